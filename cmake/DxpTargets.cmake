@@ -1,0 +1,45 @@
+# Helpers that keep each folder's CMakeLists.txt to a few lines.
+# Sources are gathered by glob so that a new class file pair needs no build edit.
+
+function(dxp_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+endfunction()
+
+# dxp_library(<name> [LINKS <libs...>] [SOURCES <files...>])
+# Without SOURCES, takes every .cpp/.h directly in the current folder.
+function(dxp_library name)
+  cmake_parse_arguments(ARG "" "" "LINKS;SOURCES" ${ARGN})
+  if(NOT ARG_SOURCES)
+    file(GLOB ARG_SOURCES CONFIGURE_DEPENDS
+      ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  endif()
+  if(NOT ARG_SOURCES)
+    return()  # a folder whose first class has not been written yet
+  endif()
+  add_library(${name} STATIC ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+  dxp_warnings(${name})
+endfunction()
+
+# dxp_tests(<name> [LINKS <libs...>] [DIR <folder>] [ENV <VAR=value...>])
+# One test program per folder from every .cpp in tests/ (or DIR), registered with CTest.
+function(dxp_tests name)
+  cmake_parse_arguments(ARG "" "DIR" "LINKS;ENV" ${ARGN})
+  if(NOT ARG_DIR)
+    set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+  endif()
+  file(GLOB srcs CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp ${ARG_DIR}/*.h)
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${name} ${srcs})
+  set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    DXP_SOURCE_DIR="${PROJECT_SOURCE_DIR}" DXP_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  dxp_warnings(${name})
+  gtest_discover_tests(${name}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT 120 ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${ARG_ENV}")
+endfunction()
