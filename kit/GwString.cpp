@@ -1,7 +1,13 @@
 #include "kit/GwString.h"
 
+#include <QString>
+
 #include <algorithm>
+#include <charconv>
 #include <climits>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
 
 namespace {
 
@@ -229,4 +235,77 @@ int GwString::toInt() const
 GwString GwString::number(long long value)
 {
     return GwString(std::to_string(value));
+}
+
+void GwString::removeRange(int first, int last)
+{
+    if (first < 0 || last < first || last >= length())
+        return;
+    m_sText.erase(static_cast<size_t>(first), static_cast<size_t>(last - first + 1));
+}
+
+double GwString::toDouble() const
+{
+    size_t i = 0;
+    while (i < m_sText.size() && (m_sText[i] == ' ' || (m_sText[i] >= '\t' && m_sText[i] <= '\r')))
+        ++i;
+    bool negative = false;
+    if (i < m_sText.size() && (m_sText[i] == '+' || m_sText[i] == '-')) {
+        negative = m_sText[i] == '-';
+        ++i;
+    }
+    // from_chars takes no sign of its own here (a second sign is not a number, as for atof).
+    if (i >= m_sText.size() || m_sText[i] == '-' || m_sText[i] == '+')
+        return 0.0;
+    double value = 0.0;
+    const char* begin = m_sText.data() + i;
+    const auto result = std::from_chars(begin, m_sText.data() + m_sText.size(), value);
+    if (result.ec == std::errc::invalid_argument)
+        return 0.0;
+    if (result.ec == std::errc::result_out_of_range) {
+        // atof gives HUGE_VAL for overflow and (about) 0 for underflow.
+        const GwString mantissa(std::string(begin, result.ptr));
+        const int e = std::max(mantissa.find('e'), mantissa.find('E'));
+        value = e >= 0 && mantissa.at(e + 1) == '-' ? 0.0 : HUGE_VAL;
+    }
+    return negative ? -value : value;
+}
+
+GwString GwString::fromDouble(double value)
+{
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+    std::string text(buffer, result.ptr);
+    // to_chars spells the exponent with at least two digits like printf ("1e+20"), and "inf"/"nan"
+    // like printf; "-nan" is printed by to_chars as "-nan" as well.
+    return GwString(std::move(text));
+}
+
+GwString GwString::format(const char* fmt, ...)
+{
+    va_list args;
+    va_start(args, fmt);
+    va_list copy;
+    va_copy(copy, args);
+    const int needed = std::vsnprintf(nullptr, 0, fmt, copy);
+    va_end(copy);
+    std::string out;
+    if (needed > 0) {
+        out.resize(static_cast<size_t>(needed) + 1);
+        std::vsnprintf(out.data(), out.size(), fmt, args);
+        out.resize(static_cast<size_t>(needed));
+    }
+    va_end(args);
+    return GwString(std::move(out));
+}
+
+QString GwString::toQString() const
+{
+    return QString::fromLatin1(m_sText.data(), static_cast<qsizetype>(m_sText.size()));
+}
+
+GwString GwString::fromQString(const QString& text)
+{
+    const QByteArray bytes = text.toLatin1();
+    return GwString(std::string(bytes.constData(), static_cast<size_t>(bytes.size())));
 }

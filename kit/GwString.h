@@ -3,8 +3,11 @@
 // is assumed and every byte, NUL included, passes unchanged.
 
 #include <compare>
+#include <functional>
 #include <string>
 #include <string_view>
+
+class QString;
 
 class GwString {
 public:
@@ -46,6 +49,8 @@ public:
     // Removes and returns the next token: leading separators are skipped, the separator after the
     // token stays in the text. A text of separators only yields an empty token and becomes empty.
     GwString nextToken(const GwString& separators);
+    // The kit's name of the same operation ("the kit's tokenizer").
+    GwString token(const GwString& separators) { return nextToken(separators); }
 
     // a..z to A..Z; every other byte unchanged.
     GwString upper() const;
@@ -57,6 +62,8 @@ public:
     void append(char c) { m_sText += c; }
     void insert(int index, const GwString& text);
     void remove(int first, int count);
+    // Removes the characters first..last, both included; a range outside the text removes nothing.
+    void removeRange(int first, int last);
     void truncate(int length);
     int replaceAll(const GwString& what, const GwString& with);
 
@@ -78,6 +85,23 @@ public:
     long long toLongLong() const;
     static GwString number(long long value);
 
+    // A leading decimal floating-point number as atof reads it (leading blanks, sign, digits, point,
+    // exponent; "inf"/"nan"); 0 when there is none. Independent of the C locale: the point is '.'.
+    double toDouble() const;
+    // The number as "%.15lg" prints it in the C locale: 0.1 -> "0.1", 1e20 -> "1e+20", 2.5 -> "2.5".
+    static GwString fromDouble(double value);
+    // printf-style formatting (integers and texts; floating-point output follows the C locale).
+    static GwString format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+
+    // Qt's text with Latin-1, byte for byte; characters outside Latin-1 become '?'.
+    QString toQString() const;
+    static GwString fromQString(const QString& text);
+
 private:
     std::string m_sText;
+};
+
+template <>
+struct std::hash<GwString> {
+    size_t operator()(const GwString& text) const noexcept { return std::hash<std::string>()(text.str()); }
 };
