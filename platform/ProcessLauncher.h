@@ -1,0 +1,29 @@
+#pragma once
+// Starting other programs in place of the shell's open operation and process creation. Programs
+// always get an argument vector: no text ever passes through a shell, so a file name or URL that
+// comes from outside cannot turn into a second command.
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// The absolute path of a program found in the directories of PATH, or empty. Meant for the
+// desktop's own helpers ("xdg-open", "xdg-email"), never for names that come from input.
+std::string findDesktopCommand(const std::string& program);
+
+// Starts the program detached from this process; false when it could not be started.
+bool startDetached(const std::string& program, const std::vector<std::string>& arguments,
+                   const std::string& workingDirectory = {});
+
+// Runs the program and waits at most timeoutMs for it to end. The exit code, or -1 when it could
+// not be started, crashed or did not end in time (it is then killed).
+int runAndWait(const std::string& program, const std::vector<std::string>& arguments, int timeoutMs);
+
+// Opens a file or URL with the desktop's default application ("xdg-open").
+bool shellOpen(const std::string& target);
+
+// Opens the desktop's mail client for the address ("xdg-email").
+bool composeMail(const std::string& address);
+
+}  // namespace platform
