@@ -1,0 +1,382 @@
+#include "core/EwListTypes.h"
+
+#include "core/TextFunctions.h"
+
+namespace {
+
+bool isDecimalItem(const GwString& word)
+{
+    if (word.length() < 1 || word.length() > 2)
+        return false;
+    for (int i = 0; i < word.length(); ++i)
+        if (word.at(i) < '0' || word.at(i) > '9')
+            return false;
+    return true;
+}
+
+// The pair at position i: two characters, or an empty text when only one is left.
+GwString pairAt(const GwString& text, int i)
+{
+    return text.subString(i, i + 1);
+}
+
+// A text's "characters at" index as GwString helpers treat them: NUL outside, so an empty pair
+// passes the upper-case hex test (the Part's substring test of an empty text).
+bool pairCharsAreUpperHex(const GwString& pair)
+{
+    const GwString first = pair.isEmpty() ? GwString() : GwString(pair.at(0));
+    const GwString second = pair.length() < 2 ? GwString() : GwString(pair.at(1));
+    return IsInHexDigitSet(first) && IsInHexDigitSet(second);
+}
+
+}  // namespace
+
+// ---- EwIntList ----
+
+GwString EwIntList::Int2TableString(const GwString& device, int n) const
+{
+    GwString rest(device);
+    GwString result;
+    while (!rest.isEmpty()) {
+        const GwString pair = rest.left(2);
+        if (pair == "00")
+            break;
+        rest = rest.mid(2);
+        result += pair;
+        if (token_count(result, " ") < n)
+            result += ' ';
+    }
+    return result;
+}
+
+GwString EwIntList::Table2IntString(const GwString& table, int n) const
+{
+    GwString rest(table);
+    GwString result;
+    while (!rest.isEmpty()) {
+        const GwString word = rest.token(" ");
+        // One-digit items get their leading zero so that the packed pairs stay aligned.
+        result += word.length() == 1 ? "0" + word : word;
+    }
+    if (result.length() < 2 * n)
+        result += "00";
+    return result;
+}
+
+bool EwIntList::IsValid(const GwString& table) const
+{
+    if (table.isEmpty())
+        return true;
+    const int low = m_sLow.toInt();
+    const int high = m_sHigh.toInt();
+    GwString rest(table);
+    while (true) {
+        const GwString word = rest.token(" ");
+        // Items travel as two decimal digits each; anything else would corrupt the packed form.
+        if (!word.isEmpty() && !isDecimalItem(word))
+            return false;
+        const int number = word.toInt();
+        if (number == 0 && rest.isEmpty())
+            return true;
+        if (number < low || number > high)
+            return false;
+        if (rest.isEmpty())
+            return true;
+    }
+}
+
+bool EwIntList::store(GwString& target, const GwString& v, bool raw) const
+{
+    if (raw) {
+        const GwString table = Int2TableString(v, m_iLength);
+        if (!IsValid(table))
+            return false;
+        target = table;
+        return true;
+    }
+    if (!IsValid(v))
+        return false;
+    target = v;
+    return true;
+}
+
+bool EwIntList::set_value(const GwString& v, bool raw)
+{
+    if (m_bBlocked)
+        return true;
+    return store(m_sValue, v, raw);
+}
+
+bool EwIntList::set_prf_value(const GwString& v, bool raw)
+{
+    return store(m_sPrfValue, v, raw);
+}
+
+bool EwIntList::set_default(const GwString& v, bool raw)
+{
+    m_sDefault = raw ? Int2TableString(v, m_iLength) : v;
+    return true;
+}
+
+GwString EwIntList::value_str(bool raw) const
+{
+    return raw ? Table2IntString(m_sValue, m_iLength) : m_sValue;
+}
+
+GwString EwIntList::prf_value_str(bool raw) const
+{
+    return raw ? Table2IntString(m_sPrfValue, m_iLength) : m_sPrfValue;
+}
+
+GwString EwIntList::Default(bool raw) const
+{
+    return raw ? Table2IntString(m_sDefault, m_iLength) : m_sDefault;
+}
+
+// ---- EwHexList ----
+
+bool EwHexList::IsInEnumeration(const GwString& text) const
+{
+    return listContains(m_pException, text);
+}
+
+GwString EwHexList::Hex2TokenString(const GwString& hex, int) const
+{
+    GwString rest(hex);
+    GwString result;
+    while (!rest.isEmpty()) {
+        const GwString pair = rest.left(2);
+        if (pair == "00")
+            break;
+        rest = rest.mid(2);
+        result += pair + " ";
+    }
+    return result;
+}
+
+GwString EwHexList::Token2HexString(const GwString& text, int n) const
+{
+    GwString rest(text);
+    GwString result;
+    GwString last;
+    while (!rest.isEmpty()) {
+        const GwString word = rest.token(" ");
+        if (word.isEmpty())
+            continue;  // the empty word after trailing blanks converts to nothing
+        if (IsInEnumeration(word)) {
+            last = word;
+        } else {
+            last = Token2Hex(word).upper();
+            if (last.length() == 1)
+                last = "0" + last;
+        }
+        result += last;
+    }
+    if (result.length() < 2 * n && last != "00")
+        result += "00";
+    return result;
+}
+
+bool EwHexList::IsValid(const GwString& hex) const
+{
+    if (hex.isEmpty())
+        return true;
+    const int low = Hex2IntNumber(m_sLow);
+    const int high = Hex2IntNumber(m_sHigh);
+    for (int i = 0; i < hex.length(); i += 2) {
+        const GwString pair = pairAt(hex, i);
+        bool isHex = false;
+        const int number = Hex2IntNumber(pair, &isHex);
+        const bool outOfRange = !isHex || number < low || number > high;
+        if ((outOfRange || !pairCharsAreUpperHex(pair)) && IsInEnumeration(pair))
+            continue;
+        if (pair == "00")
+            return true;
+        if (outOfRange)
+            return false;
+    }
+    return true;
+}
+
+bool EwHexList::store(GwString& target, const GwString& v, bool raw) const
+{
+    if (raw) {
+        if (!IsValid(v))
+            return false;
+        target = Hex2TokenString(v, m_iLength);
+        return true;
+    }
+    if (!IsValid(Token2HexString(v, m_iLength)))
+        return false;
+    target = v;
+    return true;
+}
+
+bool EwHexList::set_value(const GwString& v, bool raw)
+{
+    if (m_bBlocked)
+        return true;
+    return store(m_sValue, v, raw);
+}
+
+bool EwHexList::set_prf_value(const GwString& v, bool raw)
+{
+    return store(m_sPrfValue, v, raw);
+}
+
+bool EwHexList::set_default(const GwString& v, bool raw)
+{
+    m_sDefault = raw ? Hex2TokenString(v, m_iLength) : v;
+    return true;
+}
+
+GwString EwHexList::value_str(bool raw) const
+{
+    return raw ? Token2HexString(m_sValue, m_iLength) : m_sValue;
+}
+
+GwString EwHexList::prf_value_str(bool raw) const
+{
+    return raw ? Token2HexString(m_sPrfValue, m_iLength) : m_sPrfValue;
+}
+
+GwString EwHexList::Default(bool raw) const
+{
+    return raw ? Token2HexString(m_sDefault, m_iLength) : m_sDefault;
+}
+
+// ---- EwHexAsciiList ----
+
+GwString EwHexAsciiList::Hex2TokenString(const GwString& hex, int) const
+{
+    GwString rest(hex);
+    GwString result;
+    while (!rest.isEmpty()) {
+        const GwString pair = rest.left(2);
+        if (pair == "00")
+            break;
+        rest = rest.mid(2);
+        result += Hex2Token(pair) + " ";
+    }
+    return result;
+}
+
+GwString EwHexAsciiList::Token2HexString(const GwString& text, int n) const
+{
+    return EwHexList::Token2HexString(text, n);
+}
+
+// ---- EwDotSepList ----
+
+bool EwDotSepList::IsValid(const GwString& text) const
+{
+    const int low = m_sLow.toInt();
+    const int high = m_sHigh.toInt();
+    GwString rest(text);
+    while (true) {
+        const int number = rest.token(".").toInt();
+        if (number < low || number > high)
+            return false;
+        if (rest.isEmpty())
+            return true;
+    }
+}
+
+// ---- EwHexString ----
+
+bool EwHexString::IsExcluded(const GwString& text) const
+{
+    return !m_pException || m_pException->contains(text);
+}
+
+GwString EwHexString::HexString2RealString(const GwString& hex, int) const
+{
+    GwString rest(hex);
+    GwString result;
+    while (!rest.isEmpty()) {
+        const GwString pair = rest.left(2);
+        if (pair == "00")
+            break;
+        rest = rest.mid(2);
+        result += Hex2Ascii(pair);
+    }
+    return result;
+}
+
+GwString EwHexString::RealString2HexString(const GwString& text, int n) const
+{
+    GwString result;
+    for (int i = 0; i < text.length(); ++i) {
+        const GwString code = Ascii2Hex(GwString(text.at(i)));
+        result += code.length() == 1 ? "0" + code : code;
+    }
+    if (result.length() < 2 * n)
+        result += "00";
+    return result;
+}
+
+bool EwHexString::IsValid(const GwString& hex) const
+{
+    if (hex.isEmpty())
+        return true;
+    const int low = Hex2IntNumber(m_sLow);
+    const int high = Hex2IntNumber(m_sHigh);
+    for (int i = 0; i < hex.length(); i += 2) {
+        const GwString pair = pairAt(hex, i);
+        if (pair == "00")
+            return true;
+        const int number = Hex2IntNumber(pair);
+        if (!pairCharsAreUpperHex(pair) || number < low || number > high)
+            return false;
+        if (IsExcluded(pair))
+            return false;
+    }
+    return true;
+}
+
+bool EwHexString::store(GwString& target, const GwString& v, bool raw) const
+{
+    if (raw) {
+        if (!IsValid(v))
+            return false;
+        target = HexString2RealString(v, m_iLength);
+        return true;
+    }
+    if (!IsValid(RealString2HexString(v, m_iLength)))
+        return false;
+    target = v;
+    return true;
+}
+
+bool EwHexString::set_value(const GwString& v, bool raw)
+{
+    if (m_bBlocked)
+        return true;
+    return store(m_sValue, v, raw);
+}
+
+bool EwHexString::set_prf_value(const GwString& v, bool raw)
+{
+    return store(m_sPrfValue, v, raw);
+}
+
+bool EwHexString::set_default(const GwString& v, bool raw)
+{
+    m_sDefault = raw ? HexString2RealString(v, m_iLength) : v;
+    return true;
+}
+
+GwString EwHexString::value_str(bool raw) const
+{
+    return raw ? RealString2HexString(m_sValue, m_iLength) : m_sValue;
+}
+
+GwString EwHexString::prf_value_str(bool raw) const
+{
+    return raw ? RealString2HexString(m_sPrfValue, m_iLength) : m_sPrfValue;
+}
+
+GwString EwHexString::Default(bool raw) const
+{
+    return raw ? RealString2HexString(m_sDefault, m_iLength) : m_sDefault;
+}

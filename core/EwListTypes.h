@@ -1,0 +1,127 @@
+#pragma once
+// The list and hex-string value types (Part 1.103). Profile keyword -> class:
+//   "INTLIST" -> EwIntList        "HEXLIST" -> EwHexList        "HEXASCIILIST" -> EwHexAsciiList
+//   "DOTLIST" -> EwDotSepList     "HEXSTRING" -> EwHexString
+// Device form: items packed without separators, "00" after a list shorter than its maximum; display
+// form: items separated by blanks (the hex string: the characters themselves). The list types and
+// the hex string store the display form; length is the maximum number of items (characters).
+//
+// Common pattern of EwIntList, EwHexList, EwHexAsciiList, EwHexString:
+//   set_value(v, raw): blocked -> true; raw true: when v is valid, store its display form;
+//                      raw false: when the device form of v is valid, store v.
+//   set_prf_value: the same without the blocked test.  set_default: no check.
+//   value_str / prf_value_str / Default (raw): raw false the stored text, raw true its device form.
+
+#include "core/EwScalarTypes.h"
+
+// Two-digit decimal items, bounds decimal.
+class EwIntList : public EwRangeType {
+public:
+    EwIntList() = default;
+    explicit EwIntList(const GwString& name) : EwRangeType(name) {}
+    EwIntList(const GwString& name, const GwString& typeKeyword) : EwRangeType(name, typeKeyword) {}
+
+    // Display (table) form: empty is valid; every item is one or two decimal digits; a last item 0
+    // (or the empty word after trailing blanks) ends the list without range test; other items lie
+    // in low..high.
+    bool IsValid(const GwString& table) const override;
+    bool set_value(const GwString& v, bool raw) override;
+    bool set_prf_value(const GwString& v, bool raw) override;
+    bool set_default(const GwString& v, bool raw) override;
+    GwString value_str(bool raw) const override;
+    GwString prf_value_str(bool raw) const override;
+    GwString Default(bool raw) const override;
+
+protected:
+    // Device -> display: pairs until "00", a blank after each while fewer than n words are counted.
+    GwString Int2TableString(const GwString& device, int n) const;
+    // Display -> device: the items, each padded to two digits, then "00" once when shorter than 2n.
+    GwString Table2IntString(const GwString& table, int n) const;
+
+private:
+    bool store(GwString& target, const GwString& v, bool raw) const;
+};
+
+// Byte items as hex pairs, bounds in hex; the exception list holds extra items accepted beside the
+// range.
+class EwHexList : public EwRangeType {
+public:
+    EwHexList() = default;
+    explicit EwHexList(const GwString& name) : EwRangeType(name) {}
+    EwHexList(const GwString& name, const GwString& typeKeyword) : EwRangeType(name, typeKeyword) {}
+
+    // Device form, pair by pair: an out-of-range pair that is an exception entry is accepted; "00"
+    // ends the check (valid); a pair that is not hex or out of range is invalid.
+    bool IsValid(const GwString& hex) const override;
+    bool set_value(const GwString& v, bool raw) override;
+    bool set_prf_value(const GwString& v, bool raw) override;
+    bool set_default(const GwString& v, bool raw) override;
+    GwString value_str(bool raw) const override;
+    GwString prf_value_str(bool raw) const override;
+    GwString Default(bool raw) const override;
+
+    // Device -> display: each pair followed by a blank, up to "00" (n has no effect).
+    virtual GwString Hex2TokenString(const GwString& hex, int n) const;
+    // Display -> device: exception entries unchanged, other words through Token2Hex, padded to two
+    // digits and upper-cased; "00" at the end when shorter than 2n and the last word was not "00".
+    virtual GwString Token2HexString(const GwString& text, int n) const;
+
+protected:
+    // True when the exception list exists and contains the text.
+    bool IsInEnumeration(const GwString& text) const;
+
+private:
+    bool store(GwString& target, const GwString& v, bool raw) const;
+};
+
+// As EwHexList, but the display form shows printable bytes as characters and control bytes by their
+// names ("A CR ").
+class EwHexAsciiList : public EwHexList {
+public:
+    EwHexAsciiList() = default;
+    explicit EwHexAsciiList(const GwString& name) : EwHexList(name) {}
+    EwHexAsciiList(const GwString& name, const GwString& typeKeyword) : EwHexList(name, typeKeyword) {}
+
+    GwString Hex2TokenString(const GwString& hex, int n) const override;
+    GwString Token2HexString(const GwString& text, int n) const override;
+};
+
+// Numbers separated by dots (an IP address with bounds 0 and 255). Stored unchanged.
+class EwDotSepList : public EwRangeType {
+public:
+    EwDotSepList() = default;
+    explicit EwDotSepList(const GwString& name) : EwRangeType(name) {}
+    EwDotSepList(const GwString& name, const GwString& typeKeyword) : EwRangeType(name, typeKeyword) {}
+
+    // Each field taken by token extraction at "." (an empty text, or dots after the last number,
+    // give one last empty field of number 0) lies in low..high.
+    bool IsValid(const GwString& text) const override;
+};
+
+// Characters sent as two-digit hex codes; bounds in hex; the exception list holds forbidden
+// characters (as hex pairs).
+class EwHexString : public EwRangeType {
+public:
+    EwHexString() = default;
+    explicit EwHexString(const GwString& name) : EwRangeType(name) {}
+    EwHexString(const GwString& name, const GwString& typeKeyword) : EwRangeType(name, typeKeyword) {}
+
+    // Device form, pair by pair: "00" ends the check (valid); a pair that is not upper-case hex, out
+    // of range or excluded is invalid.
+    bool IsValid(const GwString& hex) const override;
+    bool set_value(const GwString& v, bool raw) override;
+    bool set_prf_value(const GwString& v, bool raw) override;
+    bool set_default(const GwString& v, bool raw) override;
+    GwString value_str(bool raw) const override;
+    GwString prf_value_str(bool raw) const override;
+    GwString Default(bool raw) const override;
+
+protected:
+    // True when there is no exception list at all, or the list contains the text.
+    bool IsExcluded(const GwString& text) const;
+
+private:
+    GwString HexString2RealString(const GwString& hex, int n) const;
+    GwString RealString2HexString(const GwString& text, int n) const;
+    bool store(GwString& target, const GwString& v, bool raw) const;
+};

@@ -1,0 +1,306 @@
+#include "core/EwRepository.h"
+
+#include "core/EwType.h"
+
+EwRepository::EwRepository(const GwString& name) : EwDataSet(name) {}
+
+EwRepository::~EwRepository() = default;
+
+bool EwRepository::add_item(EwDataSet* dataSet)
+{
+    if (!dataSet)
+        return false;
+    m_aDataSets.append(dataSet);
+    return true;
+}
+
+EwDataSet* EwRepository::item(const GwString& groupName) const
+{
+    for (EwDataSet* dataSet : m_aDataSets)
+        if (dataSet && dataSet->has_name(groupName))
+            return dataSet;
+    return nullptr;
+}
+
+EwType* EwRepository::GetTypePtr(const GwString& n) const
+{
+    for (const EwDataSet* dataSet : m_aDataSets)
+        if (dataSet)
+            if (EwType* parameter = dataSet->GetTypePtr(n))
+                return parameter;
+    return nullptr;
+}
+
+bool EwRepository::matches(const EwDataSet& dataSet, const GwString& n)
+{
+    return n.startsWith(dataSet.get_name());
+}
+
+EwDataSet* EwRepository::holder(const GwString& n) const
+{
+    for (EwDataSet* dataSet : m_aDataSets)
+        if (dataSet && matches(*dataSet, n) && dataSet->GetTypePtr(n))
+            return dataSet;
+    return nullptr;
+}
+
+// ---- every data set, first positive answer ----
+
+bool EwRepository::IsActive(const GwString& n) const
+{
+    for (const EwDataSet* dataSet : m_aDataSets)
+        if (dataSet && dataSet->IsActive(n))
+            return true;
+    return false;
+}
+
+bool EwRepository::IsVisible(const GwString& n) const
+{
+    for (const EwDataSet* dataSet : m_aDataSets)
+        if (dataSet && dataSet->IsVisible(n))
+            return true;
+    return false;
+}
+
+bool EwRepository::IsEnabled(const GwString& n) const
+{
+    for (const EwDataSet* dataSet : m_aDataSets)
+        if (dataSet && dataSet->IsEnabled(n))
+            return true;
+    return false;
+}
+
+bool EwRepository::IsValid(const GwString& n, const GwString& v) const
+{
+    for (const EwDataSet* dataSet : m_aDataSets)
+        if (dataSet && dataSet->IsValid(n, v))
+            return true;
+    return false;
+}
+
+GwString EwRepository::type(const GwString& n) const
+{
+    for (const EwDataSet* dataSet : m_aDataSets) {
+        if (!dataSet)
+            continue;
+        const GwString answer = dataSet->type(n);
+        if (!answer.isEmpty())
+            return answer;
+    }
+    return {};
+}
+
+GwString EwRepository::length(const GwString& n) const
+{
+    for (const EwDataSet* dataSet : m_aDataSets) {
+        if (!dataSet)
+            continue;
+        const GwString answer = dataSet->length(n);
+        if (!answer.isEmpty())
+            return answer;
+    }
+    return {};
+}
+
+GwString EwRepository::prf_value(const GwString& n, bool raw) const
+{
+    for (const EwDataSet* dataSet : m_aDataSets) {
+        if (!dataSet)
+            continue;
+        const GwString answer = dataSet->prf_value(n, raw);
+        if (!answer.isEmpty())
+            return answer;
+    }
+    return {};
+}
+
+GwString EwRepository::Default(const GwString& n, bool raw) const
+{
+    for (const EwDataSet* dataSet : m_aDataSets) {
+        if (!dataSet)
+            continue;
+        const GwString answer = dataSet->Default(n, raw);
+        if (!answer.isEmpty())
+            return answer;
+    }
+    return {};
+}
+
+bool EwRepository::set_active(const GwString& n, const bool& flag)
+{
+    for (EwDataSet* dataSet : m_aDataSets)
+        if (dataSet && dataSet->set_active(n, flag))
+            return true;
+    return false;
+}
+
+bool EwRepository::set_visible(const GwString& n, const bool& flag)
+{
+    for (EwDataSet* dataSet : m_aDataSets)
+        if (dataSet && dataSet->set_visible(n, flag))
+            return true;
+    return false;
+}
+
+bool EwRepository::set_enabled(const GwString& n, const bool& flag)
+{
+    for (EwDataSet* dataSet : m_aDataSets)
+        if (dataSet && dataSet->set_enabled(n, flag))
+            return true;
+    return false;
+}
+
+bool EwRepository::set_length(const GwString& n, const GwString& text)
+{
+    for (EwDataSet* dataSet : m_aDataSets)
+        if (dataSet && dataSet->set_length(n, text))
+            return true;
+    return false;
+}
+
+bool EwRepository::set_prf_value(const GwString& n, const GwString& v, bool raw)
+{
+    for (EwDataSet* dataSet : m_aDataSets)
+        if (dataSet && dataSet->set_prf_value(n, v, raw))
+            return true;
+    return false;
+}
+
+bool EwRepository::set_default(const GwString& n, const GwString& v, bool raw)
+{
+    for (EwDataSet* dataSet : m_aDataSets)
+        if (dataSet && dataSet->set_default(n, v, raw))
+            return true;
+    return false;
+}
+
+bool EwRepository::set_bounds(const GwString& n, const GwString& low, const GwString& high)
+{
+    for (EwDataSet* dataSet : m_aDataSets)
+        if (dataSet && dataSet->set_bounds(n, low, high))
+            return true;
+    return false;
+}
+
+DynGwStringPtrArray* EwRepository::Mapping(const GwString& n) const
+{
+    for (const EwDataSet* dataSet : m_aDataSets)
+        if (dataSet)
+            if (DynGwStringPtrArray* list = dataSet->Mapping(n))
+                return list;
+    return nullptr;
+}
+
+DynGwStringPtrArray* EwRepository::Exception(const GwString& n) const
+{
+    for (const EwDataSet* dataSet : m_aDataSets)
+        if (dataSet)
+            if (DynGwStringPtrArray* list = dataSet->Exception(n))
+                return list;
+    return nullptr;
+}
+
+DynGwStringPtrArray* EwRepository::Enumeration(const GwString& n) const
+{
+    // The Part's rule: the repository answers with the exception list (see the header).
+    return Exception(n);
+}
+
+// ---- routed by name prefix ----
+
+GwString EwRepository::value(const GwString& n, bool raw) const
+{
+    for (const EwDataSet* dataSet : m_aDataSets) {
+        if (!dataSet || !matches(*dataSet, n))
+            continue;
+        const GwString answer = dataSet->value(n, raw);
+        if (!answer.isEmpty())
+            return answer;
+    }
+    return {};
+}
+
+bool EwRepository::set_value(const GwString& n, const GwString& v, bool raw)
+{
+    EwDataSet* dataSet = holder(n);
+    if (!dataSet)
+        return false;
+    const GwString deviceBefore = dataSet->value(n, true);
+    const GwString displayBefore = dataSet->value(n, false);
+    if (!dataSet->set_value(n, v, raw))
+        return false;
+    if (dataSet->value(n, true) != deviceBefore || dataSet->value(n, false) != displayBefore)
+        m_iChanged = 1;
+    return true;
+}
+
+GwString EwRepository::bounds(const GwString& n) const
+{
+    const EwDataSet* dataSet = holder(n);
+    return dataSet ? dataSet->bounds(n) : GwString();
+}
+
+bool EwRepository::SetOffset(const GwString& n, int offset)
+{
+    EwDataSet* dataSet = holder(n);
+    return dataSet && dataSet->SetOffset(n, offset);
+}
+
+int EwRepository::Offset(const GwString& n) const
+{
+    const EwDataSet* dataSet = holder(n);
+    return dataSet ? dataSet->Offset(n) : 0;
+}
+
+// ---- lists and listings ----
+
+DynGwStringPtrArray* EwRepository::list_of_names() const
+{
+    auto* names = new DynGwStringPtrArray(m_aDataSets.size() > 0 ? m_aDataSets.size() : 10, 10);
+    for (const EwDataSet* dataSet : m_aDataSets)
+        if (dataSet)
+            names->appendString(dataSet->get_name());
+    return names;
+}
+
+DynGwStringPtrArray* EwRepository::list_of_param_names(const GwString& groupName) const
+{
+    const EwDataSet* dataSet = item(groupName);
+    return dataSet ? dataSet->list_of_names() : nullptr;
+}
+
+int EwRepository::diff_measurement_method_1() const
+{
+    int count = 0;
+    for (const EwDataSet* dataSet : m_aDataSets)
+        if (dataSet && dataSet->diff_measurement_method_1() > 0)
+            ++count;
+    return count;
+}
+
+void EwRepository::diff_profiles(bool perParameter, DynGwStringPtrArray*& lines, bool useValue) const
+{
+    if (!lines)
+        lines = new DynGwStringPtrArray(10, 10);
+    for (const EwDataSet* dataSet : m_aDataSets)
+        if (dataSet)
+            dataSet->diff_profiles(perParameter, lines, dataSet->get_name(), useValue);
+}
+
+void EwRepository::rdump(std::ostream& out, const GwString& sep1, const GwString& sep2, int useProfile) const
+{
+    if (useProfile == 1)
+        out << "\nContents (m_sPrfValue) of EwRepository:\nGroupName . ParamName : true Value_1: false Value_1";
+    else
+        out << "\nContents of EwRepository:\nGroupName . ParamName : true Value: false Value";
+    out << "\n";
+    for (const EwDataSet* dataSet : m_aDataSets) {
+        if (!dataSet)
+            continue;
+        const DynGwStringPtrArray* lines = dataSet->dump(sep1, sep2, useProfile);
+        for (const GwString* line : *lines)
+            out << (line ? line->str() : std::string()) << "\n";
+        delete lines;
+        out << "\n";
+    }
+}
