@@ -1,0 +1,67 @@
+#pragma once
+// The state of one client connection to the port server and its methods, in the order of the
+// interface. Every method first records the time of the call: a client that calls anything more
+// often than the idle limit keeps its port.
+//
+// Results are the codes of PortErrors.h. Transfers complete through their callback, which may
+// run before the method returns (every refusal does).
+
+#include "portserver/core/PortTypes.h"
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+namespace fanlink {
+
+class CPort;
+class CPortTable;
+
+class CPortConnection {
+public:
+    explicit CPortConnection(CPortTable& table);
+    ~CPortConnection();
+    CPortConnection(const CPortConnection&) = delete;
+    CPortConnection& operator=(const CPortConnection&) = delete;
+
+    int open(std::int32_t clientType, const std::string& portName, std::int32_t baudRate,
+             std::int32_t parity, std::int32_t byteSize, std::int32_t stopBits);
+    int openStr(std::int32_t clientType, const std::string& portName, const std::string& portParams);
+    int close();
+    int purge();
+    void read(std::int32_t timeoutMs, std::int32_t byteCount, ReadDone done);
+    // Writes the first byteCount bytes of buffer; the buffer must hold at least that many.
+    void write(std::int32_t byteCount, const Bytes& buffer, WriteDone done);
+    // Writes every byte of the text, zero bytes included; an empty text writes nothing.
+    void writeStr(const Bytes& text, WriteDone done);
+
+    std::string portName();
+    std::int32_t clientType();
+    std::int32_t baudRate();
+    std::int32_t parity();
+    std::int16_t byteSize();
+    std::int32_t stopBits();
+    bool isOpen();
+    bool isPortOwner();
+
+    // For the port: read without counting as a call.
+    DXPCLIENTTYPE type() const { return m_clientType; }
+    const LineSettings& settings() const { return m_settings; }
+    std::chrono::milliseconds lastCall() const { return m_lastCall; }
+
+private:
+    void touch();
+    void leavePort();
+    bool hasAccess();
+    int ownerCheck();
+    bool idle(const CPortConnection& other) const;
+
+    CPortTable& m_table;
+    CPort* m_port = nullptr;
+    DXPCLIENTTYPE m_clientType = dxpSetup;
+    std::string m_portName;
+    LineSettings m_settings;
+    std::chrono::milliseconds m_lastCall;
+};
+
+}  // namespace fanlink

@@ -1,0 +1,41 @@
+#pragma once
+// The seam between the port table and the operating system's serial ports.
+// The table logic runs on one thread; a back end may run transfers elsewhere but reports
+// their completion back through the callbacks.
+
+#include "portserver/core/PortTypes.h"
+
+#include <memory>
+#include <string>
+
+namespace fanlink {
+
+// One open serial device. Destroying it purges and closes the device; transfers still
+// pending then complete with their error code.
+class SerialDevice {
+public:
+    virtual ~SerialDevice() = default;
+
+    // Applies the owner's line settings and empties both buffers: kOk, kErrGetState or kErrSetState.
+    virtual int configure(const LineSettings& settings) = 0;
+    // Clears the error state and both buffers: kOk or kErrPurge.
+    virtual int purge() = 0;
+    // Waits at most timeoutMs for count bytes (count > 0): kOk with all of them, kShort with
+    // fewer, kErrRead on a device failure.
+    virtual void read(int timeoutMs, int count, ReadDone done) = 0;
+    // Writes every byte (not empty): kOk, or kErrWrite when the device fails or takes fewer.
+    virtual void write(Bytes data, WriteDone done) = 0;
+};
+
+class SerialBackend {
+public:
+    virtual ~SerialBackend() = default;
+
+    // One spelling per device, so that two names of one port share one table entry;
+    // empty when the name denotes no device.
+    virtual std::string canonicalName(const std::string& portName) const = 0;
+    // Opens the device exclusively; on failure null with error set (kErrOpenDevice and the like).
+    virtual std::unique_ptr<SerialDevice> open(const std::string& canonicalName, int& error) = 0;
+};
+
+}  // namespace fanlink

@@ -1,0 +1,96 @@
+#pragma once
+// A back end without devices: it records what the port table asks of its devices and answers
+// transfers at once from scripted input.
+
+#include "portserver/core/MonotonicClock.h"
+#include "portserver/core/PortErrors.h"
+#include "portserver/core/SerialBackend.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fanlink::test {
+
+class ManualClock final : public MonotonicClock {
+public:
+    std::chrono::milliseconds now() const override { return m_now; }
+    void advance(std::chrono::milliseconds step) { m_now += step; }
+
+private:
+    std::chrono::milliseconds m_now{1000000};
+};
+
+struct FakeDeviceLog {
+    std::vector<LineSettings> configured;
+    std::vector<Bytes> written;
+    Bytes pendingInput;
+    int purges = 0;
+    int configureResult = kOk;
+    bool alive = false;
+};
+
+class FakeDevice final : public SerialDevice {
+public:
+    explicit FakeDevice(FakeDeviceLog& log) : m_log(log) { m_log.alive = true; }
+    ~FakeDevice() override { m_log.alive = false; }
+
+    int configure(const LineSettings& settings) override
+    {
+        m_log.configured.push_back(settings);
+        return m_log.configureResult;
+    }
+    int purge() override
+    {
+        ++m_log.purges;
+        m_log.pendingInput.clear();
+        return kOk;
+    }
+    void read(int, int count, ReadDone done) override
+    {
+        const size_t n = std::min(static_cast<size_t>(count), m_log.pendingInput.size());
+        Bytes taken(m_log.pendingInput.begin(), m_log.pendingInput.begin() + static_cast<long>(n));
+        m_log.pendingInput.erase(m_log.pendingInput.begin(), m_log.pendingInput.begin() + static_cast<long>(n));
+        done(n == static_cast<size_t>(count) ? kOk : kShort, std::move(taken));
+    }
+    void write(Bytes data, WriteDone done) override
+    {
+        m_log.written.push_back(std::move(data));
+        done(kOk);
+    }
+
+private:
+    FakeDeviceLog& m_log;
+};
+
+// Devices are known by canonical name; aliases map other spellings onto them.
+class FakeSerialBackend final : public SerialBackend {
+public:
+    void addDevice(const std::string& name) { m_devices[name]; }
+    void addAlias(const std::string& alias, const std::string& name) { m_aliases[alias] = name; }
+    FakeDeviceLog& log(const std::string& name) { return m_devices.at(name); }
+    int opens = 0;
+    int openResult = kOk;
+
+    std::string canonicalName(const std::string& portName) const override
+    {
+        if (auto alias = m_aliases.find(portName); alias != m_aliases.end())
+            return alias->second;
+        return m_devices.count(portName) ? portName : std::string();
+    }
+    std::unique_ptr<SerialDevice> open(const std::string& name, int& error) override
+    {
+        error = openResult;
+        if (openResult != kOk)
+            return nullptr;
+        ++opens;
+        return std::make_unique<FakeDevice>(m_devices.at(name));
+    }
+
+private:
+    std::map<std::string, FakeDeviceLog> m_devices;
+    std::map<std::string, std::string> m_aliases;
+};
+
+}  // namespace fanlink::test
