@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <ostream>
 
 namespace {
 
@@ -308,4 +309,9 @@ GwString GwString::fromQString(const QString& text)
 {
     const QByteArray bytes = text.toLatin1();
     return GwString(std::string(bytes.constData(), static_cast<size_t>(bytes.size())));
+}
+
+std::ostream& operator<<(std::ostream& out, const GwString& text)
+{
+    return out << text.str();
 }

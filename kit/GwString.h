@@ -4,6 +4,7 @@
 
 #include <compare>
 #include <functional>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 
@@ -100,6 +101,9 @@ public:
 private:
     std::string m_sText;
 };
+
+// Writes the bytes unchanged (also lets test frameworks print texts).
+std::ostream& operator<<(std::ostream& out, const GwString& text);
 
 template <>
 struct std::hash<GwString> {

@@ -21,7 +21,10 @@ std::string pathRemoveFileSpec(const std::string& path)
     const size_t sep = lastSeparator(path);
     if (sep == std::string::npos)
         return {};
-    return path.substr(0, sep == 0 ? 1 : sep);
+    // A root keeps its separator: "/x" -> "/", "C:\\x" -> "C:\\".
+    if (sep == 0 || (sep == 2 && path[1] == ':'))
+        return path.substr(0, sep + 1);
+    return path.substr(0, sep);
 }
 
 std::string pathStripPath(const std::string& path)
@@ -45,6 +48,9 @@ std::string pathAppend(const std::string& directory, const std::string& name)
     const char last = directory.back();
     if (last == '/' || last == '\\')
         return directory + name;
+    // A bare drive ("C:") takes the Windows separator.
+    if (directory.size() == 2 && directory[1] == ':')
+        return directory + '\\' + name;
     return directory + separatorOf(directory) + name;
 }
 
