@@ -1,0 +1,270 @@
+#include "portserver/serial/CPortWorker.h"
+
+#include "portserver/core/FanlinkConstants.h"
+#include "portserver/core/PortErrors.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <algorithm>
+#include <limits>
+
+namespace fanlink {
+
+namespace {
+
+constexpr int kBitsPerByteOnWire = 11;  // start, eight data, parity, stop: the worst case
+constexpr const char* kPseudoTerminalDir = "/dev/pts/";
+
+std::optional<QSerialPort::Parity> qtParity(DXPPARITY parity)
+{
+    switch (parity) {
+    case dxpParityNo: return QSerialPort::NoParity;
+    case dxpParityOdd: return QSerialPort::OddParity;
+    case dxpParityEven: return QSerialPort::EvenParity;
+    case dxpParitySpace: return QSerialPort::SpaceParity;
+    case dxpParityMark: return QSerialPort::MarkParity;
+    }
+    return std::nullopt;
+}
+
+std::optional<QSerialPort::DataBits> qtDataBits(int byteSize)
+{
+    switch (byteSize) {
+    case 5: return QSerialPort::Data5;
+    case 6: return QSerialPort::Data6;
+    case 7: return QSerialPort::Data7;
+    case 8: return QSerialPort::Data8;
+    default: return std::nullopt;  // four data bits have no termios form
+    }
+}
+
+// termios knows no one and a half stop bits; the set-up fails rather than send another frame.
+std::optional<QSerialPort::StopBits> qtStopBits(DXPSTOPBITS stopBits)
+{
+    switch (stopBits) {
+    case dxpStopBits_1: return QSerialPort::OneStop;
+    case dxpStopBits_2: return QSerialPort::TwoStop;
+    case dxpStopBits_1_5: break;
+    }
+    return std::nullopt;
+}
+
+// Hands a completion back to the thread of the table, which lives as long as the program.
+void deliverRead(const ReadDone& done, int result, Bytes data)
+{
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [done, result, data = std::move(data)]() mutable { done(result, std::move(data)); },
+        Qt::QueuedConnection);
+}
+
+void deliverWrite(const WriteDone& done, int result)
+{
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [done, result] { done(result); }, Qt::QueuedConnection);
+}
+
+}  // namespace
+
+CPortWorker::CPortWorker() : m_timer(new QTimer(this))
+{
+    m_timer->setSingleShot(true);
+    connect(m_timer, &QTimer::timeout, this, &CPortWorker::onTimeout);
+}
+
+CPortWorker::~CPortWorker()
+{
+    closePort();
+}
+
+int CPortWorker::openPort(const QString& path)
+{
+    m_port = std::make_unique<QSerialPort>(path);
+    m_pseudoTerminal = path.startsWith(QLatin1String(kPseudoTerminalDir));
+    // Bounded like the driver buffers of the original ports; the tty holds the rest.
+    m_port->setReadBufferSize(kPortBufferBytes);
+    if (!m_port->open(QIODevice::ReadWrite)) {
+        m_port.reset();
+        return kErrOpenDevice;
+    }
+    connect(m_port.get(), &QSerialPort::readyRead, this, &CPortWorker::takeAvailable);
+    connect(m_port.get(), &QSerialPort::bytesWritten, this, &CPortWorker::onBytesWritten);
+    connect(m_port.get(), &QSerialPort::errorOccurred, this, &CPortWorker::onError);
+    return kOk;
+}
+
+int CPortWorker::configure(const LineSettings& settings)
+{
+    if (!m_port || !m_port->isOpen())
+        return kErrGetState;
+    const auto parity = qtParity(settings.parity);
+    const auto dataBits = qtDataBits(settings.byteSize);
+    // A pseudo-terminal has no line: its driver keeps eight bits without parity whatever it is
+    // told, yet carries every byte, so a simulated device is reachable with any frame format.
+    const auto frameApplied = [&] {
+        const bool applied = m_port->setParity(*parity) && m_port->setDataBits(*dataBits);
+        return applied || m_pseudoTerminal;
+    };
+    const auto stopBits = qtStopBits(settings.stopBits);
+    const bool applied = parity && dataBits && stopBits && m_port->setBaudRate(settings.baudRate) && frameApplied()
+        && m_port->setStopBits(*stopBits)
+        && m_port->setFlowControl(QSerialPort::NoFlowControl);
+    if (!applied) {
+        m_port->clearError();
+        return kErrSetState;
+    }
+    // Modem lines do not exist on every tty (a pseudo-terminal has none); the data path works without.
+    m_port->setDataTerminalReady(true);
+    m_port->setRequestToSend(true);
+    m_port->clearError();
+    m_port->clear(QSerialPort::AllDirections);
+    return kOk;
+}
+
+int CPortWorker::purge()
+{
+    if (!m_port)
+        return kErrPurge;
+    m_port->clearError();
+    return m_port->clear(QSerialPort::AllDirections) ? kOk : kErrPurge;
+}
+
+void CPortWorker::closePort()
+{
+    m_timer->stop();
+    while (!m_queue.empty()) {
+        Transfer& t = m_queue.front();
+        if (t.isRead)
+            deliverRead(t.readDone, kErrRead, {});
+        else
+            deliverWrite(t.writeDone, kErrWrite);
+        m_queue.pop_front();
+    }
+    m_active = false;
+    if (m_port) {
+        m_port->disconnect(this);
+        m_port->clear(QSerialPort::AllDirections);
+        m_port->close();
+        m_port.reset();
+    }
+}
+
+void CPortWorker::enqueueRead(int timeoutMs, int count, ReadDone done)
+{
+    Transfer t;
+    t.timeoutMs = timeoutMs;
+    t.count = count;
+    t.readDone = std::move(done);
+    m_queue.push_back(std::move(t));
+    startNext();
+}
+
+void CPortWorker::enqueueWrite(Bytes data, WriteDone done)
+{
+    Transfer t;
+    t.isRead = false;
+    t.count = static_cast<int>(std::min<size_t>(data.size(), std::numeric_limits<int>::max()));
+    t.data = std::move(data);
+    t.writeDone = std::move(done);
+    m_queue.push_back(std::move(t));
+    startNext();
+}
+
+void CPortWorker::startNext()
+{
+    if (m_active || m_queue.empty())
+        return;
+    m_active = true;
+    Transfer& t = m_queue.front();
+    if (!m_port)
+        return finish(t.isRead ? kErrRead : kErrWrite);
+    if (t.isRead)
+        startRead(t);
+    else
+        startWrite(t);
+}
+
+void CPortWorker::startRead(Transfer& transfer)
+{
+    m_timer->start(transfer.timeoutMs);
+    takeAvailable();
+}
+
+void CPortWorker::startWrite(Transfer& transfer)
+{
+    const qint64 queued = m_port->write(reinterpret_cast<const char*>(transfer.data.data()),
+                                        static_cast<qint64>(transfer.data.size()));
+    if (queued != static_cast<qint64>(transfer.data.size())) {
+        m_port->clearError();
+        m_port->clear(QSerialPort::Output);
+        return finish(kErrWrite);
+    }
+    m_timer->start(writeTimeoutMs(queued));
+}
+
+void CPortWorker::takeAvailable()
+{
+    if (!m_active || !m_queue.front().isRead)
+        return;  // bytes wait in the port's buffer for the next read
+    Transfer& t = m_queue.front();
+    const qint64 wanted = t.count - static_cast<qint64>(t.data.size());
+    const QByteArray chunk = m_port->read(wanted);
+    t.data.insert(t.data.end(), chunk.begin(), chunk.end());
+    if (static_cast<int>(t.data.size()) == t.count)
+        finish(kOk);
+}
+
+void CPortWorker::onBytesWritten(qint64 bytes)
+{
+    if (!m_active || m_queue.front().isRead)
+        return;
+    Transfer& t = m_queue.front();
+    t.written += bytes;
+    if (t.written >= t.count)
+        finish(kOk);
+}
+
+void CPortWorker::onTimeout()
+{
+    if (!m_active)
+        return;
+    if (m_queue.front().isRead)
+        return finish(kShort);
+    // The line did not take the bytes: drop them so they do not leak into the next write.
+    m_port->clear(QSerialPort::Output);
+    finish(kErrWrite);
+}
+
+void CPortWorker::onError(QSerialPort::SerialPortError error)
+{
+    if (error == QSerialPort::NoError || !m_port)
+        return;
+    const bool transferError = error == QSerialPort::ReadError || error == QSerialPort::WriteError
+        || error == QSerialPort::ResourceError;
+    m_port->clearError();  // so that the next transfer can run
+    if (!transferError || !m_active)
+        return;
+    finish(m_queue.front().isRead ? kErrRead : kErrWrite);
+}
+
+void CPortWorker::finish(int result)
+{
+    m_timer->stop();
+    Transfer t = std::move(m_queue.front());
+    m_queue.pop_front();
+    m_active = false;
+    if (t.isRead)
+        deliverRead(t.readDone, result, result == kErrRead ? Bytes{} : std::move(t.data));
+    else
+        deliverWrite(t.writeDone, result);
+    // Later transfers start from the event loop, which keeps this call stack flat.
+    QMetaObject::invokeMethod(this, &CPortWorker::startNext, Qt::QueuedConnection);
+}
+
+int CPortWorker::writeTimeoutMs(qint64 bytes) const
+{
+    const qint64 baud = std::max<qint64>(m_port->baudRate(), 1);
+    const qint64 wireMs = bytes * kBitsPerByteOnWire * 1000 / baud;
+    return static_cast<int>(std::min<qint64>(kWriteGrace.count() + wireMs, std::numeric_limits<int>::max()));
+}
+
+}  // namespace fanlink

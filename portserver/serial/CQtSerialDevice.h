@@ -1,0 +1,38 @@
+#pragma once
+// A serial port opened through QSerialPort, with one worker thread of its own, so that a long
+// read on one port never holds up the clients of another. Set-up and purge wait for the worker;
+// transfers complete through their callbacks on the thread of the application object.
+
+#include "portserver/core/SerialBackend.h"
+
+#include <QThread>
+
+#include <memory>
+#include <string>
+
+namespace fanlink {
+
+class CPortWorker;
+
+class CQtSerialDevice final : public SerialDevice {
+public:
+    // Null with error set when the device cannot be opened.
+    static std::unique_ptr<CQtSerialDevice> open(const std::string& path, int& error);
+    ~CQtSerialDevice() override;
+    CQtSerialDevice(const CQtSerialDevice&) = delete;
+    CQtSerialDevice& operator=(const CQtSerialDevice&) = delete;
+
+    int configure(const LineSettings& settings) override;
+    int purge() override;
+    void read(int timeoutMs, int count, ReadDone done) override;
+    void write(Bytes data, WriteDone done) override;
+
+private:
+    CQtSerialDevice();
+    void stop();
+
+    QThread m_thread;
+    CPortWorker* m_worker;  // lives on m_thread and is deleted there when it ends
+};
+
+}  // namespace fanlink
