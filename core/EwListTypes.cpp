@@ -58,7 +58,7 @@ GwString EwIntList::Table2IntString(const GwString& table, int n) const
         // One-digit items get their leading zero so that the packed pairs stay aligned.
         result += word.length() == 1 ? "0" + word : word;
     }
-    if (result.length() < 2 * n)
+    if (result.length() < 2LL * n)
         result += "00";
     return result;
 }
@@ -172,7 +172,7 @@ GwString EwHexList::Token2HexString(const GwString& text, int n) const
         }
         result += last;
     }
-    if (result.length() < 2 * n && last != "00")
+    if (result.length() < 2LL * n && last != "00")
         result += "00";
     return result;
 }
@@ -310,7 +310,7 @@ GwString EwHexString::RealString2HexString(const GwString& text, int n) const
         const GwString code = Ascii2Hex(GwString(text.at(i)));
         result += code.length() == 1 ? "0" + code : code;
     }
-    if (result.length() < 2 * n)
+    if (result.length() < 2LL * n)
         result += "00";
     return result;
 }

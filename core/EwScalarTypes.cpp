@@ -4,11 +4,11 @@
 
 namespace {
 
-GwString padFront(GwString text, int length, char fill = '0')
+GwString padFront(const GwString& text, int length, char fill = '0')
 {
-    while (text.length() < length)
-        text.insert(0, GwString(fill));
-    return text;
+    if (text.length() >= length)
+        return text;
+    return GwString(std::string(static_cast<size_t>(length - text.length()), fill)) + text;
 }
 
 }  // namespace
@@ -203,7 +203,7 @@ GwString EwRangeInt::zeroPadded(const GwString& stored) const
 {
     // The zeros go after the sign of a negative number ("-005"), never in front of it ("00-5").
     if (stored.startsWith("-"))
-        return "-" + padFront(stored.mid(1), m_iLength - 1);
+        return "-" + padFront(stored.mid(1), (m_iLength > 0 ? m_iLength - 1 : 0));
     return padFront(stored, m_iLength);
 }
 
@@ -233,9 +233,9 @@ GwString EwRangeInt::Default(bool raw) const
 
 GwString EwSignedRangeInt::signedForm(const GwString& stored) const
 {
-    const long long n = stored.toLongLong();
+    const long long n = stored.toInt();
     const GwString digits = n < 0 ? GwString::number(-n) : stored;
-    return GwString(n < 0 ? "-" : "+") + padFront(digits, m_iLength - 1);
+    return GwString(n < 0 ? "-" : "+") + padFront(digits, (m_iLength > 0 ? m_iLength - 1 : 0));
 }
 
 GwString EwSignedRangeInt::value_str(bool raw) const
@@ -335,7 +335,7 @@ GwString EwRangeChar::Token2HexString(const GwString& tokens, int n) const
     GwString result;
     while (!rest.isEmpty())
         result += Token2Hex(rest.token(" "));
-    if (result.length() < 2 * n)
+    if (result.length() < 2LL * n)
         result += "00";
     return result;
 }
