@@ -1,0 +1,121 @@
+#include "sim/SimControlChannel.h"
+
+#include "sim/SimServer.h"
+
+#include <cctype>
+#include <sstream>
+
+namespace sim {
+
+namespace {
+const char* const kOk = "OK\n";
+constexpr int kMaxDelayMs = 600000;
+
+std::string error(const std::string& reason) { return "ERROR " + reason + "\n"; }
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return (c >= 'a' && c <= 'f') ? c - 'a' + 10 : -1;
+}
+} // namespace
+
+std::string SimControlChannel::unescape(const std::string& text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 3 < text.size() && text[i + 1] == 'x' && hexDigit(text[i + 2]) >= 0
+            && hexDigit(text[i + 3]) >= 0) {
+            out += static_cast<char>(hexDigit(text[i + 2]) * 16 + hexDigit(text[i + 3]));
+            i += 3;
+        } else if (text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == 'r' || text[i + 1] == 'n')) {
+            out += text[i + 1] == 'r' ? '\r' : '\n';
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+std::string SimControlChannel::execute(const std::string& line, bool& quit)
+{
+    std::istringstream in(line);
+    std::string command;
+    in >> command;
+    std::string rest;
+    std::getline(in, rest);
+    if (!rest.empty() && rest[0] == ' ')
+        rest.erase(0, 1);
+
+    if (command.empty())
+        return {};
+    if (command == "quit") {
+        quit = true;
+        return kOk;
+    }
+    if (command == "inject") {
+        m_server.inject(unescape(rest));
+        return kOk;
+    }
+    if (command == "next") {
+        std::istringstream args(rest);
+        std::string kind;
+        int ms = 0;
+        args >> kind >> ms;
+        if (kind == "err")
+            m_server.failNext(SimFault::Err);
+        else if (kind == "busy")
+            m_server.failNext(SimFault::Busy);
+        else if (kind == "silent")
+            m_server.failNext(SimFault::Silent);
+        else if (kind == "split")
+            m_server.failNext(SimFault::Split);
+        else if (kind == "delay" && ms > 0 && ms <= kMaxDelayMs)
+            m_server.failNext(SimFault::Delay, ms);
+        else
+            return error("next err|busy|silent|split|delay <ms>");
+        return kOk;
+    }
+    if (command == "drop") {
+        const int n = std::atoi(rest.c_str());
+        if (n <= 0)
+            return error("drop <n>: the link dies as the n-th next request arrives");
+        m_server.dropLinkAfter(n);
+        return kOk;
+    }
+    if (command == "power") {
+        m_server.powerCycle();
+        return kOk;
+    }
+    if (command == "dump")
+        return m_server.dumpState() + kOk;
+    if (command == "format") {
+        m_server.setClientFormat(rest);
+        return kOk;
+    }
+    if (command == "set") {
+        std::istringstream args(rest);
+        std::string name, value;
+        args >> name;
+        std::getline(args, value);
+        if (!value.empty() && value[0] == ' ')
+            value.erase(0, 1);
+        bool accepted = false;
+        m_server.withDevice([&](SimDevice& d) { accepted = d.setValue(name, value); });
+        return accepted ? kOk : error("refused: " + name);
+    }
+    if (command == "get") {
+        std::string value;
+        m_server.withDevice([&](SimDevice& d) { value = d.value(rest); });
+        return value + "\n" + kOk;
+    }
+    if (command == "help")
+        return "inject <text> | next err|busy|silent|split|delay <ms> | drop <n> | power | dump | "
+               "format <P,D> | set <name> <value> | get <name> | quit\n" + std::string(kOk);
+    return error("unknown command " + command);
+}
+
+} // namespace sim

@@ -1,0 +1,391 @@
+#include "sim/SimDevice.h"
+
+#include "sim/SimConstants.h"
+#include "sim/SimFieldCutter.h"
+#include "sim/SimImageLines.h"
+#include "sim/SimProfileFile.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace sim {
+
+namespace {
+
+const SimLineSettings kTerminalDefaults{9600, 'N', 8, 1};
+
+constexpr std::array kModeCodes{"12", "13", "14", "15", "16", "1J", "1K", "18", "1S", "O1", "O3"};
+
+// Commands answered by their own echo, whatever the mode.
+constexpr std::array kEchoCommands{"21", "22", "2BG_TEACH", "2GET_IMG", "2DEL_IMG", "2AS_CANCEL", "2AS_RESTORE",
+                                   "2TE", "2TS", "2BG_CORR", "2BG_OBJ", "2PR_DIAGN", "2PL_DIAGN",
+                                   "2PL_OBJ_DIAGN", "2TEACH_IN_ROI"};
+// Commands that first leave the current state with "11" and then echo.
+constexpr std::array kOperationCommands{"2TRIGGER_ON", "2TRIGGER_OFF", "2BEGIN", "2END", "2AS_START_BDO",
+                                        "2AS_START_BDO_CNF"};
+constexpr std::array kParameterEchoes{"3DB", "3CMC_CLEAR", "3CVA1", "3CVA0"};
+
+const char* const kReading = "TT=123ms\r\n0123456789\r\nC128 CP=100 CL=10 CS=100 PO=-57 CD=1500 J1=12 J2=-8 J3=300";
+
+template <std::size_t N>
+bool among(const std::array<const char*, N>& names, const std::string& t)
+{
+    return std::find(names.begin(), names.end(), t) != names.end();
+}
+
+bool startsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
+
+bool fileExists(const std::string& path) { return std::ifstream(path).good(); }
+
+} // namespace
+
+bool SimDeviceConfig::forFamily(const std::string& family, const std::string& dataDir, SimDeviceConfig& config,
+                                std::string& error)
+{
+    SimDeviceConfig c;
+    c.family = family;
+    if (family == "DXP73x") {
+        c.id = "73";
+        c.deviceType = "DXP731";
+    } else if (family == "MPT17x") {
+        c.id = "17";
+        c.camera = true;
+        c.deviceType = "MPT175     01";
+    } else {
+        error = "unknown family " + family + " (known: DXP73x, MPT17x)";
+        return false;
+    }
+    const std::string folder = dataDir + "/DevDescr/" + family + "/";
+    c.profilePath = folder + family + ".prf";
+    c.defaultsPath = fileExists(folder + "3PRF1") ? folder + "3PRF1" : std::string();
+    config = c;
+    return true;
+}
+
+std::unique_ptr<SimDevice> SimDevice::create(const SimDeviceConfig& config, std::string& error)
+{
+    std::unique_ptr<SimDevice> device(new SimDevice(config));
+    SimProfileFile profile;
+    if (!profile.load(config.profilePath, error) || !device->m_table.build(profile, error))
+        return nullptr;
+    device->m_factory = device->m_table.defaultValues();
+    device->m_working = device->m_factory;
+    if (!device->loadDefaults(error))
+        return nullptr;
+    device->m_factory = device->m_working;
+    device->m_permanent = device->m_working;
+    device->m_external = device->m_working;
+    return device;
+}
+
+SimDevice::SimDevice(SimDeviceConfig config)
+    : m_config(std::move(config)),
+      m_opData(m_config.camera ? SimOpData::camera(m_config.deviceType) : SimOpData::standard(m_config.deviceType)),
+      m_mode(kModeOperation)
+{
+    m_opData.values()["IDv"] = m_config.version;
+}
+
+// The default command file holds group write telegrams, one a line; other lines are comments.
+bool SimDevice::loadDefaults(std::string& error)
+{
+    if (m_config.defaultsPath.empty())
+        return true;
+    std::ifstream in(m_config.defaultsPath, std::ios::binary);
+    if (!in) {
+        error = "cannot open " + m_config.defaultsPath;
+        return false;
+    }
+    std::string line;
+    std::size_t total = 0;
+    while (std::getline(in, line) && total < kMaxProfileBytes) {
+        total += line.size();
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.size() < 2 || line.size() > kMaxProfileLine || line[0] != '3')
+            continue;
+        if (const SimDataSet* set = m_table.setForCommand(line.substr(1)))
+            for (const auto& [def, value] : SimFieldCutter::cut(*set, line.substr(1 + set->name.size())).fields)
+                if (SimParamTable::accepts(*def, value))
+                    m_working[def->fullName] = value;
+    }
+    return true;
+}
+
+SimResponse SimDevice::handle(const std::string& telegram)
+{
+    SimResponse response;
+    if (startsWith(telegram, kOpenChannel)) {
+        response.replies.push_back(answerChannel(telegram));
+        return response;
+    }
+    if (SimDevice* behind = subDevice(m_channel))
+        return behind->handle(telegram);
+    const std::string reply = answer(telegram, response);
+    if (!reply.empty())
+        response.replies.push_back(reply);
+    return response;
+}
+
+std::string SimDevice::answer(const std::string& t, SimResponse& response)
+{
+    if (t == kSyncTelegram) {
+        m_mode = kModeOperation;
+        return t;
+    }
+    if (t == kInvalidTestTelegram)
+        return kReplyErr;
+    if (among(kModeCodes, t))
+        return answerMode(t);
+    if (t.empty())
+        return kReplyErr;
+    switch (t[0]) {
+    case '3': return answerParameters(t);
+    case '4': return answerOperatingData(t);
+    case '8': return answerExternal(t);
+    default: return answerAction(t, response);
+    }
+}
+
+std::string SimDevice::answerChannel(const std::string& t)
+{
+    const std::string ch = t.substr(4);
+    if (m_subDevices.empty())
+        return kReplyErr; // a device without a network behind it knows no channels
+    if (ch == kClosedChannel || ch == kOwnChannel) {
+        m_channel.clear();
+        return t;
+    }
+    if (ch.size() == 2 && m_subDevices.count(ch)) {
+        m_channel = ch;
+        return t;
+    }
+    return kReplyErr;
+}
+
+std::string SimDevice::answerMode(const std::string& t)
+{
+    m_mode = t;
+    return t;
+}
+
+std::string SimDevice::answerParameters(const std::string& t)
+{
+    if (m_mode != kModeParameters)
+        return kReplyErr;
+    if (t == kTerminalDefaultsOn || t == kTerminalDefaultsOff) {
+        m_terminalDefaults = (t == kTerminalDefaultsOn);
+        return t;
+    }
+    if (t == kStorePermanent) {
+        m_permanent = m_working;
+        return t;
+    }
+    if (t == kFactoryDefaults) {
+        m_working = m_factory;
+        return t;
+    }
+    if (among(kParameterEchoes, t))
+        return t;
+    if (startsWith(t, "3?"))
+        return answerQuery(t.substr(2));
+    return answerWrite(t);
+}
+
+std::string SimDevice::answerQuery(const std::string& group) const
+{
+    if (group == "AQ")
+        return identityReply();
+    if (group == "AP")
+        return groupListReply();
+    if (const SimDataSet* set = m_table.set(group))
+        return "3" + group + m_table.formatSet(*set, m_working);
+    for (const std::string& extra : m_config.extraGroups)
+        if (extra.compare(1, group.size(), group) == 0)
+            return extra;
+    return kReplyGroupErr;
+}
+
+std::string SimDevice::answerWrite(const std::string& t)
+{
+    const SimDataSet* set = m_table.setForCommand(t.substr(1));
+    if (!set)
+        return kReplyGroupErr;
+    return applyWrite(*set, t.substr(1 + set->name.size()), m_working) ? t : kReplyGroupErr;
+}
+
+bool SimDevice::applyWrite(const SimDataSet& set, const std::string& fields, SimValues& target) const
+{
+    const SimCutResult cut = SimFieldCutter::cut(set, fields);
+    if (!cut.rest.empty() || cut.fields.empty())
+        return false;
+    for (const auto& [def, value] : cut.fields)
+        if (!SimParamTable::accepts(*def, value))
+            return false;
+    for (const auto& [def, value] : cut.fields)
+        target[def->fullName] = value;
+    return true;
+}
+
+std::string SimDevice::identityReply() const
+{
+    // "3AQ" + ID + version, padded so the program finds the version at 5..9.
+    std::string version = m_config.version.substr(0, 5);
+    version.resize(5, ' ');
+    return "3AQ" + m_config.id.substr(0, 2) + version + "00";
+}
+
+std::string SimDevice::groupListReply() const
+{
+    std::string list;
+    for (const SimDataSet& s : m_table.sets())
+        list += s.name + ",";
+    for (const std::string& extra : m_config.extraGroups)
+        if (extra.size() >= 3)
+            list += extra.substr(1, 2) + ",";
+    return std::string("3AP0") + m_config.validBit + "000" + list;
+}
+
+std::string SimDevice::answerOperatingData(const std::string& t)
+{
+    if (m_mode != kModeOperatingData)
+        return kReplyErr;
+    if (startsWith(t, "4?")) {
+        const SimDataSet* group = m_opData.group(t.substr(2));
+        return group ? m_opData.reply(*group) : kReplyErr;
+    }
+    return m_opData.write(t) ? t : kReplyErr;
+}
+
+std::string SimDevice::answerExternal(const std::string& t)
+{
+    if (m_mode != kModeExternalMemory)
+        return kReplyErr;
+    if (t == kAskExternalMemory)
+        return m_config.externalMemory ? kReplyExternalMemory : kReplyNoExternalMemory;
+    if (!m_config.externalMemory)
+        return kReplyErr;
+    if (t == kExternalWrite) {
+        m_external = m_working;
+        return t;
+    }
+    if (t == kExternalRead) {
+        m_working = m_external;
+        return t;
+    }
+    return kReplyErr;
+}
+
+std::string SimDevice::answerAction(const std::string& t, SimResponse& response)
+{
+    if (t == kPictureTriggered || t == kPictureImmediate) {
+        if (m_mode != kModeOperation)
+            return kReplyErr;
+        sendPicture(response);
+        return {}; // the program expects no reply, only the lines
+    }
+    if (among(kEchoCommands, t) || startsWith(t, "2SET_TIME"))
+        return t;
+    if (among(kOperationCommands, t)) {
+        m_mode = kModeOperation;
+        response.replies.push_back(kSyncTelegram);
+        return t;
+    }
+    if (t == "2TT")
+        return kReading;
+    if (t == "2AS_PROGRESS")
+        return "2AS_PROGRESS100";
+    if (t == "2AS_STATE")
+        return "2AS_STATE1";
+    if (startsWith(t, "sRN ")) {
+        const std::string what = t.substr(4);
+        if (what == "DItype")
+            return "sRA DItype x " + m_config.deviceType.substr(0, m_config.deviceType.find(' '));
+        if (what == "FirmwareVersion")
+            return "sRA FirmwareVersion x " + m_config.version;
+        if (what == "SerialNumber")
+            return "sRA SerialNumber x 12345678";
+        if (what == "LocationName")
+            return "sRA LocationName x demo";
+    }
+    return kReplyErr;
+}
+
+void SimDevice::sendPicture(SimResponse& response) const
+{
+    SimPictureSettings p;
+    p.lines = std::atoi(value("PIN").c_str());
+    p.kind = std::atoi(value("PIF").c_str());
+    p.first = std::atoi(value("PIA").c_str());
+    p.last = std::atoi(value("PIB").c_str());
+    response.binaryLines = SimImageLines::picture(p);
+}
+
+void SimDevice::powerCycle()
+{
+    m_working = m_permanent;
+    m_mode = kModeOperation;
+    m_terminalDefaults = false;
+    m_channel.clear();
+    for (auto& [ch, device] : m_subDevices)
+        device->powerCycle();
+}
+
+SimLineSettings SimDevice::lineSettings() const
+{
+    return m_terminalDefaults ? kTerminalDefaults : m_config.host;
+}
+
+std::string SimDevice::value(const std::string& name) const
+{
+    const auto it = m_working.find(name);
+    return it == m_working.end() ? std::string() : it->second;
+}
+
+std::string SimDevice::permanentValue(const std::string& name) const
+{
+    const auto it = m_permanent.find(name);
+    return it == m_permanent.end() ? std::string() : it->second;
+}
+
+bool SimDevice::setValue(const std::string& name, const std::string& value)
+{
+    const SimParamDef* def = m_table.param(name);
+    if (!def || !SimParamTable::accepts(*def, value))
+        return false;
+    m_working[name] = value;
+    return true;
+}
+
+void SimDevice::addSubDevice(const std::string& channel, std::unique_ptr<SimDevice> device)
+{
+    m_subDevices[channel] = std::move(device);
+}
+
+SimDevice* SimDevice::subDevice(const std::string& channel) const
+{
+    const auto it = m_subDevices.find(channel);
+    return it == m_subDevices.end() ? nullptr : it->second.get();
+}
+
+std::string SimDevice::dump() const
+{
+    std::ostringstream out;
+    out << "family=" << m_config.family << "\nid=" << m_config.id << "\nmode=" << m_mode
+        << "\nchannel=" << m_channel << "\nterminalDefaults=" << (m_terminalDefaults ? 1 : 0)
+        << "\nline=" << lineSettings().text() << "\n";
+    for (const auto& [name, value] : m_working) {
+        out << "W " << name << "=" << value << "\n";
+        const std::string permanent = permanentValue(name);
+        if (permanent != value)
+            out << "P " << name << "=" << permanent << "\n";
+    }
+    for (const auto& [ch, device] : m_subDevices)
+        out << "sub " << ch << " " << device->config().family << "\n";
+    return out.str();
+}
+
+} // namespace sim

@@ -1,0 +1,106 @@
+#pragma once
+// One simulated device: its parameter sets, operating data, identity and mode, and the
+// protocol engine that answers one telegram at a time. It knows nothing of transports:
+// the server hands it telegrams without framing and sends what it returns.
+
+#include "sim/SimLineSettings.h"
+#include "sim/SimOpData.h"
+#include "sim/SimParamTable.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+struct SimDeviceConfig {
+    std::string family = "DXP73x";
+    std::string profilePath;   // the family ".prf"
+    std::string defaultsPath;  // its default command file; may be empty
+    std::string id = "73";     // answer of the identity query
+    std::string version = "V1.23";
+    std::string deviceType = "DXP731";
+    bool camera = false;       // camera readers: "4?ID" carries the longer device type
+    bool externalMemory = false;
+    char validBit = '0';
+    SimLineSettings host;      // the host interface's line settings
+    std::vector<std::string> extraGroups; // "3<G>..." replies of groups the profile lacks
+
+    // The demo families: "DXP73x" (line scanner) and "MPT17x" (camera reader), read from
+    // <dataDir>/DevDescr/<family>/.
+    static bool forFamily(const std::string& family, const std::string& dataDir, SimDeviceConfig& config,
+                          std::string& error);
+};
+
+// What the device sends for one telegram.
+struct SimResponse {
+    std::vector<std::string> replies;       // telegrams, framed by the transport
+    std::vector<std::string> binaryLines;   // raw image lines (sent on TCP only)
+};
+
+class SimDevice {
+public:
+    static std::unique_ptr<SimDevice> create(const SimDeviceConfig& config, std::string& error);
+    SimDevice(const SimDevice&) = delete;
+    SimDevice& operator=(const SimDevice&) = delete;
+
+    SimResponse handle(const std::string& telegram);
+
+    // Working parameters become the permanent ones; mode, channel and terminal defaults reset.
+    void powerCycle();
+    std::string dump() const;
+
+    const std::string& mode() const { return m_mode; }
+    std::string value(const std::string& name) const;
+    std::string permanentValue(const std::string& name) const;
+    bool setValue(const std::string& name, const std::string& value);
+    const SimParamTable& table() const { return m_table; }
+    const SimDeviceConfig& config() const { return m_config; }
+    SimOpData& opData() { return m_opData; }
+
+    // The line settings in force: the terminal defaults while they are switched on.
+    SimLineSettings lineSettings() const;
+    bool terminalDefaults() const { return m_terminalDefaults; }
+
+    // Gateway: a device behind channel `channel` ("01".."31").
+    void addSubDevice(const std::string& channel, std::unique_ptr<SimDevice> device);
+    const std::string& channel() const { return m_channel; }
+    SimDevice* subDevice(const std::string& channel) const;
+
+    void setValidBit(char bit) { m_config.validBit = bit; }
+    void setExternalMemory(bool present) { m_config.externalMemory = present; }
+
+private:
+    explicit SimDevice(SimDeviceConfig config);
+    bool loadDefaults(std::string& error);
+
+    std::string answer(const std::string& t, SimResponse& response);
+    std::string answerChannel(const std::string& t);
+    std::string answerMode(const std::string& t);
+    std::string answerParameters(const std::string& t);
+    std::string answerQuery(const std::string& group) const;
+    std::string answerWrite(const std::string& t);
+    std::string answerOperatingData(const std::string& t);
+    std::string answerExternal(const std::string& t);
+    std::string answerAction(const std::string& t, SimResponse& response);
+    std::string identityReply() const;
+    std::string groupListReply() const;
+    void sendPicture(SimResponse& response) const;
+    // Applies a group write; false (nothing changed) when a value is refused or text is left over.
+    bool applyWrite(const SimDataSet& set, const std::string& fields, SimValues& target) const;
+
+    SimDeviceConfig m_config;
+    SimParamTable m_table;
+    SimValues m_working;
+    SimValues m_permanent;
+    SimValues m_factory;
+    SimValues m_external;
+    SimOpData m_opData;
+    std::string m_mode;
+    bool m_terminalDefaults = false;
+    std::string m_channel;
+    std::map<std::string, std::unique_ptr<SimDevice>> m_subDevices;
+};
+
+} // namespace sim

@@ -1,0 +1,120 @@
+#pragma once
+// Runs one simulated device on its transports - a TCP server, a pseudo-terminal (plain or as a
+// serial bus device) and the UDP scan port - on a thread of its own, and offers the control
+// API through which tests inject telegrams and faults. Every public call may be made from any
+// thread; calls that change the device run on the server's thread and return when done.
+
+#include "sim/SimConstants.h"
+#include "sim/SimDevice.h"
+#include "sim/SimScanResponder.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace sim {
+
+struct SimServerOptions {
+    bool tcpFramed = true;
+    unsigned char rxStart = 0x02;  // framing of what the device receives (the program's StartTx/StopTx)
+    unsigned char rxStop = 0x03;
+    unsigned char txStart = 0x02;  // framing of what the device sends (the program's StartRx/StopRx)
+    unsigned char txStop = 0x03;
+    bool ackPrefix = false;        // serial replies begin with ACK
+    bool requireDc1 = false;       // the serial device listens only once it has seen DC1
+    std::string busAddress;        // "01".."31", "99": the serial line runs the bus protocol
+    bool enforceLine = true;       // pseudo-terminal: silent unless the client's line settings match
+};
+
+enum class SimFault { Err, Busy, Silent, Split, Delay };
+
+class SimServer {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    explicit SimServer(std::unique_ptr<SimDevice> device, SimServerOptions options = {});
+    ~SimServer();
+    SimServer(const SimServer&) = delete;
+    SimServer& operator=(const SimServer&) = delete;
+
+    // Transports, opened before `start`. Port 0 takes a free port.
+    bool listenTcp(const std::string& host, int port, std::string& error);
+    bool openPty(std::string& error);
+    bool listenUdp(const std::string& host, int port, SimNetConfig config, std::string& error);
+    int tcpPort() const { return m_tcpPort; }
+    int udpPort() const { return m_udpPort; }
+    const std::string& ptyPath() const { return m_ptyPath; }
+
+    bool start();
+    void stop();
+
+    // Control API.
+    void inject(const std::string& telegram);            // unsolicited telegram on every link
+    void failNext(SimFault fault, int delayMs = 0);      // applies to the next request, in order
+    void dropLinkAfter(int telegrams);                   // the link dies as the n-th next request arrives
+    void powerCycle();                                   // TCP links close; working = permanent
+    std::string dumpState();
+    void setClientFormat(const std::string& format);     // "O,7": what a pty client set (parity, data bits)
+    void withDevice(const std::function<void(SimDevice&)>& action);
+    std::vector<std::string> receivedTelegrams();        // every request seen, in order
+    int openTcpLinks();
+
+private:
+    struct Chunk {
+        std::string bytes;
+        Clock::time_point due;
+    };
+    struct Link;
+
+    void run();
+    void call(std::function<void()> task);
+    void runTasks();
+    void acceptClient();
+    void readLink(Link& link);
+    void readUdp();
+    void handleInput(Link& link, const std::string& bytes);
+    void handleBus(Link& link, const std::string& bytes);
+    void onTelegram(Link& link, const std::string& telegram, bool viaBus);
+    void schedule(Link& link, const std::string& bytes, Millis delay, bool pauseBefore);
+    void flush(Link& link);
+    void dropLink(Link& link);
+    bool lineMatches() const;
+    bool busActive() const;
+    std::string frame(const Link& link, const std::string& text) const;
+    std::string frame(const Link& link, const std::string& text, bool terminalDefaults) const;
+    int pollTimeout() const;
+
+    std::unique_ptr<SimDevice> m_device;
+    SimServerOptions m_options;
+    std::unique_ptr<SimScanResponder> m_scan;
+
+    int m_listenFd = -1;
+    int m_udpFd = -1;
+    int m_ptySlaveFd = -1;  // kept open so the master survives clients that come and go
+    int m_tcpPort = 0;
+    int m_udpPort = 0;
+    std::string m_ptyPath;
+    std::vector<std::unique_ptr<Link>> m_links;
+    bool m_ptyDead = false;
+
+    std::deque<std::pair<SimFault, int>> m_faults;
+    int m_dropAfter = 0;
+    std::string m_clientFormat;
+    std::vector<std::string> m_received;
+
+    int m_wake[2] = {-1, -1};
+    std::mutex m_taskMutex;
+    std::vector<std::function<void()>> m_tasks;
+    std::thread m_thread;
+    std::atomic<bool> m_stopping{false};
+    bool m_running = false;
+};
+
+} // namespace sim

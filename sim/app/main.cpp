@@ -1,0 +1,270 @@
+// dxpsim: a simulated device of a demo family on TCP, a pseudo-terminal and the UDP scan port,
+// controlled through standard input or a local socket (see sim/README.md).
+
+#include "sim/SimConstants.h"
+#include "sim/SimControlChannel.h"
+#include "sim/SimServer.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <poll.h>
+#include <sys/signalfd.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace sim;
+
+namespace {
+
+struct Options {
+    std::string family = "DXP73x";
+    std::string dataDir = DXP_SOURCE_DIR "/data";
+    std::string profile;
+    std::string defaults;
+    std::string tcp;
+    std::string udp;
+    std::string controlSocket;
+    std::string line;
+    std::vector<std::string> subDevices; // "01:MPT17x"
+    bool pty = false;
+    SimServerOptions server;
+};
+
+const char* const kUsage =
+    "usage: dxpsim [--family DXP73x|MPT17x] [--data DIR] [--profile FILE] [--defaults FILE]\n"
+    "              [--tcp HOST:PORT] [--unframed] [--pty] [--line 9600,N,8,1] [--bus ADDR]\n"
+    "              [--frame-rx HH,HH] [--frame-tx HH,HH] [--ack] [--dc1] [--udp HOST:PORT]\n"
+    "              [--sub CH:FAMILY] [--control-socket PATH]\n"
+    "Without a transport it listens on TCP 127.0.0.1:2111. Port 0 takes a free port.\n";
+
+bool splitHostPort(const std::string& text, std::string& host, int& port)
+{
+    const auto colon = text.rfind(':');
+    if (colon == std::string::npos)
+        return false;
+    host = text.substr(0, colon);
+    port = std::atoi(text.c_str() + colon + 1);
+    return !host.empty() && port >= 0 && port <= 65535;
+}
+
+bool framePair(const std::string& text, unsigned char& start, unsigned char& stop)
+{
+    unsigned a = 0, b = 0;
+    if (std::sscanf(text.c_str(), "%x,%x", &a, &b) != 2 || a > 0xFF || b > 0xFF)
+        return false;
+    start = static_cast<unsigned char>(a);
+    stop = static_cast<unsigned char>(b);
+    return true;
+}
+
+bool parseArgs(int argc, char** argv, Options& o)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : std::string(); };
+        if (a == "--family") o.family = next();
+        else if (a == "--data") o.dataDir = next();
+        else if (a == "--profile") o.profile = next();
+        else if (a == "--defaults") o.defaults = next();
+        else if (a == "--tcp") o.tcp = next();
+        else if (a == "--udp") o.udp = next();
+        else if (a == "--control-socket") o.controlSocket = next();
+        else if (a == "--line") o.line = next();
+        else if (a == "--sub") o.subDevices.push_back(next());
+        else if (a == "--pty") o.pty = true;
+        else if (a == "--unframed") o.server.tcpFramed = false;
+        else if (a == "--ack") o.server.ackPrefix = true;
+        else if (a == "--dc1") o.server.requireDc1 = true;
+        else if (a == "--bus") o.server.busAddress = next();
+        else if (a == "--frame-rx") { if (!framePair(next(), o.server.rxStart, o.server.rxStop)) return false; }
+        else if (a == "--frame-tx") { if (!framePair(next(), o.server.txStart, o.server.txStop)) return false; }
+        else return false;
+    }
+    if (o.tcp.empty() && !o.pty && o.udp.empty())
+        o.tcp = "127.0.0.1:" + std::to_string(kDefaultTcpPort);
+    return true;
+}
+
+std::unique_ptr<SimDevice> makeDevice(const std::string& family, const Options& o, std::string& error)
+{
+    SimDeviceConfig config;
+    if (!SimDeviceConfig::forFamily(family, o.dataDir, config, error))
+        return nullptr;
+    if (family == o.family) {
+        if (!o.profile.empty())
+            config.profilePath = o.profile;
+        if (!o.defaults.empty())
+            config.defaultsPath = o.defaults;
+        if (!o.line.empty() && !SimLineSettings::parse(o.line, config.host)) {
+            error = "bad line settings " + o.line;
+            return nullptr;
+        }
+    }
+    return SimDevice::create(config, error);
+}
+
+bool openTransports(SimServer& server, const Options& o, const SimDevice& device, std::string& error)
+{
+    std::string host;
+    int port = 0;
+    if (!o.tcp.empty()) {
+        if (!splitHostPort(o.tcp, host, port) || !server.listenTcp(host, port, error))
+            return false;
+        std::cout << "tcp " << host << ":" << server.tcpPort() << (o.server.tcpFramed ? " framed" : " unframed") << "\n";
+    }
+    if (o.pty) {
+        if (!server.openPty(error))
+            return false;
+        std::cout << "pty " << server.ptyPath() << " " << device.lineSettings().text()
+                  << (o.server.busAddress.empty() ? "" : " bus address " + o.server.busAddress) << "\n";
+    }
+    if (!o.udp.empty()) {
+        SimNetConfig net;
+        net.deviceType = device.config().deviceType.substr(0, device.config().deviceType.find(' '));
+        net.firmwareVersion = device.config().version;
+        if (!splitHostPort(o.udp, host, port) || !server.listenUdp(host, port, net, error))
+            return false;
+        std::cout << "udp " << host << ":" << server.udpPort() << "\n";
+    }
+    return true;
+}
+
+int listenControl(const std::string& path, std::string& error)
+{
+    sockaddr_un addr{};
+    if (path.size() >= sizeof addr.sun_path) {
+        error = "control socket path too long";
+        return -1;
+    }
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    addr.sun_family = AF_UNIX;
+    std::memcpy(addr.sun_path, path.c_str(), path.size());
+    ::unlink(path.c_str());
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 4) != 0) {
+        error = "cannot listen on " + path + ": " + std::strerror(errno);
+        if (fd >= 0)
+            ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// One command line from `fd` per call; false at end of input.
+bool readCommands(int fd, std::string& pending, SimControlChannel& control, int replyFd, bool& quit)
+{
+    char buffer[1024];
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n <= 0)
+        return false;
+    pending.append(buffer, static_cast<std::size_t>(n));
+    std::size_t eol;
+    while ((eol = pending.find('\n')) != std::string::npos) {
+        const std::string answer = control.execute(pending.substr(0, eol), quit);
+        pending.erase(0, eol + 1);
+        [[maybe_unused]] const auto w = ::write(replyFd, answer.data(), answer.size());
+    }
+    if (pending.size() > kMaxTelegram * 4)
+        pending.clear();
+    return true;
+}
+
+struct ControlClient {
+    int fd;
+    std::string pending;
+};
+
+int serve(SimServer& server, const Options& o)
+{
+    std::string error;
+    const int controlFd = o.controlSocket.empty() ? -1 : listenControl(o.controlSocket, error);
+    if (!o.controlSocket.empty() && controlFd < 0) {
+        std::cerr << "dxpsim: " << error << "\n";
+        return 1;
+    }
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    const int signalFd = signalfd(-1, &signals, SFD_CLOEXEC);
+
+    SimControlChannel control(server);
+    std::string stdinPending;
+    std::vector<ControlClient> clients;
+    bool stdinOpen = true;
+    bool quit = false;
+    while (!quit) {
+        std::vector<pollfd> fds{{signalFd, POLLIN, 0}, {stdinOpen ? 0 : -1, POLLIN, 0}, {controlFd, POLLIN, 0}};
+        for (const ControlClient& c : clients)
+            fds.push_back({c.fd, POLLIN, 0});
+        if (::poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR)
+            break;
+        if (fds[0].revents)
+            break;
+        if (fds[1].revents && !readCommands(0, stdinPending, control, 1, quit))
+            stdinOpen = false; // started without a terminal: run until a signal
+        if (controlFd >= 0 && (fds[2].revents & POLLIN)) {
+            const int fd = ::accept4(controlFd, nullptr, nullptr, SOCK_CLOEXEC);
+            if (fd >= 0)
+                clients.push_back({fd, {}});
+        }
+        for (std::size_t i = 0; i + 3 < fds.size() && i < clients.size(); ++i)
+            if (fds[i + 3].revents && !readCommands(clients[i].fd, clients[i].pending, control, clients[i].fd, quit)) {
+                ::close(clients[i].fd);
+                clients[i].fd = -1;
+            }
+        std::erase_if(clients, [](const ControlClient& c) { return c.fd < 0; });
+    }
+    for (const ControlClient& c : clients)
+        ::close(c.fd);
+    if (controlFd >= 0) {
+        ::close(controlFd);
+        ::unlink(o.controlSocket.c_str());
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options o;
+    if (!parseArgs(argc, argv, o)) {
+        std::cerr << kUsage;
+        return 2;
+    }
+    std::string error;
+    auto device = makeDevice(o.family, o, error);
+    if (!device) {
+        std::cerr << "dxpsim: " << error << "\n";
+        return 1;
+    }
+    for (const std::string& sub : o.subDevices) {
+        const auto colon = sub.find(':');
+        auto behind = colon == 2 ? makeDevice(sub.substr(3), o, error) : nullptr;
+        if (!behind) {
+            std::cerr << "dxpsim: --sub " << sub << ": " << (error.empty() ? "use CH:FAMILY" : error) << "\n";
+            return 1;
+        }
+        device->addSubDevice(sub.substr(0, 2), std::move(behind));
+    }
+    const SimDevice& model = *device;
+    SimServer server(std::move(device), o.server);
+    if (!openTransports(server, o, model, error)) {
+        std::cerr << "dxpsim: " << error << "\n";
+        return 1;
+    }
+    std::cout << "dxpsim: " << o.family << " ready; type \"help\" for the control commands" << std::endl;
+    server.start();
+    const int rc = serve(server, o);
+    server.stop();
+    return rc;
+}
