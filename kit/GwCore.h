@@ -1,0 +1,336 @@
+#pragma once
+// GwCore: every window, control, menu item and text object of the kit. The objects form their own
+// tree (names, order, user data, callbacks); a Qt widget or action, where there is one, only shows
+// the object's state. Changes made by code fire no callbacks; user actions (from Qt or from the
+// test driver) do.
+
+#include "kit/GwConstants.h"
+#include "kit/GwFuncDesc.h"
+#include "kit/GwKind.h"
+
+#include <QAction>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class GwRcMgr;
+struct GwModalRun;
+class GwWidgetGlue;
+
+class GwCore {
+public:
+    GwCore(GwKind kind, const GwString& id, GwCore* parent = nullptr);
+    virtual ~GwCore();
+    GwCore(const GwCore&) = delete;
+    GwCore& operator=(const GwCore&) = delete;
+
+    // ---- identity and tree
+    const GwString& id() const { return m_sId; }
+    void set_id(const GwString& id) { m_sId = id; }
+    GwKind kind() const { return m_eKind; }
+    // The class name: the kind's own ("GwComboBox") or a subclass named by the resource ("TFP").
+    GwString class_name() const;
+    void set_class_name(const GwString& name) { m_sClass = name; }
+    bool is_exactly(GwKind kind) const;
+    bool is_a(GwKind kind) const { return GwKindIsA(m_eKind, kind); }
+    bool is_frame() const { return is_a(GwKind::Frame); }
+    bool is_window() const { return is_frame(); }
+
+    GwCore* parent() const { return m_pParent; }
+    int child_count() const { return static_cast<int>(m_aChildren.size()); }
+    GwCore* nth_child(int index) const;
+    GwCore* first_child() const { return nth_child(0); }
+    int index_in_parent() const;
+    // Depth-first among the descendants; the first hit wins.
+    GwCore* child(const GwString& name) const;
+    // Depth-first including this object.
+    GwCore* find(const GwString& name);
+    // The enclosing frame (this one when it is a frame), null when there is none.
+    GwCore* frame();
+    // This object or a descendant of the enclosing frame (of the top object when there is none).
+    GwCore* frame_child(const GwString& name);
+    GwCore* top();
+    // Pre-order over all descendants, not this object.
+    void walk_through_children(const std::function<void(GwCore*)>& fn);
+    void walk_through_children(void (*fn)(GwCore*, void*), void* data);
+    // The child of this object whose rectangle holds the point (parent coordinates).
+    GwCore* child_at(int x, int y) const;
+    // Moves this object under another parent at a position (-1 appends).
+    bool reparent(GwCore* parent, int position = -1);
+
+    // ---- text, title, value
+    GwString text() const;
+    // Whether the object accepted the text.
+    bool set_text(const GwString& text);
+    const GwString& title() const { return m_sTitle; }
+    void set_title(const GwString& title);
+    int value() const;
+    double value_double() const;
+    // second is kept for the callers that pass it; it changes nothing here.
+    bool set_value(int value, int second = 0);
+    bool set_value_double(double value);
+
+    // ---- user data, help id, tip, flags, resource values
+    const GwUD& user_data() const { return m_ud; }
+    void set_user_data(const GwUD& ud) { m_ud = ud; }
+    void set_ud_pointer(void* pointer) { m_ud.set_pointer(pointer); }
+    void set_ud_text(const GwString& text) { m_ud.set_text(text); }
+    const GwString& help_id() const { return m_sHelpId; }
+    void set_help_id(const GwString& help) { m_sHelpId = help; }
+    const GwString& tip() const { return m_sTip; }
+    void set_tip(const GwString& tip);
+    int flags() const { return m_nFlags; }
+    void set_flags(int flags) { m_nFlags = flags; }
+    int answer() const { return m_nAnswer; }
+    void set_answer(int code) { m_nAnswer = code; }
+    // Attributes the object was built from, and any set later.
+    GwString resource(const GwString& name) const;
+    void set_resource(const GwString& name, const GwString& value);
+    std::vector<GwString> resource_names() const;
+
+    // ---- state
+    void enable() { set_enabled(true); }
+    void disable() { set_enabled(false); }
+    void set_enabled(bool enabled);
+    bool is_enabled() const { return m_bEnabled; }
+    // Enabled, and every ancestor too.
+    bool is_sensitive() const;
+    void show();
+    // Fires the hide callbacks; a result of 0 refuses the hide (false). Ends a modal run.
+    bool hide();
+    bool is_visible() const { return m_bVisible; }
+    // Visible, and every ancestor too.
+    bool is_shown() const;
+    void set_considered(bool considered);
+    bool is_considered() const { return m_bConsidered; }
+    void set_focusable(bool focusable);
+    bool is_focusable() const { return m_bFocusable; }
+    void set_focus();
+
+    // ---- colours and fonts
+    bool has_foreground() const { return m_bHasFg; }
+    GwPixel foreground() const { return m_fg; }
+    GwPixel background() const { return m_bg; }
+    void set_foreground(GwPixel colour);
+    void set_background(GwPixel colour);
+    // Named colours ("blue", "#FF0000"); the empty name goes back to the default. False for an
+    // unknown name, which changes nothing.
+    bool set_foreground(const GwString& name);
+    bool set_background(const GwString& name);
+    static bool colour_by_name(const GwString& name, GwPixel* colour);
+    static GwPixel rgb(int r, int g, int b);
+    void set_row_colour(int row, GwPixel colour);
+    const GwString& font_name() const { return m_sFont; }
+    void set_font(const GwString& name);
+    // Width of the text in the object's font.
+    int text_extent(const GwString& text) const;
+
+    // ---- geometry (origin at the parent's top-left; a frame's position is on the screen)
+    GwRectangle rectangle() const { return m_rect; }
+    void set_rectangle(const GwRectangle& rect);
+    void position(int* x, int* y) const;
+    void move(int x, int y);
+    void dimension(int* width, int* height) const;
+    void resize(int width, int height);
+    // The point in this object's coordinates, in the top frame's (or the screen's) coordinates.
+    void translate_to_top(int* x, int* y) const;
+    void translate_to_screen(int* x, int* y) const;
+
+    // ---- callbacks
+    void add_callback(GwReason reason, GwCallbackFunc func, const GwUD& ud = GwUD());
+    // Bound through the resource managers' tables now; an unknown name stays unbound.
+    void add_callback(GwReason reason, const GwString& name, const GwUD& ud = GwUD());
+    void add_bound_callback(const GwCallback& callback) { m_aCallbacks.push_back(callback); }
+    void remove_callbacks(GwReason reason);
+    // The first callback of the reason; an empty one when there is none.
+    GwCallback lookup_callback(GwReason reason) const;
+    std::vector<GwCallback> callbacks(GwReason reason) const;
+    bool has_callback(GwReason reason) const;
+    // Runs the callbacks of the reason in order. The result is 0 when any returned 0, else 1.
+    int fire(GwReason reason, GwEvent* e = nullptr);
+
+    // ---- timer: at most one per object
+    void start_timer(int periodMs);
+    void stop_timer();
+    bool timer_running() const { return m_nTimerPeriod > 0 || m_bTimerOn; }
+    int timer_period() const { return m_nTimerPeriod; }
+
+    // ---- windows
+    // Shows the window and runs a nested event loop until it is hidden; the window's result.
+    virtual int go();
+    bool in_modal_run() const { return m_pRun != nullptr; }
+    int result() const { return m_nResult; }
+    void set_result(int code) { m_nResult = code; }
+    // The system close: close callbacks (0 keeps the window), then the window is hidden, with the
+    // answer of a close without a button when no result was set.
+    bool close();
+    // Cancel when a child button answers Cancel, else the default button's code, else OK.
+    int close_answer() const;
+    // Shows a pop-up menu at the position.
+    void popup(int x, int y);
+
+    // ---- items of lists, combo boxes and spin buttons (rows of columns joined by "|")
+    static constexpr int WholeRow = -2;
+    static constexpr int TitleRow = -1;
+    // -1 appends, 0 inserts at the top; the position of the new item.
+    int add_item(const GwString& text, int position = -1);
+    bool delete_item(int index);
+    void delete_all_items();
+    int item_count() const { return static_cast<int>(m_aItems.size()); }
+    // Column k (0-based), the whole row (WholeRow) or, for row TitleRow, the column titles.
+    GwString item_text(int index, int column = WholeRow) const;
+    bool set_item_text(int index, const GwString& text);
+    int item_position(const GwString& text) const;
+    int item_position_column0(const GwString& text) const;
+    // Selects the item (and shows it); programmatic, fires nothing.
+    bool select_item(int index);
+    void deselect_all();
+    std::vector<int> selected_items() const;
+    int selected_item() const;  // -1 when none
+    bool any_selected() const { return selected_item() >= 0; }
+    void set_first_item(int index);
+    int first_item() const { return m_nFirstItem; }
+    void make_visible(int index);
+    int sorting() const { return m_nSorting; }
+    void set_sorting(int type, int column = 0);
+    int sort_column() const { return m_nSortColumn; }
+    int tab_count() const { return m_nColumns; }
+    void set_tab_count(int columns);
+    void set_column_titles(const GwString& titles);
+    void set_editable(bool editable);
+    bool is_editable() const { return m_bEditable; }
+    // The row at a position in this object's coordinates, -1 when none.
+    int locate(int x, int y) const;
+
+    // ---- edit fields
+    int cursor_position() const;
+    void set_cursor_position(int position);
+    void clear_selection();
+    int format_type() const { return m_nFormat; }
+    void set_format_type(int type, int precision);
+    int precision() const { return m_nPrecision; }
+    void set_precision(int precision);
+    int max_length() const { return m_nMaxLength; }
+    void set_max_length(int length);
+
+    // ---- sliders and progress bars
+    void set_range(double start, double end);
+    double range_start() const { return m_dMin; }
+    double range_end() const { return m_dMax; }
+    bool set_slider_value(double value) { return set_value_double(value); }
+
+    // ---- bitmaps
+    void set_bitmap(const GwString& name);
+    const GwString& bitmap() const { return m_sBitmap; }
+
+    // ---- Qt
+    QWidget* widget() const { return m_pWidget; }
+    QAction* action() const { return m_pAction; }
+    // Where children's widgets go (the central widget of a main frame).
+    QWidget* content_widget() const;
+
+    // ---- user actions: what a click, a key or a choice does. Qt's signals and the test driver
+    // both come through here, so callbacks fire the same way in both.
+    bool user_activate();
+    bool user_set_value(int value);
+    bool user_select(int index, int clicks = 1);
+    bool user_default(int index);
+    bool user_set_text(const GwString& text);
+    bool user_scroll(double value);
+    bool user_close();
+    int user_key(GwEvent& e);
+    void user_event(GwReason reason, GwEvent& e);
+
+    // Held by code that must notice the object's deletion inside a callback.
+    std::shared_ptr<bool> alive_token() const { return m_pAlive; }
+
+    // ---- deep copy with children and callbacks; the copy's user data keeps only the text
+    GwCore* clone(GwCore* parent) const;
+
+    // The resource manager whose cache holds this object (it is told when the object goes).
+    void set_rc_mgr(GwRcMgr* mgr) { m_pRcMgr = mgr; }
+    GwRcMgr* rc_mgr() const { return m_pRcMgr; }
+
+private:
+    friend class GwWidgetGlue;
+    friend class GwTimerHub;
+
+    void create_widget();
+    void sync_all();
+    void sync_widget_text();
+    void sync_widget_items();
+    void sync_widget_value();
+    void sync_widget_geometry();
+    void sync_widget_colours();
+    void sync_widget_state();
+    QWidget* parent_content_widget() const;
+    void detach_from_parent();
+    void fire_timer();
+    bool exclusive_radio_on();
+
+    GwKind m_eKind;
+    GwString m_sId;
+    GwString m_sClass;
+    GwCore* m_pParent = nullptr;
+    std::vector<GwCore*> m_aChildren;  // owned
+
+    GwString m_sText;
+    GwString m_sTitle;
+    int m_nValue = 0;
+    double m_dValue = 0.0;
+    double m_dMin = 0.0;
+    double m_dMax = 100.0;
+    GwUD m_ud;
+    GwString m_sHelpId;
+    GwString m_sTip;
+    int m_nFlags = 0;
+    int m_nAnswer = 0;
+    std::vector<std::pair<GwString, GwString>> m_aResources;
+
+    bool m_bEnabled = true;
+    bool m_bVisible = true;
+    bool m_bConsidered = true;
+    bool m_bFocusable = true;
+    bool m_bCreated = false;
+
+    bool m_bHasFg = false;
+    bool m_bHasBg = false;
+    GwPixel m_fg = 0;
+    GwPixel m_bg = 0xFFFFFF;
+    GwString m_sFont;
+    GwRectangle m_rect;
+
+    std::vector<GwCallback> m_aCallbacks;
+
+    int m_nTimerPeriod = 0;
+    bool m_bTimerOn = false;
+    std::unique_ptr<class QTimer> m_pTimer;
+
+    int m_nResult = 0;
+    GwModalRun* m_pRun = nullptr;
+
+    std::vector<GwString> m_aItems;
+    std::vector<bool> m_aSelected;
+    std::vector<std::pair<int, GwPixel>> m_aRowColours;
+    int m_nFirstItem = 0;
+    int m_nSorting = 0;
+    int m_nSortColumn = 0;
+    int m_nColumns = 1;
+    GwString m_sColumnTitles;
+    bool m_bEditable = true;
+
+    int m_nCursor = 0;
+    int m_nFormat = 0;
+    int m_nPrecision = 0;
+    int m_nMaxLength = 0;
+    GwString m_sBitmap;
+
+    QPointer<QWidget> m_pWidget;
+    QPointer<QAction> m_pAction;
+    std::unique_ptr<GwWidgetGlue> m_pGlue;
+    GwRcMgr* m_pRcMgr = nullptr;
+    std::shared_ptr<bool> m_pAlive = std::make_shared<bool>(true);
+};

@@ -1,0 +1,656 @@
+// The Qt side of GwCore: building the widget of each kind and pushing the object's state into it.
+
+#include "kit/GwCore.h"
+#include "kit/GwQt.h"
+#include "kit/GwRcMgr.h"
+#include "kit/GwWidgetGlue.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialog>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+#include <cmath>
+
+namespace {
+
+constexpr double kSliderSteps = 1.0;  // slider widget units per kit unit
+
+// Windows route every close (window manager, Escape) through the kit's close so that close
+// callbacks can keep the window open.
+class GwDialogWindow : public QDialog {
+public:
+    GwDialogWindow(GwCore* core, QWidget* parent) : QDialog(parent), m_pCore(core) {}
+    void reject() override { m_pCore->user_close(); }
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        event->ignore();
+        m_pCore->user_close();
+    }
+
+private:
+    GwCore* m_pCore;
+};
+
+class GwMainWindow : public QMainWindow {
+public:
+    GwMainWindow(GwCore* core, QWidget* parent) : QMainWindow(parent), m_pCore(core)
+    {
+        setCentralWidget(new QWidget(this));
+    }
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        event->ignore();
+        m_pCore->user_close();
+    }
+
+private:
+    GwCore* m_pCore;
+};
+
+// A spin button that steps through text items.
+class GwItemSpin : public QSpinBox {
+public:
+    explicit GwItemSpin(QWidget* parent) : QSpinBox(parent) { setWrapping(false); }
+    QStringList items;
+
+protected:
+    QString textFromValue(int value) const override
+    {
+        return value >= 0 && value < items.size() ? items[value] : QString();
+    }
+    int valueFromText(const QString& text) const override { return static_cast<int>(items.indexOf(text)); }
+    QValidator::State validate(QString&, int&) const override { return QValidator::Acceptable; }
+};
+
+QColor toQColor(GwPixel colour)
+{
+    return QColor((colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF);
+}
+
+// "8.Courier" and "7.Courier.I": size, family, then style letters; other names are the
+// application font.
+QFont fontByName(const GwString& name)
+{
+    QFont font = QApplication::font();
+    const QStringList parts = GwToQString(name).split(QLatin1Char('.'));
+    bool isSize = false;
+    const int size = parts.value(0).toInt(&isSize);
+    if (parts.size() < 2 || !isSize)
+        return font;
+    font.setPointSize(size > 0 ? size : font.pointSize());
+    font.setFamily(parts[1]);
+    for (int i = 2; i < parts.size(); ++i) {
+        if (parts[i] == QLatin1String("I"))
+            font.setItalic(true);
+        if (parts[i] == QLatin1String("B"))
+            font.setBold(true);
+    }
+    return font;
+}
+
+QMenu* menuOf(const GwCore* core)
+{
+    return core ? qobject_cast<QMenu*>(core->widget()) : nullptr;
+}
+
+}  // namespace
+
+QWidget* GwCore::content_widget() const
+{
+    if (auto* main = qobject_cast<QMainWindow*>(m_pWidget.data()))
+        return main->centralWidget();
+    return m_pWidget;
+}
+
+QWidget* GwCore::parent_content_widget() const
+{
+    for (const GwCore* p = m_pParent; p; p = p->m_pParent)
+        if (p->content_widget())
+            return p->content_widget();
+    return nullptr;
+}
+
+void GwCore::create_widget()
+{
+    QWidget* parentWidget = parent_content_widget();
+    QWidget* w = nullptr;
+    switch (m_eKind) {
+    case GwKind::Frame:
+    case GwKind::DialogFrame:
+    case GwKind::MessageBox:
+        w = new GwDialogWindow(this, parentWidget);
+        break;
+    case GwKind::MainFrame:
+        w = new GwMainWindow(this, parentWidget);
+        break;
+    case GwKind::Container:
+    case GwKind::RadioContainer:
+    case GwKind::TabPage:
+        w = new QFrame(parentWidget);
+        break;
+    case GwKind::TabContainer:
+        w = new QTabWidget(parentWidget);
+        break;
+    case GwKind::Label:
+    case GwKind::Bitmap:
+        w = new QLabel(parentWidget);
+        break;
+    case GwKind::Button:
+        w = new QPushButton(parentWidget);
+        break;
+    case GwKind::Toggle:
+        w = new QCheckBox(parentWidget);
+        break;
+    case GwKind::RadioToggle: {
+        auto* radio = new QRadioButton(parentWidget);
+        radio->setAutoExclusive(false);  // the kit keeps its radio children exclusive itself
+        w = radio;
+        break;
+    }
+    case GwKind::ComboBox:
+        w = new QComboBox(parentWidget);
+        break;
+    case GwKind::SpinButton:
+        w = new GwItemSpin(parentWidget);
+        break;
+    case GwKind::Edit:
+    case GwKind::FmtEdit:
+    case GwKind::FileSelector:
+        w = new QLineEdit(parentWidget);
+        break;
+    case GwKind::Text:
+        w = new QPlainTextEdit(parentWidget);
+        break;
+    case GwKind::List:
+        w = new QListWidget(parentWidget);
+        break;
+    case GwKind::MultiColumnList: {
+        auto* tree = new QTreeWidget(parentWidget);
+        tree->setRootIsDecorated(false);
+        tree->setHeaderHidden(true);
+        w = tree;
+        break;
+    }
+    case GwKind::Slider:
+        w = new QSlider(Qt::Horizontal, parentWidget);
+        break;
+    case GwKind::ProgressBar:
+        w = new QProgressBar(parentWidget);
+        break;
+    case GwKind::MenuBar: {
+        auto* bar = new QMenuBar(parentWidget);
+        if (auto* main = m_pParent ? qobject_cast<QMainWindow*>(m_pParent->widget()) : nullptr)
+            main->setMenuBar(bar);
+        w = bar;
+        break;
+    }
+    case GwKind::Menu:
+    case GwKind::Popup: {
+        auto* menu = new QMenu(parentWidget);
+        if (m_eKind == GwKind::Menu && m_pParent) {
+            if (auto* bar = qobject_cast<QMenuBar*>(m_pParent->widget()))
+                bar->addMenu(menu);
+            else if (QMenu* up = menuOf(m_pParent))
+                up->addMenu(menu);
+        }
+        w = menu;
+        break;
+    }
+    case GwKind::Item:
+    case GwKind::ToggleItem:
+    case GwKind::Separator: {
+        QWidget* owner = m_pParent ? m_pParent->widget() : nullptr;
+        auto* action = new QAction(owner);
+        action->setSeparator(m_eKind == GwKind::Separator);
+        action->setCheckable(m_eKind == GwKind::ToggleItem);
+        if (owner)
+            owner->addAction(action);
+        m_pAction = action;
+        m_pGlue = std::make_unique<GwWidgetGlue>(this);
+        QObject::connect(action, &QAction::triggered, m_pGlue.get(), [this] {
+            if (!m_pGlue->syncing())
+                user_activate();
+        });
+        return;
+    }
+    case GwKind::TextObject:
+    case GwKind::None:
+        return;
+    }
+    m_pWidget = w;
+    m_pGlue = std::make_unique<GwWidgetGlue>(this);
+    w->installEventFilter(m_pGlue.get());
+    GwWidgetGlue* glue = m_pGlue.get();
+    auto quiet = [glue] { return glue->syncing(); };
+
+    if (auto* button = qobject_cast<QPushButton*>(w))
+        QObject::connect(button, &QPushButton::clicked, glue, [this, quiet] { if (!quiet()) user_activate(); });
+    if (auto* check = qobject_cast<QCheckBox*>(w))
+        QObject::connect(check, &QCheckBox::clicked, glue, [this, quiet](bool on) { if (!quiet()) user_set_value(on); });
+    if (auto* radio = qobject_cast<QRadioButton*>(w))
+        QObject::connect(radio, &QRadioButton::clicked, glue, [this, quiet] {
+            if (!quiet()) {
+                user_activate();
+                sync_widget_value();
+            }
+        });
+    if (auto* combo = qobject_cast<QComboBox*>(w))
+        QObject::connect(combo, &QComboBox::activated, glue, [this, quiet](int i) { if (!quiet()) user_select(i); });
+    if (auto* spin = dynamic_cast<GwItemSpin*>(w))
+        QObject::connect(spin, &QSpinBox::valueChanged, glue, [this, quiet](int i) { if (!quiet()) user_select(i); });
+    if (auto* edit = qobject_cast<QLineEdit*>(w))
+        QObject::connect(edit, &QLineEdit::textEdited, glue, [this, quiet] { if (!quiet()) fire(GwCB_TEXT_CHANGE); });
+    if (auto* list = qobject_cast<QListWidget*>(w)) {
+        QObject::connect(list, &QListWidget::itemClicked, glue, [this, list, quiet](QListWidgetItem* item) {
+            if (!quiet()) user_select(list->row(item));
+        });
+        QObject::connect(list, &QListWidget::itemDoubleClicked, glue, [this, list, quiet](QListWidgetItem* item) {
+            if (!quiet()) user_default(list->row(item));
+        });
+    }
+    if (auto* tree = qobject_cast<QTreeWidget*>(w)) {
+        QObject::connect(tree, &QTreeWidget::itemClicked, glue, [this, tree, quiet](QTreeWidgetItem* item) {
+            if (!quiet()) user_select(tree->indexOfTopLevelItem(item));
+        });
+        QObject::connect(tree, &QTreeWidget::itemDoubleClicked, glue, [this, tree, quiet](QTreeWidgetItem* item) {
+            if (!quiet()) user_default(tree->indexOfTopLevelItem(item));
+        });
+    }
+    if (auto* slider = qobject_cast<QSlider*>(w))
+        QObject::connect(slider, &QSlider::valueChanged, glue, [this, quiet](int v) {
+            if (!quiet()) user_scroll(v / kSliderSteps);
+        });
+    if (auto* menu = qobject_cast<QMenu*>(w))
+        QObject::connect(menu, &QMenu::aboutToShow, glue, [this, quiet] { if (!quiet()) fire(GwCB_POPUP); });
+
+    if (m_pParent && m_eKind == GwKind::TabPage)
+        if (auto* tabs = qobject_cast<QTabWidget*>(m_pParent->widget()))
+            tabs->addTab(w, QString());
+    if (is_frame())
+        w->hide();
+}
+
+void GwCore::sync_all()
+{
+    sync_widget_text();
+    sync_widget_items();
+    sync_widget_value();
+    sync_widget_geometry();
+    sync_widget_colours();
+    sync_widget_state();
+}
+
+void GwCore::sync_widget_text()
+{
+    GwWidgetGlue::SyncScope scope(m_pGlue.get());
+    const QString text = GwToQString(m_sText);
+    if (m_pAction) {
+        m_pAction->setText(text);
+        return;
+    }
+    QWidget* w = m_pWidget;
+    if (!w)
+        return;
+    if (is_frame())
+        w->setWindowTitle(GwToQString(m_sTitle));
+    if (auto* label = qobject_cast<QLabel*>(w); label && m_eKind == GwKind::Label)
+        label->setText(text);
+    else if (auto* button = qobject_cast<QAbstractButton*>(w))
+        button->setText(text);
+    else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        if (edit->text() != text)
+            edit->setText(text);
+        edit->setCursorPosition(m_nCursor);
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) {
+        if (plain->toPlainText() != text)
+            plain->setPlainText(text);
+    } else if (auto* menu = qobject_cast<QMenu*>(w))
+        menu->setTitle(text);
+    else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        const int index = selected_item();
+        combo->setCurrentIndex(index);
+        if (index < 0)
+            combo->setPlaceholderText(text);
+    }
+    if (m_eKind == GwKind::TabPage && m_pParent)
+        if (auto* tabs = qobject_cast<QTabWidget*>(m_pParent->widget()))
+            tabs->setTabText(tabs->indexOf(w), text);
+}
+
+void GwCore::sync_widget_items()
+{
+    GwWidgetGlue::SyncScope scope(m_pGlue.get());
+    QWidget* w = m_pWidget;
+    if (!w)
+        return;
+    QStringList rows;
+    for (const GwString& row : m_aItems)
+        rows << GwToQString(row);
+    const int selected = selected_item();
+    if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        combo->clear();
+        combo->addItems(rows);
+        combo->setCurrentIndex(selected);
+        if (selected < 0)
+            combo->setPlaceholderText(GwToQString(m_sText));
+    } else if (auto* spin = dynamic_cast<GwItemSpin*>(w)) {
+        spin->items = rows;
+        spin->setRange(0, std::max(0, static_cast<int>(rows.size()) - 1));
+        spin->setValue(std::max(0, selected));
+    } else if (auto* list = qobject_cast<QListWidget*>(w)) {
+        list->clear();
+        list->addItems(rows);
+        for (int i = 0; i < item_count(); ++i)
+            list->item(i)->setSelected(m_aSelected[static_cast<size_t>(i)]);
+        for (const auto& [row, colour] : m_aRowColours)
+            if (QListWidgetItem* item = list->item(row))
+                item->setForeground(toQColor(colour));
+        if (QListWidgetItem* first = list->item(m_nFirstItem))
+            list->scrollToItem(first, QAbstractItemView::PositionAtTop);
+    } else if (auto* tree = qobject_cast<QTreeWidget*>(w)) {
+        tree->clear();
+        tree->setColumnCount(m_nColumns);
+        if (!m_sColumnTitles.isEmpty()) {
+            tree->setHeaderHidden(false);
+            tree->setHeaderLabels(GwToQString(m_sColumnTitles).split(QLatin1Char('|')));
+        }
+        for (int i = 0; i < item_count(); ++i) {
+            auto* item = new QTreeWidgetItem(tree, rows[i].split(QLatin1Char('|')));
+            item->setSelected(m_aSelected[static_cast<size_t>(i)]);
+        }
+        for (const auto& [row, colour] : m_aRowColours)
+            if (QTreeWidgetItem* item = tree->topLevelItem(row))
+                for (int c = 0; c < m_nColumns; ++c)
+                    item->setForeground(c, toQColor(colour));
+        if (QTreeWidgetItem* first = tree->topLevelItem(m_nFirstItem))
+            tree->scrollToItem(first, QAbstractItemView::PositionAtTop);
+    }
+}
+
+void GwCore::sync_widget_value()
+{
+    GwWidgetGlue::SyncScope scope(m_pGlue.get());
+    if (m_pAction) {
+        m_pAction->setChecked(m_nValue != 0);
+        return;
+    }
+    QWidget* w = m_pWidget;
+    if (!w)
+        return;
+    if (auto* button = qobject_cast<QAbstractButton*>(w); button && is_a(GwKind::Toggle))
+        button->setChecked(m_nValue != 0);
+    else if (auto* slider = qobject_cast<QSlider*>(w)) {
+        slider->setRange(static_cast<int>(std::lround(m_dMin * kSliderSteps)), static_cast<int>(std::lround(m_dMax * kSliderSteps)));
+        slider->setValue(static_cast<int>(std::lround(m_dValue * kSliderSteps)));
+    } else if (auto* bar = qobject_cast<QProgressBar*>(w)) {
+        bar->setRange(static_cast<int>(m_dMin), static_cast<int>(m_dMax));
+        bar->setValue(static_cast<int>(m_dValue));
+    } else if (auto* label = qobject_cast<QLabel*>(w); label && m_eKind == GwKind::Bitmap) {
+        const QString path = m_pRcMgr ? GwToQString(m_pRcMgr->bitmap_path(m_sBitmap)) : GwToQString(gw_def_mgr()->bitmap_path(m_sBitmap));
+        label->setPixmap(QPixmap(path));
+    }
+}
+
+void GwCore::sync_widget_geometry()
+{
+    GwWidgetGlue::SyncScope scope(m_pGlue.get());
+    QWidget* w = m_pWidget;
+    if (!w || m_eKind == GwKind::TabPage || m_eKind == GwKind::MenuBar || is_a(GwKind::Menu))
+        return;
+    if (is_frame()) {
+        w->move(m_rect.x, m_rect.y);
+        if (m_rect.width > 0 && m_rect.height > 0)
+            w->resize(m_rect.width, m_rect.height);
+        return;
+    }
+    w->setGeometry(m_rect.x, m_rect.y, m_rect.width, m_rect.height);
+}
+
+void GwCore::sync_widget_colours()
+{
+    QWidget* w = m_pWidget;
+    if (!w)
+        return;
+    QPalette palette = w->palette();
+    const QPalette standard = QApplication::palette(w);
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(role, m_bHasFg ? toQColor(m_fg) : standard.color(role));
+    for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
+        palette.setColor(role, m_bHasBg ? toQColor(m_bg) : standard.color(role));
+    w->setAutoFillBackground(m_bHasBg);
+    w->setPalette(palette);
+    if (!m_sFont.isEmpty())
+        w->setFont(fontByName(m_sFont));
+}
+
+void GwCore::sync_widget_state()
+{
+    GwWidgetGlue::SyncScope scope(m_pGlue.get());
+    if (m_pAction) {
+        m_pAction->setEnabled(m_bEnabled);
+        m_pAction->setVisible(m_bVisible);
+        return;
+    }
+    QWidget* w = m_pWidget;
+    if (!w)
+        return;
+    w->setEnabled(m_bEnabled);
+    w->setToolTip(GwToQString(m_sTip));
+    w->setFocusPolicy(m_bFocusable ? Qt::StrongFocus : Qt::NoFocus);
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        edit->setMaxLength(m_nMaxLength > 0 ? m_nMaxLength : 32767);
+        edit->setReadOnly(!m_bEditable);
+    }
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(w))
+        plain->setReadOnly(!m_bEditable);
+    if (m_eKind == GwKind::TabPage || is_a(GwKind::Menu))
+        return;
+    if (is_frame()) {
+        if (m_bVisible && !w->isVisible()) {
+            w->show();
+            w->raise();
+        } else if (!m_bVisible && w->isVisible()) {
+            w->hide();
+        }
+        return;
+    }
+    w->setVisible(m_bVisible);
+}
+
+int GwCore::text_extent(const GwString& text) const
+{
+    const QFont font = m_sFont.isEmpty() ? (m_pWidget ? m_pWidget->font() : QApplication::font()) : fontByName(m_sFont);
+    return QFontMetrics(font).horizontalAdvance(GwToQString(text));
+}
+
+// ---- GwWidgetGlue
+
+void GwWidgetGlue::pull_text(GwCore* core)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(core->m_pWidget.data())) {
+        core->m_sText = GwFromQString(edit->text());
+        core->m_nCursor = edit->cursorPosition();
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(core->m_pWidget.data())) {
+        core->m_sText = GwFromQString(plain->toPlainText());
+        core->m_nCursor = plain->textCursor().position();
+    }
+}
+
+void GwWidgetGlue::reparent_widget(GwCore* core)
+{
+    QWidget* parent = core->parent_content_widget();
+    if (core->m_pAction) {
+        if (auto* old = qobject_cast<QWidget*>(core->m_pAction->parent()))
+            old->removeAction(core->m_pAction);
+        QWidget* owner = core->m_pParent ? core->m_pParent->widget() : nullptr;
+        core->m_pAction->setParent(owner);
+        if (owner)
+            owner->addAction(core->m_pAction);
+        return;
+    }
+    QWidget* w = core->m_pWidget;
+    if (!w)
+        return;
+    const Qt::WindowFlags flags = w->windowFlags();
+    w->setParent(parent, core->is_frame() ? flags : Qt::WindowFlags());
+    if (core->m_eKind == GwKind::TabPage && core->m_pParent)
+        if (auto* tabs = qobject_cast<QTabWidget*>(core->m_pParent->widget()))
+            tabs->insertTab(core->index_in_parent(), w, GwToQString(core->m_sText));
+    core->sync_all();
+}
+
+void GwWidgetGlue::sync_tab(GwCore* core)
+{
+    if (core->m_eKind != GwKind::TabPage || !core->m_pParent)
+        return;
+    if (auto* tabs = qobject_cast<QTabWidget*>(core->m_pParent->widget()))
+        tabs->setTabVisible(tabs->indexOf(core->m_pWidget), core->m_bConsidered);
+}
+
+void GwWidgetGlue::set_modal(GwCore* core, bool modal)
+{
+    if (QWidget* w = core->m_pWidget; w && core->is_frame() && !w->isVisible())
+        w->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
+}
+
+void GwWidgetGlue::clear_text_selection(GwCore* core)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(core->m_pWidget.data()))
+        edit->deselect();
+}
+
+void GwWidgetGlue::popup_menu(GwCore* core, int x, int y)
+{
+    if (QMenu* menu = menuOf(core))
+        menu->popup(QPoint(x, y));
+}
+
+void GwWidgetGlue::key_event_of(const QKeyEvent& qt, GwEvent* e)
+{
+    static const std::pair<int, int> specials[] = {
+        {Qt::Key_Backspace, GwKEY_BACKSPACE}, {Qt::Key_Tab, GwKEY_TAB}, {Qt::Key_Backtab, GwKEY_TAB},
+        {Qt::Key_Return, GwKEY_RETURN}, {Qt::Key_Enter, GwKEY_RETURN}, {Qt::Key_Escape, GwKEY_ESCAPE},
+        {Qt::Key_Insert, GwKEY_INSERT}, {Qt::Key_Delete, GwKEY_DELETE}, {Qt::Key_Home, GwKEY_HOME},
+        {Qt::Key_End, GwKEY_END}, {Qt::Key_Left, GwKEY_LEFT}, {Qt::Key_Right, GwKEY_RIGHT},
+        {Qt::Key_Up, GwKEY_UP}, {Qt::Key_Down, GwKEY_DOWN}, {Qt::Key_PageUp, GwKEY_PAGE_UP},
+        {Qt::Key_PageDown, GwKEY_PAGE_DOWN},
+    };
+    const bool press = qt.type() == QEvent::KeyPress;
+    int state = press ? GwSTATE_PRESSED : GwSTATE_RELEASED;
+    if (qt.modifiers() & Qt::ControlModifier)
+        state |= GwSTATE_CTRL;
+    if (qt.modifiers() & Qt::AltModifier)
+        state |= GwSTATE_ALT;
+    if (qt.modifiers() & Qt::ShiftModifier)
+        state |= GwSTATE_SHIFT;
+    e->set_state(state);
+    const int key = qt.key();
+    for (const auto& [qtKey, gwKey] : specials) {
+        if (key == qtKey) {
+            e->set_key(gwKey, GwString());
+            return;
+        }
+    }
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F12) {
+        e->set_key(GwKEY_F1 + (key - Qt::Key_F1), GwString());
+        return;
+    }
+    const GwString text = GwFromQString(qt.text());
+    if (text.length() == 1 && static_cast<unsigned char>(text[0]) >= 0x20) {
+        e->set_key(static_cast<unsigned char>(text[0]), press ? text : GwString());
+        return;
+    }
+    e->set_key(key > 0 && key < 0x100 ? key : GwKEY_OTHER, GwString());
+}
+
+bool GwWidgetGlue::on_key(QKeyEvent* event)
+{
+    GwEvent e(GwCB_KEY);
+    key_event_of(*event, &e);
+    auto alive = m_pCore->alive_token();
+    const bool keep = m_pCore->user_key(e) != 0;
+    if (!*alive)
+        return true;
+    if (keep && e.key_pressed() && e.key() == GwKEY_F1 && m_pCore->has_callback(GwCB_HELP)) {
+        GwEvent help(GwCB_HELP);
+        m_pCore->fire(GwCB_HELP, &help);
+    }
+    return !keep;
+}
+
+bool GwWidgetGlue::on_mouse(QMouseEvent* event)
+{
+    GwEvent e(GwCB_BUTTON);
+    int state = event->type() == QEvent::MouseButtonRelease ? GwSTATE_RELEASED : GwSTATE_PRESSED;
+    if (event->button() == Qt::LeftButton)
+        state |= GwSTATE_BUTTON1;
+    else if (event->button() == Qt::MiddleButton)
+        state |= GwSTATE_BUTTON2;
+    else if (event->button() == Qt::RightButton)
+        state |= GwSTATE_BUTTON3;
+    e.set_state(state);
+    e.set_click_count(event->type() == QEvent::MouseButtonDblClick ? 2 : 1);
+    e.set_position(static_cast<int>(event->position().x()), static_cast<int>(event->position().y()));
+    return m_pCore->fire(GwCB_BUTTON, &e) == 0;
+}
+
+bool GwWidgetGlue::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_pCore->widget() || syncing())
+        return false;
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        return on_key(static_cast<QKeyEvent*>(event));
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        return m_pCore->has_callback(GwCB_BUTTON) && on_mouse(static_cast<QMouseEvent*>(event));
+    case QEvent::FocusIn: {
+        GwEvent e(GwCB_FOCUS);
+        m_pCore->fire(GwCB_FOCUS, &e);
+        return false;
+    }
+    case QEvent::FocusOut: {
+        GwEvent e(GwCB_FOCUS_OUT);
+        m_pCore->fire(GwCB_FOCUS_OUT, &e);
+        return false;
+    }
+    case QEvent::Move:
+    case QEvent::Resize:
+        if (event->spontaneous() && m_pCore->is_frame()) {
+            const QRect r = m_pCore->widget()->geometry();
+            m_pCore->m_rect = GwRectangle{r.x(), r.y(), r.width(), r.height()};
+            GwEvent e(event->type() == QEvent::Move ? GwCB_MOVE : GwCB_RESIZE);
+            m_pCore->fire(e.reason(), &e);
+        }
+        return false;
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,156 @@
+#include "kit/GwMessageBox.h"
+
+#include "kit/GwTest.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QWidget>
+
+#include <array>
+
+namespace {
+
+struct BoxButton {
+    int mask;
+    const char* id;
+    const char* label;
+};
+
+constexpr std::array kButtons{
+    BoxButton{GwMB_OK, "OK", "OK"},
+    BoxButton{GwMB_YES, "Yes", "Yes"},
+    BoxButton{GwMB_NO, "No", "No"},
+    BoxButton{GwMB_CANCEL, "Cancel", "Cancel"},
+};
+
+constexpr int kMargin = 12;
+constexpr int kButtonWidth = 80;
+constexpr int kButtonHeight = 26;
+constexpr int kMinTextWidth = 220;
+constexpr int kLineHeight = 18;
+
+int g_nWaitObjects = 0;
+
+}  // namespace
+
+GwMessageBox::GwMessageBox(const GwString& title, GwCore* parent)
+    : GwCore(GwKind::MessageBox, "GwMessageBox", parent)
+{
+    set_title(title);
+    m_pLabel = new GwCore(GwKind::Label, "text", this);
+    for (const BoxButton& b : kButtons) {
+        auto* button = new GwCore(GwKind::Button, b.id, this);
+        button->set_text(b.label);
+        button->set_answer(GwAnswerOfButton(b.mask));
+    }
+    set_buttons(GwMB_OK);
+}
+
+GwCore* GwMessageBox::button_of(int mask) const
+{
+    for (const BoxButton& b : kButtons)
+        if (b.mask == mask)
+            return child(b.id);
+    return nullptr;
+}
+
+void GwMessageBox::set_message(const GwString& text)
+{
+    m_sMessage = text;
+    m_pLabel->set_text(text);
+    layout();
+}
+
+void GwMessageBox::set_buttons(int mask)
+{
+    m_nButtons = mask;
+    for (const BoxButton& b : kButtons) {
+        GwCore* button = button_of(b.mask);
+        if (mask & b.mask)
+            button->show();
+        else
+            button->hide();
+    }
+    layout();
+}
+
+void GwMessageBox::set_default_button(int mask)
+{
+    for (const BoxButton& b : kButtons)
+        button_of(b.mask)->set_resource("default", b.mask == mask ? "1" : "0");
+}
+
+void GwMessageBox::set_button_text(int mask, const GwString& label)
+{
+    if (GwCore* button = button_of(mask))
+        button->set_text(label);
+}
+
+void GwMessageBox::set_decoration(bool decorated)
+{
+    if (QWidget* w = widget())
+        w->setWindowFlag(Qt::FramelessWindowHint, !decorated);
+}
+
+void GwMessageBox::layout()
+{
+    int lines = 1;
+    int widest = 0;
+    int start = 0;
+    for (;;) {
+        const int end = m_sMessage.find('\n', start);
+        const GwString line = end < 0 ? m_sMessage.mid(start) : m_sMessage.subString(start, end - 1);
+        widest = std::max(widest, m_pLabel->text_extent(line));
+        if (end < 0)
+            break;
+        ++lines;
+        start = end + 1;
+    }
+    int shown = 0;
+    for (const BoxButton& b : kButtons)
+        shown += (m_nButtons & b.mask) ? 1 : 0;
+    const int textWidth = std::max(kMinTextWidth, widest + kMargin);
+    const int width = std::max(textWidth, shown * (kButtonWidth + kMargin)) + 2 * kMargin;
+    const int textHeight = lines * kLineHeight;
+    m_pLabel->set_rectangle(GwRectangle{kMargin, kMargin, textWidth, textHeight});
+    int x = width - kMargin - shown * (kButtonWidth + kMargin) + kMargin;
+    const int y = 2 * kMargin + textHeight;
+    for (const BoxButton& b : kButtons) {
+        if (!(m_nButtons & b.mask))
+            continue;
+        button_of(b.mask)->set_rectangle(GwRectangle{x, y, kButtonWidth, kButtonHeight});
+        x += kButtonWidth + kMargin;
+    }
+    GwRectangle r = rectangle();
+    r.width = width;
+    r.height = y + (shown ? kButtonHeight + kMargin : 0);
+    set_rectangle(r);
+}
+
+int GwMessageBox::go()
+{
+    if (GwTest::enabled()) {
+        set_result(GwTest::on_message_box(title(), m_sMessage, m_nButtons, close_answer()));
+        return result();
+    }
+    return GwCore::go();
+}
+
+GwWaitObject::GwWaitObject()
+{
+    ++g_nWaitObjects;
+    if (!GwTest::enabled())
+        QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+}
+
+GwWaitObject::~GwWaitObject()
+{
+    --g_nWaitObjects;
+    if (!GwTest::enabled() && QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}
+
+int GwWaitObject::active()
+{
+    return g_nWaitObjects;
+}

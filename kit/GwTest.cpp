@@ -1,0 +1,280 @@
+#include "kit/GwTest.h"
+
+#include "kit/GwClock.h"
+#include "kit/GwCore.h"
+#include "kit/GwQt.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+#include <deque>
+#include <map>
+
+namespace {
+
+struct DriverState {
+    bool enabled = false;
+    std::map<GwString, std::deque<GwTest::Script>> scripts;
+    std::deque<int> answers;
+    std::vector<GwTest::BoxRecord> boxes;
+    int beeps = 0;
+};
+
+DriverState& driver()
+{
+    static DriverState s;
+    return s;
+}
+
+int qtKeyOf(int gwKey)
+{
+    static const std::pair<int, int> specials[] = {
+        {GwKEY_BACKSPACE, Qt::Key_Backspace}, {GwKEY_TAB, Qt::Key_Tab}, {GwKEY_RETURN, Qt::Key_Return},
+        {GwKEY_ESCAPE, Qt::Key_Escape}, {GwKEY_INSERT, Qt::Key_Insert}, {GwKEY_DELETE, Qt::Key_Delete},
+        {GwKEY_HOME, Qt::Key_Home}, {GwKEY_END, Qt::Key_End}, {GwKEY_LEFT, Qt::Key_Left},
+        {GwKEY_RIGHT, Qt::Key_Right}, {GwKEY_UP, Qt::Key_Up}, {GwKEY_DOWN, Qt::Key_Down},
+        {GwKEY_PAGE_UP, Qt::Key_PageUp}, {GwKEY_PAGE_DOWN, Qt::Key_PageDown},
+    };
+    for (const auto& [gw, qt] : specials)
+        if (gw == gwKey)
+            return qt;
+    if (gwKey >= GwKEY_F1 && gwKey <= GwKEY_F12)
+        return Qt::Key_F1 + (gwKey - GwKEY_F1);
+    if (gwKey >= 'a' && gwKey <= 'z')
+        return gwKey - 'a' + 'A';
+    return gwKey;
+}
+
+Qt::KeyboardModifiers qtModifiersOf(int state)
+{
+    Qt::KeyboardModifiers mods;
+    if (state & GwSTATE_CTRL)
+        mods |= Qt::ControlModifier;
+    if (state & GwSTATE_ALT)
+        mods |= Qt::AltModifier;
+    if (state & GwSTATE_SHIFT)
+        mods |= Qt::ShiftModifier;
+    return mods;
+}
+
+bool sendKey(GwCore* w, int gwKey, int state, bool press)
+{
+    if (!w || !w->is_sensitive())
+        return false;
+    const bool isChar = gwKey > 0 && gwKey < GwKEY_BACKSPACE;
+    const QString text = press && isChar ? GwToQString(GwString(static_cast<char>(gwKey))) : QString();
+    if (QWidget* widget = w->widget()) {
+        QKeyEvent event(press ? QEvent::KeyPress : QEvent::KeyRelease, qtKeyOf(gwKey), qtModifiersOf(state), text);
+        QApplication::sendEvent(widget, &event);
+        return true;
+    }
+    GwEvent e(GwCB_KEY);
+    e.set_key(gwKey, press && isChar ? GwString(static_cast<char>(gwKey)) : GwString());
+    e.set_state(state | (press ? GwSTATE_PRESSED : GwSTATE_RELEASED));
+    w->user_key(e);
+    return true;
+}
+
+}  // namespace
+
+void GwTest::enable(bool manualClock)
+{
+    reset();
+    driver().enabled = true;
+    GwClock::set_manual(manualClock);
+}
+
+void GwTest::disable()
+{
+    reset();
+    driver().enabled = false;
+    GwClock::set_manual(false);
+}
+
+bool GwTest::enabled()
+{
+    return driver().enabled;
+}
+
+void GwTest::reset()
+{
+    DriverState& s = driver();
+    s.scripts.clear();
+    s.answers.clear();
+    s.boxes.clear();
+    s.beeps = 0;
+}
+
+bool GwTest::click(GwCore* w)
+{
+    return w && w->is_visible() && w->user_activate();
+}
+
+bool GwTest::double_click(GwCore* w, int index)
+{
+    return w && w->user_select(index, 2);
+}
+
+bool GwTest::toggle(GwCore* w, bool on)
+{
+    if (!w || !w->is_a(GwKind::Toggle))
+        return false;
+    return w->user_set_value(on ? 1 : 0);
+}
+
+bool GwTest::choose(GwCore* w, int index)
+{
+    return w && w->user_select(index);
+}
+
+bool GwTest::choose(GwCore* w, const GwString& item)
+{
+    return w && choose(w, w->item_position(item));
+}
+
+bool GwTest::scroll(GwCore* w, double value)
+{
+    return w && w->user_scroll(value);
+}
+
+bool GwTest::type(GwCore* w, const GwString& text)
+{
+    if (!w)
+        return false;
+    for (int i = 0; i < text.length(); ++i) {
+        const int c = static_cast<unsigned char>(text[i]);
+        if (!sendKey(w, c, 0, true) || !sendKey(w, c, 0, false))
+            return false;
+    }
+    return true;
+}
+
+bool GwTest::key(GwCore* w, int gwKey, int state)
+{
+    return key_press(w, gwKey, state) && key_release(w, gwKey, state);
+}
+
+bool GwTest::key_press(GwCore* w, int gwKey, int state)
+{
+    return sendKey(w, gwKey, state, true);
+}
+
+bool GwTest::key_release(GwCore* w, int gwKey, int state)
+{
+    return sendKey(w, gwKey, state, false);
+}
+
+bool GwTest::mouse_button(GwCore* w, int state, int x, int y, int clicks)
+{
+    if (!w || !w->is_sensitive())
+        return false;
+    GwEvent e(GwCB_BUTTON);
+    e.set_state(state);
+    e.set_position(x, y);
+    e.set_click_count(clicks);
+    w->user_event(GwCB_BUTTON, e);
+    return true;
+}
+
+bool GwTest::close(GwCore* w)
+{
+    return w && w->user_close();
+}
+
+void GwTest::tick(GwCore* w)
+{
+    GwClock::tick(w);
+}
+
+void GwTest::advance(long long ms)
+{
+    GwClock::advance(ms);
+}
+
+void GwTest::set_watchdog(int realMs, std::function<void(const char*)> handler)
+{
+    GwClock::set_watchdog(realMs, std::move(handler));
+}
+
+void GwTest::script_dialog(const GwString& name, Script script)
+{
+    driver().scripts[name].push_back(std::move(script));
+}
+
+void GwTest::answer_dialog(const GwString& name, int code)
+{
+    script_dialog(name, [code](GwCore* dialog) {
+        dialog->set_result(code);
+        dialog->hide();
+    });
+}
+
+int GwTest::pending_scripts(const GwString& name)
+{
+    auto it = driver().scripts.find(name);
+    return it == driver().scripts.end() ? 0 : static_cast<int>(it->second.size());
+}
+
+void GwTest::queue_answer(int code)
+{
+    driver().answers.push_back(code);
+}
+
+int GwTest::queued_answers()
+{
+    return static_cast<int>(driver().answers.size());
+}
+
+const std::vector<GwTest::BoxRecord>& GwTest::boxes()
+{
+    return driver().boxes;
+}
+
+int GwTest::beeps()
+{
+    return driver().beeps;
+}
+
+void GwTest::on_modal_run(GwCore* w)
+{
+    if (!enabled())
+        return;
+    auto it = driver().scripts.find(w->id());
+    if (it == driver().scripts.end() || it->second.empty())
+        return;
+    Script script = std::move(it->second.front());
+    it->second.pop_front();
+    script(w);
+}
+
+int GwTest::on_message_box(const GwString& title, const GwString& text, int buttons, int closeAnswer)
+{
+    DriverState& s = driver();
+    BoxRecord record{title, text, buttons, closeAnswer, false};
+    if (!s.answers.empty()) {
+        record.answer = s.answers.front();
+        record.queued = true;
+        s.answers.pop_front();
+    }
+    s.boxes.push_back(record);
+    return record.answer;
+}
+
+void GwTest::on_beep()
+{
+    ++driver().beeps;
+}
+
+void GwTest::forget(GwCore* w)
+{
+    (void)w;
+}
+
+void GwBeep()
+{
+    if (GwTest::enabled())
+        GwTest::on_beep();
+    else
+        QApplication::beep();
+}
