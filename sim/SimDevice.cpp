@@ -107,10 +107,18 @@ bool SimDevice::loadDefaults(std::string& error)
             line.pop_back();
         if (line.size() < 2 || line.size() > kMaxProfileLine || line[0] != '3')
             continue;
-        if (const SimDataSet* set = m_table.setForCommand(line.substr(1)))
-            for (const auto& [def, value] : SimFieldCutter::cut(*set, line.substr(1 + set->name.size())).fields)
-                if (SimParamTable::accepts(*def, value))
-                    m_working[def->fullName] = value;
+        const SimDataSet* set = m_table.setForCommand(line.substr(1));
+        if (!set)
+            continue; // the program ignores unknown groups of the file as well
+        const SimCutResult cut = SimFieldCutter::cut(*set, line.substr(1 + set->name.size()));
+        for (const auto& [def, value] : cut.fields) {
+            if (SimParamTable::accepts(*def, value))
+                m_working[def->fullName] = value;
+            else
+                m_refusedDefaults.push_back(def->fullName + value);
+        }
+        if (!cut.rest.empty())
+            m_refusedDefaults.push_back("3" + set->name + cut.rest);
     }
     return true;
 }

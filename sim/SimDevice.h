@@ -56,6 +56,8 @@ public:
     std::string permanentValue(const std::string& name) const;
     bool setValue(const std::string& name, const std::string& value);
     const SimParamTable& table() const { return m_table; }
+    // Values of the default command file the device refused, name and value run together.
+    const std::vector<std::string>& refusedDefaults() const { return m_refusedDefaults; }
     const SimDeviceConfig& config() const { return m_config; }
     SimOpData& opData() { return m_opData; }
 
@@ -101,6 +103,7 @@ private:
     bool m_terminalDefaults = false;
     std::string m_channel;
     std::map<std::string, std::unique_ptr<SimDevice>> m_subDevices;
+    std::vector<std::string> m_refusedDefaults;
 };
 
 } // namespace sim

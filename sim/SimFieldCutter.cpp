@@ -49,6 +49,22 @@ void takeFixed(std::string& text, std::size_t start, std::size_t length, std::st
 
 } // namespace
 
+std::string SimFieldCutter::ownFormDefault(const SimParamDef& def)
+{
+    const std::string name = withoutChannel(def.fullName);
+    if (among(kCodeLength, name))
+        return "F";
+    if (among(kCountedTwo, name) || ((name == "CVD" || name == "CVC") && def.type != "BOOLEAN"))
+        return "00";
+    if (among(kCountedThree, name))
+        return "000";
+    if (name == "COoL" && def.length == 0)
+        return "000";
+    if (name == "COnC")
+        return std::string(13, ' ');
+    return {};
+}
+
 SimCutResult SimFieldCutter::cut(const SimDataSet& set, std::string text)
 {
     SimCutResult result;

@@ -21,6 +21,10 @@ class SimFieldCutter {
 public:
     static SimCutResult cut(const SimDataSet& set, std::string text);
 
+    // Parameters whose value has a form of its own (format letter or count) rather than the
+    // profile's type and length; the empty text for all others.
+    static std::string ownFormDefault(const SimParamDef& def);
+
 private:
     static const SimParamDef* codeAtHead(const SimDataSet& set, const std::string& text);
     // One field cut from the head of `text`; false when the text cannot be cut further.

@@ -1,5 +1,6 @@
 #include "sim/SimParamTable.h"
 
+#include "sim/SimFieldCutter.h"
 #include "sim/SimProfileFile.h"
 
 #include <algorithm>
@@ -185,6 +186,8 @@ std::string SimParamTable::defaultValue(const SimParamDef& def)
 {
     const std::string& t = def.type;
     const int n = def.length;
+    if (const std::string own = SimFieldCutter::ownFormDefault(def); !own.empty())
+        return own;
     if ((t == "ENUMERATEDCHAR" || t == "ENUMERATEDINT") && !def.enumeration.empty())
         return def.enumeration.front();
     if (t == "BOOLEAN")
@@ -206,8 +209,6 @@ std::string SimParamTable::defaultValue(const SimParamDef& def)
         return "00";
     if (t == "DOTLIST")
         return "0.0.0.0";
-    if (def.fullName.find("COoL") != std::string::npos && n == 0)
-        return "000";
     return std::string(static_cast<std::size_t>(n), ' ');
 }
 
@@ -215,6 +216,8 @@ bool SimParamTable::accepts(const SimParamDef& def, const std::string& value)
 {
     const std::string& t = def.type;
     const std::size_t n = static_cast<std::size_t>(def.length);
+    if (!SimFieldCutter::ownFormDefault(def).empty())
+        return true; // the cutter has checked the format letter or count already
     const auto excluded = [&](const std::string& v) {
         return std::find(def.exception.begin(), def.exception.end(), v) != def.exception.end();
     };
