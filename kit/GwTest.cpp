@@ -63,7 +63,8 @@ bool sendKey(GwCore* w, int gwKey, int state, bool press)
     if (!w || !w->is_sensitive())
         return false;
     const bool isChar = gwKey > 0 && gwKey < GwKEY_BACKSPACE;
-    const QString text = press && isChar ? GwToQString(GwString(static_cast<char>(gwKey))) : QString();
+    // Qt gives the text on releases too; the kit drops it from release events.
+    const QString text = isChar ? GwToQString(GwString(static_cast<char>(gwKey))) : QString();
     if (QWidget* widget = w->widget()) {
         QKeyEvent event(press ? QEvent::KeyPress : QEvent::KeyRelease, qtKeyOf(gwKey), qtModifiersOf(state), text);
         QApplication::sendEvent(widget, &event);

@@ -1,0 +1,420 @@
+#include "KitFixture.h"
+
+#include "kit/GwClock.h"
+#include "kit/GwCore.h"
+#include "kit/GwMessageBox.h"
+
+namespace {
+
+struct Fired {
+    GwString widget;
+    GwReason reason;
+    GwString ud;
+    int key;
+    GwString keyText;
+    int state;
+};
+
+std::vector<Fired>& fired()
+{
+    static std::vector<Fired> list;
+    return list;
+}
+
+int record(GwCore* w, GwEvent* e, const GwUD& ud)
+{
+    fired().push_back(Fired{w->id(), e ? e->reason() : GwCB_NONE, ud.text(), e ? e->key() : 0,
+        e ? e->key_text() : GwString(), e ? e->state() : 0});
+    return 1;
+}
+
+int g_hideAnswer = 1;
+int vetoHide(GwCore* w, GwEvent* e, const GwUD& ud)
+{
+    record(w, e, ud);
+    return g_hideAnswer;
+}
+
+int g_keyAnswer = 1;
+int keyFilter(GwCore* w, GwEvent* e, const GwUD& ud)
+{
+    record(w, e, ud);
+    return g_keyAnswer;
+}
+
+const GwFuncDesc kTable[] = {
+    {"Test::Show_CB", record},
+    {"Test::Hide_CB", vetoHide},
+    {"Test::Select_CB", record},
+    {"Test::Key_CB", keyFilter},
+    {"Test::Button_CB", record},
+    {"Test::Timer_CB", record},
+    {nullptr, nullptr},
+};
+
+class GwDialogTest : public KitTest {
+protected:
+    void SetUp() override
+    {
+        KitTest::SetUp();
+        fired().clear();
+        g_hideAnswer = 1;
+        g_keyAnswer = 1;
+        GwClearInterpreterLog();
+        ASSERT_TRUE(gw_def_mgr()->use(kitTestData("sample.cgw")));
+        ASSERT_TRUE(gw_def_mgr()->use_func_desc(kTable));
+        dlg = gw_def_mgr()->load("Settings");
+        ASSERT_NE(dlg, nullptr);
+    }
+
+    std::vector<Fired> firedBy(GwReason reason)
+    {
+        std::vector<Fired> result;
+        for (const Fired& f : fired())
+            if (f.reason == reason)
+                result.push_back(f);
+        return result;
+    }
+
+    GwCore* dlg = nullptr;
+};
+
+}  // namespace
+
+TEST_F(GwDialogTest, LoadsTheTreeWithItsAttributes)
+{
+    EXPECT_TRUE(dlg->is_exactly(GwDIALOGFRAME_CLASS));
+    EXPECT_TRUE(dlg->is_a(GwFRAME_CLASS));
+    EXPECT_EQ(dlg->title(), "Interface settings");
+    EXPECT_EQ(dlg->help_id(), "settings.htm");
+    EXPECT_FALSE(dlg->is_visible());
+    EXPECT_EQ(dlg->child_count(), 9);
+
+    GwCore* echo = dlg->child("ECHO");
+    ASSERT_NE(echo, nullptr);
+    EXPECT_EQ(echo->parent()->id(), "GROUP");
+    EXPECT_EQ(echo->value(), 1);
+    EXPECT_EQ(echo->frame(), dlg);
+    EXPECT_EQ(echo->frame_child("NAME"), dlg->child("NAME"));
+    EXPECT_EQ(dlg->child("GROUP")->flags() & GwFLAG_ENABLE_RULES, 1);
+    EXPECT_EQ(dlg->child("R_B")->value(), 0);
+
+    GwCore* port = dlg->child("PORT");
+    EXPECT_TRUE(port->is_exactly(GwCOMBOBOX_CLASS));
+    EXPECT_EQ(port->help_id(), "CP;CB");
+    EXPECT_EQ(port->tip(), "Serial port");
+    EXPECT_EQ(port->item_count(), 2);
+    EXPECT_EQ(port->rectangle(), (GwRectangle{100, 12, 120, 22}));
+
+    GwCore* apply = dlg->child("APPLY");
+    EXPECT_TRUE(apply->is_a(GwPUSHBUTTON_CLASS));
+    EXPECT_FALSE(apply->is_exactly(GwPUSHBUTTON_CLASS));
+    EXPECT_EQ(apply->class_name(), "CApplyButton");
+    // An unknown callback name is reported once and left unbound.
+    EXPECT_EQ(gw_def_mgr()->unknown_names(), std::vector<GwString>{"Unknown::Missing_CB"});
+    EXPECT_FALSE(apply->lookup_callback(GwCB_ACTIVATE).bound());
+
+    GwCore* list = dlg->child("LIST");
+    EXPECT_TRUE(list->is_a(GwLIST_CLASS));
+    EXPECT_EQ(list->tab_count(), 2);
+    EXPECT_EQ(list->item_text(1), "PA|none");
+    EXPECT_EQ(list->item_text(1, 1), "none");
+    EXPECT_EQ(list->item_text(GwCore::TitleRow), "Key|Value");
+    EXPECT_EQ(list->item_position_column0("PA"), 1);
+
+    // The same instance on the next load; a fresh one after free.
+    dlg->child("NAME")->set_text("kept");
+    EXPECT_EQ(gw_def_mgr()->load("Settings"), dlg);
+    EXPECT_TRUE(gw_def_mgr()->free("Settings"));
+    GwCore* fresh = gw_def_mgr()->load("Settings");
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->child("NAME")->text(), "");
+}
+
+TEST_F(GwDialogTest, ClickFiresTheNamedCallbackWithItsUserDataAndEndsTheRun)
+{
+    GwTest::script_dialog("Settings", [](GwCore* d) { GwTest::click(d->child("ID_OK")); });
+    EXPECT_EQ(dlg->go(), GwANSWER_OK);
+    EXPECT_FALSE(dlg->is_visible());
+    const auto clicks = firedBy(GwCB_ACTIVATE);
+    ASSERT_EQ(clicks.size(), 1u);
+    EXPECT_EQ(clicks[0].widget, "ID_OK");
+    EXPECT_EQ(clicks[0].ud, "ok pressed");
+    // Show fired once with the resource's user data; hide once.
+    ASSERT_EQ(firedBy(GwCB_SHOW).size(), 1u);
+    EXPECT_EQ(firedBy(GwCB_SHOW)[0].ud, "shown");
+    EXPECT_EQ(firedBy(GwCB_HIDE).size(), 1u);
+}
+
+TEST_F(GwDialogTest, ScriptedModalRunsByNameReturnTheirCodes)
+{
+    GwTest::answer_dialog("Settings", GwANSWER_OK);
+    GwTest::script_dialog("Settings", [](GwCore* d) { GwTest::click(d->child("ID_CANCEL")); });
+    EXPECT_EQ(dlg->go(), 6);
+    EXPECT_EQ(dlg->go(), 15);
+    EXPECT_EQ(GwTest::pending_scripts("Settings"), 0);
+
+    // Closing without a button: Cancel where offered, else the default button, else OK.
+    GwTest::script_dialog("Settings", [](GwCore* d) { GwTest::close(d); });
+    EXPECT_EQ(dlg->go(), GwANSWER_CANCEL);
+    GwCore* question = gw_def_mgr()->load("Question");
+    GwTest::script_dialog("Question", [](GwCore* d) { GwTest::close(d); });
+    EXPECT_EQ(question->go(), GwANSWER_NO);
+    question->child("N")->set_resource("default", "0");
+    GwTest::script_dialog("Question", [](GwCore* d) { GwTest::close(d); });
+    EXPECT_EQ(question->go(), GwANSWER_OK);
+}
+
+TEST_F(GwDialogTest, NestedModalRunsEndInOrder)
+{
+    GwCore* question = gw_def_mgr()->load("Question");
+    int inner = -1;
+    GwTest::script_dialog("Settings", [&](GwCore* d) {
+        GwTest::script_dialog("Question", [](GwCore* q) { GwTest::click(q->child("Y")); });
+        inner = question->go();
+        d->set_result(GwANSWER_NEXT);
+        d->hide();
+    });
+    EXPECT_EQ(dlg->go(), GwANSWER_NEXT);
+    EXPECT_EQ(inner, GwANSWER_YES);
+}
+
+TEST_F(GwDialogTest, HideCallbackCanVetoTheHide)
+{
+    dlg->show();
+    g_hideAnswer = 0;
+    EXPECT_FALSE(dlg->hide());
+    EXPECT_TRUE(dlg->is_visible());
+    EXPECT_FALSE(GwTest::close(dlg));
+    EXPECT_TRUE(dlg->is_visible());
+    g_hideAnswer = 1;
+    EXPECT_TRUE(dlg->hide());
+    EXPECT_FALSE(dlg->is_visible());
+}
+
+TEST_F(GwDialogTest, CloseCallbackReturningZeroKeepsTheWindow)
+{
+    dlg->add_callback(GwCB_CLOSE, [](GwCore*, GwEvent*, const GwUD&) { return 0; });
+    dlg->show();
+    EXPECT_FALSE(GwTest::close(dlg));
+    EXPECT_TRUE(dlg->is_visible());
+}
+
+TEST_F(GwDialogTest, KeysReachTheKeyCallbackAndTheEditor)
+{
+    GwCore* name = dlg->child("NAME");
+    ASSERT_TRUE(GwTest::type(name, "ab"));
+    EXPECT_EQ(name->text(), "ab");
+    auto keys = firedBy(GwCB_KEY);
+    ASSERT_EQ(keys.size(), 4u);
+    EXPECT_EQ(keys[0].key, 'a');
+    EXPECT_EQ(keys[0].keyText, "a");
+    EXPECT_TRUE(keys[0].state & GwSTATE_PRESSED);
+    // The release carries the key and no text.
+    EXPECT_EQ(keys[1].key, 'a');
+    EXPECT_EQ(keys[1].keyText, "");
+    EXPECT_TRUE(keys[1].state & GwSTATE_RELEASED);
+
+    fired().clear();
+    ASSERT_TRUE(GwTest::key_release(name, GwKEY_TAB));
+    keys = firedBy(GwCB_KEY);
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_EQ(keys[0].key, GwKEY_TAB);
+    EXPECT_EQ(keys[0].state & GwSTATE_RELEASED, GwSTATE_RELEASED);
+
+    // A key callback answering 0 drops the key.
+    g_keyAnswer = 0;
+    GwTest::type(name, "c");
+    EXPECT_EQ(name->text(), "ab");
+    g_keyAnswer = 1;
+    GwTest::key(name, GwKEY_BACKSPACE);
+    EXPECT_EQ(name->text(), "a");
+    EXPECT_EQ(name->cursor_position(), 1);
+
+    // Alt and Ctrl reach the callback together (AltGr).
+    fired().clear();
+    GwTest::key_press(name, 'q', GwSTATE_CTRL | GwSTATE_ALT);
+    ASSERT_EQ(firedBy(GwCB_KEY).size(), 1u);
+    EXPECT_TRUE(firedBy(GwCB_KEY)[0].state & GwSTATE_CTRL);
+    EXPECT_TRUE(firedBy(GwCB_KEY)[0].state & GwSTATE_ALT);
+}
+
+TEST_F(GwDialogTest, ProgrammaticChangesFireNothingUserActionsDo)
+{
+    GwCore* port = dlg->child("PORT");
+    port->select_item(1);
+    port->set_text("COM9");
+    dlg->child("ECHO")->set_value(0);
+    EXPECT_TRUE(fired().empty());
+    EXPECT_EQ(port->text(), "COM9");
+    EXPECT_EQ(port->selected_item(), -1);
+
+    ASSERT_TRUE(GwTest::choose(port, "COM2"));
+    ASSERT_EQ(firedBy(GwCB_SELECT).size(), 1u);
+    EXPECT_EQ(firedBy(GwCB_SELECT)[0].ud, "port chosen");
+    EXPECT_EQ(port->text(), "COM2");
+    EXPECT_EQ(port->value(), 1);
+
+    // The toggle's rule script goes to the command interpreter, verbatim.
+    ASSERT_TRUE(GwTest::toggle(dlg->child("ECHO"), true));
+    ASSERT_EQ(GwInterpreterLog().size(), 1u);
+    EXPECT_EQ(GwInterpreterLog()[0].object, "ECHO");
+    EXPECT_EQ(GwInterpreterLog()[0].script, "{\n  enable NAME\n}");
+
+    // Radio toggles under one parent stay exclusive.
+    ASSERT_TRUE(GwTest::click(dlg->child("R_B")));
+    EXPECT_EQ(dlg->child("R_B")->value(), 1);
+    EXPECT_EQ(dlg->child("R_A")->value(), 0);
+
+    // A disabled object takes no user action.
+    dlg->child("GROUP")->disable();
+    EXPECT_FALSE(GwTest::click(dlg->child("R_A")));
+    EXPECT_TRUE(dlg->child("R_A")->is_enabled());
+    EXPECT_FALSE(dlg->child("R_A")->is_sensitive());
+}
+
+TEST_F(GwDialogTest, EditRefusesTextBeyondItsFormat)
+{
+    GwCore* name = dlg->child("NAME");
+    EXPECT_FALSE(name->set_text(GwString("x") + GwString("123456789012345678901")));
+    EXPECT_TRUE(name->set_text("12345678901234567890"));
+    name->set_format_type(2, 0);
+    EXPECT_FALSE(name->set_text("1.5"));
+    EXPECT_TRUE(name->set_text("-15"));
+    name->set_format_type(3, 2);
+    EXPECT_TRUE(name->set_text("1,5"));
+    EXPECT_FALSE(name->set_text("1,5,"));
+}
+
+TEST_F(GwDialogTest, TimerFiresUnderTheManualClock)
+{
+    GwCore* progress = gw_def_mgr()->load("Progress");
+    progress->start_timer(100);
+    GwTest::advance(99);
+    EXPECT_TRUE(firedBy(GwCB_TIMER).empty());
+    GwTest::advance(1);
+    EXPECT_EQ(firedBy(GwCB_TIMER).size(), 1u);
+    GwTest::advance(250);
+    EXPECT_EQ(firedBy(GwCB_TIMER).size(), 3u);
+    progress->stop_timer();
+    GwTest::advance(1000);
+    EXPECT_EQ(firedBy(GwCB_TIMER).size(), 3u);
+    GwTest::tick(progress);
+    EXPECT_EQ(firedBy(GwCB_TIMER).size(), 4u);
+
+    // A wait for something that never comes runs out at once on the kit's clock.
+    progress->start_timer(50);
+    const long long before = GwClock::now_ms();
+    EXPECT_FALSE(GwWaitFor([] { return false; }, 5000));
+    EXPECT_EQ(GwClock::now_ms() - before, 5000);
+    EXPECT_EQ(firedBy(GwCB_TIMER).size(), 4u + 100u);
+    // ... and one whose condition a timer makes true ends at that tick.
+    int ticks = 0;
+    progress->remove_callbacks(GwCB_TIMER);
+    progress->add_callback(GwCB_TIMER, [](GwCore*, GwEvent*, const GwUD& ud) {
+        ++*static_cast<int*>(ud.pointer());
+        return 1;
+    }, GwUD(static_cast<void*>(&ticks)));
+    EXPECT_TRUE(GwWaitFor([&] { return ticks == 3; }, 5000));
+    EXPECT_EQ(ticks, 3);
+}
+
+TEST_F(GwDialogTest, SliderAndProgressHoldDoublesWithinTheirRange)
+{
+    GwCore* progress = gw_def_mgr()->load("Progress");
+    GwCore* bar = progress->child("ID_PROGRESS");
+    bar->set_value(4);
+    EXPECT_EQ(bar->value(), 4);
+    GwCore* level = progress->child("LEVEL");
+    level->set_slider_value(12.5);
+    EXPECT_DOUBLE_EQ(level->value_double(), 12.5);
+    level->set_slider_value(99);
+    EXPECT_DOUBLE_EQ(level->value_double(), 50);
+    EXPECT_DOUBLE_EQ(level->range_end(), 50);
+}
+
+TEST_F(GwDialogTest, DeletedDialogIsBuiltAgainAndCopiesAreDeep)
+{
+    GwCore* copy = gw_def_mgr()->copy(dlg->child("GROUP"), nullptr);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->parent(), nullptr);
+    EXPECT_EQ(copy->child("R_A")->value(), 1);
+    EXPECT_EQ(copy->child("ECHO")->callbacks(GwCB_VALUE).size(), 1u);
+    delete copy;
+
+    delete dlg;
+    EXPECT_FALSE(gw_def_mgr()->is_loaded("Settings"));
+    GwCore* again = gw_def_mgr()->load("Settings");
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again->child("PORT"), nullptr);
+}
+
+TEST_F(GwDialogTest, CallbackDeletingItsDialogDuringTheRun)
+{
+    dlg->child("ID_OK")->add_callback(GwCB_ACTIVATE, [](GwCore* w, GwEvent*, const GwUD&) {
+        delete w->frame();
+        return 1;
+    });
+    GwTest::script_dialog("Settings", [](GwCore* d) { GwTest::click(d->child("ID_OK")); });
+    EXPECT_EQ(dlg->go(), 0);
+    EXPECT_FALSE(gw_def_mgr()->is_loaded("Settings"));
+}
+
+TEST_F(GwDialogTest, MessageBoxAnswersComeFromTheQueueAndAreRecorded)
+{
+    GwTest::queue_answer(GwANSWER_NO);
+    GwMessageBox box("DXPMain Information", dlg);
+    box.set_message("Overwrite?");
+    box.set_buttons(GwMB_YES | GwMB_NO);
+    box.set_default_button(GwMB_YES);
+    EXPECT_EQ(box.go(), GwANSWER_NO);
+    // Without a queued answer the box closes as without a button: the default here.
+    EXPECT_EQ(box.go(), GwANSWER_YES);
+    box.set_buttons(GwMB_YES | GwMB_NO | GwMB_CANCEL);
+    EXPECT_EQ(box.go(), GwANSWER_CANCEL);
+    box.set_buttons(GwMB_OK | GwMB_NO);  // default Yes not shown
+    EXPECT_EQ(box.go(), GwANSWER_OK);
+
+    const auto& boxes = GwTest::boxes();
+    ASSERT_EQ(boxes.size(), 4u);
+    EXPECT_EQ(boxes[0].title, "DXPMain Information");
+    EXPECT_EQ(boxes[0].text, "Overwrite?");
+    EXPECT_EQ(boxes[0].buttons, GwMB_YES | GwMB_NO);
+    EXPECT_EQ(boxes[0].answer, GwANSWER_NO);
+    EXPECT_TRUE(boxes[0].queued);
+    EXPECT_FALSE(boxes[1].queued);
+}
+
+TEST_F(GwDialogTest, InformationBoxIsShownWithoutAModalRun)
+{
+    GwMessageBox info("DXPMain Information", dlg);
+    info.set_decoration(false);
+    info.set_title("");
+    info.set_buttons(GwMB_NONE);
+    info.set_message("Reading parameters...");
+    info.move(3, 22);
+    info.show();
+    EXPECT_TRUE(info.is_visible());
+    EXPECT_TRUE(GwTest::boxes().empty());
+    info.set_buttons(GwMB_CANCEL);
+    EXPECT_TRUE(info.child("Cancel")->is_visible());
+    info.hide();
+    EXPECT_FALSE(info.is_visible());
+}
+
+TEST_F(GwDialogTest, ColoursByNameAndRgb)
+{
+    GwCore* label = dlg->child("L_PORT");
+    EXPECT_TRUE(label->set_foreground("blue"));
+    EXPECT_EQ(label->foreground(), 0x0000FFu);
+    EXPECT_TRUE(label->set_foreground("#FF0000"));
+    EXPECT_EQ(label->foreground(), 0xFF0000u);
+    EXPECT_FALSE(label->set_foreground("no-such-colour"));
+    EXPECT_EQ(label->foreground(), 0xFF0000u);
+    label->set_background(GwCore::rgb(255, 255, 224));
+    EXPECT_EQ(label->background(), 0xFFFFE0u);
+    EXPECT_TRUE(label->set_foreground(""));
+    EXPECT_FALSE(label->has_foreground());
+    EXPECT_GT(label->text_extent("Port:"), 0);
+    EXPECT_EQ(dlg->child_at(15, 20), label);
+}
