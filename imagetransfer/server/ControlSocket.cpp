@@ -1,0 +1,729 @@
+#include "imagetransfer/server/ControlSocket.h"
+
+#include "imagetransfer/server/ConnectThread.h"
+#include "imagetransfer/server/FileUtils.h"
+#include "imagetransfer/server/FtpServer.h"
+
+#include <algorithm>
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+struct CommandRow {
+    const char* name;
+    bool needsArgument;
+};
+
+// Row order is the command's index.
+constexpr CommandRow kCommands[] = {
+    {"USER", true}, {"PASS", true}, {"CWD", true},  {"PWD", false},  {"PORT", true}, {"PASV", false},
+    {"TYPE", true}, {"LIST", false}, {"REST", true}, {"CDUP", false}, {"RETR", true}, {"STOR", true},
+    {"SIZE", true}, {"DELE", true}, {"RMD", true},  {"MKD", true},   {"RNFR", true}, {"RNTO", true},
+    {"ABOR", false}, {"SYST", false}, {"NOOP", false}, {"BYE", false}, {"QUIT", false},
+};
+
+std::string Quoted(const std::string& text)
+{
+    return "\"" + text + "\"";
+}
+
+// Six decimal fields of 0..255, nothing else.
+bool ParsePortArgument(const std::string& arg, std::string& address, int& port)
+{
+    int fields[6];
+    int count = 0;
+    std::size_t pos = 0;
+    while (count < 6) {
+        std::size_t end = arg.find(',', pos);
+        const std::string field = arg.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+        if (field.empty() || field.size() > 3 || !std::all_of(field.begin(), field.end(), ::isdigit))
+            return false;
+        fields[count] = std::stoi(field);
+        if (fields[count] > 255)
+            return false;
+        ++count;
+        if (end == std::string::npos)
+            break;
+        pos = end + 1;
+    }
+    if (count != 6 || arg.find(',', pos) != std::string::npos)
+        return false;
+    address = std::to_string(fields[0]) + "." + std::to_string(fields[1]) + "." + std::to_string(fields[2]) + "." +
+              std::to_string(fields[3]);
+    port = fields[4] * 256 + fields[5];
+    return true;
+}
+
+bool SameAddress(const std::string& a, const std::string& b)
+{
+    in_addr x {}, y {};
+    return ::inet_pton(AF_INET, a.c_str(), &x) == 1 && ::inet_pton(AF_INET, b.c_str(), &y) == 1 &&
+           x.s_addr == y.s_addr;
+}
+
+}  // namespace
+
+CControlSocket::CControlSocket(CConnectThread* thread, CFTPServer* server, int fd)
+    : m_pThread(thread), m_pServer(server), m_socket(fd), m_reader(ftp::kMaxControlLine),
+      m_bPathSetByServer(server->m_bPathSetByServer)
+{
+}
+
+CControlSocket::~CControlSocket()
+{
+    DestroyDataSocket();
+    m_released.clear();
+    Close();
+}
+
+void CControlSocket::Close()
+{
+    m_socket.Reset();
+}
+
+void CControlSocket::Quit()
+{
+    m_pThread->RequestQuit();
+}
+
+// ---- reading ----
+
+void CControlSocket::OnReceive()
+{
+    char buffer[ftp::kControlReadSize];
+    const ssize_t n = ::recv(m_socket.Get(), buffer, sizeof buffer, 0);
+    if (n < 0) {
+        if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
+            return;
+        Trace(ftp::kLevelError, ftp::kLevelError, "OnReceive error: " + std::to_string(errno));
+        Quit();
+        return;
+    }
+    if (n == 0) {
+        Close();
+        return;
+    }
+    RecordReceived(static_cast<std::uint64_t>(n));
+    if (!m_reader.Append(buffer, static_cast<std::size_t>(n))) {
+        // A line without end is either broken or hostile; it never gets a bigger buffer.
+        SendResponse(ftp::kReplyUnknownCommand);
+        Close();
+        Quit();
+        return;
+    }
+    std::string line;
+    while (!IsClosed() && m_reader.NextLine(line)) {
+        HandleLine(line);
+        DestroyReleasedDataSockets();
+    }
+}
+
+void CControlSocket::HandleLine(const std::string& line)
+{
+    Trace(ftp::kLevelFtp, ftp::kLevelFtp, MaskCommandForTrace(line));
+    const CFtpCommandLine parsed = ParseCommandLine(line);
+    if (parsed.ignored)
+        return;
+    Dispatch(parsed.command, parsed.argument);
+}
+
+void CControlSocket::Dispatch(const std::string& command, const std::string& argument)
+{
+    const auto row = std::find_if(std::begin(kCommands), std::end(kCommands),
+                                  [&](const CommandRow& r) { return command == r.name; });
+    if (row == std::end(kCommands)) {
+        SendResponse(ftp::kReplyUnknownCommand);
+        return;
+    }
+    if (row->needsArgument && argument.empty()) {
+        SendResponse(ftp::kReplySyntaxError);
+        return;
+    }
+    const int index = static_cast<int>(row - std::begin(kCommands));
+    if (index > 1 && !m_bLoggedOn) {
+        SendResponse(ftp::kReplyLoginFirst);
+        return;
+    }
+    switch (index) {
+    case 0: OnUser(argument); break;
+    case 1: OnPass(argument); break;
+    case 2: OnCwd(argument); break;
+    case 3: OnPwd(); break;
+    case 4: OnPort(argument); break;
+    case 5: OnPasv(); break;
+    case 6: SendResponse(ftp::kReplyTypeSetPrefix + argument); break;
+    case 7: OnList(argument); break;
+    case 8: SendResponse(ftp::kReplyNotImplemented); break;
+    case 9: OnCdup(); break;
+    case 10: OnRetr(argument); break;
+    case 11: OnStor(argument); break;
+    case 12: OnSize(argument); break;
+    case 13: OnDele(argument); break;
+    case 14: OnRmd(argument); break;
+    case 15: OnMkd(argument); break;
+    case 16: OnRnfr(argument); break;
+    case 17: OnRnto(argument); break;
+    case 18: OnAbor(); break;
+    case 19: SendResponse(ftp::kReplySyst); break;
+    case 20: SendResponse(ftp::kReplyNoop); break;
+    default: OnQuit(); break;
+    }
+}
+
+// ---- replies and reports ----
+
+bool CControlSocket::SendResponse(const std::string& reply)
+{
+    if (IsClosed())
+        return false;
+    // An argument echoed in a reply must not start a reply line of its own.
+    std::string line = reply;
+    std::replace_if(line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }, '?');
+    Trace(ftp::kLevelFtp, ftp::kLevelReply, Printable(line));
+    line += "\r\n";
+    if (!sockets::SendAll(m_socket.Get(), line.data(), line.size(), ftp::kReplySendTimeoutMs)) {
+        Close();
+        Trace(ftp::kLevelError, ftp::kLevelError, "Could not send reply, disconnected.");
+        Quit();
+        return false;
+    }
+    RecordSent(line.size());
+    return true;
+}
+
+void CControlSocket::Trace(int logLevel, int traceLevel, const std::string& text)
+{
+    m_pServer->PostTrace(m_pThread->GetId(), m_sUserName, logLevel, traceLevel, text);
+}
+
+void CControlSocket::PostCounter(int kind, std::uint64_t value)
+{
+    m_pServer->UpdateCounter(kind, value);
+}
+
+void CControlSocket::RecordSent(std::uint64_t bytes)
+{
+    m_pThread->RecordActivity();
+    m_pServer->UpdateCounter(ftp::kCounterBytesSent, bytes);
+}
+
+void CControlSocket::RecordReceived(std::uint64_t bytes)
+{
+    m_pThread->RecordActivity();
+    m_pServer->UpdateCounter(ftp::kCounterBytesReceived, bytes);
+}
+
+void CControlSocket::PostFileReceived(const std::string& folder, const std::string& fileName, std::uint64_t size)
+{
+    m_pServer->PostFileReceived(m_pThread->GetId(), folder, fileName, m_sUserName, size,
+                                static_cast<std::int64_t>(std::time(nullptr)));
+}
+
+std::size_t CControlSocket::GetUploadBufferSize() const
+{
+    const std::size_t kb = m_pServer->m_nReceiveBuffer > 0 ? static_cast<std::size_t>(m_pServer->m_nReceiveBuffer) : 64;
+    return std::min(kb * 1024, ftp::kMaxUploadBuffer);
+}
+
+// ---- data connection bookkeeping ----
+
+void CControlSocket::ClearDataFields()
+{
+    m_nDataMode = -1;
+    m_nRemotePort = -1;
+    m_sRemoteAddress.clear();
+}
+
+void CControlSocket::OnDataReleased(CDataSocket* data)
+{
+    if (m_pDataSocket.get() != data)
+        return;
+    m_released.push_back(std::move(m_pDataSocket));
+    ClearDataFields();
+}
+
+void CControlSocket::DestroyReleasedDataSockets()
+{
+    if (m_released.empty())
+        return;
+    m_nLiveDataConnections -= static_cast<unsigned>(std::min<std::size_t>(m_released.size(), m_nLiveDataConnections));
+    m_released.clear();
+}
+
+void CControlSocket::DestroyDataSocket()
+{
+    if (m_pDataSocket) {
+        m_pDataSocket.reset();
+        if (m_nLiveDataConnections > 0)
+            --m_nLiveDataConnections;
+    }
+    ClearDataFields();
+}
+
+// ---- login ----
+
+void CControlSocket::OnUser(const std::string& arg)
+{
+    m_bLoggedOn = false;
+    m_sUserName = arg;
+    m_sPeerAddress = sockets::PeerAddress(m_socket.Get(), &m_nPeerPort);
+    SendResponse(ftp::kReplyPasswordRequiredFor + m_sPeerAddress);
+}
+
+void CControlSocket::OnPass(const std::string& arg)
+{
+    if (m_bLoggedOn) {
+        SendResponse(ftp::kReplyBadSequence);
+        return;
+    }
+    CUserManager& users = m_pServer->GetUserManager();
+    if (users.IsServiceLogin(m_sUserName, arg)) {
+        users.BuildServiceAccount(m_sUserName);
+        LogOn();
+        return;
+    }
+    if (users.CheckLogin(m_sUserName, arg)) {
+        LogOn();
+        return;
+    }
+    // Guessing costs time, and a connection gets only a few guesses.
+    ++m_nLoginFailures;
+    m_pThread->WaitInterruptible(m_pServer->m_nLoginFailDelayMs);
+    SendResponse(ftp::kReplyLoginIncorrect);
+    if (m_nLoginFailures >= ftp::kMaxLoginFailures) {
+        Trace(ftp::kLevelWarning, ftp::kLevelWarning, "Too many failed logins from " + m_sPeerAddress + ".");
+        Close();
+        Quit();
+    }
+}
+
+void CControlSocket::LogOn()
+{
+    m_sCurrentDir = "/";
+    m_bLoggedOn = true;
+    m_nLoginFailures = 0;
+    SendResponse(ftp::kReplyLoggedOn);
+    m_pServer->PostClientConnected(m_pThread->GetId(), m_sUserName, m_sPeerAddress);
+    Trace(ftp::kLevelInfo, ftp::kLevelInfo,
+          "User " + Quoted(Printable(m_sUserName)) + " (" + m_sPeerAddress + ") logged on");
+}
+
+void CControlSocket::OnQuit()
+{
+    SendResponse(ftp::kReplyGoodbyeCode + m_pServer->m_sGoodbyeMessage);
+    Close();
+    const bool wasLoggedOn = m_bLoggedOn;
+    m_bLoggedOn = false;
+    Trace(ftp::kLevelInfo, ftp::kLevelInfo,
+          "User " + Quoted(Printable(m_sUserName)) + " (" + m_sPeerAddress + ") logged off");
+    if (wasLoggedOn)
+        m_pServer->PostClientDisconnected(m_pThread->GetId(), m_sUserName);
+    Quit();
+}
+
+// ---- folders ----
+
+void CControlSocket::ReplyChangeDirectory(int result, const std::string& target)
+{
+    if (result == kPathOk)
+        SendResponse(ftp::kReplyCwdOkPrefix + Quoted(m_sCurrentDir) + ftp::kReplyIsCurrentDirectory);
+    else if (result == kPathDenied)
+        SendResponse(ftp::kReplyCwdFailedPrefix + Quoted(target) + ftp::kReplyCwdDenied);
+    else
+        SendResponse(ftp::kReplyCwdFailedPrefix + Quoted(target) + ftp::kReplyCwdNotFound);
+}
+
+void CControlSocket::OnCwd(const std::string& arg)
+{
+    if (m_bPathSetByServer) {
+        SendResponse(ftp::kReplyCwdOkPrefix + Quoted(m_sCurrentDir) + ftp::kReplyIsCurrentDirectory);
+        return;
+    }
+    std::string target = arg;
+    const int result = m_pServer->GetUserManager().ChangeDirectory(m_sUserName, m_sCurrentDir, target);
+    if (result == kPathOk)
+        m_sCurrentDir = target;
+    ReplyChangeDirectory(result, target);
+}
+
+void CControlSocket::OnCdup()
+{
+    std::string target = "..";
+    const int result = m_pServer->GetUserManager().ChangeDirectory(m_sUserName, m_sCurrentDir, target);
+    if (result == kPathOk)
+        m_sCurrentDir = target;
+    ReplyChangeDirectory(result, target);
+}
+
+void CControlSocket::OnPwd()
+{
+    SendResponse(ftp::kReplyPwdPrefix + Quoted(m_sCurrentDir) + ftp::kReplyIsCurrentDirectory);
+}
+
+void CControlSocket::ChangeToDatedFolder()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local {};
+    localtime_r(&now, &local);
+    char folder[64];
+    std::snprintf(folder, sizeof folder, "/%04d/%02d/%02d/%02d", local.tm_year + 1900, local.tm_mon + 1,
+                  local.tm_mday, local.tm_hour);
+    CUserManager& users = m_pServer->GetUserManager();
+    std::string physical;
+    if (users.CheckDirectory(m_sUserName, folder, m_sCurrentDir, UserRight::CreateDir, physical) == kPathNotFound &&
+        !physical.empty()) {
+        // Every missing level below the account's folder; single failures show in the change below.
+        for (std::size_t pos = 1; pos <= physical.size(); ++pos)
+            if (pos == physical.size() || physical[pos] == '/')
+                ::mkdir(physical.substr(0, pos).c_str(), 0777);
+    }
+    std::string target = folder;
+    if (users.ChangeDirectory(m_sUserName, m_sCurrentDir, target) == kPathOk)
+        m_sCurrentDir = target;
+}
+
+void CControlSocket::OnSize(const std::string& arg)
+{
+    std::string physical;
+    const int result =
+        m_pServer->GetUserManager().CheckFileAccess(m_sUserName, arg, m_sCurrentDir, UserRight::Download, physical);
+    if (result == kPathDenied) {
+        SendResponse(ftp::kReplyPermissionDenied);
+        return;
+    }
+    struct stat st {};
+    if (result != kPathOk || ::stat(physical.c_str(), &st) != 0) {
+        SendResponse(ftp::kReplyFileNotFound);
+        return;
+    }
+    SendResponse(ftp::kReplySizePrefix + std::to_string(static_cast<unsigned long long>(st.st_size)));
+}
+
+void CControlSocket::OnDele(const std::string& arg)
+{
+    std::string physical;
+    const int result =
+        m_pServer->GetUserManager().CheckFileAccess(m_sUserName, arg, m_sCurrentDir, UserRight::Delete, physical);
+    if (result == kPathDenied)
+        SendResponse(ftp::kReplyPermissionDenied);
+    else if (result != kPathOk)
+        SendResponse(ftp::kReplyFileNotFound);
+    else if (::unlink(physical.c_str()) == 0)
+        SendResponse(ftp::kReplyFileDeleted);
+    else
+        SendResponse(ftp::kReplyDeleteFileError);
+}
+
+void CControlSocket::OnRmd(const std::string& arg)
+{
+    std::string physical;
+    const int result =
+        m_pServer->GetUserManager().CheckDirectory(m_sUserName, arg, m_sCurrentDir, UserRight::Delete, physical);
+    if (result == kPathDenied)
+        SendResponse(ftp::kReplyPermissionDenied);
+    else if (result != kPathOk)
+        SendResponse(ftp::kReplyDirectoryNotFound);
+    else if (::rmdir(physical.c_str()) == 0)
+        SendResponse(ftp::kReplyDirectoryDeleted);
+    else if (errno == ENOTEMPTY || errno == EEXIST)
+        SendResponse(ftp::kReplyDirectoryNotEmpty);
+    else
+        SendResponse(ftp::kReplyDeleteDirectoryError);
+}
+
+void CControlSocket::OnMkd(const std::string& arg)
+{
+    std::string physical;
+    const int result =
+        m_pServer->GetUserManager().CheckDirectory(m_sUserName, arg, m_sCurrentDir, UserRight::CreateDir, physical);
+    if (result == kPathOk) {
+        SendResponse(ftp::kReplyDirectoryExists);
+        return;
+    }
+    if (result == kPathDenied) {
+        SendResponse(ftp::kReplyCreateDirDenied);
+        return;
+    }
+    bool created = false;
+    if (!physical.empty()) {
+        for (std::size_t pos = 1; pos <= physical.size(); ++pos)
+            if (pos == physical.size() || physical[pos] == '/')
+                created = ::mkdir(physical.substr(0, pos).c_str(), 0777) == 0;
+    }
+    SendResponse(created ? ftp::kReplyDirectoryCreated : ftp::kReplyCreateDirError);
+}
+
+void CControlSocket::OnRnfr(const std::string& arg)
+{
+    CUserManager& users = m_pServer->GetUserManager();
+    std::string physical;
+    if (users.CheckFileAccess(m_sUserName, arg, m_sCurrentDir, UserRight::Rename, physical) == kPathOk) {
+        m_sRenameSource = physical;
+        m_bRenameIsFile = true;
+        SendResponse(ftp::kReplyRenameFileReady);
+        return;
+    }
+    physical.clear();
+    const int result = users.CheckDirectory(m_sUserName, arg, m_sCurrentDir, UserRight::Rename, physical);
+    if (result == kPathOk) {
+        m_sRenameSource = physical;
+        m_bRenameIsFile = false;
+        SendResponse(ftp::kReplyRenameDirReady);
+    } else if (result == kPathDenied) {
+        SendResponse(ftp::kReplyPermissionDenied);
+    } else {
+        SendResponse(ftp::kReplyRenameNotFound);
+    }
+}
+
+void CControlSocket::OnRnto(const std::string& arg)
+{
+    if (m_sRenameSource.empty()) {
+        SendResponse(ftp::kReplyBadSequenceRename);
+        return;
+    }
+    std::string target;
+    const int result =
+        m_pServer->GetUserManager().CheckRenameTarget(m_sUserName, arg, m_sCurrentDir, m_bRenameIsFile, target);
+    if (result == kRenameTargetExists) {
+        SendResponse(m_bRenameIsFile ? ftp::kReplyRenameFileExists : ftp::kReplyRenameDirExists);
+        return;
+    }
+    if (result == kPathDenied) {
+        SendResponse(ftp::kReplyPermissionDenied);
+        return;
+    }
+    // The target never replaces anything: it was absent a moment ago and must still be.
+    if (result != kPathOk ||
+        ::renameat2(AT_FDCWD, m_sRenameSource.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
+        SendResponse(ftp::kReplyRenameError);
+        return;
+    }
+    SendResponse(ftp::kReplyRenamed);
+    if (m_bRenameIsFile) {
+        Trace(ftp::kLevelTransfer, ftp::kLevelTransfer, "RNFR " + m_sRenameSource + " RNTO " + target);
+        m_pServer->PostFileRenamed(m_pThread->GetId(), m_sUserName, m_sRenameSource, target);
+    }
+}
+
+// ---- data connections ----
+
+void CControlSocket::OnPort(const std::string& arg)
+{
+    if (m_pDataSocket) {
+        Trace(ftp::kLevelWarning, ftp::kLevelWarning,
+              "Error 503: Received PORT and last data connection wasn't closed yet.");
+        SendResponse(ftp::kReplyBadSequence);
+        return;
+    }
+    std::string address;
+    int port = 0;
+    // Data goes only back to the client itself, and never to a privileged port (no FTP bounce).
+    if (!ParsePortArgument(arg, address, port) || !SameAddress(address, m_sPeerAddress.empty()
+                                                                             ? sockets::PeerAddress(m_socket.Get())
+                                                                             : m_sPeerAddress) ||
+        port < ftp::kMinActivePort) {
+        Trace(ftp::kLevelWarning, ftp::kLevelWarning, "Refused PORT " + Printable(arg));
+        SendResponse(ftp::kReplyIllegalPort);
+        return;
+    }
+    m_sRemoteAddress = address;
+    m_nRemotePort = port;
+    m_nDataMode = 0;
+    SendResponse(ftp::kReplyPortOk);
+}
+
+void CControlSocket::OnPasv()
+{
+    // One data connection at a time: an earlier one that was never used ends here.
+    if (m_pDataSocket)
+        DestroyDataSocket();
+    if (!PreparePassive())
+        return;
+    std::string local = m_sRemoteAddress;
+    std::replace(local.begin(), local.end(), '.', ',');
+    char reply[128];
+    std::snprintf(reply, sizeof reply, ftp::kReplyPasvFormat, local.c_str(), m_nRemotePort / 256, m_nRemotePort % 256);
+    SendResponse(reply);
+}
+
+bool CControlSocket::PreparePassive()
+{
+    auto data = std::make_unique<CDataSocket>(this, CDataSocket::kNone, std::string(), GetUploadBufferSize());
+    const std::string local = sockets::LocalAddress(m_socket.Get());
+    const std::string peer = sockets::PeerAddress(m_socket.Get());
+    bool listening = false;
+    for (int attempt = 0; attempt < 3 && !listening; ++attempt)
+        listening = data->Listen(local, peer, m_pServer->m_nPasvPortMin, m_pServer->m_nPasvPortMax);
+    if (!listening) {
+        SendResponse(ftp::kReplyCantCreateSocket);
+        Trace(ftp::kLevelError, ftp::kLevelError, "Couldn't create passive connection, error code: " +
+                                                      std::to_string(errno) + ".");
+        ClearDataFields();
+        return false;
+    }
+    m_nDataMode = 1;
+    m_sRemoteAddress = local;
+    m_nRemotePort = data->GetListenPort();
+    m_pDataSocket = std::move(data);
+    ++m_nLiveDataConnections;
+    return true;
+}
+
+bool CControlSocket::StartPassive(int kind, const std::string& data)
+{
+    if (m_nDataMode != 1 || !m_pDataSocket)
+        return false;
+    m_pDataSocket->SetData(data);
+    return m_pDataSocket->StartTransfer(kind);
+}
+
+bool CControlSocket::StartActiveDownload(int kind, const std::string& data)
+{
+    if (m_sRemoteAddress.empty() || m_nRemotePort == -1) {
+        SendResponse(ftp::kReplyCantOpenData);
+        return false;
+    }
+    auto socket = std::make_unique<CDataSocket>(this, kind, data, GetUploadBufferSize());
+    if (!socket->StartTransfer(kind)) {
+        ClearDataFields();
+        return false;
+    }
+    int error = 0;
+    if (!socket->Connect(m_sRemoteAddress, m_nRemotePort, std::string(), -1, &error)) {
+        SendResponse(error == EMFILE || error == ENFILE ? ftp::kReplyFailedCreateData : ftp::kReplyCantOpenData);
+        ClearDataFields();
+        return false;
+    }
+    m_pDataSocket = std::move(socket);
+    ++m_nLiveDataConnections;
+    return true;
+}
+
+bool CControlSocket::StartActiveUpload(const std::string& path)
+{
+    if (m_sRemoteAddress.empty() || m_nRemotePort == -1) {
+        SendResponse(ftp::kReplyCantOpenData);
+        return false;
+    }
+    auto socket = std::make_unique<CDataSocket>(this, CDataSocket::kStor, path, GetUploadBufferSize());
+    if (!socket->StartTransfer(CDataSocket::kStor)) {
+        ClearDataFields();
+        return false;
+    }
+    unsigned localPort = 0;
+    const std::string local = sockets::LocalAddress(m_socket.Get(), &localPort);
+    int error = 0;
+    if (!socket->Connect(m_sRemoteAddress, m_nRemotePort, local, localPort > 1 ? static_cast<int>(localPort) - 1 : -1,
+                         &error)) {
+        if (error == EMFILE || error == ENFILE) {
+            SendResponse(ftp::kReplyCantCreateSocket);
+            Trace(ftp::kLevelError, ftp::kLevelError,
+                  "Couldn't create upload connection, error code: " + std::to_string(error) + ".");
+        } else {
+            SendResponse(ftp::kReplyCantOpenData);
+        }
+        ClearDataFields();
+        return false;
+    }
+    m_pDataSocket = std::move(socket);
+    ++m_nLiveDataConnections;
+    return true;
+}
+
+void CControlSocket::OnList(const std::string& arg)
+{
+    CUserManager& users = m_pServer->GetUserManager();
+    std::string path = arg.empty() ? m_sCurrentDir : arg;
+    std::string filePath;
+    if (!arg.empty() && users.CheckFileAccess(m_sUserName, arg, m_sCurrentDir, UserRight::List, filePath) == kPathOk)
+        path = filePath;
+    std::string listing;
+    const int result = users.BuildListing(m_sUserName, path, listing);
+    if (result == kPathDenied) {
+        SendResponse(ftp::kReplyPermissionDenied);
+        return;
+    }
+    if (result != kPathOk) {
+        SendResponse(ftp::kReplyDirectoryNotFound);
+        return;
+    }
+    if (m_nDataMode == 0) {
+        if (StartActiveDownload(CDataSocket::kList, listing))
+            SendResponse(ftp::kReplyOpeningList);
+    } else if (m_nDataMode == 1 && m_pDataSocket) {
+        if (StartPassive(CDataSocket::kList, listing))
+            SendResponse(ftp::kReplyOpeningList);
+    } else {
+        SendResponse(ftp::kReplyBadSequence);
+    }
+}
+
+void CControlSocket::OnRetr(const std::string& arg)
+{
+    if (m_nDataMode == -1 || (m_nDataMode == 0 && (m_sRemoteAddress.empty() || m_nRemotePort == -1))) {
+        SendResponse(ftp::kReplyBadSequence);
+        return;
+    }
+    std::string physical;
+    const int result =
+        m_pServer->GetUserManager().CheckFileAccess(m_sUserName, arg, m_sCurrentDir, UserRight::Download, physical);
+    if (result == kPathDenied) {
+        SendResponse(ftp::kReplyPermissionDenied);
+        return;
+    }
+    if (result != kPathOk) {
+        SendResponse(ftp::kReplyFileNotFound);
+        return;
+    }
+    if (m_nDataMode == 0) {
+        if (StartActiveDownload(CDataSocket::kRetr, physical))
+            SendResponse(ftp::kReplyOpeningRetr);
+    } else if (StartPassive(CDataSocket::kRetr, physical)) {
+        SendResponse(ftp::kReplyOpeningRetr);
+    }
+}
+
+void CControlSocket::OnStor(const std::string& arg)
+{
+    if (m_bPathSetByServer)
+        ChangeToDatedFolder();
+    if (m_nDataMode == -1 || (m_nDataMode == 0 && (m_sRemoteAddress.empty() || m_nRemotePort == -1))) {
+        SendResponse(ftp::kReplyBadSequence);
+        return;
+    }
+    std::string physical;
+    const int result =
+        m_pServer->GetUserManager().CheckFileAccess(m_sUserName, arg, m_sCurrentDir, UserRight::Upload, physical);
+    if (result == kPathDenied) {
+        SendResponse(ftp::kReplyPermissionDenied);
+        return;
+    }
+    if (result != kPathOk) {
+        SendResponse(ftp::kReplyFilenameInvalid);
+        return;
+    }
+    if (m_nDataMode == 0) {
+        if (StartActiveUpload(physical))
+            SendResponse(ftp::kReplyOpeningStor);
+    } else if (StartPassive(CDataSocket::kStor, physical)) {
+        SendResponse(ftp::kReplyConnectionAccepted);
+    }
+}
+
+void CControlSocket::OnAbor()
+{
+    if (m_pDataSocket && m_pDataSocket->IsTransferRunning()) {
+        SendResponse(ftp::kReplyTransferAborted);
+        m_pDataSocket->Abort();
+    }
+    DestroyDataSocket();
+    SendResponse(ftp::kReplyAborOk);
+}

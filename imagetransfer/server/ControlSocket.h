@@ -1,0 +1,99 @@
+#pragma once
+// The FTP control connection of one client: reads command lines, checks them, runs them against the
+// accounts and the data connections, and answers with the reply texts the cameras expect.
+
+#include "imagetransfer/server/ControlLineReader.h"
+#include "imagetransfer/server/DataSocket.h"
+#include "imagetransfer/server/SocketHandle.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CConnectThread;
+class CFTPServer;
+
+class CControlSocket {
+public:
+    CControlSocket(CConnectThread* thread, CFTPServer* server, int fd);
+    ~CControlSocket();
+    CControlSocket(const CControlSocket&) = delete;
+    CControlSocket& operator=(const CControlSocket&) = delete;
+
+    void OnReceive();
+    bool SendResponse(const std::string& reply);
+    void Close();
+    bool IsClosed() const { return !m_socket.IsValid(); }
+    int GetFd() const { return m_socket.Get(); }
+
+    bool IsLoggedOn() const { return m_bLoggedOn; }
+    const std::string& GetUserName() const { return m_sUserName; }
+    const std::string& GetPeerAddress() const { return m_sPeerAddress; }
+    CDataSocket* GetDataSocket() const { return m_pDataSocket.get(); }
+    // Data connections destroyed after the current event, as the session loop reaches them.
+    void DestroyReleasedDataSockets();
+
+    // Used by the data connection.
+    void OnDataReleased(CDataSocket* data);
+    void Trace(int logLevel, int traceLevel, const std::string& text);
+    void PostCounter(int kind, std::uint64_t value);
+    void RecordSent(std::uint64_t bytes);
+    void RecordReceived(std::uint64_t bytes);
+    void PostFileReceived(const std::string& folder, const std::string& fileName, std::uint64_t size);
+    std::size_t GetUploadBufferSize() const;
+
+private:
+    void HandleLine(const std::string& line);
+    void Dispatch(const std::string& command, const std::string& argument);
+    void ClearDataFields();
+    void DestroyDataSocket();
+    void Quit();
+
+    void OnUser(const std::string& arg);
+    void OnPass(const std::string& arg);
+    void OnCwd(const std::string& arg);
+    void OnCdup();
+    void OnPwd();
+    void OnPort(const std::string& arg);
+    void OnPasv();
+    void OnList(const std::string& arg);
+    void OnRetr(const std::string& arg);
+    void OnStor(const std::string& arg);
+    void OnSize(const std::string& arg);
+    void OnDele(const std::string& arg);
+    void OnRmd(const std::string& arg);
+    void OnMkd(const std::string& arg);
+    void OnRnfr(const std::string& arg);
+    void OnRnto(const std::string& arg);
+    void OnAbor();
+    void OnQuit();
+
+    void LogOn();
+    void ReplyChangeDirectory(int result, const std::string& target);
+    void ChangeToDatedFolder();
+    bool StartActiveDownload(int kind, const std::string& data);
+    bool StartActiveUpload(const std::string& path);
+    bool PreparePassive();
+    bool StartPassive(int kind, const std::string& data);
+
+    CConnectThread* m_pThread;
+    CFTPServer* m_pServer;
+    CSocketHandle m_socket;
+    CControlLineReader m_reader;
+    std::string m_sUserName;
+    std::string m_sPeerAddress;
+    unsigned m_nPeerPort = 0;
+    bool m_bLoggedOn = false;
+    int m_nDataMode = -1;          // -1 none, 0 active (PORT), 1 passive (PASV)
+    int m_nRemotePort = -1;
+    std::string m_sRemoteAddress;
+    std::unique_ptr<CDataSocket> m_pDataSocket;
+    std::vector<std::unique_ptr<CDataSocket>> m_released;
+    bool m_bRenameIsFile = false;
+    std::string m_sRenameSource;
+    std::string m_sCurrentDir;
+    bool m_bPathSetByServer = false;
+    unsigned m_nLiveDataConnections = 0;
+    int m_nLoginFailures = 0;
+};

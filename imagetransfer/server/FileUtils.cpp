@@ -1,0 +1,259 @@
+#include "imagetransfer/server/FileUtils.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::string ToLower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+// The key of the scrambler: the same in every build, so that files stay readable.
+constexpr unsigned char kScrambleKey[7] = {0x5a, 0x13, 0x6e, 0x21, 0x47, 0x39, 0x0c};
+
+// Entries of a folder without "." and "..", in the order the file system gives them.
+template <typename Fn>
+void ForEachEntry(const std::string& folder, Fn fn)
+{
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        const std::string full = folder + "/" + name;
+        struct stat st {};
+        if (::lstat(full.c_str(), &st) != 0)
+            continue;
+        fn(full, name, S_ISDIR(st.st_mode), S_ISREG(st.st_mode));
+    }
+    ::closedir(dir);
+}
+
+}  // namespace
+
+std::string GetDrive(const std::string& path)
+{
+    if (path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':')
+        return path.substr(0, 2);
+    return {};
+}
+
+std::string GetFolderPath(const std::string& path)
+{
+    const auto last = path.find_last_of("/\\");
+    return last == std::string::npos ? GetDrive(path) : path.substr(0, last + 1);
+}
+
+std::string GetFileNameWithExt(const std::string& path)
+{
+    const auto last = path.find_last_of("/\\");
+    std::string rest = last == std::string::npos ? path.substr(GetDrive(path).size()) : path.substr(last + 1);
+    return rest;
+}
+
+std::string GetFileTitle(const std::string& path)
+{
+    const std::string name = GetFileNameWithExt(path);
+    const auto dot = name.rfind('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+std::string GetFileExtension(const std::string& path)
+{
+    const std::string name = GetFileNameWithExt(path);
+    const auto dot = name.rfind('.');
+    return dot == std::string::npos ? std::string() : name.substr(dot);
+}
+
+bool FileExists(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool FolderExists(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool IsImageFileName(const std::string& path)
+{
+    const std::string ext = ToLower(GetFileExtension(path));
+    if (ext != ".jpg" && ext != ".bmp" && ext != ".tif" && ext != ".tiff")
+        return false;
+    const std::string title = GetFileTitle(path);
+    return title.empty() || title[0] != '~';
+}
+
+void FindImageFiles(const std::string& folder, std::vector<std::string>& list, int recursive)
+{
+    ForEachEntry(folder, [&](const std::string& full, const std::string& name, bool isDir, bool isFile) {
+        if (isFile && IsImageFileName(name))
+            list.push_back(full);
+        else if (isDir && recursive == 1)
+            FindImageFiles(full, list, recursive);
+    });
+}
+
+bool FindXmlFile(const std::string& imagePath, std::string& xmlPath)
+{
+    const std::string folder = GetFolderPath(imagePath);
+    const std::string title = GetFileTitle(imagePath);
+    xmlPath = folder + title + ".xml";
+    if (FileExists(xmlPath))
+        return true;
+    xmlPath = folder + (title.size() >= 2 ? title.substr(0, title.size() - 2) : std::string()) + ".xml";
+    if (FileExists(xmlPath))
+        return true;
+    std::string lower = ToLower(folder);
+    std::replace(lower.begin(), lower.end(), '\\', '/');
+    const auto img = lower.find("/img/");
+    if (img == std::string::npos)
+        return false;
+    xmlPath = lower.substr(0, img + 4) + "/diag/" + title + ".xml";
+    return FileExists(xmlPath);
+}
+
+void FindSubfolders(const std::string& folder, std::vector<std::string>& list, int depth)
+{
+    ForEachEntry(folder, [&](const std::string& full, const std::string&, bool isDir, bool) {
+        if (!isDir)
+            return;
+        if (depth >= 1)
+            FindSubfolders(full, list, depth - 1);
+        else
+            list.push_back(full);
+    });
+}
+
+std::string GetTempCopyPath(const std::string& path)
+{
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    std::string base = runtime && *runtime ? runtime : "";
+    if (base.empty()) {
+        const char* home = std::getenv("HOME");
+        base = std::string(home ? home : "") + "/.cache";
+    }
+    std::string pattern = base + "/~" + GetFileTitle(path) + ".XXXXXX" + GetFileExtension(path);
+    const int fd = ::mkstemps(pattern.data(), static_cast<int>(GetFileExtension(path).size()));
+    if (fd < 0)
+        return {};
+    ::close(fd);
+    return pattern;
+}
+
+std::string FormatByteSize(std::uint64_t bytes)
+{
+    static const char* const kFormats[] = {"%.1f Byte", "%.1f KB", "%.1f MB", "%.1f GB",
+                                           "%.1f TB",   "%.1f PB", "%.1f EB"};
+    double value = static_cast<double>(bytes);
+    std::size_t unit = 0;
+    while (value >= 1024.0 && unit + 1 < std::size(kFormats)) {
+        value /= 1024.0;
+        ++unit;
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, kFormats[unit], value);
+    return text;
+}
+
+std::string FormatDuration(std::uint32_t milliseconds)
+{
+    char text[64];
+    if (milliseconds < 1000) {
+        std::snprintf(text, sizeof text, "%u ms", milliseconds);
+        return text;
+    }
+    const double s = milliseconds / 1000.0;
+    const double m = s / 60.0;
+    const double h = m / 60.0;
+    if (s < 60)
+        std::snprintf(text, sizeof text, "%.2f s", s);
+    else if (m < 60)
+        std::snprintf(text, sizeof text, "%.2f min", m);
+    else if (h < 24)
+        std::snprintf(text, sizeof text, "%.2f h", h);
+    else
+        std::snprintf(text, sizeof text, "%.2f d", h / 24.0);
+    return text;
+}
+
+void RemoveInvalidFileNameChars(std::string& text)
+{
+    static const std::string kInvalid = "*?/\\<>:\"|";
+    text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return kInvalid.find(c) != std::string::npos; }),
+               text.end());
+}
+
+void ScrambleText(std::string& text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i)
+        text[i] = static_cast<char>(static_cast<unsigned char>(text[i]) ^ kScrambleKey[i % 7]);
+}
+
+bool IsPointInQuadrangle(const CQuadPoint quad[4], std::int32_t x, std::int32_t y)
+{
+    bool inside = false;
+    for (int i = 0, j = 3; i < 4; j = i++) {
+        const std::int64_t yi = quad[i].y, yj = quad[j].y, xi = quad[i].x, xj = quad[j].x;
+        const bool spans = (yi <= y && y < yj) || (yj <= y && y < yi);
+        if (!spans)
+            continue;
+        const std::int64_t crossX = xi + (xj - xi) * (y - yi) / (yj - yi);
+        if (x < crossX)
+            inside = !inside;
+    }
+    return inside;
+}
+
+std::string ToHex(const std::string& bytes)
+{
+    static const char* kDigits = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : bytes) {
+        out.push_back(kDigits[c >> 4]);
+        out.push_back(kDigits[c & 15]);
+    }
+    return out;
+}
+
+bool FromHex(const std::string& hex, std::string& bytes)
+{
+    if (hex.size() % 2)
+        return false;
+    auto digit = [](char c) -> int {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    };
+    std::string out;
+    for (std::size_t i = 0; i < hex.size(); i += 2) {
+        const int hi = digit(hex[i]), lo = digit(hex[i + 1]);
+        if (hi < 0 || lo < 0)
+            return false;
+        out.push_back(static_cast<char>(hi * 16 + lo));
+    }
+    bytes = out;
+    return true;
+}
+
+std::string Printable(const std::string& text)
+{
+    std::string out = text;
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            c = '?';
+    return out;
+}

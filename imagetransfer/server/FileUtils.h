@@ -1,0 +1,42 @@
+#pragma once
+// File, folder, path and text helpers shared by the server and the viewer.
+// Both '\\' and '/' separate path parts; folders the program builds itself use '/'.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct CQuadPoint {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+};
+
+// Path parts.
+std::string GetDrive(const std::string& path);
+std::string GetFolderPath(const std::string& path);      // drive and folder, with the trailing separator
+std::string GetFileNameWithExt(const std::string& path);
+std::string GetFileTitle(const std::string& path);
+std::string GetFileExtension(const std::string& path);   // with its dot, or empty
+
+bool FileExists(const std::string& path);                // exists and is not a folder
+bool FolderExists(const std::string& path);
+bool IsImageFileName(const std::string& path);
+
+void FindImageFiles(const std::string& folder, std::vector<std::string>& list, int recursive);
+bool FindXmlFile(const std::string& imagePath, std::string& xmlPath);
+void FindSubfolders(const std::string& folder, std::vector<std::string>& list, int depth);
+// A fresh private file for a temporary copy of the file, in the user's runtime or cache folder,
+// never a fixed name in a shared folder; empty when none can be made. The caller removes it.
+std::string GetTempCopyPath(const std::string& path);
+
+std::string FormatByteSize(std::uint64_t bytes);
+std::string FormatDuration(std::uint32_t milliseconds);
+void RemoveInvalidFileNameChars(std::string& text);
+void ScrambleText(std::string& text);
+bool IsPointInQuadrangle(const CQuadPoint quad[4], std::int32_t x, std::int32_t y);
+
+// Hex text of bytes and back; scrambled texts may hold any byte, so they travel in settings this way.
+std::string ToHex(const std::string& bytes);
+bool FromHex(const std::string& hex, std::string& bytes);
+// The text with every control character replaced, so that outside input cannot forge log lines.
+std::string Printable(const std::string& text);

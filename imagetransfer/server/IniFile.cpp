@@ -1,0 +1,278 @@
+#include "imagetransfer/server/IniFile.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+constexpr const char* kErrOpen = "Unable to open ini file.";
+constexpr const char* kErrIndex = "Invalid index.";
+constexpr const char* kErrKey = "Unable to locate specified key.";
+constexpr const char* kErrValue = "Unable to locate specified value.";
+constexpr const char* kCommentSection = "Comment";
+// One line with its line end holds at most this many bytes; the rest of a longer line is dropped so
+// that a broken file cannot make a value of any size.
+constexpr std::size_t kMaxLineBytes = 2047;
+
+std::string SectionName(const std::string& line)
+{
+    std::size_t begin = 0;
+    std::size_t end = line.size();
+    while (begin < end && line[begin] == '[')
+        ++begin;
+    while (end > begin && line[end - 1] == ']')
+        --end;
+    return line.substr(begin, end - begin);
+}
+}  // namespace
+
+int CIniFile::ToInt(const std::string& text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    long long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > static_cast<long long>(INT_MAX) + 1)
+            value = static_cast<long long>(INT_MAX) + 1;
+    }
+    value = negative ? -value : value;
+    if (value > INT_MAX)
+        value = INT_MAX;
+    return static_cast<int>(value);
+}
+
+bool CIniFile::ReadFile()
+{
+    struct stat st {};
+    if (m_sPath.empty() || ::stat(m_sPath.c_str(), &st) != 0)
+        return false;
+    std::FILE* file = std::fopen(m_sPath.c_str(), "rb");
+    if (!file) {
+        m_sLastError = kErrOpen;
+        return false;
+    }
+    std::string section, pendingName, pendingValue;
+    std::string line;
+    bool lineTooLong = false;
+    bool atEnd = false;
+    while (!atEnd) {
+        line.clear();
+        lineTooLong = false;
+        std::size_t bytes = 0;
+        int c = 0;
+        while ((c = std::fgetc(file)) != EOF) {
+            ++bytes;
+            if (c == '\n')
+                break;
+            if (line.size() < kMaxLineBytes)
+                line.push_back(static_cast<char>(c));
+            else
+                lineTooLong = true;
+        }
+        if (bytes == 0)
+            break;
+        atEnd = c == EOF;
+        // A NUL ends the text of its line; CR and LF are dropped wherever they stand.
+        if (const auto nul = line.find('\0'); nul != std::string::npos)
+            line.resize(nul);
+        std::string clean;
+        for (char ch : line)
+            if (ch != '\r' && ch != '\n')
+                clean.push_back(ch);
+        (void)lineTooLong;
+        ParseLine(clean, section, pendingName, pendingValue);
+    }
+    std::fclose(file);
+    return true;
+}
+
+void CIniFile::ParseLine(const std::string& line, std::string& section, std::string& pendingName,
+                         std::string& pendingValue)
+{
+    if (line.empty()) {
+        if (!pendingValue.empty()) {
+            SetValue(section, pendingName, pendingValue, true);
+            pendingValue.clear();
+        }
+        return;
+    }
+    if (line.front() == '[' && line.back() == ']') {
+        section = SectionName(line);
+        return;
+    }
+    if (section == kCommentSection) {
+        pendingName = kCommentSection;
+        pendingValue += line + "\r\n";
+        return;
+    }
+    const auto eq = line.find('=');
+    if (eq == std::string::npos)
+        return;  // neither section nor value: nothing this format means by it
+    SetValue(section, line.substr(0, eq), line.substr(eq + 1), true);
+    pendingValue.clear();
+}
+
+bool CIniFile::WriteFile(unsigned mode)
+{
+    const int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
+    const int fd = ::open(m_sPath.c_str(), flags, mode ? mode : 0644);
+    if (fd < 0) {
+        m_sLastError = kErrOpen;
+        return false;
+    }
+    if (mode)
+        ::fchmod(fd, mode);  // an older file may have been created with wider rights
+    std::string text;
+    for (std::size_t k = 0; k < m_keys.size(); ++k) {
+        if (m_keys[k].names.empty())
+            continue;
+        text += "[" + m_keyNames[k] + "]\r\n";
+        for (std::size_t v = 0; v < m_keys[k].names.size(); ++v)
+            text += m_keys[k].names[v] + "=" + m_keys[k].values[v] + "\r\n";
+        text += "\r\n";
+    }
+    std::size_t written = 0;
+    bool ok = true;
+    while (written < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    if (::close(fd) != 0)
+        ok = false;
+    if (!ok)
+        m_sLastError = kErrOpen;
+    return ok;
+}
+
+int CIniFile::FindKey(const std::string& keyName) const
+{
+    for (std::size_t i = 0; i < m_keyNames.size(); ++i)
+        if (m_keyNames[i] == keyName)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int CIniFile::FindValue(int keyIndex, const std::string& valueName) const
+{
+    if (keyIndex < 0 || keyIndex >= GetKeyCount())
+        return -1;
+    const auto& names = m_keys[static_cast<std::size_t>(keyIndex)].names;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i] == valueName)
+            return static_cast<int>(i);
+    return -1;
+}
+
+std::string CIniFile::GetKeyName(int keyIndex)
+{
+    if (keyIndex < 0 || keyIndex >= GetKeyCount()) {
+        m_sLastError = kErrIndex;
+        return {};
+    }
+    return m_keyNames[static_cast<std::size_t>(keyIndex)];
+}
+
+int CIniFile::GetValueCount(const std::string& keyName) const
+{
+    const int k = FindKey(keyName);
+    return k < 0 ? -1 : static_cast<int>(m_keys[static_cast<std::size_t>(k)].names.size());
+}
+
+std::string CIniFile::GetValueName(const std::string& keyName, int valueIndex)
+{
+    const int k = FindKey(keyName);
+    if (k < 0) {
+        m_sLastError = kErrKey;
+        return {};
+    }
+    const auto& names = m_keys[static_cast<std::size_t>(k)].names;
+    if (valueIndex < 0 || valueIndex >= static_cast<int>(names.size())) {
+        m_sLastError = kErrIndex;
+        return {};
+    }
+    return names[static_cast<std::size_t>(valueIndex)];
+}
+
+bool CIniFile::QueryValue(const std::string& keyName, const std::string& valueName, std::string& out)
+{
+    const int k = FindKey(keyName);
+    if (k < 0) {
+        m_sLastError = kErrKey;
+        return false;
+    }
+    const int v = FindValue(k, valueName);
+    if (v < 0) {
+        m_sLastError = kErrValue;
+        return false;
+    }
+    out = m_keys[static_cast<std::size_t>(k)].values[static_cast<std::size_t>(v)];
+    return true;
+}
+
+std::string CIniFile::GetValue(const std::string& keyName, const std::string& valueName)
+{
+    std::string value;
+    QueryValue(keyName, valueName, value);
+    return value;
+}
+
+int CIniFile::GetInt(const std::string& keyName, const std::string& valueName)
+{
+    return ToInt(GetValue(keyName, valueName));
+}
+
+std::string CIniFile::GetStringDefault(const std::string& keyName, const std::string& valueName,
+                                       const std::string& def)
+{
+    std::string value;
+    return QueryValue(keyName, valueName, value) ? value : def;
+}
+
+int CIniFile::GetIntDefault(const std::string& keyName, const std::string& valueName, int def)
+{
+    std::string value;
+    return QueryValue(keyName, valueName, value) ? ToInt(value) : def;
+}
+
+bool CIniFile::SetValue(const std::string& keyName, const std::string& valueName, const std::string& value,
+                        bool create)
+{
+    int k = FindKey(keyName);
+    if (k < 0) {
+        if (!create)
+            return false;
+        m_keys.emplace_back();
+        m_keyNames.push_back(keyName);
+        k = GetKeyCount() - 1;
+    }
+    auto& section = m_keys[static_cast<std::size_t>(k)];
+    const int v = FindValue(k, valueName);
+    if (v >= 0) {
+        section.values[static_cast<std::size_t>(v)] = value;
+        return true;
+    }
+    if (!create)
+        return false;
+    section.names.push_back(valueName);
+    section.values.push_back(value);
+    return true;
+}
+
+bool CIniFile::SetInt(const std::string& keyName, const std::string& valueName, int value, bool create)
+{
+    return SetValue(keyName, valueName, std::to_string(value), create);
+}

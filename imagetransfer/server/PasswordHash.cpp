@@ -1,0 +1,43 @@
+#include "imagetransfer/server/PasswordHash.h"
+
+#include <crypt.h>
+#include <cstring>
+#include <memory>
+
+namespace passwordhash {
+
+namespace {
+// yescrypt at the library's default cost.
+constexpr const char* kMethod = "$y$";
+}
+
+std::string Hash(const std::string& plain)
+{
+    char salt[CRYPT_GENSALT_OUTPUT_SIZE];
+    if (!crypt_gensalt_rn(kMethod, 0, nullptr, 0, salt, sizeof salt))
+        return {};
+    auto data = std::make_unique<crypt_data>();
+    const char* out = crypt_rn(plain.c_str(), salt, data.get(), sizeof(crypt_data));
+    if (!out || out[0] == '*')
+        return {};
+    return out;
+}
+
+bool Verify(const std::string& plain, const std::string& hash)
+{
+    if (hash.empty() || hash[0] != '$')
+        return false;
+    auto data = std::make_unique<crypt_data>();
+    const char* out = crypt_rn(plain.c_str(), hash.c_str(), data.get(), sizeof(crypt_data));
+    if (!out || out[0] == '*')
+        return false;
+    const std::size_t n = std::strlen(out);
+    if (n != hash.size())
+        return false;
+    unsigned char diff = 0;  // no early exit: the time does not tell how much matched
+    for (std::size_t i = 0; i < n; ++i)
+        diff |= static_cast<unsigned char>(out[i] ^ hash[i]);
+    return diff == 0;
+}
+
+}  // namespace passwordhash

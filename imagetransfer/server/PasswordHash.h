@@ -1,0 +1,13 @@
+#pragma once
+// Salted slow hashes of passwords (libcrypt), so that no login secret is kept in the clear.
+
+#include <string>
+
+namespace passwordhash {
+
+// A new salted hash of the text, or empty when the library fails.
+std::string Hash(const std::string& plain);
+// True when the text matches the stored hash; an empty or malformed hash matches nothing.
+bool Verify(const std::string& plain, const std::string& hash);
+
+}  // namespace passwordhash

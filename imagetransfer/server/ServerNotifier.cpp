@@ -1,0 +1,151 @@
+#include "imagetransfer/server/ServerNotifier.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+void CEventQueue::Push(CServerEvent event)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_history.size() >= m_nHistoryLimit)
+            m_history.erase(m_history.begin(), m_history.begin() + m_nHistoryLimit / 2);
+        m_history.push_back(event);
+        m_pending.push_back(std::move(event));
+    }
+    m_cond.notify_all();
+}
+
+std::vector<CServerEvent> CEventQueue::Drain()
+{
+    std::lock_guard lock(m_mutex);
+    std::vector<CServerEvent> out(std::make_move_iterator(m_pending.begin()), std::make_move_iterator(m_pending.end()));
+    m_pending.clear();
+    return out;
+}
+
+bool CEventQueue::WaitFor(const std::function<bool(const CServerEvent&)>& match, std::chrono::milliseconds timeout,
+                          CServerEvent* out)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    std::unique_lock lock(m_mutex);
+    std::size_t checked = 0;
+    for (;;) {
+        for (; checked < m_history.size(); ++checked) {
+            if (match(m_history[checked])) {
+                if (out)
+                    *out = m_history[checked];
+                return true;
+            }
+        }
+        if (m_cond.wait_until(lock, deadline) == std::cv_status::timeout && checked == m_history.size())
+            return false;
+    }
+}
+
+std::vector<CServerEvent> CEventQueue::History() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_history;
+}
+
+void CServerNotifier::SetTarget(CEventQueue* target)
+{
+    std::lock_guard lock(m_lock);
+    m_pTarget = target;
+}
+
+void CServerNotifier::Post(CServerEvent event)
+{
+    std::lock_guard lock(m_lock);
+    if (m_pTarget)
+        m_pTarget->Push(std::move(event));
+}
+
+void CServerNotifier::PostClientConnected(int connectionId, const std::string& userName, const std::string& address)
+{
+    CServerEvent e;
+    e.code = kEventClientConnected;
+    e.connectionId = connectionId;
+    e.userName = userName;
+    e.address = address;
+    e.logLevel = e.traceLevel = 3;
+    Post(std::move(e));
+}
+
+void CServerNotifier::PostClientDisconnected(int connectionId, const std::string& userName)
+{
+    CServerEvent e;
+    e.code = kEventClientDisconnected;
+    e.connectionId = connectionId;
+    e.userName = userName;
+    e.address = "0.0.0.0";
+    e.logLevel = e.traceLevel = 3;
+    Post(std::move(e));
+}
+
+void CServerNotifier::PostTrace(int connectionId, const std::string& userName, int logLevel, int traceLevel,
+                                const std::string& text)
+{
+    CServerEvent e;
+    e.code = kEventTrace;
+    e.connectionId = connectionId;
+    e.userName = userName;
+    e.logLevel = logLevel;
+    e.traceLevel = traceLevel;
+    e.text = text;
+    e.time = std::chrono::system_clock::now();
+    Post(std::move(e));
+}
+
+void CServerNotifier::PostCounter(int kind, std::uint64_t value)
+{
+    CServerEvent e;
+    e.code = kEventCounter;
+    e.kind = kind;
+    e.value = value;
+    Post(std::move(e));
+}
+
+void CServerNotifier::PostFileReceived(int connectionId, const std::string& folder, const std::string& fileName,
+                                       const std::string& userName, std::uint64_t size, std::int64_t time)
+{
+    CServerEvent e;
+    e.code = kEventFileReceived;
+    e.connectionId = connectionId;
+    e.logLevel = e.traceLevel = 5;
+    e.folder = folder;
+    e.fileName = fileName;
+    e.userName = userName;
+    e.size = size;
+    e.calendarTime = time;
+    Post(std::move(e));
+}
+
+void CServerNotifier::PostFileRenamed(int connectionId, const std::string& userName, const std::string& oldPath,
+                                      const std::string& newPath)
+{
+    CServerEvent e;
+    e.code = kEventFileRenamed;
+    e.connectionId = connectionId;
+    e.logLevel = e.traceLevel = 5;
+    e.userName = userName;
+    e.oldPath = oldPath;
+    e.newPath = newPath;
+    Post(std::move(e));
+}
+
+void CServerNotifier::PostTraceFormat(int connectionId, const std::string& userName, int logLevel, int traceLevel,
+                                      const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    va_list copy;
+    va_copy(copy, args);
+    const int length = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
+    if (length > 0)
+        std::vsnprintf(text.data(), text.size() + 1, format, args);
+    va_end(args);
+    PostTrace(connectionId, userName, logLevel, traceLevel, text);
+}

@@ -1,0 +1,610 @@
+#include "imagetransfer/server/UserManager.h"
+
+#include "imagetransfer/server/FileUtils.h"
+#include "imagetransfer/server/IniFile.h"
+#include "imagetransfer/server/PasswordHash.h"
+#include "imagetransfer/server/SafePath.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <ctime>
+#include <dirent.h>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr unsigned kUsersIniMode = 0600;  // holds password hashes and the camera passwords
+constexpr long long kYearShownAfterSeconds = 356LL * 24 * 3600;
+
+std::string Lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+bool EqualNoCase(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && Lower(a) == Lower(b);
+}
+
+std::string TrimTrailingSlashes(std::string path)
+{
+    while (path.size() > 1 && (path.back() == '/' || path.back() == '\\'))
+        path.pop_back();
+    return path;
+}
+
+bool Allows(const CUserDirectory& dir, UserRight right)
+{
+    switch (right) {
+    case UserRight::Download: return dir.m_bAllowDownload != 0;
+    case UserRight::Upload: return dir.m_bAllowUpload != 0;
+    case UserRight::Rename: return dir.m_bAllowRename != 0;
+    case UserRight::Delete: return dir.m_bAllowDelete != 0;
+    case UserRight::CreateDir: return dir.m_bAllowCreateDir != 0;
+    case UserRight::List: return true;
+    }
+    return false;
+}
+
+std::string ListingLine(bool isFolder, unsigned long long size, long long modified, long long now,
+                        const std::string& name)
+{
+    char sizeText[32];
+    std::snprintf(sizeText, sizeof sizeText, "%14llu", size);
+    return std::string(isFolder ? "drwx------" : "-rwx------") + " 1 user group " + sizeText +
+           FormatListingDate(modified, now) + name + "\r\n";
+}
+
+}  // namespace
+
+std::string FormatListingDate(long long modifiedSeconds, long long nowSeconds)
+{
+    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const std::time_t t = static_cast<std::time_t>(modifiedSeconds);
+    std::tm local {};
+    localtime_r(&t, &local);
+    char text[64];
+    if (nowSeconds - modifiedSeconds > kYearShownAfterSeconds)
+        std::snprintf(text, sizeof text, " %s %02d %04d ", kMonths[local.tm_mon], local.tm_mday, local.tm_year + 1900);
+    else
+        std::snprintf(text, sizeof text, " %s %02d %02d:%02d ", kMonths[local.tm_mon], local.tm_mday, local.tm_hour,
+                      local.tm_min);
+    return text;
+}
+
+std::string CUserManager::NormalizeVirtual(std::string path)
+{
+    std::replace(path.begin(), path.end(), '\\', '/');
+    std::string out;
+    for (char c : path)
+        if (!(c == '/' && !out.empty() && out.back() == '/'))
+            out.push_back(c);
+    while (!out.empty() && out.back() == '/')
+        out.pop_back();
+    return out;
+}
+
+// ---- accounts ----
+
+bool CUserManager::FindUser(const std::string& name, CUser& account) const
+{
+    if (!m_sServiceLoginName.empty() && Lower(name) == m_sServiceLoginName) {
+        account = m_serviceUser;
+        return true;
+    }
+    for (const auto& user : m_users) {
+        if (EqualNoCase(user.m_sName, name)) {
+            account = user;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CUserManager::CheckLogin(const std::string& name, const std::string& password, CUser* account)
+{
+    CUser user;
+    {
+        std::lock_guard lock(m_lock);
+        auto it = std::find_if(m_users.begin(), m_users.end(),
+                               [&](const CUser& u) { return EqualNoCase(u.m_sName, name); });
+        if (it == m_users.end())
+            return false;
+        user = *it;
+    }
+    // The slow hash runs outside the lock so that one login does not hold up every other session.
+    if (!user.CheckPassword(password))
+        return false;
+    if (account)
+        *account = user;
+    return true;
+}
+
+bool CUserManager::GetUser(const std::string& name, CUser& account)
+{
+    std::lock_guard lock(m_lock);
+    return FindUser(name, account);
+}
+
+void CUserManager::GetUserList(std::vector<CUser>& list)
+{
+    std::lock_guard lock(m_lock);
+    list = m_users;
+}
+
+void CUserManager::SetUserList(const std::vector<CUser>& list)
+{
+    std::lock_guard lock(m_lock);
+    m_users = list;
+    SaveLocked();
+}
+
+void CUserManager::AddOrReplaceUser(const CUser& account)
+{
+    std::lock_guard lock(m_lock);
+    auto it = std::find_if(m_users.begin(), m_users.end(),
+                           [&](const CUser& u) { return EqualNoCase(u.m_sName, account.m_sName); });
+    if (it != m_users.end())
+        *it = account;
+    else
+        m_users.push_back(account);
+    SaveLocked();
+}
+
+void CUserManager::SetServiceCredentials(const CServiceCredentials& credentials)
+{
+    std::lock_guard lock(m_lock);
+    m_service = credentials;
+}
+
+bool CUserManager::IsServiceLogin(const std::string& name, const std::string& password)
+{
+    CServiceCredentials service;
+    {
+        std::lock_guard lock(m_lock);
+        service = m_service;
+    }
+    return service.enabled && passwordhash::Verify(Lower(name), service.userHash) &&
+           passwordhash::Verify(Lower(password), service.passwordHash);
+}
+
+bool CUserManager::IsServiceUser(const std::string& name)
+{
+    std::lock_guard lock(m_lock);
+    return !m_sServiceLoginName.empty() && Lower(name) == m_sServiceLoginName;
+}
+
+void CUserManager::BuildServiceAccount(const std::string& loginName)
+{
+    std::lock_guard lock(m_lock);
+    m_sServiceLoginName = Lower(loginName);
+    m_serviceUser = CUser();
+    m_serviceUser.m_sName = loginName;
+    for (const auto& user : m_users) {
+        if (user.m_directories.empty())
+            continue;
+        CUserDirectory dir = user.m_directories.front();
+        dir.m_sAlias = user.m_sName;
+        m_serviceUser.m_directories.push_back(dir);
+    }
+}
+
+// ---- Users.ini ----
+
+void CUserManager::SetUsersIniPath(const std::string& path)
+{
+    std::lock_guard lock(m_lock);
+    m_sUsersIniPath = path;
+}
+
+bool CUserManager::SaveLocked()
+{
+    if (m_sUsersIniPath.empty())
+        return false;
+    CIniFile ini(m_sUsersIniPath);
+    for (const auto& user : m_users) {
+        const std::string& s = user.m_sName;
+        CUserDirectory dir = user.m_directories.empty() ? CUserDirectory() : user.m_directories.front();
+        std::string camera = user.m_sPassword;
+        ScrambleText(camera);
+        ini.SetValue(s, "PwdHash", user.m_sPasswordHash, true);
+        ini.SetValue(s, "CameraPwd", ToHex(camera), true);
+        ini.SetValue(s, "Position", user.m_sPosition, true);
+        ini.SetInt(s, "MaxHistory", user.m_nMaxHistory, true);
+        ini.SetValue(s, "Directory", dir.m_sPath, true);
+        ini.SetInt(s, "AllowDownload", dir.m_bAllowDownload, true);
+        ini.SetInt(s, "AllowUpload", dir.m_bAllowUpload, true);
+        ini.SetInt(s, "AllowRename", dir.m_bAllowRename, true);
+        ini.SetInt(s, "AllowDelete", dir.m_bAllowDelete, true);
+        ini.SetInt(s, "AllowCreateDir", dir.m_bAllowCreateDir, true);
+        ini.SetValue(s, "IP-Address", user.m_sCameraAddress, true);
+        ini.SetInt(s, "Port", user.m_nCameraPort, true);
+        ini.SetInt(s, "PassiveMode", user.m_bPassiveMode, true);
+        ini.SetInt(s, "DeleteFiles", user.m_bDeleteFiles, true);
+        ini.SetInt(s, "LoopTime", user.m_nLoopTime, true);
+        ini.SetInt(s, "FileTime", user.m_nFileTime, true);
+        ini.SetInt(s, "BufferSize", user.m_nBufferSize, true);
+    }
+    return ini.WriteFile(kUsersIniMode);
+}
+
+bool CUserManager::LoadSave(bool save, const std::string& path, bool keep)
+{
+    std::lock_guard lock(m_lock);
+    if (save) {
+        if (path.empty())
+            return SaveLocked();
+        const std::string previous = m_sUsersIniPath;
+        m_sUsersIniPath = path;
+        const bool ok = SaveLocked();
+        m_sUsersIniPath = previous;
+        return ok;
+    }
+    CIniFile ini(path.empty() ? m_sUsersIniPath : path);
+    if (!ini.ReadFile())
+        return false;
+    if (!keep)
+        m_users.clear();
+    const CUserDirectory leastPrivilege;
+    for (int k = 0; k < ini.GetKeyCount(); ++k) {
+        const std::string s = ini.GetKeyName(k);
+        if (s.empty())
+            continue;  // values before any section name no account
+        CUser user;
+        user.m_sName = s;
+        user.m_sPasswordHash = ini.GetStringDefault(s, "PwdHash", "");
+        std::string camera;
+        if (FromHex(ini.GetStringDefault(s, "CameraPwd", ""), camera)) {
+            ScrambleText(camera);
+            user.m_sPassword = camera;
+        }
+        // An older file keeps the password only scrambled: it becomes a hash and is not written again.
+        std::string legacy;
+        if (user.m_sPasswordHash.empty() && ini.QueryValue(s, "EncodedPwd", legacy) && !legacy.empty()) {
+            ScrambleText(legacy);
+            user.SetPassword(legacy);
+        }
+        user.m_sPosition = ini.GetStringDefault(s, "Position", "");
+        user.m_nMaxHistory = ini.GetIntDefault(s, "MaxHistory", 100);
+        CUserDirectory dir;
+        dir.m_sPath = TrimTrailingSlashes(ini.GetStringDefault(s, "Directory", ""));
+        dir.m_bIsHome = 1;
+        dir.m_bAllowDownload = ini.GetIntDefault(s, "AllowDownload", leastPrivilege.m_bAllowDownload);
+        dir.m_bAllowUpload = ini.GetIntDefault(s, "AllowUpload", leastPrivilege.m_bAllowUpload);
+        dir.m_bAllowRename = ini.GetIntDefault(s, "AllowRename", leastPrivilege.m_bAllowRename);
+        dir.m_bAllowDelete = ini.GetIntDefault(s, "AllowDelete", leastPrivilege.m_bAllowDelete);
+        dir.m_bAllowCreateDir = ini.GetIntDefault(s, "AllowCreateDir", leastPrivilege.m_bAllowCreateDir);
+        user.m_directories.push_back(dir);
+        user.m_sCameraAddress = ini.GetStringDefault(s, "IP-Address", CUser::kFactoryCameraAddress);
+        user.m_nCameraPort = ini.GetIntDefault(s, "Port", 21);
+        user.m_bPassiveMode = ini.GetIntDefault(s, "PassiveMode", 0);
+        user.m_bDeleteFiles = ini.GetIntDefault(s, "DeleteFiles", 0);
+        user.m_nLoopTime = ini.GetIntDefault(s, "LoopTime", 100);
+        user.m_nFileTime = ini.GetIntDefault(s, "FileTime", 100);
+        user.m_nBufferSize = ini.GetIntDefault(s, "BufferSize", 64);
+        auto it = std::find_if(m_users.begin(), m_users.end(),
+                               [&](const CUser& u) { return EqualNoCase(u.m_sName, user.m_sName); });
+        if (it != m_users.end())
+            *it = user;
+        else
+            m_users.push_back(user);
+    }
+    // Reading writes the file back complete, with every key of every account.
+    SaveLocked();
+    return true;
+}
+
+// ---- virtual paths ----
+
+int CUserManager::Resolve(const std::string& path, const std::string& userName, Resolved& out)
+{
+    CUser user;
+    bool isService = false;
+    {
+        std::lock_guard lock(m_lock);
+        if (!FindUser(userName, user))
+            return kPathDenied;
+        isService = !m_sServiceLoginName.empty() && Lower(userName) == m_sServiceLoginName;
+    }
+    auto parts = safepath::SplitVirtual(path);
+    for (const auto& part : parts)
+        if (!safepath::IsSafeSegment(part))
+            return kPathNotFound;
+
+    std::size_t next = 0;
+    const CUserDirectory* start = nullptr;
+    if (isService) {
+        if (parts.empty()) {
+            out = Resolved();
+            out.isVirtualRoot = true;
+            out.isRoot = true;
+            out.directory.m_bAllowDownload = 1;  // may be entered and listed, nothing else
+            out.directory.m_bAllowUpload = out.directory.m_bAllowCreateDir = 0;
+            return kPathOk;
+        }
+        for (const auto& dir : user.m_directories)
+            if (EqualNoCase(dir.m_sAlias, parts[0])) {
+                start = &dir;
+                break;
+            }
+        if (!start)
+            return kPathNotFound;
+        next = 1;
+    } else {
+        for (const auto& dir : user.m_directories)
+            if (dir.m_bIsHome) {
+                start = &dir;
+                break;
+            }
+        if (!start)
+            return kPathDenied;
+    }
+    std::string physical = TrimTrailingSlashes(start->m_sPath);
+    std::string root = physical;
+    if (physical.empty() || physical[0] != '/')
+        return kPathDenied;  // never a path built on an empty or relative base
+    for (; next < parts.size(); ++next) {
+        std::string candidate;
+        safepath::JoinSegment(physical, parts[next], candidate);
+        struct stat st {};
+        if (::lstat(candidate.c_str(), &st) == 0) {
+            physical = candidate;
+            continue;
+        }
+        const CUserDirectory* alias = nullptr;
+        for (const auto& dir : user.m_directories)
+            if (!dir.m_bIsHome && !dir.m_sAlias.empty() && EqualNoCase(dir.m_sAlias, parts[next])) {
+                alias = &dir;
+                break;
+            }
+        if (!alias)
+            return kPathNotFound;
+        physical = TrimTrailingSlashes(alias->m_sPath);
+        root = physical;
+        if (physical.empty() || physical[0] != '/')
+            return kPathDenied;
+    }
+    if (!safepath::IsBeneath(root, physical))
+        return kPathNotFound;
+
+    // The rights are those of the nearest configured folder that holds the path.
+    std::string probe = physical;
+    bool fullMatch = true;
+    for (;;) {
+        for (const auto& dir : user.m_directories) {
+            if (TrimTrailingSlashes(dir.m_sPath) == probe) {
+                out = Resolved();
+                out.directory = dir;
+                out.directory.m_sPath = physical;
+                out.isRoot = fullMatch;
+                if (!fullMatch)
+                    out.directory.m_bIsHome = 0;
+                out.root = root;
+                return kPathOk;
+            }
+        }
+        const auto slash = probe.find_last_of('/');
+        if (slash == std::string::npos)
+            return kPathDenied;
+        probe.resize(slash);
+        fullMatch = false;
+        if (probe.empty())
+            return kPathNotFound;
+    }
+}
+
+int CUserManager::ResolvePath(const std::string& path, const std::string& userName, CUserDirectory& directory,
+                              bool& isRoot)
+{
+    Resolved resolved;
+    const int result = Resolve(path, userName, resolved);
+    if (result == kPathOk) {
+        directory = resolved.directory;
+        isRoot = resolved.isRoot;
+    }
+    return result;
+}
+
+int CUserManager::ChangeDirectory(const std::string& userName, const std::string& currentDir, std::string& target)
+{
+    target = NormalizeVirtual(target);
+    if (target.empty())
+        target = "/";
+    else if (target[0] != '/')
+        target = NormalizeVirtual(currentDir) + "/" + target;
+    if (target.size() >= 2 && target.compare(target.size() - 2, 2, "..") == 0) {
+        while (!target.empty() && target.back() == '.')
+            target.pop_back();
+        while (!target.empty() && target.back() == '/')
+            target.pop_back();
+        const auto slash = target.find_last_of('/');
+        target = slash == std::string::npos ? std::string() : target.substr(0, slash);
+        if (target.empty())
+            target = "/";
+    }
+    Resolved resolved;
+    const int result = Resolve(target, userName, resolved);
+    if (result != kPathOk)
+        return result;
+    // Entering a folder to store into it is part of uploading, so either right lets a client in.
+    if (!resolved.directory.m_bAllowDownload && !resolved.directory.m_bAllowUpload)
+        return kPathDenied;
+    if (!resolved.isVirtualRoot && !FolderExists(resolved.directory.m_sPath))
+        return kPathNotFound;
+    return kPathOk;
+}
+
+int CUserManager::CheckFileAccess(const std::string& userName, const std::string& argument,
+                                  const std::string& currentDir, UserRight right, std::string& physicalPath)
+{
+    const std::string arg = NormalizeVirtual(argument);
+    if (arg.empty())
+        return kPathNotFound;
+    std::string directory, name;
+    if (const auto slash = arg.find_last_of('/'); slash != std::string::npos) {
+        directory = slash == 0 ? "/" : arg.substr(0, slash);
+        name = arg.substr(slash + 1);
+    } else {
+        directory = currentDir;
+        name = arg;
+    }
+    if (!safepath::IsSafeSegment(name))
+        return kPathNotFound;
+    Resolved resolved;
+    const int result = Resolve(directory, userName, resolved);
+    if (result != kPathOk)
+        return result;
+    if (resolved.isVirtualRoot)
+        return right == UserRight::Upload ? kPathDenied : kPathNotFound;
+    if (!FolderExists(resolved.directory.m_sPath))
+        return kPathNotFound;
+    std::string physical;
+    if (!safepath::JoinSegment(resolved.directory.m_sPath, name, physical))
+        return kPathNotFound;
+    struct stat st {};
+    const bool exists = ::lstat(physical.c_str(), &st) == 0;
+    if (exists && !safepath::IsBeneath(resolved.root, physical))
+        return kPathNotFound;
+    if (right != UserRight::Upload && (!exists || FolderExists(physical)))
+        return kPathNotFound;
+    if (right == UserRight::Upload && exists && FolderExists(physical))
+        return kPathNotFound;
+    if (right != UserRight::List && !Allows(resolved.directory, right))
+        return kPathDenied;
+    physicalPath = right == UserRight::List ? (directory == "/" ? "/" + name : directory + "/" + name) : physical;
+    return kPathOk;
+}
+
+int CUserManager::CheckDirectory(const std::string& userName, const std::string& argument,
+                                 const std::string& currentDir, UserRight right, std::string& physicalPath)
+{
+    std::string arg = NormalizeVirtual(argument);
+    if (arg.empty())
+        return kPathNotFound;
+    if (arg[0] != '/')
+        arg = NormalizeVirtual(currentDir) + "/" + arg;
+    const auto slash = arg.find_last_of('/');
+    std::string parent = slash == 0 ? "/" : arg.substr(0, slash);
+    std::string name = arg.substr(slash + 1);
+
+    Resolved resolved;
+    int result = Resolve(parent, userName, resolved);
+    // Making a folder may make missing parents too: find the deepest ancestor that exists.
+    while (result == kPathNotFound && right == UserRight::CreateDir) {
+        if (parent == "/")
+            return kPathNotFound;
+        const auto cut = parent.find_last_of('/');
+        name = parent.substr(cut + 1) + "/" + name;
+        parent = cut == 0 ? "/" : parent.substr(0, cut);
+        result = Resolve(parent, userName, resolved);
+    }
+    if (result != kPathOk)
+        return result;
+    if (resolved.isVirtualRoot)
+        return kPathDenied;  // the aliases at the service root are not folders of their own
+    if ((right == UserRight::Delete || right == UserRight::Rename || right == UserRight::CreateDir) &&
+        !Allows(resolved.directory, right))
+        return kPathDenied;
+    std::string physical = resolved.directory.m_sPath;
+    for (const auto& segment : safepath::SplitVirtual(name)) {
+        std::string joined;
+        if (!safepath::JoinSegment(physical, segment, joined))
+            return kPathNotFound;
+        physical = joined;
+    }
+    if (name.empty() || !safepath::IsBeneath(resolved.root, physical))
+        return kPathNotFound;
+    physicalPath = physical;
+    struct stat st {};
+    return ::lstat(physical.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? kPathOk : kPathNotFound;
+}
+
+int CUserManager::BuildListing(const std::string& userName, const std::string& path, std::string& text)
+{
+    CUser user;
+    if (!GetUser(userName, user))
+        return kPathDenied;
+    const long long now = static_cast<long long>(std::time(nullptr));
+    const bool atRoot = safepath::SplitVirtual(NormalizeVirtual(path)).empty();
+    text.clear();
+    Resolved resolved;
+    const int result = Resolve(path, userName, resolved);
+    if (result != kPathOk)
+        return result;
+    if (!resolved.isVirtualRoot) {
+        const std::string& physical = resolved.directory.m_sPath;
+        auto addEntry = [&](const std::string& full, const std::string& name) {
+            struct stat st {};
+            if (::lstat(full.c_str(), &st) != 0)
+                return;
+            if (S_ISLNK(st.st_mode) && (!safepath::IsBeneath(resolved.root, full) || ::stat(full.c_str(), &st) != 0))
+                return;  // a link that leads out of the account shows nothing of its target
+            text += ListingLine(S_ISDIR(st.st_mode), static_cast<unsigned long long>(st.st_size), st.st_mtime, now,
+                                name);
+        };
+        if (FolderExists(physical)) {
+            DIR* dir = ::opendir(physical.c_str());
+            if (!dir)
+                return kPathNotFound;
+            while (const dirent* entry = ::readdir(dir)) {
+                const std::string name = entry->d_name;
+                if (name != "." && name != "..")
+                    addEntry(physical + "/" + name, name);
+            }
+            ::closedir(dir);
+        } else {
+            addEntry(physical, GetFileNameWithExt(physical));
+        }
+    }
+    if (atRoot) {
+        for (const auto& dir : user.m_directories) {
+            struct stat st {};
+            if (dir.m_sAlias.empty() || dir.m_sPath.empty() || ::stat(dir.m_sPath.c_str(), &st) != 0)
+                continue;
+            text += std::string("drwx------") + " 1 user group " + std::string(13, ' ') + "0" + FormatListingDate(st.st_mtime, now) +
+                    dir.m_sAlias + "\r\n";
+        }
+    }
+    return kPathOk;
+}
+
+int CUserManager::CheckRenameTarget(const std::string& userName, const std::string& argument,
+                                    const std::string& currentDir, bool isFile, std::string& physicalPath)
+{
+    std::string arg = NormalizeVirtual(argument);
+    if (arg.empty())
+        return kPathNotFound;
+    // Files name a relative target from the current folder, folders from the current folder too.
+    std::string parent, name;
+    const auto slash = arg.find_last_of('/');
+    if (slash == std::string::npos) {
+        parent = currentDir;
+        name = arg;
+    } else {
+        parent = slash == 0 ? "/" : arg.substr(0, slash);
+        name = arg.substr(slash + 1);
+        if (!isFile && arg[0] != '/')
+            parent = NormalizeVirtual(currentDir) + "/" + parent;
+    }
+    Resolved resolved;
+    const int result = Resolve(parent, userName, resolved);
+    if (result != kPathOk)
+        return result;
+    if (resolved.isVirtualRoot)
+        return kPathDenied;
+    std::string physical;
+    if (!FolderExists(resolved.directory.m_sPath) ||
+        !safepath::JoinSegment(resolved.directory.m_sPath, name, physical) ||
+        !safepath::IsBeneath(resolved.root, resolved.directory.m_sPath))
+        return kPathNotFound;
+    if (!Allows(resolved.directory, UserRight::Rename))
+        return kPathDenied;
+    struct stat st {};
+    if (::lstat(physical.c_str(), &st) == 0)
+        return kRenameTargetExists;
+    physicalPath = physical;
+    return kPathOk;
+}

@@ -1,0 +1,79 @@
+#pragma once
+// The account list with the login check, the service login and the rules that map virtual FTP
+// paths onto physical folders with their rights. Every outside path goes through safepath.
+
+#include "imagetransfer/server/User.h"
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+enum class UserRight { Download, Upload, Rename, Delete, CreateDir, List };
+
+// Results of the path operations.
+enum PathResult : int { kPathOk = 0, kPathDenied = 1, kPathNotFound = 2, kRenameTargetExists = 3 };
+
+// The service login: its name and password as salted hashes of their lower-case forms.
+struct CServiceCredentials {
+    bool enabled = true;
+    std::string userHash;
+    std::string passwordHash;
+};
+
+class CUserManager {
+public:
+    CUserManager() = default;
+    CUserManager(const CUserManager&) = delete;
+    CUserManager& operator=(const CUserManager&) = delete;
+
+    bool CheckLogin(const std::string& name, const std::string& password, CUser* account = nullptr);
+    bool GetUser(const std::string& name, CUser& account);
+    void GetUserList(std::vector<CUser>& list);
+    void SetUserList(const std::vector<CUser>& list);
+    void AddOrReplaceUser(const CUser& account);
+
+    // The service login: true when name and password match the configured service credentials.
+    void SetServiceCredentials(const CServiceCredentials& credentials);
+    bool IsServiceLogin(const std::string& name, const std::string& password);
+    bool IsServiceUser(const std::string& name);
+    void BuildServiceAccount(const std::string& loginName);
+
+    void SetUsersIniPath(const std::string& path);
+    bool LoadSave(bool save, const std::string& path = {}, bool keep = false);
+
+    int ResolvePath(const std::string& path, const std::string& userName, CUserDirectory& directory, bool& isRoot);
+    int ChangeDirectory(const std::string& userName, const std::string& currentDir, std::string& target);
+    int CheckFileAccess(const std::string& userName, const std::string& argument, const std::string& currentDir,
+                        UserRight right, std::string& physicalPath);
+    int CheckDirectory(const std::string& userName, const std::string& argument, const std::string& currentDir,
+                       UserRight right, std::string& physicalPath);
+    int BuildListing(const std::string& userName, const std::string& path, std::string& text);
+    // Where RNTO may move a file or folder: the parent must resolve inside the account with the rename
+    // right, and nothing may stand at the target yet (kRenameTargetExists).
+    int CheckRenameTarget(const std::string& userName, const std::string& argument, const std::string& currentDir,
+                          bool isFile, std::string& physicalPath);
+
+    // Backslashes become '/', runs of '/' one, and trailing '/' go.
+    static std::string NormalizeVirtual(std::string path);
+
+private:
+    struct Resolved {
+        CUserDirectory directory;
+        std::string root;          // the configured folder the path started from: it must contain the path
+        bool isRoot = false;
+        bool isVirtualRoot = false;  // the service login's "/", a listing of aliases with no folder behind
+    };
+    bool FindUser(const std::string& name, CUser& account) const;
+    int Resolve(const std::string& path, const std::string& userName, Resolved& out);
+    bool SaveLocked();
+
+    std::mutex m_lock;
+    std::vector<CUser> m_users;
+    CUser m_serviceUser;
+    std::string m_sServiceLoginName;  // the name the service login used, lower case, kept in memory only
+    CServiceCredentials m_service;
+    std::string m_sUsersIniPath;
+};
+
+// The listing's date column for a modification time, relative to now.
+std::string FormatListingDate(long long modifiedSeconds, long long nowSeconds);

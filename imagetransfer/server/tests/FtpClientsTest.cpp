@@ -1,0 +1,193 @@
+// Real FTP clients (Python's ftplib, curl, lftp) against the server on loopback.
+
+#include "FtpTestSupport.h"
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <regex>
+#include <sstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+using namespace ftptest;
+using namespace std::chrono_literals;
+
+namespace {
+
+std::string Bytes(std::size_t size, unsigned seed)
+{
+    std::string out(size, '\0');
+    unsigned x = seed * 2654435761u + 1;
+    for (auto& c : out) {
+        x = x * 1103515245u + 12345u;
+        c = static_cast<char>(x >> 16);
+    }
+    return out;
+}
+
+std::string HourFolder(std::time_t when)
+{
+    std::tm local {};
+    localtime_r(&when, &local);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d/%02d/%02d/%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                  local.tm_hour);
+    return text;
+}
+
+constexpr const char* kLoginScript = R"PY(
+import ftplib, sys
+port = int(sys.argv[1])
+f = ftplib.FTP()
+print(f.connect('127.0.0.1', port, timeout=5))
+for user, pw in zip(sys.argv[2::2], sys.argv[3::2]):
+    try:
+        print(f.sendcmd('USER ' + user))
+        print(f.sendcmd('PASS ' + pw))
+    except ftplib.error_perm as e:
+        print(e)
+)PY";
+
+}  // namespace
+
+class FtpClientsTest : public ServerFixture {};
+
+TEST_F(FtpClientsTest, LoginRulesWithFtplib)
+{
+    AddAccount("Cam1", "Secret7");
+    AddAccount("open", "");
+    StartServer();
+    const auto r = RunPython(kLoginScript, {std::to_string(Port()), "CAM1", "Secret7", "cam1", "secret7", "cam1",
+                                            "Secret7", "open", "anything", "nobody", "x"});
+    EXPECT_EQ(r.output, "220 PictureDrop - Norv AG\n"
+                        "331 Password required for 127.0.0.1\n230 Logged on\n"
+                        "331 Password required for 127.0.0.1\n530 Login or password incorrect!\n"
+                        "331 Password required for 127.0.0.1\n230 Logged on\n"
+                        "331 Password required for 127.0.0.1\n230 Logged on\n"
+                        "331 Password required for 127.0.0.1\n530 Login or password incorrect!\n")
+        << r.output;
+}
+
+TEST_F(FtpClientsTest, FtplibUploadsPassiveAndActiveWithPathSetByClient)
+{
+    const std::string home = AddAccount("cam", "pw");
+    m_server->m_bPathSetByServer = false;
+    StartServer();
+    const std::string src = m_sTemp + "/src.bin";
+    WriteFileBytes(src, Bytes(300000, 1));
+    WriteFileBytes(m_sTemp + "/empty.bin", "");
+    const char* script = R"PY(
+import ftplib, sys
+port, src, empty = int(sys.argv[1]), sys.argv[2], sys.argv[3]
+f = ftplib.FTP()
+f.connect('127.0.0.1', port, timeout=10)
+f.login('cam', 'pw')
+print(f.mkd('sub'))
+print(f.cwd('sub'))
+f.set_pasv(True)
+print(f.storbinary('STOR passive.bin', open(src, 'rb')))
+f.set_pasv(False)
+print(f.storbinary('STOR active.bin', open(src, 'rb')))
+f.set_pasv(True)
+print(f.storbinary('STOR zero.bin', open(empty, 'rb')))
+print(f.pwd())
+print(f.quit())
+)PY";
+    const auto r = RunPython(script, {std::to_string(Port()), src, m_sTemp + "/empty.bin"});
+    EXPECT_EQ(r.output, "\n"  // MKD answers 250, so ftplib finds no quoted name
+                        "250 CWD successful. \"/sub\" is current directory.\n"
+                        "226 Transfer complete\n226 Transfer complete\n226 Transfer complete\n/sub\n221 Bye\n")
+        << r.output;
+    EXPECT_EQ(ReadFileBytes(home + "/sub/passive.bin"), ReadFileBytes(src));
+    EXPECT_EQ(ReadFileBytes(home + "/sub/active.bin"), ReadFileBytes(src));
+    EXPECT_TRUE(PathExists(home + "/sub/zero.bin"));
+    EXPECT_EQ(ReadFileBytes(home + "/sub/zero.bin"), "");
+    EXPECT_EQ(ListTree(home), (std::vector<std::string> {"sub/active.bin", "sub/passive.bin", "sub/zero.bin"}));
+
+    CServerEvent received;
+    ASSERT_TRUE(WaitForEvent(kEventFileReceived, 5s, &received,
+                             [](const CServerEvent& e) { return e.fileName == "zero.bin"; }));
+    EXPECT_EQ(received.size, 0u);
+    EXPECT_EQ(received.folder, home + "/sub/");
+    EXPECT_EQ(received.userName, "cam");
+    EXPECT_EQ(m_server->GetCounters().filesReceived, 3u);
+}
+
+TEST_F(FtpClientsTest, PathSetByServerStoresInHourFolder)
+{
+    const std::string home = AddAccount("cam", "pw", Rights {0, 1, 0, 0, 1});
+    m_server->m_bPathSetByServer = true;
+    StartServer();
+    const std::string src = m_sTemp + "/img.jpg";
+    WriteFileBytes(src, Bytes(50000, 2));
+    const char* script = R"PY(
+import ftplib, sys
+f = ftplib.FTP()
+f.connect('127.0.0.1', int(sys.argv[1]), timeout=10)
+f.login('cam', 'pw')
+print(f.cwd('/elsewhere'))
+print(f.storbinary('STOR img001.jpg', open(sys.argv[2], 'rb')))
+print(f.pwd())
+)PY";
+    const std::time_t before = std::time(nullptr);
+    const auto r = RunPython(script, {std::to_string(Port()), src});
+    const std::time_t after = std::time(nullptr);
+    EXPECT_EQ(r.output.substr(0, r.output.find('\n')), "250 CWD successful. \"/\" is current directory.") << r.output;
+    const std::string expected = HourFolder(before) + "/img001.jpg";
+    const std::string alternative = HourFolder(after) + "/img001.jpg";
+    const auto tree = ListTree(home);
+    ASSERT_EQ(tree.size(), 1u) << r.output;
+    EXPECT_TRUE(tree[0] == expected || tree[0] == alternative) << tree[0];
+    EXPECT_EQ(ReadFileBytes(home + "/" + tree[0]), ReadFileBytes(src));
+}
+
+TEST_F(FtpClientsTest, DownloadAndListActiveAndPassive)
+{
+    const std::string home = AddAccount("cam", "pw");
+    const std::string content = Bytes(100000, 3);
+    WriteFileBytes(home + "/pic.jpg", content);
+    std::filesystem::create_directory(home + "/dir");
+    // An old file shows its year, a recent one its time.
+    WriteFileBytes(home + "/old.txt", "x");
+    const std::time_t old = std::time(nullptr) - 400LL * 24 * 3600;
+    const struct timespec times[2] = {{old, 0}, {old, 0}};
+    ::utimensat(AT_FDCWD, (home + "/old.txt").c_str(), times, 0);
+    StartServer();
+    const char* script = R"PY(
+import ftplib, sys
+f = ftplib.FTP()
+f.connect('127.0.0.1', int(sys.argv[1]), timeout=10)
+f.login('cam', 'pw')
+for pasv in (False, True):
+    f.set_pasv(pasv)
+    data = bytearray()
+    print(f.retrbinary('RETR pic.jpg', data.extend))
+    open(sys.argv[2] + ('/p.bin' if pasv else '/a.bin'), 'wb').write(data)
+    lines = []
+    print(f.retrlines('LIST', lines.append))
+    for l in sorted(lines): print(l)
+print(f.size('pic.jpg'))
+)PY";
+    const auto r = RunPython(script, {std::to_string(Port()), m_sTemp});
+    EXPECT_EQ(ReadFileBytes(m_sTemp + "/a.bin"), content);
+    EXPECT_EQ(ReadFileBytes(m_sTemp + "/p.bin"), content);
+    const std::regex recent(R"(-rwx------ 1 user group +100000 [A-Z][a-z]{2} \d\d \d\d:\d\d pic\.jpg)");
+    const std::regex folder(R"(drwx------ 1 user group +\d+ [A-Z][a-z]{2} \d\d \d\d:\d\d dir)");
+    const std::regex year(R"(-rwx------ 1 user group {14}1 [A-Z][a-z]{2} \d\d \d{4} old\.txt)");
+    std::istringstream lines(r.output);
+    std::string line;
+    int recentCount = 0, folderCount = 0, yearCount = 0, completeCount = 0;
+    while (std::getline(lines, line)) {
+        recentCount += std::regex_match(line, recent);
+        folderCount += std::regex_match(line, folder);
+        yearCount += std::regex_match(line, year);
+        completeCount += line == "226 Transfer complete";
+        EXPECT_EQ(line.find(" ."), std::string::npos);
+    }
+    EXPECT_EQ(recentCount, 2) << r.output;
+    EXPECT_EQ(folderCount, 2) << r.output;
+    EXPECT_EQ(yearCount, 2) << r.output;
+    EXPECT_EQ(completeCount, 4) << r.output;
+    EXPECT_NE(r.output.find("\n100000\n"), std::string::npos) << r.output;
+}

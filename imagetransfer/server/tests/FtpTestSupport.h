@@ -1,0 +1,82 @@
+#pragma once
+// Shared pieces of the FTP tests: a server on a free loopback port with its own folders, a raw
+// control-connection client for exact replies and hostile input, and runners for real clients.
+
+#include "imagetransfer/server/FtpServer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ftptest {
+
+std::string MakeTempDir();
+void RemoveTree(const std::string& path);
+std::string ReadFileBytes(const std::string& path);
+void WriteFileBytes(const std::string& path, const std::string& bytes);
+bool PathExists(const std::string& path);
+// Every file below a folder, as paths relative to it, sorted.
+std::vector<std::string> ListTree(const std::string& root);
+
+struct ProcessResult {
+    int exitCode = -1;
+    std::string output;  // stdout and stderr together
+};
+// Runs a command line (bounded by coreutils timeout) and collects its output.
+ProcessResult RunCommand(const std::string& commandLine, int timeoutSec = 60);
+// Runs a Python script with the system interpreter, which carries Debian's python3 modules.
+ProcessResult RunPython(const std::string& script, const std::vector<std::string>& args, int timeoutSec = 60);
+std::string ShellQuote(const std::string& text);
+
+// A control connection that reads replies line by line with a deadline.
+class RawClient {
+public:
+    explicit RawClient(int port);
+    ~RawClient();
+    RawClient(const RawClient&) = delete;
+    RawClient& operator=(const RawClient&) = delete;
+
+    bool IsConnected() const { return m_fd >= 0; }
+    void SendRaw(const std::string& bytes);
+    void Send(const std::string& line) { SendRaw(line + "\r\n"); }
+    // The next reply line, or "" when none arrives in time or the server closed.
+    std::string Reply(std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+    std::string Command(const std::string& line) { Send(line); return Reply(); }
+    // True when the server closes the connection within the time.
+    bool WaitClosed(std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+    bool Login(const std::string& user, const std::string& password);
+    int LocalPort() const;
+
+private:
+    int m_fd = -1;
+    std::string m_sBuffer;
+    bool m_bClosed = false;
+};
+
+struct Rights {
+    int download = 1, upload = 1, rename = 1, del = 1, createDir = 1;
+};
+
+class ServerFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // An account with its home below the fixture's root folder (created here).
+    std::string AddAccount(const std::string& name, const std::string& password, Rights rights = {});
+    void StartServer();
+    int Port() const { return m_server->GetListeningPort(); }
+    bool WaitForEvent(int code, std::chrono::milliseconds timeout, CServerEvent* out = nullptr,
+                      const std::function<bool(const CServerEvent&)>& extra = {});
+    std::vector<CServerEvent> Traces() const;
+
+    std::string m_sTemp;
+    std::string m_sRoot;
+    CEventQueue m_queue;
+    std::unique_ptr<CFTPServer> m_server;
+};
+
+}  // namespace ftptest
