@@ -191,3 +191,61 @@ print(f.size('pic.jpg'))
     EXPECT_EQ(completeCount, 4) << r.output;
     EXPECT_NE(r.output.find("\n100000\n"), std::string::npos) << r.output;
 }
+
+TEST_F(FtpClientsTest, CurlUploadsDownloadsAndListsInBothModes)
+{
+    const std::string home = AddAccount("cam", "pw");
+    const std::string content = Bytes(200000, 4);
+    WriteFileBytes(home + "/pic.jpg", content);
+    StartServer();
+    const std::string src = m_sTemp + "/src.bin";
+    WriteFileBytes(src, Bytes(150000, 5));
+    const std::string url = "ftp://cam:pw@127.0.0.1:" + std::to_string(Port()) + "/";
+    struct Case {
+        std::string args;
+        std::string check;  // file compared with its source afterwards
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"-T " + src + " " + url + "up_passive.bin", home + "/up_passive.bin", src},
+        {"-P - -T " + src + " " + url + "up_active.bin", home + "/up_active.bin", src},
+        {"-o " + m_sTemp + "/down_passive.bin " + url + "pic.jpg", m_sTemp + "/down_passive.bin", home + "/pic.jpg"},
+        {"-P - -o " + m_sTemp + "/down_active.bin " + url + "pic.jpg", m_sTemp + "/down_active.bin",
+         home + "/pic.jpg"},
+    };
+    for (const auto& c : cases) {
+        const auto r = RunCommand("curl -s -S --max-time 20 " + c.args);
+        EXPECT_EQ(r.exitCode, 0) << c.args << "\n" << r.output;
+        EXPECT_EQ(ReadFileBytes(c.check), ReadFileBytes(c.expected)) << c.args;
+    }
+    const auto list = RunCommand("curl -s -S --max-time 20 " + url);
+    EXPECT_EQ(list.exitCode, 0) << list.output;
+    EXPECT_NE(list.output.find(" pic.jpg\n"), std::string::npos) << list.output;
+    EXPECT_NE(list.output.find(" up_active.bin\n"), std::string::npos) << list.output;
+    const auto mkd = RunCommand("curl -s -S --max-time 20 -Q 'MKD made' " + url);
+    EXPECT_EQ(mkd.exitCode, 0) << mkd.output;
+    EXPECT_TRUE(std::filesystem::is_directory(home + "/made"));
+}
+
+TEST_F(FtpClientsTest, LftpPutListGetRename)
+{
+    const std::string home = AddAccount("cam", "pw");
+    const std::string content = Bytes(120000, 6);
+    WriteFileBytes(home + "/pic.jpg", content);
+    StartServer();
+    const std::string src = m_sTemp + "/src.bin";
+    WriteFileBytes(src, Bytes(90000, 7));
+    for (const std::string passive : {"on", "off"}) {
+        const std::string name = "up_" + passive + ".bin";
+        const std::string commands = "set ftp:ssl-allow no; set net:max-retries 1; set net:timeout 5; "
+                                     "set ftp:passive-mode " + passive + "; set ftp:list-options ''; "
+                                     "put " + src + " -o " + name + "; cls -l; get pic.jpg -o " + m_sTemp + "/got_" +
+                                     passive + ".jpg; mv " + name + " moved_" + passive + ".bin; bye";
+        const auto r = RunCommand("lftp -u cam,pw -p " + std::to_string(Port()) + " -e " + ShellQuote(commands) +
+                                  " 127.0.0.1");
+        EXPECT_EQ(r.exitCode, 0) << passive << "\n" << r.output;
+        EXPECT_NE(r.output.find("pic.jpg"), std::string::npos) << r.output;
+        EXPECT_EQ(ReadFileBytes(home + "/moved_" + passive + ".bin"), ReadFileBytes(src)) << r.output;
+        EXPECT_EQ(ReadFileBytes(m_sTemp + "/got_" + passive + ".jpg"), content);
+    }
+}

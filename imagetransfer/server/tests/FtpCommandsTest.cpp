@@ -1,0 +1,259 @@
+// The command set with its exact reply texts, session limits, time-outs and the event records.
+
+#include "FtpTestSupport.h"
+
+#include <filesystem>
+#include <thread>
+
+using namespace ftptest;
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+class FtpCommandsTest : public ServerFixture {};
+
+TEST_F(FtpCommandsTest, CommandRepliesInOrder)
+{
+    const std::string home = AddAccount("cam", "pw");
+    WriteFileBytes(home + "/a.jpg", "12345");
+    fs::create_directories(home + "/full");
+    WriteFileBytes(home + "/full/x", "x");
+    StartServer();
+    RawClient c(Port());
+    ASSERT_EQ(c.Reply(), "220 PictureDrop - Norv AG");
+    struct Step {
+        const char* command;
+        const char* reply;
+    };
+    const Step steps[] = {
+        {"PWD", "530 Please log in with USER and PASS first."},
+        {"FOO", "500 Syntax error, command unrecognized."},
+        {"user cam", "331 Password required for 127.0.0.1"},
+        {"PASS", "501 Syntax error"},
+        {"PASS pw", "230 Logged on"},
+        {"PASS pw", "503 Bad sequence of commands."},
+        {"PWD", "257 \"/\" is current directory."},
+        {"CWD ", "501 Syntax error"},
+        {"CWD ..", "250 CWD successful. \"/\" is current directory."},
+        {"MKD sub", "250 Directory created successfully"},
+        {"MKD sub", "550 Directory already exists"},
+        {"CWD sub/..", "250 CWD successful. \"/\" is current directory."},
+        {"CWD sub", "250 CWD successful. \"/sub\" is current directory."},
+        {"CDUP", "250 CWD successful. \"/\" is current directory."},
+        {"CWD nowhere", "550 CWD failed. \"/nowhere\": directory not found."},
+        {"TYPE I", "200 Type set to I"},
+        {"SYST", "215 UNIX emulated by FTP Server"},
+        {"NOOP", "200 OK"},
+        {"REST 0", "502 Command not implemented."},
+        {"FEAT", "500 Syntax error, command unrecognized."},
+        {"EPSV", "500 Syntax error, command unrecognized."},
+        {"EPRT |1|127.0.0.1|5000|", "500 Syntax error, command unrecognized."},
+        {"NLST", "500 Syntax error, command unrecognized."},
+        {"SIZE a.jpg", "213 5"},
+        {"SIZE none.jpg", "550 File not found"},
+        {"RETR a.jpg", "503 Bad sequence of commands."},
+        {"STOR b.jpg", "503 Bad sequence of commands."},
+        {"RNTO x", "503 Bad sequence of commands!"},
+        {"RNFR none", "550 file/directory not found"},
+        {"RNFR a.jpg", "350 File exists, ready for destination name."},
+        {"RNTO full", "550 file exists"},
+        {"RNTO b.jpg", "250 file renamed successfully"},
+        {"RNTO c.jpg", "450 Internal error renaming the file"},
+        {"RNFR sub", "350 Directory exists, ready for destination name."},
+        {"RNTO full", "550 directory exists"},
+        {"RNTO sub2", "250 file renamed successfully"},
+        {"RMD full", "550 Directory not empty."},
+        {"RMD sub2", "250 Directory deleted successfully"},
+        {"RMD sub2", "550 Directory not found"},
+        {"DELE b.jpg", "250 File deleted successfully"},
+        {"DELE b.jpg", "550 File not found"},
+        {"LIST -la", "550 Directory not found"},
+        {"\xff\xf4\xff\xf2" "ABOR", "226 ABOR command successful"},
+        {"QUIT", "221 Bye"},
+    };
+    for (const auto& step : steps)
+        EXPECT_EQ(c.Command(step.command), step.reply) << step.command;
+    EXPECT_TRUE(c.WaitClosed());
+    EXPECT_EQ(ListTree(home), std::vector<std::string> {"full/x"});
+    CServerEvent renamed;
+    ASSERT_TRUE(WaitForEvent(kEventFileRenamed, 2s, &renamed));
+    EXPECT_EQ(renamed.oldPath, home + "/a.jpg");
+    EXPECT_EQ(renamed.newPath, home + "/b.jpg");
+    EXPECT_TRUE(WaitForEvent(kEventClientDisconnected, 2s, &renamed));
+    EXPECT_EQ(renamed.address, "0.0.0.0");
+}
+
+TEST_F(FtpCommandsTest, RightsAreEnforced)
+{
+    const std::string home = AddAccount("cam", "pw", Rights {0, 0, 0, 0, 0});
+    WriteFileBytes(home + "/a.jpg", "1");
+    fs::create_directories(home + "/d");
+    StartServer();
+    RawClient c(Port());
+    ASSERT_TRUE(c.Login("cam", "pw"));
+    const std::pair<const char*, const char*> steps[] = {
+        {"CWD d", "550 CWD failed. \"/d\": Permission denied."},
+        {"SIZE a.jpg", "550 Permission denied"},
+        {"DELE a.jpg", "550 Permission denied"},
+        {"RMD d", "550 Permission denied"},
+        {"MKD n", "550 Can't create directory. Permission denied"},
+        {"RNFR a.jpg", "550 Permission denied"},
+        {"PASV", ""},
+        {"STOR z.jpg", "550 Permission denied"},
+    };
+    for (const auto& [command, reply] : steps) {
+        const std::string got = c.Command(command);
+        if (*reply) {
+            EXPECT_EQ(got, reply) << command;
+        }
+    }
+    EXPECT_EQ(ListTree(home), std::vector<std::string> {"a.jpg"});
+}
+
+TEST_F(FtpCommandsTest, AborDuringUploadRemovesPartialFile)
+{
+    const std::string home = AddAccount("cam", "pw");
+    StartServer();
+    const char* script = R"PY(
+import ftplib, sys, time, os
+f = ftplib.FTP()
+f.connect('127.0.0.1', int(sys.argv[1]), timeout=10)
+f.login('cam', 'pw')
+conn = f.transfercmd('STOR slow.jpg')
+conn.sendall(b'x' * 50000)
+home = sys.argv[2]
+for _ in range(200):
+    if any(n.endswith('.part') for n in os.listdir(home)): break
+    time.sleep(0.02)
+print('partial seen', any(n.endswith('.part') for n in os.listdir(home)))
+print('visible', os.path.exists(os.path.join(home, 'slow.jpg')))
+print(f.abort())
+print(f.getresp())
+conn.close()
+print(f.sendcmd('NOOP'))
+)PY";
+    const auto r = RunPython(script, {std::to_string(Port()), home});
+    EXPECT_EQ(r.output, "partial seen True\nvisible False\n426 Connection closed; transfer aborted.\n"
+                        "226 ABOR command successful\n200 OK\n")
+        << r.output;
+    EXPECT_TRUE(ListTree(home).empty());
+    EXPECT_GE(m_server->GetCounters().transferFailures, 1u);
+}
+
+TEST_F(FtpCommandsTest, DroppedUploadLeavesNothing)
+{
+    const std::string home = AddAccount("cam", "pw");
+    StartServer();
+    // The client dies in the middle of the upload: the connection resets.
+    const char* script = R"PY(
+import ftplib, sys, socket, struct
+f = ftplib.FTP()
+f.connect('127.0.0.1', int(sys.argv[1]), timeout=10)
+f.login('cam', 'pw')
+conn = f.transfercmd('STOR broken.jpg')
+conn.sendall(b'y' * 70000)
+conn.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack('ii', 1, 0))
+conn.close()
+print(f.getresp())
+)PY";
+    const auto r = RunPython(script, {std::to_string(Port()), home});
+    EXPECT_TRUE(r.output == "426 Connection closed; transfer aborted.\n" || r.output.find("426") != std::string::npos)
+        << r.output;
+    EXPECT_TRUE(ListTree(home).empty());
+    EXPECT_GE(m_server->GetCounters().transferFailures, 1u);
+}
+
+TEST_F(FtpCommandsTest, UserLimitRefusesOneTooMany)
+{
+    AddAccount("cam", "pw");
+    m_server->m_nMaxUsers = 2;
+    StartServer();
+    RawClient a(Port()), b(Port());
+    EXPECT_EQ(a.Reply(), "220 PictureDrop - Norv AG");
+    EXPECT_EQ(b.Reply(), "220 PictureDrop - Norv AG");
+    RawClient c(Port());
+    EXPECT_EQ(c.Reply(), "421 Too many users are connected, please try again later.");
+    EXPECT_TRUE(c.WaitClosed());
+    EXPECT_EQ(m_server->GetCounters().totalConnections, 3u);
+    EXPECT_EQ(a.Command("NOOP"), "530 Please log in with USER and PASS first.");
+}
+
+TEST_F(FtpCommandsTest, IdleAndUnauthenticatedConnectionsTimeOut)
+{
+    AddAccount("cam", "pw");
+    m_server->m_nTimeout = 1;
+    m_server->m_nTimeoutUnitSec = 1;  // one second stands for the minute
+    m_server->m_nIdleCheckMs = 100;
+    m_server->m_nLoginTimeoutSec = 1;
+    StartServer();
+    RawClient loggedIn(Port());
+    ASSERT_TRUE(loggedIn.Login("cam", "pw"));
+    RawClient silent(Port());
+    EXPECT_EQ(silent.Reply(), "220 PictureDrop - Norv AG");
+    EXPECT_EQ(silent.Reply(5s), "426 Connection timed out, aborting transfer.");
+    EXPECT_TRUE(silent.WaitClosed());
+    EXPECT_EQ(loggedIn.Reply(5s), "426 Connection timed out, aborting transfer.");
+    EXPECT_TRUE(loggedIn.WaitClosed());
+}
+
+TEST_F(FtpCommandsTest, StopTellsEveryClient)
+{
+    AddAccount("cam", "pw");
+    StartServer();
+    std::vector<std::unique_ptr<RawClient>> clients;
+    for (int i = 0; i < 3; ++i) {
+        clients.push_back(std::make_unique<RawClient>(Port()));
+        ASSERT_TRUE(clients.back()->Login("cam", "pw"));
+    }
+    m_server->Stop();
+    for (auto& client : clients) {
+        EXPECT_EQ(client->Reply(), "421 Server is going offline.");
+        EXPECT_TRUE(client->WaitClosed());
+    }
+    EXPECT_FALSE(m_server->IsRunning());
+    EXPECT_EQ(m_server->GetCounters().currentConnections, 0u);
+}
+
+TEST_F(FtpCommandsTest, PasswordsNeverReachTheTrace)
+{
+    AddAccount("cam", "secret");
+    StartServer();
+    RawClient c(Port());
+    c.Reply();
+    c.Command("USER cam");
+    c.Command("PASS wrong1");
+    c.Send(" PASS secret");  // ignored without a reply, but traced
+    c.Command("pass\tsecret");
+    c.Command("USER cam");
+    EXPECT_EQ(c.Command("PASS secret"), "230 Logged on");
+    c.Command("QUIT");
+    ASSERT_TRUE(WaitForEvent(kEventClientDisconnected, 5s));
+    bool sawMasked = false;
+    for (const auto& trace : Traces()) {
+        EXPECT_EQ(trace.text.find("secret"), std::string::npos) << trace.text;
+        EXPECT_EQ(trace.text.find("wrong1"), std::string::npos) << trace.text;
+        sawMasked |= trace.text == "PASS ******" && trace.logLevel == 5 && trace.traceLevel == 5;
+    }
+    EXPECT_TRUE(sawMasked);
+    CServerEvent reply;
+    EXPECT_TRUE(WaitForEvent(kEventTrace, 1s, &reply, [](const CServerEvent& e) { return e.text == "230 Logged on"; }));
+    EXPECT_EQ(reply.logLevel, 5);
+    EXPECT_EQ(reply.traceLevel, 6);
+    CServerEvent connected;
+    EXPECT_TRUE(WaitForEvent(kEventClientConnected, 1s, &connected));
+    EXPECT_EQ(connected.address, "127.0.0.1");
+    EXPECT_EQ(connected.userName, "cam");
+}
+
+TEST_F(FtpCommandsTest, StatisticsTickPostsCounters)
+{
+    AddAccount("cam", "pw");
+    m_server->m_nStatisticsPeriod = 1000;
+    StartServer();
+    RawClient c(Port());
+    ASSERT_TRUE(c.Login("cam", "pw"));
+    CServerEvent perSecond;
+    ASSERT_TRUE(WaitForEvent(kEventCounter, 5s, &perSecond, [](const CServerEvent& e) { return e.kind == 9; }));
+    CServerEvent total;
+    ASSERT_TRUE(WaitForEvent(kEventCounter, 1s, &total, [](const CServerEvent& e) { return e.kind == 2; }));
+    EXPECT_EQ(total.value, 1u);
+}
