@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -473,7 +474,8 @@ void GwCore::sync_widget_state()
     if (is_frame()) {
         if (m_bVisible && !w->isVisible()) {
             w->show();
-            w->raise();
+            if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+                w->raise();
         } else if (!m_bVisible && w->isVisible()) {
             w->hide();
         }

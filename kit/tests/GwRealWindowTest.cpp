@@ -1,0 +1,106 @@
+// Real Qt windows, driver off: the Qt signal path ends modal runs and fires callbacks.
+#include "kit/GwClock.h"
+#include "kit/GwCore.h"
+#include "kit/GwRcMgr.h"
+#include "kit/GwTest.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+class GwRealWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        GwTest::disable();
+        gw_def_mgr()->reset();
+        ASSERT_TRUE(gw_def_mgr()->use(DXP_SOURCE_DIR "/kit/tests/data/sample.cgw"));
+        dlg = gw_def_mgr()->load("Settings");
+        ASSERT_NE(dlg, nullptr);
+    }
+    void TearDown() override { gw_def_mgr()->reset(); }
+
+    // Ends a run that the test failed to end, so that a fault shows as a failure, not a hang.
+    void guard()
+    {
+        QTimer::singleShot(10000, dlg->widget(), [this] {
+            ADD_FAILURE() << "modal run did not end";
+            dlg->set_result(-1);
+            dlg->hide();
+        });
+    }
+
+    GwCore* dlg = nullptr;
+};
+
+}  // namespace
+
+TEST_F(GwRealWindowTest, QtButtonClickEndsTheRunWithItsAnswer)
+{
+    int clicks = 0;
+    dlg->child("ID_OK")->add_callback(GwCB_ACTIVATE, [](GwCore*, GwEvent*, const GwUD& ud) {
+        ++*static_cast<int*>(ud.pointer());
+        return 1;
+    }, GwUD(static_cast<void*>(&clicks)));
+    guard();
+    QTimer::singleShot(0, dlg->widget(), [this] {
+        EXPECT_TRUE(dlg->widget()->isVisible());
+        EXPECT_EQ(dlg->widget()->windowModality(), Qt::ApplicationModal);
+        static_cast<QAbstractButton*>(dlg->child("ID_OK")->widget())->click();
+    });
+    EXPECT_EQ(dlg->go(), GwANSWER_OK);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(dlg->widget()->isVisible());
+}
+
+TEST_F(GwRealWindowTest, EscapeClosesWithCancel)
+{
+    guard();
+    QTimer::singleShot(0, dlg->widget(), [this] {
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(dlg->widget(), &esc);
+    });
+    EXPECT_EQ(dlg->go(), GwANSWER_CANCEL);
+}
+
+TEST_F(GwRealWindowTest, UserInputReachesTheObjects)
+{
+    auto* combo = static_cast<QComboBox*>(dlg->child("PORT")->widget());
+    ASSERT_EQ(combo->count(), 2);
+    int selects = 0;
+    dlg->child("PORT")->add_callback(GwCB_SELECT, [](GwCore*, GwEvent*, const GwUD& ud) {
+        ++*static_cast<int*>(ud.pointer());
+        return 1;
+    }, GwUD(static_cast<void*>(&selects)));
+    emit combo->activated(1);
+    EXPECT_EQ(dlg->child("PORT")->text(), "COM2");
+    EXPECT_EQ(selects, 1);
+    // Code sets the widget, no callback.
+    dlg->child("PORT")->select_item(0);
+    EXPECT_EQ(combo->currentIndex(), 0);
+    EXPECT_EQ(selects, 1);
+
+    auto* edit = static_cast<QLineEdit*>(dlg->child("NAME")->widget());
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x");
+    QApplication::sendEvent(edit, &press);
+    EXPECT_EQ(dlg->child("NAME")->text(), "x");
+}
+
+TEST_F(GwRealWindowTest, TimerFiresOnTheRealClock)
+{
+    int ticks = 0;
+    dlg->add_callback(GwCB_TIMER, [](GwCore*, GwEvent*, const GwUD& ud) {
+        ++*static_cast<int*>(ud.pointer());
+        return 1;
+    }, GwUD(static_cast<void*>(&ticks)));
+    dlg->start_timer(5);
+    EXPECT_TRUE(GwWaitFor([&] { return ticks >= 2; }, 10000));
+    dlg->stop_timer();
+    EXPECT_FALSE(dlg->timer_running());
+}
