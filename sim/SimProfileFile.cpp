@@ -1,14 +1,10 @@
 #include "sim/SimProfileFile.h"
 
-#include "sim/SimConstants.h"
-
-#include <fstream>
-#include <sstream>
+#include "kit/GwProfile.h"
 
 namespace sim {
 
 namespace {
-const char* const kDefaultSection = "default section";
 const char* const kBlanks = " \t\r\n";
 }
 
@@ -41,46 +37,29 @@ std::vector<std::string> splitSkippingEmpty(const std::string& text, char separa
 
 bool SimProfileFile::load(const std::string& path, std::string& error)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open " + path;
+    GwProfile profile;
+    if (!profile.read(GwString(path))) {
+        error = "cannot read " + path;
         return false;
     }
-    std::string text;
-    text.resize(kMaxProfileBytes + 1);
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    if (text.size() > kMaxProfileBytes) {
-        error = "file too large: " + path;
-        return false;
-    }
-    parse(text);
+    take(profile);
     return true;
 }
 
 void SimProfileFile::parse(const std::string& text)
 {
-    Section* current = &sectionFor(kDefaultSection);
-    std::istringstream lines(text);
-    std::string raw;
-    while (std::getline(lines, raw)) {
-        if (raw.size() > kMaxProfileLine)
-            continue; // no line of a real profile is this long
-        const std::string line = trimmed(raw);
-        if (line.empty() || line[0] == '!' || line[0] == '#')
-            continue;
-        if (line[0] == '[') {
-            const auto close = line.find(']', 1);
-            if (close != std::string::npos) {
-                current = &sectionFor(line.substr(1, close - 1));
-                continue;
-            }
-        }
-        const auto colon = line.find(':');
-        if (colon == std::string::npos)
-            continue;
-        addEntry(*current, trimmed(line.substr(0, colon)), trimmed(line.substr(colon + 1)));
-    }
+    GwProfile profile;
+    profile.parse(GwString(text));
+    take(profile);
+}
+
+// The kit's reader decides sections, keys and values, so the simulator reads a profile exactly
+// as the program does.
+void SimProfileFile::take(const GwProfile& profile)
+{
+    m_sections.clear();
+    for (const GwProfile::Entry& e : profile.entries())
+        addEntry(sectionFor(e.section.str()), e.key.str(), e.value.str());
 }
 
 SimProfileFile::Section& SimProfileFile::sectionFor(const std::string& name)

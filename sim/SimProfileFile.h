@@ -1,9 +1,10 @@
 #pragma once
-// Reads files in the kit's profile format (sections of "key: value" entries) for the simulator.
-// A small reader of our own, so the simulator does not depend on the product's profile code;
-// it reads the same files the same way.
+// The sections and entries of a file in the kit's profile format, read with the kit's own
+// reader and held as plain strings for the simulator's parameter table.
 
 #include <string>
+
+class GwProfile;
 #include <utility>
 #include <vector>
 
@@ -25,6 +26,7 @@ public:
     std::string value(const std::string& section, const std::string& key) const;
 
 private:
+    void take(const GwProfile& profile);
     Section& sectionFor(const std::string& name);
     void addEntry(Section& section, std::string key, std::string value);
 
