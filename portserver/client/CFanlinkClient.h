@@ -1,0 +1,74 @@
+#pragma once
+// The client's side of one connection to the port server: creates the server's connection object
+// (starting the server if needed), calls its methods and gives it back on destruction.
+//
+// Every call returns a CFanlinkStatus with a COM-style result value: 0 success, 1 a short read,
+// 0x800407D0 + n for the server's port error n (2000..2011) with its text, 0x80070057 for a bad
+// argument, 0x80070005 when the object belongs to another client, 0x80004005 when the bus or the
+// server could not be reached. Device bytes pass unchanged in both directions.
+//
+// After create(), the calls may come from any thread (a watchdog thread polling isOpen() as well).
+
+#include "portserver/core/PortTypes.h"
+
+#include <QByteArray>
+#include <QDBusConnection>
+#include <QString>
+
+namespace fanlink {
+
+struct CFanlinkStatus {
+    unsigned result = 0;
+    QString text;  // why a call failed, as the server or the bus put it
+
+    bool failed() const { return (result & 0x80000000u) != 0; }
+    bool isShort() const { return result == 1; }
+    // The port error number (2000..2011) carried by a failure, or 0.
+    int portError() const;
+};
+
+class CFanlinkClient {
+public:
+    explicit CFanlinkClient(const QDBusConnection& bus = QDBusConnection::sessionBus());
+    ~CFanlinkClient();
+    CFanlinkClient(const CFanlinkClient&) = delete;
+    CFanlinkClient& operator=(const CFanlinkClient&) = delete;
+
+    // Asks the server for a new connection object; the bus starts the server when none runs.
+    CFanlinkStatus create();
+    bool isCreated() const { return !m_path.isEmpty(); }
+    const QString& objectPath() const { return m_path; }
+    // Gives the object back; its port is left. Also done by the destructor.
+    void release();
+
+    CFanlinkStatus open(int clientType, const QString& portName, int baudRate, int parity, int byteSize, int stopBits);
+    CFanlinkStatus openStr(int clientType, const QString& portName, const QString& portParams);
+    CFanlinkStatus close();
+    CFanlinkStatus purge();
+    // Waits at most timeoutMs for byteCount bytes; a status of 1 (isShort) when fewer came.
+    CFanlinkStatus read(int timeoutMs, int byteCount, QByteArray& received);
+    CFanlinkStatus readStr(int timeoutMs, int byteCount, QByteArray& received);
+    CFanlinkStatus write(int byteCount, const QByteArray& buffer);
+    CFanlinkStatus writeStr(const QByteArray& text);
+
+    CFanlinkStatus portName(QString& name);
+    CFanlinkStatus clientType(int& type);
+    CFanlinkStatus baudRate(int& baud);
+    CFanlinkStatus parity(int& parity);
+    CFanlinkStatus byteSize(int& byteSize);
+    CFanlinkStatus stopBits(int& stopBits);
+    CFanlinkStatus isOpen(bool& open);
+    CFanlinkStatus isPortOwner(bool& owner);
+
+private:
+    CFanlinkStatus call(const QString& method, const QVariantList& arguments, QVariant* answer = nullptr,
+                        int timeoutMs = -1);
+    template <class T>
+    CFanlinkStatus get(const QString& method, T& value);
+    CFanlinkStatus readNamed(const QString& method, int timeoutMs, int byteCount, QByteArray& received);
+
+    QDBusConnection m_bus;
+    QString m_path;
+};
+
+}  // namespace fanlink
