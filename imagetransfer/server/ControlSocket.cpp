@@ -34,7 +34,7 @@ std::string Quoted(const std::string& text)
     return "\"" + text + "\"";
 }
 
-// Six decimal fields of 0..255, nothing else.
+// Six decimal fields of 0..255.
 bool ParsePortArgument(const std::string& arg, std::string& address, int& port)
 {
     int fields[6];
@@ -53,8 +53,8 @@ bool ParsePortArgument(const std::string& arg, std::string& address, int& port)
             break;
         pos = end + 1;
     }
-    if (count != 6 || arg.find(',', pos) != std::string::npos)
-        return false;
+    if (count != 6)
+        return false;  // fields after the sixth are ignored
     address = std::to_string(fields[0]) + "." + std::to_string(fields[1]) + "." + std::to_string(fields[2]) + "." +
               std::to_string(fields[3]);
     port = fields[4] * 256 + fields[5];

@@ -1,0 +1,228 @@
+// Hostile clients: every attempt to leave the account's home, bounce data elsewhere, exhaust the
+// connection slots or guess passwords is refused, and nothing outside the homes changes.
+
+#include "FtpTestSupport.h"
+
+#include <filesystem>
+
+using namespace ftptest;
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+class FtpSecurityTest : public ServerFixture {
+protected:
+    void SetUp() override
+    {
+        ServerFixture::SetUp();
+        m_sHome = AddAccount("cam", "pw");
+        AddAccount("other", "pw2");
+        WriteFileBytes(m_sRoot + "/other/private.jpg", "other's image");
+        WriteFileBytes(m_sRoot + "/outside.txt", "keep me");
+        fs::create_directories(m_sTemp + "/elsewhere");
+        WriteFileBytes(m_sTemp + "/elsewhere/secret.txt", "secret");
+        fs::create_directories(m_sHome + "/sub");
+        WriteFileBytes(m_sHome + "/sub/in.jpg", "inside");
+        m_outsideBefore = Snapshot();
+    }
+
+    // Every file outside cam's home with its content.
+    std::vector<std::string> Snapshot() const
+    {
+        std::vector<std::string> out;
+        for (const auto& path : ListTree(m_sTemp))
+            if (path.rfind("ftproot/cam/", 0) != 0 && path != "Users.ini")
+                out.push_back(path + "=" + ReadFileBytes(m_sTemp + "/" + path));
+        return out;
+    }
+
+    std::string m_sHome;
+    std::vector<std::string> m_outsideBefore;
+};
+
+TEST_F(FtpSecurityTest, TraversalAndSymlinksNeverLeaveTheHome)
+{
+    fs::create_directory_symlink(m_sTemp + "/elsewhere", m_sHome + "/link");
+    fs::create_symlink(m_sTemp + "/elsewhere/secret.txt", m_sHome + "/secretlink.txt");
+    fs::create_directory_symlink(m_sHome + "/sub", m_sHome + "/inner");
+    StartServer();
+    RawClient c(Port());
+    ASSERT_TRUE(c.Login("cam", "pw"));
+    const std::pair<const char*, const char*> steps[] = {
+        {"CWD ..", "250 CWD successful. \"/\" is current directory."},
+        {"CWD ../other", "550 CWD failed. \"/../other\": directory not found."},
+        {"CWD /sub/../../other", "550 CWD failed. \"/sub/../../other\": directory not found."},
+        {"CWD ..\\other", "550 CWD failed. \"/../other\": directory not found."},
+        {"CWD link", "550 CWD failed. \"/link\": directory not found."},
+        {"CWD inner", "250 CWD successful. \"/inner\" is current directory."},
+        {"CWD /", "250 CWD successful. \"/\" is current directory."},
+        {"SIZE ../outside.txt", "550 File not found"},
+        {"SIZE /../../outside.txt", "550 File not found"},
+        {"SIZE link/secret.txt", "550 File not found"},
+        {"SIZE secretlink.txt", "550 File not found"},
+        {"SIZE inner/in.jpg", "213 6"},
+        {"DELE ../outside.txt", "550 File not found"},
+        {"DELE secretlink.txt", "550 File not found"},
+        {"DELE /sub/../../other/private.jpg", "550 File not found"},
+        {"MKD /sub/../../escaped", "450 Internal error creating the directory."},
+        {"MKD link/made", "450 Internal error creating the directory."},
+        {"MKD ../made", "450 Internal error creating the directory."},
+        {"RMD /sub/..", "550 Directory not found"},
+        {"RMD ..", "550 Directory not found"},
+        {"RMD /", "550 Directory not found"},
+        {"RNFR /..", "550 file/directory not found"},
+        {"RNFR ../outside.txt", "550 file/directory not found"},
+        {"RNFR link", "550 file/directory not found"},
+        {"RNFR sub/in.jpg", "350 File exists, ready for destination name."},
+        {"RNTO ../stolen.jpg", "450 Internal error renaming the file"},
+        {"RNTO /nonexistent/x.jpg", "450 Internal error renaming the file"},
+        {"RNTO link/x.jpg", "450 Internal error renaming the file"},
+        {"RNTO /sub/../../x.jpg", "450 Internal error renaming the file"},
+        {"PASV", nullptr},
+        {"STOR ../evil.jpg", "550 Filename invalid"},
+        {"STOR link/evil.jpg", "550 Filename invalid"},
+        {"STOR secretlink.txt", "550 Filename invalid"},
+        {"RETR secretlink.txt", "550 File not found"},
+        {"RETR ../outside.txt", "550 File not found"},
+        {"LIST link", "550 Directory not found"},
+        {"LIST ../other", "550 Directory not found"},
+    };
+    for (const auto& [command, reply] : steps) {
+        const std::string got = c.Command(command);
+        if (reply) {
+            EXPECT_EQ(got, reply) << command;
+        }
+    }
+    EXPECT_EQ(Snapshot(), m_outsideBefore);
+    EXPECT_TRUE(PathExists(m_sHome + "/sub/in.jpg"));
+    EXPECT_FALSE(PathExists(m_sRoot + "/escaped"));
+    EXPECT_FALSE(PathExists(m_sTemp + "/elsewhere/made"));
+}
+
+TEST_F(FtpSecurityTest, ListingHidesLinksThatLeadOut)
+{
+    fs::create_directory_symlink(m_sTemp + "/elsewhere", m_sHome + "/link");
+    StartServer();
+    const char* script = R"PY(
+import ftplib, sys
+f = ftplib.FTP()
+f.connect('127.0.0.1', int(sys.argv[1]), timeout=10)
+f.login('cam', 'pw')
+lines = []
+f.retrlines('LIST', lines.append)
+print('\n'.join(sorted(l.split()[-1] for l in lines)))
+)PY";
+    const auto r = RunPython(script, {std::to_string(Port())});
+    EXPECT_EQ(r.output, "sub\n") << r.output;
+}
+
+TEST_F(FtpSecurityTest, PortOnlyBackToTheClientAboveOneThousand)
+{
+    StartServer();
+    RawClient c(Port());
+    ASSERT_TRUE(c.Login("cam", "pw"));
+    const std::pair<const char*, const char*> steps[] = {
+        {"PORT 10,0,0,1,19,137", "500 Illegal PORT command."},
+        {"PORT 127,0,0,1,0,22", "500 Illegal PORT command."},
+        {"PORT 127,0,0,1,3,255", "500 Illegal PORT command."},
+        {"PORT 127,0,0,1", "500 Illegal PORT command."},
+        {"PORT 127,0,0,1,19,137,9", "200 Port command successful"},
+        {"PORT 127,0,0,1,x,1", "500 Illegal PORT command."},
+        {"PORT 127,0,0,1,300,1", "500 Illegal PORT command."},
+        {"PORT 127,0,0,1,19,137", "200 Port command successful"},
+    };
+    for (const auto& [command, reply] : steps)
+        EXPECT_EQ(c.Command(command), reply) << command;
+}
+
+TEST_F(FtpSecurityTest, OverlongLineEndsTheConnection)
+{
+    StartServer();
+    RawClient ok(Port());
+    ASSERT_TRUE(ok.Login("cam", "pw"));
+    EXPECT_EQ(ok.Command("NOOP " + std::string(4000, 'a')), "200 OK");
+    RawClient c(Port());
+    EXPECT_EQ(c.Reply(), "220 PictureDrop - Norv AG");
+    c.SendRaw(std::string(5000, 'A'));
+    EXPECT_EQ(c.Reply(), "500 Syntax error, command unrecognized.");
+    EXPECT_TRUE(c.WaitClosed());
+}
+
+TEST_F(FtpSecurityTest, PasswordGuessingIsCutOff)
+{
+    StartServer();
+    RawClient c(Port());
+    EXPECT_EQ(c.Reply(), "220 PictureDrop - Norv AG");
+    EXPECT_EQ(c.Command("USER cam"), "331 Password required for 127.0.0.1");
+    for (const char* guess : {"a", "b", "c"})
+        EXPECT_EQ(c.Command(std::string("PASS ") + guess), "530 Login or password incorrect!");
+    EXPECT_TRUE(c.WaitClosed());
+    // USER between guesses does not buy more guesses.
+    RawClient d(Port());
+    d.Reply();
+    for (const char* guess : {"a", "b", "c"}) {
+        d.Command("USER cam");
+        d.Command(std::string("PASS ") + guess);
+    }
+    EXPECT_TRUE(d.WaitClosed());
+}
+
+TEST_F(FtpSecurityTest, IdleSocketsCannotHoldEverySlot)
+{
+    m_server->m_nMaxUsers = 25;
+    m_server->m_nLoginTimeoutSec = 1;
+    m_server->m_nIdleCheckMs = 100;
+    StartServer();
+    std::vector<std::unique_ptr<RawClient>> idle;
+    for (int i = 0; i < 25; ++i) {
+        idle.push_back(std::make_unique<RawClient>(Port()));
+        ASSERT_EQ(idle.back()->Reply(), "220 PictureDrop - Norv AG") << i;
+    }
+    RawClient refused(Port());
+    EXPECT_EQ(refused.Reply(), "421 Too many users are connected, please try again later.");
+    for (auto& client : idle)
+        EXPECT_TRUE(client->WaitClosed(5s));
+    RawClient camera(Port());
+    EXPECT_TRUE(camera.Login("cam", "pw"));
+}
+
+TEST_F(FtpSecurityTest, ServiceLoginSeesAliasesOnlyAtItsRoot)
+{
+    StartServer();
+    RawClient c(Port());
+    ASSERT_TRUE(c.Login("SERVICE Login", "Service SECRET"));
+    const std::pair<const char*, const char*> steps[] = {
+        {"MKD /x", "550 Can't create directory. Permission denied"},
+        {"SIZE /outside.txt", "550 File not found"},
+        {"RNFR /cam", "550 Permission denied"},
+        {"RMD /cam", "550 Permission denied"},
+        {"DELE /x", "550 File not found"},
+        {"CWD /nowhere", "550 CWD failed. \"/nowhere\": directory not found."},
+        {"CWD /OTHER", "250 CWD successful. \"/OTHER\" is current directory."},
+        {"SIZE private.jpg", "213 13"},
+        {"CWD /", "250 CWD successful. \"/\" is current directory."},
+        {"PASV", nullptr},
+        {"STOR x.jpg", "550 Permission denied"},
+    };
+    for (const auto& [command, reply] : steps) {
+        const std::string got = c.Command(command);
+        if (reply) {
+            EXPECT_EQ(got, reply) << command;
+        }
+    }
+    EXPECT_EQ(Snapshot(), m_outsideBefore);
+    const char* script = R"PY(
+import ftplib, sys
+f = ftplib.FTP()
+f.connect('127.0.0.1', int(sys.argv[1]), timeout=10)
+f.login('service login', 'service secret')
+lines = []
+f.retrlines('LIST', lines.append)
+print('\n'.join(sorted(l.split()[-1] + ' ' + l.split()[4] for l in lines)))
+)PY";
+    const auto r = RunPython(script, {std::to_string(Port())});
+    EXPECT_EQ(r.output, "cam 0\nother 0\n") << r.output;
+    RawClient wrong(Port());
+    wrong.Reply();
+    wrong.Command("USER service login");
+    EXPECT_EQ(wrong.Command("PASS service"), "530 Login or password incorrect!");
+}
