@@ -43,6 +43,8 @@ int main(int argc, char** argv)
 {
     const auto action = fanlink::parseServerCommandLine(fanlink::joinArguments(argc, argv));
     QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Fanlink"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0.1"));
     switch (action) {
     case fanlink::ServerAction::Register:
         return fanlink::registerServer(QCoreApplication::applicationFilePath()) ? 0 : kExitFailure;

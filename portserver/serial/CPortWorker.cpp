@@ -206,9 +206,13 @@ void CPortWorker::takeAvailable()
     if (!m_active || !m_queue.front().isRead)
         return;  // bytes wait in the port's buffer for the next read
     Transfer& t = m_queue.front();
-    const qint64 wanted = t.count - static_cast<qint64>(t.data.size());
-    const QByteArray chunk = m_port->read(wanted);
-    t.data.insert(t.data.end(), chunk.begin(), chunk.end());
+    // Never ask for more than is there: QIODevice sizes its result by the request, and a client
+    // may ask for any count.
+    const qint64 wanted = std::min<qint64>(t.count - static_cast<qint64>(t.data.size()), m_port->bytesAvailable());
+    if (wanted > 0) {
+        const QByteArray chunk = m_port->read(wanted);
+        t.data.insert(t.data.end(), chunk.begin(), chunk.end());
+    }
     if (static_cast<int>(t.data.size()) == t.count)
         finish(kOk);
 }

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include <filesystem>
+#include <limits>
 #include <optional>
 
 namespace fanlink {
@@ -107,6 +108,12 @@ TEST_F(SerialDeviceTest, ReadReturnsWhatCameWithShortOrComplete)
 
     EXPECT_EQ(read(50, 1).result, kShort);
     EXPECT_TRUE(read(50, 1).data.empty());
+
+    // A count far beyond anything that can come costs no more than what came.
+    ASSERT_TRUE(pty.send({'f'}));
+    const ReadResult huge = read(100, std::numeric_limits<int>::max());
+    EXPECT_EQ(huge.result, kShort);
+    EXPECT_EQ(huge.data, (Bytes{'f'}));
 }
 
 TEST_F(SerialDeviceTest, ReadWaitsForBytesThatComeLater)
