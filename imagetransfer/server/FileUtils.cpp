@@ -16,8 +16,9 @@ std::string ToLower(std::string text)
     return text;
 }
 
-// The key of the scrambler: the same in every build, so that files stay readable.
-constexpr unsigned char kScrambleKey[7] = {0x5a, 0x13, 0x6e, 0x21, 0x47, 0x39, 0x0c};
+// The key of the scrambler: the same in every build, so that files stay readable. Its bytes lie below
+// 0x20, so printable text stays printable and never turns into a line end.
+constexpr unsigned char kScrambleKey[7] = {0x13, 0x05, 0x1a, 0x0e, 0x17, 0x09, 0x1c};
 
 // Entries of a folder without "." and "..", in the order the file system gives them.
 template <typename Fn>

@@ -1,0 +1,164 @@
+// Accounts, Users.ini and the mapping of virtual paths, without a network.
+
+#include "FtpTestSupport.h"
+#include "imagetransfer/server/FileUtils.h"
+#include "imagetransfer/server/IniFile.h"
+#include "imagetransfer/server/UserManager.h"
+
+#include <filesystem>
+#include <sys/stat.h>
+
+using namespace ftptest;
+namespace fs = std::filesystem;
+
+class UserManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_sTemp = MakeTempDir();
+        m_users.SetUsersIniPath(m_sTemp + "/Users.ini");
+    }
+    void TearDown() override { RemoveTree(m_sTemp); }
+
+    CUser Account(const std::string& name, const std::string& password, const std::string& home)
+    {
+        fs::create_directories(home);
+        CUser user;
+        user.m_sName = name;
+        user.SetPassword(password);
+        CUserDirectory dir;
+        dir.m_sPath = home;
+        dir.m_bIsHome = 1;
+        dir.m_bAllowDownload = 1;
+        user.m_directories.push_back(dir);
+        return user;
+    }
+
+    std::string m_sTemp;
+    CUserManager m_users;
+};
+
+TEST_F(UserManagerTest, UsersIniRoundTripWithConfigparser)
+{
+    CUser cam = Account("Cam1", "Secret7", m_sTemp + "/cam1");
+    cam.m_sPosition = "Gate 3";
+    cam.m_nMaxHistory = 7;
+    cam.m_nCameraPort = 2021;
+    m_users.AddOrReplaceUser(cam);
+    m_users.AddOrReplaceUser(Account("open", "", m_sTemp + "/open"));
+
+    struct stat st {};
+    ASSERT_EQ(::stat((m_sTemp + "/Users.ini").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    const std::string text = ReadFileBytes(m_sTemp + "/Users.ini");
+    EXPECT_EQ(text.find("Secret7"), std::string::npos);
+
+    const char* script = R"PY(
+import configparser, sys
+p = configparser.RawConfigParser(delimiters=('=',), interpolation=None)
+p.optionxform = str
+p.read(sys.argv[1])
+for s in p.sections():
+    print(s, ','.join(p.options(s)))
+print(p.get('Cam1', 'Position'), p.get('Cam1', 'MaxHistory'), p.get('Cam1', 'Port'), p.get('Cam1', 'AllowRename'))
+print(p.get('Cam1', 'PwdHash').startswith('$y$'), p.get('open', 'PwdHash') == '')
+)PY";
+    const auto r = RunPython(script, {m_sTemp + "/Users.ini"});
+    const std::string keys = "PwdHash,CameraPwd,Position,MaxHistory,Directory,AllowDownload,AllowUpload,AllowRename,"
+                             "AllowDelete,AllowCreateDir,IP-Address,Port,PassiveMode,DeleteFiles,LoopTime,FileTime,"
+                             "BufferSize";
+    EXPECT_EQ(r.output, "Cam1 " + keys + "\nopen " + keys + "\nGate 3 7 2021 0\nTrue True\n") << r.output;
+
+    CUserManager back;
+    ASSERT_TRUE(back.LoadSave(false, m_sTemp + "/Users.ini"));
+    CUser read;
+    ASSERT_TRUE(back.GetUser("CAM1", read));
+    EXPECT_EQ(read.m_sPassword, "Secret7");  // the camera-side password survives for the pull client
+    EXPECT_EQ(read.m_sPosition, "Gate 3");
+    EXPECT_EQ(read.GetHomeDirectory(), m_sTemp + "/cam1");
+    EXPECT_TRUE(back.CheckLogin("cam1", "Secret7"));
+    EXPECT_FALSE(back.CheckLogin("cam1", "secret7"));
+    EXPECT_TRUE(back.CheckLogin("OPEN", "whatever"));
+    EXPECT_FALSE(back.CheckLogin("nobody", ""));
+}
+
+TEST_F(UserManagerTest, MissingKeysAndLegacyPasswordsOnRead)
+{
+    std::string scrambled = "oldpw";
+    ScrambleText(scrambled);
+    WriteFileBytes(m_sTemp + "/Users.ini", "[Legacy]\r\nEncodedPwd=" + scrambled + "\r\nDirectory=" + m_sTemp +
+                                               "/legacy\r\n\r\n[Bare]\r\n");
+    ASSERT_TRUE(m_users.LoadSave(false));
+    CUser legacy;
+    ASSERT_TRUE(m_users.GetUser("legacy", legacy));
+    EXPECT_EQ(legacy.m_nCameraPort, 21);
+    EXPECT_EQ(legacy.m_nMaxHistory, 100);
+    EXPECT_EQ(legacy.m_sCameraAddress, CUser::kFactoryCameraAddress);
+    ASSERT_EQ(legacy.m_directories.size(), 1u);
+    const CUserDirectory& dir = legacy.m_directories[0];
+    EXPECT_EQ(std::vector<int>({dir.m_bAllowDownload, dir.m_bAllowUpload, dir.m_bAllowRename, dir.m_bAllowDelete,
+                                dir.m_bAllowCreateDir, dir.m_bIsHome}),
+              std::vector<int>({0, 1, 0, 0, 1, 1}));
+    EXPECT_TRUE(m_users.CheckLogin("Legacy", "oldpw"));
+    EXPECT_FALSE(m_users.CheckLogin("Legacy", "other"));
+    // Reading wrote the file back whole: every key present, the scrambled password gone.
+    CIniFile ini(m_sTemp + "/Users.ini");
+    ASSERT_TRUE(ini.ReadFile());
+    EXPECT_EQ(ini.GetValueCount("Legacy"), 17);
+    EXPECT_EQ(ini.FindValue(ini.FindKey("Legacy"), "EncodedPwd"), -1);
+    EXPECT_EQ(ini.GetKeyCount(), 1);  // a section without values names no account
+}
+
+TEST_F(UserManagerTest, ChangeDirectoryNormalises)
+{
+    CUser cam = Account("cam", "pw", m_sTemp + "/home");
+    fs::create_directories(m_sTemp + "/home/a/b");
+    fs::create_directories(m_sTemp + "/photos");
+    CUserDirectory alias;
+    alias.m_sPath = m_sTemp + "/photos";
+    alias.m_sAlias = "Pics";
+    alias.m_bAllowDownload = 1;
+    cam.m_directories.push_back(alias);
+    m_users.AddOrReplaceUser(cam);
+    struct Case {
+        const char* current;
+        const char* target;
+        int result;
+        const char* normalised;
+    };
+    const Case cases[] = {
+        {"/", "a", kPathOk, "/a"},
+        {"/a", "b", kPathOk, "/a/b"},
+        {"/a/b", "..", kPathOk, "/a"},
+        {"/", "..", kPathOk, "/"},
+        {"/", "sub/..", kPathOk, "/"},
+        {"/", "a//b/", kPathOk, "/a/b"},
+        {"/", "\\a\\b", kPathOk, "/a/b"},
+        {"/", "", kPathOk, "/"},
+        {"/", "pics", kPathOk, "/pics"},
+        {"/", "missing", kPathNotFound, "/missing"},
+        {"/", "a/../a", kPathNotFound, "/a/../a"},
+        {"/", "./a", kPathNotFound, "/./a"},
+    };
+    for (const Case& c : cases) {
+        std::string target = c.target;
+        EXPECT_EQ(m_users.ChangeDirectory("cam", c.current, target), c.result) << c.target;
+        EXPECT_EQ(target, c.normalised) << c.target;
+    }
+    std::string listing;
+    ASSERT_EQ(m_users.BuildListing("cam", "/", listing), kPathOk);
+    EXPECT_NE(listing.find("drwx------ 1 user group              0 "), std::string::npos) << listing;
+    EXPECT_NE(listing.find(" Pics\r\n"), std::string::npos) << listing;
+    std::string physical;
+    EXPECT_EQ(m_users.CheckFileAccess("cam", "/pics/x.jpg", "/", UserRight::Upload, physical), kPathOk);
+    EXPECT_EQ(physical, m_sTemp + "/photos/x.jpg");
+}
+
+TEST_F(UserManagerTest, ListingDateColumn)
+{
+    const long long now = 2000000000;
+    EXPECT_EQ(FormatListingDate(now - 300LL * 86400, now).size(), std::string(" Mar 03 14:05 ").size());
+    const std::string old = FormatListingDate(now - 357LL * 86400, now);
+    EXPECT_EQ(old.size(), std::string(" Mar 03 2026 ").size());
+    EXPECT_EQ(old.substr(8, 4), "2032");
+}
