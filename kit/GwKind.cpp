@@ -38,7 +38,7 @@ constexpr std::array kKinds{
     KindRow{GwKind::MenuBar, "menubar", "GwMenuBar", GwKind::None},
     KindRow{GwKind::Menu, "menu", "GwMenu", GwKind::None},
     KindRow{GwKind::Popup, "popup", "GwPopup", GwKind::Menu},
-    KindRow{GwKind::Item, "item", "GwItem", GwKind::None},
+    KindRow{GwKind::Item, "menuitem", "GwItem", GwKind::None},
     KindRow{GwKind::ToggleItem, "toggleitem", "GwToggleItem", GwKind::Item},
     KindRow{GwKind::Separator, "separator", "GwSeparatorItem", GwKind::Item},
     KindRow{GwKind::TextObject, "text", "GwTextObject", GwKind::None},

@@ -19,6 +19,10 @@ struct DriverState {
     std::deque<int> answers;
     std::vector<GwTest::BoxRecord> boxes;
     int beeps = 0;
+    std::deque<GwTest::FileChoice> files;
+    std::vector<GwTest::FileSelectorRecord> selectors;
+    std::deque<bool> printDialogs;
+    std::vector<GwTest::PrintedPage> pages;
 };
 
 DriverState& driver()
@@ -105,6 +109,10 @@ void GwTest::reset()
     s.answers.clear();
     s.boxes.clear();
     s.beeps = 0;
+    s.files.clear();
+    s.selectors.clear();
+    s.printDialogs.clear();
+    s.pages.clear();
 }
 
 bool GwTest::click(GwCore* w)
@@ -260,6 +268,58 @@ int GwTest::on_message_box(const GwString& title, const GwString& text, int butt
     }
     s.boxes.push_back(record);
     return record.answer;
+}
+
+void GwTest::queue_file(const GwString& selection, int filterEntry)
+{
+    driver().files.push_back(FileChoice{true, selection, filterEntry});
+}
+
+void GwTest::queue_file_cancel()
+{
+    driver().files.push_back(FileChoice{});
+}
+
+const std::vector<GwTest::FileSelectorRecord>& GwTest::file_selectors()
+{
+    return driver().selectors;
+}
+
+GwTest::FileChoice GwTest::on_file_selector(const GwString& title, const GwString& filter, const GwString& directory)
+{
+    DriverState& s = driver();
+    FileChoice answer;
+    if (!s.files.empty()) {
+        answer = s.files.front();
+        s.files.pop_front();
+    }
+    s.selectors.push_back(FileSelectorRecord{title, filter, directory, answer});
+    return answer;
+}
+
+void GwTest::queue_print_dialog(bool accept)
+{
+    driver().printDialogs.push_back(accept);
+}
+
+bool GwTest::on_print_dialog()
+{
+    DriverState& s = driver();
+    if (s.printDialogs.empty())
+        return true;
+    const bool accept = s.printDialogs.front();
+    s.printDialogs.pop_front();
+    return accept;
+}
+
+void GwTest::on_printed_page(const PrintedPage& page)
+{
+    driver().pages.push_back(page);
+}
+
+const std::vector<GwTest::PrintedPage>& GwTest::printed_pages()
+{
+    return driver().pages;
 }
 
 void GwTest::on_beep()

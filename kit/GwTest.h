@@ -23,6 +23,31 @@ public:
         bool queued = false;  // the answer came from the queue (else: closed without a button)
     };
 
+    struct FileChoice {
+        bool accepted = false;
+        GwString selection;  // names separated by "|"
+        int filterEntry = 0;  // from 1; 0 keeps the selector's own
+    };
+    struct FileSelectorRecord {
+        GwString title;
+        GwString filter;
+        GwString directory;
+        FileChoice answer;
+    };
+    struct PrintedText {
+        double worldX = 0;
+        double worldY = 0;
+        int x = 0;  // device units, alignment applied
+        int y = 0;
+        GwString text;
+        GwString font;
+    };
+    struct PrintedPage {
+        GwString job;
+        int number = 0;  // from 1 within the job
+        std::vector<PrintedText> texts;
+    };
+
     // Turns the driver on with a manual clock (timers fire only through advance/tick; waits jump
     // ahead) and clears every script, queue and record.
     static void enable(bool manualClock = true);
@@ -65,7 +90,19 @@ public:
     static const std::vector<BoxRecord>& boxes();
     static int beeps();
 
+    // ---- file selectors: the next run chooses the names (or is cancelled); unqueued runs cancel
+    static void queue_file(const GwString& selection, int filterEntry = 0);
+    static void queue_file_cancel();
+    static const std::vector<FileSelectorRecord>& file_selectors();
+
+    // ---- printing: the next print dialog is confirmed or cancelled (unqueued: confirmed)
+    static void queue_print_dialog(bool accept);
+    static const std::vector<PrintedPage>& printed_pages();
+
     // ---- called by the kit
+    static FileChoice on_file_selector(const GwString& title, const GwString& filter, const GwString& directory);
+    static bool on_print_dialog();
+    static void on_printed_page(const PrintedPage& page);
     static void on_modal_run(GwCore* w);
     static int on_message_box(const GwString& title, const GwString& text, int buttons, int closeAnswer);
     static void on_beep();

@@ -1,0 +1,194 @@
+#include "kit/GwPrinterDCEx.h"
+
+#include "kit/GwCore.h"
+#include "kit/GwQt.h"
+#include "kit/GwTest.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include <vector>
+
+namespace {
+
+// The recorder's page: A4 at 600 dots per inch.
+constexpr int kRecordDpi = 600;
+constexpr int kRecordWidth = 4961;
+constexpr int kRecordHeight = 7016;
+constexpr int kPointsPerInch = 72;
+
+QFont printerFont(const GwString& name, int dpi)
+{
+    QFont font = QApplication::font();
+    const QStringList parts = GwToQString(name).split(QLatin1Char('.'));
+    bool isSize = false;
+    const int points = parts.value(0).toInt(&isSize);
+    if (isSize && points > 0)
+        font.setPixelSize(points * dpi / kPointsPerInch);
+    if (parts.size() > 1)
+        font.setFamily(parts[1]);
+    font.setItalic(parts.contains(QLatin1String("I")));
+    font.setBold(parts.contains(QLatin1String("B")));
+    return font;
+}
+
+}  // namespace
+
+class GwPrinterDCEx::Backend {
+public:
+    Backend() : recording(GwTest::enabled()) { printer.setFullPage(true); }
+
+    int dpi() const { return recording ? kRecordDpi : printer.resolution(); }
+    int width() const { return recording ? kRecordWidth : printer.pageLayout().fullRectPixels(printer.resolution()).width(); }
+    int height() const { return recording ? kRecordHeight : printer.pageLayout().fullRectPixels(printer.resolution()).height(); }
+
+    QPrinter printer{QPrinter::HighResolution};
+    QPainter painter;
+    bool recording;
+    bool inDoc = false;
+    bool pageOpen = false;
+    int pages = 0;
+    GwString job;
+    GwTest::PrintedPage page;
+};
+
+GwPrinterDCEx::GwPrinterDCEx() : m_pBackend(std::make_unique<Backend>()) {}
+
+GwPrinterDCEx::~GwPrinterDCEx()
+{
+    if (m_pBackend->inDoc)
+        abort_doc();
+}
+
+bool GwPrinterDCEx::print_dialog(GwCore* owner)
+{
+    if (m_pBackend->recording)
+        return GwTest::on_print_dialog();
+    QPrintDialog dialog(&m_pBackend->printer, owner ? owner->widget() : nullptr);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void GwPrinterDCEx::set_pdf_output(const GwString& path)
+{
+    m_pBackend->printer.setOutputFormat(QPrinter::PdfFormat);
+    m_pBackend->printer.setOutputFileName(GwToQString(path));
+}
+
+bool GwPrinterDCEx::start_doc(const GwString& jobName)
+{
+    Backend& b = *m_pBackend;
+    if (b.inDoc)
+        return false;
+    b.job = jobName;
+    b.pages = 0;
+    if (!b.recording) {
+        b.printer.setDocName(GwToQString(jobName));
+        if (!b.painter.begin(&b.printer))
+            return false;
+    }
+    b.inDoc = true;
+    return true;
+}
+
+bool GwPrinterDCEx::start_page()
+{
+    Backend& b = *m_pBackend;
+    if (!b.inDoc || b.pageOpen)
+        return false;
+    if (!b.recording && b.pages > 0 && !b.printer.newPage())
+        return false;
+    b.page = GwTest::PrintedPage{b.job, b.pages + 1, {}};
+    b.pageOpen = true;
+    return true;
+}
+
+bool GwPrinterDCEx::end_page()
+{
+    Backend& b = *m_pBackend;
+    if (!b.pageOpen)
+        return false;
+    b.pageOpen = false;
+    ++b.pages;
+    if (b.recording)
+        GwTest::on_printed_page(b.page);
+    return true;
+}
+
+bool GwPrinterDCEx::end_doc()
+{
+    Backend& b = *m_pBackend;
+    if (!b.inDoc)
+        return false;
+    if (b.pageOpen)
+        end_page();
+    b.inDoc = false;
+    return b.recording || b.painter.end();
+}
+
+void GwPrinterDCEx::abort_doc()
+{
+    Backend& b = *m_pBackend;
+    b.pageOpen = false;
+    b.inDoc = false;
+    if (!b.recording && b.painter.isActive()) {
+        b.printer.abort();
+        b.painter.end();
+    }
+}
+
+void GwPrinterDCEx::select_font(const GwString& name)
+{
+    m_sFont = name;
+}
+
+void GwPrinterDCEx::text_extent(const GwString& text, int* width, int* height) const
+{
+    const QFontMetrics metrics(printerFont(m_sFont, m_pBackend->dpi()));
+    if (width)
+        *width = metrics.horizontalAdvance(GwToQString(text));
+    if (height)
+        *height = metrics.height();
+}
+
+int GwPrinterDCEx::width_resolution() const
+{
+    return m_pBackend->width();
+}
+
+int GwPrinterDCEx::height_resolution() const
+{
+    return m_pBackend->height();
+}
+
+void GwPrinterDCEx::set_world(double x1, double y1, double x2, double y2)
+{
+    m_wx1 = x1;
+    m_wy1 = y1;
+    m_wx2 = x2 != x1 ? x2 : x1 + 1;
+    m_wy2 = y2 != y1 ? y2 : y1 + 1;
+}
+
+void GwPrinterDCEx::text_out(double x, double y, const GwString& text)
+{
+    Backend& b = *m_pBackend;
+    if (!b.pageOpen)
+        return;
+    int width = 0;
+    text_extent(text, &width, nullptr);
+    int dx = static_cast<int>((x - m_wx1) / (m_wx2 - m_wx1) * b.width());
+    const int dy = static_cast<int>((y - m_wy1) / (m_wy2 - m_wy1) * b.height());
+    if (m_eAlign == AlignCenter)
+        dx -= width / 2;
+    else if (m_eAlign == AlignRight)
+        dx -= width;
+    if (b.recording) {
+        b.page.texts.push_back(GwTest::PrintedText{x, y, dx, dy, text, m_sFont});
+        return;
+    }
+    const QFont font = printerFont(m_sFont, b.dpi());
+    b.painter.setFont(font);
+    b.painter.drawText(dx, dy + QFontMetrics(font).ascent(), GwToQString(text));
+}

@@ -1,0 +1,52 @@
+#pragma once
+// GwPrinterDCEx: the kit's printer device context. Text is placed in world coordinates that the
+// caller maps onto the page. The back end is a Qt printer (a PDF file when asked for), or, under
+// the test driver, a recorder whose pages GwTest::printed_pages() returns.
+
+#include "kit/GwString.h"
+
+#include <memory>
+
+class GwCore;
+class QPainter;
+class QPrinter;
+
+class GwPrinterDCEx {
+public:
+    enum Align { AlignLeft, AlignCenter, AlignRight };
+
+    GwPrinterDCEx();
+    ~GwPrinterDCEx();
+    GwPrinterDCEx(const GwPrinterDCEx&) = delete;
+    GwPrinterDCEx& operator=(const GwPrinterDCEx&) = delete;
+
+    // The print dialog; false when the user cancelled.
+    bool print_dialog(GwCore* owner);
+    // Prints into a PDF file instead of a printer.
+    void set_pdf_output(const GwString& path);
+
+    bool start_doc(const GwString& jobName);
+    bool start_page();
+    bool end_page();
+    bool end_doc();
+    void abort_doc();
+
+    // "8.Courier", "7.Courier.I": size, family, style letters.
+    void select_font(const GwString& name);
+    // Width and height of the text in device units.
+    void text_extent(const GwString& text, int* width, int* height) const;
+    // The printable page in device units.
+    int width_resolution() const;
+    int height_resolution() const;
+    // World rectangle (x1, y1) - (x2, y2) onto the whole page, y growing downwards.
+    void set_world(double x1, double y1, double x2, double y2);
+    void set_alignment(Align align) { m_eAlign = align; }
+    void text_out(double x, double y, const GwString& text);
+
+private:
+    class Backend;
+    std::unique_ptr<Backend> m_pBackend;
+    GwString m_sFont;
+    Align m_eAlign = AlignLeft;
+    double m_wx1 = 0, m_wy1 = 0, m_wx2 = 1, m_wy2 = 1;
+};

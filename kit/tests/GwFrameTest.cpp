@@ -1,0 +1,123 @@
+#include "KitFixture.h"
+
+#include "kit/GwCore.h"
+
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QTabWidget>
+
+namespace {
+
+int g_opens = 0;
+GwString g_openUd;
+int onOpen(GwCore*, GwEvent*, const GwUD& ud)
+{
+    ++g_opens;
+    g_openUd = ud.text();
+    return 1;
+}
+
+const GwFuncDesc kFrameTable[] = {{"Frame::Open_CB", onOpen}, {nullptr, nullptr}};
+
+class GwFrameTest : public KitTest {
+protected:
+    void SetUp() override
+    {
+        KitTest::SetUp();
+        g_opens = 0;
+        ASSERT_TRUE(gw_def_mgr()->use(kitTestData("frame.cgw")));
+        ASSERT_TRUE(gw_def_mgr()->use_func_desc(kFrameTable));
+        af = gw_def_mgr()->load("AF");
+        ASSERT_NE(af, nullptr);
+    }
+    GwCore* af = nullptr;
+};
+
+}  // namespace
+
+TEST_F(GwFrameTest, MenusAreActionsWithCallbacks)
+{
+    auto* window = qobject_cast<QMainWindow*>(af->widget());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->menuBar()->actions().size(), 1);
+
+    GwCore* open = af->child("ID_OPEN");
+    ASSERT_NE(open->action(), nullptr);
+    EXPECT_TRUE(GwTest::click(open));
+    EXPECT_EQ(g_opens, 1);
+    EXPECT_EQ(g_openUd, "open");
+    // The process callback is only looked up, and carries its own user data.
+    const GwCallback process = open->lookup_callback(GwCB_PROCESS);
+    ASSERT_TRUE(process.bound());
+    EXPECT_EQ(process.call(open, nullptr), 1);
+    EXPECT_EQ(g_openUd, "process");
+
+    // Triggering the Qt action is the user's choice too.
+    open->action()->trigger();
+    EXPECT_EQ(g_opens, 3);
+    open->disable();
+    EXPECT_FALSE(GwTest::click(open));
+
+    GwCore* metric = af->child("ID_METRIC");
+    EXPECT_TRUE(metric->action()->isChecked());
+    GwTest::click(metric);
+    EXPECT_EQ(metric->value(), 0);
+    EXPECT_FALSE(metric->action()->isChecked());
+
+    // Items created at run time bind their callback names later.
+    auto* recent = new GwCore(GwKind::Item, "RECENT1", af->child("M_FILE"));
+    recent->set_text("1 hall.scl");
+    recent->add_callback(GwCB_ACTIVATE, GwString("Frame::Open_CB"), GwUD(GwString("hall.scl")));
+    GwTest::click(recent);
+    EXPECT_EQ(g_openUd, "hall.scl");
+    delete recent;
+}
+
+TEST_F(GwFrameTest, TabPagesCanBeLeftOutAndMoved)
+{
+    GwCore* tabs = af->child("ID_TAB");
+    auto* widget = qobject_cast<QTabWidget*>(tabs->widget());
+    ASSERT_NE(widget, nullptr);
+    ASSERT_EQ(widget->count(), 2);
+    EXPECT_EQ(widget->tabText(0), "General");
+    GwCore* page2 = af->child("PAGE2");
+    page2->set_considered(false);
+    EXPECT_FALSE(page2->is_considered());
+    EXPECT_FALSE(widget->isTabVisible(1));
+
+    // The first child of a page moves into another page.
+    GwCore* label = af->child("PAGE1")->first_child();
+    ASSERT_TRUE(label->reparent(page2));
+    EXPECT_EQ(page2->first_child(), label);
+    EXPECT_EQ(label->widget()->parentWidget(), page2->widget());
+    EXPECT_FALSE(page2->reparent(label));  // not into its own subtree
+}
+
+TEST_F(GwFrameTest, SpinButtonsStepThroughTextItemsAndSortedListsSort)
+{
+    GwCore* spin = af->child("ID_InputSpin");
+    EXPECT_TRUE(spin->set_text("Auto"));
+    EXPECT_EQ(spin->value(), 2);
+    EXPECT_FALSE(spin->set_text("Sometimes"));
+    EXPECT_EQ(spin->text(), "Auto");
+
+    GwCore* list = af->child("SCANNER_TYPE");
+    EXPECT_EQ(list->item_text(0), "DXP3");
+    EXPECT_EQ(list->add_item("DXP5"), 1);
+    list->set_sorting(0);
+    EXPECT_EQ(list->add_item("AAA", 0), 0);
+    EXPECT_EQ(list->add_item("ZZZ"), 4);
+    EXPECT_TRUE(GwTest::double_click(list, 2));
+    EXPECT_EQ(list->selected_item(), 2);
+}
+
+TEST_F(GwFrameTest, MainFrameRunEndsWhenItsCloseHidesIt)
+{
+    af->add_callback(GwCB_CLOSE, [](GwCore* w, GwEvent*, const GwUD&) {
+        w->hide();
+        return 1;
+    });
+    GwTest::script_dialog("AF", [](GwCore* w) { GwTest::close(w); });
+    EXPECT_EQ(af->go(), 0);
+    EXPECT_FALSE(af->is_visible());
+}
