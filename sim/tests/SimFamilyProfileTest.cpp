@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace simtest;
 
 namespace {
@@ -70,4 +72,26 @@ TEST(SimFamilyProfileConfig, UnknownFamilyIsRefused)
     std::string error;
     EXPECT_FALSE(sim::SimDeviceConfig::forFamily("XYZ", "/nonexistent", config, error));
     EXPECT_NE(error.find("XYZ"), std::string::npos);
+}
+
+TEST(SimFamilyProfileRobustness, RandomTelegramsGetAnAnswerAndNeverBreakTheDevice)
+{
+    auto device = family("MPT17x");
+    ASSERT_TRUE(device);
+    std::mt19937 random(4711);
+    const std::vector<std::string> heads{"3?", "3", "4?", "4", "8", "OCHN", "13", "14", "18", "11", "2", "3CO", "3M",
+                                         "3DP", "3TF", "3EN", "3GN", "230"};
+    const std::string alphabet = "0123456789ABCDEFabcdefLXYZ.,;:?\x02\x03 ";
+    int answered = 0;
+    for (int round = 0; round < 20000; ++round) {
+        std::string telegram = heads[random() % heads.size()];
+        for (std::size_t n = random() % 30; n > 0; --n)
+            telegram += alphabet[random() % alphabet.size()];
+        const sim::SimResponse r = device->handle(telegram);
+        ASSERT_LE(r.replies.size(), 2u) << telegram;
+        answered += r.replies.empty() ? 0 : 1;
+    }
+    EXPECT_GT(answered, 19000);
+    device->handle("11");
+    EXPECT_EQ(only(device->handle("13")), "13"); // still talks the protocol
 }

@@ -111,3 +111,14 @@ TEST(SimPty, DroppedSerialLinkFallsSilentUntilPowerReturns)
     sim.server.powerCycle();
     EXPECT_EQ(peer->request("11"), stx("11"));
 }
+
+TEST(SimPty, GarbageOnTheLineIsIgnoredOrRefused)
+{
+    PtySim sim;
+    auto peer = sim.open(B9600);
+    peer->send(std::string("\x00\x01\xfe\x03\x03 no start byte", 17));
+    EXPECT_TRUE(peer->quiet());
+    peer->send("\x02" + std::string(10000, 'Z') + "\x03");
+    EXPECT_EQ(peer->readFramed(), stx("ERR"));
+    EXPECT_EQ(peer->request("11"), stx("11"));
+}
