@@ -149,6 +149,8 @@ GwCore::~GwCore()
     GwTest::forget(this);
     while (!m_aChildren.empty())
         delete m_aChildren.back();
+    if (m_pParent && m_pParent->m_pActiveTab == this)
+        m_pParent->m_pActiveTab = nullptr;
     detach_from_parent();
     m_pGlue.reset();
     if (m_pAction) {
@@ -799,6 +801,93 @@ int GwCore::close_answer() const
     if (cancel)
         return GwANSWER_CANCEL;
     return defaultCode != GwANSWER_NONE ? defaultCode : GwANSWER_OK;
+}
+
+// ---- tabs
+
+int GwCore::tab_index() const
+{
+    if (!m_pParent || m_eKind != GwKind::TabPage)
+        return -1;
+    int index = 0;
+    for (const GwCore* sibling : m_pParent->m_aChildren) {
+        if (sibling == this)
+            return index;
+        if (sibling->m_eKind == GwKind::TabPage)
+            ++index;
+    }
+    return -1;
+}
+
+GwCore* GwCore::create_tab_page(const GwString& name, int order, const GwString& text, bool shown)
+{
+    if (!is_a(GwKind::TabContainer))
+        return nullptr;
+    auto* page = new GwCore(GwKind::TabPage, name, this);
+    page->set_text(text);
+    if (order >= 0) {
+        int seen = 0;
+        for (int i = 0; i < child_count(); ++i) {
+            GwCore* c = nth_child(i);
+            if (c->m_eKind == GwKind::TabPage && c != page && seen++ == order) {
+                page->reparent(this, i);
+                break;
+            }
+        }
+    }
+    page->set_considered(shown);
+    return page;
+}
+
+void GwCore::tab_switched(GwCore* page)
+{
+    GwCore* old = m_pActiveTab;
+    if (old == page)
+        return;
+    m_pActiveTab = page;
+    auto alive = m_pAlive;
+    if (old)
+        old->fire(GwCB_HIDE);
+    if (*alive && page && m_pActiveTab == page)
+        page->fire(GwCB_SHOW);
+}
+
+bool GwCore::activate()
+{
+    if (m_eKind != GwKind::TabPage || !m_pParent)
+        return false;
+    if (!m_bConsidered)
+        set_considered(true);
+    GwWidgetGlue::show_tab(this);
+    m_pParent->tab_switched(this);
+    return true;
+}
+
+bool GwCore::activate_previous_tab()
+{
+    if (!m_pActiveTab)
+        return false;
+    GwCore* before = nullptr;
+    GwCore* after = nullptr;
+    bool passed = false;
+    for (GwCore* c : m_aChildren) {
+        if (c->m_eKind != GwKind::TabPage)
+            continue;
+        if (c == m_pActiveTab)
+            passed = true;
+        else if (c->m_bConsidered && !passed)
+            before = c;
+        else if (c->m_bConsidered && passed && !after)
+            after = c;
+    }
+    GwCore* target = before ? before : after;
+    return target && target->activate();
+}
+
+void GwCore::set_indent(int indent)
+{
+    m_nIndent = indent;
+    set_resource("indent", GwString::number(indent));
 }
 
 // ---- items

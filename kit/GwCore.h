@@ -172,6 +172,20 @@ public:
     // Shows a pop-up menu at the position.
     void popup(int x, int y);
 
+    // ---- tab containers and their pages
+    // A new, shown tab page at position order among the container's tab pages (-1: last).
+    GwCore* create_tab_page(const GwString& name, int order, const GwString& text, bool shown = true);
+    // The container's active tab page, null when none.
+    GwCore* active_tab() const { return m_pActiveTab; }
+    // Makes this tab page the active one: the page left gets its hide callbacks, this one its show
+    // callbacks (as when the user picks the tab).
+    bool activate();
+    // The considered tab page before the active one (else the one after) becomes active.
+    bool activate_previous_tab();
+    void set_indent(int indent);
+    int indent() const { return m_nIndent; }
+    int tab_index() const;
+
     // ---- items of lists, combo boxes and spin buttons (rows of columns joined by "|")
     static constexpr int WholeRow = -2;
     static constexpr int TitleRow = -1;
@@ -321,6 +335,10 @@ private:
     int m_nColumns = 1;
     GwString m_sColumnTitles;
     bool m_bEditable = true;
+
+    GwCore* m_pActiveTab = nullptr;
+    int m_nIndent = 0;
+    void tab_switched(GwCore* page);
 
     int m_nCursor = 0;
     int m_nFormat = 0;

@@ -286,12 +286,25 @@ void GwCore::create_widget()
         QObject::connect(slider, &QSlider::valueChanged, glue, [this, quiet](int v) {
             if (!quiet()) user_scroll(v / kSliderSteps);
         });
+    if (auto* tabs = qobject_cast<QTabWidget*>(w))
+        QObject::connect(tabs, &QTabWidget::currentChanged, glue, [this, tabs, quiet](int index) {
+            if (quiet())
+                return;
+            for (GwCore* c : m_aChildren)
+                if (c->m_eKind == GwKind::TabPage && c->widget() == tabs->widget(index))
+                    return tab_switched(c);
+            tab_switched(nullptr);
+        });
     if (auto* menu = qobject_cast<QMenu*>(w))
         QObject::connect(menu, &QMenu::aboutToShow, glue, [this, quiet] { if (!quiet()) fire(GwCB_POPUP); });
 
     if (m_pParent && m_eKind == GwKind::TabPage)
-        if (auto* tabs = qobject_cast<QTabWidget*>(m_pParent->widget()))
+        if (auto* tabs = qobject_cast<QTabWidget*>(m_pParent->widget())) {
+            GwWidgetGlue::SyncScope parentScope(m_pParent->m_pGlue.get());
             tabs->addTab(w, QString());
+            if (!m_pParent->m_pActiveTab)
+                m_pParent->m_pActiveTab = this;
+        }
     if (is_frame())
         w->hide();
 }
@@ -522,7 +535,7 @@ void GwWidgetGlue::reparent_widget(GwCore* core)
     w->setParent(parent, core->is_frame() ? flags : Qt::WindowFlags());
     if (core->m_eKind == GwKind::TabPage && core->m_pParent)
         if (auto* tabs = qobject_cast<QTabWidget*>(core->m_pParent->widget()))
-            tabs->insertTab(core->index_in_parent(), w, GwToQString(core->m_sText));
+            tabs->insertTab(core->tab_index(), w, GwToQString(core->m_sText));
     core->sync_all();
 }
 
@@ -530,8 +543,21 @@ void GwWidgetGlue::sync_tab(GwCore* core)
 {
     if (core->m_eKind != GwKind::TabPage || !core->m_pParent)
         return;
-    if (auto* tabs = qobject_cast<QTabWidget*>(core->m_pParent->widget()))
+    if (auto* tabs = qobject_cast<QTabWidget*>(core->m_pParent->widget())) {
+        SyncScope scope(core->m_pParent->m_pGlue.get());
         tabs->setTabVisible(tabs->indexOf(core->m_pWidget), core->m_bConsidered);
+    }
+}
+
+void GwWidgetGlue::show_tab(GwCore* page)
+{
+    if (!page->m_pParent)
+        return;
+    auto* tabs = qobject_cast<QTabWidget*>(page->m_pParent->widget());
+    if (!tabs)
+        return;
+    SyncScope scope(page->m_pParent->m_pGlue.get());
+    tabs->setCurrentWidget(page->m_pWidget);
 }
 
 void GwWidgetGlue::set_modal(GwCore* core, bool modal)

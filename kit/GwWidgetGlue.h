@@ -20,6 +20,7 @@ public:
 
     static void reparent_widget(GwCore* core);
     static void sync_tab(GwCore* core);
+    static void show_tab(GwCore* page);
     static void set_modal(GwCore* core, bool modal);
     static void clear_text_selection(GwCore* core);
     static void popup_menu(GwCore* core, int x, int y);

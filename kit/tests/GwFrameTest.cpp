@@ -121,3 +121,42 @@ TEST_F(GwFrameTest, MainFrameRunEndsWhenItsCloseHidesIt)
     EXPECT_EQ(af->go(), 0);
     EXPECT_FALSE(af->is_visible());
 }
+
+TEST_F(GwFrameTest, TabPagesActivateWithShowAndHideCallbacks)
+{
+    static std::vector<GwString> events;
+    events.clear();
+    auto note = [](GwCore* w, GwEvent* e, const GwUD&) {
+        events.push_back(GwReasonName(e->reason()) + " " + w->id());
+        return 1;
+    };
+    GwCore* tabs = af->child("ID_TAB");
+    EXPECT_EQ(tabs->active_tab(), af->child("PAGE1"));
+    GwCore* page3 = tabs->create_tab_page("PAGE3", 1, "Host", true);
+    ASSERT_NE(page3, nullptr);
+    EXPECT_EQ(page3->tab_index(), 1);
+    auto* widget = qobject_cast<QTabWidget*>(tabs->widget());
+    EXPECT_EQ(widget->tabText(1), "Host");
+    for (const char* name : {"PAGE1", "PAGE2", "PAGE3"}) {
+        tabs->child(name)->add_callback(GwCB_SHOW, note);
+        tabs->child(name)->add_callback(GwCB_HIDE, note);
+    }
+
+    ASSERT_TRUE(page3->activate());
+    EXPECT_EQ(tabs->active_tab(), page3);
+    EXPECT_EQ(widget->currentWidget(), page3->widget());
+    EXPECT_EQ(events, (std::vector<GwString>{"hide PAGE1", "show PAGE3"}));
+
+    // The user picks a tab.
+    events.clear();
+    widget->setCurrentIndex(2);
+    EXPECT_EQ(tabs->active_tab(), tabs->child("PAGE2"));
+    EXPECT_EQ(events, (std::vector<GwString>{"hide PAGE3", "show PAGE2"}));
+
+    // Closing the active tab and going to the one before it.
+    events.clear();
+    tabs->child("PAGE2")->set_considered(false);
+    ASSERT_TRUE(tabs->activate_previous_tab());
+    EXPECT_EQ(tabs->active_tab(), page3);
+    EXPECT_EQ(events, (std::vector<GwString>{"hide PAGE2", "show PAGE3"}));
+}
