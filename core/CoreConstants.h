@@ -1,0 +1,46 @@
+#pragma once
+// Named constants of the core services: settings, messages, dispatch, profiles.
+
+namespace core {
+
+// ---- Settings (dxpmain.ini and the user's settings store) ----
+inline constexpr const char* kDefaultIniFile = "dxpmain.ini";
+inline constexpr const char* kVersion = "V 5.2";
+inline constexpr const char* kSettingsKey = "Settings";
+inline constexpr const char* kRecentKey = "Recent File List";
+
+inline constexpr unsigned kTimeoutStandardMs = 2000;
+inline constexpr unsigned kTimeoutStandardPlusMs = 3000;
+inline constexpr unsigned kTimeoutLongMs = 8000;
+inline constexpr unsigned kTimeoutLongPlusMs = 20000;
+inline constexpr unsigned kTimeoutNetworkMs = 100000;
+
+inline constexpr int kIniLineMax = 1023;            // longer lines are ignored whole
+inline constexpr int kRecentSlots = 10;             // slots of each recent list and of the tools
+inline constexpr int kRecentMax = 9;                // entries counted in a recent list
+inline constexpr int kToolsMax = 9;                 // tools kept from the ini file
+inline constexpr unsigned kRegStringBuffer = 2000;  // bytes, terminating zero included
+inline constexpr unsigned kRegPathBuffer = 260;     // bytes of a recent-list entry
+
+// ---- Numbered messages ----
+inline constexpr const char* kTextFile = "txts.ngw";
+inline constexpr const char* kCommandTextFile = "cmdtxt.ngw";
+inline constexpr const char* kSectionErrors = "Errors";
+inline constexpr const char* kSectionWarnings = "Warnings";
+inline constexpr const char* kSectionSetupInfos = "SetupInfos";
+inline constexpr const char* kSectionAssistInfos = "AssistInfos";
+inline constexpr const char* kFallbackKey = "0";
+inline constexpr int kErrorYesLabel = 61;
+inline constexpr int kErrorNoLabel = 62;
+inline constexpr int kErrorCancelLabel = 63;
+inline constexpr int kWarningForAllLabel = 70;
+
+// ---- Telegram dispatch ----
+inline constexpr int kCallbackSlots = 10;
+
+// ---- Profiles and repository building ----
+inline constexpr const char* kStaticRepoFile = "statrepo.ini";
+inline constexpr const char* kDeviceDescriptionFolder = "DevDescr";
+inline constexpr int kParameterFields = 10;
+
+}  // namespace core

@@ -1,0 +1,195 @@
+#include "core/StaticRepo.h"
+
+#include "core/CoreConstants.h"
+#include "core/InitMgr.h"
+#include "core/ScanRepoBuilder.h"
+
+EwRepository* gb_StaticRepo = nullptr;
+
+namespace {
+
+constexpr const char* kChannel = "CHNCANTHROUGH";
+constexpr const char* kChannelOldSpelling = "CHNCANTROUGH";
+
+struct StaticDefault {
+    const char* name;
+    const char* value;
+    bool raw;
+};
+
+// Built-in defaults, set in this order; the form says whether the text is given in device form.
+const StaticDefault kDefaults[] = {
+    {"COMID", "COM1", true},
+    {"COMPARBAUDRATE", "9600", true},
+    {"COMPAR", "9600", true},
+    {"COMPARDATABITS", "8", true},
+    {"COMPARPARITY", "N", true},
+    {"COMPARSTOPBITS", "1", true},
+    {"FRAMEStartRx", "02", true},
+    {"FRAMEStopRx", "03", true},
+    {"FRAMEStartTx", "02", true},
+    {"FRAMEStopTx", "03", true},
+    {"IPNotFramed", "0", false},
+    {kChannel, "00", true},
+    {"IPADRESS", "192.168.0.1", false},
+    {"IPPORT", "2111", false},
+    {"ASSStartWithDefaults", "1", false},
+    {"PIL", "0", true},
+    {"PIR", "2047", true},
+    {"PIA", "0", true},
+    {"PIB", "2047", true},
+    {"PIF", "1", true},
+    {"PIE", "1", true},
+};
+
+struct Mirror {
+    const char* storeName;
+    const char* parameter;
+    const char* storeDefault;
+};
+
+// The 23 values mirrored to the settings store, in read order.
+const Mirror kMirror[] = {
+    {"SelectedInterface", "INTERFACESELECTION", "SERIAL"},
+    {"DoNotConnect", "INTERFACENOCONNECTION", "0"},
+    {"Comport", "COMID", "COM1"},
+    {"Baudrate", "COMPARBAUDRATE", "9600"},
+    {"Databits", "COMPARDATABITS", "8"},
+    {"Stopbits", "COMPARSTOPBITS", "1"},
+    {"Parity", "COMPARPARITY", "N"},
+    {"FrameStartRx", "FRAMEStartRx", "02"},
+    {"FrameStopRx", "FRAMEStopRx", "03"},
+    {"FrameStartTx", "FRAMEStartTx", "02"},
+    {"FrameStopTx", "FRAMEStopTx", "03"},
+    {"IPNotFramed", "IPNotFramed", "0"},
+    {"IPAddress", "IPADRESS", "192.168.0.1"},
+    {"IPPort", "IPPORT", "2111"},
+    {"PictureOutputTrigger", "PITrigger", "0"},
+    {"PictureOutputGreyscale", "PIGreyscale", "1"},
+    {"PictureOutputBinary", "PIBinary", "0"},
+    {"PictureOutputRows", "PIN", "1000"},
+    {"EnableCPlimitation", "ATC", "0"},
+    {"PrintingProcedureAuto", "ATP", "1"},
+    {"ModuleSizeAuto", "ATM", "1"},
+    {"ReadingTriggerImmediate", "ATT", "0"},
+    {"ASSStartWithDefaults", "ASSStartWithDefaults", "0"},
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+GwString CStaticRepository::CanonicalName(const GwString& n)
+{
+    return n == kChannelOldSpelling ? GwString(kChannel) : n;
+}
+
+EwType* CStaticRepository::GetTypePtr(const GwString& n) const { return EwRepository::GetTypePtr(CanonicalName(n)); }
+bool CStaticRepository::IsActive(const GwString& n) const { return EwRepository::IsActive(CanonicalName(n)); }
+bool CStaticRepository::IsVisible(const GwString& n) const { return EwRepository::IsVisible(CanonicalName(n)); }
+bool CStaticRepository::IsEnabled(const GwString& n) const { return EwRepository::IsEnabled(CanonicalName(n)); }
+GwString CStaticRepository::type(const GwString& n) const { return EwRepository::type(CanonicalName(n)); }
+GwString CStaticRepository::length(const GwString& n) const { return EwRepository::length(CanonicalName(n)); }
+GwString CStaticRepository::value(const GwString& n, bool raw) const { return EwRepository::value(CanonicalName(n), raw); }
+GwString CStaticRepository::prf_value(const GwString& n, bool raw) const
+{
+    return EwRepository::prf_value(CanonicalName(n), raw);
+}
+GwString CStaticRepository::Default(const GwString& n, bool raw) const
+{
+    return EwRepository::Default(CanonicalName(n), raw);
+}
+bool CStaticRepository::IsValid(const GwString& n, const GwString& v) const
+{
+    return EwRepository::IsValid(CanonicalName(n), v);
+}
+bool CStaticRepository::set_active(const GwString& n, const bool& flag)
+{
+    return EwRepository::set_active(CanonicalName(n), flag);
+}
+bool CStaticRepository::set_visible(const GwString& n, const bool& flag)
+{
+    return EwRepository::set_visible(CanonicalName(n), flag);
+}
+bool CStaticRepository::set_enabled(const GwString& n, const bool& flag)
+{
+    return EwRepository::set_enabled(CanonicalName(n), flag);
+}
+bool CStaticRepository::set_length(const GwString& n, const GwString& text)
+{
+    return EwRepository::set_length(CanonicalName(n), text);
+}
+bool CStaticRepository::set_value(const GwString& n, const GwString& v, bool raw)
+{
+    return EwRepository::set_value(CanonicalName(n), v, raw);
+}
+bool CStaticRepository::set_prf_value(const GwString& n, const GwString& v, bool raw)
+{
+    return EwRepository::set_prf_value(CanonicalName(n), v, raw);
+}
+bool CStaticRepository::set_default(const GwString& n, const GwString& v, bool raw)
+{
+    return EwRepository::set_default(CanonicalName(n), v, raw);
+}
+bool CStaticRepository::set_bounds(const GwString& n, const GwString& low, const GwString& high)
+{
+    return EwRepository::set_bounds(CanonicalName(n), low, high);
+}
+bool CStaticRepository::SetOffset(const GwString& n, int offset) { return EwRepository::SetOffset(CanonicalName(n), offset); }
+int CStaticRepository::Offset(const GwString& n) const { return EwRepository::Offset(CanonicalName(n)); }
+GwString CStaticRepository::bounds(const GwString& n) const { return EwRepository::bounds(CanonicalName(n)); }
+DynGwStringPtrArray* CStaticRepository::Mapping(const GwString& n) const
+{
+    return EwRepository::Mapping(CanonicalName(n));
+}
+DynGwStringPtrArray* CStaticRepository::Enumeration(const GwString& n) const
+{
+    return EwRepository::Enumeration(CanonicalName(n));
+}
+DynGwStringPtrArray* CStaticRepository::Exception(const GwString& n) const
+{
+    return EwRepository::Exception(CanonicalName(n));
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void InitStaticRepo()
+{
+    InitStaticRepo(gb_InitMgr->data_file(core::kStaticRepoFile));
+}
+
+void InitStaticRepo(const GwString& profile)
+{
+    DeleteStaticRepo();
+    auto* repository = new CStaticRepository;
+    ScanRepoBuilder builder;
+    builder.build_into(*repository, profile);
+    gb_StaticRepo = repository;
+    for (const StaticDefault& d : kDefaults)
+        gb_StaticRepo->set_default(d.name, d.value, d.raw);
+}
+
+void DeleteStaticRepo()
+{
+    delete gb_StaticRepo;
+    gb_StaticRepo = nullptr;
+}
+
+void StaticRepoFromStore(const InitMgr& settings)
+{
+    if (!gb_StaticRepo)
+        return;
+    for (const Mirror& m : kMirror)
+        gb_StaticRepo->set_value(m.parameter, settings.ReadReg(m.storeName, m.storeDefault), true);
+}
+
+void StaticRepoToStore(const InitMgr& settings)
+{
+    if (!gb_StaticRepo)
+        return;
+    // "DoNotConnect" first, then the others in read order.
+    settings.WriteReg(kMirror[1].storeName, gb_StaticRepo->value(kMirror[1].parameter, true));
+    for (size_t i = 0; i < std::size(kMirror); ++i)
+        if (i != 1)
+            settings.WriteReg(kMirror[i].storeName, gb_StaticRepo->value(kMirror[i].parameter, true));
+}
