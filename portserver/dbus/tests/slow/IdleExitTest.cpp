@@ -36,6 +36,27 @@ TEST(IdleExitTest, ServerGivesUpItsNameAndEndsAfterTheLastRelease)
     EXPECT_TRUE(test::waitForProcessEnd(server, kEndDeadline));
 }
 
+// A request already on its way to the server when it gave up its name still gets an object,
+// and the server then serves on under its name.
+TEST(IdleExitTest, ObjectCreatedDuringTheLastPauseKeepsTheServer)
+{
+    PrivateBus bus;
+    ASSERT_TRUE(bus.started());
+    CFanlinkClient first(bus.connection());
+    ASSERT_FALSE(first.create().failed());
+    const qint64 server = bus.serverPid();
+    const QString uniqueName = bus.connection().interface()->serviceOwner(QLatin1String(kServiceName)).value();
+    ASSERT_FALSE(uniqueName.isEmpty());
+
+    first.release();
+    ASSERT_TRUE(waitUntil([&] { return !bus.serverRunning(); }, kEndDeadline));
+    const QDBusMessage reply = bus.connection().call(QDBusMessage::createMethodCall(
+        uniqueName, QLatin1String(kFactoryPath), QLatin1String(kFactoryInterface), QStringLiteral("CreateConnection")));
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return bus.serverRunning(); }, 5s));
+    EXPECT_EQ(bus.serverPid(), server);
+}
+
 TEST(IdleExitTest, ServerStartedButNeverAskedEndsAsWell)
 {
     PrivateBus bus;

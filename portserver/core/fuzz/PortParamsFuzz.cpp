@@ -1,0 +1,24 @@
+// The parameter text of OpenStr comes from any client. Build and run apart from the test suite:
+//   clang++ -std=c++20 -g -fsanitize=fuzzer,address,undefined -I. \
+//     portserver/core/fuzz/PortParamsFuzz.cpp portserver/core/PortParams.cpp -o /tmp/portparams_fuzz
+//   /tmp/portparams_fuzz -max_total_time=60
+#include "portserver/core/PortParams.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const auto settings = fanlink::parsePortParams(std::string_view(reinterpret_cast<const char*>(data), size));
+    // Whatever is read must be one of the published values.
+    if (settings) {
+        const int parity = settings->parity;
+        const bool parityKnown = parity == 0 || parity == 1 || parity == 2 || parity == 4 || parity == 5;
+        const bool stopKnown = settings->stopBits == fanlink::dxpStopBits_1 || settings->stopBits == fanlink::dxpStopBits_2;
+        if (!parityKnown || !stopKnown || settings->byteSize < 0 || settings->byteSize > 9)
+            std::abort();
+    }
+    return 0;
+}
