@@ -257,6 +257,17 @@ std::string SimDevice::groupListReply() const
     return std::string("3AP0") + m_config.validBit + "000" + list;
 }
 
+// "OAD" + the two-digit channel of every device behind the gateway + "00".
+std::string SimDevice::networkMembersReply() const
+{
+    if (m_subDevices.empty())
+        return kReplyErr;
+    std::string reply = "OAD";
+    for (const auto& [ch, device] : m_subDevices)
+        reply += ch;
+    return reply + kClosedChannel;
+}
+
 std::string SimDevice::answerOperatingData(const std::string& t)
 {
     if (m_mode != kModeOperatingData)
@@ -308,6 +319,12 @@ std::string SimDevice::answerAction(const std::string& t, SimResponse& response)
         return "2AS_PROGRESS100";
     if (t == "2AS_STATE")
         return "2AS_STATE1";
+    if (t.size() == 4 && startsWith(t, "2?1"))
+        return "21" + t.substr(3) + "0000";
+    if (t == "J?AD")
+        return "JAD01+00100+00200+00300+00000+00000+00000";
+    if (t == "O?AD")
+        return networkMembersReply();
     if (startsWith(t, "sRN ")) {
         const std::string what = t.substr(4);
         if (what == "DItype")

@@ -72,6 +72,8 @@ public:
 
     void setValidBit(char bit) { m_config.validBit = bit; }
     void setExternalMemory(bool present) { m_config.externalMemory = present; }
+    // A group the profile lacks, answered with `reply` ("3" + group + fields) and named by "3?AP".
+    void addExtraGroup(const std::string& reply) { m_config.extraGroups.push_back(reply); }
 
 private:
     explicit SimDevice(SimDeviceConfig config);
@@ -88,6 +90,7 @@ private:
     std::string answerAction(const std::string& t, SimResponse& response);
     std::string identityReply() const;
     std::string groupListReply() const;
+    std::string networkMembersReply() const;
     void sendPicture(SimResponse& response) const;
     // Applies a group write; false (nothing changed) when a value is refused or text is left over.
     bool applyWrite(const SimDataSet& set, const std::string& fields, SimValues& target) const;

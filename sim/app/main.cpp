@@ -181,14 +181,8 @@ struct ControlClient {
     std::string pending;
 };
 
-int serve(SimServer& server, const Options& o)
+int serve(SimServer& server, const Options& o, int controlFd)
 {
-    std::string error;
-    const int controlFd = o.controlSocket.empty() ? -1 : listenControl(o.controlSocket, error);
-    if (!o.controlSocket.empty() && controlFd < 0) {
-        std::cerr << "dxpsim: " << error << "\n";
-        return 1;
-    }
     sigset_t signals;
     sigemptyset(&signals);
     sigaddset(&signals, SIGINT);
@@ -262,9 +256,14 @@ int main(int argc, char** argv)
         std::cerr << "dxpsim: " << error << "\n";
         return 1;
     }
-    std::cout << "dxpsim: " << o.family << " ready; type \"help\" for the control commands" << std::endl;
+    const int controlFd = o.controlSocket.empty() ? -1 : listenControl(o.controlSocket, error);
+    if (!o.controlSocket.empty() && controlFd < 0) {
+        std::cerr << "dxpsim: " << error << "\n";
+        return 1;
+    }
     server.start();
-    const int rc = serve(server, o);
+    std::cout << "dxpsim: " << o.family << " ready; type \"help\" for the control commands" << std::endl;
+    const int rc = serve(server, o, controlFd);
     server.stop();
     return rc;
 }

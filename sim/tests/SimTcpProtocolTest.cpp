@@ -61,6 +61,15 @@ TEST(SimTcpProtocol, WritesAreEchoedAndReadBackRefusedOnesChangeNothing)
                                 {"3?GN", "3GN12"}});
 }
 
+TEST(SimTcpProtocol, GroupsTheProfileLacksAreListedAndAnswered)
+{
+    TcpSim sim;
+    sim.server.withDevice([](sim::SimDevice& d) { d.addExtraGroup("3XQA1B22"); });
+    expectExchanges(*sim.peer, {{"13", "13"},
+                                {"3?AP", "3AP00000LK,HS,GN,TF,EN,PI,DPb,DPc,XQ,"},
+                                {"3?XQ", "3XQA1B22"}});
+}
+
 TEST(SimTcpProtocol, ParameterTelegramsOutsideTheirModeAreRefused)
 {
     TcpSim sim;
@@ -148,7 +157,8 @@ TEST(SimTcpProtocol, GatewayChannelRoutesToTheDeviceBehindIt)
     sim::SimDeviceConfig behind;
     behind.id = "17";
     sim.server.withDevice([&](sim::SimDevice& d) { d.addSubDevice("01", demoDevice(behind)); });
-    expectExchanges(*sim.peer, {{"OCHN02", "ERR"},
+    expectExchanges(*sim.peer, {{"O?AD", "OAD0100"},
+                                {"OCHN02", "ERR"},
                                 {"OCHN01", "OCHN01"},
                                 {"13", "13"},
                                 {"3?AQ", "3AQ17V1.2300"},
