@@ -1,0 +1,139 @@
+#include "core/ErrorHandler.h"
+
+#include "CoreTestSupport.h"
+
+#include "kit/GwConstants.h"
+#include "kit/GwMessageBox.h"
+
+#include <QFile>
+
+namespace {
+
+class ErrorHandlerTest : public CoreTest {
+protected:
+    // A message file with a few texts of our own, beside the sample one.
+    void InitWithTexts()
+    {
+        const GwString path = TempPath("texts.ngw");
+        QFile file(path.toQString());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<gwresource><text name=\"Warnings\">"
+                   "<text name=\"0\">Fallback</text>"
+                   "<text name=\"5\">Port %1 at %2 baud</text>"
+                   "<text name=\"6\">%1 and %1</text>"
+                   "</text></gwresource>");
+        file.close();
+        m_pFrame = std::make_unique<GwCore>(GwKind::Frame, "AF");
+        ASSERT_EQ(ErrorHandler::init(m_pFrame.get(), path), 0);
+    }
+};
+
+}  // namespace
+
+TEST_F(ErrorHandlerTest, TextsBeforeInitAreEmpty)
+{
+    EXPECT_EQ(ErrorHandler::error_msg(17, 1), "\n");
+    EXPECT_EQ(ErrorHandler::GetStr("5", "Warnings", "COM2"), "");
+    EXPECT_EQ(ErrorHandler::info_msg("busy"), nullptr);
+    EXPECT_EQ(ErrorHandler::init(nullptr, "txts.ngw"), -1);
+}
+
+TEST_F(ErrorHandlerTest, PlaceholdersAreReplacedOnceAndMissingNumbersFallBack)
+{
+    InitWithTexts();
+    const struct {
+        const char* key;
+        const char* first;
+        const char* second;
+        const char* expected;
+    } cases[] = {
+        {"5", "COM2", "9600", "Port COM2 at 9600 baud"},
+        {"5", "", "9600", "Port %1 at 9600 baud"},
+        {"6", "x", "", "x and %1"},
+        {"99", "x", "y", "Fallback"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ErrorHandler::GetStr(c.key, "Warnings", c.first, c.second), c.expected) << c.key;
+    EXPECT_EQ(ErrorHandler::GetStr("1", "NoSuchSection"), "");
+    EXPECT_EQ(ErrorHandler::init(m_pFrame.get(), TempPath("missing.ngw")), -1);
+}
+
+TEST_F(ErrorHandlerTest, SampleTextsShowInRecordedBoxes)
+{
+    InitMessages();
+    EXPECT_EQ(ErrorHandler::error_msg(17, 1), ErrorHandler::error_msg(17, 0) + "\n");
+    EXPECT_FALSE(ErrorHandler::error_msg(17, 0).isEmpty());
+    EXPECT_EQ(ErrorHandler::warning(12345), ErrorHandler::warning(0));
+    EXPECT_EQ(ErrorHandler::GetStr(87, "Warnings", "profile", "/d/x.prf"), "The profile file /d/x.prf could not be read.");
+    EXPECT_EQ(ErrorHandler::GetStr(91, "Warnings", "DPb", "DPc"), "Data set DPb was copied to data set DPc.");
+
+    EXPECT_EQ(ErrorHandler::show_error(ErrorHandler::GetStr(73, "Warnings", "/dev/ttyS0")), GwANSWER_OK);
+    ErrorHandler::Info(ErrorHandler::GetStr(12, "Errors", "[Header]"));
+    ASSERT_EQ(GwTest::boxes().size(), 2u);
+    EXPECT_EQ(GwTest::boxes()[0].title, "DXPMain Error");
+    EXPECT_EQ(GwTest::boxes()[0].text, "The port /dev/ttyS0 is in use by another program.");
+    EXPECT_EQ(GwTest::boxes()[0].buttons, GwMB_OK);
+    EXPECT_EQ(GwTest::boxes()[1].title, "DXPMain Information");
+    EXPECT_TRUE(GwTest::boxes()[1].text.contains("[Header]"));
+
+    // Every section has its fallback text.
+    for (const char* section : {"Errors", "Warnings", "SetupInfos", "AssistInfos"})
+        EXPECT_FALSE(ErrorHandler::GetStr("99999", section).isEmpty()) << section;
+}
+
+TEST_F(ErrorHandlerTest, QuestionAndOkForAllReturnTheButtonsCodes)
+{
+    InitMessages();
+    GwTest::queue_answer(GwANSWER_YES);
+    EXPECT_EQ(ErrorHandler::Question("Save", "Save the changes?", GwMB_YES | GwMB_NO), GwANSWER_YES);
+    GwTest::queue_answer(GwANSWER_NO);
+    EXPECT_EQ(ErrorHandler::Question("Save", "Save the changes?", GwMB_YES | GwMB_NO | GwMB_CANCEL), GwANSWER_NO);
+    GwTest::queue_answer(GwANSWER_NO);
+    EXPECT_EQ(ErrorHandler::MsgOKForAll("Value refused"), GwANSWER_NO);
+    ASSERT_EQ(GwTest::boxes().size(), 3u);
+    EXPECT_EQ(GwTest::boxes()[0].title, "Save");
+    EXPECT_EQ(GwTest::boxes()[1].buttons, GwMB_YES | GwMB_NO | GwMB_CANCEL);
+    EXPECT_EQ(GwTest::boxes()[2].buttons, GwMB_OK | GwMB_NO);
+}
+
+TEST_F(ErrorHandlerTest, InformationBoxIsPlacedUnderItsParentAndReturns)
+{
+    InitMessages();
+    GwCore parent(GwKind::DialogFrame, "Detect");
+    parent.move(100, 50);
+    GwMessageBox* box = ErrorHandler::info_msg("Detecting...", &parent, 1);
+    ASSERT_NE(box, nullptr);
+    int x = 0;
+    int y = 0;
+    box->position(&x, &y);
+    EXPECT_EQ(x, 103);
+    EXPECT_EQ(y, 72);
+    EXPECT_EQ(box->parent(), &parent);
+    EXPECT_EQ(box->buttons(), GwMB_CANCEL);
+    EXPECT_EQ(box->message(), "Detecting...");
+    ErrorHandler::msgbox_destroy(box);
+    EXPECT_EQ(box->parent(), ErrorHandler::AppFrm());
+    EXPECT_FALSE(box->is_visible());
+    EXPECT_TRUE(GwTest::boxes().empty());
+}
+
+TEST_F(ErrorHandlerTest, DeletedFrameIsNeverUsed)
+{
+    InitMessages();
+    m_pFrame.reset();
+    EXPECT_EQ(ErrorHandler::AppFrm(), nullptr);
+    EXPECT_EQ(ErrorHandler::info_msg("x"), nullptr);
+    EXPECT_EQ(ErrorHandler::show_error("still shown"), GwANSWER_OK);
+}
+
+TEST_F(ErrorHandlerTest, LabelTextIsSplitIntoLines)
+{
+    GwCore dialog(GwKind::DialogFrame, "D");
+    auto* label = new GwCore(GwKind::Label, "Info", &dialog);
+    label->set_text("one\n\ntwo\n");
+    DynGwStringPtrArray lines;
+    EXPECT_EQ(ErrorHandler::read_label_text(&dialog, "Info", &lines), 0);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(*lines.at(1), "two");
+    EXPECT_EQ(ErrorHandler::read_label_text(&dialog, "Missing", &lines), -1);
+}
