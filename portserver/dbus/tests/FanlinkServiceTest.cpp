@@ -12,6 +12,9 @@
 
 #include <termios.h>
 
+#include <atomic>
+#include <thread>
+
 namespace fanlink {
 namespace {
 
@@ -215,6 +218,31 @@ TEST_F(FanlinkServiceTest, KilledClientReleasesItsPortPromptly)
     CFanlinkClient client(bus.connection());
     ASSERT_FALSE(client.create().failed());
     EXPECT_TRUE(waitUntil([&] { return !client.openStr(dxpSetup, port, QStringLiteral("9600,N,8,1")).failed(); }, kPrompt));
+}
+
+// The way a serial link keeps its port: a watchdog thread polls while the link's own thread works.
+TEST_F(FanlinkServiceTest, ClientCallsMayComeFromASecondThread)
+{
+    CFanlinkClient client(bus.connection());
+    ASSERT_FALSE(client.create().failed());
+    ASSERT_FALSE(client.openStr(dxpSetup, port, QStringLiteral("9600,N,8,1")).failed());
+
+    std::atomic<int> polled{0};
+    std::atomic<bool> allOpen{true};
+    std::thread watchdog([&] {
+        for (int i = 0; i < 50; ++i) {
+            bool open = false;
+            allOpen = allOpen && !client.isOpen(open).failed() && open;
+            ++polled;
+        }
+    });
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_FALSE(client.writeStr(QByteArrayLiteral("ping")).failed());
+        EXPECT_EQ(pty.receive(4), (std::vector<unsigned char>{'p', 'i', 'n', 'g'}));
+    }
+    watchdog.join();
+    EXPECT_EQ(polled, 50);
+    EXPECT_TRUE(allOpen);
 }
 
 TEST(FanlinkRegistrationTest, RegServerWritesTheServiceFileAndUnregServerRemovesIt)
