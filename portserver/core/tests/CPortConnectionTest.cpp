@@ -18,9 +18,9 @@ using namespace std::chrono_literals;
 
 constexpr const char* kPort = "/dev/ttyFake0";
 
-class PortFixture : public ::testing::Test {
+class PortConnectionTest : public ::testing::Test {
 protected:
-    PortFixture()
+    PortConnectionTest()
     {
         backend.addDevice(kPort);
         backend.addDevice("/dev/ttyFake1");
@@ -54,7 +54,7 @@ protected:
     CPortTable table{backend, clock};
 };
 
-TEST_F(PortFixture, NewConnectionHoldsTheCreationValues)
+TEST_F(PortConnectionTest, NewConnectionHoldsTheCreationValues)
 {
     auto c = connection();
     EXPECT_EQ(c->portName(), "");
@@ -67,7 +67,7 @@ TEST_F(PortFixture, NewConnectionHoldsTheCreationValues)
     EXPECT_FALSE(c->isPortOwner());
 }
 
-TEST_F(PortFixture, OpenStrStoresWhatItReadAndConfiguresThePort)
+TEST_F(PortConnectionTest, OpenStrStoresWhatItReadAndConfiguresThePort)
 {
     auto c = connection();
     ASSERT_EQ(c->openStr(dxpAssistant, kPort, "19200,E,7,2"), kOk);
@@ -88,7 +88,7 @@ TEST_F(PortFixture, OpenStrStoresWhatItReadAndConfiguresThePort)
     EXPECT_FALSE(c->isOpen());
 }
 
-TEST_F(PortFixture, OpenRefusesBadArgumentsAfterLeavingTheOldPortAndKeepsItsParameters)
+TEST_F(PortConnectionTest, OpenRefusesBadArgumentsAfterLeavingTheOldPortAndKeepsItsParameters)
 {
     const struct {
         int type;
@@ -115,7 +115,7 @@ TEST_F(PortFixture, OpenRefusesBadArgumentsAfterLeavingTheOldPortAndKeepsItsPara
     EXPECT_EQ(c->open(dxpSetup, kPort, 9600, dxpParityMark, 4, dxpStopBits_1_5), kOk) << "edges of the ranges";
 }
 
-TEST_F(PortFixture, HigherClientTypeTakesThePortAndHandsItBack)
+TEST_F(PortConnectionTest, HigherClientTypeTakesThePortAndHandsItBack)
 {
     auto setup = connection();
     auto assistant = connection();
@@ -142,7 +142,7 @@ TEST_F(PortFixture, HigherClientTypeTakesThePortAndHandsItBack)
     EXPECT_EQ(backend.log(kPort).configured.size(), setUps);
 }
 
-TEST_F(PortFixture, SameTypeWaitsForTheFirstToClose)
+TEST_F(PortConnectionTest, SameTypeWaitsForTheFirstToClose)
 {
     auto first = connection();
     auto second = connection();
@@ -157,7 +157,7 @@ TEST_F(PortFixture, SameTypeWaitsForTheFirstToClose)
     EXPECT_EQ(baudOfLastSetUp(), 19200);
 }
 
-TEST_F(PortFixture, OwnerReopeningWithNewParametersKeepsThePort)
+TEST_F(PortConnectionTest, OwnerReopeningWithNewParametersKeepsThePort)
 {
     auto owner = connection();
     auto other = connection();
@@ -173,7 +173,7 @@ TEST_F(PortFixture, OwnerReopeningWithNewParametersKeepsThePort)
     EXPECT_FALSE(other->isPortOwner());
 }
 
-TEST_F(PortFixture, IdleOwnerLosesThePortOnlyAfterMoreThanFifteenSeconds)
+TEST_F(PortConnectionTest, IdleOwnerLosesThePortOnlyAfterMoreThanFifteenSeconds)
 {
     auto owner = connection();
     auto waiting = connection();
@@ -191,7 +191,7 @@ TEST_F(PortFixture, IdleOwnerLosesThePortOnlyAfterMoreThanFifteenSeconds)
     EXPECT_EQ(read(*owner, 10, 1).first, kErrNotAssigned);
 }
 
-TEST_F(PortFixture, AnyCallKeepsAnOwnerFromIdlingOut)
+TEST_F(PortConnectionTest, AnyCallKeepsAnOwnerFromIdlingOut)
 {
     auto owner = connection();
     auto waiting = connection();
@@ -205,7 +205,7 @@ TEST_F(PortFixture, AnyCallKeepsAnOwnerFromIdlingOut)
     EXPECT_TRUE(owner->isPortOwner());
 }
 
-TEST_F(PortFixture, IdleTakeOverPassesThePortByPriorityNotToTheCaller)
+TEST_F(PortConnectionTest, IdleTakeOverPassesThePortByPriorityNotToTheCaller)
 {
     auto owner = connection();
     auto assistant = connection();
@@ -220,7 +220,7 @@ TEST_F(PortFixture, IdleTakeOverPassesThePortByPriorityNotToTheCaller)
     EXPECT_FALSE(owner->isOpen());
 }
 
-TEST_F(PortFixture, OwnerOnlyChecksRunInTheirOrder)
+TEST_F(PortConnectionTest, OwnerOnlyChecksRunInTheirOrder)
 {
     auto never = connection();
     EXPECT_EQ(never->purge(), kErrNotAssigned);
@@ -246,7 +246,7 @@ TEST_F(PortFixture, OwnerOnlyChecksRunInTheirOrder)
     EXPECT_TRUE(backend.log(kPort).written.empty());
 }
 
-TEST_F(PortFixture, TransfersReachTheDeviceByteForByte)
+TEST_F(PortConnectionTest, TransfersReachTheDeviceByteForByte)
 {
     auto c = connection();
     ASSERT_EQ(c->openStr(dxpSetup, kPort, "9600,N,8,1"), kOk);
@@ -266,7 +266,7 @@ TEST_F(PortFixture, TransfersReachTheDeviceByteForByte)
     EXPECT_TRUE(log.pendingInput.empty());
 }
 
-TEST_F(PortFixture, FailedOpenLeavesNoPortBehind)
+TEST_F(PortConnectionTest, FailedOpenLeavesNoPortBehind)
 {
     auto c = connection();
     EXPECT_EQ(c->openStr(dxpSetup, "/dev/nothing", "9600,N,8,1"), kErrOpenDevice);
@@ -277,7 +277,7 @@ TEST_F(PortFixture, FailedOpenLeavesNoPortBehind)
     EXPECT_EQ(c->purge(), kErrNotAssigned);
 }
 
-TEST_F(PortFixture, FailedSetUpUndoesTheJoin)
+TEST_F(PortConnectionTest, FailedSetUpUndoesTheJoin)
 {
     auto& log = backend.log(kPort);
     log.configureResult = kErrSetState;
@@ -299,7 +299,7 @@ TEST_F(PortFixture, FailedSetUpUndoesTheJoin)
     EXPECT_EQ(baudOfLastSetUp(), 9600) << "the previous owner's settings are back";
 }
 
-TEST_F(PortFixture, TwoSpellingsOfOneDeviceShareOneEntry)
+TEST_F(PortConnectionTest, TwoSpellingsOfOneDeviceShareOneEntry)
 {
     backend.addAlias("/dev/serial/by-id/fake", kPort);
     auto first = connection();
@@ -316,7 +316,7 @@ TEST_F(PortFixture, TwoSpellingsOfOneDeviceShareOneEntry)
     EXPECT_TRUE(first->isPortOwner());
 }
 
-TEST_F(PortFixture, LastLeaverClosesAndTheNextOpenStartsAfresh)
+TEST_F(PortConnectionTest, LastLeaverClosesAndTheNextOpenStartsAfresh)
 {
     auto a = connection();
     auto b = connection();
