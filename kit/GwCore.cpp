@@ -1054,11 +1054,13 @@ void GwCore::set_editable(bool editable)
 
 int GwCore::locate(int x, int y) const
 {
-    (void)x;
+    const int row = view_row_at(x, y);
+    if (row != -2)
+        return row;
     if (y < 0)
         return -1;
-    const int row = m_nFirstItem + y / kListRowHeight;
-    return row < item_count() ? row : -1;
+    const int computed = m_nFirstItem + y / kListRowHeight;
+    return computed < item_count() ? computed : -1;
 }
 
 // ---- edit fields

@@ -283,6 +283,8 @@ private:
     QWidget* parent_content_widget() const;
     void detach_from_parent();
     void fire_timer();
+    // The row of an item view at a viewport position; -2 without an item view.
+    int view_row_at(int x, int y) const;
     bool exclusive_radio_on();
 
     GwKind m_eKind;

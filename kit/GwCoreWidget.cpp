@@ -14,6 +14,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QFrame>
+#include <QAbstractItemView>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -246,6 +247,9 @@ void GwCore::create_widget()
     m_pWidget = w;
     m_pGlue = std::make_unique<GwWidgetGlue>(this);
     w->installEventFilter(m_pGlue.get());
+    // Mouse events of scrolled views arrive at their viewport.
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(w))
+        area->viewport()->installEventFilter(m_pGlue.get());
     GwWidgetGlue* glue = m_pGlue.get();
     auto quiet = [glue] { return glue->syncing(); };
 
@@ -497,6 +501,15 @@ void GwCore::sync_widget_state()
     w->setVisible(m_bVisible);
 }
 
+int GwCore::view_row_at(int x, int y) const
+{
+    auto* view = qobject_cast<QAbstractItemView*>(m_pWidget.data());
+    if (!view)
+        return -2;
+    const QModelIndex index = view->indexAt(QPoint(x, y));
+    return index.isValid() ? index.row() : -1;
+}
+
 int GwCore::text_extent(const GwString& text) const
 {
     const QFont font = m_sFont.isEmpty() ? (m_pWidget ? m_pWidget->font() : QApplication::font()) : fontByName(m_sFont);
@@ -649,7 +662,13 @@ bool GwWidgetGlue::on_mouse(QMouseEvent* event)
 
 bool GwWidgetGlue::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != m_pCore->widget() || syncing())
+    QWidget* widget = m_pCore->widget();
+    auto* area = qobject_cast<QAbstractScrollArea*>(widget);
+    const bool onViewport = area && watched == area->viewport();
+    if ((watched != widget && !onViewport) || syncing())
+        return false;
+    if (onViewport && event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonRelease
+        && event->type() != QEvent::MouseButtonDblClick)
         return false;
     switch (event->type()) {
     case QEvent::KeyPress:

@@ -4,6 +4,10 @@
 #include "kit/GwCore.h"
 #include "kit/GwMessageBox.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QMouseEvent>
+
 namespace {
 
 struct Fired {
@@ -417,4 +421,28 @@ TEST_F(GwDialogTest, ColoursByNameAndRgb)
     EXPECT_FALSE(label->has_foreground());
     EXPECT_GT(label->text_extent("Port:"), 0);
     EXPECT_EQ(dlg->child_at(15, 20), label);
+}
+
+TEST_F(GwDialogTest, ButtonEventsOnAListLocateTheirRow)
+{
+    GwCore* list = dlg->child("LIST");
+    static int row = -5;
+    static int state = 0;
+    list->add_callback(GwCB_BUTTON, [](GwCore* w, GwEvent* e, const GwUD&) {
+        row = w->locate(e->x(), e->y());
+        state = e->state();
+        return 1;
+    });
+    auto* view = qobject_cast<QAbstractItemView*>(list->widget());
+    ASSERT_NE(view, nullptr);
+    dlg->show();
+    const QRect second = view->visualRect(view->model()->index(1, 0));
+    ASSERT_TRUE(second.isValid());
+    QMouseEvent press(QEvent::MouseButtonPress, second.center(), view->viewport()->mapToGlobal(second.center()),
+        Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &press);
+    EXPECT_EQ(row, 1);
+    EXPECT_TRUE(state & GwSTATE_PRESSED);
+    EXPECT_TRUE(state & GwSTATE_BUTTON3);
+    EXPECT_EQ(list->locate(0, 500), -1);
 }
