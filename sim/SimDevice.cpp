@@ -78,7 +78,25 @@ std::unique_ptr<SimDevice> SimDevice::create(const SimDeviceConfig& config, std:
     device->m_factory = device->m_working;
     device->m_permanent = device->m_working;
     device->m_external = device->m_working;
+    if (!config.hostFixed)
+        device->takeHostFromParameters();
     return device;
+}
+
+// The host interface parameters, when the profile has them in a form we know: baud rate as a
+// number or as the index of the rate, data format as in detection, stop bits.
+void SimDevice::takeHostFromParameters()
+{
+    static const int kRates[] = {300, 600, 1200, 2400, 4800, 9600, 19200, 38400, 57600};
+    static const char* const kFormats[] = {"N,8", "N,8", "E,8", "E,7", "O,8", "O,7", "M,7", "S,7"};
+    const int b = std::atoi(value("HSB").c_str());
+    const int baud = (b >= 1 && b <= 9) ? kRates[b - 1] : b;
+    if (std::find(std::begin(kRates), std::end(kRates), baud) == std::end(kRates))
+        return;
+    const int d = std::atoi(value("HSD").c_str());
+    const std::string format = (d >= 1 && d <= 7) ? kFormats[d] : "N,8";
+    const int stop = value("HSS") == "2" ? 2 : 1;
+    m_config.host = SimLineSettings{baud, format[0], format[2] - '0', stop};
 }
 
 SimDevice::SimDevice(SimDeviceConfig config)
@@ -352,6 +370,8 @@ void SimDevice::sendPicture(SimResponse& response) const
 void SimDevice::powerCycle()
 {
     m_working = m_permanent;
+    if (!m_config.hostFixed)
+        takeHostFromParameters();
     m_mode = kModeOperation;
     m_terminalDefaults = false;
     m_channel.clear();

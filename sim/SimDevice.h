@@ -25,6 +25,7 @@ struct SimDeviceConfig {
     bool externalMemory = false;
     char validBit = '0';
     SimLineSettings host;      // the host interface's line settings
+    bool hostFixed = false;    // false: taken from the parameters "HSB", "HSD", "HSS" when they exist
     std::vector<std::string> extraGroups; // "3<G>..." replies of groups the profile lacks
 
     // The demo families: "DXP73x" (line scanner) and "MPT17x" (camera reader), read from
@@ -78,6 +79,7 @@ public:
 private:
     explicit SimDevice(SimDeviceConfig config);
     bool loadDefaults(std::string& error);
+    void takeHostFromParameters();
 
     std::string answer(const std::string& t, SimResponse& response);
     std::string answerChannel(const std::string& t);

@@ -35,6 +35,7 @@ struct Options {
     std::string line;
     std::vector<std::string> subDevices; // "01:MPT17x"
     bool pty = false;
+    bool defaultTcp = false; // no transport asked for: 2111, or a free port when that is taken
     SimServerOptions server;
 };
 
@@ -43,7 +44,8 @@ const char* const kUsage =
     "              [--tcp HOST:PORT] [--unframed] [--pty] [--line 9600,N,8,1] [--bus ADDR]\n"
     "              [--frame-rx HH,HH] [--frame-tx HH,HH] [--ack] [--dc1] [--udp HOST:PORT]\n"
     "              [--sub CH:FAMILY] [--control-socket PATH]\n"
-    "Without a transport it listens on TCP 127.0.0.1:2111. Port 0 takes a free port.\n";
+    "Without a transport it listens on TCP 127.0.0.1:2111 (a free port when that is taken).\n"
+    "Port 0 takes a free port.\n";
 
 bool splitHostPort(const std::string& text, std::string& host, int& port)
 {
@@ -88,8 +90,10 @@ bool parseArgs(int argc, char** argv, Options& o)
         else if (a == "--frame-tx") { if (!framePair(next(), o.server.txStart, o.server.txStop)) return false; }
         else return false;
     }
-    if (o.tcp.empty() && !o.pty && o.udp.empty())
+    if (o.tcp.empty() && !o.pty && o.udp.empty()) {
         o.tcp = "127.0.0.1:" + std::to_string(kDefaultTcpPort);
+        o.defaultTcp = true;
+    }
     return true;
 }
 
@@ -107,6 +111,7 @@ std::unique_ptr<SimDevice> makeDevice(const std::string& family, const Options& 
             error = "bad line settings " + o.line;
             return nullptr;
         }
+        config.hostFixed = !o.line.empty();
     }
     return SimDevice::create(config, error);
 }
@@ -116,7 +121,11 @@ bool openTransports(SimServer& server, const Options& o, const SimDevice& device
     std::string host;
     int port = 0;
     if (!o.tcp.empty()) {
-        if (!splitHostPort(o.tcp, host, port) || !server.listenTcp(host, port, error))
+        if (!splitHostPort(o.tcp, host, port)) {
+            error = "not HOST:PORT: " + o.tcp;
+            return false;
+        }
+        if (!server.listenTcp(host, port, error) && !(o.defaultTcp && server.listenTcp(host, 0, error)))
             return false;
         std::cout << "tcp " << host << ":" << server.tcpPort() << (o.server.tcpFramed ? " framed" : " unframed") << "\n";
     }
@@ -130,7 +139,11 @@ bool openTransports(SimServer& server, const Options& o, const SimDevice& device
         SimNetConfig net;
         net.deviceType = device.config().deviceType.substr(0, device.config().deviceType.find(' '));
         net.firmwareVersion = device.config().version;
-        if (!splitHostPort(o.udp, host, port) || !server.listenUdp(host, port, net, error))
+        if (!splitHostPort(o.udp, host, port)) {
+            error = "not HOST:PORT: " + o.udp;
+            return false;
+        }
+        if (!server.listenUdp(host, port, net, error))
             return false;
         std::cout << "udp " << host << ":" << server.udpPort() << "\n";
     }

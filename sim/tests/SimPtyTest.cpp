@@ -24,6 +24,7 @@ sim::SimDeviceConfig atLine(const char* line)
 {
     sim::SimDeviceConfig config;
     sim::SimLineSettings::parse(line, config.host);
+    config.hostFixed = true;
     return config;
 }
 
@@ -120,5 +121,22 @@ TEST(SimPty, GarbageOnTheLineIsIgnoredOrRefused)
     EXPECT_TRUE(peer->quiet());
     peer->send("\x02" + std::string(10000, 'Z') + "\x03");
     EXPECT_EQ(peer->readFramed(), stx("ERR"));
+    EXPECT_EQ(peer->request("11"), stx("11"));
+}
+
+TEST(SimPty, HostParametersSetTheLineAfterAPowerCycle)
+{
+    PtySim sim;
+    auto peer = sim.open(B9600);
+    EXPECT_EQ(peer->request("13"), stx("13"));
+    EXPECT_EQ(peer->request("3HSB7D5"), stx("3HSB7D5")); // 19200, odd parity, 7 data bits
+    EXPECT_EQ(peer->request("3EEW"), stx("3EEW"));
+    EXPECT_EQ(peer->request("11"), stx("11"));         // still the old line until power returns
+    sim.server.powerCycle();
+    std::string line;
+    sim.server.withDevice([&](sim::SimDevice& d) { line = d.lineSettings().text(); });
+    EXPECT_EQ(line, "19200,O,7,1");
+    sim.server.setClientFormat("O,7");
+    peer->setBaud(B19200);
     EXPECT_EQ(peer->request("11"), stx("11"));
 }
