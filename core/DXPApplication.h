@@ -5,21 +5,19 @@
 // release the port before the program ends.
 
 #include "core/CoreConstants.h"
+#include "kit/GwFuncDesc.h"
 #include "kit/GwString.h"
 
 #include <array>
 
 class CDevConnection;
-class GwCore;
-class GwEvent;
-class GwUD;
 
 // A telegram callback; its result is ignored.
 using DXPTelegramCallback = int (*)(const GwString& telegram);
 // Deletes a connection; the device layer supplies it because only it knows the connection class.
 using DXPConnectionDeleter = void (*)(CDevConnection* connection);
 // The kit event callback with which views open a context menu.
-using DXPPopupCallback = int (*)(GwCore* widget, GwEvent* event, const GwUD& userData);
+using DXPPopupCallback = GwCallbackFunc;
 
 class DXPApplication {
 public:
