@@ -23,6 +23,12 @@ std::vector<CServerEvent> CEventQueue::Drain()
     return out;
 }
 
+bool CEventQueue::WaitForPending(std::chrono::milliseconds timeout)
+{
+    std::unique_lock lock(m_mutex);
+    return m_cond.wait_for(lock, timeout, [this] { return !m_pending.empty(); });
+}
+
 bool CEventQueue::WaitFor(const std::function<bool(const CServerEvent&)>& match, std::chrono::milliseconds timeout,
                           CServerEvent* out)
 {

@@ -49,6 +49,8 @@ public:
 
     void Push(CServerEvent event);
     std::vector<CServerEvent> Drain();
+    // Waits until at least one record is pending; false when the time passes first.
+    bool WaitForPending(std::chrono::milliseconds timeout);
     // Waits until a record that matches arrives (records before it stay queued for Drain); the match
     // is returned through out. False when the deadline passes first.
     bool WaitFor(const std::function<bool(const CServerEvent&)>& match, std::chrono::milliseconds timeout,

@@ -1,1 +1,269 @@
-int main() { return 0; }
+// PictureDrop's FTP server without a window: reads the configuration and accounts of the current
+// user, serves cameras until SIGINT or SIGTERM, and writes the daily log.
+
+#include "imagetransfer/server/AppPaths.h"
+#include "imagetransfer/server/Configuration.h"
+#include "imagetransfer/server/FileThread.h"
+#include "imagetransfer/server/FtpServer.h"
+#include "imagetransfer/server/MiniDump.h"
+#include "imagetransfer/server/ProgramSettings.h"
+#include "imagetransfer/server/StdLogFile.h"
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr unsigned kStatisticsPeriodMs = 5000;
+
+struct Options {
+    int port = -1;
+    std::string bindAddress;
+    bool bindGiven = false;
+    std::string appData;
+    std::string logFolder;
+    int pathSetBy = -1;
+    int maxUsers = -1;
+    bool verbose = false;
+    std::vector<std::string> users;  // name:password:home[:rights]
+};
+
+void PrintHelp(const char* invalid)
+{
+    if (invalid)
+        std::fprintf(stderr, "Invalid parameter: %s\n\n", invalid);
+    std::fprintf(invalid ? stderr : stdout,
+                 "picturedrop-server: PictureDrop's FTP server for camera uploads, without a window.\n"
+                 "  -port:<n>          listen on this port (default: Configuration.ini, else 21; 0 picks a free one)\n"
+                 "  -bind:<address>    listen on this IPv4 address only (default: the settings, else all)\n"
+                 "  -appdata:<folder>  folder of Configuration.ini and Users.ini (default: the user's config folder)\n"
+                 "  -logfolder:<dir>   folder of the daily log (default: Configuration.ini, else the state folder)\n"
+                 "  -pathsetby:<0|1>   0: the client picks the folder, 1: hour folders (default: Configuration.ini)\n"
+                 "  -maxusers:<n>      most simultaneous connections\n"
+                 "  -user:<name>:<password>:<home>[:<rights>]\n"
+                 "                     add or replace an account; rights are letters d(ownload) u(pload) r(ename)\n"
+                 "                     x (delete) c(reate folders), default uc\n"
+                 "  -verbose           print every trace line on standard output\n"
+                 "  -min               accepted for compatibility (there is no window)\n"
+                 "  -?                 this text\n"
+                 "Ports below 1024 need privilege: use a port of 1024 or more, or grant the program\n"
+                 "cap_net_bind_service (setcap 'cap_net_bind_service=+ep' picturedrop-server).\n");
+}
+
+bool StartsWith(const std::string& text, const char* prefix, std::string& rest)
+{
+    const std::string p = prefix;
+    if (text.compare(0, p.size(), p) != 0)
+        return false;
+    rest = text.substr(p.size());
+    return true;
+}
+
+bool ParseNumber(const std::string& text, int& out)
+{
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 6)
+        return false;
+    out = std::atoi(text.c_str());
+    return true;
+}
+
+// 0 to go on, otherwise the exit code.
+int ParseOptions(int argc, char** argv, Options& o)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        std::string value;
+        if (arg == "-?" || arg == "--help") {
+            PrintHelp(nullptr);
+            return 1;
+        }
+        if (arg == "-min")
+            continue;
+        if (arg == "-verbose") {
+            o.verbose = true;
+        } else if (StartsWith(arg, "-port:", value)) {
+            if (!ParseNumber(value, o.port) || o.port > 65535) {
+                PrintHelp(argv[i]);
+                return 2;
+            }
+        } else if (StartsWith(arg, "-bind:", value)) {
+            o.bindAddress = value;
+            o.bindGiven = true;
+        } else if (StartsWith(arg, "-appdata:", value)) {
+            o.appData = value.empty() || value.back() == '/' ? value : value + "/";
+        } else if (StartsWith(arg, "-logfolder:", value)) {
+            o.logFolder = value.empty() || value.back() == '/' ? value : value + "/";
+        } else if (StartsWith(arg, "-pathsetby:", value)) {
+            if (!ParseNumber(value, o.pathSetBy) || o.pathSetBy > 1) {
+                PrintHelp(argv[i]);
+                return 2;
+            }
+        } else if (StartsWith(arg, "-maxusers:", value)) {
+            if (!ParseNumber(value, o.maxUsers) || o.maxUsers < 1) {
+                PrintHelp(argv[i]);
+                return 2;
+            }
+        } else if (StartsWith(arg, "-user:", value)) {
+            o.users.push_back(value);
+        } else {
+            PrintHelp(argv[i]);
+            return 2;
+        }
+    }
+    return 0;
+}
+
+bool AddUserOption(CUserManager& users, const std::string& spec)
+{
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (int field = 0; field < 2; ++field) {
+        const auto colon = spec.find(':', start);
+        if (colon == std::string::npos)
+            return false;
+        parts.push_back(spec.substr(start, colon - start));
+        start = colon + 1;
+    }
+    // The home may not hold a colon after the rights; the last field is rights only when it is letters.
+    std::string home = spec.substr(start);
+    std::string rights = "uc";
+    if (const auto colon = home.rfind(':'); colon != std::string::npos &&
+                                            home.find_first_not_of("durxc", colon + 1) == std::string::npos) {
+        rights = home.substr(colon + 1);
+        home.resize(colon);
+    }
+    if (parts[0].empty() || home.empty() || home[0] != '/')
+        return false;
+    CUser user;
+    user.m_sName = parts[0];
+    user.SetPassword(parts[1]);
+    apppaths::MakePrivateFolder(home);
+    CUserDirectory dir;
+    dir.m_sPath = home.size() > 1 && home.back() == '/' ? home.substr(0, home.size() - 1) : home;
+    dir.m_bIsHome = 1;
+    dir.m_bAllowDownload = rights.find('d') != std::string::npos;
+    dir.m_bAllowUpload = rights.find('u') != std::string::npos;
+    dir.m_bAllowRename = rights.find('r') != std::string::npos;
+    dir.m_bAllowDelete = rights.find('x') != std::string::npos;
+    dir.m_bAllowCreateDir = rights.find('c') != std::string::npos;
+    user.m_directories.push_back(dir);
+    users.AddOrReplaceUser(user);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    if (const int code = ParseOptions(argc, argv, options))
+        return code == 1 ? 0 : code;
+
+    // Every thread inherits this mask, so the signals reach only the wait below.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    const std::string stateFolder = apppaths::GetStateFolder();
+    if (!stateFolder.empty())
+        CMiniDump::Install(stateFolder, "CFTPServerApp");
+
+    const std::string appData = options.appData.empty() ? apppaths::GetAppDataFolder() : options.appData;
+    if (appData.empty() || !apppaths::MakePrivateFolder(appData.substr(0, appData.size() - 1))) {
+        std::fprintf(stderr, "picturedrop-server: no application-data folder (%s)\n", appData.c_str());
+        return 1;
+    }
+    CProgramSettings settings;
+    settings.Read();
+    settings.Write();
+
+    CConfiguration config;
+    config.m_bPortFromCommandLine = options.port >= 0;
+    if (options.port >= 0)
+        config.m_nPort = options.port;
+    // A missing file leaves the defaults in force; it is written when the configuration is changed.
+    config.ReadWriteConfiguration(false, appData + "Configuration.ini");
+
+    CEventQueue queue;
+    CFTPServer server;
+    server.m_nPort = config.m_nPort;
+    server.m_nMaxUsers = options.maxUsers > 0 ? static_cast<unsigned>(options.maxUsers) : config.m_nMaxUsers;
+    server.m_nTimeout = config.m_nConnectionTimeout;
+    server.m_nReceiveBuffer = config.m_nRcvBufferSize;
+    server.m_bPathSetByServer = (options.pathSetBy >= 0 ? options.pathSetBy : config.m_nPathSetBy) == 1;
+    server.m_sBindAddress = options.bindGiven ? options.bindAddress : settings.m_sBindAddress;
+    server.m_nPasvPortMin = settings.m_nPasvPortMin;
+    server.m_nPasvPortMax = settings.m_nPasvPortMax;
+    server.m_nStatisticsPeriod = kStatisticsPeriodMs;
+    CUserManager& users = server.GetUserManager();
+    users.SetUsersIniPath(appData + "Users.ini");
+    users.SetServiceCredentials(settings.GetServiceCredentials());
+    server.Create(&queue);
+    const std::string dataFolder = apppaths::GetDataFolder();
+    if (!dataFolder.empty())
+        EnsureAnonymousAccount(users, settings.m_sAnonymousPasswordHash, dataFolder + "anonymous");
+    for (const auto& spec : options.users) {
+        if (!AddUserOption(users, spec)) {
+            PrintHelp(("-user:" + spec).c_str());
+            return 2;
+        }
+    }
+
+    CFileThread fileThread(&server);
+    fileThread.Start();
+    CStdLogFile log;
+    log.m_deleteFile = [&fileThread](const std::string& path) { fileThread.QueueDeleteFile(path); };
+    const std::string logFolder = !options.logFolder.empty() ? options.logFolder
+                                  : !config.m_sLogFolder.empty() ? config.m_sLogFolder
+                                                                 : apppaths::GetDefaultLogFolder();
+    if (!logFolder.empty())
+        log.SetLogSettings(config.m_nLogLevel, logFolder);
+
+    std::atomic<bool> stopping {false};
+    std::thread consumer([&] {
+        while (!stopping) {
+            queue.WaitForPending(std::chrono::milliseconds(200));
+            for (const auto& e : queue.Drain()) {
+                if (e.code != kEventTrace)
+                    continue;
+                log.Write(e.userName, e.text, e.logLevel, &e.time);
+                if (options.verbose) {
+                    std::printf("[%d] %s: %s\n", e.traceLevel, e.userName.empty() ? "PictureDrop" : e.userName.c_str(),
+                                e.text.c_str());
+                    std::fflush(stdout);
+                }
+            }
+        }
+    });
+
+    int exitCode = 0;
+    if (!server.Start()) {
+        std::fprintf(stderr, "picturedrop-server: cannot listen on port %d: %s\n", config.m_nPort,
+                     server.GetStartError().c_str());
+        exitCode = 1;
+    } else {
+        std::printf("PictureDrop server listening on %s:%d\n",
+                    server.m_sBindAddress.empty() ? "0.0.0.0" : server.m_sBindAddress.c_str(),
+                    server.GetListeningPort());
+        std::fflush(stdout);
+        int signalNumber = 0;
+        sigwait(&stopSignals, &signalNumber);
+        server.Stop();
+    }
+    stopping = true;
+    consumer.join();
+    for (const auto& e : queue.Drain())
+        if (e.code == kEventTrace)
+            log.Write(e.userName, e.text, e.logLevel, &e.time);
+    server.SetTarget(nullptr);
+    log.Close();
+    fileThread.Quit();
+    return exitCode;
+}

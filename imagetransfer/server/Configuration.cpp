@@ -1,0 +1,77 @@
+#include "imagetransfer/server/Configuration.h"
+
+#include "imagetransfer/server/AppPaths.h"
+#include "imagetransfer/server/IniFile.h"
+
+namespace {
+constexpr const char* kServer = "FTP Server Settings";
+constexpr const char* kCamera = "Camera";
+constexpr const char* kUpload = "Upload Settings";
+constexpr const char* kApplication = "Application Settings";
+constexpr const char* kLog = "Log Settings";
+constexpr int kNoCameraType = 2147483647;
+constexpr unsigned kMaxUsersLimit = 25;
+}  // namespace
+
+bool CConfiguration::ReadWriteConfiguration(bool save, const std::string& path)
+{
+    const std::string file = path.empty() ? apppaths::GetAppDataFile("Configuration.ini", false) : path;
+    if (file.empty())
+        return false;
+    return save ? Save(file) : Load(file);
+}
+
+bool CConfiguration::Load(const std::string& path)
+{
+    CIniFile ini(path);
+    if (!ini.ReadFile())
+        return false;
+    int type = ini.GetIntDefault(kCamera, "Type", kNoCameraType);
+    if (type != kCameraTypeMpt17x && type != kCameraTypeMpt105)
+        type = m_chooseCameraType ? m_chooseCameraType(kCameraTypeMpt105) : kCameraTypeMpt105;
+    m_nCameraType = type;
+    if (type == kCameraTypeMpt17x) {
+        m_nConnectionTimeout = ini.GetIntDefault(kServer, "ConnectionTimeout", 1);
+        m_nMinDiskSpace = ini.GetIntDefault(kServer, "MinDiskSpace", 0);
+    } else {
+        m_nConnectionTimeout = ini.GetIntDefault(kServer, "ConnectionTimeout", 15);
+        m_nMinDiskSpace = ini.GetIntDefault(kServer, "MinDiskSpace", 1);
+    }
+    m_nPathSetBy = ini.GetIntDefault(kUpload, "PathSetBy", 1);
+    if (!m_bPortFromCommandLine)
+        m_nPort = ini.GetIntDefault(kServer, "Port", 21);
+    m_nRcvBufferSize = ini.GetIntDefault(kServer, "RcvBufferSize", 64);
+    m_nMaxUsers = static_cast<unsigned>(ini.GetIntDefault(kServer, "MaxUsers", 25));
+    if (m_nMaxUsers > kMaxUsersLimit - 1)
+        m_nMaxUsers = kMaxUsersLimit;
+    m_bJpegStreaming = ini.GetIntDefault(kUpload, "JPEG-Streaming", 0);
+    m_bAlignRight = ini.GetIntDefault(kApplication, "AlignRight", 0);
+    m_bAlwaysOnTop = ini.GetIntDefault(kApplication, "AlwaysOnTop", 0);
+    m_bPwdProtection = ini.GetIntDefault(kApplication, "PwdProtection", 0);
+    m_bStartWithWindows = ini.GetIntDefault(kApplication, "StartWithWindows", 0);
+    m_nLogLevel = ini.GetIntDefault(kLog, "LogLevel", 3);
+    if (m_nLogLevel < 2 || m_nLogLevel > 5)
+        m_nLogLevel = 3;
+    m_sLogFolder = ini.GetStringDefault(kLog, "LogFolder", "");
+    return true;
+}
+
+bool CConfiguration::Save(const std::string& path) const
+{
+    CIniFile ini(path);
+    ini.SetInt(kServer, "Port", m_nPort, true);
+    ini.SetInt(kServer, "MaxUsers", static_cast<int>(m_nMaxUsers), true);
+    ini.SetInt(kServer, "ConnectionTimeout", m_nConnectionTimeout, true);
+    ini.SetInt(kServer, "RcvBufferSize", m_nRcvBufferSize, true);
+    ini.SetInt(kServer, "MinDiskSpace", m_nMinDiskSpace, true);
+    ini.SetInt(kCamera, "Type", m_nCameraType, true);
+    ini.SetInt(kUpload, "PathSetBy", m_nPathSetBy, true);
+    ini.SetInt(kUpload, "JPEG-Streaming", m_bJpegStreaming, true);
+    ini.SetInt(kApplication, "AlignRight", m_bAlignRight, true);
+    ini.SetInt(kApplication, "AlwaysOnTop", m_bAlwaysOnTop, true);
+    ini.SetInt(kApplication, "PwdProtection", m_bPwdProtection, true);
+    ini.SetInt(kApplication, "StartWithWindows", m_bStartWithWindows, true);
+    ini.SetInt(kLog, "LogLevel", m_nLogLevel, true);
+    ini.SetValue(kLog, "LogFolder", m_sLogFolder, true);
+    return ini.WriteFile();
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The server and application configuration kept in "Configuration.ini".
+
+#include <functional>
+#include <string>
+
+class CConfiguration {
+public:
+    static constexpr int kCameraTypeMpt17x = 0;
+    static constexpr int kCameraTypeMpt105 = 1;
+
+    int m_nPort = 21;
+    unsigned m_nMaxUsers = 25;
+    int m_nConnectionTimeout = 15;
+    int m_nRcvBufferSize = 64;
+    int m_nMinDiskSpace = 1;
+    int m_nCameraType = kCameraTypeMpt105;
+    int m_nPathSetBy = 1;  // 0 the client chooses the folder, 1 the server files into hour folders
+    int m_bJpegStreaming = 0;
+    int m_bAlignRight = 0;
+    int m_bAlwaysOnTop = 0;
+    int m_bPwdProtection = 0;
+    int m_bStartWithWindows = 0;
+    int m_nLogLevel = 3;
+    std::string m_sLogFolder;
+
+    // True when the port came from the command line; the file's port is then not read.
+    bool m_bPortFromCommandLine = false;
+    // Asked when the file names no valid camera type; gets the preselected entry, returns the choice.
+    std::function<int(int)> m_chooseCameraType;
+
+    // Loads or saves the file; an empty path means "Configuration.ini" in the application-data folder.
+    // A load of a missing or unreadable file returns false and changes nothing.
+    bool ReadWriteConfiguration(bool save, const std::string& path = {});
+
+private:
+    bool Load(const std::string& path);
+    bool Save(const std::string& path) const;
+};

@@ -1,0 +1,56 @@
+#pragma once
+// The program's own settings store (in place of its registry section "PictureDropSettings"): window
+// state, viewer options and the secrets, which are kept only as salted hashes.
+
+#include "imagetransfer/server/UserManager.h"
+
+#include <string>
+
+class CProgramSettings {
+public:
+    // An empty path takes the per-user store.
+    explicit CProgramSettings(std::string path = {});
+
+    void Read();
+    void Write() const;
+
+    // Values of the section, with their defaults.
+    std::string m_sCurUser;
+    std::string m_sFtpRoot;
+    int m_bAllowMultInst = 0;
+    int m_nTraceLevel = 3;
+    std::string m_sCurrentPath;
+    int m_bShowDiagnostics = 1;
+    int m_bTiffScaling = 0;
+    int m_nStartPage = 207;
+    int m_nFrameStatus = 1;
+    int m_nFrameTop = 100;
+    int m_nFrameLeft = 100;
+    int m_nFrameBottom = 580;
+    int m_nFrameRight = 640;
+
+    // Server settings that used to be fixed in the program.
+    std::string m_sBindAddress;   // empty: every local address
+    int m_nPasvPortMin = 0;
+    int m_nPasvPortMax = 0;
+    int m_bServiceLogin = 1;
+    std::string m_sServiceUserHash;
+    std::string m_sServicePasswordHash;
+    std::string m_sAnonymousPasswordHash;
+    std::string m_sAccessPasswordHash;
+
+    CServiceCredentials GetServiceCredentials() const;
+    // The access password of the protected commands; the entry is compared in lower case.
+    bool CheckAccessPassword(const std::string& entry) const;
+    void SetAccessPassword(const std::string& plain);
+    bool CheckAnonymousPassword(const std::string& entry) const;
+
+    const std::string& GetPath() const { return m_sPath; }
+
+private:
+    std::string m_sPath;
+};
+
+// Keeps the account "anonymous" in the list: its password is the configured one (as a hash), its home a
+// private folder of the program's data, and it gets least privilege. Returns true when it changed.
+bool EnsureAnonymousAccount(CUserManager& users, const std::string& passwordHash, const std::string& home);
