@@ -1,0 +1,550 @@
+#include "devicelink/CRS232Connection.h"
+
+#include "core/CoreConstants.h"
+#include "core/ErrorHandler.h"
+#include "devicelink/LinkConstants.h"
+#include "kit/GwClock.h"
+#include "portserver/client/CFanlinkClient.h"
+#include "portserver/core/PortErrors.h"
+
+#include <QDBusConnection>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+
+namespace {
+
+// Characters asked of the server per call; a short read returns what came within the wait.
+constexpr int kFetchChunk = 256;
+// A poll tick takes at most this much, so that a device that never stops sending cannot hold
+// the GUI thread.
+constexpr int kMaxCharsPerTick = 4096;
+// Reset hands on what arrived before the purge in at most this many rounds.
+constexpr int kMaxResetRounds = 64;
+
+GwString fromBytes(const QByteArray& bytes)
+{
+    return GwString(bytes.constData(), static_cast<int>(bytes.size()));
+}
+
+QByteArray toBytes(const GwString& text)
+{
+    return QByteArray(text.c_str(), text.length());
+}
+
+GwString warningText(unsigned number, const GwString& argument = GwString())
+{
+    return ErrorHandler::GetStr(number, core::kSectionWarnings, argument);
+}
+
+class WaitCursor {
+public:
+    WaitCursor() { ErrorHandler::set_wait(); }
+    ~WaitCursor() { ErrorHandler::destroy_wait(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+}  // namespace
+
+struct CRS232Connection::Watchdog {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool stop = false;
+    bool finished = false;
+};
+
+CRS232Connection::CRS232Connection(GwCore* frame, CDevCallback error, CDevCallback receive, CDevCallback send)
+    : CRS232Connection(frame, error, receive, send, QDBusConnection::sessionBus())
+{
+}
+
+CRS232Connection::CRS232Connection(GwCore* frame, CDevCallback error, CDevCallback receive, CDevCallback send,
+                                   const QDBusConnection& bus)
+    : CDevConnection(frame, error, receive, send), m_pBus(std::make_unique<QDBusConnection>(bus))
+{
+    CRS232Connection::Construct();
+}
+
+CRS232Connection::~CRS232Connection()
+{
+    StopWatchDogThread();
+    // Giving the object back leaves its port; the port itself is the server's business.
+    m_pServer.reset();
+}
+
+bool CRS232Connection::Construct()
+{
+    m_sPortName.clear();
+    m_sPortParams.clear();
+    StopWatchDogThread();
+    m_pServer.reset();
+
+    auto server = std::make_shared<fanlink::CFanlinkClient>(*m_pBus);
+    if (!m_pBus->isConnected() || server->create().failed()) {
+        CallError_CB(warningText(devlink::kWarningNoServer));
+        return false;
+    }
+    m_pServer = std::move(server);
+    if (!StartWatchDogThread()) {
+        CallError_CB(devlink::kWatchdogFailed);
+        return false;
+    }
+    return true;
+}
+
+// ---- watchdog
+
+bool CRS232Connection::StartWatchDogThread()
+{
+    if (!m_pServer)
+        return false;
+    auto watchdog = std::make_shared<Watchdog>();
+    try {
+        m_thread = std::thread(&CRS232Connection::WatchDogThread, m_pServer, watchdog);
+    } catch (const std::system_error&) {
+        return false;
+    }
+    m_pWatchdog = std::move(watchdog);
+    return true;
+}
+
+void CRS232Connection::WatchDogThread(std::shared_ptr<fanlink::CFanlinkClient> server, std::shared_ptr<Watchdog> watchdog)
+{
+    for (;;) {
+        // Only the call matters: it keeps this client's last access fresh. A lost port shows at
+        // the next read or write.
+        bool open = false;
+        server->isOpen(open);
+        std::unique_lock<std::mutex> lock(watchdog->mutex);
+        if (watchdog->changed.wait_for(lock, std::chrono::milliseconds(devlink::kWatchdogPeriodMs),
+                                       [&watchdog] { return watchdog->stop; }))
+            break;
+    }
+    {
+        std::lock_guard<std::mutex> lock(watchdog->mutex);
+        watchdog->finished = true;
+    }
+    watchdog->changed.notify_all();
+}
+
+void CRS232Connection::StopWatchDogThread()
+{
+    if (!m_pWatchdog)
+        return;
+    bool finished;
+    {
+        std::unique_lock<std::mutex> lock(m_pWatchdog->mutex);
+        m_pWatchdog->stop = true;
+        m_pWatchdog->changed.notify_all();
+        finished = m_pWatchdog->changed.wait_for(lock, std::chrono::milliseconds(devlink::kWatchdogStopMs),
+                                                 [this] { return m_pWatchdog->finished; });
+    }
+    // A thread stuck in a server call holds its own references and ends on its own.
+    if (finished)
+        m_thread.join();
+    else
+        m_thread.detach();
+    m_pWatchdog.reset();
+}
+
+// ---- server calls
+
+void CRS232Connection::Check(const fanlink::CFanlinkStatus& status) const
+{
+    if (status.failed())
+        throw CComError{status.result, GwString::fromQString(status.text), status.portError()};
+}
+
+bool CRS232Connection::ServerIsOpen() const
+{
+    bool open = false;
+    Check(m_pServer->isOpen(open));
+    return open;
+}
+
+bool CRS232Connection::ServerIsPortOwner() const
+{
+    bool owner = false;
+    Check(m_pServer->isPortOwner(owner));
+    return owner;
+}
+
+GwString CRS232Connection::ServerRead(int timeoutMs, int count) const
+{
+    QByteArray received;
+    Check(m_pServer->readStr(timeoutMs, count, received));
+    return fromBytes(received);
+}
+
+void CRS232Connection::OutputCOMError(const CComError& error)
+{
+    GwString message = devlink::kComErrorPrefix;
+    if (error.portError == fanlink::kErrNoAccess) {
+        // The port really belongs to another client now: say which port.
+        GwString port = m_sPortName;
+        if (m_pServer) {
+            QString name;
+            if (!m_pServer->portName(name).failed() && !name.isEmpty())
+                port = GwString::fromQString(name);
+        }
+        message += warningText(devlink::kWarningNotOwner, port);
+    } else if (!error.text.isEmpty()) {
+        GwString text = error.text;
+        while (text.endsWith("\n") || text.endsWith("\r"))
+            text.truncate(text.length() - 1);
+        message += text;
+    } else {
+        message += GwString::format("Unknown error 0x%0X", error.result);
+    }
+    CallErrorCallbackOnly(message);
+}
+
+void CRS232Connection::ReportNotOwner()
+{
+    CallError_CB(warningText(devlink::kWarningNotOwner, m_sPortName));
+}
+
+bool CRS232Connection::MayAccess(bool silent)
+{
+    if (HasError() || !m_pServer)
+        return false;
+    if (ServerIsPortOwner())
+        return true;
+    if (!silent)
+        ReportNotOwner();
+    return false;
+}
+
+// ---- reading characters
+
+int CRS232Connection::ReadChar(int timeoutMs)
+{
+    if (m_sFetched.isEmpty())
+        m_sFetched = ServerRead(timeoutMs, kFetchChunk);
+    if (m_sFetched.isEmpty())
+        return -1;
+    const auto c = static_cast<std::uint8_t>(m_sFetched[0]);
+    m_sFetched.remove(0, 1);
+    return c;
+}
+
+bool CRS232Connection::TryReRead()
+{
+    if (!m_pServer)
+        return true;
+    try {
+        if (m_sFetched.isEmpty())
+            m_sFetched = ServerRead(devlink::kProbeMs, 1);
+    } catch (const CComError& error) {
+        OutputCOMError(error);
+        return true;
+    }
+    if (m_sFetched.isEmpty())
+        return true;
+    // The caught character stays for the read under way, which now accepts it even without a start.
+    m_bLateData = true;
+    return false;
+}
+
+int CRS232Connection::ReceiveAvailable()
+{
+    if (HasError() || !m_pServer)
+        return -1;
+    if (!ServerIsOpen())
+        return -1;
+    if (!ServerIsPortOwner()) {
+        ReportNotOwner();
+        return -1;
+    }
+    int taken = 0;
+    while (taken < kMaxCharsPerTick) {
+        const int c = ReadChar(devlink::kPollReadMs);
+        if (c < 0)
+            return taken;
+        ++taken;
+        if (IsAsyncAllMode()) {
+            m_sBuffer += static_cast<char>(c);
+            if (c == GetStopRx() || c == devlink::kLineFeed || m_sBuffer.length() >= devlink::kMaxAsyncLine) {
+                const GwString text = m_sBuffer;
+                m_sBuffer.clear();
+                CallReceive_CB(text);
+                if (DeletePending())
+                    return taken;
+            }
+            continue;
+        }
+        if (c == GetStartRx()) {
+            m_sBuffer.clear();
+        } else if (c == GetStopRx()) {
+            const GwString telegram = GwString(static_cast<char>(GetStartTx())) + m_sBuffer
+                + GwString(static_cast<char>(GetStopTx()));
+            m_sBuffer.clear();
+            CallReceive_CB(telegram);
+            return taken;
+        } else {
+            m_sBuffer += static_cast<char>(c);
+            if (m_sBuffer.length() >= devlink::kMaxFramedTelegram) {
+                m_sBuffer.clear();
+                ReportOverflow();
+            }
+        }
+    }
+    return taken;
+}
+
+int CRS232Connection::AsyncReceive()
+{
+    RequestScope scope(*this);
+    if (!scope)
+        return 0;
+    try {
+        return ReceiveAvailable() < 0 ? 0 : 1;
+    } catch (const CComError& error) {
+        OutputCOMError(error);
+        return 0;
+    }
+}
+
+// ---- the link
+
+int CRS232Connection::ConnectionType() const
+{
+    return devlink::kConnectionSerial;
+}
+
+bool CRS232Connection::Initialise(const GwString& parameters)
+{
+    RequestScope scope(*this);
+    if (!scope)
+        return false;
+    ClearError();
+    const int colon = parameters.find(':');
+    const GwString port = colon < 0 ? parameters : parameters.left(colon);
+    GwString rest = colon < 0 ? GwString() : parameters.mid(colon + 1);
+    const int next = rest.find(':');
+    if (next >= 0)
+        rest.truncate(next);
+    try {
+        if (m_pServer && ServerIsOpen() && port == m_sPortName && rest == m_sPortParams)
+            return true;
+        m_sPortName = port;
+        m_sPortParams = rest;
+        if (!m_pServer) {
+            CallError_CB(devlink::kComObjectMissing);
+            return false;
+        }
+        m_sFetched.clear();
+        if (m_sPortName == devlink::kPortNone) {
+            Check(m_pServer->close());
+            return false;
+        }
+        Check(m_pServer->openStr(ClientType(), m_sPortName.toQString(), m_sPortParams.toQString()));
+        if (!ServerIsOpen()) {
+            CallError_CB(warningText(devlink::kWarningPortNotOpen, m_sPortName));
+            return false;
+        }
+        if (!ServerIsPortOwner()) {
+            ReportNotOwner();
+            return false;
+        }
+        return true;
+    } catch (const CComError& error) {
+        OutputCOMError(error);
+        return false;
+    }
+}
+
+GwString CRS232Connection::ReadFramed()
+{
+    RequestScope scope(*this);
+    if (!scope || HasError())
+        return GwString();
+    bool started = GetStartRx() == 0;
+    m_bLateData = false;
+    SynchronScope synchron(*this);
+    try {
+        if (!MayAccess(m_sPortName == devlink::kPortNone) || !synchron.active())
+            return GwString();
+        StartRequestTimer();
+        m_sBuffer.clear();
+        bool complete = false;
+        bool overflow = false;
+        while (!complete && !overflow && !TimeoutReached()) {
+            const int c = ReadChar(devlink::kFramedReadMs);
+            if (c < 0) {
+                EmulateMultitask();
+                continue;
+            }
+            if (c == GetStopRx() && (started || m_bLateData)) {
+                complete = true;
+                StopRequestTimer();
+            } else if (c == GetStartRx()) {
+                started = true;
+                m_sBuffer.clear();
+                RestartRequestTimer(devlink::kInterCharacterMs);
+            } else if (started || m_bLateData) {
+                m_sBuffer += static_cast<char>(c);
+                overflow = m_sBuffer.length() >= devlink::kMaxFramedTelegram;
+                RestartRequestTimer(devlink::kInterCharacterMs);
+            }
+        }
+        StopRequestTimer();
+        if (overflow) {
+            // An overlong telegram is no reply: it is dropped, not handed to the parser.
+            m_sBuffer.clear();
+            ReportOverflow();
+            return GwString();
+        }
+        if (TimeoutReached() && !complete && IsEnabled()) {
+            CallError_CB(ErrorHandler::error_msg(devlink::kErrorReadTimeout));
+            m_sBuffer.clear();
+        }
+        const GwString telegram = m_sBuffer;
+        m_sBuffer.clear();
+        if (!telegram.isEmpty())
+            CallReceive_CB(GwString(static_cast<char>(GetStartRx())) + telegram + GwString(static_cast<char>(GetStopRx())));
+        return telegram;
+    } catch (const CComError& error) {
+        StopRequestTimer();
+        OutputCOMError(error);
+        return GwString();
+    }
+}
+
+GwString CRS232Connection::Read()
+{
+    RequestScope scope(*this);
+    if (!scope)
+        return GwString();
+    SynchronScope synchron(*this);
+    if (HasError())
+        return GwString();
+    try {
+        if (!MayAccess(false) || !synchron.active())
+            return GwString();
+        StartRequestTimer();
+        GwString text;
+        while (!TimeoutReached()) {
+            if (!m_sFetched.isEmpty()) {
+                text += m_sFetched;
+                m_sFetched.clear();
+            }
+            text += ServerRead(devlink::kFramedReadMs, devlink::kMaxUnframedRead);
+            // Pumped every round: the time-out is a timer, and a device that keeps sending must
+            // not keep it from firing.
+            EmulateMultitask();
+        }
+        StopRequestTimer();
+        CallReceive_CB(text);
+        return text;
+    } catch (const CComError& error) {
+        StopRequestTimer();
+        OutputCOMError(error);
+        return GwString();
+    }
+}
+
+int CRS232Connection::ReadBinary(std::uint8_t*, int)
+{
+    return 0;
+}
+
+void CRS232Connection::Write(const GwString& text)
+{
+    RequestScope scope(*this);
+    if (!scope)
+        return;
+    Reset();
+    if (!scope || HasError() || !m_pServer || m_sPortName == devlink::kPortNone)
+        return;
+    try {
+        if (!MayAccess(false))
+            return;
+        Check(m_pServer->writeStr(toBytes(text)));
+        CallSend_CB(text);
+    } catch (const CComError& error) {
+        OutputCOMError(error);
+    }
+}
+
+bool CRS232Connection::Reset()
+{
+    RequestScope scope(*this);
+    try {
+        // Every telegram that has arrived is handed on before the purge: unsolicited device
+        // messages must not be lost to a request.
+        for (int round = 0; scope && round < kMaxResetRounds; ++round)
+            if (ReceiveAvailable() <= 0)
+                break;
+        m_sBuffer.clear();
+        m_sFetched.clear();
+        if (scope && m_pServer && ServerIsPortOwner())
+            Check(m_pServer->purge());
+    } catch (const CComError& error) {
+        OutputCOMError(error);
+    }
+    return true;
+}
+
+void CRS232Connection::WriteFramed(const GwString& text)
+{
+    RequestScope scope(*this);
+    GwString framed = text;
+    PackData(framed);
+    SynchronScope synchron(*this);
+    Write(framed);
+}
+
+GwString CRS232Connection::WriteReadFramed(const GwString& text)
+{
+    RequestScope scope(*this);
+    WriteFramed(text);
+    return scope ? ReadFramed() : GwString();
+}
+
+// ---- bus exchange
+
+bool CRS232Connection::WriteNetwork(const GwString& address, const GwString& data)
+{
+    RequestScope scope(*this);
+    WaitCursor cursor;
+    const GwString poll = address + GwString(static_cast<char>(devlink::kRs));
+    const long long deadline = GwClock::now_ms() + devlink::kNetworkPollBudgetMs;
+    bool ready = false;
+    for (int attempt = 0; scope && attempt < devlink::kNetworkPollAttempts && !HasError(); ++attempt) {
+        Write(poll);
+        const GwString reply = Read();
+        if (!reply.isEmpty() && static_cast<std::uint8_t>(reply[0]) == devlink::kEot) {
+            ready = true;
+            break;
+        }
+        if (GwClock::now_ms() >= deadline)
+            break;
+    }
+    if (!ready) {
+        if (scope)
+            CallErrorCallbackOnly(GwString(devlink::kNetworkNoAnswer) + " (" + address + ")");
+        return false;
+    }
+    Write(address + GwString(static_cast<char>(devlink::kStx)) + data + GwString(static_cast<char>(devlink::kEtx)));
+    return true;
+}
+
+GwString CRS232Connection::ReadNetwork(const GwString& address)
+{
+    RequestScope scope(*this);
+    WaitCursor cursor;
+    const GwString poll = address + GwString(static_cast<char>(devlink::kRs));
+    Write(poll);
+    GwString reply = Read();
+    if (scope && reply.find(static_cast<char>(devlink::kStx)) < 0) {
+        Write(poll);
+        reply = Read();
+    }
+    if (reply.length() <= devlink::kNetworkHeader + 1)
+        return GwString();
+    return reply.subString(devlink::kNetworkHeader, reply.length() - 2);
+}

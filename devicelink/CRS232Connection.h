@@ -1,0 +1,95 @@
+#pragma once
+// CRS232Connection: the serial link. It never opens a port itself: every connection asks the port
+// server (Fanlink, on the session bus) for a connection object and does all port work through it.
+// The server lends the port to one client at a time; a watchdog thread calls it every 5 s so that
+// this client's port is never taken over for being idle. On top of the link: the addressed
+// exchange with one device of a serial bus line.
+
+#include "devicelink/CDevConnection.h"
+
+#include <memory>
+#include <thread>
+
+class QDBusConnection;
+
+namespace fanlink {
+class CFanlinkClient;
+struct CFanlinkStatus;
+}  // namespace fanlink
+
+// A failed call into the port server, as the server or the bus reported it. Thrown by the calls
+// below and caught inside the connection.
+struct CComError {
+    unsigned result = 0;
+    GwString text;
+    int portError = 0;  // the server's own error number (2000..2011), else 0
+};
+
+class CRS232Connection : public CDevConnection {
+public:
+    // On the session bus.
+    CRS232Connection(GwCore* frame, CDevCallback error, CDevCallback receive, CDevCallback send);
+    CRS232Connection(GwCore* frame, CDevCallback error, CDevCallback receive, CDevCallback send,
+                     const QDBusConnection& bus);
+
+    bool Construct() override;
+    bool TryReRead() override;
+    int ConnectionType() const override;
+    bool Reset() override;
+    // "<port>:<baud>,<parity>,<data bits>,<stop bits>"; true when the port is open and ours.
+    bool Initialise(const GwString& parameters) override;
+    int AsyncReceive() override;
+    GwString Read() override;
+    GwString ReadFramed() override;
+    // Not supported on the serial link: 0.
+    int ReadBinary(std::uint8_t* buffer, int count) override;
+    void Write(const GwString& text) override;
+    void WriteFramed(const GwString& text) override;
+    GwString WriteReadFramed(const GwString& text) override;
+
+    // Bus exchange with the device at the two-character address: polls it until it is ready (a
+    // bounded number of times), then sends the data; false when it never got ready.
+    bool WriteNetwork(const GwString& address, const GwString& data);
+    // Polls the device and returns its reply without the header and the closing byte.
+    GwString ReadNetwork(const GwString& address);
+
+    const GwString& PortName() const { return m_sPortName; }
+    const GwString& PortParameters() const { return m_sPortParams; }
+    bool WatchdogRunning() const { return m_pWatchdog != nullptr; }
+
+protected:
+    ~CRS232Connection() override;
+
+    void OutputCOMError(const CComError& error);
+    bool StartWatchDogThread();
+    void StopWatchDogThread();
+
+private:
+    struct Watchdog;
+    static void WatchDogThread(std::shared_ptr<fanlink::CFanlinkClient> server, std::shared_ptr<Watchdog> watchdog);
+
+    // Calls into the server; each throws CComError on failure.
+    void Check(const fanlink::CFanlinkStatus& status) const;
+    bool ServerIsOpen() const;
+    bool ServerIsPortOwner() const;
+    // What arrived within the wait, at most count characters.
+    GwString ServerRead(int timeoutMs, int count) const;
+
+    // The next character (those already fetched first), -1 when none came within the wait.
+    int ReadChar(int timeoutMs);
+    // Hands on what has arrived; the number of characters taken, -1 when the link cannot be read.
+    int ReceiveAvailable();
+    // The access check of reads and writes; reports Warnings 73 unless silent.
+    bool MayAccess(bool silent);
+    void ReportNotOwner();
+
+    std::unique_ptr<QDBusConnection> m_pBus;
+    GwString m_sPortName;
+    GwString m_sPortParams;
+    std::shared_ptr<fanlink::CFanlinkClient> m_pServer;
+    bool m_bLateData = false;
+    // Characters fetched from the server but not yet taken by a read.
+    GwString m_sFetched;
+    std::shared_ptr<Watchdog> m_pWatchdog;
+    std::thread m_thread;
+};
