@@ -55,6 +55,7 @@ inline constexpr std::size_t kMaxUdpPayload = 1000;
 inline constexpr std::size_t kMaxImageWidth = 2048;
 inline constexpr int kMaxChannels = 100;
 inline constexpr int kMaxPendingOutputs = 10000;
+inline constexpr std::size_t kMaxReceivedLog = 10000;  // requests kept for receivedTelegrams()
 
 // Time
 using Millis = std::chrono::milliseconds;

@@ -40,6 +40,23 @@ std::string SimControlChannel::unescape(const std::string& text)
     return out;
 }
 
+bool SimControlChannel::parseFault(const std::string& kind, int ms, SimFault& fault)
+{
+    if (kind == "err")
+        fault = SimFault::Err;
+    else if (kind == "busy")
+        fault = SimFault::Busy;
+    else if (kind == "silent")
+        fault = SimFault::Silent;
+    else if (kind == "split")
+        fault = SimFault::Split;
+    else if (kind == "delay" && ms > 0 && ms <= kMaxDelayMs)
+        fault = SimFault::Delay;
+    else
+        return false;
+    return true;
+}
+
 std::string SimControlChannel::execute(const std::string& line, bool& quit)
 {
     std::istringstream in(line);
@@ -60,23 +77,26 @@ std::string SimControlChannel::execute(const std::string& line, bool& quit)
         m_server.inject(unescape(rest));
         return kOk;
     }
-    if (command == "next") {
+    if (command == "next" || command == "on") {
         std::istringstream args(rest);
+        std::string prefix;
+        if (command == "on")
+            args >> prefix;
         std::string kind;
         int ms = 0;
         args >> kind >> ms;
-        if (kind == "err")
-            m_server.failNext(SimFault::Err);
-        else if (kind == "busy")
-            m_server.failNext(SimFault::Busy);
-        else if (kind == "silent")
-            m_server.failNext(SimFault::Silent);
-        else if (kind == "split")
-            m_server.failNext(SimFault::Split);
-        else if (kind == "delay" && ms > 0 && ms <= kMaxDelayMs)
-            m_server.failNext(SimFault::Delay, ms);
-        else
-            return error("next err|busy|silent|split|delay <ms>");
+        SimFault fault;
+        if (prefix.empty() && command == "on")
+            return error("on <telegram prefix> err|busy|silent|split|delay <ms>");
+        if (!parseFault(kind, ms, fault))
+            return error(command + (command == "on" ? " <prefix>" : "") + " err|busy|silent|split|delay <ms>");
+        m_server.failNext(fault, ms, prefix);
+        return kOk;
+    }
+    if (command == "drop-on") {
+        if (rest.empty())
+            return error("drop-on <telegram prefix>");
+        m_server.dropLinkOn(rest);
         return kOk;
     }
     if (command == "drop") {
@@ -113,7 +133,8 @@ std::string SimControlChannel::execute(const std::string& line, bool& quit)
         return value + "\n" + kOk;
     }
     if (command == "help")
-        return "inject <text> | next err|busy|silent|split|delay <ms> | drop <n> | power | dump | "
+        return "inject <text> | next err|busy|silent|split|delay <ms> | on <prefix> <fault> | drop <n> | "
+               "drop-on <prefix> | power | dump | "
                "format <P,D> | set <name> <value> | get <name> | quit\n" + std::string(kOk);
     return error("unknown command " + command);
 }

@@ -3,11 +3,11 @@
 // a local socket, each answered by lines ending with "OK" or "ERROR <reason>". The commands are
 // listed in sim/README.md.
 
+#include "sim/SimServer.h"
+
 #include <string>
 
 namespace sim {
-
-class SimServer;
 
 class SimControlChannel {
 public:
@@ -20,6 +20,8 @@ public:
     static std::string unescape(const std::string& text);
 
 private:
+    static bool parseFault(const std::string& kind, int ms, SimFault& fault);
+
     SimServer& m_server;
 };
 

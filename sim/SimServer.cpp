@@ -282,7 +282,34 @@ void SimServer::run()
                 ::close(l->fd);
             return l->closed;
         });
+        notifyWaiters();
     }
+}
+
+void SimServer::notifyWaiters()
+{
+    const int links = static_cast<int>(std::count_if(m_links.begin(), m_links.end(),
+                                                     [](const auto& l) { return !l->pty && !l->closed; }));
+    {
+        std::lock_guard<std::mutex> lock(m_waitMutex);
+        if (links == m_tcpLinkCount && m_telegramCount == m_seenCount)
+            return;
+        m_tcpLinkCount = links;
+        m_seenCount = m_telegramCount;
+    }
+    m_waitChanged.notify_all();
+}
+
+bool SimServer::waitForTcpLinks(int count, std::chrono::milliseconds within)
+{
+    std::unique_lock<std::mutex> lock(m_waitMutex);
+    return m_waitChanged.wait_for(lock, within, [&] { return m_tcpLinkCount >= count; });
+}
+
+bool SimServer::waitForTelegrams(std::size_t count, std::chrono::milliseconds within)
+{
+    std::unique_lock<std::mutex> lock(m_waitMutex);
+    return m_waitChanged.wait_for(lock, within, [&] { return m_seenCount >= count; });
 }
 
 void SimServer::acceptClient()
@@ -424,16 +451,19 @@ void SimServer::handleBus(Link& link, const std::string& bytes)
 
 void SimServer::onTelegram(Link& link, const std::string& telegram, bool viaBus)
 {
+    if (m_received.size() >= kMaxReceivedLog)
+        m_received.erase(m_received.begin(), m_received.begin() + kMaxReceivedLog / 2);
     m_received.push_back(telegram);
-    if (m_dropAfter > 0 && --m_dropAfter == 0) {
+    ++m_telegramCount;
+    const bool dropHere = (m_dropAfter > 0 && --m_dropAfter == 0)
+        || (!m_dropOn.empty() && telegram.rfind(m_dropOn, 0) == 0);
+    if (dropHere) {
+        m_dropOn.clear();
         dropLink(link);
         return;
     }
-    std::pair<SimFault, int> fault{SimFault::Delay, 0};
-    if (!m_faults.empty()) {
-        fault = m_faults.front();
-        m_faults.pop_front();
-    }
+    const PendingFault pending = takeFault(telegram);
+    const std::pair<SimFault, int> fault{pending.kind, pending.delayMs};
     // The echo of a switch to or from the terminal defaults still travels the old way.
     const bool defaultsBefore = m_device->terminalDefaults();
     SimResponse response;
@@ -463,6 +493,17 @@ void SimServer::onTelegram(Link& link, const std::string& telegram, bool viaBus)
     if (!link.pty)
         for (const std::string& line : response.binaryLines)
             schedule(link, line, kImageLinePause, false);
+}
+
+SimServer::PendingFault SimServer::takeFault(const std::string& telegram)
+{
+    for (auto it = m_faults.begin(); it != m_faults.end(); ++it)
+        if (telegram.rfind(it->prefix, 0) == 0) {
+            PendingFault fault = *it;
+            m_faults.erase(it);
+            return fault;
+        }
+    return PendingFault{SimFault::Delay, 0, {}};
 }
 
 std::string SimServer::frame(const Link& link, const std::string& text) const
@@ -542,9 +583,14 @@ void SimServer::inject(const std::string& telegram)
     });
 }
 
-void SimServer::failNext(SimFault fault, int delayMs)
+void SimServer::failNext(SimFault fault, int delayMs, const std::string& prefix)
 {
-    call([&] { m_faults.emplace_back(fault, delayMs); });
+    call([&] { m_faults.push_back(PendingFault{fault, delayMs, prefix}); });
+}
+
+void SimServer::dropLinkOn(const std::string& prefix)
+{
+    call([&] { m_dropOn = prefix; });
 }
 
 void SimServer::dropLinkAfter(int telegrams)
@@ -558,6 +604,7 @@ void SimServer::powerCycle()
         m_device->powerCycle();
         m_faults.clear();
         m_dropAfter = 0;
+        m_dropOn.clear();
         m_ptyDead = false;
         for (auto& link : m_links) {
             link->out.clear();

@@ -57,14 +57,20 @@ public:
 
     // Control API.
     void inject(const std::string& telegram);            // unsolicited telegram on every link
-    void failNext(SimFault fault, int delayMs = 0);      // applies to the next request, in order
+    // The fault applies to the next request that begins with `prefix` (any request when empty);
+    // queued faults are used in the order given.
+    void failNext(SimFault fault, int delayMs = 0, const std::string& prefix = {});
     void dropLinkAfter(int telegrams);                   // the link dies as the n-th next request arrives
+    void dropLinkOn(const std::string& prefix);          // ... or as a request beginning with prefix arrives
     void powerCycle();                                   // TCP links close; working = permanent
     std::string dumpState();
     void setClientFormat(const std::string& format);     // "O,7": what a pty client set (parity, data bits)
     void withDevice(const std::function<void(SimDevice&)>& action);
-    std::vector<std::string> receivedTelegrams();        // every request seen, in order
+    std::vector<std::string> receivedTelegrams();        // the requests seen, in order (the latest ones)
     int openTcpLinks();
+    // Waits, up to `within`, until this many TCP links are open / requests were seen in all.
+    bool waitForTcpLinks(int count, std::chrono::milliseconds within);
+    bool waitForTelegrams(std::size_t count, std::chrono::milliseconds within);
 
 private:
     struct Chunk {
@@ -104,14 +110,28 @@ private:
     std::vector<std::unique_ptr<Link>> m_links;
     bool m_ptyDead = false;
 
-    std::deque<std::pair<SimFault, int>> m_faults;
+    struct PendingFault {
+        SimFault kind;
+        int delayMs;
+        std::string prefix;
+    };
+    PendingFault takeFault(const std::string& telegram);
+    void notifyWaiters();
+
+    std::deque<PendingFault> m_faults;
     int m_dropAfter = 0;
+    std::string m_dropOn;
+    std::size_t m_telegramCount = 0;
     std::string m_clientFormat;
     std::vector<std::string> m_received;
 
     int m_wake[2] = {-1, -1};
     std::mutex m_taskMutex;
     std::vector<std::function<void()>> m_tasks;
+    std::mutex m_waitMutex;               // guards the two counts below for the waiting tests
+    std::condition_variable m_waitChanged;
+    int m_tcpLinkCount = 0;
+    std::size_t m_seenCount = 0;
     std::thread m_thread;
     std::atomic<bool> m_stopping{false};
     bool m_running = false;

@@ -20,6 +20,12 @@ TEST(SimControlChannel, CommandsReachTheDevice)
     EXPECT_EQ(control.execute("inject \\x30SYS-INFO ready", quit), "OK\n");
     EXPECT_EQ(sim.peer->readFramed(), stx("0SYS-INFO ready"));
     EXPECT_NE(control.execute("dump", quit).find("W LKX=0123\n"), std::string::npos);
+    EXPECT_EQ(control.execute("on 3?HS busy", quit), "OK\n");
+    EXPECT_EQ(sim.peer->request("11"), stx("11"));
+    EXPECT_EQ(sim.peer->request("13"), stx("13"));
+    EXPECT_EQ(sim.peer->request("3?HS"), stx("DEVICE BUSY"));
+    EXPECT_EQ(control.execute("drop-on 3?LK", quit), "OK\n");
+    EXPECT_EQ(control.execute("on err", quit).rfind("ERROR", 0), 0u);
     EXPECT_EQ(control.execute("next delay -5", quit).rfind("ERROR", 0), 0u);
     EXPECT_EQ(control.execute("drop 0", quit).rfind("ERROR", 0), 0u);
     EXPECT_EQ(control.execute("bogus", quit).rfind("ERROR", 0), 0u);

@@ -82,10 +82,32 @@ TEST(SimFault, PowerCycleClosesTheLinkAndForgetsUnsavedValues)
     EXPECT_EQ(value, "0100");
 }
 
+TEST(SimFault, FaultForAGivenRequestWaitsForIt)
+{
+    TcpSim sim;
+    sim.server.failNext(sim::SimFault::Err, 0, "3?HS");
+    EXPECT_EQ(sim.peer->request("13"), stx("13"));
+    EXPECT_EQ(sim.peer->request("3?LK"), stx("3LKX0100S4Y+05"));
+    EXPECT_EQ(sim.peer->request("3?HS"), stx("ERR"));
+    EXPECT_EQ(sim.peer->request("3?HS"), stx("3HSB6D1"));
+}
+
+TEST(SimFault, LinkDropsAtAGivenRequest)
+{
+    TcpSim sim;
+    sim.server.dropLinkOn("3?TF");
+    EXPECT_EQ(sim.peer->request("13"), stx("13"));
+    EXPECT_EQ(sim.peer->request("3?LK"), stx("3LKX0100S4Y+05"));
+    sim.peer->send(stx("3?TF"));
+    EXPECT_TRUE(sim.peer->closedByPeer());
+    EXPECT_TRUE(sim.server.waitForTelegrams(3, kDeadline));
+    EXPECT_EQ(sim.server.receivedTelegrams(), (std::vector<std::string>{"13", "3?LK", "3?TF"}));
+}
+
 TEST(SimFault, InjectedTelegramArrivesUnsolicitedBetweenReplies)
 {
     TcpSim sim;
-    EXPECT_EQ(sim.peer->request("11"), stx("11")); // the link is known to the server now
+    ASSERT_TRUE(sim.server.waitForTcpLinks(1, kDeadline));
     sim.server.inject("0042SYS-WARNING temperature high [T=71]");
     EXPECT_EQ(sim.peer->readFramed(), stx("0042SYS-WARNING temperature high [T=71]"));
     EXPECT_EQ(sim.peer->request("11"), stx("11"));
