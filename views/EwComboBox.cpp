@@ -1,0 +1,36 @@
+#include "views/EwComboBox.h"
+
+#include "core/ErrorHandler.h"
+#include "kit/GwCore.h"
+#include "views/ViewConstants.h"
+
+bool EwComboBox::set_value(const GwString& v)
+{
+    GwCore* widget = control();
+    if (!widget)
+        return false;
+    const GwString shown = v.isEmpty() ? GwString(views::kBlankItem) : v;
+    widget->deselect_all();
+    const int index = widget->item_position(shown);
+    if (index >= 0) {
+        widget->set_text(shown);
+        widget->select_item(index);
+        RunValueScripts(GwCB_SELECT);
+        UpdateFriendView();
+        return true;
+    }
+    if (!v.isEmpty())
+        ErrorHandler::show_error(views::kComboBoxValueError + id());
+    UpdateFriendView();
+    widget->set_text(shown);
+    return false;
+}
+
+GwString EwComboBox::value() const
+{
+    const GwCore* widget = control();
+    if (!widget)
+        return {};
+    const GwString text = widget->text();
+    return text == views::kBlankItem ? GwString() : text;
+}

@@ -1,0 +1,235 @@
+#include "views/EwCtrlVw.h"
+
+#include "core/EwRepository.h"
+#include "kit/GwCore.h"
+#include "kit/GwRcMgr.h"
+#include "views/GwView.h"
+#include "views/ViewConstants.h"
+
+GwCore* EwCtrlVw::m_pcoTipTextContainer = nullptr;
+std::shared_ptr<bool> EwCtrlVw::m_pTipTextContainerAlive;
+
+namespace {
+
+GwPixel colourNamed(const char* name)
+{
+    GwPixel colour = 0;
+    GwCore::colour_by_name(name, &colour);
+    return colour;
+}
+
+bool isSeparatorFormat(const GwCore* widget)
+{
+    return widget->is_a(GwFMTEDITBUTTON_CLASS) && widget->format_type() == views::kSeparatorFormatType;
+}
+
+void paintOne(GwCore* widget, GwPixel colour, bool defaultColour)
+{
+    if (defaultColour)
+        widget->set_foreground(GwString());
+    else
+        widget->set_foreground(colour);
+}
+
+}  // namespace
+
+EwCtrlVw::EwCtrlVw(GwCore* widget) : GwCtrlVw(widget), m_highlightColour(colourNamed(views::kHighlightColour))
+{
+    if (!widget)
+        return;
+    m_normalColour = widget->foreground();
+    m_bOwnNormalColour = widget->has_foreground();
+    TakeParameterList(widget);
+    TakeToolTip(widget);
+}
+
+EwCtrlVw::~EwCtrlVw() = default;
+
+void EwCtrlVw::TakeParameterList(GwCore* widget)
+{
+    const GwString& help = widget->help_id();
+    if (help.isEmpty())
+        return;
+    m_bMultiple = true;
+    const int count = help.fieldCount(views::kParameterListSeparators);
+    m_pParamList = std::make_unique<DynGwStringPtrArray>(count, views::kCtrlVwArrayGrowth);
+    for (int i = 0; i < count; ++i)
+        m_pParamList->appendString(help.field(i, views::kParameterListSeparators));
+}
+
+GwCore* EwCtrlVw::TipTextContainer()
+{
+    if (m_pcoTipTextContainer && m_pTipTextContainerAlive && *m_pTipTextContainerAlive)
+        return m_pcoTipTextContainer;
+    m_pcoTipTextContainer = nullptr;
+    m_pTipTextContainerAlive.reset();
+    // Looked up again for every new control view until a resource file supplies it.
+    if (GwCore* dialog = gw_def_mgr()->load(views::kTipTextsDialog, nullptr, views::kLoadFlag)) {
+        if (GwCore* container = dialog->child(views::kToolTipsContainer)) {
+            m_pcoTipTextContainer = container;
+            m_pTipTextContainerAlive = container->alive_token();
+        }
+    }
+    return m_pcoTipTextContainer;
+}
+
+void EwCtrlVw::TakeToolTip(GwCore* widget)
+{
+    GwCore* container = TipTextContainer();
+    if (!widget->tip().isEmpty() || !container || widget->id().isEmpty())
+        return;
+    if (GwCore* tip = container->child(widget->id()))
+        widget->set_tip(tip->text());
+}
+
+int EwCtrlVw::NrOfMultiples() const
+{
+    return m_pParamList ? m_pParamList->size() : 0;
+}
+
+GwString EwCtrlVw::MultipleID(int index) const
+{
+    return m_pParamList ? m_pParamList->stringAt(index) : GwString();
+}
+
+GwString EwCtrlVw::id() const
+{
+    const GwCore* widget = control();
+    return widget ? widget->id() : GwString();
+}
+
+void EwCtrlVw::set_id(const GwString& name)
+{
+    if (GwCore* widget = control())
+        widget->set_id(name);
+}
+
+GwString EwCtrlVw::DataBaseID() const
+{
+    return IsMultiple() ? MultipleID(0) : id();
+}
+
+bool EwCtrlVw::set_value(const GwString& v)
+{
+    GwCore* widget = control();
+    if (!widget)
+        return false;
+    const bool accepted = widget->set_text(v.isEmpty() && isSeparatorFormat(widget) ? GwString() : v);
+    UpdateFriendView();
+    return accepted;
+}
+
+GwString EwCtrlVw::value() const
+{
+    const GwCore* widget = control();
+    if (!widget)
+        return {};
+    GwString text = widget->text();
+    // Such a field shows its decimal separator alone when it holds nothing.
+    if (isSeparatorFormat(widget) && (text == "." || text == ","))
+        return {};
+    return text;
+}
+
+bool EwCtrlVw::CheckRange(EwRepository* repository)
+{
+    if (!repository)
+        return false;
+    const GwString name = DataBaseID();
+    const GwString kept = repository->prf_value(name, true);
+    const bool accepted = repository->set_prf_value(name, value(), false);
+    if (accepted)
+        ResetHighLight();
+    else
+        HighLightError();
+    repository->set_prf_value(name, kept, true);
+    UpdateFriendView();
+    return accepted;
+}
+
+bool EwCtrlVw::AddItems(EwRepository* repository, const GwString& name)
+{
+    GwCore* widget = control();
+    if (!repository || !widget)
+        return false;
+    const DynGwStringPtrArray* mapping = repository->Mapping(name);
+    if (!mapping)
+        return false;
+    if (!widget->is_exactly(GwSPINBUTTON_CLASS) && !widget->is_exactly(GwCOMBOBOX_CLASS))
+        return false;
+    widget->delete_all_items();
+    for (const GwString* text : *mapping)
+        widget->add_item(text ? *text : GwString());
+    return true;
+}
+
+bool EwCtrlVw::AddItems(EwRepository* repository)
+{
+    return AddItems(repository, DataBaseID());
+}
+
+void EwCtrlVw::SetFriendViewFunc(EwFriendViewFunc function, GwView* view)
+{
+    m_pfnFriendView = function;
+    m_pFriendView = view;
+}
+
+void EwCtrlVw::UpdateFriendView()
+{
+    if (m_pfnFriendView && m_pFriendView)
+        m_pfnFriendView(m_pFriendView, control());
+}
+
+void EwCtrlVw::Paint(GwPixel colour, bool defaultColour) const
+{
+    GwCore* widget = control();
+    if (!widget)
+        return;
+    paintOne(widget, colour, defaultColour);
+    for (int i = 0; i < widget->child_count(); ++i) {
+        GwCore* child = widget->nth_child(i);
+        paintOne(child, colour, defaultColour);
+        for (int k = 0; k < child->child_count(); ++k)
+            paintOne(child->nth_child(k), colour, defaultColour);
+    }
+    GwCore* parent = widget->parent();
+    if (!parent)
+        return;
+    int x = 0, y = 0, w = 0, h = 0;
+    widget->position(&x, &y);
+    widget->dimension(&w, &h);
+    const int midY = y + h / 2;
+    for (GwCore* label : {parent->child_at(x - views::kLeftLabelOffset, midY),
+                          parent->child_at(x + w + views::kRightLabelOffset, midY)})
+        if (label && label->is_exactly(GwLABEL_CLASS))
+            paintOne(label, colour, defaultColour);
+}
+
+void EwCtrlVw::HighLight()
+{
+    Paint(m_highlightColour, false);
+}
+
+void EwCtrlVw::ResetHighLight()
+{
+    Paint(m_normalColour, !m_bOwnNormalColour);
+}
+
+void EwCtrlVw::HighLightError()
+{
+    m_highlightColour = colourNamed(views::kErrorColour);
+    HighLight();
+    m_highlightColour = colourNamed(views::kHighlightColour);
+}
+
+void EwCtrlVw::RunValueScripts(GwReason reason) const
+{
+    GwCore* widget = control();
+    if (!widget)
+        return;
+    GwView* view = GwView::GetViewMgrFromCtrl(widget);
+    if (!view)
+        return;
+    for (const GwCallback& callback : widget->callbacks(reason))
+        view->EnableDisable(widget, callback.ud.text());
+}

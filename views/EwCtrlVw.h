@@ -1,0 +1,84 @@
+#pragma once
+// EwCtrlVw: binds one widget of a dialog to one parameter of the repository, or to several
+// parameters that share the widget. The parameter is the one named like the widget, unless the
+// widget's help id lists names separated by ";": then it stands for all of them, reads from the
+// first and writes the same value to each. Values pass in display form. The base class serves
+// plain text fields; one subclass per other kind of widget.
+
+#include "core/EwPtrArrays.h"
+#include "kit/GwConstants.h"
+#include "kit/GwDynArray.h"
+#include "kit/GwEvent.h"
+#include "kit/GwString.h"
+#include "views/GwCtrlVw.h"
+
+#include <memory>
+
+class EwRepository;
+class GwView;
+
+// Keeps a dependent display in step after the control view's value changed.
+using EwFriendViewFunc = void (*)(GwView* view, GwCore* widget);
+
+class EwCtrlVw : public GwCtrlVw {
+public:
+    explicit EwCtrlVw(GwCore* widget = nullptr);
+    ~EwCtrlVw() override;
+
+    // Shows the display-form text; whether the widget took it (false without a widget).
+    virtual bool set_value(const GwString& v);
+    // The widget's value in display form; empty without a widget.
+    virtual GwString value() const;
+    // Tries the value against the parameter's validation on its profile value, which serves as
+    // scratch; colours the widget and its labels; stores nothing.
+    virtual bool CheckRange(EwRepository* repository);
+    virtual bool IsMultiple() const { return m_bMultiple; }
+    virtual int NrOfMultiples() const;
+    virtual GwString MultipleID(int index) const;
+    // Replaces the items of a combo box or spin button by the parameter's mapping texts.
+    virtual bool AddItems(EwRepository* repository, const GwString& name);
+    virtual bool AddItems(EwRepository* repository);
+    virtual GwString ConvertForGet(const GwString& text) { return text; }
+    virtual GwString ConvertForSet(const GwString& text) { return text; }
+    virtual GwString GetUnitText() const { return {}; }
+    virtual void SetFriendViewFunc(EwFriendViewFunc function, GwView* view);
+    virtual void HighLight();
+    virtual void ResetHighLight();
+    virtual void HighLightError();
+
+    // The widget's name; empty without a widget.
+    GwString id() const;
+    void set_id(const GwString& name);
+    bool has_name(const GwString& name) const { return id() == name; }
+    // The parameter the control view reads: the first of its list, else the one named like it.
+    GwString DataBaseID() const;
+
+protected:
+    virtual void UpdateFriendView();
+    // Runs a value script of the widget through the view that holds it (enable/disable rules).
+    void RunValueScripts(GwReason reason) const;
+
+private:
+    void TakeParameterList(GwCore* widget);
+    static void TakeToolTip(GwCore* widget);
+    static GwCore* TipTextContainer();
+    void Paint(GwPixel colour, bool defaultColour) const;
+
+    bool m_bMultiple = false;
+    std::unique_ptr<DynGwStringPtrArray> m_pParamList;
+    EwFriendViewFunc m_pfnFriendView = nullptr;
+    GwView* m_pFriendView = nullptr;
+    GwPixel m_normalColour = 0;
+    bool m_bOwnNormalColour = false;  // the widget had a colour of its own, not the kit's default
+    GwPixel m_highlightColour = 0;
+
+    // Loaded once for the process; the alive token tells when the kit has deleted it.
+    static GwCore* m_pcoTipTextContainer;
+    static std::shared_ptr<bool> m_pTipTextContainerAlive;
+};
+
+// The view's list of control views, in binding order; it does not delete them (the view does).
+class DynEwCtrlVwPtrArray : public GwDynArray<EwCtrlVw> {
+public:
+    explicit DynEwCtrlVwPtrArray(int initialSize = 10, int growthStep = 10) : GwDynArray<EwCtrlVw>(initialSize, growthStep) {}
+};

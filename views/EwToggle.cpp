@@ -1,0 +1,21 @@
+#include "views/EwToggle.h"
+
+#include "kit/GwCore.h"
+#include "views/ViewConstants.h"
+
+bool EwToggle::set_value(const GwString& v)
+{
+    GwCore* widget = control();
+    if (!widget)
+        return false;
+    widget->set_value(v.isEmpty() || v == views::kToggleOff ? 0 : 1);
+    // Rules that enable or disable other widgets follow the new state.
+    RunValueScripts(GwCB_VALUE);
+    return true;
+}
+
+GwString EwToggle::value() const
+{
+    const GwCore* widget = control();
+    return widget ? GwString::number(widget->value()) : GwString();
+}
