@@ -240,10 +240,11 @@ int SimServer::pollTimeout() const
 {
     const auto now = Clock::now();
     auto wait = std::chrono::milliseconds(kMaxPollWaitMs);
+    // A chunk already due waits for POLLOUT instead, so a full socket never makes the loop spin.
     for (const auto& link : m_links)
-        if (!link->out.empty()) {
+        if (!link->out.empty() && link->out.front().due > now) {
             const auto due = std::chrono::duration_cast<std::chrono::milliseconds>(link->out.front().due - now);
-            wait = std::min(wait, std::max(due + std::chrono::milliseconds(1), std::chrono::milliseconds(0)));
+            wait = std::min(wait, due + std::chrono::milliseconds(1));
         }
     return static_cast<int>(wait.count());
 }
