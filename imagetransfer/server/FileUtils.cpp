@@ -122,7 +122,10 @@ bool FindXmlFile(const std::string& imagePath, std::string& xmlPath)
     const auto img = lower.find("/img/");
     if (img == std::string::npos)
         return false;
-    xmlPath = lower.substr(0, img + 4) + "/diag/" + title + ".xml";
+    // Names match without case, but this file system keeps case, so the folder keeps its own.
+    std::string base = folder.substr(0, img + 4);
+    std::replace(base.begin(), base.end(), '\\', '/');
+    xmlPath = base + "/diag/" + title + ".xml";
     return FileExists(xmlPath);
 }
 

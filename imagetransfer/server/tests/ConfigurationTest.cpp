@@ -1,0 +1,176 @@
+// Configuration.ini and the program's settings store, read back by Python's configparser.
+
+#include "FtpTestSupport.h"
+#include "imagetransfer/server/AppPaths.h"
+#include "imagetransfer/server/Configuration.h"
+#include "imagetransfer/server/PasswordHash.h"
+#include "imagetransfer/server/ProgramSettings.h"
+
+#include <cstdlib>
+#include <sys/stat.h>
+
+using namespace ftptest;
+
+class ConfigurationTest : public ::testing::Test {
+protected:
+    void SetUp() override { m_sTemp = MakeTempDir(); }
+    void TearDown() override { RemoveTree(m_sTemp); }
+    std::string m_sTemp;
+};
+
+TEST_F(ConfigurationTest, LoadCorrectsOnlyMaxUsersAndLogLevel)
+{
+    struct Case {
+        std::string text;
+        unsigned maxUsers;
+        int logLevel;
+        int timeout;
+        int port;
+    };
+    const Case cases[] = {
+        {"[Camera]\nType=1\n[FTP Server Settings]\nMaxUsers=30\n[Log Settings]\nLogLevel=1\n", 25, 3, 15, 21},
+        {"[Camera]\nType=0\n[FTP Server Settings]\nMaxUsers=-1\nPort=0\n[Log Settings]\nLogLevel=6\n", 25, 3, 1, 0},
+        {"[Camera]\nType=1\n[FTP Server Settings]\nMaxUsers=24\nConnectionTimeout=99\n[Log Settings]\nLogLevel=5\n",
+         24, 5, 99, 21},
+    };
+    for (const Case& c : cases) {
+        WriteFileBytes(m_sTemp + "/Configuration.ini", c.text);
+        CConfiguration config;
+        ASSERT_TRUE(config.ReadWriteConfiguration(false, m_sTemp + "/Configuration.ini"));
+        EXPECT_EQ(config.m_nMaxUsers, c.maxUsers) << c.text;
+        EXPECT_EQ(config.m_nLogLevel, c.logLevel) << c.text;
+        EXPECT_EQ(config.m_nConnectionTimeout, c.timeout) << c.text;
+        EXPECT_EQ(config.m_nPort, c.port) << c.text;
+    }
+    CConfiguration untouched;
+    untouched.m_nPort = 4321;
+    EXPECT_FALSE(untouched.ReadWriteConfiguration(false, m_sTemp + "/missing.ini"));
+    EXPECT_EQ(untouched.m_nPort, 4321);
+}
+
+TEST_F(ConfigurationTest, CameraTypeChoiceAndCommandLinePort)
+{
+    WriteFileBytes(m_sTemp + "/Configuration.ini", "[Camera]\nType=7\n[FTP Server Settings]\nPort=2121\n");
+    CConfiguration config;
+    int offered = -1;
+    config.m_chooseCameraType = [&](int preselected) {
+        offered = preselected;
+        return 0;
+    };
+    config.m_bPortFromCommandLine = true;
+    config.m_nPort = 5000;
+    ASSERT_TRUE(config.ReadWriteConfiguration(false, m_sTemp + "/Configuration.ini"));
+    EXPECT_EQ(offered, 1);
+    EXPECT_EQ(config.m_nCameraType, 0);
+    EXPECT_EQ(config.m_nConnectionTimeout, 1);
+    EXPECT_EQ(config.m_nMinDiskSpace, 0);
+    EXPECT_EQ(config.m_nPort, 5000);
+}
+
+TEST_F(ConfigurationTest, SavedFileReadsBackInConfigparser)
+{
+    CConfiguration config;
+    config.m_nPort = 2121;
+    config.m_sLogFolder = "/var/log/pd/";
+    ASSERT_TRUE(config.ReadWriteConfiguration(true, m_sTemp + "/Configuration.ini"));
+    const char* script = R"PY(
+import configparser, sys
+p = configparser.RawConfigParser(delimiters=('=',), interpolation=None)
+p.optionxform = str
+p.read(sys.argv[1])
+for s in p.sections():
+    print('[' + s + '] ' + ' '.join(k + '=' + v for k, v in p.items(s)))
+)PY";
+    const auto r = RunPython(script, {m_sTemp + "/Configuration.ini"});
+    EXPECT_EQ(r.output, "[FTP Server Settings] Port=2121 MaxUsers=25 ConnectionTimeout=15 RcvBufferSize=64 "
+                        "MinDiskSpace=1\n[Camera] Type=1\n[Upload Settings] PathSetBy=1 JPEG-Streaming=0\n"
+                        "[Application Settings] AlignRight=0 AlwaysOnTop=0 PwdProtection=0 StartWithWindows=0\n"
+                        "[Log Settings] LogLevel=3 LogFolder=/var/log/pd/\n")
+        << r.output;
+    CConfiguration back;
+    ASSERT_TRUE(back.ReadWriteConfiguration(false, m_sTemp + "/Configuration.ini"));
+    EXPECT_EQ(back.m_nPort, 2121);
+    EXPECT_EQ(back.m_sLogFolder, "/var/log/pd/");
+}
+
+TEST_F(ConfigurationTest, SettingsStoreKeepsSecretsAsHashes)
+{
+    const std::string path = m_sTemp + "/PictureDrop.ini";
+    WriteFileBytes(path, "[PictureDropSettings]\nTraceLevel=5\nStartPage=abc\nCurrentPath=/data/img/x.jpg\n");
+    CProgramSettings settings(path);
+    settings.Read();
+    EXPECT_EQ(settings.m_nTraceLevel, 3);
+    EXPECT_EQ(settings.m_nStartPage, 207);  // not a number: the default, not garbage
+    EXPECT_EQ(settings.m_sCurrentPath, "/data/img/");
+    EXPECT_EQ(settings.m_nFrameRight, 640);
+    // The factory values still open their doors, but neither stands anywhere in the clear.
+    EXPECT_TRUE(settings.CheckAccessPassword("Trep Kolvina"));
+    EXPECT_FALSE(settings.CheckAccessPassword("trep"));
+    EXPECT_TRUE(settings.CheckAnonymousPassword("fennwaldo"));
+    const CServiceCredentials service = settings.GetServiceCredentials();
+    EXPECT_TRUE(passwordhash::Verify("trep kolvina", service.userHash));
+    EXPECT_TRUE(passwordhash::Verify("trep kolvina", service.passwordHash));
+    settings.SetAccessPassword("NewSecret");
+    settings.m_nTraceLevel = 6;
+    settings.Write();
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    const std::string text = ReadFileBytes(path);
+    for (const char* clear : {"trep", "fennwaldo", "NewSecret", "newsecret"})
+        EXPECT_EQ(text.find(clear), std::string::npos) << clear;
+    const char* script = R"PY(
+import configparser, sys
+p = configparser.RawConfigParser(delimiters=('=',), interpolation=None)
+p.optionxform = str
+p.read(sys.argv[1])
+print(p.get('PictureDropSettings', 'TraceLevel'), p.get('PictureDropSettings', 'FrameRight'),
+      p.get('PictureDropSettings', 'AccessPasswordHash').startswith('$y$'))
+)PY";
+    EXPECT_EQ(RunPython(script, {path}).output, "6 640 True\n");
+    CProgramSettings back(path);
+    back.Read();
+    EXPECT_TRUE(back.CheckAccessPassword("newsecret"));
+    EXPECT_FALSE(back.CheckAccessPassword("trep kolvina"));
+}
+
+TEST_F(ConfigurationTest, PerUserFoldersArePrivate)
+{
+    ::setenv("XDG_CONFIG_HOME", (m_sTemp + "/config").c_str(), 1);
+    ::setenv("XDG_STATE_HOME", (m_sTemp + "/state").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (m_sTemp + "/data").c_str(), 1);
+    EXPECT_EQ(apppaths::GetAppDataFolder(), m_sTemp + "/config/Norv/PictureDrop/");
+    EXPECT_EQ(apppaths::GetAppDataFile("Users.ini", false), m_sTemp + "/config/Norv/PictureDrop/Users.ini");
+    EXPECT_TRUE(PathExists(m_sTemp + "/config/Norv/PictureDrop/Users.ini"));
+    EXPECT_EQ(apppaths::GetAppDataFile("Projects", true), m_sTemp + "/config/Norv/PictureDrop/Projects/");
+    EXPECT_EQ(apppaths::GetDefaultLogFolder(), m_sTemp + "/state/Norv/PictureDrop/Log/");
+    EXPECT_EQ(apppaths::GetSettingsStorePath(), m_sTemp + "/config/Norv AG/PictureDrop.ini");
+    for (const std::string folder : {"/config/Norv/PictureDrop", "/state/Norv/PictureDrop/Log", "/data/Norv/PictureDrop"}) {
+        if (folder == "/data/Norv/PictureDrop")
+            apppaths::GetDataFolder();
+        struct stat st {};
+        ASSERT_EQ(::stat((m_sTemp + folder).c_str(), &st), 0) << folder;
+        EXPECT_EQ(st.st_mode & 0777, 0700u) << folder;
+    }
+    EXPECT_EQ(apppaths::GetAppDataFile("", false), "");
+}
+
+TEST_F(ConfigurationTest, AnonymousAccountIsPrivateAndLeastPrivileged)
+{
+    CUserManager users;
+    users.SetUsersIniPath(m_sTemp + "/Users.ini");
+    CProgramSettings settings(m_sTemp + "/store.ini");
+    EXPECT_TRUE(EnsureAnonymousAccount(users, settings.m_sAnonymousPasswordHash, m_sTemp + "/data/anonymous"));
+    EXPECT_FALSE(EnsureAnonymousAccount(users, settings.m_sAnonymousPasswordHash, m_sTemp + "/data/anonymous"));
+    EXPECT_TRUE(users.CheckLogin("Anonymous", "fennwaldo"));
+    EXPECT_FALSE(users.CheckLogin("anonymous", "guest"));
+    CUser anonymous;
+    ASSERT_TRUE(users.GetUser("anonymous", anonymous));
+    const CUserDirectory& dir = anonymous.m_directories.at(0);
+    EXPECT_EQ(dir.m_sPath, m_sTemp + "/data/anonymous");
+    EXPECT_EQ(dir.m_bAllowDownload + dir.m_bAllowRename + dir.m_bAllowDelete, 0);
+    EXPECT_EQ(dir.m_bAllowUpload + dir.m_bAllowCreateDir, 2);
+    struct stat st {};
+    ASSERT_EQ(::stat(dir.m_sPath.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
