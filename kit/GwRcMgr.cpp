@@ -321,13 +321,6 @@ GwRcMgr* gw_def_mgr()
     return mgr;
 }
 
-void GwCleanupApplication()
-{
-    gw_def_mgr()->reset();
-    gw_def_mgr()->clear_search_dirs();
-    GwClearInterpreterLog();
-}
-
 int interpreter(GwCore* w, GwEvent* e, const GwUD& ud)
 {
     (void)e;

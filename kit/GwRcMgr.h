@@ -3,6 +3,7 @@
 // callback-name tables that go with them, builds objects by name from them and keeps each built
 // object as a cached instance until it is freed or deleted.
 
+#include "kit/GwApplication.h"
 #include "kit/GwCore.h"
 #include "kit/GwResource.h"
 
@@ -92,8 +93,6 @@ private:
 
 // The default resource manager of the application.
 GwRcMgr* gw_def_mgr();
-// Deletes the default manager's objects; call before the QApplication goes.
-void GwCleanupApplication();
 
 // The kit's command interpreter entry, bound by the name "interpreter". It records the script (the
 // user data) with the object's name and returns 1.

@@ -1,0 +1,25 @@
+#pragma once
+// Application set-up and clean-up of the kit, its optional start and end hooks, the debug level and
+// the start of an external program.
+
+#include "kit/GwString.h"
+
+using GwHook = void (*)();
+
+// Optional hooks; null unless a part of the kit sets them. Callers test before calling.
+extern GwHook inter_init;
+extern GwHook inter_exit;
+extern GwHook gwsql_init;
+extern GwHook gwsql_exit;
+
+// 1 when the kit is ready (a QApplication exists), 0 otherwise.
+int GwInitApplication();
+// Deletes the default manager's objects; call before the QApplication goes.
+void GwCleanupApplication(int how = 1);
+
+void GwSetDebugLevel(int level);
+int GwDebugLevel();
+
+// Starts the program of a command line without waiting for it. The line is split into the program
+// and its arguments (quotes group); no shell sees it. False when the program could not be started.
+bool GwExecute(const GwString& commandLine);

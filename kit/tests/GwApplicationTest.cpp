@@ -1,0 +1,30 @@
+#include "kit/GwApplication.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "kit/GwClock.h"
+#include "kit/GwQt.h"
+
+TEST(GwApplication, InitNeedsTheApplicationAndHooksStartUnset)
+{
+    EXPECT_EQ(GwInitApplication(), 1);
+    EXPECT_EQ(inter_init, nullptr);
+    EXPECT_EQ(gwsql_exit, nullptr);
+    GwSetDebugLevel(10);
+    EXPECT_EQ(GwDebugLevel(), 10);
+}
+
+// The command line reaches the program as arguments, never through a shell.
+TEST(GwApplication, ExecuteStartsTheProgramWithoutAShell)
+{
+    QTemporaryDir dir;
+    const GwString base = GwFromQString(dir.path()) + "/";
+    const GwString line = "/usr/bin/touch \"" + base + "out file\" " + base + "$(id) " + base + "a;b";
+    ASSERT_TRUE(GwExecute(line));
+    EXPECT_TRUE(GwWaitFor([&] { return QFile::exists(dir.filePath("a;b")); }, 10000));
+    EXPECT_TRUE(QFile::exists(dir.filePath("out file")));
+    EXPECT_TRUE(QFile::exists(dir.filePath("$(id)")));
+    EXPECT_FALSE(GwExecute(""));
+}
