@@ -164,6 +164,10 @@ std::string SimDevice::answer(const std::string& t, SimResponse& response)
     }
     if (t == kInvalidTestTelegram)
         return kReplyErr;
+    // Detection acknowledges a reply with ACK, framed or not, and may wake the line with DC1:
+    // neither is a request.
+    if (t.size() == 1 && (static_cast<unsigned char>(t[0]) == kAck || static_cast<unsigned char>(t[0]) == kDc1))
+        return {};
     if (among(kModeCodes, t))
         return answerMode(t);
     if (t.empty())

@@ -64,6 +64,8 @@ TEST(SimPty, OwnFramingAckPrefixAndDc1)
     EXPECT_TRUE(peer->quiet()); // no DC1 yet
     peer->send("\x11" + stx("11"));
     EXPECT_EQ(peer->readUntil('\x0D'), "\x06\x0F" "11\x0D");
+    peer->send("\x06" + stx("\x06")); // the acknowledgement of detection, unframed and framed
+    EXPECT_TRUE(peer->quiet());
 }
 
 TEST(SimPty, TerminalDefaultsMoveTheDeviceTo9600WithStxEtx)
