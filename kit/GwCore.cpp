@@ -788,16 +788,21 @@ bool GwCore::close()
 
 int GwCore::close_answer() const
 {
+    // Buttons of this window only: windows opened under it have their own.
     int defaultCode = GwANSWER_NONE;
     bool cancel = false;
-    const_cast<GwCore*>(this)->walk_through_children([&](GwCore* c) {
-        if (!c->m_bVisible)
-            return;
-        if (c->m_nAnswer == GwANSWER_CANCEL)
-            cancel = true;
-        if (defaultCode == GwANSWER_NONE && c->m_nAnswer != GwANSWER_NONE && c->resource("default") == "1")
-            defaultCode = c->m_nAnswer;
-    });
+    std::function<void(const GwCore*)> visit = [&](const GwCore* w) {
+        for (const GwCore* c : w->m_aChildren) {
+            if (!c->m_bVisible || c->is_frame())
+                continue;
+            if (c->m_nAnswer == GwANSWER_CANCEL)
+                cancel = true;
+            if (defaultCode == GwANSWER_NONE && c->m_nAnswer != GwANSWER_NONE && c->resource("default") == "1")
+                defaultCode = c->m_nAnswer;
+            visit(c);
+        }
+    };
+    visit(this);
     if (cancel)
         return GwANSWER_CANCEL;
     return defaultCode != GwANSWER_NONE ? defaultCode : GwANSWER_OK;

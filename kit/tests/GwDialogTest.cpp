@@ -446,3 +446,14 @@ TEST_F(GwDialogTest, ButtonEventsOnAListLocateTheirRow)
     EXPECT_TRUE(state & GwSTATE_BUTTON3);
     EXPECT_EQ(list->locate(0, 500), -1);
 }
+
+TEST_F(GwDialogTest, ABoxUnderTheDialogDoesNotLendItsButtons)
+{
+    GwCore* question = gw_def_mgr()->load("Question");
+    question->child("N")->set_resource("default", "0");
+    GwMessageBox box("Info", question);
+    box.set_buttons(GwMB_CANCEL);
+    box.show();
+    GwTest::script_dialog("Question", [](GwCore* d) { GwTest::close(d); });
+    EXPECT_EQ(question->go(), GwANSWER_OK);
+}
