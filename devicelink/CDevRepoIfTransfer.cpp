@@ -1,0 +1,611 @@
+// Parameter transfer of the device interface: group reads and writes, whole repositories, single
+// parameters and views, extra command lines, the search for offending parameters and permanent
+// storage.
+#include "devicelink/CDevRepoIf.h"
+
+#include "core/ErrorHandler.h"
+#include "core/EwExtraCommands.h"
+#include "core/EwRepository.h"
+#include "core/EwType.h"
+#include "core/InitMgr.h"
+#include "devicelink/CDevConnection.h"
+#include "devicelink/ProtocolConstants.h"
+#include "kit/GwMessageBox.h"
+#include "kit/GwRcMgr.h"
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+using namespace protocol;
+
+namespace {
+
+constexpr int kChannelPrefixLength = 4;
+constexpr const char* kExternalParameterDialog = "External Parameter";
+constexpr int kDialogCancelled = 15;
+enum ExternalMemoryChoice { kSaveExternal = 1, kSwitchOffQuestion = 2, kSaveInternalOnly = 3 };
+
+// The non-modal information box for the life of a scope.
+class InfoBox {
+public:
+    explicit InfoBox(unsigned warningNumber) : m_pBox(ErrorHandler::info_msg(ErrorHandler::warning(warningNumber))) {}
+    ~InfoBox() { close(); }
+    InfoBox(const InfoBox&) = delete;
+    InfoBox& operator=(const InfoBox&) = delete;
+    void close()
+    {
+        if (m_pBox)
+            ErrorHandler::msgbox_destroy(m_pBox);
+        m_pBox = nullptr;
+    }
+
+private:
+    GwMessageBox* m_pBox;
+};
+
+class TimeoutScope {
+public:
+    explicit TimeoutScope(std::uint32_t ms) : m_uSaved(CDevConnection::SetTimeout(ms)) {}
+    ~TimeoutScope() { CDevConnection::SetTimeout(m_uSaved); }
+    TimeoutScope(const TimeoutScope&) = delete;
+    TimeoutScope& operator=(const TimeoutScope&) = delete;
+
+private:
+    std::uint32_t m_uSaved;
+};
+
+// Every value and profile value of a repository, so that a failed upload can put them back.
+class RepositorySnapshot {
+public:
+    explicit RepositorySnapshot(EwRepository* repository) : m_pRepository(repository)
+    {
+        if (!repository)
+            return;
+        m_iChanged = repository->HasChanged();
+        for (int s = 0; s < repository->size(); ++s) {
+            const EwDataSet* set = repository->at(s);
+            for (int p = 0; set && p < set->size(); ++p)
+                if (EwType* type = set->at(p))
+                    m_aValues.push_back({type, type->value_str(true), type->prf_value_str(true)});
+        }
+    }
+    void restore() const
+    {
+        if (!m_pRepository)
+            return;
+        for (const Saved& saved : m_aValues) {
+            saved.type->set_value(saved.value, true);
+            saved.type->set_prf_value(saved.profile, true);
+        }
+        if (m_iChanged)
+            m_pRepository->SetChanged();
+        else
+            m_pRepository->ResetChanged();
+    }
+
+private:
+    struct Saved {
+        EwType* type;
+        GwString value;
+        GwString profile;
+    };
+    EwRepository* m_pRepository;
+    int m_iChanged = 0;
+    std::vector<Saved> m_aValues;
+};
+
+bool is_unnamed_group(const GwString& groupId)
+{
+    const GwString bare = groupId.startsWith("{") ? groupId.mid(kChannelPrefixLength) : groupId;
+    return bare == "GN" || bare == "BT" || bare == "FD";
+}
+
+bool list_names(const GwString& commaList, const GwString& id)
+{
+    GwString rest = commaList;
+    while (!rest.isEmpty()) {
+        const GwString entry = rest.nextToken(",");
+        if (entry == id)
+            return true;
+    }
+    return false;
+}
+
+std::unique_ptr<DynGwStringPtrArray> owned(DynGwStringPtrArray* list)
+{
+    return std::unique_ptr<DynGwStringPtrArray>(list ? list : new DynGwStringPtrArray());
+}
+
+}  // namespace
+
+GwString CDevRepoIf::empty_group_reply(const GwString& groupId)
+{
+    return "3" + (groupId.startsWith("{") ? groupId.mid(kChannelPrefixLength) : groupId);
+}
+
+// ---------------------------------------------------------------- group level
+
+GwString CDevRepoIf::UploadGroupFromDevice(const GwString& groupId)
+{
+    if (!driver() || groupId.isEmpty())
+        return {};
+    return write_read(m_sQueryString + groupId);
+}
+
+GwString CDevRepoIf::DownloadGroupToDevice(const GwString& telegram)
+{
+    if (!driver() || !IsSafeTelegramText(telegram))
+        return {};
+    GwString reply = write_read(telegram);
+    if (reply.isEmpty())
+        reply = read_framed();
+    return reply;
+}
+
+GwString CDevRepoIf::send_one_parameter(const GwString& telegram)
+{
+    return write_read(telegram);
+}
+
+GwString CDevRepoIf::GetParamGroupsOfDevice()
+{
+    const GwString reply = UploadGroupFromDevice(kGroupList);
+    return reply.length() >= 9 ? reply.mid(8) : GwString();
+}
+
+// ---------------------------------------------------------------- whole repository
+
+bool CDevRepoIf::Upload(EwRepository* repository, EwRepository* opData, EwExtraCommands* extras)
+{
+    InfoBox box(warn::kUploading);
+    DeviceIntoParametrization(kModeParametrization);
+    if (valid_bit_set()) {
+        box.close();
+        ErrorHandler::show_error(ErrorHandler::error_msg(err::kValidBit));
+        return false;
+    }
+    if (!compare_scanner())
+        return false;
+    CheckSWVersion();
+
+    const RepositorySnapshot before(repository);
+    const RepositorySnapshot opBefore(opData);
+    auto fail = [&]() {
+        before.restore();
+        opBefore.restore();
+        box.close();
+        ErrorHandler::show_error(ErrorHandler::warning(warn::kTransferBroken));
+        set_connection_status(false);
+        return false;
+    };
+    if (!UploadEntireParameterSet2Repo(extras, repository, 0))
+        return fail();
+    handle_extra_groups(extras, repository);
+    repository->ResetChanged();
+    if (!change_scanner_mode(kModeOperatingData))
+        return fail();
+    if (opData)
+        UploadEntireParameterSetWithQuery2Repo(nullptr, opData, kQueryOperatingData, 0);
+    box.close();
+    if (!DeviceIntoOperation()) {
+        before.restore();
+        opBefore.restore();
+        return false;
+    }
+    return true;
+}
+
+bool CDevRepoIf::UploadEntireParameterSet2Repo(EwExtraCommands* extras, EwRepository* repository, int asProfile)
+{
+    m_bShowExtras = 1;
+    if (!repository || !driver()) {
+        set_connection_status(false);
+        return false;
+    }
+    // Every group is read before anything is stored: a link that breaks half-way changes nothing.
+    const auto groups = owned(repository->list_of_names());
+    DynGwStringPtrArray replies;
+    for (const GwString* group : *groups) {
+        const GwString id = group ? *group : GwString();
+        const GwString reply = UploadGroupFromDevice(id);
+        if (reply.isEmpty())
+            return false;
+        if (reply == kReplyGroupErr || reply == kReplyErr) {
+            replies.appendString(empty_group_reply(id));  // a group the device refuses stays as it is
+            continue;
+        }
+        if (!reply_fits_group(id, reply))
+            return false;  // out of step with the device: the reply of another request
+        replies.appendString(reply);
+    }
+    StoreInRepo(extras, repository, &replies, asProfile);
+    repository->ResetChanged();
+    return true;
+}
+
+bool CDevRepoIf::UploadEntireParameterSetWithQuery2Repo(EwExtraCommands* extras, EwRepository* repository,
+                                                        const GwString& query, int asProfile)
+{
+    const GwString saved = m_sQueryString;
+    m_sQueryString = query;
+    const bool result = UploadEntireParameterSet2Repo(extras, repository, asProfile);
+    m_sQueryString = saved;
+    return result;
+}
+
+bool CDevRepoIf::StoreInRepo(EwExtraCommands* extras, EwRepository* repository, DynGwStringPtrArray* replies,
+                             int asProfile)
+{
+    if (!repository || !replies || !driver())
+        return false;
+    if (extras)
+        extras->clear_extras();
+    bool allStored = true;
+    const auto groups = owned(repository->list_of_names());
+    for (int i = 0; i < replies->size() && i < groups->size(); ++i) {
+        const GwString group = groups->stringAt(i);
+        set_param_names(repository->list_of_param_names(group));
+        DynGwStringPtrArray names;
+        DynGwStringPtrArray values;
+        GwString extra;
+        const GwString reply = replies->stringAt(i);
+        if (!reply_fits_group(group, reply))
+            allStored = false;
+        GetArrayOfValues(repository, group, reply, &names, &values, extra);
+        for (int k = 0; k < names.size(); ++k) {
+            const GwString name = names.stringAt(k);
+            const GwString value = values.stringAt(k);
+            const bool stored = asProfile ? repository->set_prf_value(name, value, true)
+                                          : repository->set_value(name, value, true);
+            if (stored)
+                continue;
+            allStored = false;
+            if (asProfile)
+                continue;
+            if (is_unnamed_group(group))
+                extra = "3" + group + value;
+            else if (extra.isEmpty())
+                extra = "3" + name + value;
+            else
+                extra += remove_group_id(name, group) + value;
+        }
+        if (m_sQueryString == kQueryParameters && !extra.isEmpty()) {
+            if (extras) {
+                extras->add_item(extra);
+                extras_show_data(ErrorHandler::warning(warn::kExtraLine, 1) + extra);
+            } else {
+                ErrorHandler::show_data(ErrorHandler::warning(warn::kExtraLineNoList, 1) + extra);
+            }
+        }
+    }
+    if (!allStored && !extras)
+        ErrorHandler::show_error(ErrorHandler::warning(warn::kValuesRefused));
+    return allStored;
+}
+
+bool CDevRepoIf::Download(EwRepository* repository, EwExtraCommands* extras, int mode)
+{
+    if (!repository)
+        return false;
+    InfoBox box(warn::kDownloading);
+    DeviceIntoParametrization(kModeParametrization);
+    if (valid_bit_set()) {
+        box.close();
+        ErrorHandler::show_error(ErrorHandler::error_msg(err::kValidBit));
+        return false;
+    }
+    if (!compare_scanner())
+        return false;
+    CheckSWVersion();
+    if (!DownloadParameterSet2Device(extras, repository, 0)) {
+        box.close();
+        ErrorHandler::show_error(ErrorHandler::warning(warn::kTransferBroken));
+        set_connection_status(false);
+        return false;
+    }
+    bool result = true;
+    if (!m_aFailedGroups.isEmpty()) {
+        // Refused groups are a failed download, also when the device names no groups to search.
+        result = false;
+        if (m_sLastOffending.isEmpty()) {
+            GwString groups;
+            for (const GwString* g : m_aFailedGroups)
+                groups += (g ? *g : GwString()) + "\n";
+            ErrorHandler::show_error(ErrorHandler::warning(warn::kOffendingParam, 1) + "\n" + groups);
+        }
+    }
+    m_eLastStore = StoreResult::Stored;
+    if (mode == 2 || mode == 4) {
+        StoreParameterPermanent(repository);
+        if (m_eLastStore != StoreResult::Stored)
+            result = false;
+    }
+    if (mode == 3 || mode == 4)
+        DefaultMode(0);
+    DeviceIntoOperation();
+    change_scanner_mode(kModeOperation);
+    box.close();
+    return result;
+}
+
+bool CDevRepoIf::DownloadParameterSet2Device(EwExtraCommands* extras, EwRepository* repository, int source)
+{
+    m_bOKForAll = 0;
+    m_bShowExtras = 1;
+    m_sLastOffending.clear();
+    m_aFailedGroups.clear();
+    m_sHSGroup = UploadGroupFromDevice(kGroupHostSettings);
+    if (!repository || !driver()) {
+        set_connection_status(false);
+        return false;
+    }
+    const auto groups = owned(repository->list_of_names());
+    for (const GwString* group : *groups) {
+        const GwString id = group ? *group : GwString();
+        GwString telegram = "3" + id;
+        const auto params = owned(repository->list_of_param_names(id));
+        for (const GwString* name : *params) {
+            if (!name)
+                continue;
+            telegram += remove_group_id(*name, id)
+                        + (source == 0 ? repository->value(*name, true) : repository->prf_value(*name, true));
+        }
+        const GwString reply = DownloadGroupToDevice(telegram);
+        if (reply.isEmpty()) {
+            m_papszErrorGroups = std::make_unique<DynGwStringPtrArray>();
+            return false;
+        }
+        if (reply.contains(kReplyErr)) {
+            m_aFailedGroups.appendString(id);
+            if (!m_sCmdGroups.isEmpty() && list_names(m_sCmdGroups, id))
+                m_papszErrorGroups->appendString(id);
+        }
+    }
+    if (!m_papszErrorGroups->isEmpty())
+        m_sLastOffending = find_offending_parameters(repository);
+    if (extras) {
+        if (DynGwStringPtrArray* lines = extras->item_list()) {
+            DynGwStringPtrArray copy(*lines);
+            DownloadExtras2Device(repository, &copy);
+        }
+    }
+    m_papszErrorGroups = std::make_unique<DynGwStringPtrArray>();
+    return true;
+}
+
+GwString CDevRepoIf::find_offending_parameters(EwRepository* repository)
+{
+    GwString result;
+    for (const GwString* group : *m_papszErrorGroups) {
+        const GwString id = group ? *group : GwString();
+        const auto params = owned(repository->list_of_param_names(id));
+        for (const GwString* name : *params) {
+            if (!name)
+                continue;
+            const GwString telegram = "3" + id + remove_group_id(*name, id) + repository->value(*name, true);
+            const GwString reply = send_one_parameter(telegram);
+            if (reply.isEmpty() || !reply.contains(kReplyErr))
+                continue;
+            if (result.isEmpty())
+                result = "The following parameters caused an error :\n";
+            result += telegram + "\n";
+            if (!m_bOKForAll
+                && ErrorHandler::MsgOKForAll(ErrorHandler::warning(warn::kOffendingParam, 1) + "\n" + telegram)
+                       == kAnswerForAll)
+                m_bOKForAll = 1;
+        }
+    }
+    return result;
+}
+
+void CDevRepoIf::DownloadExtras2Device(EwRepository* repository, DynGwStringPtrArray* lines)
+{
+    if (!lines)
+        return;
+    bool knownForAll = false;
+    bool errorForAll = false;
+    for (const GwString* entry : *lines) {
+        if (!entry || entry->isEmpty())
+            continue;
+        const GwString line = *entry;
+        GwString group;
+        if (!knownForAll && get_group(repository, line.mid(1), group)) {
+            using namespace warn;
+            if (ErrorHandler::MsgOKForAll(ErrorHandler::warning(kExtraKnownA, 1) + line + "\n"
+                                          + ErrorHandler::warning(kExtraKnownB) + group + "\n \n"
+                                          + ErrorHandler::warning(kExtraKnownC))
+                == kAnswerForAll)
+                knownForAll = true;
+        }
+        // A line that could carry a telegram of its own is not sent, and counts as refused.
+        const GwString reply = IsSafeTelegramText(line) ? DownloadGroupToDevice(line) : GwString(kReplyErr);
+        if (reply.contains(kReplyErr) && !errorForAll
+            && ErrorHandler::MsgOKForAll(ErrorHandler::warning(warn::kExtraErrA, 1) + line + "\n"
+                                         + ErrorHandler::warning(warn::kExtraErrB))
+                   == kAnswerForAll)
+            errorForAll = true;
+    }
+}
+
+DynGwStringPtrArray* CDevRepoIf::ListOfScannerExtraGroups(EwRepository* repository)
+{
+    auto* list = new DynGwStringPtrArray();
+    GwString rest = GetParamGroupsOfDevice();
+    while (!rest.isEmpty()) {
+        const GwString id = rest.nextToken(",");
+        if (!id.isEmpty() && repository && !repository->item(id))
+            list->appendString(id);
+    }
+    return list;
+}
+
+int CDevRepoIf::handle_extra_groups(EwExtraCommands* extras, EwRepository* repository)
+{
+    if (!extras)
+        return 0;
+    const std::unique_ptr<DynGwStringPtrArray> groups(ListOfScannerExtraGroups(repository));
+    GwString text;
+    for (const GwString* group : *groups) {
+        const GwString id = group ? *group : GwString();
+        const GwString reply = UploadGroupFromDevice(id);
+        // A refusal is no command line: sent back, it would only be refused again.
+        if (reply.isEmpty() || reply.contains(kReplyErr) || !reply_fits_group(id, reply))
+            continue;
+        extras->add_item(reply);
+        text += reply + "\n";
+    }
+    if (!text.isEmpty())
+        extras_show_data(ErrorHandler::warning(warn::kExtraGroups, 1) + text);
+    return 0;
+}
+
+void CDevRepoIf::extras_show_data(const GwString& text)
+{
+    if (m_bShowExtras && ErrorHandler::show_extra(text) == kAnswerForAll)
+        m_bShowExtras = 0;
+}
+
+// ---------------------------------------------------------------- permanent storage
+
+int CDevRepoIf::StoreParameterPermanent(EwRepository* repository)
+{
+    if (repository && CheckOnExternalEEPROM() == 1 && repository->value(kParamStorage, false) == "0") {
+        const int choice = AskForSaveInExtEEPROM();
+        if (choice == kSaveExternal) {
+            InfoBox box(warn::kExternalStoring);
+            change_scanner_mode(kModeExternalMemory);
+            {
+                TimeoutScope timeout(gb_InitMgr->TimeoutLongPlus());
+                write_read(kExternalWrite);
+            }
+            change_scanner_mode(kModeParametrization);
+        } else if (choice == kSwitchOffQuestion) {
+            DownloadGroupToDevice(GwString("3") + kParamStorage + "1");
+            repository->set_value(kParamStorage, "1", false);
+        } else if (choice == kSaveInternalOnly || choice == kDialogCancelled || choice <= 0) {
+            // A cancelled or closed question changes nothing on the device.
+        } else {
+            repository->set_value(kParamStorage, "2", false);
+            DownloadGroupToDevice(GwString("3") + kParamStorage + "2");
+        }
+    }
+    InfoBox box(warn::kStoring);
+    GwString reply;
+    {
+        TimeoutScope timeout(kStoreTimeoutMs);
+        reply = write_read(kStorePermanent);
+    }
+    m_eLastStore = reply == kStorePermanent ? StoreResult::Stored : StoreResult::TemporaryOnly;
+    if (m_eLastStore != StoreResult::Stored) {
+        box.close();
+        ErrorHandler::show_error(ErrorHandler::error_msg(err::kNotStored));
+    }
+    return static_cast<int>(m_eLastStore);
+}
+
+int CDevRepoIf::CheckOnExternalEEPROM()
+{
+    const GwString hostSettings = UploadGroupFromDevice(kGroupHostSettings);
+    // Only a real host-settings reply goes back to the device as a telegram.
+    if (reply_fits_group(kGroupHostSettings, m_sHSGroup))
+        write_read(m_sHSGroup);
+    change_scanner_mode(kModeOperation);
+    int result = 0;
+    if (write_read(kModeExternalMemory) == kModeExternalMemory)
+        result = write_read(kAskExternalMemory) == kNoExternalMemory ? 0 : 1;
+    change_scanner_mode(kModeParametrization);
+    if (reply_fits_group(kGroupHostSettings, hostSettings))
+        write_read(hostSettings);
+    return result;
+}
+
+int CDevRepoIf::AskForSaveInExtEEPROM()
+{
+    GwRcMgr* manager = gw_def_mgr();
+    GwCore* dialog = manager ? manager->load(kExternalParameterDialog, ErrorHandler::AppFrm()) : nullptr;
+    if (!dialog)
+        return kDialogCancelled;
+    return dialog->go();
+}
+
+// ---------------------------------------------------------------- single parameters and views
+
+GwString CDevRepoIf::single_parameter_telegram(EwRepository* repository, const GwString& name)
+{
+    const GwString code = name.contains("NONAME") ? name.left(2) : name;
+    return "3" + code + repository->value(name, true);
+}
+
+bool CDevRepoIf::DownloadOneParameter(EwRepository* repository, const ControlParam& control)
+{
+    return DownloadOneParameter(repository, control.id);
+}
+
+bool CDevRepoIf::DownloadOneParameter(EwRepository* repository, const GwString& name)
+{
+    if (name.isEmpty())
+        return true;
+    if (!driver() || !repository)
+        return false;
+    const GwString telegram = single_parameter_telegram(repository, name);
+    if (!IsSafeTelegramText(telegram))
+        return false;
+    GwString reply = write_read(telegram);
+    if (reply.contains(kReplyErr)) {
+        if (!DeviceIntoParametrization(kModeParametrization))
+            return false;
+        reply = write_read(telegram);
+    }
+    return reply.contains(telegram.left(3));
+}
+
+GwString CDevRepoIf::UploadOneParameter(EwRepository* repository, const ControlParam& control)
+{
+    return UploadOneParameter(repository, control.id);
+}
+
+GwString CDevRepoIf::UploadOneParameter(EwRepository* repository, const GwString& name)
+{
+    GwString group;
+    if (!repository || !get_group(repository, name, group))
+        return {};
+    set_param_names(repository->list_of_param_names(group));
+    const GwString telegram = m_sQueryString + group;
+    const GwString retryMode = m_sQueryString == kQueryOperatingData ? kModeOperatingData : kModeParametrization;
+    GwString reply = write_read(telegram);
+    if (reply.contains(kReplyErr)) {
+        if (!DeviceIntoParametrization(retryMode))
+            return {};
+        reply = write_read(telegram);
+        if (reply.contains(kReplyErr))
+            return {};
+    }
+    DynGwStringPtrArray names;
+    DynGwStringPtrArray values;
+    GwString extra;
+    GetArrayOfValues(repository, group, reply, &names, &values, extra);
+    const int index = names.find(name);
+    if (index < 0)
+        return {};
+    repository->set_value(name, values.stringAt(index), true);
+    return reply;
+}
+
+bool CDevRepoIf::DownloadView(EwRepository* repository, const std::vector<ControlParam>& controls)
+{
+    bool all = true;
+    for (const ControlParam& control : controls)
+        all = DownloadOneParameter(repository, control) && all;
+    return all;
+}
+
+bool CDevRepoIf::UploadView(EwRepository* repository, const std::vector<ControlParam>& controls)
+{
+    if (controls.empty())
+        return false;
+    bool all = true;
+    for (const ControlParam& control : controls)
+        all = !UploadOneParameter(repository, control).isEmpty() && all;
+    return all;
+}

@@ -1,0 +1,312 @@
+#include "devicelink/Parser.h"
+
+#include "core/ErrorHandler.h"
+#include "core/EwRepository.h"
+#include "devicelink/ProtocolConstants.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+namespace {
+
+constexpr int kChannelPrefixLength = 4;  // "{nn}" in front of the controller's names
+constexpr const char* kNoName = "NONAME";
+constexpr std::array<const char*, 3> kUnnamedGroups = {"GN", "BT", "FD"};
+constexpr std::array<const char*, 12> kCodeLengthParams = {"COaL", "CObL", "COcL", "COdL", "COeL", "COfL",
+                                                           "COFL", "COiL", "COjL", "COqL", "COrL", "COnL"};
+constexpr std::array<const char*, 6> kListTypes = {"NULSTRING", "HEXCHAR", "HEXASCIILIST",
+                                                   "INTLIST",   "HEXLIST", "HEXSTRING"};
+constexpr std::array<const char*, 11> kTwoDigitCounted = {"CaC", "CbC", "CcC", "CdC", "CeC", "CfC",
+                                                          "CgC", "ChC", "CiC", "CjC", "TFQ"};
+constexpr std::array<const char*, 9> kThreeDigitCounted = {"MJC", "MOC", "M0C", "M1C", "M2C",
+                                                           "M3C", "M4C", "M5C", "MCM"};
+
+template <size_t N>
+bool among(const std::array<const char*, N>& list, const GwString& text)
+{
+    return std::any_of(list.begin(), list.end(), [&](const char* entry) { return text == entry; });
+}
+
+GwString without_channel_prefix(const GwString& name)
+{
+    return name.startsWith("{") ? name.mid(kChannelPrefixLength) : name;
+}
+
+// The number written in the digits first..first+count-1; 0 for anything else (a garbled count then
+// cuts a minimal value instead of reading far ahead).
+int count_at(const GwString& text, int first, int count)
+{
+    int n = 0;
+    for (int i = first; i < first + count; ++i) {
+        const char c = text.at(i);
+        if (!std::isdigit(static_cast<unsigned char>(c)))
+            return 0;
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
+}  // namespace
+
+Parser::Parser()
+    : m_papszErrorGroups(std::make_unique<DynGwStringPtrArray>()),
+      m_papszParamNames(std::make_unique<DynGwStringPtrArray>())
+{
+}
+
+Parser::~Parser() = default;
+
+void Parser::set_param_names(DynGwStringPtrArray* names)
+{
+    m_papszParamNames.reset(names ? names : new DynGwStringPtrArray());
+}
+
+GwString Parser::param_prefix(const GwString& text, const GwString& groupId) const
+{
+    for (const GwString* name : *m_papszParamNames) {
+        if (!name)
+            continue;
+        const GwString code = remove_group_id(*name, groupId);
+        if (!code.isEmpty() && text.startsWith(code))
+            return groupId + code;
+    }
+    return {};
+}
+
+int Parser::get_param(EwRepository* repository, const GwString& command, GwString& name, int& length)
+{
+    if (!repository)
+        return 0;
+    std::unique_ptr<DynGwStringPtrArray> groups(repository->list_of_names());
+    for (const GwString* group : *groups) {
+        if (!group)
+            continue;
+        set_param_names(repository->list_of_param_names(*group));
+        const GwString prefix = param_prefix(command.mid(group->length()), *group);
+        if (!prefix.isEmpty() && command.startsWith(prefix)) {
+            name = prefix;
+            length = prefix.length();
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int Parser::get_group(EwRepository* repository, const GwString& command, GwString& group) const
+{
+    if (!repository)
+        return 0;
+    std::unique_ptr<DynGwStringPtrArray> groups(repository->list_of_names());
+    for (const GwString* id : *groups) {
+        if (!id)
+            continue;
+        group = *id;
+        if (command.startsWith(*id))
+            return 1;
+    }
+    return 0;
+}
+
+GwString Parser::remove_group_id(const GwString& name, const GwString& groupId)
+{
+    GwString rest = name.mid(groupId.length());
+    if (rest.contains(kNoName))
+        return rest == kNoName ? GwString() : rest.mid(6);
+    return rest;
+}
+
+int Parser::index_nth_occurrence(const GwString& text, const GwString& pattern, int n, int start, int step)
+{
+    if (n < 1 || step < 1 || start < 0)
+        return -1;
+    int found = 0;
+    for (int pos = start; pos <= text.length() - pattern.length(); pos += step) {
+        if (text.view().substr(static_cast<size_t>(pos), static_cast<size_t>(pattern.length())) == pattern.view()
+            && ++found == n)
+            return pos;
+    }
+    return -1;
+}
+
+GwString Parser::remove_nth_occurrence(const GwString& text, const GwString& pattern, int n, int start, int step)
+{
+    const int pos = index_nth_occurrence(text, pattern, n, start, step);
+    if (pos < 0)
+        return text;
+    GwString result = text;
+    result.remove(pos, pattern.length());
+    return result;
+}
+
+void Parser::strip_string_front(GwString& text, const GwString& prefix)
+{
+    if (prefix.isEmpty())
+        return;
+    while (!text.isEmpty() && text.startsWith(prefix))
+        text = text.mid(prefix.length());
+}
+
+void Parser::strip_string_tail(GwString& text, const GwString& suffix)
+{
+    if (suffix.isEmpty())
+        return;
+    while (!text.isEmpty() && text.endsWith(suffix))
+        text.truncate(text.length() - suffix.length());
+}
+
+GwString Parser::fill_up_string(const GwString& text, const GwString& filler, int targetLength)
+{
+    if (filler.isEmpty())
+        return text;
+    if ((targetLength - text.length()) % filler.length() != 0) {
+        using namespace protocol::err;
+        ErrorHandler::show_error(ErrorHandler::error_msg(kFillUpA) + " " + text + "\n" + ErrorHandler::error_msg(kFillUpB)
+                                 + " " + GwString::number(targetLength) + "\n" + ErrorHandler::error_msg(kFillUpC) + "\n"
+                                 + ErrorHandler::error_msg(kFillUpD));
+        return {};
+    }
+    GwString result = text;
+    while (result.length() <= targetLength - filler.length())
+        result += filler;
+    return result;
+}
+
+int Parser::find_nth_param_position(const GwString& text, const GwString& groupId, int n) const
+{
+    int found = 0;
+    for (int pos = 0; pos < text.length(); ++pos)
+        if (!param_prefix(text.mid(pos), groupId).isEmpty() && ++found == n)
+            return pos;
+    return -1;
+}
+
+int Parser::is_extras_insertion_point(const GwString& line)
+{
+    return line.contains("$$Extras") ? 1 : 0;
+}
+
+bool Parser::reply_fits_group(const GwString& groupId, const GwString& reply)
+{
+    // The controller's replies carry no channel prefix; the parser sees them behind a filler.
+    const bool prefixed = groupId.startsWith("{");
+    const int pre = prefixed && reply.startsWith("{") ? kChannelPrefixLength : 0;
+    const GwString code = groupId.mid(prefixed ? kChannelPrefixLength : 0);
+    const char kind = reply.at(pre);
+    if (kind != '3' && kind != '4')
+        return false;
+    return reply.length() >= pre + 1 + code.length() && reply.view().substr(static_cast<size_t>(pre + 1), code.view().size()) == code.view();
+}
+
+// Cuts the value of parameter `name` off the front of `rest`. False stops the parsing (an unknown
+// format letter); `rest` then still begins with the parameter's code.
+bool Parser::cut_one(EwRepository* repository, const GwString& groupId, const GwString& name, GwString& rest,
+                     GwString& value) const
+{
+    const GwString type = repository->type(name);
+    const int repoLength = repository->length(name).toInt();
+    const int codeLength = name.length() - groupId.length();
+    const GwString bare = without_channel_prefix(name);
+
+    if (among(kCodeLengthParams, bare)) {
+        switch (rest.at(1)) {
+        case 'F':
+            value = "F";
+            rest = rest.mid(2);
+            return true;
+        case 'I':
+            value = rest.subString(1, 6);
+            if (value.isEmpty())
+                value = rest.mid(1);
+            rest = rest.mid(7);
+            return true;
+        case 'E': {
+            const int span = repoLength == 0 ? 15 : 3 * repoLength;
+            const int last = std::min(rest.length() - 1, span);
+            value = rest.subString(1, last);
+            rest = rest.mid(last + 1);
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
+    if (among(kListTypes, type)) {
+        const int size = type == "NULSTRING" ? repoLength : 2 * repoLength;
+        const int last = std::min(codeLength + size - 1, rest.length() - 1);
+        for (int p = codeLength; p + 1 <= last; p += 2) {
+            if (rest.at(p) == '0' && rest.at(p + 1) == '0') {
+                value = rest.subString(codeLength, p + 1);
+                rest = rest.mid(p + 2);
+                strip_string_front(rest, "00");
+                return true;
+            }
+        }
+        value = rest.subString(codeLength, last);
+        rest = rest.mid(last + 1);
+        return true;
+    }
+
+    if (type == "DOTLIST") {
+        rest = rest.mid(codeLength);
+        int end = 0;
+        while (end < rest.length() && (std::isdigit(static_cast<unsigned char>(rest.at(end))) || rest.at(end) == '.'))
+            ++end;
+        value = rest.left(end);
+        rest = rest.mid(end);
+        return true;
+    }
+
+    int start = codeLength;
+    int length = repoLength;
+    if (among(kTwoDigitCounted, bare) || ((bare == "CVD" || bare == "CVC") && type != "BOOLEAN")) {
+        start = 1;
+        length = count_at(rest, 1, 2) + 2;
+    } else if (among(kThreeDigitCounted, bare)) {
+        start = 1;
+        length = count_at(rest, 1, 3) + 3;
+    } else if (bare == "COoL" && repository->length(name) == "0") {
+        start = 1;
+        length = 3;
+    } else if (bare == "COnC") {
+        start = 1;
+        length = 13;
+    }
+    value = rest.subString(start, start + length - 1);
+    if (value.isEmpty())
+        value = rest.mid(start);
+    rest = rest.mid(start + length);
+    return true;
+}
+
+void Parser::GetArrayOfValues(EwRepository* repository, const GwString& groupId, const GwString& reply,
+                              DynGwStringPtrArray* names, DynGwStringPtrArray* values, GwString& extra)
+{
+    extra.clear();
+    if (!repository || !names || !values || !reply_fits_group(groupId, reply))
+        return;
+    GwString rest = reply.mid(groupId.length() + 1);
+
+    if (among(kUnnamedGroups, without_channel_prefix(groupId))) {
+        const GwString name = groupId + kNoName;
+        if (rest.length() == repository->length(name).toInt()) {
+            names->appendString(name);
+            values->appendString(rest);
+        } else {
+            extra = "3" + groupId + rest;
+        }
+        return;
+    }
+
+    // Every cut removes at least one character, so the loop ends with the text.
+    for (GwString name = param_prefix(rest, groupId); !name.isEmpty(); name = param_prefix(rest, groupId)) {
+        GwString value;
+        if (!cut_one(repository, groupId, name, rest, value))
+            break;
+        names->appendString(name);
+        values->appendString(value);
+    }
+    if (!rest.isEmpty())
+        extra = "3" + groupId + rest;
+}
