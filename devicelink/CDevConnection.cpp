@@ -157,7 +157,9 @@ bool CDevConnection::CallError_CB(const GwString& text)
 
 bool CDevConnection::CallReceive_CB(const GwString& text)
 {
-    DumpLine(devlink::kDumpReceived, text);
+    // An idle TCP poll hands on an empty text four times a second; that is no traffic.
+    if (!text.isEmpty())
+        DumpLine(devlink::kDumpReceived, text);
     if (!m_pfnReceive)
         return false;
     return m_pfnReceive(text) != 0;

@@ -1,0 +1,271 @@
+// The TCP/IP link against the simulated device on loopback, framed and unframed.
+#include "devicelink/CTCPIPConnection.h"
+
+#include "core/EwPtrArrays.h"
+#include "devicelink/LinkConstants.h"
+#include "devicelink/tests/LinkTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace linktest;
+
+namespace {
+
+class TcpLinkTest : public LinkTest {
+protected:
+    void startSim(bool framed, unsigned char deviceStart = 0x02)
+    {
+        sim::SimServerOptions options;
+        options.tcpFramed = framed;
+        options.txStart = deviceStart;
+        m_sim = makeSim(options);
+        ASSERT_TRUE(m_sim);
+        std::string error;
+        ASSERT_TRUE(m_sim->listenTcp("127.0.0.1", 0, error)) << error;
+        ASSERT_TRUE(m_sim->start());
+    }
+
+    void connect(bool framed = true, unsigned char deviceStart = 0x02)
+    {
+        startSim(framed, deviceStart);
+        m_conn.reset(new CTCPIPConnection(&m_frame, &recordError, &DXPApplication::DispatchReceive_CB,
+                                          &DXPApplication::DispatchSend_CB));
+        m_conn->SetFramed(framed);
+        m_conn->Enable(true);
+        ASSERT_TRUE(m_conn->Initialise(GwString("127.0.0.1:") + GwString::number(m_sim->tcpPort())));
+        // Polling is stopped so that each test decides who reads.
+        m_conn->SetMode(devlink::kModeSynchron);
+        // Telegrams injected before the device has taken the link would go nowhere.
+        ASSERT_TRUE(waitUntil([&] { return m_sim->openTcpLinks() == 1; }));
+    }
+
+    CTCPIPConnection& conn() { return static_cast<CTCPIPConnection&>(*m_conn); }
+
+    // Declared first so that the connection goes before the device.
+    std::unique_ptr<sim::SimServer> m_sim;
+    CDevConnectionPtr m_conn;
+};
+
+// A port on loopback on which nobody listens.
+int closedPort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(fd);
+    return ntohs(address.sin_port);
+}
+
+}  // namespace
+
+TEST_F(TcpLinkTest, FramedRequestGetsItsReplyAndBothAreDispatched)
+{
+    connect();
+    EXPECT_EQ(m_conn->WriteReadFramed("11"), "11");
+    ASSERT_EQ(rec().sent.size(), 1u);
+    EXPECT_EQ(rec().sent[0], framed("11"));
+    EXPECT_EQ(rec().telegrams(), std::vector<GwString>{framed("11")});
+    EXPECT_TRUE(rec().errors.empty());
+    EXPECT_EQ(m_sim->receivedTelegrams(), std::vector<std::string>{"11"});
+}
+
+TEST_F(TcpLinkTest, ReplySplitOverTwoWritesIsOneTelegram)
+{
+    connect();
+    m_sim->failNext(sim::SimFault::Split);
+    EXPECT_EQ(m_conn->WriteReadFramed("11"), "11");
+}
+
+TEST_F(TcpLinkTest, ReplyPastTheTimeoutEndsTheReadEmptyAndComesWithTheNextPoll)
+{
+    connect();
+    CDevConnection::SetTimeout(200);
+    m_sim->failNext(sim::SimFault::Delay, 600);
+    EXPECT_EQ(m_conn->WriteReadFramed("11"), "");
+    EXPECT_TRUE(m_conn->TimeoutReached());
+    // TCP reports no error for a time-out; the late reply is not lost.
+    EXPECT_TRUE(rec().errors.empty());
+    m_conn->SetMode(devlink::kModeAsyncAll);
+    EXPECT_TRUE(waitUntil([&] { return !rec().telegrams().empty(); }));
+    EXPECT_EQ(rec().telegrams(), std::vector<GwString>{framed("11")});
+}
+
+TEST_F(TcpLinkTest, UnsolicitedTelegramsReachEveryReceiveCallbackInSlotOrder)
+{
+    connect();
+    m_conn->SetMode(devlink::kModeAsyncAll);
+    m_sim->inject("0042SYS-WARNING hot");
+    ASSERT_TRUE(waitUntil([&] { return rec().order.size() >= 2; }));
+    const std::string text = framed("0042SYS-WARNING hot").str();
+    EXPECT_EQ(rec().order, (std::vector<std::string>{"A:" + text, "B:" + text}));
+}
+
+TEST_F(TcpLinkTest, ZeroBytesInsideAReceiveAreKept)
+{
+    connect();
+    m_conn->SetMode(devlink::kModeAsyncAll);
+    m_sim->inject(std::string("A\0B", 3));
+    ASSERT_TRUE(waitUntil([&] { return !rec().telegrams().empty(); }));
+    EXPECT_EQ(rec().telegrams()[0], GwString(std::string("\x02" "A\0B\x03", 5)));
+}
+
+TEST_F(TcpLinkTest, OverlongFramedTelegramIsReportedAndNotHandedOn)
+{
+    connect();
+    m_sim->inject(std::string(1200, 'x'));
+    EXPECT_EQ(m_conn->ReadFramed(), "");
+    ASSERT_EQ(rec().errors.size(), 1u);
+    EXPECT_EQ(rec().errors[0], devlink::kDumpOverflow);
+    EXPECT_TRUE(rec().telegrams().empty());
+    // The link stays usable.
+    EXPECT_TRUE(conn().IsConnected());
+    EXPECT_EQ(m_conn->WriteReadFramed("11"), "11");
+}
+
+TEST_F(TcpLinkTest, StopByteBeforeAnyStartHandsOnWhatCameBefore)
+{
+    connect(true, 0x00);  // the device sends no start byte
+    m_sim->inject("AB");
+    EXPECT_EQ(m_conn->ReadFramed(), "AB");
+    EXPECT_EQ(rec().telegrams(), std::vector<GwString>{framed("AB")});
+}
+
+TEST_F(TcpLinkTest, DeviceClosingTheLinkIsAReceiveErrorAndClosesTheSocket)
+{
+    connect();
+    m_sim->dropLinkAfter(1);
+    EXPECT_EQ(m_conn->WriteReadFramed("11"), "");
+    ASSERT_FALSE(rec().errors.empty());
+    EXPECT_EQ(rec().errors.back(), GwString("Receive error : Connection closed by server"));
+    EXPECT_FALSE(conn().IsConnected());
+    // Later requests do nothing until the next Initialise.
+    rec().clear();
+    m_conn->WriteFramed("11");
+    EXPECT_TRUE(rec().sent.empty());
+    ASSERT_TRUE(m_conn->Initialise(GwString("127.0.0.1:") + GwString::number(m_sim->tcpPort())));
+    EXPECT_EQ(m_conn->WriteReadFramed("11"), "11");
+}
+
+TEST_F(TcpLinkTest, UnframedRequestSendsAndReadsWithoutFramingBytes)
+{
+    connect(false);
+    GwString data = "11";
+    EXPECT_EQ(m_conn->PackData(data), "11");
+    EXPECT_EQ(m_conn->WriteReadFramed("11"), "11");
+    EXPECT_EQ(rec().sent, std::vector<GwString>{"11"});
+    EXPECT_EQ(m_sim->receivedTelegrams(), std::vector<std::string>{"11"});
+}
+
+TEST_F(TcpLinkTest, BinaryReadOfNothingReturnsAtOnce)
+{
+    connect();
+    std::uint8_t buffer[4] = {};
+    EXPECT_EQ(m_conn->ReadBinary(buffer, 0), 0);
+    m_sim->inject("AB");
+    EXPECT_EQ(m_conn->ReadBinary(buffer, 4), 4);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), 4), "\x02" "AB\x03");
+}
+
+TEST_F(TcpLinkTest, ConnectFailsForRefusalAndForUnreadableAddresses)
+{
+    startSim(true);
+    CDevConnectionPtr tcp(new CTCPIPConnection(&m_frame, &recordError, nullptr, nullptr));
+    EXPECT_FALSE(tcp->Initialise(GwString("127.0.0.1:") + GwString::number(closedPort())));
+    EXPECT_TRUE(rec().errors.empty());
+    for (const char* bad : {"999.1.1.1:2111", "localhost:2111", "127.0.0.1:0", "127.0.0.1:99999", "127.0.0.1:12ab", ""}) {
+        rec().clear();
+        EXPECT_FALSE(tcp->Initialise(bad)) << bad;
+        EXPECT_EQ(rec().errors.size(), 1u) << bad;
+        EXPECT_FALSE(static_cast<CTCPIPConnection&>(*tcp).IsConnected());
+    }
+}
+
+TEST_F(TcpLinkTest, SocketErrorTexts)
+{
+    const std::pair<int, const char*> cases[] = {
+        {EADDRNOTAVAIL, "Server address is not available"},
+        {ECONNABORTED, "Connection aborted"},
+        {ECONNRESET, "Connection closed by server"},
+        {ETIMEDOUT, "Connection timeout. Server did not respond"},
+        {ECONNREFUSED, "Server refused connection"},
+        {EMSGSIZE, "Unknown socket error: 90"},
+    };
+    for (const auto& [code, text] : cases)
+        EXPECT_EQ(CTCPIPConnection::TranslateWSAError(code), text) << code;
+}
+
+TEST_F(TcpLinkTest, LocalAddressesIncludeLoopback)
+{
+    DynGwStringPtrArray addresses;
+    DynGwStringPtrArray* list = &addresses;
+    EXPECT_GE(CTCPIPConnection::DetectLocalIP(list), 1);
+    EXPECT_GE(addresses.find("127.0.0.1"), 0);
+    DynGwStringPtrArray* none = nullptr;
+    EXPECT_EQ(CTCPIPConnection::DetectLocalIP(none), 0);
+}
+
+TEST_F(TcpLinkTest, DumpFileHoldsTheTrafficInTheUserDataFolder)
+{
+    QTemporaryDir data;
+    qputenv("XDG_DATA_HOME", data.path().toUtf8());
+    applySettings(true);
+    connect();
+    EXPECT_EQ(m_conn->WriteReadFramed("11"), "11");
+    m_sim->dropLinkAfter(1);
+    m_conn->WriteReadFramed("11");
+    m_conn.reset();
+    applySettings(false);
+
+    const GwString path = CDevConnection::DumpFilePath();
+    EXPECT_TRUE(path.startsWith(GwString::fromQString(data.path())));
+    QFile file(path.toQString());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray expected = QByteArray("Communication PC<->Device\n") + ">>\x02" "11\x03\n" + "<<\x02" "11\x03\n"
+        + ">>\x02" "11\x03\n" + "Error: Receive error : Connection closed by server\n";
+    EXPECT_EQ(file.readAll(), expected);
+    qunsetenv("XDG_DATA_HOME");
+}
+
+TEST_F(TcpLinkTest, DumpFileIsNeverWrittenThroughALink)
+{
+    QTemporaryDir data;
+    qputenv("XDG_DATA_HOME", data.path().toUtf8());
+    const QString folder = data.path() + QStringLiteral("/Norv AG/DXPSetup");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString victim = data.filePath(QStringLiteral("victim.txt"));
+    QFile target(victim);
+    ASSERT_TRUE(target.open(QIODevice::WriteOnly));
+    target.write("keep");
+    target.close();
+    ASSERT_TRUE(QFile::link(victim, CDevConnection::DumpFilePath().toQString()));
+
+    applySettings(true);
+    connect();
+    EXPECT_EQ(m_conn->WriteReadFramed("11"), "11");
+    m_conn.reset();
+    applySettings(false);
+    ASSERT_TRUE(target.open(QIODevice::ReadOnly));
+    EXPECT_EQ(target.readAll(), "keep");
+    qunsetenv("XDG_DATA_HOME");
+}
+
+TEST_F(TcpLinkTest, DumpFileIsNotWrittenWhenTheSettingIsOff)
+{
+    QTemporaryDir data;
+    qputenv("XDG_DATA_HOME", data.path().toUtf8());
+    connect();
+    EXPECT_EQ(m_conn->WriteReadFramed("11"), "11");
+    EXPECT_FALSE(QFile::exists(CDevConnection::DumpFilePath().toQString()));
+    qunsetenv("XDG_DATA_HOME");
+}
