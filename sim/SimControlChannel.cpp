@@ -73,6 +73,10 @@ std::string SimControlChannel::execute(const std::string& line, bool& quit)
         quit = true;
         return kOk;
     }
+    if (command == "inject-raw") {
+        m_server.injectRaw(unescape(rest));
+        return kOk;
+    }
     if (command == "inject") {
         m_server.inject(unescape(rest));
         return kOk;
@@ -133,7 +137,7 @@ std::string SimControlChannel::execute(const std::string& line, bool& quit)
         return value + "\n" + kOk;
     }
     if (command == "help")
-        return "inject <text> | next err|busy|silent|split|delay <ms> | on <prefix> <fault> | drop <n> | "
+        return "inject <text> | inject-raw <bytes> | next err|busy|silent|split|delay <ms> | on <prefix> <fault> | drop <n> | "
                "drop-on <prefix> | power | dump | "
                "format <P,D> | set <name> <value> | get <name> | quit\n" + std::string(kOk);
     return error("unknown command " + command);

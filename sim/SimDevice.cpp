@@ -15,8 +15,6 @@ namespace sim {
 
 namespace {
 
-const SimLineSettings kTerminalDefaults{9600, 'N', 8, 1};
-
 constexpr std::array kModeCodes{"12", "13", "14", "15", "16", "1J", "1K", "18", "1S", "O1", "O3"};
 
 // Commands answered by their own echo, whatever the mode.
@@ -385,7 +383,7 @@ void SimDevice::powerCycle()
 
 SimLineSettings SimDevice::lineSettings() const
 {
-    return m_terminalDefaults ? kTerminalDefaults : m_config.host;
+    return m_terminalDefaults ? SimLineSettings{m_config.terminalBaud, 'N', 8, 1} : m_config.host;
 }
 
 std::string SimDevice::value(const std::string& name) const

@@ -26,6 +26,7 @@ struct SimDeviceConfig {
     char validBit = '0';
     SimLineSettings host;      // the host interface's line settings
     bool hostFixed = false;    // false: taken from the parameters "HSB", "HSD", "HSS" when they exist
+    int terminalBaud = 9600;   // the terminal defaults: 9600 or 2400, N,8,1 with STX/ETX
     std::vector<std::string> extraGroups; // "3<G>..." replies of groups the profile lacks
 
     // The demo families: "DXP73x" (line scanner) and "MPT17x" (camera reader), read from

@@ -584,6 +584,15 @@ void SimServer::inject(const std::string& telegram)
     });
 }
 
+void SimServer::injectRaw(const std::string& bytes)
+{
+    call([&] {
+        for (auto& link : m_links)
+            if (!(link->pty && m_ptyDead))
+                schedule(*link, bytes, Millis(0), true);
+    });
+}
+
 void SimServer::failNext(SimFault fault, int delayMs, const std::string& prefix)
 {
     call([&] { m_faults.push_back(PendingFault{fault, delayMs, prefix}); });

@@ -57,6 +57,7 @@ public:
 
     // Control API.
     void inject(const std::string& telegram);            // unsolicited telegram on every link
+    void injectRaw(const std::string& bytes);            // bytes as they stand (I/O records, broken frames)
     // The fault applies to the next request that begins with `prefix` (any request when empty);
     // queued faults are used in the order given.
     void failNext(SimFault fault, int delayMs = 0, const std::string& prefix = {});

@@ -33,6 +33,7 @@ struct Options {
     std::string udp;
     std::string controlSocket;
     std::string line;
+    int terminalBaud = 9600;
     std::vector<std::string> subDevices; // "01:MPT17x"
     bool pty = false;
     bool defaultTcp = false; // no transport asked for: 2111, or a free port when that is taken
@@ -42,6 +43,7 @@ struct Options {
 const char* const kUsage =
     "usage: dxpsim [--family DXP73x|MPT17x] [--data DIR] [--profile FILE] [--defaults FILE]\n"
     "              [--tcp HOST:PORT] [--unframed] [--pty] [--line 9600,N,8,1] [--bus ADDR]\n"
+    "              [--terminal-baud 9600|2400]\n"
     "              [--frame-rx HH,HH] [--frame-tx HH,HH] [--ack] [--dc1] [--udp HOST:PORT]\n"
     "              [--sub CH:FAMILY] [--control-socket PATH]\n"
     "Without a transport it listens on TCP 127.0.0.1:2111 (a free port when that is taken).\n"
@@ -80,6 +82,7 @@ bool parseArgs(int argc, char** argv, Options& o)
         else if (a == "--udp") o.udp = next();
         else if (a == "--control-socket") o.controlSocket = next();
         else if (a == "--line") o.line = next();
+        else if (a == "--terminal-baud") { o.terminalBaud = std::atoi(next().c_str()); if (o.terminalBaud != 9600 && o.terminalBaud != 2400) return false; }
         else if (a == "--sub") o.subDevices.push_back(next());
         else if (a == "--pty") o.pty = true;
         else if (a == "--unframed") o.server.tcpFramed = false;
@@ -112,6 +115,7 @@ std::unique_ptr<SimDevice> makeDevice(const std::string& family, const Options& 
             return nullptr;
         }
         config.hostFixed = !o.line.empty();
+        config.terminalBaud = o.terminalBaud;
     }
     return SimDevice::create(config, error);
 }

@@ -123,3 +123,11 @@ TEST(SimFault, DumpShowsModeAndUnsavedValues)
     EXPECT_NE(dump.find("W LKX=0999\nP LKX=0100\n"), std::string::npos) << dump;
     EXPECT_NE(dump.find("tcpLinks=1\n"), std::string::npos) << dump;
 }
+
+TEST(SimFault, RawInjectionArrivesAsItStands)
+{
+    TcpSim sim;
+    ASSERT_TRUE(sim.server.waitForTcpLinks(1, kDeadline));
+    sim.server.injectRaw("12:00:00,00 0001 I3?LK\r\n");
+    EXPECT_EQ(sim.peer->readUntil('\n'), "12:00:00,00 0001 I3?LK\r\n");
+}
