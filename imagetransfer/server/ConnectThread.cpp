@@ -97,9 +97,11 @@ void CConnectThread::RunLoop()
         fds[count++] = {m_wake.Get(), POLLIN, 0};
         fds[count++] = {m_pControl->GetFd(), POLLIN, 0};
         CDataSocket* data = m_pControl->GetDataSocket();
-        const int dataFd = data ? data->GetPollFd() : -1;
+        // A data connection that waits for its command is not polled: a hang-up would only spin here.
+        const short dataEvents = data ? data->GetPollEvents() : 0;
+        const int dataFd = dataEvents ? data->GetPollFd() : -1;
         if (dataFd >= 0)
-            fds[count++] = {dataFd, data->GetPollEvents(), 0};
+            fds[count++] = {dataFd, dataEvents, 0};
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(nextCheck -
                                                                                std::chrono::steady_clock::now());
         ::poll(fds, count, left.count() > 0 ? static_cast<int>(left.count()) : 0);

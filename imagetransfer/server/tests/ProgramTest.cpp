@@ -1,0 +1,180 @@
+// The headless program as an operator or the benchmark runs it.
+
+#include "FtpTestSupport.h"
+
+#include <arpa/inet.h>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace ftptest;
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+class Program {
+public:
+    Program(const std::vector<std::string>& args, const std::string& temp)
+    {
+        int out[2];
+        if (::pipe2(out, O_CLOEXEC) != 0)
+            return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::dup2(out[1], STDOUT_FILENO);
+            ::dup2(out[1], STDERR_FILENO);
+            ::setenv("XDG_CONFIG_HOME", (temp + "/config").c_str(), 1);
+            ::setenv("XDG_STATE_HOME", (temp + "/state").c_str(), 1);
+            ::setenv("XDG_DATA_HOME", (temp + "/data").c_str(), 1);
+            std::vector<char*> argv;
+            std::string bin = PICTUREDROP_SERVER_BIN;
+            argv.push_back(bin.data());
+            std::vector<std::string> copy = args;
+            for (auto& a : copy)
+                argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::execv(bin.c_str(), argv.data());
+            ::_exit(127);
+        }
+        ::close(out[1]);
+        m_out = out[0];
+    }
+    ~Program()
+    {
+        if (m_pid > 0 && !m_bExited) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+        if (m_out >= 0)
+            ::close(m_out);
+    }
+
+    // Output until a line containing the text arrives, or the time is up.
+    bool WaitForOutput(const std::string& text, std::chrono::milliseconds timeout)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        while (m_sOutput.find(text) == std::string::npos) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+            if (left <= 0)
+                return false;
+            pollfd p {m_out, POLLIN, 0};
+            if (::poll(&p, 1, static_cast<int>(left)) <= 0)
+                return false;
+            char buffer[1024];
+            const ssize_t n = ::read(m_out, buffer, sizeof buffer);
+            if (n <= 0)
+                return m_sOutput.find(text) != std::string::npos;
+            m_sOutput.append(buffer, static_cast<std::size_t>(n));
+        }
+        return true;
+    }
+    // The exit code, or -1 when the program does not end in time.
+    int WaitExit(std::chrono::milliseconds timeout)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        while (std::chrono::steady_clock::now() < deadline) {
+            int status = 0;
+            if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
+                m_bExited = true;
+                WaitForOutput("\x01", 200ms);  // collect what is left
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            pollfd p {m_out, POLLIN, 0};
+            if (::poll(&p, 1, 50) > 0) {
+                char buffer[1024];
+                const ssize_t n = ::read(m_out, buffer, sizeof buffer);
+                if (n > 0)
+                    m_sOutput.append(buffer, static_cast<std::size_t>(n));
+            }
+        }
+        return -1;
+    }
+    void Signal(int sig) { ::kill(m_pid, sig); }
+    const std::string& Output() const { return m_sOutput; }
+
+private:
+    pid_t m_pid = -1;
+    int m_out = -1;
+    bool m_bExited = false;
+    std::string m_sOutput;
+};
+
+int PortFrom(const std::string& output)
+{
+    const auto pos = output.find("listening on 127.0.0.1:");
+    return pos == std::string::npos ? 0 : std::atoi(output.c_str() + pos + 23);
+}
+
+}  // namespace
+
+TEST(ProgramTest, ServesUploadsAndStopsOnSignal)
+{
+    const std::string temp = MakeTempDir();
+    const std::string home = temp + "/ftp/cam";
+    Program program({"-port:0", "-bind:127.0.0.1", "-min", "-user:cam:pw:" + home + ":duc"}, temp);
+    ASSERT_TRUE(program.WaitForOutput("listening on", 10s)) << program.Output();
+    const int port = PortFrom(program.Output());
+    ASSERT_GT(port, 0);
+    WriteFileBytes(temp + "/up.jpg", std::string(70000, 'j'));
+    const auto r = RunCommand("curl -s -S --max-time 20 -T " + temp + "/up.jpg ftp://cam:pw@127.0.0.1:" +
+                              std::to_string(port) + "/up.jpg");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    const auto tree = ListTree(home);
+    ASSERT_EQ(tree.size(), 1u);
+    EXPECT_EQ(tree[0].size(), std::string("2026/12/12/18/up.jpg").size()) << tree[0];
+    program.Signal(SIGTERM);
+    EXPECT_EQ(program.WaitExit(10s), 0) << program.Output();
+
+    std::vector<std::string> logs;
+    for (const auto& entry : fs::directory_iterator(temp + "/state/Norv/PictureDrop/Log"))
+        logs.push_back(entry.path().string());
+    ASSERT_EQ(logs.size(), 1u);
+    const std::string log = ReadFileBytes(logs[0]);
+    EXPECT_NE(log.find("START LOGGING"), std::string::npos);
+    EXPECT_NE(log.find("User \"cam\" (127.0.0.1) logged on"), std::string::npos) << log;
+    EXPECT_NE(log.find("STOP LOGGING"), std::string::npos);
+    const std::string users = ReadFileBytes(temp + "/config/Norv/PictureDrop/Users.ini");
+    EXPECT_NE(users.find("[cam]"), std::string::npos);
+    EXPECT_NE(users.find("[anonymous]"), std::string::npos);
+    EXPECT_NE(users.find("AllowDownload=1"), std::string::npos);
+    RemoveTree(temp);
+}
+
+TEST(ProgramTest, BadOptionsAndBusyPortAreReported)
+{
+    const std::string temp = MakeTempDir();
+    {
+        Program program({"-port:abc"}, temp);
+        EXPECT_EQ(program.WaitExit(10s), 2);
+        EXPECT_NE(program.Output().find("Invalid parameter: -port:abc"), std::string::npos) << program.Output();
+    }
+    {
+        Program program({"-frobnicate"}, temp);
+        EXPECT_EQ(program.WaitExit(10s), 2);
+        EXPECT_NE(program.Output().find("Invalid parameter: -frobnicate"), std::string::npos);
+    }
+    // A port another socket already holds.
+    const int holder = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr {};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(holder, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(::listen(holder, 1), 0);
+    socklen_t len = sizeof addr;
+    ::getsockname(holder, reinterpret_cast<sockaddr*>(&addr), &len);
+    const int port = ntohs(addr.sin_port);
+    {
+        Program program({"-port:" + std::to_string(port), "-bind:127.0.0.1"}, temp);
+        EXPECT_EQ(program.WaitExit(10s), 1);
+        EXPECT_NE(program.Output().find("cannot listen on port " + std::to_string(port)), std::string::npos)
+            << program.Output();
+    }
+    ::close(holder);
+    RemoveTree(temp);
+}
