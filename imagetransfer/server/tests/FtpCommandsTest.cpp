@@ -257,3 +257,41 @@ TEST_F(FtpCommandsTest, StatisticsTickPostsCounters)
     ASSERT_TRUE(WaitForEvent(kEventCounter, 1s, &total, [](const CServerEvent& e) { return e.kind == 2; }));
     EXPECT_EQ(total.value, 1u);
 }
+
+TEST_F(FtpCommandsTest, DiskFullStopsAndRestartsOnTheSamePort)
+{
+    AddAccount("cam", "pw");
+    m_server->m_nDiskFullRestartMs = 300;
+    StartServer();
+    const int port = Port();
+    RawClient before(port);
+    ASSERT_TRUE(before.Login("cam", "pw"));
+    m_server->UpdateCounter(ftp::kCounterDiskFull, 0);
+    EXPECT_EQ(before.Reply(), "421 Server is going offline.");
+    EXPECT_TRUE(before.WaitClosed());
+    // The first start and the restart both announce themselves.
+    int starts = 0;
+    ASSERT_TRUE(WaitForEvent(kEventTrace, 5s, nullptr, [&](const CServerEvent& e) {
+        starts += e.text == "Started PictureDrop server on port " + std::to_string(port) + ".";
+        return starts == 2;
+    }));
+    RawClient after(port);
+    EXPECT_TRUE(after.Login("cam", "pw"));
+}
+
+TEST_F(FtpCommandsTest, PassivePortsComeFromTheConfiguredRange)
+{
+    AddAccount("cam", "pw");
+    m_server->m_nPasvPortMin = 47000;
+    m_server->m_nPasvPortMax = 47999;
+    StartServer();
+    RawClient c(Port());
+    ASSERT_TRUE(c.Login("cam", "pw"));
+    const std::string reply = c.Command("PASV");
+    int h1, h2, h3, h4, p1, p2;
+    ASSERT_EQ(std::sscanf(reply.c_str(), "227 Entering Passive Mode (%d,%d,%d,%d,%d,%d)", &h1, &h2, &h3, &h4, &p1, &p2), 6)
+        << reply;
+    EXPECT_EQ(std::vector<int>({h1, h2, h3, h4}), std::vector<int>({127, 0, 0, 1}));
+    EXPECT_GE(p1 * 256 + p2, 47000);
+    EXPECT_LE(p1 * 256 + p2, 47999);
+}
