@@ -381,6 +381,12 @@ bool GwCore::exclusive_radio_on()
     return true;
 }
 
+GwString GwCore::item_text_of(const GwString& row, int column)
+{
+    const std::vector<GwString> columns = columnsOf(row);
+    return column >= 0 && column < static_cast<int>(columns.size()) ? columns[static_cast<size_t>(column)] : GwString();
+}
+
 // ---- user data, tip, resources
 
 void GwCore::set_tip(const GwString& tip)
@@ -901,8 +907,9 @@ int GwCore::add_item(const GwString& text, int position)
 {
     int at = position < 0 || position > item_count() ? item_count() : position;
     if (m_nSorting == kSortingSorted) {
+        const GwString key = m_nSortColumn > 0 ? item_text_of(text, m_nSortColumn) : text;
         at = 0;
-        while (at < item_count() && m_aItems[static_cast<size_t>(at)] < text)
+        while (at < item_count() && item_text(at, m_nSortColumn > 0 ? m_nSortColumn : WholeRow) <= key)
             ++at;
     }
     m_aItems.insert(m_aItems.begin() + at, text);
@@ -978,7 +985,7 @@ bool GwCore::select_item(int index)
     m_aSelected[static_cast<size_t>(index)] = true;
     if (is_a(GwKind::ComboBox) || is_a(GwKind::SpinButton))
         m_sText = m_aItems[static_cast<size_t>(index)];
-    make_visible(index);
+    scroll_to(index);
     sync_widget_items();
     return true;
 }
@@ -1014,6 +1021,24 @@ void GwCore::set_first_item(int index)
 
 void GwCore::make_visible(int index)
 {
+    scroll_to(index);
+    sync_widget_items();
+}
+
+void GwCore::set_column_type(int column, int type, int flags)
+{
+    set_resource("coltype" + GwString::number(column), GwString::number(type) + "," + GwString::number(flags));
+}
+
+void GwCore::set_modal(bool modal)
+{
+    GwWidgetGlue::set_modal(this, modal);
+}
+
+void GwCore::scroll_to(int index)
+{
+    if (index < 0 || index >= item_count())
+        return;
     const int rows = std::max(1, m_rect.height / kListRowHeight);
     if (index < m_nFirstItem)
         m_nFirstItem = index;
@@ -1029,7 +1054,8 @@ void GwCore::set_sorting(int type, int column)
         std::vector<std::pair<GwString, bool>> rows;
         for (int i = 0; i < item_count(); ++i)
             rows.emplace_back(m_aItems[static_cast<size_t>(i)], m_aSelected[static_cast<size_t>(i)]);
-        std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        const auto key = [column](const GwString& row) { return columnsOf(row).size() > static_cast<size_t>(column) ? columnsOf(row)[static_cast<size_t>(column)] : GwString(); };
+        std::stable_sort(rows.begin(), rows.end(), [&key](const auto& a, const auto& b) { return key(a.first) < key(b.first); });
         for (int i = 0; i < item_count(); ++i) {
             m_aItems[static_cast<size_t>(i)] = rows[static_cast<size_t>(i)].first;
             m_aSelected[static_cast<size_t>(i)] = rows[static_cast<size_t>(i)].second;

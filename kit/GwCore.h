@@ -169,6 +169,8 @@ public:
     bool close();
     // Cancel when a child button answers Cancel, else the default button's code, else OK.
     int close_answer() const;
+    // Makes the window modal (blocking input to the others) without running a loop of its own.
+    void set_modal(bool modal);
     // Shows a pop-up menu at the position.
     void popup(int x, int y);
 
@@ -196,6 +198,7 @@ public:
     int item_count() const { return static_cast<int>(m_aItems.size()); }
     // Column k (0-based), the whole row (WholeRow) or, for row TitleRow, the column titles.
     GwString item_text(int index, int column = WholeRow) const;
+    static GwString item_text_of(const GwString& row, int column);
     bool set_item_text(int index, const GwString& text);
     int item_position(const GwString& text) const;
     int item_position_column0(const GwString& text) const;
@@ -208,6 +211,8 @@ public:
     void set_first_item(int index);
     int first_item() const { return m_nFirstItem; }
     void make_visible(int index);
+    // Kept for the callers that set it; the columns show as plain text.
+    void set_column_type(int column, int type, int flags);
     int sorting() const { return m_nSorting; }
     void set_sorting(int type, int column = 0);
     int sort_column() const { return m_nSortColumn; }
@@ -283,6 +288,7 @@ private:
     QWidget* parent_content_widget() const;
     void detach_from_parent();
     void fire_timer();
+    void scroll_to(int index);
     // The row of an item view at a viewport position; -2 without an item view.
     int view_row_at(int x, int y) const;
     bool exclusive_radio_on();

@@ -457,3 +457,22 @@ TEST_F(GwDialogTest, ABoxUnderTheDialogDoesNotLendItsButtons)
     GwTest::script_dialog("Question", [](GwCore* d) { GwTest::close(d); });
     EXPECT_EQ(question->go(), GwANSWER_OK);
 }
+
+TEST_F(GwDialogTest, SortedListsOrderByTheirSortColumn)
+{
+    GwCore* list = dlg->child("LIST");
+    list->add_item("AA|zz");
+    list->set_sorting(2, 1);
+    EXPECT_EQ(list->item_text(0), "BR|9600");
+    EXPECT_EQ(list->item_text(2), "AA|zz");
+    EXPECT_EQ(list->add_item("ZZ|0000"), 0);
+    EXPECT_EQ(list->add_item("QQ|none"), 3);
+    EXPECT_EQ(list->sort_column(), 1);
+    list->select_item(4);
+    EXPECT_EQ(list->selected_items(), std::vector<int>{4});
+    list->delete_item(0);
+    EXPECT_EQ(list->selected_item(), 3);
+    list->delete_all_items();
+    EXPECT_EQ(list->item_count(), 0);
+    EXPECT_FALSE(list->any_selected());
+}
