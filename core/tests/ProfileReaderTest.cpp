@@ -124,3 +124,17 @@ TEST_F(ProfileReaderTest, DemoProfilesListTheirModels)
     EXPECT_EQ(camera.Derivates(),
               (std::vector<GwString>{"MPT175", "MPT172", "MPT172-3L", "MPT170-3L", "MPT174", "MPT174-3L"}));
 }
+
+TEST_F(ProfileReaderTest, BareNamesAreNeverSearchedAlongPathLists)
+{
+    // A profile planted in a folder named by GWPATH or PATH must not be found by its bare name.
+    Write("planted.prf", "[GeneralInformation]\nVersion: Planted\n");
+    qputenv("GWPATH", m_dir.path().toUtf8());
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", m_dir.path().toUtf8() + ":" + path);
+    ProfileReader reader("planted.prf");
+    qputenv("PATH", path);
+    qunsetenv("GWPATH");
+    EXPECT_EQ(reader.DevFamilyName(), "");
+    EXPECT_EQ(reader.number_of_groups(), 0);
+}
