@@ -102,7 +102,7 @@ SimDevice::SimDevice(SimDeviceConfig config)
       m_opData(m_config.camera ? SimOpData::camera(m_config.deviceType) : SimOpData::standard(m_config.deviceType)),
       m_mode(kModeOperation)
 {
-    m_opData.values()["IDv"] = m_config.version;
+    m_opData.setField("IDv", m_config.version);
 }
 
 // The default command file holds group write telegrams, one a line; other lines are comments.

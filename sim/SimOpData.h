@@ -22,12 +22,13 @@ public:
     const SimValues& values() const { return m_values; }
 
     std::string reply(const SimDataSet& group) const;
+    // Sets a field, cut or padded with blanks to its length; unknown names change nothing.
+    void setField(const std::string& name, const std::string& value);
     // "4TXu..." sets the user text; "4R" + name resets that counter. False for anything else.
     bool write(const std::string& command);
 
 private:
     void addGroup(const std::string& name, const std::vector<std::pair<std::string, int>>& fields);
-    void setField(const std::string& name, const std::string& value);
 
     std::vector<SimDataSet> m_groups;
     SimValues m_values;

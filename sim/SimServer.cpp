@@ -204,7 +204,8 @@ void SimServer::stop()
 
 void SimServer::call(std::function<void()> task)
 {
-    if (!m_running) {
+    // Before the start, and from inside a task (a device action calling back), run at once.
+    if (!m_running || std::this_thread::get_id() == m_thread.get_id()) {
         task();
         return;
     }
