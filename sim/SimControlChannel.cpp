@@ -48,7 +48,7 @@ bool SimControlChannel::parseFault(const std::string& kind, int ms, SimFault& fa
         fault = SimFault::Busy;
     else if (kind == "silent")
         fault = SimFault::Silent;
-    else if (kind == "split")
+    else if (kind == "split" && ms >= 0 && ms <= kMaxDelayMs)
         fault = SimFault::Split;
     else if (kind == "delay" && ms > 0 && ms <= kMaxDelayMs)
         fault = SimFault::Delay;
@@ -137,7 +137,7 @@ std::string SimControlChannel::execute(const std::string& line, bool& quit)
         return value + "\n" + kOk;
     }
     if (command == "help")
-        return "inject <text> | inject-raw <bytes> | next err|busy|silent|split|delay <ms> | on <prefix> <fault> | drop <n> | "
+        return "inject <text> | inject-raw <bytes> | next err|busy|silent|split [<ms>]|delay <ms> | on <prefix> <fault> | drop <n> | "
                "drop-on <prefix> | power | dump | "
                "format <P,D> | set <name> <value> | get <name> | quit\n" + std::string(kOk);
     return error("unknown command " + command);

@@ -483,11 +483,12 @@ void SimServer::onTelegram(Link& link, const std::string& telegram, bool viaBus)
         return;
     }
     const Millis delay(fault.first == SimFault::Delay ? fault.second : 0);
+    // Split uses its milliseconds as the pause between the halves, not as a delay.
     for (const std::string& reply : response.replies) {
         const std::string bytes = frame(link, reply, defaultsBefore);
         if (fault.first == SimFault::Split && bytes.size() > 1) {
             schedule(link, bytes.substr(0, bytes.size() / 2), delay, true);
-            schedule(link, bytes.substr(bytes.size() / 2), kSplitPause, false);
+            schedule(link, bytes.substr(bytes.size() / 2), fault.second > 0 ? Millis(fault.second) : kSplitPause, false);
         } else {
             schedule(link, bytes, delay, true);
         }
@@ -539,7 +540,7 @@ void SimServer::schedule(Link& link, const std::string& bytes, Millis delay, boo
     const auto now = Clock::now();
     auto due = std::max(now, link.lastDue) + delay;
     if (pauseBefore && !link.pty && !m_options.tcpFramed && link.lastDue > Clock::time_point{})
-        due = std::max(due, link.lastDue + kUnframedPause);
+        due = std::max(due, link.lastDue + m_options.unframedPause);
     link.out.push_back(Chunk{bytes, due});
     link.lastDue = due;
 }

@@ -31,8 +31,10 @@ struct SimServerOptions {
     bool requireDc1 = false;       // the serial device listens only once it has seen DC1
     std::string busAddress;        // "01".."31", "99": the serial line runs the bus protocol
     bool enforceLine = true;       // pseudo-terminal: silent unless the client's line settings match
+    Millis unframedPause = kUnframedPause; // between two unframed TCP replies
 };
 
+// Split takes its pause between the halves from the milliseconds given (kSplitPause when 0).
 enum class SimFault { Err, Busy, Silent, Split, Delay };
 
 class SimServer {

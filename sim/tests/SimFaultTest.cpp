@@ -38,7 +38,7 @@ TEST(SimFault, SplitReplyArrivesInTwoReceives)
     sim::SimServerOptions unframed;
     unframed.tcpFramed = false;
     TcpSim sim(unframed);
-    sim.server.failNext(sim::SimFault::Split);
+    sim.server.failNext(sim::SimFault::Split, 500); // long enough that no busy machine merges the halves
     sim.peer->send("13");
     EXPECT_EQ(sim.peer->readChunk(), "1");
     EXPECT_EQ(sim.peer->readChunk(), "3");

@@ -131,6 +131,7 @@ TEST(SimTcpProtocol, UnframedRepliesComeOneReceiveEach)
 {
     sim::SimServerOptions options;
     options.tcpFramed = false;
+    options.unframedPause = std::chrono::milliseconds(500);
     TcpSim sim(options);
     sim.peer->send("11");
     EXPECT_EQ(sim.peer->readChunk(), "11");
