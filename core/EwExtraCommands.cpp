@@ -19,16 +19,18 @@ EwExtraCommands::EwExtraCommands() : m_pItems(NewList()) {}
 EwExtraCommands::EwExtraCommands(GwCore* dialog)
 {
     GwCore* control = dialog ? dialog->child(kTextControl) : nullptr;
-    if (control && control->is_a(GwKind::Text))
+    if (control && control->is_a(GwKind::Text)) {
         m_pcoText = control;
+        m_pTextAlive = control->alive_token();
+    }
 }
 
 EwExtraCommands::~EwExtraCommands() = default;
 
 bool EwExtraCommands::add_item(const GwString& line)
 {
-    if (m_pcoText) {
-        m_pcoText->set_text(m_pcoText->text() + line + kLineBreak);
+    if (GwCore* text = Text()) {
+        text->set_text(text->text() + line + kLineBreak);
         return true;
     }
     if (!m_pItems)
@@ -40,16 +42,17 @@ bool EwExtraCommands::add_item(const GwString& line)
 void EwExtraCommands::clear_extras()
 {
     m_pItems.reset();
-    if (m_pcoText)
-        m_pcoText->set_text(GwString());
+    if (GwCore* text = Text())
+        text->set_text(GwString());
 }
 
 DynGwStringPtrArray* EwExtraCommands::item_list()
 {
-    if (!m_pcoText)
+    GwCore* control = Text();
+    if (!control)
         return m_pItems.get();
     m_pItems = NewList();
-    GwString text = m_pcoText->text();
+    GwString text = control->text();
     while (!text.isEmpty()) {
         const GwString line = text.token(kLineBreak);
         if (!line.isEmpty())

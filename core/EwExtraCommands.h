@@ -26,11 +26,14 @@ public:
     DynGwStringPtrArray* item_list();
     // Appends a copy of every line to the caller's list (created when null).
     void AddExtrasToList(DynGwStringPtrArray*& target);
-    bool IsBound() const { return m_pcoText != nullptr; }
+    bool IsBound() const { return Text() != nullptr; }
 
 private:
     static std::unique_ptr<DynGwStringPtrArray> NewList();
+    // The bound control while it exists; a control deleted with its dialog is never touched.
+    GwCore* Text() const { return m_pTextAlive && *m_pTextAlive ? m_pcoText : nullptr; }
 
     std::unique_ptr<DynGwStringPtrArray> m_pItems;
     GwCore* m_pcoText = nullptr;
+    std::shared_ptr<bool> m_pTextAlive;
 };

@@ -75,6 +75,15 @@ bool InitMgr::Init(const GwString& name)
     return ReadInitFile();
 }
 
+GwString InitMgr::IniNameFromArguments(int argc, const char* const* argv)
+{
+    GwString name;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (argv[i] && GwString(argv[i]) == "/INI")
+            name = argv[++i];
+    return name;
+}
+
 GwString InitMgr::version_number() const
 {
     return core::kVersion;

@@ -20,6 +20,9 @@ public:
     // ---- Life cycle and files ----
     // Replaces the ini file name when name is not empty, then reads the file.
     bool Init(const GwString& name);
+    // The ini file named on the command line: the argument after "/INI"; empty when none (Init
+    // then keeps "dxpmain.ini").
+    static GwString IniNameFromArguments(int argc, const char* const* argv);
     void SetFN(const GwString& name) { m_sIniFile = name; }
     GwString inifn() const { return m_sIniFile; }
     void SetProgramDir(const GwString& dir) { m_sProgramDir = dir; }

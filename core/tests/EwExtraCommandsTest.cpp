@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 std::vector<GwString> Lines(const DynGwStringPtrArray* list)
@@ -64,4 +66,16 @@ TEST(EwExtraCommands, OtherControlsDoNotBind)
     new GwCore(GwKind::Edit, "ParamList", &dialog);
     EXPECT_FALSE(EwExtraCommands(&dialog).IsBound());
     EXPECT_FALSE(EwExtraCommands(nullptr).IsBound());
+}
+
+TEST(EwExtraCommands, ControlDeletedWithItsDialogIsNotTouched)
+{
+    auto dialog = std::make_unique<GwCore>(GwKind::DialogFrame, "Edit Extras");
+    new GwCore(GwKind::Text, "ParamList", dialog.get());
+    EwExtraCommands extras(dialog.get());
+    extras.add_item("3AP1");
+    dialog.reset();
+    EXPECT_FALSE(extras.IsBound());
+    extras.add_item("3AP2");
+    EXPECT_EQ(Lines(extras.item_list()), std::vector<GwString>{"3AP2"});
 }

@@ -270,3 +270,16 @@ TEST_F(InitMgrTest, StoreFileIsReadableByConfigParserAndStaysInTheTestFolder)
     EXPECT_TRUE(out.contains("Settings|DataPath=/data")) << out.toStdString();
     EXPECT_TRUE(out.contains("Recent File List|File0=/data/demo.scl")) << out.toStdString();
 }
+
+TEST(InitMgrArguments, IniNameFollowsTheSwitch)
+{
+    const char* withName[] = {"dxpmain", "demo.scl", "/INI", "/etc/dxp/site.ini"};
+    const char* switchLast[] = {"dxpmain", "/INI"};
+    const char* none[] = {"dxpmain", "demo.scl"};
+    EXPECT_EQ(InitMgr::IniNameFromArguments(4, withName), "/etc/dxp/site.ini");
+    EXPECT_EQ(InitMgr::IniNameFromArguments(2, switchLast), "");
+    EXPECT_EQ(InitMgr::IniNameFromArguments(2, none), "");
+    InitMgr settings;
+    settings.Init(InitMgr::IniNameFromArguments(2, none));
+    EXPECT_EQ(settings.inifn(), "dxpmain.ini");
+}
