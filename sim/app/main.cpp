@@ -5,6 +5,7 @@
 #include "sim/SimControlChannel.h"
 #include "sim/SimServer.h"
 
+#include <cctype>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -69,6 +70,15 @@ bool framePair(const std::string& text, unsigned char& start, unsigned char& sto
     return true;
 }
 
+// Bus devices sit at "01" to "31", or at "99".
+bool validBusAddress(const std::string& a)
+{
+    if (a.size() != 2 || !std::isdigit(static_cast<unsigned char>(a[0])) || !std::isdigit(static_cast<unsigned char>(a[1])))
+        return false;
+    const int n = std::atoi(a.c_str());
+    return (n >= 1 && n <= 31) || n == 99;
+}
+
 bool parseArgs(int argc, char** argv, Options& o)
 {
     for (int i = 1; i < argc; ++i) {
@@ -93,6 +103,8 @@ bool parseArgs(int argc, char** argv, Options& o)
         else if (a == "--frame-tx") { if (!framePair(next(), o.server.txStart, o.server.txStop)) return false; }
         else return false;
     }
+    if (!o.server.busAddress.empty() && !validBusAddress(o.server.busAddress))
+        return false;
     if (o.tcp.empty() && !o.pty && o.udp.empty()) {
         o.tcp = "127.0.0.1:" + std::to_string(kDefaultTcpPort);
         o.defaultTcp = true;
