@@ -155,7 +155,9 @@ bool openTransports(SimServer& server, const Options& o, const SimDevice& device
         SimNetConfig net;
         net.deviceType = device.config().deviceType.substr(0, device.config().deviceType.find(' '));
         net.firmwareVersion = device.config().version;
-        if (!splitHostPort(o.udp, host, port)) {
+        // A bare host takes the product's scan port.
+        const std::string udp = o.udp.find(':') == std::string::npos ? o.udp + ":" + std::to_string(kScanPort) : o.udp;
+        if (!splitHostPort(udp, host, port)) {
             error = "not HOST:PORT: " + o.udp;
             return false;
         }
