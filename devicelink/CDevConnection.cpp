@@ -54,12 +54,7 @@ CDevConnection::CDevConnection(GwCore* frame, CDevCallback error, CDevCallback r
 
 CDevConnection::~CDevConnection()
 {
-    // Only the connection the pointer names may clear it: a newer connection stays current.
-    if (mg_pcoDevConnection == this)
-        mg_pcoDevConnection = nullptr;
-    DXPApplication::ForgetConnection(this);
-    UnhookTimer();
-    m_pcoFrame = nullptr;
+    Detach();
 }
 
 // ---- deletion
@@ -95,10 +90,15 @@ void CDevConnection::Destroy(CDevConnection* connection)
 
 void CDevConnection::Detach()
 {
+    // Only the connection the pointer names may clear it, and the frame's timer is left alone
+    // when it serves a newer connection on the same frame.
+    const bool timerServesOther = mg_pcoDevConnection && mg_pcoDevConnection != this
+        && mg_pcoDevConnection->m_pcoFrame == m_pcoFrame;
     if (mg_pcoDevConnection == this)
         mg_pcoDevConnection = nullptr;
     DXPApplication::ForgetConnection(this);
-    UnhookTimer();
+    if (!timerServesOther)
+        UnhookTimer();
     m_pcoFrame = nullptr;
     m_pfnError = nullptr;
     m_pfnReceive = nullptr;
