@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the suite and starts the main job.
+# Installs what is missing, builds the suite and starts the main job: for now a demo device
+# (the simulator) on loopback, ready for the configuration program's device links.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
@@ -8,6 +9,13 @@ build=build/run
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$(nproc)"
 
-echo "Built programs and libraries:"
-find "$build" -maxdepth 3 -type f \( -perm -u+x -o -name '*.a' -o -name '*.so' \) \
-  ! -path '*/CMakeFiles/*' ! -name '*_tests' ! -name '*.sh' -printf '  %P\n' | sort
+family=${DXP_FAMILY:-DXP73x}
+cat <<MSG
+
+Built. Other programs in $build:
+  portserver/dbus/fanlink             the serial-port server (started by D-Bus on demand)
+  imagetransfer/server/picturedrop-server -port:2121   PictureDrop's FTP server, headless
+
+Starting a demo $family device (simulator). Type "help" for its control commands, "quit" to stop.
+MSG
+exec "$build/sim/dxpsim" --family "$family" --data "$PWD/data"
