@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 #include <sys/types.h>
 
 enum class FtpPeerKind { Vsftpd, Pyftpdlib, PictureDrop };
