@@ -75,6 +75,8 @@ public:
     }
 
     void queueBytes(const std::vector<std::uint8_t>& bytes) { m_aBytes.insert(m_aBytes.end(), bytes.begin(), bytes.end()); }
+    // Forgets replies nobody read.
+    void drain() { m_aQueue.clear(); }
     void setOpens(bool opens) { m_bOpens = opens; }
     const std::string& parameters() const { return m_sParameters; }
 
