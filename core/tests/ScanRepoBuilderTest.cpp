@@ -194,7 +194,7 @@ TEST_F(ScanRepoBuilderTest, DefaultCommandFilesLoadWithoutRefusedValues)
         int groups;
     } families[] = {
         {"DXP73x", {"3PRF1", "3PRF1_code"}, 36},
-        {"MPT17x", {"3PRF1", "3PRF3", "3PRF23L", "3PRF03L", "3PRF4", "3PRF43L", "3PRF1_code", "3PRF4_code"}, 37},
+        {"MPT17x", {"3PRF1", "3PRF3", "3PRF23L", "3PRF03L", "3PRF4", "3PRF43L", "3PRF1_code", "3PRF4_code"}, 40},
     };
     for (const auto& f : families) {
         const GwString folder = DataPath("DevDescr/") + f.family + "/";
@@ -216,6 +216,10 @@ TEST_F(ScanRepoBuilderTest, CameraPictureGroupMatchesTheStaticRepository)
         EXPECT_EQ(camera->bounds(name), statics->bounds(name)) << name;
     }
     EXPECT_EQ(Mapping(*camera, "ATS"), (std::vector<GwString>{"Off", "On"}));
+    // Auto-setup runs on the camera family only; its result names must all be there.
+    for (const char* name : {"LKX", "LKY", "TDwL", "TDwB", "DPdG", "TDwI", "IPB", "IPE", "IPD", "IPP", "TDwF",
+                             "TDwp", "TDwt", "TDwT", "TDws", "TDwS", "RI0N", "OJD", "OJF", "OJM", "OJH", "OJW", "LKB"})
+        EXPECT_NE(camera->GetTypePtr(name), nullptr) << name;
 }
 
 TEST_F(ScanRepoBuilderTest, SubGroupsKeywordsAndMessages)
