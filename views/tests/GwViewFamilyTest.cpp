@@ -3,49 +3,8 @@
 
 #include "ViewsFixture.h"
 
-#include "views/EwComboBox.h"
-#include "views/EwSpinButton.h"
-#include "views/EwTextLen.h"
-#include "views/EwToggle.h"
 
 namespace {
-
-// The control-view class each widget of the sample dialogs takes.
-EwCtrlVw* ctrlVwFor(GwCore* widget)
-{
-    if (widget->is_exactly(GwKind::Toggle))
-        return new EwToggle(widget);
-    if (widget->is_exactly(GwKind::ComboBox))
-        return new EwComboBox(widget);
-    if (widget->is_exactly(GwKind::SpinButton))
-        return new EwSpinButton(widget);
-    if (widget->id() == "TFQ")
-        return new EwTextLen(widget);
-    return new EwCtrlVw(widget);
-}
-
-// A page as the page classes build it: every named field of the dialog gets its control view,
-// then the items are filled once.
-class FamilyPage : public GwView {
-public:
-    FamilyPage(const char* name, GwCore* parent, EwRepository* repo) : GwView(name, parent, repo, nullptr)
-    {
-        if (!dialog())
-            return;
-        dialog()->walk_through_children([this](GwCore* w) {
-            if (isField(w))
-                AddCtrlVw(ctrlVwFor(w));
-        });
-        AddItems(repo);
-    }
-
-private:
-    static bool isField(const GwCore* w)
-    {
-        return w->is_exactly(GwKind::Toggle) || w->is_exactly(GwKind::ComboBox) ||
-               w->is_exactly(GwKind::SpinButton) || w->is_exactly(GwKind::Edit);
-    }
-};
 
 struct Shown {
     const char* dialog;

@@ -11,6 +11,10 @@
 #include "kit/GwCore.h"
 #include "kit/GwRcMgr.h"
 #include "kit/GwTest.h"
+#include "views/EwComboBox.h"
+#include "views/EwSpinButton.h"
+#include "views/EwTextLen.h"
+#include "views/EwToggle.h"
 #include "views/GwView.h"
 
 #include <gtest/gtest.h>
@@ -43,9 +47,9 @@ inline GwString viewsTestData(const char* name)
     return GwString(DXP_SOURCE_DIR "/views/tests/data/") + name;
 }
 
-inline GwString familyFile(const char* name)
+inline GwString familyFile(const char* name, const char* family = "DXP73x")
 {
-    return GwString(DXP_SOURCE_DIR "/data/DevDescr/DXP73x/") + name;
+    return GwString(DXP_SOURCE_DIR "/data/DevDescr/") + family + "/" + name;
 }
 
 // Device-form values of the DXP73x default command file, for the parameters the sample dialogs bind.
@@ -140,5 +144,42 @@ protected:
         repo->set_value("ABU", "second", true);
         repo->set_value("ABT", "1", true);
         return repo;
+    }
+};
+
+// The control-view class each widget of the sample dialogs takes.
+inline EwCtrlVw* ctrlVwFor(GwCore* widget)
+{
+    if (widget->is_exactly(GwKind::Toggle))
+        return new EwToggle(widget);
+    if (widget->is_exactly(GwKind::ComboBox))
+        return new EwComboBox(widget);
+    if (widget->is_exactly(GwKind::SpinButton))
+        return new EwSpinButton(widget);
+    if (widget->id() == "TFQ")
+        return new EwTextLen(widget);
+    return new EwCtrlVw(widget);
+}
+
+// A page as the page classes build it: every named field of the dialog gets its control view,
+// then the items are filled once.
+class FamilyPage : public GwView {
+public:
+    FamilyPage(const char* name, GwCore* parent, EwRepository* repo) : GwView(name, parent, repo, nullptr)
+    {
+        if (!dialog())
+            return;
+        dialog()->walk_through_children([this](GwCore* w) {
+            if (isField(w))
+                AddCtrlVw(ctrlVwFor(w));
+        });
+        AddItems(repo);
+    }
+
+private:
+    static bool isField(const GwCore* w)
+    {
+        return w->is_exactly(GwKind::Toggle) || w->is_exactly(GwKind::ComboBox) ||
+               w->is_exactly(GwKind::SpinButton) || w->is_exactly(GwKind::Edit);
     }
 };
