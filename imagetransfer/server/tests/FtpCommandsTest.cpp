@@ -295,3 +295,61 @@ TEST_F(FtpCommandsTest, PassivePortsComeFromTheConfiguredRange)
     EXPECT_GE(p1 * 256 + p2, 47000);
     EXPECT_LE(p1 * 256 + p2, 47999);
 }
+
+TEST_F(FtpCommandsTest, PassiveListAndRetrAnnounceTheDataFirst)
+{
+    const std::string home = AddAccount("cam", "pw");
+    WriteFileBytes(home + "/a.jpg", "abc");
+    StartServer();
+    RawClient c(Port());
+    ASSERT_TRUE(c.Login("cam", "pw"));
+    for (const std::string command : {"LIST", "RETR a.jpg"}) {
+        const std::string reply = c.Command("PASV");
+        int h1, h2, h3, h4, p1, p2;
+        ASSERT_EQ(std::sscanf(reply.c_str(), "227 Entering Passive Mode (%d,%d,%d,%d,%d,%d)", &h1, &h2, &h3, &h4, &p1,
+                              &p2),
+                  6);
+        RawClient data(p1 * 256 + p2);
+        ASSERT_TRUE(data.IsConnected());
+        c.Send(command);
+        EXPECT_EQ(c.Reply(), command == "LIST" ? "150 Opening data channel for directory list."
+                                               : "150 Opening data channel for file transfer...");
+        EXPECT_TRUE(data.WaitClosed());
+        EXPECT_EQ(c.Reply(), "226 Transfer complete");
+    }
+    // An empty folder gives an empty listing and the same two replies.
+    std::filesystem::create_directory(home + "/empty");
+    ASSERT_EQ(c.Command("CWD empty"), "250 CWD successful. \"/empty\" is current directory.");
+    const std::string reply = c.Command("PASV");
+    int h1, h2, h3, h4, p1, p2;
+    ASSERT_EQ(std::sscanf(reply.c_str(), "227 Entering Passive Mode (%d,%d,%d,%d,%d,%d)", &h1, &h2, &h3, &h4, &p1, &p2), 6);
+    RawClient data(p1 * 256 + p2);
+    c.Send("LIST");
+    EXPECT_EQ(c.Reply(), "150 Opening data channel for directory list.");
+    EXPECT_EQ(c.Reply(), "226 Transfer complete");
+    EXPECT_TRUE(data.WaitClosed());
+}
+
+TEST_F(FtpCommandsTest, SlowUploadIsNotTimedOut)
+{
+    const std::string home = AddAccount("cam", "pw");
+    m_server->m_nTimeout = 1;
+    m_server->m_nTimeoutUnitSec = 1;
+    m_server->m_nIdleCheckMs = 100;
+    StartServer();
+    const char* script = R"PY(
+import ftplib, sys, time
+f = ftplib.FTP()
+f.connect('127.0.0.1', int(sys.argv[1]), timeout=10)
+f.login('cam', 'pw')
+conn = f.transfercmd('STOR slow.jpg')
+for _ in range(10):
+    conn.sendall(b'z' * 100)
+    time.sleep(0.3)
+conn.close()
+print(f.voidresp())
+)PY";
+    const auto r = RunPython(script, {std::to_string(Port())});
+    EXPECT_EQ(r.output, "226 Transfer complete\n") << r.output;
+    EXPECT_EQ(ReadFileBytes(home + "/slow.jpg"), std::string(1000, 'z'));
+}
