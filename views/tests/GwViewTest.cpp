@@ -301,6 +301,14 @@ TEST_F(GwViewTest, ShowDialogRunsOnlyChildFramesBetweenStoreAndRead)
     EXPECT_EQ(m_view->child("ABX")->text(), GwString("61"));
 }
 
+TEST_F(GwViewTest, ToggleOfAnArrayThatFailsTheCheckIsSwitchedOffAgain)
+{
+    bind("ABXBOX");  // a container no parameter is named after: every check fails
+    GwCore* bit = m_view->child("BIT0");
+    ASSERT_TRUE(GwTest::toggle(bit, true));
+    EXPECT_EQ(bit->value(), 0);
+}
+
 TEST_F(GwViewTest, QuitStoresAndHidesTheFrame)
 {
     bind("ABX");
@@ -368,6 +376,32 @@ TEST_F(GwViewTest, EditorHandlersStoreAndReadAroundTheEditor)
     EXPECT_EQ(m_view->OnCharEdit(field, nullptr, GwUD()), 0);
     GwView noRepository("Simple", m_pParent, nullptr, nullptr);
     EXPECT_EQ(noRepository.OnStringEdit(noRepository.child("TL"), nullptr, GwUD()), 1);
+}
+
+TEST_F(GwViewTest, LocalAddressChosenInTheChooserBecomesTheParameter)
+{
+    bind("ABX");
+    m_view->lesen();
+    m_view->child("ABX")->set_text("12");
+    GwCore* button = m_view->child("DETECT");
+    // The PC's addresses come first; the script adds one of its own so that there is a choice.
+    GwTest::script_dialog("SelectIPAddress", [](GwCore* chooser) {
+        GwCore* list = chooser->child("ID_SELECT");
+        list->add_item("10.1.2.3", 0);
+        GwTest::choose(list, 0);
+        GwTest::click(chooser->child("ID_OK"));
+    });
+    EXPECT_EQ(m_view->OnDetectLocalIP(button, nullptr, GwUD()), 1);
+    EXPECT_EQ(m_repo->value("ABU", false), GwString("10.1.2.3"));
+    EXPECT_EQ(m_repo->value("ABX", false), GwString("12"));  // the fields were stored first
+    EXPECT_TRUE(m_view->child("ABU")->is_enabled());
+    EXPECT_FALSE(gw_def_mgr()->is_loaded("SelectIPAddress"));
+
+    // Cancelled: nothing is stored.
+    GwTest::answer_dialog("SelectIPAddress", 15);
+    m_repo->set_value("ABU", "kept", false);
+    EXPECT_EQ(m_view->OnDetectLocalIP(button, nullptr, GwUD()), 1);
+    EXPECT_EQ(m_repo->value("ABU", false), GwString("kept"));
 }
 
 TEST_F(GwViewTest, EnableDisableHandsOnlyBracedScriptsOfEnabledWidgets)
