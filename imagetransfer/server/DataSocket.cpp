@@ -7,6 +7,7 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -156,7 +157,10 @@ bool CDataSocket::StartTransfer(int kind)
         return true;
     }
     if (kind == kRetr) {
-        m_file.Reset(::open(m_sData.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+        // The account's rules let a link through only when it stays inside; open its target itself.
+        char* resolved = ::realpath(m_sData.c_str(), nullptr);
+        m_file.Reset(resolved ? ::open(resolved, O_RDONLY | O_NOFOLLOW | O_CLOEXEC) : -1);
+        std::free(resolved);
         struct stat st {};
         if (!m_file.IsValid() || ::fstat(m_file.Get(), &st) != 0 || !S_ISREG(st.st_mode)) {
             m_file.Reset();

@@ -7,9 +7,11 @@ void CEventQueue::Push(CServerEvent event)
 {
     {
         std::lock_guard lock(m_mutex);
-        if (m_history.size() >= m_nHistoryLimit)
-            m_history.erase(m_history.begin(), m_history.begin() + m_nHistoryLimit / 2);
-        m_history.push_back(event);
+        if (m_bKeepHistory) {
+            if (m_history.size() >= m_nHistoryLimit)
+                m_history.erase(m_history.begin(), m_history.begin() + m_nHistoryLimit / 2);
+            m_history.push_back(event);
+        }
         m_pending.push_back(std::move(event));
     }
     m_cond.notify_all();
@@ -46,6 +48,14 @@ bool CEventQueue::WaitFor(const std::function<bool(const CServerEvent&)>& match,
         if (m_cond.wait_until(lock, deadline) == std::cv_status::timeout && checked == m_history.size())
             return false;
     }
+}
+
+void CEventQueue::SetKeepHistory(bool keep)
+{
+    std::lock_guard lock(m_mutex);
+    m_bKeepHistory = keep;
+    if (!keep)
+        m_history.clear();
 }
 
 std::vector<CServerEvent> CEventQueue::History() const

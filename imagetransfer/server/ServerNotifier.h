@@ -57,6 +57,8 @@ public:
                  CServerEvent* out = nullptr);
     // Every record seen so far, drained or not, for tests that look back.
     std::vector<CServerEvent> History() const;
+    // A long-running consumer that only drains keeps no history (WaitFor then sees new records only).
+    void SetKeepHistory(bool keep);
 
 private:
     mutable std::mutex m_mutex;
@@ -64,6 +66,7 @@ private:
     std::deque<CServerEvent> m_pending;
     std::vector<CServerEvent> m_history;
     std::size_t m_nHistoryLimit = 20000;
+    bool m_bKeepHistory = true;
 };
 
 class CServerNotifier {

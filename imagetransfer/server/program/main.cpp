@@ -192,6 +192,7 @@ int main(int argc, char** argv)
     config.ReadWriteConfiguration(false, appData + "Configuration.ini");
 
     CEventQueue queue;
+    queue.SetKeepHistory(false);
     CFTPServer server;
     server.m_nPort = config.m_nPort;
     server.m_nMaxUsers = options.maxUsers > 0 ? static_cast<unsigned>(options.maxUsers) : config.m_nMaxUsers;

@@ -98,9 +98,10 @@ TEST_F(FtpSecurityTest, TraversalAndSymlinksNeverLeaveTheHome)
     EXPECT_FALSE(PathExists(m_sTemp + "/elsewhere/made"));
 }
 
-TEST_F(FtpSecurityTest, ListingHidesLinksThatLeadOut)
+TEST_F(FtpSecurityTest, ListingHidesLinksThatLeadOutAndKeepsThoseInside)
 {
     fs::create_directory_symlink(m_sTemp + "/elsewhere", m_sHome + "/link");
+    fs::create_symlink(m_sHome + "/sub/in.jpg", m_sHome + "/alias.jpg");
     StartServer();
     const char* script = R"PY(
 import ftplib, sys
@@ -110,9 +111,12 @@ f.login('cam', 'pw')
 lines = []
 f.retrlines('LIST', lines.append)
 print('\n'.join(sorted(l.split()[-1] for l in lines)))
+data = bytearray()
+f.retrbinary('RETR alias.jpg', data.extend)
+print(data.decode())
 )PY";
     const auto r = RunPython(script, {std::to_string(Port())});
-    EXPECT_EQ(r.output, "sub\n") << r.output;
+    EXPECT_EQ(r.output, "alias.jpg\nsub\ninside\n") << r.output;
 }
 
 TEST_F(FtpSecurityTest, PortOnlyBackToTheClientAboveOneThousand)
