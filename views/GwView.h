@@ -191,3 +191,9 @@ public:
 private:
     bool m_bEntered;
 };
+
+// A list of views that does not own them (the pages a frame shows, for instance).
+class DynVwPtrArray : public GwDynArray<GwView> {
+public:
+    explicit DynVwPtrArray(int initialSize = 10, int growthStep = 10) : GwDynArray<GwView>(initialSize, growthStep) {}
+};
