@@ -1,6 +1,7 @@
 #include "imagetransfer/server/ConnectThread.h"
 
 #include "imagetransfer/server/ControlSocket.h"
+#include "imagetransfer/server/FileUtils.h"
 #include "imagetransfer/server/FtpServer.h"
 
 #include <poll.h>
@@ -68,6 +69,7 @@ void CConnectThread::WaitInterruptible(int milliseconds)
 
 void CConnectThread::Run()
 {
+    SetThreadName("ConnectThread");
     if (InitInstance())
         RunLoop();
     ExitInstance();

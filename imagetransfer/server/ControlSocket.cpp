@@ -721,8 +721,8 @@ void CControlSocket::OnStor(const std::string& arg)
 void CControlSocket::OnAbor()
 {
     if (m_pDataSocket && m_pDataSocket->IsTransferRunning()) {
-        SendResponse(ftp::kReplyTransferAborted);
         m_pDataSocket->Abort();
+        SendResponse(ftp::kReplyTransferAborted);
     }
     DestroyDataSocket();
     SendResponse(ftp::kReplyAborOk);

@@ -397,9 +397,9 @@ void CDataSocket::OnReceive()
             return;
         if (n < 0) {
             const int error = errno;
+            AbortUpload();  // the partial file is gone before the client hears of the failure
             m_pOwner->SendResponse(ftp::kReplyTransferAborted);
             m_pOwner->Trace(ftp::kLevelError, ftp::kLevelError, "CDataSocket Error: " + std::to_string(error));
-            AbortUpload();
             m_nMode = kFailed;
             Release();
             return;
@@ -427,8 +427,8 @@ void CDataSocket::OnReceive()
                 const bool diskFull = w < 0 && (errno == ENOSPC || errno == EDQUOT);
                 m_nMode = kFailed;
                 m_transferWatch.Stop();
-                m_pOwner->SendResponse(ftp::kReplyCantAccessFile);
                 DiscardUploadFile();  // a broken upload must not stay as if it were an image
+                m_pOwner->SendResponse(ftp::kReplyCantAccessFile);
                 m_pOwner->PostCounter(ftp::kCounterTransferFailures, 1);
                 if (diskFull) {
                     m_pOwner->Trace(ftp::kLevelError, ftp::kLevelError, "Disk full, shutting down PictureDrop server!");

@@ -1,5 +1,6 @@
 #include "imagetransfer/server/FileThread.h"
 
+#include "imagetransfer/server/FileUtils.h"
 #include "imagetransfer/server/FtpConstants.h"
 #include "imagetransfer/server/QPCTimer.h"
 #include "imagetransfer/server/ServerNotifier.h"
@@ -72,6 +73,7 @@ bool CFileThread::WaitIdle(std::chrono::milliseconds timeout)
 
 void CFileThread::Run()
 {
+    SetThreadName("FileThread");
     std::unique_lock lock(m_lock);
     for (;;) {
         const auto now = std::chrono::steady_clock::now();

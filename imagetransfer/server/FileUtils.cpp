@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -155,6 +156,20 @@ std::string GetTempCopyPath(const std::string& path)
         return {};
     ::close(fd);
     return pattern;
+}
+
+std::string GetProgramFolder()
+{
+    char path[4096] = {};
+    const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    return n > 0 ? GetFolderPath(std::string(path, static_cast<std::size_t>(n))) : std::string();
+}
+
+void SetThreadName(const char* name)
+{
+    char shortName[16] = {};
+    std::snprintf(shortName, sizeof shortName, "%s", name);
+    ::pthread_setname_np(::pthread_self(), shortName);
 }
 
 std::string FormatByteSize(std::uint64_t bytes)

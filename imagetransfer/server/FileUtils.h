@@ -29,6 +29,11 @@ void FindSubfolders(const std::string& folder, std::vector<std::string>& list, i
 // never a fixed name in a shared folder; empty when none can be made. The caller removes it.
 std::string GetTempCopyPath(const std::string& path);
 
+// Drive and folder of the program's own executable, with the trailing separator.
+std::string GetProgramFolder();
+// Names the calling thread for debuggers ("ConnectThread", "FileThread"...); at most 15 characters.
+void SetThreadName(const char* name);
+
 std::string FormatByteSize(std::uint64_t bytes);
 std::string FormatDuration(std::uint32_t milliseconds);
 void RemoveInvalidFileNameChars(std::string& text);

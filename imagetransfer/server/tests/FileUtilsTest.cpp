@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <pthread.h>
+#include <thread>
 
 using namespace ftptest;
 namespace fs = std::filesystem;
@@ -109,4 +111,21 @@ TEST(FileUtilsTest, SafeSegmentsAndContainment)
     EXPECT_FALSE(safepath::IsBeneath(dir + "/root", dir + "/rootsibling"));
     EXPECT_FALSE(safepath::IsBeneath("", dir));
     RemoveTree(dir);
+}
+
+TEST(FileUtilsTest, ProgramFolderAndThreadName)
+{
+    const std::string folder = GetProgramFolder();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(folder.back(), '/');
+    EXPECT_TRUE(fs::is_directory(folder));
+    std::string name;
+    std::thread worker([&] {
+        SetThreadName("ConnectThread");
+        char text[16] = {};
+        pthread_getname_np(pthread_self(), text, sizeof text);
+        name = text;
+    });
+    worker.join();
+    EXPECT_EQ(name, "ConnectThread");
 }

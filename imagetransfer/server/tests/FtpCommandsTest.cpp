@@ -4,6 +4,9 @@
 
 #include <filesystem>
 #include <thread>
+#include <csignal>
+#include <cstdio>
+#include <sys/resource.h>
 
 using namespace ftptest;
 using namespace std::chrono_literals;
@@ -352,4 +355,31 @@ print(f.voidresp())
     const auto r = RunPython(script, {std::to_string(Port())});
     EXPECT_EQ(r.output, "226 Transfer complete\n") << r.output;
     EXPECT_EQ(ReadFileBytes(home + "/slow.jpg"), std::string(1000, 'z'));
+}
+
+TEST_F(FtpCommandsTest, WriteFailureLeavesNoPartialFile)
+{
+    const std::string home = AddAccount("cam", "pw");
+    StartServer();
+    // Files of this process may not grow past 64 KB for the time of the upload.
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit previous {};
+    ::getrlimit(RLIMIT_FSIZE, &previous);
+    rlimit small = previous;
+    small.rlim_cur = 64 * 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    RawClient c(Port());
+    ASSERT_TRUE(c.Login("cam", "pw"));
+    const std::string reply = c.Command("PASV");
+    int h1, h2, h3, h4, p1, p2;
+    ASSERT_EQ(std::sscanf(reply.c_str(), "227 Entering Passive Mode (%d,%d,%d,%d,%d,%d)", &h1, &h2, &h3, &h4, &p1, &p2), 6);
+    RawClient data(p1 * 256 + p2);
+    EXPECT_EQ(c.Command("STOR big.jpg"), "150 Connection accepted");
+    data.SendRaw(std::string(300 * 1024, 'b'));
+    EXPECT_EQ(c.Reply(), "450 can't access file.");
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    EXPECT_TRUE(ListTree(home).empty());
+    EXPECT_TRUE(WaitForEvent(kEventTrace, 2s, nullptr, [](const CServerEvent& e) { return e.text == "Unknown error!"; }));
+    EXPECT_GE(m_server->GetCounters().transferFailures, 1u);
+    EXPECT_EQ(c.Command("NOOP"), "200 OK");
 }
