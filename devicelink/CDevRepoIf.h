@@ -159,6 +159,12 @@ protected:
     // count now there, or -1 for a byte that is no start byte.
     int wait_start_bytes(std::uint8_t* buffer, int have);
     static GwString empty_group_reply(const GwString& groupId);
+    // Reads every group of the repository (the query prefix in front); false at the first empty
+    // reply or a reply of another group. "ERR" gives an empty reply of the group.
+    bool read_group_replies(EwRepository* repository, DynGwStringPtrArray& replies);
+    // The replies of the groups only the device knows, and their hand-over as extra lines.
+    void read_extra_groups(EwRepository* repository, DynGwStringPtrArray& lines);
+    void add_extra_groups(EwExtraCommands* extras, const DynGwStringPtrArray& lines);
 
     static CDevConnection* m_pcoDriver;
     static GwString m_sConnectedID;

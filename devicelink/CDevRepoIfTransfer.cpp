@@ -55,46 +55,6 @@ private:
     std::uint32_t m_uSaved;
 };
 
-// Every value and profile value of a repository, so that a failed upload can put them back.
-class RepositorySnapshot {
-public:
-    explicit RepositorySnapshot(EwRepository* repository) : m_pRepository(repository)
-    {
-        if (!repository)
-            return;
-        m_iChanged = repository->HasChanged();
-        for (int s = 0; s < repository->size(); ++s) {
-            const EwDataSet* set = repository->at(s);
-            for (int p = 0; set && p < set->size(); ++p)
-                if (EwType* type = set->at(p))
-                    m_aValues.push_back({type, type->value_str(true), type->prf_value_str(true)});
-        }
-    }
-    void restore() const
-    {
-        if (!m_pRepository)
-            return;
-        for (const Saved& saved : m_aValues) {
-            saved.type->set_value(saved.value, true);
-            saved.type->set_prf_value(saved.profile, true);
-        }
-        if (m_iChanged)
-            m_pRepository->SetChanged();
-        else
-            m_pRepository->ResetChanged();
-    }
-
-private:
-    struct Saved {
-        EwType* type;
-        GwString value;
-        GwString profile;
-    };
-    EwRepository* m_pRepository;
-    int m_iChanged = 0;
-    std::vector<Saved> m_aValues;
-};
-
 bool is_unnamed_group(const GwString& groupId)
 {
     const GwString bare = groupId.startsWith("{") ? groupId.mid(kChannelPrefixLength) : groupId;
@@ -169,43 +129,51 @@ bool CDevRepoIf::Upload(EwRepository* repository, EwRepository* opData, EwExtraC
         return false;
     CheckSWVersion();
 
-    const RepositorySnapshot before(repository);
-    const RepositorySnapshot opBefore(opData);
+    // Everything is read before anything is stored, so a failed upload leaves both repositories
+    // as they were.
     auto fail = [&]() {
-        before.restore();
-        opBefore.restore();
         box.close();
         ErrorHandler::show_error(ErrorHandler::warning(warn::kTransferBroken));
         set_connection_status(false);
         return false;
     };
-    if (!UploadEntireParameterSet2Repo(extras, repository, 0))
+    m_bShowExtras = 1;
+    DynGwStringPtrArray replies;
+    if (!repository || !read_group_replies(repository, replies))
         return fail();
-    handle_extra_groups(extras, repository);
-    repository->ResetChanged();
+    DynGwStringPtrArray extraLines;
+    if (extras)
+        read_extra_groups(repository, extraLines);
     if (!change_scanner_mode(kModeOperatingData))
         return fail();
-    if (opData)
-        UploadEntireParameterSetWithQuery2Repo(nullptr, opData, kQueryOperatingData, 0);
+    DynGwStringPtrArray opReplies;
+    bool opDataRead = false;
+    if (opData) {
+        const GwString saved = m_sQueryString;
+        m_sQueryString = kQueryOperatingData;
+        opDataRead = read_group_replies(opData, opReplies);
+        m_sQueryString = saved;
+    }
     box.close();
-    if (!DeviceIntoOperation()) {
-        before.restore();
-        opBefore.restore();
+    if (!DeviceIntoOperation())
         return false;
+
+    StoreInRepo(extras, repository, &replies, 0);
+    repository->ResetChanged();
+    add_extra_groups(extras, extraLines);
+    if (opDataRead) {
+        const GwString saved = m_sQueryString;
+        m_sQueryString = kQueryOperatingData;
+        StoreInRepo(nullptr, opData, &opReplies, 0);
+        opData->ResetChanged();
+        m_sQueryString = saved;
     }
     return true;
 }
 
-bool CDevRepoIf::UploadEntireParameterSet2Repo(EwExtraCommands* extras, EwRepository* repository, int asProfile)
+bool CDevRepoIf::read_group_replies(EwRepository* repository, DynGwStringPtrArray& replies)
 {
-    m_bShowExtras = 1;
-    if (!repository || !driver()) {
-        set_connection_status(false);
-        return false;
-    }
-    // Every group is read before anything is stored: a link that breaks half-way changes nothing.
     const auto groups = owned(repository->list_of_names());
-    DynGwStringPtrArray replies;
     for (const GwString* group : *groups) {
         const GwString id = group ? *group : GwString();
         const GwString reply = UploadGroupFromDevice(id);
@@ -219,6 +187,20 @@ bool CDevRepoIf::UploadEntireParameterSet2Repo(EwExtraCommands* extras, EwReposi
             return false;  // out of step with the device: the reply of another request
         replies.appendString(reply);
     }
+    return true;
+}
+
+bool CDevRepoIf::UploadEntireParameterSet2Repo(EwExtraCommands* extras, EwRepository* repository, int asProfile)
+{
+    m_bShowExtras = 1;
+    if (!repository || !driver()) {
+        set_connection_status(false);
+        return false;
+    }
+    // Every group is read before anything is stored: a link that breaks half-way changes nothing.
+    DynGwStringPtrArray replies;
+    if (!read_group_replies(repository, replies))
+        return false;
     StoreInRepo(extras, repository, &replies, asProfile);
     repository->ResetChanged();
     return true;
@@ -444,20 +426,35 @@ int CDevRepoIf::handle_extra_groups(EwExtraCommands* extras, EwRepository* repos
 {
     if (!extras)
         return 0;
+    DynGwStringPtrArray lines;
+    read_extra_groups(repository, lines);
+    add_extra_groups(extras, lines);
+    return 0;
+}
+
+void CDevRepoIf::read_extra_groups(EwRepository* repository, DynGwStringPtrArray& lines)
+{
     const std::unique_ptr<DynGwStringPtrArray> groups(ListOfScannerExtraGroups(repository));
-    GwString text;
     for (const GwString* group : *groups) {
         const GwString id = group ? *group : GwString();
         const GwString reply = UploadGroupFromDevice(id);
         // A refusal is no command line: sent back, it would only be refused again.
         if (reply.isEmpty() || reply.contains(kReplyErr) || !reply_fits_group(id, reply))
             continue;
-        extras->add_item(reply);
-        text += reply + "\n";
+        lines.appendString(reply);
     }
-    if (!text.isEmpty())
-        extras_show_data(ErrorHandler::warning(warn::kExtraGroups, 1) + text);
-    return 0;
+}
+
+void CDevRepoIf::add_extra_groups(EwExtraCommands* extras, const DynGwStringPtrArray& lines)
+{
+    if (!extras || lines.isEmpty())
+        return;
+    GwString text;
+    for (const GwString* line : lines) {
+        extras->add_item(*line);
+        text += *line + "\n";
+    }
+    extras_show_data(ErrorHandler::warning(warn::kExtraGroups, 1) + text);
 }
 
 void CDevRepoIf::extras_show_data(const GwString& text)
