@@ -16,19 +16,6 @@
 
 namespace {
 
-struct CommandRow {
-    const char* name;
-    bool needsArgument;
-};
-
-// Row order is the command's index.
-constexpr CommandRow kCommands[] = {
-    {"USER", true}, {"PASS", true}, {"CWD", true},  {"PWD", false},  {"PORT", true}, {"PASV", false},
-    {"TYPE", true}, {"LIST", false}, {"REST", true}, {"CDUP", false}, {"RETR", true}, {"STOR", true},
-    {"SIZE", true}, {"DELE", true}, {"RMD", true},  {"MKD", true},   {"RNFR", true}, {"RNTO", true},
-    {"ABOR", false}, {"SYST", false}, {"NOOP", false}, {"BYE", false}, {"QUIT", false},
-};
-
 std::string Quoted(const std::string& text)
 {
     return "\"" + text + "\"";
@@ -69,6 +56,23 @@ bool SameAddress(const std::string& a, const std::string& b)
 }
 
 }  // namespace
+
+// The command table; a row's position is the command's index, and USER and PASS come first.
+const std::array<CControlSocket::CommandRow, 23> CControlSocket::kCommands = {{
+    {"USER", true, &CControlSocket::OnUser},  {"PASS", true, &CControlSocket::OnPass},
+    {"CWD", true, &CControlSocket::OnCwd},    {"PWD", false, &CControlSocket::OnPwd},
+    {"PORT", true, &CControlSocket::OnPort},  {"PASV", false, &CControlSocket::OnPasv},
+    {"TYPE", true, &CControlSocket::OnType},  {"LIST", false, &CControlSocket::OnList},
+    {"REST", true, &CControlSocket::OnRest},  {"CDUP", false, &CControlSocket::OnCdup},
+    {"RETR", true, &CControlSocket::OnRetr},  {"STOR", true, &CControlSocket::OnStor},
+    {"SIZE", true, &CControlSocket::OnSize},  {"DELE", true, &CControlSocket::OnDele},
+    {"RMD", true, &CControlSocket::OnRmd},    {"MKD", true, &CControlSocket::OnMkd},
+    {"RNFR", true, &CControlSocket::OnRnfr},  {"RNTO", true, &CControlSocket::OnRnto},
+    {"ABOR", false, &CControlSocket::OnAbor}, {"SYST", false, &CControlSocket::OnSyst},
+    {"NOOP", false, &CControlSocket::OnNoop}, {"BYE", false, &CControlSocket::OnQuit},
+    {"QUIT", false, &CControlSocket::OnQuit},
+}};
+constexpr int kCommandsBeforeLogin = 2;  // USER and PASS
 
 CControlSocket::CControlSocket(CConnectThread* thread, CFTPServer* server, int fd)
     : m_pThread(thread), m_pServer(server), m_socket(fd), m_reader(ftp::kMaxControlLine),
@@ -146,35 +150,31 @@ void CControlSocket::Dispatch(const std::string& command, const std::string& arg
         SendResponse(ftp::kReplySyntaxError);
         return;
     }
-    const int index = static_cast<int>(row - std::begin(kCommands));
-    if (index > 1 && !m_bLoggedOn) {
+    if (row - std::begin(kCommands) >= kCommandsBeforeLogin && !m_bLoggedOn) {
         SendResponse(ftp::kReplyLoginFirst);
         return;
     }
-    switch (index) {
-    case 0: OnUser(argument); break;
-    case 1: OnPass(argument); break;
-    case 2: OnCwd(argument); break;
-    case 3: OnPwd(); break;
-    case 4: OnPort(argument); break;
-    case 5: OnPasv(); break;
-    case 6: SendResponse(ftp::kReplyTypeSetPrefix + argument); break;
-    case 7: OnList(argument); break;
-    case 8: SendResponse(ftp::kReplyNotImplemented); break;
-    case 9: OnCdup(); break;
-    case 10: OnRetr(argument); break;
-    case 11: OnStor(argument); break;
-    case 12: OnSize(argument); break;
-    case 13: OnDele(argument); break;
-    case 14: OnRmd(argument); break;
-    case 15: OnMkd(argument); break;
-    case 16: OnRnfr(argument); break;
-    case 17: OnRnto(argument); break;
-    case 18: OnAbor(); break;
-    case 19: SendResponse(ftp::kReplySyst); break;
-    case 20: SendResponse(ftp::kReplyNoop); break;
-    default: OnQuit(); break;
-    }
+    (this->*(row->handler))(argument);
+}
+
+void CControlSocket::OnType(const std::string& arg)
+{
+    SendResponse(ftp::kReplyTypeSetPrefix + arg);
+}
+
+void CControlSocket::OnRest(const std::string&)
+{
+    SendResponse(ftp::kReplyNotImplemented);
+}
+
+void CControlSocket::OnSyst(const std::string&)
+{
+    SendResponse(ftp::kReplySyst);
+}
+
+void CControlSocket::OnNoop(const std::string&)
+{
+    SendResponse(ftp::kReplyNoop);
 }
 
 // ---- replies and reports ----
@@ -315,7 +315,7 @@ void CControlSocket::LogOn()
           "User " + Quoted(Printable(m_sUserName)) + " (" + m_sPeerAddress + ") logged on");
 }
 
-void CControlSocket::OnQuit()
+void CControlSocket::OnQuit(const std::string&)
 {
     SendResponse(ftp::kReplyGoodbyeCode + m_pServer->m_sGoodbyeMessage);
     Close();
@@ -353,7 +353,7 @@ void CControlSocket::OnCwd(const std::string& arg)
     ReplyChangeDirectory(result, target);
 }
 
-void CControlSocket::OnCdup()
+void CControlSocket::OnCdup(const std::string&)
 {
     std::string target = "..";
     const int result = m_pServer->GetUserManager().ChangeDirectory(m_sUserName, m_sCurrentDir, target);
@@ -362,7 +362,7 @@ void CControlSocket::OnCdup()
     ReplyChangeDirectory(result, target);
 }
 
-void CControlSocket::OnPwd()
+void CControlSocket::OnPwd(const std::string&)
 {
     SendResponse(ftp::kReplyPwdPrefix + Quoted(m_sCurrentDir) + ftp::kReplyIsCurrentDirectory);
 }
@@ -540,7 +540,7 @@ void CControlSocket::OnPort(const std::string& arg)
     SendResponse(ftp::kReplyPortOk);
 }
 
-void CControlSocket::OnPasv()
+void CControlSocket::OnPasv(const std::string&)
 {
     // One data connection at a time: an earlier one that was never used ends here.
     if (m_pDataSocket)
@@ -718,7 +718,7 @@ void CControlSocket::OnStor(const std::string& arg)
     }
 }
 
-void CControlSocket::OnAbor()
+void CControlSocket::OnAbor(const std::string&)
 {
     if (m_pDataSocket && m_pDataSocket->IsTransferRunning()) {
         m_pDataSocket->Abort();

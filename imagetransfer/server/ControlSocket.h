@@ -6,6 +6,7 @@
 #include "imagetransfer/server/DataSocket.h"
 #include "imagetransfer/server/SocketHandle.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@ class CFTPServer;
 
 class CControlSocket {
 public:
+
     CControlSocket(CConnectThread* thread, CFTPServer* server, int fd);
     ~CControlSocket();
     CControlSocket(const CControlSocket&) = delete;
@@ -44,20 +46,31 @@ public:
     std::size_t GetUploadBufferSize() const;
 
 private:
+    using Handler = void (CControlSocket::*)(const std::string&);
+    struct CommandRow {
+        const char* name;
+        bool needsArgument;
+        Handler handler;
+    };
+    static const std::array<CommandRow, 23> kCommands;
+
     void HandleLine(const std::string& line);
     void Dispatch(const std::string& command, const std::string& argument);
     void ClearDataFields();
     void DestroyDataSocket();
     void Quit();
 
+    // Command handlers; each takes the argument, used or not, so that one table holds them all.
     void OnUser(const std::string& arg);
     void OnPass(const std::string& arg);
     void OnCwd(const std::string& arg);
-    void OnCdup();
-    void OnPwd();
+    void OnPwd(const std::string& arg);
     void OnPort(const std::string& arg);
-    void OnPasv();
+    void OnPasv(const std::string& arg);
+    void OnType(const std::string& arg);
     void OnList(const std::string& arg);
+    void OnRest(const std::string& arg);
+    void OnCdup(const std::string& arg);
     void OnRetr(const std::string& arg);
     void OnStor(const std::string& arg);
     void OnSize(const std::string& arg);
@@ -66,8 +79,10 @@ private:
     void OnMkd(const std::string& arg);
     void OnRnfr(const std::string& arg);
     void OnRnto(const std::string& arg);
-    void OnAbor();
-    void OnQuit();
+    void OnAbor(const std::string& arg);
+    void OnSyst(const std::string& arg);
+    void OnNoop(const std::string& arg);
+    void OnQuit(const std::string& arg);
 
     void LogOn();
     void ReplyChangeDirectory(int result, const std::string& target);
