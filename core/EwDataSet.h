@@ -1,5 +1,5 @@
 #pragma once
-// EwDataSet: a named group of parameters, one command group (or sub-group) of the device (Part 1.105).
+// EwDataSet: a named group of parameters, one command group (or sub-group) of the device.
 // It owns its parameters. Every name-based operation finds the first parameter whose has_name(n) is
 // true and forwards to it; without one: false, an empty text, 0 or null. Lists returned as "new"
 // belong to the caller.

@@ -21,7 +21,7 @@ GwString pairAt(const GwString& text, int i)
 }
 
 // A text's "characters at" index as GwString helpers treat them: NUL outside, so an empty pair
-// passes the upper-case hex test (the Part's substring test of an empty text).
+// passes the upper-case hex test (a substring test of an empty text).
 bool pairCharsAreUpperHex(const GwString& pair)
 {
     const GwString first = pair.isEmpty() ? GwString() : GwString(pair.at(0));

@@ -1,5 +1,5 @@
 #pragma once
-// The list and hex-string value types (Part 1.103). Profile keyword -> class:
+// The list and hex-string value types. Profile keyword -> class:
 //   "INTLIST" -> EwIntList        "HEXLIST" -> EwHexList        "HEXASCIILIST" -> EwHexAsciiList
 //   "DOTLIST" -> EwDotSepList     "HEXSTRING" -> EwHexString
 // Device form: items packed without separators, "00" after a list shorter than its maximum; display

@@ -1,5 +1,5 @@
 #pragma once
-// The typed pointer arrays of the parameter model (Part 1.104): GwDynArray slots of EwType*,
+// The typed pointer arrays of the parameter model: GwDynArray slots of EwType*,
 // EwDataSet* and GwString*. Each array owns its elements and deletes every non-null one (parameters
 // and data sets through their virtual destructors) when it is destroyed or cleared. Index -1
 // appends, an index at or past the count extends the array, size() is the count of used slots.

@@ -202,7 +202,7 @@ DynGwStringPtrArray* EwRepository::Exception(const GwString& n) const
 
 DynGwStringPtrArray* EwRepository::Enumeration(const GwString& n) const
 {
-    // The Part's rule: the repository answers with the exception list (see the header).
+    // By design the repository answers with the exception list (see the header).
     return Exception(n);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // EwRepository: a data set of data sets holding all parameters of one device, with a modified flag
-// (Part 1.105). It owns its data sets; its own parameter list stays empty.
+// It owns its data sets; its own parameter list stays empty.
 //
 // Routing by parameter name: a data set "matches" a name when its name is a prefix of the name (an
 // empty data-set name matches every name). Data sets are examined in order.

@@ -1,5 +1,5 @@
 #pragma once
-// The scalar value types (Part 1.102). Profile keyword -> class:
+// The scalar value types. Profile keyword -> class:
 //   "STRING", "NULSTRING" -> EwString        "BOOLEAN" -> EwBoolean
 //   "ENUMERATEDINT" -> EwEnumInt             "ENUMERATEDCHAR" -> EwEnumChar
 //   "INT" -> EwRangeInt                      "SIGNEDINT" -> EwSignedRangeInt

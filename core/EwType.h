@@ -1,5 +1,5 @@
 #pragma once
-// EwType: one device parameter (Part 1.101), abstract base of the value types of Parts 1.102/1.103.
+// EwType: one device parameter, abstract base of the value types.
 //
 // The raw flag of every value read and write: true = device form (the text as it travels in a
 // telegram and in script files), false = display form (what a widget shows). The base type keeps
@@ -24,7 +24,7 @@ public:
     EwType(const EwType&) = delete;
     EwType& operator=(const EwType&) = delete;
 
-    // ---- Virtual operations, in the order of the Part's virtual table ----
+    // ---- Virtual operations, in the order of the virtual table ----
 
     // Stores v as profile value when IsValid accepts it; raw ignored by the base.
     virtual bool set_prf_value(const GwString& v, bool raw);
@@ -52,7 +52,7 @@ public:
     virtual DynGwStringPtrArray* Exception() const;  // null when none; the parameter keeps ownership
     virtual void SetEnumeration(const GwString& text);
     virtual DynGwStringPtrArray* Enumeration() const;
-    // Takes ownership of the list (may be null); a list set before is deleted. (The Part passes the
+    // Takes ownership of the list (may be null); a list set before is deleted. (The original interface passes the
     // pointer by reference; by value accepts the same call sites and a temporary.)
     virtual void SetMapping(DynGwStringPtrArray* list);
     virtual DynGwStringPtrArray* Mapping() const;

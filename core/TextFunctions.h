@@ -1,5 +1,5 @@
 #pragma once
-// Text functions of the parameter model (Part 1.104): trimming, token counting, hex <-> decimal,
+// Text functions of the parameter model: trimming, token counting, hex <-> decimal,
 // character <-> two-digit hex code, and hex code <-> control-character name.
 //
 // Text conventions (GwString): byte strings, byte-wise comparison, substring by first and last index
@@ -11,7 +11,7 @@
 // The hex digit set "0123456789ABCDEF" (upper case only).
 extern const char* const g_szHexDigits;
 // True when the text is a substring of the hex digit set: a single upper-case hex digit passes, and
-// so does an empty text (the Part's test of one character of a pair that may be missing).
+// so does an empty text (the test of one character of a pair that may be missing).
 bool IsInHexDigitSet(const GwString& character);
 
 // The control-character token table: 34 rows (NUL..USP for 00..1F, SPC for 20, DEL for 7F),

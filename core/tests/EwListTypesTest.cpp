@@ -1,5 +1,5 @@
-// Part 1.103: the list and hex-string value types, from the Part's edge cases and the fault
-// decisions (two-digit int-list items, upper-case hex-list pairs).
+// The list and hex-string value types: their edge cases and the mended faults
+// (two-digit int-list items, upper-case hex-list pairs).
 #include "EwTestSteps.hpp"
 
 #include "core/EwListTypes.h"
@@ -100,7 +100,7 @@ TEST(EwHexList, CheckPairByPair)
                               {"4100FF", true},  // "00" ends the check
                               {"XY41", true},    // an exception item outside the range
                               {"4G", false},
-                              {"4a", true},      // lower case in range passes the range test (Part)
+                              {"4a", true},      // lower case in range passes the range test
                               {"414", false},    // the last single character is the empty pair, number 0
                               {"1G", false}});
 }

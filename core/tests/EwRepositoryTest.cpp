@@ -1,5 +1,5 @@
-// Part 1.105: data sets and repositories: forwarding, routing by name prefix, the modified flag,
-// difference lines and listings; and the typed pointer arrays of Part 1.104.
+// Data sets and repositories: forwarding, routing by name prefix, the modified flag,
+// difference lines and listings; and the typed pointer arrays.
 #include "core/EwRepository.h"
 #include "core/EwValueTypes.h"
 
@@ -225,7 +225,7 @@ TEST(EwRepository, PrefixGroupsDoNotShadowEachOther)
     auto repository = shadowingRepository();
     ASSERT_TRUE(repository->set_value("ABy", "42", true));
     EXPECT_EQ(repository->value("ABy", true), "042");
-    // The Part asked only "A" for these; they now reach the data set that holds the parameter.
+    // Routing once asked only "A" for these; they now reach the data set that holds the parameter.
     EXPECT_EQ(repository->bounds("ABy"), "0,999");
     EXPECT_TRUE(repository->SetOffset("ABy", 3));
     EXPECT_EQ(repository->Offset("ABy"), 3);

@@ -1,4 +1,4 @@
-// Part 1.102: the scalar value types, from the Part's edge cases and the fault decisions.
+// The scalar value types: their edge cases and the mended faults.
 #include "EwTestSteps.hpp"
 
 #include "core/EwScalarTypes.h"
@@ -187,7 +187,7 @@ TEST(EwRangeHex, PartEdgeCases)
 
 TEST(EwRangeHex, AnInvalidTextNeverPassesARangeCheck)
 {
-    // Bounds 80000000..7FFFFFFF are -2^31..2^31-1 after Hex2Int: the Part's -1 of an invalid text
+    // Bounds 80000000..7FFFFFFF are -2^31..2^31-1 after Hex2Int: the -1 of an invalid text
     // would lie inside; the error flag keeps it out, while FFFFFFFF (-1) itself passes.
     EwRangeHex parameter("X", "HEX");
     setUp(parameter, "8", "80000000", "7FFFFFFF");
@@ -202,7 +202,7 @@ TEST(EwRangeDigit, PerDigitBounds)
     EwRangeDigit parameter("LTW", "RANGEDIGIT");
     setUp(parameter, "3", "000", "599");
     checkValidity(parameter, {{"123", true}, {"611", false}, {"12", false}, {"1234", false}, {"599", true},
-                              {"000", true}, {"A23", true} /* a non-digit counts as 0 (Part) */, {"", false}});
+                              {"000", true}, {"A23", true} /* a non-digit counts as 0 */, {"", false}});
     EwRangeDigit four("X", "RANGEDIGIT");
     setUp(four, "4", "0000", "5999");
     checkValidity(four, {{"5999", true}, {"6000", false}, {"0123", true}});

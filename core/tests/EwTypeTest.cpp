@@ -1,4 +1,4 @@
-// Part 1.101: the base type's fields, offsets and conversion functions, lists and differences.
+// The base type's fields, offsets and conversion functions, lists and differences.
 #include "core/EwValueTypes.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "portserver/core/FanlinkConstants.h"
 #include "portserver/core/PortErrors.h"
 
-#include "IntrospectionXml.h"
+#include "InterfaceXml.h"
 #include "PrivateBus.h"
 
 #include <gtest/gtest.h>
