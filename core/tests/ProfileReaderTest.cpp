@@ -115,6 +115,14 @@ TEST_F(ProfileReaderTest, MissingFileAndReuseForSeveralFiles)
     EXPECT_EQ(reader.number_of_groups(), 0);
     EXPECT_EQ(list.item_count(), 4);
     EXPECT_EQ(list.item_text(3), "Fam");
+
+    // After several files the groups of the last one are found at their own positions.
+    const GwString groups = Write("e.prf", "[ParameterGroups]\nK: K\n[K]\nOneOf:\nq: Q;INT;1;NA;9;0;NA;NA;NA;NA\n");
+    reader.AddDerivatesToListBox(groups, &list);
+    auto k = Group(reader, 0);
+    ASSERT_NE(k, nullptr);
+    ASSERT_EQ(k->size(), 1);
+    EXPECT_EQ(k->at(0)->groupID, "K");
 }
 
 TEST_F(ProfileReaderTest, DemoProfilesListTheirModels)
