@@ -59,8 +59,9 @@ TEST_F(StaticRepoTest, ChannelAnswersToBothSpellings)
     Start();
     EXPECT_EQ(gb_StaticRepo->Default("CHNCANTHROUGH", true), "00");
     EXPECT_EQ(gb_StaticRepo->Default("CHNCANTROUGH", true), "00");
-    EXPECT_TRUE(gb_StaticRepo->set_value("CHNCANTROUGH", "7", false));
-    EXPECT_EQ(gb_StaticRepo->value("CHNCANTHROUGH", true), "07");
+    EXPECT_TRUE(gb_StaticRepo->set_value("CHNCANTROUGH", "07", false));
+    EXPECT_EQ(gb_StaticRepo->value("CHNCANTHROUGH", false), "07");
+    EXPECT_FALSE(gb_StaticRepo->set_value("CHNCANTHROUGH", "7", false));
     EXPECT_EQ(gb_StaticRepo->GetTypePtr("CHNCANTROUGH"), gb_StaticRepo->GetTypePtr("CHNCANTHROUGH"));
 }
 
