@@ -3,6 +3,7 @@
 #include "imagetransfer/server/ControlSocket.h"
 #include "imagetransfer/server/FileUtils.h"
 #include "imagetransfer/server/FtpServer.h"
+#include "imagetransfer/server/MiniDump.h"
 
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -70,6 +71,7 @@ void CConnectThread::WaitInterruptible(int milliseconds)
 void CConnectThread::Run()
 {
     SetThreadName("ConnectThread");
+    CMiniDump::SetName("CConnectThread");
     if (InitInstance())
         RunLoop();
     ExitInstance();

@@ -18,6 +18,7 @@ char g_owner[128];
 char g_program[256];
 long g_utcOffsetSeconds = 0;
 std::atomic<bool> g_reportAllowed {true};
+thread_local char t_owner[64];
 
 // Small formatting that is safe inside a signal handler.
 struct Out {
@@ -151,6 +152,11 @@ void CMiniDump::Install(const std::string& folder, const std::string& ownerName)
         ::sigaction(sig, &action, nullptr);
 }
 
+void CMiniDump::SetName(const char* name)
+{
+    std::strncpy(t_owner, name ? name : "", sizeof t_owner - 1);
+}
+
 std::string CMiniDump::ReportPathForNow()
 {
     char path[kPathMax + 64];
@@ -180,7 +186,7 @@ bool CMiniDump::WriteReport(int signalNumber)
     out.Text(") \r\nin module ");
     out.Text(g_program[0] ? g_program : "Unknown");
     out.Text(".\r\n\r\nException handler called in ");
-    out.Text(g_owner[0] ? g_owner : "PictureDrop");
+    out.Text(t_owner[0] ? t_owner : g_owner[0] ? g_owner : "PictureDrop");
     out.Text(".\r\nError occurred at ");
     out.Number(static_cast<unsigned long>(s.month)), out.Text("/"), out.Number(static_cast<unsigned long>(s.day));
     out.Text("/"), out.Number(static_cast<unsigned long>(s.year)), out.Text(" ");

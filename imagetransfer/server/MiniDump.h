@@ -10,6 +10,8 @@ public:
     // Installs the handlers for the fatal signals. The folder takes the report (with its trailing
     // separator); the owner name appears in it.
     static void Install(const std::string& folder, const std::string& ownerName);
+    // Names the owner of the calling thread ("CConnectThread"); a crash on that thread names it.
+    static void SetName(const char* name);
     // Writes the report for a signal; false when one was written before or the file cannot be made.
     // Uses only async-signal-safe calls.
     static bool WriteReport(int signalNumber);

@@ -158,17 +158,28 @@ void CUserManager::SetServiceCredentials(const CServiceCredentials& credentials)
 {
     std::lock_guard lock(m_lock);
     m_service = credentials;
+    m_notServiceNames.clear();
 }
 
 bool CUserManager::IsServiceLogin(const std::string& name, const std::string& password)
 {
+    constexpr std::size_t kMaxRememberedNames = 256;
+    const std::string lowerName = Lower(name);
     CServiceCredentials service;
     {
         std::lock_guard lock(m_lock);
+        if (!m_service.enabled || m_notServiceNames.count(lowerName))
+            return false;
         service = m_service;
     }
-    return service.enabled && passwordhash::Verify(Lower(name), service.userHash) &&
-           passwordhash::Verify(Lower(password), service.passwordHash);
+    if (!passwordhash::Verify(lowerName, service.userHash)) {
+        std::lock_guard lock(m_lock);
+        if (m_notServiceNames.size() >= kMaxRememberedNames)
+            m_notServiceNames.clear();
+        m_notServiceNames.insert(lowerName);
+        return false;
+    }
+    return passwordhash::Verify(Lower(password), service.passwordHash);
 }
 
 bool CUserManager::IsServiceUser(const std::string& name)

@@ -5,6 +5,7 @@
 #include "imagetransfer/server/User.h"
 
 #include <mutex>
+#include <unordered_set>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,9 @@ private:
     std::vector<CUser> m_users;
     CUser m_serviceUser;
     std::string m_sServiceLoginName;  // the name the service login used, lower case, kept in memory only
+    // Login names already found not to be the service name: cameras log in again and again, and the
+    // slow hash need not run for their name each time.
+    std::unordered_set<std::string> m_notServiceNames;
     CServiceCredentials m_service;
     std::string m_sUsersIniPath;
 };

@@ -45,7 +45,8 @@ TEST(DiagnosticsTest, CrashWritesOnePrivateBacktraceReport)
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        CMiniDump::Install(dir, "CConnectThread");
+        CMiniDump::Install(dir, "CFTPServerApp");
+        CMiniDump::SetName("CConnectThread");
         const bool first = CMiniDump::WriteReport(SIGSEGV);
         const bool second = CMiniDump::WriteReport(SIGSEGV);
         ::_exit(first && !second ? 0 : 3);
@@ -53,6 +54,9 @@ TEST(DiagnosticsTest, CrashWritesOnePrivateBacktraceReport)
     int status = 0;
     ::waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_EQ(ListTree(dir).size(), 1u);
+    EXPECT_NE(ReadFileBytes(dir + ListTree(dir)[0]).find("Exception handler called in CConnectThread."),
+              std::string::npos);
 
     const std::string crashDir = MakeTempDir() + "/";
     const pid_t crasher = ::fork();
