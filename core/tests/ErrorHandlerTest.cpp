@@ -5,7 +5,9 @@
 #include "kit/GwConstants.h"
 #include "kit/GwMessageBox.h"
 
+#include <QDir>
 #include <QFile>
+#include <QThread>
 
 namespace {
 
@@ -136,4 +138,46 @@ TEST_F(ErrorHandlerTest, LabelTextIsSplitIntoLines)
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(*lines.at(1), "two");
     EXPECT_EQ(ErrorHandler::read_label_text(&dialog, "Missing", &lines), -1);
+}
+
+TEST_F(ErrorHandlerTest, BrowserAndMailAreTheDesktopsHelpersGivenOneArgument)
+{
+    // Stand-ins for the desktop's helpers that write down the arguments they got.
+    const QString bin = m_dir.filePath("bin");
+    ASSERT_TRUE(QDir().mkpath(bin));
+    for (const char* helper : {"xdg-open", "xdg-email"}) {
+        QFile script(bin + "/" + helper);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(QByteArray("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > \"$0.args\"\n"));
+        script.close();
+        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.toUtf8());
+    EXPECT_EQ(ErrorHandler::GetWebBrowser().toQString(), bin + "/xdg-open");
+    EXPECT_EQ(gb_InitMgr->get_browser().toQString(), bin + "/xdg-open");
+    EXPECT_EQ(ErrorHandler::GetEmailClient().toQString(), bin + "/xdg-email");
+
+    const GwString url = "https://example.invalid/a b;touch x&y=$(id)";
+    ASSERT_TRUE(ErrorHandler::OpenInBrowser(url));
+    ASSERT_TRUE(ErrorHandler::OpenMailTo("ann@example.invalid"));
+    qputenv("PATH", path);
+
+    auto argsOf = [&](const char* helper) {
+        QFile args(bin + "/" + helper + ".args");
+        for (int i = 0; i < 100 && !args.exists(); ++i)
+            QThread::msleep(50);
+        QByteArray content;
+        for (int i = 0; i < 20 && !content.endsWith('\n'); ++i) {
+            QThread::msleep(20);
+            if (args.open(QIODevice::ReadOnly)) {
+                content = args.readAll();
+                args.close();
+            }
+        }
+        return content;
+    };
+    EXPECT_EQ(argsOf("xdg-open"), QByteArray("1\n") + url.c_str() + "\n");
+    EXPECT_EQ(argsOf("xdg-email"), QByteArray("1\nann@example.invalid\n"));
+    EXPECT_FALSE(QFile::exists("x"));
 }
