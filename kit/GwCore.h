@@ -242,7 +242,7 @@ public:
     bool set_slider_value(double value) { return set_value_double(value); }
 
     // ---- bitmaps
-    void set_bitmap(const GwString& name);
+    virtual void set_bitmap(const GwString& name);
     const GwString& bitmap() const { return m_sBitmap; }
 
     // ---- Qt

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QLabel>
+#include <QStyle>
 #include <QWidget>
 
 #include <array>
@@ -28,6 +30,7 @@ constexpr int kButtonWidth = 80;
 constexpr int kButtonHeight = 26;
 constexpr int kMinTextWidth = 220;
 constexpr int kLineHeight = 18;
+constexpr int kIconSize = 32;
 
 int g_nWaitObjects = 0;
 
@@ -37,6 +40,8 @@ GwMessageBox::GwMessageBox(const GwString& title, GwCore* parent)
     : GwCore(GwKind::MessageBox, "GwMessageBox", parent)
 {
     set_title(title);
+    m_pIcon = new GwCore(GwKind::Bitmap, "icon", this);
+    m_pIcon->hide();
     m_pLabel = new GwCore(GwKind::Label, "text", this);
     for (const BoxButton& b : kButtons) {
         auto* button = new GwCore(GwKind::Button, b.id, this);
@@ -52,6 +57,30 @@ GwCore* GwMessageBox::button_of(int mask) const
         if (b.mask == mask)
             return child(b.id);
     return nullptr;
+}
+
+void GwMessageBox::set_bitmap(const GwString& name)
+{
+    GwCore::set_bitmap(name);
+    static const std::pair<const char*, QStyle::StandardPixmap> symbols[] = {
+        {"mb_stop", QStyle::SP_MessageBoxCritical},
+        {"mb_info", QStyle::SP_MessageBoxInformation},
+        {"mb_quest", QStyle::SP_MessageBoxQuestion},
+        {"mb_warn", QStyle::SP_MessageBoxWarning},
+    };
+    auto* icon = qobject_cast<QLabel*>(m_pIcon->widget());
+    bool known = false;
+    for (const auto& [symbol, pixmap] : symbols) {
+        if (name == symbol && icon) {
+            icon->setPixmap(QApplication::style()->standardIcon(pixmap).pixmap(kIconSize, kIconSize));
+            known = true;
+        }
+    }
+    if (known)
+        m_pIcon->show();
+    else
+        m_pIcon->hide();
+    layout();
 }
 
 void GwMessageBox::set_message(const GwString& text)
@@ -109,10 +138,12 @@ void GwMessageBox::layout()
     int shown = 0;
     for (const BoxButton& b : kButtons)
         shown += (m_nButtons & b.mask) ? 1 : 0;
+    const int iconWidth = m_pIcon->is_visible() ? kIconSize + kMargin : 0;
+    m_pIcon->set_rectangle(GwRectangle{kMargin, kMargin, kIconSize, kIconSize});
     const int textWidth = std::max(kMinTextWidth, widest + kMargin);
-    const int width = std::max(textWidth, shown * (kButtonWidth + kMargin)) + 2 * kMargin;
-    const int textHeight = lines * kLineHeight;
-    m_pLabel->set_rectangle(GwRectangle{kMargin, kMargin, textWidth, textHeight});
+    const int width = std::max(iconWidth + textWidth, shown * (kButtonWidth + kMargin)) + 2 * kMargin;
+    const int textHeight = std::max(lines * kLineHeight, m_pIcon->is_visible() ? kIconSize : 0);
+    m_pLabel->set_rectangle(GwRectangle{kMargin + iconWidth, kMargin, textWidth, textHeight});
     int x = width - kMargin - shown * (kButtonWidth + kMargin) + kMargin;
     const int y = 2 * kMargin + textHeight;
     for (const BoxButton& b : kButtons) {

@@ -18,6 +18,9 @@ public:
     // Without decoration the window has no title bar.
     void set_decoration(bool decorated);
 
+    // "mb_stop", "mb_info", "mb_quest" (and "mb_warn") show the matching symbol.
+    void set_bitmap(const GwString& name) override;
+
     // The answer code of the button pressed; closing without a button gives close_answer().
     int go() override;
 
@@ -28,6 +31,7 @@ private:
     GwString m_sMessage;
     int m_nButtons = GwMB_OK;
     GwCore* m_pLabel;
+    GwCore* m_pIcon;
 };
 
 // The kit's wait cursor, on while the object lives.

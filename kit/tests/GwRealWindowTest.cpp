@@ -1,6 +1,7 @@
 // Real Qt windows, driver off: the Qt signal path ends modal runs and fires callbacks.
 #include "kit/GwClock.h"
 #include "kit/GwCore.h"
+#include "kit/GwMessageBox.h"
 #include "kit/GwRcMgr.h"
 #include "kit/GwTest.h"
 
@@ -103,4 +104,23 @@ TEST_F(GwRealWindowTest, TimerFiresOnTheRealClock)
     EXPECT_TRUE(GwWaitFor([&] { return ticks >= 2; }, 10000));
     dlg->stop_timer();
     EXPECT_FALSE(dlg->timer_running());
+}
+
+TEST_F(GwRealWindowTest, MessageBoxRunsAsARealDialog)
+{
+    GwMessageBox box("DXPMain Error", dlg);
+    box.set_bitmap("mb_quest");
+    box.set_message("Overwrite the file?\nIt exists.");
+    box.set_buttons(GwMB_YES | GwMB_NO | GwMB_CANCEL);
+    box.set_button_text(GwMB_YES, "Ja");
+    QTimer::singleShot(0, box.widget(), [&box] {
+        EXPECT_TRUE(box.widget()->isVisible());
+        auto* yes = static_cast<QAbstractButton*>(box.child("Yes")->widget());
+        EXPECT_EQ(yes->text(), "Ja");
+        box.widget()->grab().save(DXP_BINARY_DIR "/kit_sample_box.png", "PNG");
+        static_cast<QAbstractButton*>(box.child("No")->widget())->click();
+    });
+    QTimer::singleShot(10000, box.widget(), [&box] { box.hide(); });
+    EXPECT_EQ(box.go(), GwANSWER_NO);
+    EXPECT_TRUE(box.child("icon")->is_visible());
 }
