@@ -306,7 +306,7 @@ void CControlSocket::OnPass(const std::string& arg)
 
 void CControlSocket::LogOn()
 {
-    m_sCurrentDir = "/";
+    m_sCurrentDir.assign(1, '/');
     m_bLoggedOn = true;
     m_nLoginFailures = 0;
     SendResponse(ftp::kReplyLoggedOn);

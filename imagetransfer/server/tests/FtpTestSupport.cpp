@@ -94,9 +94,13 @@ ProcessResult RunCommand(const std::string& commandLine, int timeoutSec)
 
 ProcessResult RunPython(const std::string& script, const std::vector<std::string>& args, int timeoutSec)
 {
-    std::string line = std::string(SYSTEM_PYTHON) + " -c " + ShellQuote(script);
-    for (const auto& arg : args)
-        line += " " + ShellQuote(arg);
+    std::string line = SYSTEM_PYTHON;
+    line += " -c ";
+    line += ShellQuote(script);
+    for (const auto& arg : args) {
+        line += ' ';
+        line += ShellQuote(arg);
+    }
     return RunCommand(line, timeoutSec);
 }
 
