@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
+#include <QUtf8StringView>
 #include <QString>
 
 #include <cstdio>
@@ -14,6 +15,7 @@ namespace {
 
 constexpr const char* kDwordPrefix = "dword:";
 constexpr const char* kStringPrefix = "sz:";
+constexpr const char* kBytesPrefix = "hex:";
 constexpr int kDwordHexDigits = 8;
 
 QString toQt(const std::string& text)
@@ -40,6 +42,31 @@ bool isDwordText(const std::string& stored)
     if (digits.size() != kDwordHexDigits)
         return false;
     return digits.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
+}
+
+bool isUtf8(const std::string& text)
+{
+    return QUtf8StringView(text.data(), static_cast<qsizetype>(text.size())).isValidUtf8();
+}
+
+size_t prefixLength(const char* prefix)
+{
+    return std::char_traits<char>::length(prefix);
+}
+
+// Texts that are not UTF-8 (a path in another 8-bit encoding) are kept byte for byte as hex.
+std::string hexOf(const std::string& bytes)
+{
+    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())).toHex().toStdString();
+}
+
+bool bytesOfHex(const std::string& hex, std::string* bytes)
+{
+    if (hex.size() % 2 != 0 || hex.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+        return false;
+    const QByteArray raw = QByteArray::fromHex(QByteArray(hex.data(), static_cast<qsizetype>(hex.size())));
+    bytes->assign(raw.constData(), static_cast<size_t>(raw.size()));
+    return true;
 }
 
 // Settings kept in an ini file have to reach the disk before the call returns, and a failed write
@@ -103,8 +130,17 @@ SettingsRead<std::string> SettingsStore::readString(const std::string& name, siz
         result.value.clear();
         return result;
     }
-    if (result.value.starts_with(kStringPrefix))
-        result.value.erase(0, std::char_traits<char>::length(kStringPrefix));
+    if (result.value.starts_with(kStringPrefix)) {
+        result.value.erase(0, prefixLength(kStringPrefix));
+    } else if (result.value.starts_with(kBytesPrefix)) {
+        std::string bytes;
+        if (!bytesOfHex(result.value.substr(prefixLength(kBytesPrefix)), &bytes)) {
+            result.status = SettingsStatus::WrongType;
+            result.value.clear();
+            return result;
+        }
+        result.value = bytes;
+    }
     if (maxBytes > 0 && result.value.size() + 1 > maxBytes) {
         result.status = SettingsStatus::MoreData;
         result.value.clear();
@@ -140,7 +176,9 @@ SettingsStatus SettingsStore::writeRaw(const std::string& name, const std::strin
 
 SettingsStatus SettingsStore::writeString(const std::string& name, const std::string& value) const
 {
-    if (value.starts_with(kDwordPrefix) || value.starts_with(kStringPrefix))
+    if (!isUtf8(value))
+        return writeRaw(name, kBytesPrefix + hexOf(value));
+    if (value.starts_with(kDwordPrefix) || value.starts_with(kStringPrefix) || value.starts_with(kBytesPrefix))
         return writeRaw(name, kStringPrefix + value);
     return writeRaw(name, value);
 }

@@ -3,9 +3,10 @@
 // at $XDG_CONFIG_HOME/Norv AG/DXPSetup.ini (~/.config when the variable is unset), one section
 // per key ("Settings", "Recent File List"). Each value keeps its type:
 //   a DWORD is written as  Name=dword:0000000a   (as registry exports write it),
-//   a string as            Name=text            (a text that itself begins with "dword:" or "sz:"
-//                                                 is written as "sz:" + text, so it reads back as
-//                                                 a string).
+//   a string as            Name=text            (a text that itself begins with "dword:", "sz:" or
+//                                                 "hex:" is written as "sz:" + text, so it reads
+//                                                 back as a string);
+//   bytes that are not UTF-8 as  Name=hex:41ff   (so that every byte comes back unchanged).
 // Reads check the type: a DWORD never comes back as a string or the other way round.
 // Every call opens the file afresh and every write is synced at once; nothing is cached.
 

@@ -53,12 +53,17 @@ TEST_F(SettingsStoreTest, KeepsTypesAndChecksThemOnRead)
     ASSERT_EQ(store.writeString("Comport", "/dev/ttyUSB0"), SettingsStatus::Ok);
     ASSERT_EQ(store.writeString("Odd", "dword:00000001"), SettingsStatus::Ok);
     ASSERT_EQ(store.writeString("Empty", ""), SettingsStatus::Ok);
+    const std::string latin1 = "/home/j\xfcrgen/\xff";
+    ASSERT_EQ(store.writeString("Latin1", latin1), SettingsStatus::Ok);
+    ASSERT_EQ(store.writeString("Marked", "hex:41"), SettingsStatus::Ok);
 
     EXPECT_EQ(store.readDword("DockTreeWidth").value, 250u);
     EXPECT_EQ(store.readString("Comport").value, "/dev/ttyUSB0");
     EXPECT_EQ(store.readString("Odd").value, "dword:00000001");
     EXPECT_TRUE(store.readString("Empty").ok());
     EXPECT_EQ(store.readString("Empty").value, "");
+    EXPECT_EQ(store.readString("Latin1").value, latin1);
+    EXPECT_EQ(store.readString("Marked").value, "hex:41");
 
     EXPECT_EQ(store.readString("DockTreeWidth").status, SettingsStatus::WrongType);
     EXPECT_EQ(store.readString("DockTreeWidth").value, "");
