@@ -118,19 +118,19 @@ int ParseOptions(int argc, char** argv, Options& o)
     return 0;
 }
 
-bool AddUserOption(CUserManager& users, const std::string& spec)
+bool AddUserOption(CUserManager& users, const std::string& accountText)
 {
     std::vector<std::string> parts;
     std::size_t start = 0;
     for (int field = 0; field < 2; ++field) {
-        const auto colon = spec.find(':', start);
+        const auto colon = accountText.find(':', start);
         if (colon == std::string::npos)
             return false;
-        parts.push_back(spec.substr(start, colon - start));
+        parts.push_back(accountText.substr(start, colon - start));
         start = colon + 1;
     }
     // The home may not hold a colon after the rights; the last field is rights only when it is letters.
-    std::string home = spec.substr(start);
+    std::string home = accountText.substr(start);
     std::string rights = "uc";
     if (const auto colon = home.rfind(':'); colon != std::string::npos &&
                                             home.find_first_not_of("durxc", colon + 1) == std::string::npos) {
@@ -210,9 +210,9 @@ int main(int argc, char** argv)
     const std::string dataFolder = apppaths::GetDataFolder();
     if (!dataFolder.empty())
         EnsureAnonymousAccount(users, settings.m_sAnonymousPasswordHash, dataFolder + "anonymous");
-    for (const auto& spec : options.users) {
-        if (!AddUserOption(users, spec)) {
-            PrintHelp(("-user:" + spec).c_str());
+    for (const auto& accountText : options.users) {
+        if (!AddUserOption(users, accountText)) {
+            PrintHelp(("-user:" + accountText).c_str());
             return 2;
         }
     }

@@ -1,5 +1,5 @@
 #pragma once
-// Shared pieces of the FTP tests: a server on a free loopback port with its own folders, a raw
+// What the FTP tests share: a server on a free loopback port with its own folders, a raw
 // control-connection client for exact replies and hostile input, and runners for real clients.
 
 #include "imagetransfer/server/FtpServer.h"
