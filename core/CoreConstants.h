@@ -20,7 +20,7 @@ inline constexpr int kRecentSlots = 10;             // slots of each recent list
 inline constexpr int kRecentMax = 9;                // entries counted in a recent list
 inline constexpr int kToolsMax = 9;                 // tools kept from the ini file
 inline constexpr unsigned kRegStringBuffer = 2000;  // bytes, terminating zero included
-inline constexpr unsigned kRegPathBuffer = 260;     // bytes of a recent-list entry
+inline constexpr unsigned kRegPathBuffer = 4096;    // bytes of a recent-list entry (a path here)
 
 // ---- Numbered messages ----
 inline constexpr const char* kTextFile = "txts.ngw";
