@@ -104,6 +104,11 @@ void GwClock::set_watchdog(int realMs, std::function<void(const char*)> handler)
     state().watchdog = std::move(handler);
 }
 
+std::function<void(const char*)> GwClock::watchdog_handler()
+{
+    return state().watchdog;
+}
+
 int GwClock::watchdog_ms()
 {
     return state().watchdogMs;

@@ -21,6 +21,7 @@ public:
     // Manual clock: the longest real time one wait may take before the handler is told (which
     // should fail the test); the wait then gives up.
     static void set_watchdog(int realMs, std::function<void(const char* what)> handler);
+    static std::function<void(const char*)> watchdog_handler();
     static void watchdog_bite(const char* what);
     static int watchdog_ms();
 

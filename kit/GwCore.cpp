@@ -5,6 +5,8 @@
 #include "kit/GwTest.h"
 #include "kit/GwWidgetGlue.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 #include <QWidget>
@@ -108,6 +110,7 @@ constexpr int kFormatInteger = 2;
 constexpr int kFormatReal = 3;
 constexpr int kSortingSorted = 2;
 constexpr int kListRowHeight = 16;
+constexpr int kTestRunSliceMs = 5;
 
 }  // namespace
 
@@ -752,22 +755,15 @@ int GwCore::go()
     m_nResult = 0;
     GwModalRun run;
     m_pRun = &run;
-    auto alive = m_pAlive;
     GwWidgetGlue::set_modal(this, true);
     show();
-    if (*alive && m_bVisible)
+    if (run.alive && m_bVisible)
         GwTest::on_modal_run(this);
-    if (*alive && m_bVisible) {
-        QTimer watchdog;
-        if (GwTest::enabled()) {
-            watchdog.setSingleShot(true);
-            QObject::connect(&watchdog, &QTimer::timeout, &run.loop, [&run] {
-                GwClock::watchdog_bite("a modal run did not end");
-                run.loop.quit();
-            });
-            watchdog.start(GwClock::watchdog_ms());
-        }
-        run.loop.exec();
+    if (run.alive && m_bVisible) {
+        if (GwTest::enabled())
+            run_under_test(run);
+        else
+            run.loop.exec();
     }
     if (!run.alive)
         return run.result;
@@ -778,6 +774,34 @@ int GwCore::go()
         sync_widget_state();
     }
     return m_nResult;
+}
+
+void GwCore::run_under_test(GwModalRun& run)
+{
+    // Under the manual clock the run moves time on to the next timer whenever nothing else is
+    // pending, so that dialogs driven by timers finish at once; the watchdog ends a run that never
+    // would.
+    QElapsedTimer real;
+    real.start();
+    while (run.alive && m_bVisible) {
+        if (real.elapsed() > GwClock::watchdog_ms()) {
+            GwClock::watchdog_bite("a modal run did not end");
+            return;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (!run.alive || !m_bVisible)
+            return;
+        const long long due = GwClock::is_manual() ? GwClock::next_due() : -1;
+        if (due >= 0) {
+            GwClock::advance(due - GwClock::now_ms());
+            continue;
+        }
+        QTimer slice;
+        slice.setSingleShot(true);
+        QObject::connect(&slice, &QTimer::timeout, &run.loop, &QEventLoop::quit);
+        slice.start(kTestRunSliceMs);
+        run.loop.exec();
+    }
 }
 
 bool GwCore::close()

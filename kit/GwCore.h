@@ -288,6 +288,7 @@ private:
     QWidget* parent_content_widget() const;
     void detach_from_parent();
     void fire_timer();
+    void run_under_test(GwModalRun& run);
     void scroll_to(int index);
     // The row of an item view at a viewport position; -2 without an item view.
     int view_row_at(int x, int y) const;

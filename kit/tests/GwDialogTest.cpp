@@ -476,3 +476,46 @@ TEST_F(GwDialogTest, SortedListsOrderByTheirSortColumn)
     EXPECT_EQ(list->item_count(), 0);
     EXPECT_FALSE(list->any_selected());
 }
+
+// A dialog that its own timer drives to the end runs through at once under the manual clock.
+TEST_F(GwDialogTest, TimerDrivenModalRunFinishesUnderTheManualClock)
+{
+    GwCore* progress = gw_def_mgr()->load("Progress");
+    progress->remove_callbacks(GwCB_TIMER);
+    progress->add_callback(GwCB_TIMER, [](GwCore* w, GwEvent*, const GwUD&) {
+        GwCore* bar = w->child("ID_PROGRESS");
+        bar->set_value(bar->value() + 1);
+        if (bar->value() == 10) {
+            w->stop_timer();
+            w->set_result(GwANSWER_OK);
+            w->hide();
+        }
+        return 1;
+    });
+    progress->add_callback(GwCB_SHOW, [](GwCore* w, GwEvent*, const GwUD&) {
+        w->start_timer(500);
+        return 1;
+    });
+    const long long before = GwClock::now_ms();
+    EXPECT_EQ(progress->go(), GwANSWER_OK);
+    EXPECT_EQ(GwClock::now_ms() - before, 5000);
+    EXPECT_EQ(progress->child("ID_PROGRESS")->value(), 10);
+}
+
+TEST_F(GwDialogTest, WatchdogEndsARunAndAWaitThatNeverEnd)
+{
+    const auto previousHandler = GwClock::watchdog_handler();
+    const int previousMs = GwClock::watchdog_ms();
+    std::vector<GwString> bites;
+    GwClock::set_watchdog(100, [&](const char* what) { bites.push_back(what); });
+
+    EXPECT_EQ(dlg->go(), 0);
+    EXPECT_FALSE(dlg->is_visible());
+    // A periodic timer that never ends the wait keeps the clock moving until the watchdog.
+    dlg->start_timer(1);
+    EXPECT_FALSE(GwWaitFor([] { return false; }, 2000000000));
+    dlg->stop_timer();
+
+    GwClock::set_watchdog(previousMs, previousHandler);
+    EXPECT_EQ(bites, (std::vector<GwString>{"a modal run did not end", "a wait did not end"}));
+}
