@@ -804,6 +804,23 @@ void GwCore::run_under_test(GwModalRun& run)
     }
 }
 
+void GwCore::peek_event()
+{
+    if (!GwTest::enabled()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        return;
+    }
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    const long long due = GwClock::is_manual() ? GwClock::next_due() : -1;
+    if (due >= 0) {
+        GwClock::advance(due - GwClock::now_ms());
+        return;
+    }
+    QEventLoop slice;
+    QTimer::singleShot(kTestRunSliceMs, &slice, &QEventLoop::quit);
+    slice.exec();
+}
+
 bool GwCore::close()
 {
     auto alive = m_pAlive;

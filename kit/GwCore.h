@@ -169,6 +169,9 @@ public:
     bool close();
     // Cancel when a child button answers Cancel, else the default button's code, else OK.
     int close_answer() const;
+    // Handles the next event (waiting for one); loops that wait for a flag call it. Under the test
+    // driver's manual clock, time moves on to the next timer when nothing else is pending.
+    void peek_event();
     // Makes the window modal (blocking input to the others) without running a loop of its own.
     void set_modal(bool modal);
     // Shows a pop-up menu at the position.

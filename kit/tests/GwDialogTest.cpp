@@ -519,3 +519,21 @@ TEST_F(GwDialogTest, WatchdogEndsARunAndAWaitThatNeverEnd)
     GwClock::set_watchdog(previousMs, previousHandler);
     EXPECT_EQ(bites, (std::vector<GwString>{"a modal run did not end", "a wait did not end"}));
 }
+
+TEST_F(GwDialogTest, PeekEventLetsAWaitingLoopSeeItsTimer)
+{
+    static bool waiting = true;
+    waiting = true;
+    dlg->add_callback(GwCB_TIMER, [](GwCore*, GwEvent*, const GwUD&) {
+        waiting = false;
+        return 1;
+    });
+    dlg->start_timer(300);
+    int steps = 0;
+    while (waiting && steps < 1000) {
+        dlg->peek_event();
+        ++steps;
+    }
+    EXPECT_FALSE(waiting);
+    EXPECT_EQ(GwClock::now_ms(), 300);
+}
