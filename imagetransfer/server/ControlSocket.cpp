@@ -73,6 +73,7 @@ const std::array<CControlSocket::CommandRow, 23> CControlSocket::kCommands = {{
     {"QUIT", false, &CControlSocket::OnQuit},
 }};
 constexpr int kCommandsBeforeLogin = 2;  // USER and PASS
+constexpr const char* kServiceDisplayName = "Service";
 
 CControlSocket::CControlSocket(CConnectThread* thread, CFTPServer* server, int fd)
     : m_pThread(thread), m_pServer(server), m_socket(fd), m_reader(ftp::kMaxControlLine),
@@ -131,8 +132,21 @@ void CControlSocket::OnReceive()
 
 void CControlSocket::HandleLine(const std::string& line)
 {
-    Trace(ftp::kLevelFtp, ftp::kLevelFtp, MaskCommandForTrace(line));
     const CFtpCommandLine parsed = ParseCommandLine(line);
+    // Every new name costs a slow hash below, so names cannot be tried without end either.
+    if (parsed.command == "USER" && !m_bLoggedOn && ++m_nUserCommands > ftp::kMaxUserCommandsBeforeLogin) {
+        Trace(ftp::kLevelFtp, ftp::kLevelFtp, "USER " + std::string(parsed.argument.size(), '*'));
+        SendResponse(ftp::kReplyLoginIncorrect);
+        Close();
+        Quit();
+        return;
+    }
+    // The service login's name is half of its secret: it never shows in a trace.
+    if (parsed.command == "USER" && !parsed.argument.empty() &&
+        m_pServer->GetUserManager().IsServiceName(parsed.argument))
+        Trace(ftp::kLevelFtp, ftp::kLevelFtp, "USER " + std::string(parsed.argument.size(), '*'));
+    else
+        Trace(ftp::kLevelFtp, ftp::kLevelFtp, MaskCommandForTrace(line));
     if (parsed.ignored)
         return;
     Dispatch(parsed.command, parsed.argument);
@@ -200,7 +214,7 @@ bool CControlSocket::SendResponse(const std::string& reply)
 
 void CControlSocket::Trace(int logLevel, int traceLevel, const std::string& text)
 {
-    m_pServer->PostTrace(m_pThread->GetId(), m_sUserName, logLevel, traceLevel, text);
+    m_pServer->PostTrace(m_pThread->GetId(), m_sDisplayName, logLevel, traceLevel, text);
 }
 
 void CControlSocket::PostCounter(int kind, std::uint64_t value)
@@ -222,7 +236,7 @@ void CControlSocket::RecordReceived(std::uint64_t bytes)
 
 void CControlSocket::PostFileReceived(const std::string& folder, const std::string& fileName, std::uint64_t size)
 {
-    m_pServer->PostFileReceived(m_pThread->GetId(), folder, fileName, m_sUserName, size,
+    m_pServer->PostFileReceived(m_pThread->GetId(), folder, fileName, m_sDisplayName, size,
                                 static_cast<std::int64_t>(std::time(nullptr)));
 }
 
@@ -273,6 +287,7 @@ void CControlSocket::OnUser(const std::string& arg)
 {
     m_bLoggedOn = false;
     m_sUserName = arg;
+    m_sDisplayName = m_pServer->GetUserManager().IsServiceName(arg) ? std::string(kServiceDisplayName) : arg;
     m_sPeerAddress = sockets::PeerAddress(m_socket.Get(), &m_nPeerPort);
     SendResponse(ftp::kReplyPasswordRequiredFor + m_sPeerAddress);
 }
@@ -310,9 +325,9 @@ void CControlSocket::LogOn()
     m_bLoggedOn = true;
     m_nLoginFailures = 0;
     SendResponse(ftp::kReplyLoggedOn);
-    m_pServer->PostClientConnected(m_pThread->GetId(), m_sUserName, m_sPeerAddress);
+    m_pServer->PostClientConnected(m_pThread->GetId(), m_sDisplayName, m_sPeerAddress);
     Trace(ftp::kLevelInfo, ftp::kLevelInfo,
-          "User " + Quoted(Printable(m_sUserName)) + " (" + m_sPeerAddress + ") logged on");
+          "User " + Quoted(Printable(m_sDisplayName)) + " (" + m_sPeerAddress + ") logged on");
 }
 
 void CControlSocket::OnQuit(const std::string&)
@@ -322,9 +337,9 @@ void CControlSocket::OnQuit(const std::string&)
     const bool wasLoggedOn = m_bLoggedOn;
     m_bLoggedOn = false;
     Trace(ftp::kLevelInfo, ftp::kLevelInfo,
-          "User " + Quoted(Printable(m_sUserName)) + " (" + m_sPeerAddress + ") logged off");
+          "User " + Quoted(Printable(m_sDisplayName)) + " (" + m_sPeerAddress + ") logged off");
     if (wasLoggedOn)
-        m_pServer->PostClientDisconnected(m_pThread->GetId(), m_sUserName);
+        m_pServer->PostClientDisconnected(m_pThread->GetId(), m_sDisplayName);
     Quit();
 }
 
@@ -509,7 +524,7 @@ void CControlSocket::OnRnto(const std::string& arg)
     SendResponse(ftp::kReplyRenamed);
     if (m_bRenameIsFile) {
         Trace(ftp::kLevelTransfer, ftp::kLevelTransfer, "RNFR " + m_sRenameSource + " RNTO " + target);
-        m_pServer->PostFileRenamed(m_pThread->GetId(), m_sUserName, m_sRenameSource, target);
+        m_pServer->PostFileRenamed(m_pThread->GetId(), m_sDisplayName, m_sRenameSource, target);
     }
 }
 

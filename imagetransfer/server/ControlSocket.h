@@ -30,7 +30,7 @@ public:
     int GetFd() const { return m_socket.Get(); }
 
     bool IsLoggedOn() const { return m_bLoggedOn; }
-    const std::string& GetUserName() const { return m_sUserName; }
+    const std::string& GetUserName() const { return m_sDisplayName; }
     const std::string& GetPeerAddress() const { return m_sPeerAddress; }
     CDataSocket* GetDataSocket() const { return m_pDataSocket.get(); }
     // Data connections destroyed after the current event, as the session loop reaches them.
@@ -97,6 +97,7 @@ private:
     CSocketHandle m_socket;
     CControlLineReader m_reader;
     std::string m_sUserName;
+    std::string m_sDisplayName;   // how the session appears in traces and records; hides the service name
     std::string m_sPeerAddress;
     unsigned m_nPeerPort = 0;
     bool m_bLoggedOn = false;
@@ -111,4 +112,5 @@ private:
     bool m_bPathSetByServer = false;
     unsigned m_nLiveDataConnections = 0;
     int m_nLoginFailures = 0;
+    int m_nUserCommands = 0;      // USER commands before a login succeeded
 };

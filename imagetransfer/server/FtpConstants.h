@@ -84,6 +84,7 @@ inline constexpr std::size_t kControlReadSize = 1024;
 inline constexpr std::size_t kMaxUploadBuffer = 262144;  // 256 KB per read of an upload
 inline constexpr std::size_t kSendChunk = 4096;          // downloads and listings go in these pieces
 inline constexpr int kMaxLoginFailures = 3;              // the connection ends after this many bad PASS
+inline constexpr int kMaxUserCommandsBeforeLogin = 10;   // and after this many USER without a login
 inline constexpr int kDefaultLoginFailDelayMs = 1000;    // wait before answering a bad PASS
 inline constexpr int kDefaultLoginTimeoutSec = 30;       // unauthenticated sockets are dropped after this
 inline constexpr int kDefaultIdleCheckMs = 10000;        // period of the idle check

@@ -159,27 +159,44 @@ void CUserManager::SetServiceCredentials(const CServiceCredentials& credentials)
     std::lock_guard lock(m_lock);
     m_service = credentials;
     m_notServiceNames.clear();
+    m_sKnownServiceName.clear();
 }
 
-bool CUserManager::IsServiceLogin(const std::string& name, const std::string& password)
+bool CUserManager::IsServiceName(const std::string& name)
 {
     constexpr std::size_t kMaxRememberedNames = 256;
     const std::string lowerName = Lower(name);
-    CServiceCredentials service;
+    std::string userHash;
     {
         std::lock_guard lock(m_lock);
         if (!m_service.enabled || m_notServiceNames.count(lowerName))
             return false;
-        service = m_service;
+        if (!m_sKnownServiceName.empty() && lowerName == m_sKnownServiceName)
+            return true;
+        userHash = m_service.userHash;
     }
-    if (!passwordhash::Verify(lowerName, service.userHash)) {
-        std::lock_guard lock(m_lock);
+    const bool match = passwordhash::Verify(lowerName, userHash);
+    std::lock_guard lock(m_lock);
+    if (match) {
+        m_sKnownServiceName = lowerName;
+    } else {
         if (m_notServiceNames.size() >= kMaxRememberedNames)
             m_notServiceNames.clear();
         m_notServiceNames.insert(lowerName);
-        return false;
     }
-    return passwordhash::Verify(Lower(password), service.passwordHash);
+    return match;
+}
+
+bool CUserManager::IsServiceLogin(const std::string& name, const std::string& password)
+{
+    if (!IsServiceName(name))
+        return false;
+    std::string passwordHash;
+    {
+        std::lock_guard lock(m_lock);
+        passwordHash = m_service.passwordHash;
+    }
+    return passwordhash::Verify(Lower(password), passwordHash);
 }
 
 bool CUserManager::IsServiceUser(const std::string& name)

@@ -36,6 +36,8 @@ public:
     // The service login: true when name and password match the configured service credentials.
     void SetServiceCredentials(const CServiceCredentials& credentials);
     bool IsServiceLogin(const std::string& name, const std::string& password);
+    // True when the name is the service login's name (compared without case).
+    bool IsServiceName(const std::string& name);
     bool IsServiceUser(const std::string& name);
     void BuildServiceAccount(const std::string& loginName);
 
@@ -75,6 +77,7 @@ private:
     // Login names already found not to be the service name: cameras log in again and again, and the
     // slow hash need not run for their name each time.
     std::unordered_set<std::string> m_notServiceNames;
+    std::string m_sKnownServiceName;
     CServiceCredentials m_service;
     std::string m_sUsersIniPath;
 };

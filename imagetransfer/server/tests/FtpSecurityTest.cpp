@@ -3,6 +3,8 @@
 
 #include "FtpTestSupport.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 
 using namespace ftptest;
@@ -227,6 +229,25 @@ print('\n'.join(sorted(l.split()[-1] + ' ' + l.split()[4] for l in lines)))
     EXPECT_EQ(r.output, "cam 0\nother 0\n") << r.output;
     RawClient wrong(Port());
     wrong.Reply();
-    wrong.Command("USER service login");
+    EXPECT_EQ(wrong.Command("USER service login"), "331 Password required for 127.0.0.1");
     EXPECT_EQ(wrong.Command("PASS service"), "530 Login or password incorrect!");
+    // The service name never reaches a trace or a record, in any spelling.
+    ASSERT_TRUE(WaitForEvent(kEventClientConnected, 2s));
+    for (const auto& e : m_queue.History()) {
+        std::string all = e.text + "|" + e.userName;
+        std::transform(all.begin(), all.end(), all.begin(), [](unsigned char ch) { return std::tolower(ch); });
+        EXPECT_EQ(all.find("service login"), std::string::npos) << all;
+        EXPECT_EQ(all.find("service secret"), std::string::npos) << all;
+    }
+}
+
+TEST_F(FtpSecurityTest, NamesCannotBeTriedWithoutEnd)
+{
+    StartServer();
+    RawClient c(Port());
+    c.Reply();
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(c.Command("USER guess" + std::to_string(i)), "331 Password required for 127.0.0.1");
+    EXPECT_EQ(c.Command("USER guess10"), "530 Login or password incorrect!");
+    EXPECT_TRUE(c.WaitClosed());
 }
