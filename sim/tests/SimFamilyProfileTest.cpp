@@ -34,10 +34,6 @@ TEST_P(SimFamilyProfile, DefaultCommandFileIsAcceptedWhole)
     auto device = family(GetParam());
     ASSERT_TRUE(device);
     const std::vector<std::string>& refused = device->refusedDefaults();
-    // "3AFA+005" gives the three-character signed field four characters; the data file is not
-    // ours to mend, so this one known fault is skipped until it is mended there.
-    if (refused == std::vector<std::string>{"3AF5M0V100W050"})
-        GTEST_SKIP() << "known fault in the DXP73x default command file: AFA +005 for a length of 3";
     EXPECT_TRUE(refused.empty()) << refused.front();
 }
 
