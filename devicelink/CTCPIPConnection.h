@@ -4,6 +4,7 @@
 // clear. Every reported error also closes the socket; the next Initialise opens a new one.
 
 #include "devicelink/CDevConnection.h"
+#include "devicelink/LinkConstants.h"
 
 #include <array>
 
@@ -55,5 +56,5 @@ private:
 
     int m_nSocket = -1;
     int m_nLastError = 0;
-    std::array<char, 8192> m_aReceive{};
+    std::array<char, devlink::kTcpReceiveBuffer> m_aReceive{};
 };

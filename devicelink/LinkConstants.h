@@ -36,7 +36,6 @@ inline constexpr int kFramedReadMs = 10;          // serial framed and unframed 
 inline constexpr int kWatchdogPeriodMs = 5000;    // keeps this client's last access at the server fresh
 inline constexpr int kWatchdogStopMs = 5000;      // longest wait for the watchdog thread to end
 inline constexpr int kSendWaitMs = 1000;          // TCP: one wait for the socket to take more bytes
-inline constexpr int kCloseSettleMs = 100;
 inline constexpr int kPingWaitMs = 1000;
 inline constexpr int kMaxTimerPeriodMs = 0x7FFFFFFF;
 
@@ -78,6 +77,5 @@ inline constexpr const char* kTcpTooLittle = "Too little bytes sent";
 inline constexpr const char* kTcpReceiveError = "Receive error";
 inline constexpr const char* kTcpCloseFailed = "Close socket failed";
 inline constexpr const char* kTcpBadAddress = "Invalid IP address";
-inline constexpr const char* kTcpConnectFailed = "Connect failed";
 
 }  // namespace devlink

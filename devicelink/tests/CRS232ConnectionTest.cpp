@@ -160,6 +160,26 @@ TEST_F(SerialLinkTest, PollingHandsOnUnsolicitedTelegrams)
     EXPECT_EQ(rec().telegrams(), std::vector<GwString>{framed("AB")});
 }
 
+TEST_F(SerialLinkTest, PollingOfAllCharactersCutsLongLinesAt80)
+{
+    connect();
+    m_conn->SetMode(devlink::kModeAsyncAll);
+    m_sim->inject(std::string(90, 'x'));
+    ASSERT_TRUE(waitUntil([&] { return rec().telegrams().size() >= 2; }));
+    EXPECT_EQ(rec().telegrams(), (std::vector<GwString>{GwString("\x02" + std::string(79, 'x')),
+                                                         GwString(std::string(11, 'x') + "\x03")}));
+}
+
+TEST_F(SerialLinkTest, OverlongFramedTelegramIsReportedAndNotHandedOn)
+{
+    connect();
+    m_sim->inject(std::string(1200, 'x'));
+    EXPECT_EQ(m_conn->ReadFramed(), "");
+    EXPECT_EQ(rec().errors, std::vector<GwString>{devlink::kDumpOverflow});
+    EXPECT_TRUE(rec().telegrams().empty());
+    EXPECT_FALSE(m_conn->HasError());
+}
+
 TEST_F(SerialLinkTest, BusExchangeWithAnAddressedDevice)
 {
     sim::SimServerOptions options;
