@@ -149,7 +149,6 @@ GwCore::~GwCore()
     stop_timer();
     if (m_pRcMgr)
         m_pRcMgr->forget(this);
-    GwTest::forget(this);
     while (!m_aChildren.empty())
         delete m_aChildren.back();
     if (m_pParent && m_pParent->m_pActiveTab == this)

@@ -56,7 +56,7 @@ public:
     // Pre-order over all descendants, not this object.
     void walk_through_children(const std::function<void(GwCore*)>& fn);
     void walk_through_children(void (*fn)(GwCore*, void*), void* data);
-    // The child of this object whose rectangle holds the point (parent coordinates).
+    // The child whose rectangle holds the point, in this object's coordinates.
     GwCore* child_at(int x, int y) const;
     // Moves this object under another parent at a position (-1 appends).
     bool reparent(GwCore* parent, int position = -1);

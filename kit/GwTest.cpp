@@ -327,11 +327,6 @@ void GwTest::on_beep()
     ++driver().beeps;
 }
 
-void GwTest::forget(GwCore* w)
-{
-    (void)w;
-}
-
 void GwBeep()
 {
     if (GwTest::enabled())

@@ -106,7 +106,6 @@ public:
     static void on_modal_run(GwCore* w);
     static int on_message_box(const GwString& title, const GwString& text, int buttons, int closeAnswer);
     static void on_beep();
-    static void forget(GwCore* w);
 };
 
 // The kit's warning beep.
