@@ -438,7 +438,7 @@ void CDevConnection::OpenDump()
 
 void CDevConnection::DumpLine(const char* prefix, const GwString& text)
 {
-    if (!m_pDump)
+    if (!m_pDump || !gb_InitMgr || !gb_InitMgr->SerialDump())
         return;
     std::fputs(prefix, m_pDump.get());
     std::fwrite(text.c_str(), 1, static_cast<size_t>(text.length()), m_pDump.get());
