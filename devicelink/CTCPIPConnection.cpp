@@ -196,7 +196,8 @@ int CTCPIPConnection::Send(const char* bytes, int count, int timeoutSeconds)
             m_nLastError = ready < 0 ? errno : ETIMEDOUT;
             break;
         }
-        const ssize_t n = ::send(m_nSocket, bytes + sent, static_cast<size_t>(count - sent), MSG_NOSIGNAL);
+        // Never blocks beyond the wait above: a device that stops reading cannot hold the GUI.
+        const ssize_t n = ::send(m_nSocket, bytes + sent, static_cast<size_t>(count - sent), MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n < 0) {
             if (errno == EINTR || errno == EAGAIN)
                 continue;

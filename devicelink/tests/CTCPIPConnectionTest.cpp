@@ -191,6 +191,29 @@ TEST_F(TcpLinkTest, ConnectFailsForRefusalAndForUnreadableAddresses)
     }
 }
 
+TEST_F(TcpLinkTest, SendToAPeerThatStopsReadingEndsAndIsReported)
+{
+    // A peer on loopback that accepts and then never reads.
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 1), 0);
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+
+    CDevConnectionPtr tcp(new CTCPIPConnection(&m_frame, &recordError, nullptr, &recordSend));
+    ASSERT_TRUE(tcp->Initialise(GwString("127.0.0.1:") + GwString::number(ntohs(address.sin_port))));
+    const std::string huge(64 * 1024 * 1024, 'x');
+    tcp->Write(GwString(huge));
+    ASSERT_FALSE(rec().errors.empty());
+    EXPECT_TRUE(rec().errors.back().startsWith(devlink::kTcpTooLittle)) << rec().errors.back();
+    EXPECT_TRUE(rec().sent.empty());
+    EXPECT_FALSE(static_cast<CTCPIPConnection&>(*tcp).IsConnected());
+    ::close(listener);
+}
+
 TEST_F(TcpLinkTest, SocketErrorTexts)
 {
     const std::pair<int, const char*> cases[] = {
