@@ -3,11 +3,11 @@
 #include "core/EwPtrArrays.h"
 #include "core/InitMgr.h"
 #include "devicelink/LinkConstants.h"
-#include "kit/GwClock.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <ifaddrs.h>
 #include <net/if.h>
@@ -152,9 +152,9 @@ bool CTCPIPConnection::WaitConnected()
 {
     SynchronScope synchron(*this);
     const std::uint32_t limit = gb_InitMgr ? gb_InitMgr->TimeoutStandard() : 2000u;
-    // Without a frame there is no kit timer: the wait then runs against the kit's clock.
+    // Without a frame there is no kit timer: the wait then runs against the steady clock.
     const bool timed = synchron.active() && StartRequestTimer(limit);
-    const long long deadline = GwClock::now_ms() + limit;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit);
     for (;;) {
         const int ready = waitFor(m_nSocket, POLLOUT, timed ? 0 : kConnectSliceMs);
         if (ready < 0) {
@@ -174,7 +174,7 @@ bool CTCPIPConnection::WaitConnected()
             EmulateMultitask();
             if (TimeoutReached() || DeletePending())
                 break;
-        } else if (GwClock::now_ms() >= deadline) {
+        } else if (std::chrono::steady_clock::now() >= deadline) {
             break;
         }
     }
