@@ -2,6 +2,9 @@
 
 #include "kit/GwQt.h"
 #include "kit/GwRcMgr.h"
+#include "kit/GwTest.h"
+
+#include <QApplication>
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -41,6 +44,14 @@ void GwSetDebugLevel(int level)
 int GwDebugLevel()
 {
     return g_nDebugLevel;
+}
+
+void GwBeep()
+{
+    if (GwTest::enabled())
+        GwTest::on_beep();
+    else
+        QApplication::beep();
 }
 
 bool GwExecute(const GwString& commandLine)

@@ -20,6 +20,9 @@ void GwCleanupApplication(int how = 1);
 void GwSetDebugLevel(int level);
 int GwDebugLevel();
 
+// The warning beep (counted by the test driver instead).
+void GwBeep();
+
 // Starts the program of a command line without waiting for it. The line is split into the program
 // and its arguments (quotes group); no shell sees it. False when the program could not be started.
 bool GwExecute(const GwString& commandLine);

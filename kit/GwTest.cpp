@@ -326,11 +326,3 @@ void GwTest::on_beep()
 {
     ++driver().beeps;
 }
-
-void GwBeep()
-{
-    if (GwTest::enabled())
-        GwTest::on_beep();
-    else
-        QApplication::beep();
-}

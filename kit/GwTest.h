@@ -107,6 +107,3 @@ public:
     static int on_message_box(const GwString& title, const GwString& text, int buttons, int closeAnswer);
     static void on_beep();
 };
-
-// The kit's warning beep.
-void GwBeep();

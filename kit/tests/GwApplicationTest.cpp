@@ -6,6 +6,7 @@
 
 #include "kit/GwClock.h"
 #include "kit/GwQt.h"
+#include "kit/GwTest.h"
 
 TEST(GwApplication, InitNeedsTheApplicationAndHooksStartUnset)
 {
@@ -27,4 +28,13 @@ TEST(GwApplication, ExecuteStartsTheProgramWithoutAShell)
     EXPECT_TRUE(QFile::exists(dir.filePath("out file")));
     EXPECT_TRUE(QFile::exists(dir.filePath("$(id)")));
     EXPECT_FALSE(GwExecute(""));
+}
+
+TEST(GwApplication, BeepsAreCountedUnderTheDriver)
+{
+    GwTest::enable();
+    GwBeep();
+    GwBeep();
+    EXPECT_EQ(GwTest::beeps(), 2);
+    GwTest::disable();
 }
