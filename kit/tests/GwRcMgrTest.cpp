@@ -1,0 +1,94 @@
+#include "KitFixture.h"
+
+#include "kit/GwCore.h"
+#include "kit/GwQt.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+int fromA(GwCore*, GwEvent*, const GwUD&) { return 'A'; }
+int fromB(GwCore*, GwEvent*, const GwUD&) { return 'B'; }
+int onlyB(GwCore*, GwEvent*, const GwUD&) { return 'b'; }
+
+const GwFuncDesc kTableA[] = {{"X::Same_CB", fromA}, {nullptr, nullptr}};
+const GwFuncDesc kTableB[] = {{"X::Same_CB", fromB}, {"X::Other_CB", onlyB}, {nullptr, nullptr}};
+
+class GwRcMgrTest : public KitTest {
+protected:
+    GwString write(const char* name, const char* content)
+    {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        return GwFromQString(path);
+    }
+    QTemporaryDir dir;
+};
+
+}  // namespace
+
+TEST_F(GwRcMgrTest, NamesResolveInTheFilesOwnTablesFirstThenInAll)
+{
+    const GwString a = write("a.cgw",
+        "<gwresource><dialog name=\"DA\"><button name=\"B\">"
+        "<callback event=\"activate\" name=\"X::Same_CB\"/>"
+        "<callback event=\"activate\" name=\"X::Other_CB\"/>"
+        "</button></dialog><dialog name=\"Twice\" title=\"from a\"/></gwresource>");
+    const GwString b = write("b.cgw", "<gwresource><dialog name=\"Twice\" title=\"from b\"/></gwresource>");
+    GwRcMgr* mgr = gw_def_mgr();
+    ASSERT_TRUE(mgr->use(a));
+    ASSERT_TRUE(mgr->use_func_desc(kTableA));
+    ASSERT_TRUE(mgr->use(b));
+    ASSERT_TRUE(mgr->use_func_desc(kTableB));
+
+    GwCore* da = mgr->load("DA");
+    const auto callbacks = da->child("B")->callbacks(GwCB_ACTIVATE);
+    ASSERT_EQ(callbacks.size(), 2u);
+    EXPECT_EQ(callbacks[0].call(nullptr, nullptr), 'A');
+    EXPECT_EQ(callbacks[1].call(nullptr, nullptr), 'b');
+    EXPECT_EQ(callbacks[1].name, "X::Other_CB");
+
+    // The file registered later wins.
+    EXPECT_EQ(mgr->load("Twice")->title(), "from b");
+    ASSERT_TRUE(mgr->free("Twice"));
+    ASSERT_TRUE(mgr->unuse(b));
+    EXPECT_EQ(mgr->load("Twice")->title(), "from a");
+}
+
+TEST_F(GwRcMgrTest, TablesGoOnlyWithASuccessfulRegistration)
+{
+    GwRcMgr* mgr = gw_def_mgr();
+    EXPECT_FALSE(mgr->use_func_desc(kTableA));  // no file yet
+    EXPECT_FALSE(mgr->use(write("bad.cgw", "<gwresource><dialog></gwresource>")));
+    EXPECT_FALSE(mgr->use_func_desc(kTableA));
+    EXPECT_FALSE(mgr->use(""));
+    EXPECT_EQ(mgr->resolve("X::Same_CB", ""), nullptr);
+    EXPECT_EQ(mgr->unknown_names().size(), 1u);
+    EXPECT_EQ(mgr->resolve("X::Same_CB", ""), nullptr);
+    EXPECT_EQ(mgr->unknown_names().size(), 1u);  // reported once
+}
+
+TEST_F(GwRcMgrTest, RelativeNamesAreFoundInTheSearchFolders)
+{
+    write("texts.ngw", "<gwresource><text name=\"T\">here</text></gwresource>");
+    GwRcMgr* mgr = gw_def_mgr();
+    mgr->add_search_dir(GwFromQString(dir.path()));
+    ASSERT_TRUE(mgr->use("texts.ngw"));
+    EXPECT_TRUE(mgr->is_used("texts.ngw"));
+    EXPECT_EQ(mgr->load("T")->text(), "here");
+    mgr->clear_search_dirs();
+}
+
+TEST_F(GwRcMgrTest, UnknownElementsAreSkippedWithTheirContents)
+{
+    GwRcMgr* mgr = gw_def_mgr();
+    ASSERT_TRUE(mgr->use(write("future.cgw",
+        "<gwresource><dialog name=\"D\"><hologram name=\"H\"><button name=\"Inner\"/></hologram>"
+        "<button name=\"Kept\"/></dialog></gwresource>")));
+    GwCore* d = mgr->load("D");
+    EXPECT_EQ(d->child("Inner"), nullptr);
+    EXPECT_NE(d->child("Kept"), nullptr);
+}
