@@ -95,7 +95,7 @@ public:
     const_iterator end() const { return m_aSlots.end(); }
 
 protected:
-    std::vector<T*>& slots() { return m_aSlots; }
+    std::vector<T*>& slotVector() { return m_aSlots; }
 
 private:
     std::vector<T*> m_aSlots;
@@ -134,7 +134,7 @@ public:
 private:
     void deleteAll()
     {
-        for (T*& element : this->slots()) {
+        for (T*& element : this->slotVector()) {
             delete element;
             element = nullptr;
         }
