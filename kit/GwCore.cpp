@@ -649,13 +649,20 @@ void GwCore::translate_to_screen(int* x, int* y) const
 
 void GwCore::add_callback(GwReason reason, GwCallbackFunc func, const GwUD& ud)
 {
-    m_aCallbacks.push_back(GwCallback{reason, func, ud, GwString()});
+    add_bound_callback(GwCallback{reason, func, ud, GwString()});
+}
+
+void GwCore::add_bound_callback(const GwCallback& callback)
+{
+    m_aCallbacks.push_back(callback);
+    if (callback.reason == GwCB_MOTION && m_pWidget)
+        m_pWidget->setMouseTracking(true);
 }
 
 void GwCore::add_callback(GwReason reason, const GwString& name, const GwUD& ud)
 {
     GwRcMgr* mgr = m_pRcMgr ? m_pRcMgr : gw_def_mgr();
-    m_aCallbacks.push_back(GwCallback{reason, mgr->resolve(name, GwString()), ud, name});
+    add_bound_callback(GwCallback{reason, mgr->resolve(name, GwString()), ud, name});
 }
 
 void GwCore::remove_callbacks(GwReason reason)

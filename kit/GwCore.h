@@ -143,7 +143,7 @@ public:
     void add_callback(GwReason reason, GwCallbackFunc func, const GwUD& ud = GwUD());
     // Bound through the resource managers' tables now; an unknown name stays unbound.
     void add_callback(GwReason reason, const GwString& name, const GwUD& ud = GwUD());
-    void add_bound_callback(const GwCallback& callback) { m_aCallbacks.push_back(callback); }
+    void add_bound_callback(const GwCallback& callback);
     void remove_callbacks(GwReason reason);
     // The first callback of the reason; an empty one when there is none.
     GwCallback lookup_callback(GwReason reason) const;

@@ -668,7 +668,7 @@ bool GwWidgetGlue::eventFilter(QObject* watched, QEvent* event)
     if ((watched != widget && !onViewport) || syncing())
         return false;
     if (onViewport && event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonRelease
-        && event->type() != QEvent::MouseButtonDblClick)
+        && event->type() != QEvent::MouseButtonDblClick && event->type() != QEvent::MouseMove)
         return false;
     switch (event->type()) {
     case QEvent::KeyPress:
@@ -678,6 +678,14 @@ bool GwWidgetGlue::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
         return m_pCore->has_callback(GwCB_BUTTON) && on_mouse(static_cast<QMouseEvent*>(event));
+    case QEvent::MouseMove:
+        if (m_pCore->has_callback(GwCB_MOTION)) {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            GwEvent e(GwCB_MOTION);
+            e.set_position(static_cast<int>(mouse->position().x()), static_cast<int>(mouse->position().y()));
+            m_pCore->fire(GwCB_MOTION, &e);
+        }
+        return false;
     case QEvent::FocusIn: {
         GwEvent e(GwCB_FOCUS);
         m_pCore->fire(GwCB_FOCUS, &e);

@@ -537,3 +537,20 @@ TEST_F(GwDialogTest, PeekEventLetsAWaitingLoopSeeItsTimer)
     EXPECT_FALSE(waiting);
     EXPECT_EQ(GwClock::now_ms(), 300);
 }
+
+TEST_F(GwDialogTest, MouseMovesReachAMotionCallbackWithTheirPosition)
+{
+    GwCore* label = dlg->child("L_NAME");
+    static int x = -1;
+    static int y = -1;
+    label->add_callback(GwCB_MOTION, [](GwCore*, GwEvent* e, const GwUD&) {
+        x = e->x();
+        y = e->y();
+        return 1;
+    });
+    EXPECT_TRUE(label->widget()->hasMouseTracking());
+    QMouseEvent move(QEvent::MouseMove, QPointF(7, 9), QPointF(7, 9), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(label->widget(), &move);
+    EXPECT_EQ(x, 7);
+    EXPECT_EQ(y, 9);
+}
