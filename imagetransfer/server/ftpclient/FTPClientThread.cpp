@@ -1,0 +1,301 @@
+#include "imagetransfer/server/ftpclient/FTPClientThread.h"
+
+#include "imagetransfer/server/FileUtils.h"
+#include "imagetransfer/server/ftpclient/FtpClientConstants.h"
+
+#include <pthread.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace ftpclient;
+
+CFTPClientThread::CFTPClientThread()
+    : m_clock([] { return std::time(nullptr); })
+{
+    m_session.SetStopFlag(&m_bStopping);
+}
+
+CFTPClientThread::~CFTPClientThread()
+{
+    Stop();
+}
+
+std::unique_ptr<CFTPClientThread> CFTPClientThread::CreateForAccount(const CUser& account, CEventQueue* target)
+{
+    auto client = std::make_unique<CFTPClientThread>();
+    client->Configure(target, account.GetHomeDirectory() + "/", account.m_bDeleteFiles != 0, account.m_nLoopTime,
+                      account.m_nFileTime);
+    CFtpClientConfig config;
+    config.host = account.m_sCameraAddress;
+    config.user = account.m_sName;
+    config.password = account.m_sPassword;
+    config.port = account.m_nCameraPort;
+    config.passive = account.m_bPassiveMode != 0;
+    config.readBufferKb = account.m_nBufferSize;
+    config.writeBufferKb = account.m_nBufferSize;
+    client->Session().UpdateConfig(config);
+    client->SetAccount(account.m_sName);
+    return client;
+}
+
+void CFTPClientThread::Configure(CEventQueue* target, const std::string& localRoot, bool deleteFiles, int loopTimeMs,
+                                 int fileTimeMs)
+{
+    SetTarget(target);
+    m_sLocalRoot = localRoot;
+    m_bDeleteFiles = deleteFiles;
+    m_nLoopTime = loopTimeMs;
+    m_nFileTime = fileTimeMs;
+}
+
+bool CFTPClientThread::Start()
+{
+    if (m_thread.joinable())
+        return false;
+    m_bStopping = false;
+    // The settings are all handed over before the thread runs, so its start trace names the account.
+    m_thread = std::thread([this] { Run(); });
+    PostThreadMessage(kLogin);
+    PostThreadMessage(kList);
+    return true;
+}
+
+void CFTPClientThread::Stop()
+{
+    if (!m_thread.joinable())
+        return;
+    PostThreadMessage(kLogout);
+    PostThreadMessage(kQuit);
+    // Every network wait is bounded, and a running request gives up at once on this flag.
+    m_bStopping = true;
+    m_thread.join();
+}
+
+void CFTPClientThread::PostThreadMessage(int message)
+{
+    {
+        std::lock_guard lock(m_queueLock);
+        m_messages.push_back(message);
+    }
+    m_queueCond.notify_one();
+}
+
+void CFTPClientThread::Run()
+{
+    pthread_setname_np(pthread_self(), "FTPClientThread");
+    m_nThreadId = static_cast<int>(::gettid());
+    InitInstance();
+    for (;;) {
+        int message = kQuit;
+        {
+            std::unique_lock lock(m_queueLock);
+            for (;;) {
+                const auto now = std::chrono::steady_clock::now();
+                if (m_cycleDue && *m_cycleDue <= now) {
+                    m_cycleDue.reset();
+                    m_messages.push_back(kLogin);
+                    m_messages.push_back(kList);
+                } else if (m_fileDue && *m_fileDue <= now) {
+                    m_fileDue.reset();
+                    m_messages.push_back(kNextFile);
+                }
+                if (!m_messages.empty())
+                    break;
+                if (m_cycleDue || m_fileDue) {
+                    const auto next = !m_fileDue ? *m_cycleDue : !m_cycleDue ? *m_fileDue
+                                                                             : std::min(*m_cycleDue, *m_fileDue);
+                    m_queueCond.wait_until(lock, next);
+                } else {
+                    m_queueCond.wait(lock);
+                }
+            }
+            message = m_messages.front();
+            m_messages.pop_front();
+        }
+        if (message == kQuit)
+            break;
+        Dispatch(message);
+    }
+    ExitInstance();
+}
+
+void CFTPClientThread::Dispatch(int message)
+{
+    if (m_bStopping && message != kLogout)
+        return;
+    switch (message) {
+    case kLogin: OnLogin(); break;
+    case kLogout: OnLogout(); break;
+    case kList: OnList(); break;
+    case kNextFile: OnNextFile(); break;
+    default: break;
+    }
+}
+
+void CFTPClientThread::InitInstance()
+{
+    if (!m_session.HasInternetSession())
+        m_session.OpenInternetSession();
+    Trace(kLevelInfo, kTraceThreadStarted);
+}
+
+void CFTPClientThread::ExitInstance()
+{
+    if (m_bLoggedIn) {
+        m_session.Disconnect();
+        m_bLoggedIn = false;
+        Trace(kLevelInfo, kTraceLoggedOut);
+    }
+    m_session.CloseInternetSession();
+    Trace(kLevelInfo, kTraceThreadStopped);
+}
+
+void CFTPClientThread::OnLogin()
+{
+    m_session.Stopwatch().Start();
+    m_bLoggedIn = m_session.Connect();
+    m_nLoginTime = m_session.Stopwatch().Stop();
+    if (m_bLoggedIn)
+        Trace(kLevelInfo, kTraceLoggedIn);
+    else
+        Trace(kLevelError, kTraceLoginFailed);
+}
+
+void CFTPClientThread::OnLogout()
+{
+    if (!m_bLoggedIn)
+        return;
+    m_session.Disconnect();
+    m_bLoggedIn = false;
+    Trace(kLevelInfo, kTraceLoggedOut);
+}
+
+void CFTPClientThread::OnList()
+{
+    bool listed = false;
+    if (m_session.QueryCurrentDirectory() && m_bLoggedIn) {
+        std::vector<std::string> paths, rejected;
+        m_session.ChangeRemoteDirectory("/");
+        listed = m_session.ListFiles(paths, &rejected);
+        for (const auto& name : rejected)
+            PostTraceFormat(m_nThreadId, m_sAccount, kLevelWarning, kLevelWarning, kTraceUnsafeNameFormat,
+                            Printable(name).c_str());
+        m_pending.assign(paths.begin(), paths.end());
+        PostTraceFormat(m_nThreadId, m_sAccount, kLevelTransfer, kLevelTransfer, kTraceListFormat,
+                        static_cast<int>(paths.size()));
+    }
+    if (listed) {
+        PostThreadMessage(kNextFile);
+        return;
+    }
+    PostThreadMessage(kLogout);
+    StartCycleTimer();
+}
+
+void CFTPClientThread::OnNextFile()
+{
+    if (m_pending.empty()) {
+        PostThreadMessage(kLogout);
+        StartCycleTimer();
+        return;
+    }
+    const std::string path = m_pending.front();
+    m_pending.pop_front();
+    const std::string folder = GetFolderPath(path);
+    const std::string name = GetFileNameWithExt(path);
+    if (DownloadFile(folder, name)) {
+        if (m_bDeleteFiles)
+            DeleteRemoteFile(folder, name);
+        if (m_nFileTime > kFileTimeImmediateMs)
+            StartFileTimer();
+        else
+            PostThreadMessage(kNextFile);
+        return;
+    }
+    if (!m_session.QueryCurrentDirectory()) {
+        m_sLastLocalFolder.clear();
+        Relogin();
+    }
+    PostThreadMessage(kNextFile);
+}
+
+void CFTPClientThread::Relogin()
+{
+    m_session.Disconnect();
+    m_session.Stopwatch().Start();
+    m_bLoggedIn = m_session.Connect();
+    m_nLoginTime = m_session.Stopwatch().Stop();
+}
+
+std::string CFTPClientThread::HourFolder() const
+{
+    const std::time_t now = m_clock();
+    std::tm local {};
+    localtime_r(&now, &local);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d/%02d/%02d/%02d/", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                  local.tm_hour);
+    return text;
+}
+
+bool CFTPClientThread::DownloadFile(const std::string& folder, const std::string& fileName)
+{
+    m_session.ChangeRemoteDirectory(folder);
+    const std::string localFolder = m_sLocalRoot + HourFolder();
+    if (localFolder != m_sLastLocalFolder) {
+        m_sLastLocalFolder = localFolder;
+        for (std::size_t pos = localFolder.find('/', 1); pos != std::string::npos;
+             pos = localFolder.find('/', pos + 1))
+            ::mkdir(localFolder.substr(0, pos + 1).c_str(), 0755);  // existing levels are fine
+    }
+    CFtpTransferItem item;
+    item.localName = fileName;
+    item.remoteName = fileName;
+    item.remoteFolder = folder;
+    item.localFolder = localFolder;
+    if (!m_session.Download(item, m_bDiscard)) {
+        PostTraceFormat(m_nThreadId, m_sAccount, kLevelError, kLevelError, kTraceDownloadFailedFormat,
+                        Printable(fileName).c_str());
+        return false;
+    }
+    const std::uint64_t bytes = m_session.LastByteCount();
+    PostFileReceived(m_nThreadId, localFolder, fileName, m_sAccount, bytes, static_cast<std::int64_t>(m_clock()));
+    const std::uint32_t open = m_session.OpenTimeMs();
+    const std::uint32_t transfer = std::max<std::uint32_t>(1, m_session.TransferTimeMs());
+    const std::uint32_t close = m_session.CloseTimeMs();
+    const double seconds = (open + transfer + close) / 1000.0;
+    const double rate = (static_cast<double>(bytes) * 8 / 1000000) / seconds;
+    PostTraceFormat(m_nThreadId, m_sAccount, kLevelTransfer, kLevelTransfer, kTraceRetrFormat,
+                    Printable(fileName).c_str(), FormatByteSize(bytes).c_str(), open, transfer, close, rate);
+    return true;
+}
+
+void CFTPClientThread::DeleteRemoteFile(const std::string& folder, const std::string& fileName)
+{
+    m_session.ChangeRemoteDirectory(folder);
+    if (!m_session.IsConnected() || !m_session.IsReachable()) {
+        PostTraceFormat(m_nThreadId, m_sAccount, kLevelWarning, kLevelWarning, kTraceRemoveFailedFormat,
+                        Printable(fileName).c_str());
+        return;
+    }
+    m_session.DeleteRemoteFile(folder, fileName);
+    PostTraceFormat(m_nThreadId, m_sAccount, kLevelTransfer, kLevelTransfer, kTraceDeleFormat,
+                    Printable(fileName).c_str());
+}
+
+void CFTPClientThread::StartCycleTimer()
+{
+    std::lock_guard lock(m_queueLock);
+    m_cycleDue = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_nLoopTime);
+}
+
+void CFTPClientThread::StartFileTimer()
+{
+    std::lock_guard lock(m_queueLock);
+    m_fileDue = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_nFileTime);
+}
+
+void CFTPClientThread::Trace(int level, const std::string& text)
+{
+    PostTrace(m_nThreadId, m_sAccount, level, level, text);
+}

@@ -1,0 +1,415 @@
+// The pull client against real, independent FTP servers on loopback: vsftpd and pyftpdlib.
+
+#include "imagetransfer/server/ftpclient/FTPClientThread.h"
+#include "imagetransfer/server/ftpclient/FtpClientConstants.h"
+#include "imagetransfer/server/ftpclient/peers/FtpPeerServer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto kEventWait = 30s;
+constexpr const char* kPassword = "Cam-Secret-9";
+
+std::string Bytes(std::size_t size, unsigned seed)
+{
+    std::string out(size, '\0');
+    unsigned x = seed * 2654435761u + 7;
+    for (auto& c : out) {
+        x = x * 1103515245u + 12345u;
+        c = static_cast<char>(x >> 16);
+    }
+    return out;
+}
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void WriteAll(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string HourFolder(std::time_t when)
+{
+    std::tm local {};
+    localtime_r(&when, &local);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d/%02d/%02d/%02d/", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                  local.tm_hour);
+    return text;
+}
+
+bool IsTrace(const CServerEvent& e, const std::string& text)
+{
+    return e.code == kEventTrace && e.text == text;
+}
+
+struct PeerCase {
+    FtpPeerKind kind;
+    bool passive;
+};
+
+std::string CaseName(const ::testing::TestParamInfo<PeerCase>& info)
+{
+    return std::string(CFtpPeerServer::Name(info.param.kind)) + (info.param.passive ? "Passive" : "Active");
+}
+
+}  // namespace
+
+class FtpClientTest : public ::testing::TestWithParam<PeerCase> {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "pdclient.XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        m_sTemp = pattern;
+        m_kind = GetParam().kind;
+        // vsftpd keeps its anonymous root read-only, so its camera folder lies one level down.
+        m_sPeerRoot = m_sTemp + "/camera";
+        m_sRemoteRoot = m_kind == FtpPeerKind::Vsftpd ? "/images" : "";
+        m_sCamera = m_sPeerRoot + m_sRemoteRoot;
+        m_sHome = m_sTemp + "/home";
+        fs::create_directories(m_sCamera);
+        fs::create_directories(m_sHome);
+        if (const std::string why = CFtpPeerServer::Unavailable(m_kind); !why.empty())
+            GTEST_SKIP() << why;
+    }
+
+    void TearDown() override
+    {
+        m_client.reset();
+        if (HasFailure())
+            for (const auto& e : m_queue.History())
+                if (e.code == kEventTrace)
+                    std::printf("trace %d: %s\n", e.traceLevel, e.text.c_str());
+        m_peer.Stop();
+        std::error_code ec;
+        fs::remove_all(m_sTemp, ec);
+    }
+
+    void StartPeer(const std::string& stallName = {}, int port = 0)
+    {
+        CFtpPeerOptions options;
+        options.root = m_sPeerRoot;
+        options.workDir = m_sTemp + "/peer";
+        options.user = "cam1";
+        options.password = kPassword;
+        options.stallRetrName = stallName;
+        options.port = port;
+        std::string error;
+        ASSERT_TRUE(m_peer.Start(m_kind, options, error)) << error;
+    }
+
+    // vsftpd serves its anonymous login only; pyftpdlib checks name and camera password.
+    CUser Account(bool deleteFiles, int fileTime = 0)
+    {
+        CUser account;
+        account.m_sName = m_kind == FtpPeerKind::Vsftpd ? "anonymous" : "cam1";
+        account.SetPassword(kPassword);
+        CUserDirectory home;
+        home.m_sPath = m_sHome;
+        home.m_bIsHome = 1;
+        account.m_directories.push_back(home);
+        account.m_sCameraAddress = "127.0.0.1";
+        account.m_nCameraPort = m_peer.Port();
+        account.m_bPassiveMode = GetParam().passive;
+        account.m_bDeleteFiles = deleteFiles;
+        account.m_nLoopTime = 100;
+        account.m_nFileTime = fileTime;
+        return account;
+    }
+
+    void StartClient(const CUser& account)
+    {
+        m_client = CFTPClientThread::CreateForAccount(account, &m_queue);
+        CFtpClientConfig config = m_client->Session().Config();
+        config.remoteRoot = m_sRemoteRoot;
+        m_client->Session().UpdateConfig(config);
+        ASSERT_TRUE(m_client->Start());
+    }
+
+    // Waits until `times` records match in all; records seen before count too.
+    bool WaitCount(const std::function<bool(const CServerEvent&)>& match, int times,
+                   std::chrono::milliseconds timeout = kEventWait)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        for (;;) {
+            int count = 0;
+            for (const auto& e : m_queue.History())
+                count += match(e);
+            if (count >= times)
+                return true;
+            const auto left = deadline - std::chrono::steady_clock::now();
+            if (left <= 0s)
+                return false;
+            m_queue.WaitForPending(std::chrono::duration_cast<std::chrono::milliseconds>(left));
+            m_queue.Drain();
+        }
+    }
+
+    bool WaitTrace(const std::string& text, int times = 1)
+    {
+        return WaitCount([&](const CServerEvent& e) { return IsTrace(e, text); }, times);
+    }
+
+    // Waits until every name was received at least `times` times.
+    bool WaitReceived(const std::vector<std::string>& names, int times, std::chrono::milliseconds timeout = kEventWait)
+    {
+        for (const auto& name : names)
+            if (!WaitCount([&](const CServerEvent& e) { return e.code == kEventFileReceived && e.fileName == name; },
+                           times, timeout))
+                return false;
+        return true;
+    }
+
+    std::vector<CServerEvent> Received() const
+    {
+        std::vector<CServerEvent> out;
+        for (const auto& e : m_queue.History())
+            if (e.code == kEventFileReceived)
+                out.push_back(e);
+        return out;
+    }
+
+    int CountTraces(const std::string& text) const
+    {
+        int n = 0;
+        for (const auto& e : m_queue.History())
+            n += IsTrace(e, text);
+        return n;
+    }
+
+    std::map<std::string, std::string> PutFiles(int count, const std::string& prefix = "img")
+    {
+        std::map<std::string, std::string> files;
+        for (int i = 0; i < count; ++i) {
+            char name[64];
+            std::snprintf(name, sizeof name, "%s_%02d.%s", prefix.c_str(), i, i % 2 ? "xml" : "jpg");
+            files[name] = Bytes(1000 + static_cast<std::size_t>(i) * 7919, static_cast<unsigned>(i) + 1);
+            WriteAll(m_sCamera + "/" + name, files[name]);
+        }
+        return files;
+    }
+
+    void ExpectLocalCopies(const std::map<std::string, std::string>& files)
+    {
+        for (const auto& e : Received()) {
+            ASSERT_TRUE(files.count(e.fileName)) << e.fileName;
+            EXPECT_EQ(e.folder, m_sHome + "/" + HourFolder(e.calendarTime)) << e.fileName;
+            EXPECT_EQ(e.userName, Account(false).m_sName);
+            EXPECT_EQ(e.size, files.at(e.fileName).size());
+        }
+        for (const auto& [name, bytes] : files) {
+            bool found = false;
+            for (const auto& e : Received())
+                if (e.fileName == name) {
+                    found = true;
+                    EXPECT_EQ(ReadAll(e.folder + name), bytes) << name;
+                }
+            EXPECT_TRUE(found) << name;
+        }
+    }
+
+    void ExpectNoPasswordInTraces() const
+    {
+        for (const auto& e : m_queue.History())
+            EXPECT_EQ(e.text.find(kPassword), std::string::npos) << e.text;
+    }
+
+    std::string m_sTemp, m_sPeerRoot, m_sRemoteRoot, m_sCamera, m_sHome;
+    FtpPeerKind m_kind = FtpPeerKind::Pyftpdlib;
+    CFtpPeerServer m_peer;
+    CEventQueue m_queue;
+    std::unique_ptr<CFTPClientThread> m_client;
+};
+
+TEST_P(FtpClientTest, FetchesTwentyThenFiveAndDeletesThem)
+{
+    const auto files = PutFiles(25);
+    fs::create_directories(m_sCamera + "/subfolder");
+    WriteAll(m_sCamera + "/subfolder/inside.jpg", "not fetched");
+    StartPeer();
+    StartClient(Account(true));
+    ASSERT_TRUE(WaitTrace("LIST 20"));
+    ASSERT_TRUE(WaitTrace("LIST 5"));
+    std::vector<std::string> names;
+    for (const auto& f : files)
+        names.push_back(f.first);
+    ASSERT_TRUE(WaitReceived(names, 1));
+    ASSERT_TRUE(WaitTrace("LIST 0"));
+    m_client->Stop();
+
+    ExpectLocalCopies(files);
+    EXPECT_EQ(Received().size(), 25u);
+    EXPECT_EQ(CountTraces(ftpclient::kTraceLoggedIn), CountTraces(ftpclient::kTraceLoggedOut));
+    // Only the folder is left on the camera, with what is inside it.
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(m_sCamera))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string> {"subfolder"});
+    EXPECT_TRUE(fs::exists(m_sCamera + "/subfolder/inside.jpg"));
+    ExpectNoPasswordInTraces();
+}
+
+TEST_P(FtpClientTest, WithoutDeleteFetchesTheSameFilesEveryCycle)
+{
+    const auto files = PutFiles(3);
+    StartPeer();
+    StartClient(Account(false));
+    ASSERT_TRUE(WaitReceived({"img_00.jpg", "img_01.xml", "img_02.jpg"}, 2));
+    m_client->Stop();
+    ExpectLocalCopies(files);
+    for (const auto& [name, bytes] : files)
+        EXPECT_EQ(ReadAll(m_sCamera + "/" + name), bytes);
+    EXPECT_EQ(CountTraces("DELE img_00.jpg"), 0);
+    // No temporary download file is left beside the copies.
+    for (const auto& entry : fs::recursive_directory_iterator(m_sHome))
+        EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+}
+
+TEST_P(FtpClientTest, EmptyFileFailsAndIsTriedAgainNextCycle)
+{
+    WriteAll(m_sCamera + "/empty.jpg", "");
+    WriteAll(m_sCamera + "/full.jpg", Bytes(5000, 3));
+    StartPeer();
+    StartClient(Account(true));
+    ASSERT_TRUE(WaitTrace("Failed to download empty.jpg.", 2));
+    ASSERT_TRUE(WaitReceived({"full.jpg"}, 1));
+    m_client->Stop();
+    EXPECT_TRUE(fs::exists(m_sCamera + "/empty.jpg"));
+    EXPECT_FALSE(fs::exists(m_sCamera + "/full.jpg"));
+    for (const auto& e : Received())
+        EXPECT_NE(e.fileName, "empty.jpg");
+    EXPECT_FALSE(fs::exists(Received().at(0).folder + "empty.jpg"));
+}
+
+TEST_P(FtpClientTest, WrongPasswordReportsLoginFailureAndRetries)
+{
+    if (m_kind == FtpPeerKind::Vsftpd)
+        GTEST_SKIP() << "vsftpd's anonymous login takes any password";
+    PutFiles(1);
+    StartPeer();
+    CUser account = Account(true);
+    account.m_sPassword = "wrong";
+    StartClient(account);
+    ASSERT_TRUE(WaitTrace(ftpclient::kTraceLoginFailed, 2));
+    m_client->Stop();
+    EXPECT_TRUE(Received().empty());
+    EXPECT_TRUE(fs::exists(m_sCamera + "/img_00.jpg"));
+}
+
+TEST_P(FtpClientTest, ServerStoppedMidCycleLogsInAgainAndResumes)
+{
+    const auto files = PutFiles(25);
+    StartPeer();
+    const int port = m_peer.Port();
+    StartClient(Account(true, 100));
+    ASSERT_TRUE(WaitReceived({"img_00.jpg"}, 1));
+    m_peer.Stop();
+    // Either a download or the next login finds the camera gone, depending on where the cycle was.
+    ASSERT_TRUE(WaitCount(
+        [](const CServerEvent& e) {
+            return e.code == kEventTrace &&
+                   (e.text.rfind("Failed to download", 0) == 0 || e.text == ftpclient::kTraceLoginFailed);
+        },
+        1));
+    StartPeer({}, port);
+    std::vector<std::string> names;
+    for (const auto& f : files)
+        names.push_back(f.first);
+    ASSERT_TRUE(WaitReceived(names, 1, 60s));
+    m_client->Stop();
+    ExpectLocalCopies(files);
+}
+
+INSTANTIATE_TEST_SUITE_P(Peers, FtpClientTest,
+                         ::testing::Values(PeerCase {FtpPeerKind::Pyftpdlib, true},
+                                           PeerCase {FtpPeerKind::Pyftpdlib, false},
+                                           PeerCase {FtpPeerKind::Vsftpd, true}, PeerCase {FtpPeerKind::Vsftpd, false}),
+                         CaseName);
+
+// A camera that accepts RETR and then never answers: the download gives up on its own.
+TEST(FtpClientSessionTest, StalledRetrFailsWithTimeOut)
+{
+    if (const std::string why = CFtpPeerServer::Unavailable(FtpPeerKind::Pyftpdlib); !why.empty())
+        GTEST_SKIP() << why;
+    std::string temp = (fs::temp_directory_path() / "pdstall.XXXXXX").string();
+    ASSERT_NE(::mkdtemp(temp.data()), nullptr);
+    WriteAll(temp + "/stall.jpg", Bytes(4000, 1));
+    WriteAll(temp + "/ok.jpg", Bytes(4000, 2));
+    CFtpPeerServer peer;
+    CFtpPeerOptions options;
+    options.root = temp;
+    options.workDir = temp + "/../" + fs::path(temp).filename().string() + ".work";
+    options.user = "cam1";
+    options.password = kPassword;
+    options.stallRetrName = "stall.jpg";
+    std::string error;
+    ASSERT_TRUE(peer.Start(FtpPeerKind::Pyftpdlib, options, error)) << error;
+
+    CFtpClientSession session;
+    session.OpenInternetSession();
+    CFtpClientConfig config;
+    config.host = "127.0.0.1";
+    config.port = peer.Port();
+    config.user = "cam1";
+    config.password = kPassword;
+    config.passive = true;
+    session.UpdateConfig(config);
+    ASSERT_TRUE(session.Connect());
+    fs::create_directories(temp + "/local");
+    CFtpTransferItem item;
+    item.localFolder = temp + "/local/";
+    item.localName = item.remoteName = "stall.jpg";
+    EXPECT_FALSE(session.Download(item, false));
+    EXPECT_EQ(session.LastError(), ftpclient::kErrorTimeout);
+    EXPECT_FALSE(fs::exists(temp + "/local/stall.jpg"));
+    // The next file is fetched (over a new connection if the stalled one had to go).
+    if (!session.QueryCurrentDirectory()) {
+        session.Disconnect();
+        ASSERT_TRUE(session.Connect());
+    }
+    item.localName = item.remoteName = "ok.jpg";
+    EXPECT_TRUE(session.Download(item, false));
+    EXPECT_EQ(ReadAll(temp + "/local/ok.jpg"), Bytes(4000, 2));
+    session.CloseInternetSession();
+    peer.Stop();
+    std::error_code ec;
+    fs::remove_all(temp, ec);
+    fs::remove_all(options.workDir, ec);
+}
+
+TEST(FtpClientSessionTest, HostThatIsAUrlOrUnreachableFailsTheCheck)
+{
+    CFtpClientSession session;
+    session.OpenInternetSession();
+    session.SetPinger([](const std::string&) { return true; });
+    for (const char* host : {"ftp://127.0.0.1", "http://127.0.0.1:80/x"}) {
+        CFtpClientConfig config;
+        config.host = host;
+        session.UpdateConfig(config);
+        EXPECT_FALSE(session.Connect()) << host;
+        EXPECT_FALSE(session.IsConnected()) << host;
+    }
+    session.SetPinger([](const std::string&) { return false; });
+    CFtpClientConfig config;
+    config.host = "127.0.0.1";
+    session.UpdateConfig(config);
+    EXPECT_FALSE(session.CheckServer());
+}
