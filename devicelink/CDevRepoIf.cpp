@@ -11,7 +11,7 @@
 #include "devicelink/ProtocolConstants.h"
 #include "kit/GwClock.h"
 #include "kit/GwCore.h"
-#include "kit/GwTest.h"
+#include "kit/GwApplication.h"
 #include "platform/SafePath.h"
 
 #include <QDir>

@@ -273,9 +273,9 @@ bool Parser::cut_one(EwRepository* repository, const GwString& groupId, const Gw
         start = 1;
         length = 13;
     }
-    value = rest.subString(start, start + length - 1);
-    if (value.isEmpty())
-        value = rest.mid(start);
+    // A value cut short by the end of the reply takes what is left; a length of 0 takes nothing
+    // (taking the rest there would hand the same text out again for every following code).
+    value = start + length > rest.length() ? rest.mid(start) : rest.subString(start, start + length - 1);
     rest = rest.mid(start + length);
     return true;
 }

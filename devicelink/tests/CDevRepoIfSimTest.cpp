@@ -3,6 +3,7 @@
 // simulator's own state as the reference.
 #include "devicelink/CDevRepoIf.h"
 
+#include "core/EwExtraCommands.h"
 #include "core/EwRepository.h"
 #include "core/EwType.h"
 #include "core/InitMgr.h"
@@ -17,6 +18,7 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -275,6 +277,24 @@ TEST_F(SimLink, DownloadTemporaryAndPermanent)
     EXPECT_FALSE(m_device->Download(repository.get(), nullptr, 2));
     EXPECT_EQ(m_device->LastStoreResult(), StoreResult::TemporaryOnly);
     EXPECT_TRUE(!GwTest::boxes().empty());
+}
+
+TEST_F(SimLink, GroupsOnlyTheDeviceKnowsTravelAsExtraLines)
+{
+    ASSERT_TRUE(start("DXP73x", "DXP73x", [](sim::SimDeviceConfig& c) { c.extraGroups = {"3XQA1B22"}; }));
+    auto repository = profile("DXP73x");
+    EwExtraCommands extras;
+    GwTest::queue_answer(17);
+    ASSERT_TRUE(m_device->Upload(repository.get(), nullptr, &extras));
+    ASSERT_NE(extras.item_list(), nullptr);
+    ASSERT_EQ(extras.item_list()->size(), 1);
+    EXPECT_EQ(extras.item_list()->stringAt(0), "3XQA1B22");
+
+    GwTest::reset();
+    GwTest::enable(false);
+    EXPECT_TRUE(m_device->Download(repository.get(), &extras, 1));
+    const auto seen = m_server->receivedTelegrams();
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "3XQA1B22"), seen.end());
 }
 
 TEST_F(SimLink, FailedUploadLeavesTheRepositoryUnchanged)

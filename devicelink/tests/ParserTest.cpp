@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <memory>
 #include <string>
 #include <utility>
@@ -83,6 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
         CutCase{"generic lengths", "AB", kAB, "3ABX12Y306", {{"ABX", "12"}, {"ABY", "306"}}, ""},
         CutCase{"unknown rest", "AB", kAB, "3ABX12Y306Z9", {{"ABX", "12"}, {"ABY", "306"}}, "3ABZ9"},
         CutCase{"value cut short takes what is left", "AB", kAB, "3ABX12Y3", {{"ABX", "12"}, {"ABY", "3"}}, ""},
+        CutCase{"a length of 0 takes nothing", "AB", {{"ABX", "STRING", 0}, {"ABY", "STRING", 1}}, "3ABXY1",
+                {{"ABX", ""}, {"ABY", "1"}}, ""},
         CutCase{"first code in list order wins", "AB", {{"ABX", "STRING", 2}, {"ABXY", "STRING", 2}}, "3ABXY12",
                 {{"ABX", "Y1"}}, "3AB2"},
         CutCase{"hex list ends at 00 on an element boundary", "HL",
@@ -108,7 +111,14 @@ INSTANTIATE_TEST_SUITE_P(
         CutCase{"refusal is not stored", "AB", kAB, "3ERR", {}, ""},
         CutCase{"empty reply", "AB", kAB, "", {}, ""},
         CutCase{"controller filler before the group", "{01}AB", {{"{01}ABX", "STRING", 2}}, "{--}3ABX12",
-                {{"{01}ABX", "12"}}, ""}));
+                {{"{01}ABX", "12"}}, ""}),
+    [](const ::testing::TestParamInfo<CutCase>& info) {
+        std::string name;
+        for (char c : std::string(info.param.what))
+            if (std::isalnum(static_cast<unsigned char>(c)))
+                name += c;
+        return name;
+    });
 
 TEST(ParserCutHostile, GarbageNeverReadsOutsideTheReply)
 {
