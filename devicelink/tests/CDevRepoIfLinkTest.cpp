@@ -252,8 +252,7 @@ TEST_F(LinkControl, DefaultModeLeavesTheDeviceInParametrization)
 
 TEST_F(LinkControl, SystemMessagesReachTheStatusFieldAndTheLog)
 {
-    QTemporaryDir data;
-    qputenv("XDG_DATA_HOME", data.path().toUtf8());
+    ScopedDataHome dataHome;
     GwCore* state = child("ID_GENERAL_STATE");
 
     EXPECT_EQ(CDevRepoIf::ReceivedData_CB(""), 0);
@@ -291,20 +290,17 @@ TEST_F(LinkControl, SystemMessagesReachTheStatusFieldAndTheLog)
     EXPECT_TRUE(lines[0].startsWith("Log: "));
     EXPECT_TRUE(lines[0].contains(" \t0042SYS-error motor [12]"));
     EXPECT_TRUE(lines[4].endsWith("SYS-ERROR \\x02\\x1B[2J"));
-    qunsetenv("XDG_DATA_HOME");
 }
 
 TEST_F(LinkControl, SystemMessageLogIsCapped)
 {
-    QTemporaryDir data;
-    qputenv("XDG_DATA_HOME", data.path().toUtf8());
+    ScopedDataHome dataHome;
     const std::string big(4000, 'x');
     for (int i = 0; i < 200; ++i)
         CDevRepoIf::SysMsgTrigger(GwString("SYS-INFO " + big));
     const QString path = CDevRepoIf::SysMsgLogPath().toQString();
     EXPECT_LE(QFileInfo(path).size(), 300 * 1024);
     EXPECT_TRUE(QFile::exists(path + ".1"));
-    qunsetenv("XDG_DATA_HOME");
 }
 
 std::vector<std::uint8_t> imageLine(std::uint32_t length, int dataBytes, std::uint8_t end = 0x03)

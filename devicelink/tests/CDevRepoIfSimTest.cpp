@@ -7,6 +7,7 @@
 #include "core/EwRepository.h"
 #include "core/EwType.h"
 #include "core/InitMgr.h"
+#include "core/OpDtRepo.h"
 #include "core/ScanRepoBuilder.h"
 #include "core/StaticRepo.h"
 #include "devicelink/CIfCreator.h"
@@ -36,7 +37,6 @@ protected:
     {
         ProtocolTest::SetUp();
         GwTest::enable(false);  // real clock: the socket reads wait on real time
-        qputenv("XDG_DATA_HOME", m_data.path().toUtf8());
         m_saved = {gb_InitMgr->TimeoutStandard(), gb_InitMgr->TimeoutStandardPlus(), gb_InitMgr->TimeoutLong(),
                    gb_InitMgr->TimeoutLongPlus()};
         gb_InitMgr->SetTimeoutStandard(kShortTimeoutMs);
@@ -57,7 +57,6 @@ protected:
         gb_InitMgr->SetTimeoutStandardPlus(m_saved[1]);
         gb_InitMgr->SetTimeoutLong(m_saved[2]);
         gb_InitMgr->SetTimeoutLongPlus(m_saved[3]);
-        qunsetenv("XDG_DATA_HOME");
         ProtocolTest::TearDown();
     }
 
@@ -138,7 +137,7 @@ protected:
         return mode;
     }
 
-    QTemporaryDir m_data;
+    ScopedDataHome m_dataHome;
     std::array<unsigned, 4> m_saved{};
     std::unique_ptr<sim::SimServer> m_server;
     CDevConnectionPtr m_connection;
@@ -233,9 +232,12 @@ TEST_P(SimTransfer, UploadEqualsTheWorkingSet)
     ASSERT_GT(repository->size(), 0);
     EXPECT_FALSE(differences(*repository).empty());  // the profile's values are not the device's
 
-    EwRepository opData;
-    EXPECT_TRUE(m_device->Upload(repository.get(), &opData, nullptr));
+    const bool camera = family == std::string("MPT17x");
+    std::unique_ptr<EwRepository> opData(camera ? static_cast<EwRepository*>(new COpDtRepoMPT1xx())
+                                                : static_cast<EwRepository*>(new COpDtRepo()));
+    EXPECT_TRUE(m_device->Upload(repository.get(), opData.get(), nullptr));
     EXPECT_EQ(differences(*repository), std::vector<std::string>{});
+    EXPECT_TRUE(opData->value("IDt", true).startsWith(camera ? "MPT175" : "DXP731")) << opData->value("IDt", true);
     EXPECT_EQ(repository->HasChanged(), 0);
     EXPECT_EQ(simMode(), "11");
     for (const auto& box : GwTest::boxes())

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
 #include <deque>
 #include <functional>
 #include <map>
@@ -114,6 +116,30 @@ inline ScriptedConnection::Responder tableDevice(std::map<std::string, std::vect
         return {};
     };
 }
+
+// The user's data folder in a temporary folder for the life of the object; the previous setting
+// comes back afterwards.
+class ScopedDataHome {
+public:
+    ScopedDataHome() : m_bHad(qEnvironmentVariableIsSet("XDG_DATA_HOME")), m_aOld(qgetenv("XDG_DATA_HOME"))
+    {
+        qputenv("XDG_DATA_HOME", m_dir.path().toUtf8());
+    }
+    ~ScopedDataHome()
+    {
+        if (m_bHad)
+            qputenv("XDG_DATA_HOME", m_aOld);
+        else
+            qunsetenv("XDG_DATA_HOME");
+    }
+    ScopedDataHome(const ScopedDataHome&) = delete;
+    ScopedDataHome& operator=(const ScopedDataHome&) = delete;
+
+private:
+    QTemporaryDir m_dir;
+    bool m_bHad;
+    QByteArray m_aOld;
+};
 
 // The main frame with the children the device interface shows its state in; message boxes are
 // recorded (GwTest) and answered from the queue.
