@@ -333,6 +333,11 @@ bool CDevRepoIf::DownloadParameterSet2Device(EwExtraCommands* extras, EwReposito
             telegram += remove_group_id(*name, id)
                         + (source == 0 ? repository->value(*name, true) : repository->prf_value(*name, true));
         }
+        if (!IsSafeTelegramText(telegram)) {
+            // A value that could frame a telegram of its own is not sent: the group counts as refused.
+            m_aFailedGroups.appendString(id);
+            continue;
+        }
         const GwString reply = DownloadGroupToDevice(telegram);
         if (reply.isEmpty()) {
             m_papszErrorGroups = std::make_unique<DynGwStringPtrArray>();

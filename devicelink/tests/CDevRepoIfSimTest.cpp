@@ -21,6 +21,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <vector>
 #include <functional>
 #include <memory>
 #include <string>
@@ -209,6 +211,27 @@ TEST_F(SimLink, UnsolicitedSystemMessageReachesTheStatusAndTheLog)
     QFile log(CDevRepoIf::SysMsgLogPath().toQString());
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(log.readAll().contains("0042SYS-WARNING temperature [7]"));
+}
+
+TEST_F(SimLink, ReceivesAPictureLineByLine)
+{
+    ASSERT_TRUE(start("MPT17x", "MPT175"));
+    m_server->withDevice([](sim::SimDevice& d) {
+        d.setValue("PIN", "0003");
+        d.setValue("PIF", "1");
+    });
+    ASSERT_TRUE(m_device->DeviceIntoOperation());
+    m_device->Command("231", false);
+    std::vector<std::uint8_t> buffer(4096, 0);
+    for (int line = 0; line < 3; ++line) {
+        const int length = m_device->ReceiveImageLine(buffer.data(), static_cast<int>(buffer.size()));
+        ASSERT_GT(length, 28) << line;
+        EXPECT_EQ(buffer[0], 0x02);
+        EXPECT_EQ(buffer[static_cast<size_t>(length) - 1], 0x03);
+    }
+    // The picture is over: the next wait ends with the request time-out, not never.
+    EXPECT_EQ(m_device->ReceiveImageLine(buffer.data(), static_cast<int>(buffer.size())), 0);
+    EXPECT_TRUE(GwTest::boxes().empty());
 }
 
 TEST_F(SimLink, StalledDeviceEndsTheRequestWithAClearError)
