@@ -322,6 +322,57 @@ TEST_F(SimLink, GroupsOnlyTheDeviceKnowsTravelAsExtraLines)
     EXPECT_NE(std::find(seen.begin(), seen.end(), "3XQA1B22"), seen.end());
 }
 
+TEST_F(SimLink, InjectedFaultsDuringTheTransfer)
+{
+    ASSERT_TRUE(start("DXP73x", "DXP73x"));
+    auto repository = profile("DXP73x");
+    ASSERT_GT(repository->size(), 3);
+    const std::string middle = repository->at(repository->size() / 2)->get_name().str();
+    const auto untouched = differences(*repository);
+
+    // ERR to one group read: that group keeps its values, the others are read.
+    m_server->failNext(sim::SimFault::Err, 0, "3?" + middle);
+    ASSERT_TRUE(m_device->Upload(repository.get(), nullptr, nullptr));
+    std::vector<std::string> left = differences(*repository);
+    ASSERT_FALSE(left.empty());
+    for (const std::string& diff : left)
+        EXPECT_EQ(diff.rfind(middle, 0), 0u) << diff;
+
+    // Silence in the middle: nothing stored, no hang, the link shown as broken.
+    auto fresh = profile("DXP73x");
+    m_server->failNext(sim::SimFault::Silent, 0, "3?" + middle);
+    EXPECT_FALSE(m_device->Upload(fresh.get(), nullptr, nullptr));
+    EXPECT_EQ(differences(*fresh), untouched);
+    EXPECT_TRUE(child("NOCONNECT")->is_visible());
+
+    // ERR to one group write: the download is reported as failed.
+    ASSERT_TRUE(m_device->Upload(repository.get(), nullptr, nullptr));
+    GwTest::reset();
+    GwTest::enable(false);
+    m_server->failNext(sim::SimFault::Err, 0, "3" + middle);
+    EXPECT_FALSE(m_device->Download(repository.get(), nullptr, 1));
+    EXPECT_FALSE(GwTest::boxes().empty());
+}
+
+TEST_F(SimLink, SingleParameterAndViewTransfers)
+{
+    ASSERT_TRUE(start("DXP73x", "DXP73x"));
+    auto repository = profile("DXP73x");
+    ASSERT_TRUE(m_device->Upload(repository.get(), nullptr, nullptr));
+    const GwString name = repository->at(0)->at(0)->name();
+    const GwString other = repository->at(1)->at(0)->name();
+    std::string simValue;
+    m_server->withDevice([&](sim::SimDevice& d) { simValue = d.value(name.str()); });
+
+    ASSERT_TRUE(m_device->DeviceIntoParametrization("13"));
+    EXPECT_TRUE(m_device->DownloadOneParameter(repository.get(), name));
+    EXPECT_FALSE(m_device->UploadOneParameter(repository.get(), name).isEmpty());
+    EXPECT_EQ(repository->value(name, true).str(), simValue);
+    EXPECT_TRUE(m_device->UploadView(repository.get(), {{name, ""}, {other, ""}}));
+    EXPECT_TRUE(m_device->DownloadView(repository.get(), {{name, ""}, {other, ""}}));
+    EXPECT_FALSE(m_device->UploadView(repository.get(), {{name, ""}, {"ZZZ", ""}}));
+}
+
 TEST_F(SimLink, FailedUploadLeavesTheRepositoryUnchanged)
 {
     ASSERT_TRUE(start("DXP73x", "DXP73x"));

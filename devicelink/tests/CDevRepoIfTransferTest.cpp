@@ -322,6 +322,28 @@ TEST_F(Controller, GroupsGoToTheirChannels)
     EXPECT_EQ(m_device->UploadGroupFromDevice("{02}AB"), "");
 }
 
+TEST_F(Controller, WholeUploadAndDownloadThroughTheBaseTransfer)
+{
+    replies = {{"00:3?AQ", "3AQC5V2.0000"}, {"00:3?AP", "3AP00000AB,SZ,"}, {"01:3?AP", "3AP00000AB,"},
+               {"02:3?AP", "3AP00000AB,"}, {"00:3?AB", "3ABX11"}, {"01:3?AB", "3ABX22"},
+               {"02:3?AB", "3ABX33"}, {"00:3?SZ", "3SZE2"}};
+    ASSERT_TRUE(m_device->Initialize(m_link.get(), "11"));
+    EXPECT_EQ(CDevRepoIf::GetConnectedID(), "C5");
+    auto repo = controllerRepo();
+    EwExtraCommands extras;
+    ASSERT_TRUE(m_device->Upload(repo.get(), nullptr, &extras));
+    EXPECT_EQ(repo->value("{02}ABX", true), "33");
+    EXPECT_EQ(extras.item_list() ? extras.item_list()->size() : 0, 0);
+    EXPECT_EQ(log.back(), "00:O1");
+
+    log.clear();
+    repo->set_value("{01}ABX", "44", true);
+    EXPECT_TRUE(m_device->Download(repo.get(), nullptr, 2));
+    for (const char* expected : {"00:3ABX11", "01:3ABX44", "02:3ABX33", "00:3SZE2", "00:3EEW", "01:3EEW", "02:3EEW"})
+        EXPECT_NE(std::find(log.begin(), log.end(), expected), log.end()) << expected;
+    EXPECT_EQ(m_sChannel, "00");
+}
+
 TEST_F(Controller, SingleParametersThroughTheHelpId)
 {
     auto repo = controllerRepo();
