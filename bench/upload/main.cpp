@@ -230,7 +230,7 @@ int runBench(const Options& options)
     bool ran = true;
     for (const Rate& rate : rates) {
         const std::string label = "serial " + std::to_string(rate.baud);
-        met = printRow(label.c_str(), rate.timed, rate.baud, true) && met;
+        met = printRow(label.c_str(), rate.timed, rate.baud, !options.smoke) && met;
         ran = ran && representative(rate.timed) && representative(rate.timed)->ok;
         if (!rate.bare.empty())
             printRow((label + " bare pty").c_str(), rate.bare, rate.baud, false);
