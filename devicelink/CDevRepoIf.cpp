@@ -9,6 +9,7 @@
 #include "devicelink/CDevConnection.h"
 #include "devicelink/CIfCreator.h"
 #include "devicelink/ProtocolConstants.h"
+#include "devicelink/ProtocolScopes.h"
 #include "kit/GwClock.h"
 #include "kit/GwCore.h"
 #include "kit/GwApplication.h"
@@ -32,26 +33,7 @@ bool CDevRepoIf::m_bDeviceConnected = false;
 
 namespace {
 
-// The wait cursor while a scope runs.
-class WaitCursor {
-public:
-    WaitCursor() { ErrorHandler::set_wait(); }
-    ~WaitCursor() { ErrorHandler::destroy_wait(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
-// The request time-out for the life of a scope; the previous one comes back on every exit.
-class TimeoutScope {
-public:
-    explicit TimeoutScope(std::uint32_t ms) : m_uSaved(CDevConnection::SetTimeout(ms)) {}
-    ~TimeoutScope() { CDevConnection::SetTimeout(m_uSaved); }
-    TimeoutScope(const TimeoutScope&) = delete;
-    TimeoutScope& operator=(const TimeoutScope&) = delete;
-
-private:
-    std::uint32_t m_uSaved;
-};
 
 GwString static_value(const char* name, const char* fallback)
 {

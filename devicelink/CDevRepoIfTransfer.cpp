@@ -10,7 +10,7 @@
 #include "core/InitMgr.h"
 #include "devicelink/CDevConnection.h"
 #include "devicelink/ProtocolConstants.h"
-#include "kit/GwMessageBox.h"
+#include "devicelink/ProtocolScopes.h"
 #include "kit/GwRcMgr.h"
 
 #include <memory>
@@ -26,34 +26,7 @@ constexpr const char* kExternalParameterDialog = "External Parameter";
 constexpr int kDialogCancelled = 15;
 enum ExternalMemoryChoice { kSaveExternal = 1, kSwitchOffQuestion = 2, kSaveInternalOnly = 3 };
 
-// The non-modal information box for the life of a scope.
-class InfoBox {
-public:
-    explicit InfoBox(unsigned warningNumber) : m_pBox(ErrorHandler::info_msg(ErrorHandler::warning(warningNumber))) {}
-    ~InfoBox() { close(); }
-    InfoBox(const InfoBox&) = delete;
-    InfoBox& operator=(const InfoBox&) = delete;
-    void close()
-    {
-        if (m_pBox)
-            ErrorHandler::msgbox_destroy(m_pBox);
-        m_pBox = nullptr;
-    }
 
-private:
-    GwMessageBox* m_pBox;
-};
-
-class TimeoutScope {
-public:
-    explicit TimeoutScope(std::uint32_t ms) : m_uSaved(CDevConnection::SetTimeout(ms)) {}
-    ~TimeoutScope() { CDevConnection::SetTimeout(m_uSaved); }
-    TimeoutScope(const TimeoutScope&) = delete;
-    TimeoutScope& operator=(const TimeoutScope&) = delete;
-
-private:
-    std::uint32_t m_uSaved;
-};
 
 bool is_unnamed_group(const GwString& groupId)
 {

@@ -5,7 +5,7 @@
 #include "core/InitMgr.h"
 #include "devicelink/CDevConnection.h"
 #include "devicelink/ProtocolConstants.h"
-#include "kit/GwMessageBox.h"
+#include "devicelink/ProtocolScopes.h"
 
 #include <array>
 
@@ -33,16 +33,6 @@ GwString prefix_of(const GwString& channel)
     return "{" + channel + "}";
 }
 
-class TimeoutScope {
-public:
-    explicit TimeoutScope(std::uint32_t ms) : m_uSaved(CDevConnection::SetTimeout(ms)) {}
-    ~TimeoutScope() { CDevConnection::SetTimeout(m_uSaved); }
-    TimeoutScope(const TimeoutScope&) = delete;
-    TimeoutScope& operator=(const TimeoutScope&) = delete;
-
-private:
-    std::uint32_t m_uSaved;
-};
 
 }  // namespace
 
@@ -186,7 +176,7 @@ bool CKWR755If::DownloadOneParameter(EwRepository* repository, const ControlPara
 
 int CKWR755If::StoreParameterPermanent(EwRepository*)
 {
-    GwMessageBox* box = ErrorHandler::info_msg(ErrorHandler::warning(warn::kStoring));
+    InfoBox box(warn::kStoring);
     bool stored = true;
     {
         TimeoutScope timeout(gb_InitMgr->TimeoutLongPlus());
@@ -203,8 +193,7 @@ int CKWR755If::StoreParameterPermanent(EwRepository*)
         }
         OpenGateway(kOwnChannel, false);
     }
-    if (box)
-        ErrorHandler::msgbox_destroy(box);
+    box.close();
     m_eLastStore = stored ? StoreResult::Stored : StoreResult::TemporaryOnly;
     if (!stored)
         ErrorHandler::show_error(ErrorHandler::error_msg(err::kNotStored));
