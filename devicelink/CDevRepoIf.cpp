@@ -407,6 +407,7 @@ GwString CDevRepoIf::AskConnectedID()
 bool CDevRepoIf::CheckValidBitAndGetCmdGroups()
 {
     m_bValidBit = true;
+    m_sCmdGroups.clear();  // a device that names no groups must not inherit the last device's list
     DeviceIntoParametrization(kModeParametrization);
     const GwString reply = UploadGroupFromDevice(kGroupList);
     // Only a device that says so has its valid bit set: an unusable reply refuses nothing (the
