@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <type_traits>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,10 @@ TEST(CIfCreator, ReplacesTheOldInterfaceEvenWhenItOwnsTheName)
     EXPECT_NE(dynamic_cast<CDXP705If*>(second.get()), nullptr);
     EXPECT_EQ(dynamic_cast<NameHolder*>(second.get()), nullptr);
 }
+
+// The interfaces own the parser's lists: a copy would share them.
+static_assert(!std::is_copy_constructible_v<CDXP73xIf> && !std::is_copy_assignable_v<CKWR755If>
+              && !std::is_copy_constructible_v<CMPT125If>);
 
 TEST(CIfCreator, FamilyConstants)
 {
