@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <QProcess>
 
+#include <memory>
+
 GwHook inter_init = nullptr;
 GwHook inter_exit = nullptr;
 GwHook gwsql_init = nullptr;
@@ -18,14 +20,32 @@ namespace {
 
 int g_nDebugLevel = 0;
 
+std::unique_ptr<QApplication>& ownApplication()
+{
+    static std::unique_ptr<QApplication> app;
+    return app;
+}
+
 }  // namespace
 
 int GwInitApplication()
 {
-    if (!QCoreApplication::instance())
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return 0;
     gw_def_mgr();
     return 1;
+}
+
+int GwInitApplication(int& argc, char** argv)
+{
+    if (!QCoreApplication::instance())
+        ownApplication() = std::make_unique<QApplication>(argc, argv);
+    return GwInitApplication();
+}
+
+GwString GwApplicationFileName()
+{
+    return QCoreApplication::instance() ? GwFromQString(QCoreApplication::applicationFilePath()) : GwString();
 }
 
 void GwCleanupApplication(int how)
@@ -34,6 +54,7 @@ void GwCleanupApplication(int how)
     gw_def_mgr()->reset();
     gw_def_mgr()->clear_search_dirs();
     GwClearInterpreterLog();
+    ownApplication().reset();
 }
 
 void GwSetDebugLevel(int level)

@@ -14,7 +14,13 @@ extern GwHook gwsql_exit;
 
 // 1 when the kit is ready (a QApplication exists), 0 otherwise.
 int GwInitApplication();
-// Deletes the default manager's objects; call before the QApplication goes.
+// Creates the application when there is none yet (it lives until GwCleanupApplication); 0 when
+// there is no GUI application afterwards (another kind of application object exists already).
+int GwInitApplication(int& argc, char** argv);
+// The full path of the program file, empty when it cannot be told.
+GwString GwApplicationFileName();
+// Deletes the default manager's objects, then the application if GwInitApplication made it; call
+// before a QApplication made elsewhere goes.
 void GwCleanupApplication(int how = 1);
 
 void GwSetDebugLevel(int level);

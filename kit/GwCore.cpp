@@ -109,7 +109,6 @@ bool isRealText(const GwString& text)
 constexpr int kFormatInteger = 2;
 constexpr int kFormatReal = 3;
 constexpr int kSortingSorted = 2;
-constexpr int kListRowHeight = 16;
 constexpr int kTestRunSliceMs = 5;
 
 }  // namespace
@@ -354,9 +353,11 @@ bool GwCore::set_value(int value, int second)
         return select_item(value);
     if (is_a(GwKind::Edit) || is_a(GwKind::Label) || is_a(GwKind::Text))
         return set_text(GwString::number(value));
-    m_nValue = (is_a(GwKind::Toggle) || is_a(GwKind::ToggleItem)) ? (value != 0 ? 1 : 0) : value;
-    if (is_a(GwKind::RadioToggle) && m_nValue)
+    m_nValue = (is_a(GwKind::Toggle) || is_a(GwKind::Item)) ? (value != 0 ? 1 : 0) : value;
+    if (acts_as_radio() && m_nValue)
         exclusive_radio_on();
+    if (is_a(GwKind::Item) && !is_a(GwKind::Separator))
+        set_checkable(true);
     sync_widget_value();
     return true;
 }
@@ -370,12 +371,25 @@ bool GwCore::set_value_double(double value)
     return true;
 }
 
+bool GwCore::acts_as_radio() const
+{
+    return is_a(GwKind::RadioToggle)
+        || (is_a(GwKind::Toggle) && m_pParent && m_pParent->is_a(GwKind::RadioContainer));
+}
+
+void GwCore::set_checkable(bool checkable)
+{
+    m_bCheckable = checkable;
+    if (m_pAction)
+        m_pAction->setCheckable(is_checkable());
+}
+
 bool GwCore::exclusive_radio_on()
 {
     if (!m_pParent)
         return false;
     for (GwCore* sibling : m_pParent->m_aChildren) {
-        if (sibling != this && sibling->is_a(GwKind::RadioToggle) && sibling->m_nValue) {
+        if (sibling != this && sibling->acts_as_radio() && sibling->m_nValue) {
             sibling->m_nValue = 0;
             sibling->sync_widget_value();
         }
@@ -722,17 +736,22 @@ int GwCore::fire(GwReason reason, GwEvent* e)
 void GwCore::start_timer(int periodMs)
 {
     stop_timer();
+    const int period = std::max(1, periodMs);
+    m_nTimerPeriod = period;
+    m_bTimerOn = true;
     if (GwClock::is_manual()) {
-        GwClock::start_manual_timer(this, periodMs);
-        m_bTimerOn = true;
-        m_nTimerPeriod = std::max(1, periodMs);
+        GwClock::start_manual_timer(this, period);
         return;
     }
     m_pTimer = std::make_unique<QTimer>();
     QObject::connect(m_pTimer.get(), &QTimer::timeout, [this] { fire_timer(); });
-    m_nTimerPeriod = std::max(1, periodMs);
-    m_bTimerOn = true;
-    m_pTimer->start(periodMs);
+    m_pTimer->start(period);
+}
+
+void GwCore::set_timer_callback(GwCallbackFunc func, const GwUD& ud)
+{
+    remove_callbacks(GwCB_TIMER);
+    add_callback(GwCB_TIMER, func, ud);
 }
 
 void GwCore::stop_timer()
@@ -776,7 +795,8 @@ int GwCore::go()
     m_pRun = nullptr;
     GwWidgetGlue::set_modal(this, false);
     if (m_bVisible && GwTest::enabled()) {
-        m_bVisible = false;  // given up by the watchdog
+        m_bVisible = false;  // given up by the watchdog: as if cancelled
+        m_nResult = GwANSWER_CANCEL;
         sync_widget_state();
     }
     return m_nResult;
@@ -1086,7 +1106,7 @@ void GwCore::scroll_to(int index)
 {
     if (index < 0 || index >= item_count())
         return;
-    const int rows = std::max(1, m_rect.height / kListRowHeight);
+    const int rows = std::max(1, m_rect.height / ListRowHeight);
     if (index < m_nFirstItem)
         m_nFirstItem = index;
     else if (index >= m_nFirstItem + rows)
@@ -1137,7 +1157,7 @@ int GwCore::locate(int x, int y) const
         return row;
     if (y < 0)
         return -1;
-    const int computed = m_nFirstItem + y / kListRowHeight;
+    const int computed = m_nFirstItem + y / ListRowHeight;
     return computed < item_count() ? computed : -1;
 }
 
@@ -1202,10 +1222,16 @@ bool GwCore::user_activate()
         return false;
     auto alive = m_pAlive;
     if (is_a(GwKind::Toggle))
-        return user_set_value(is_a(GwKind::RadioToggle) ? 1 : !m_nValue);
-    if (is_a(GwKind::ToggleItem)) {
+        return user_set_value(acts_as_radio() ? 1 : !m_nValue);
+    if (is_checkable()) {
         m_nValue = !m_nValue;
         sync_widget_value();
+    }
+    // A toggle entry reports its new state as a toggle does, then as a chosen entry.
+    if (is_a(GwKind::ToggleItem)) {
+        fire(GwCB_VALUE);
+        if (!*alive)
+            return true;
     }
     fire(GwCB_ACTIVATE);
     if (!*alive)
@@ -1280,7 +1306,22 @@ bool GwCore::user_close()
 
 int GwCore::user_key(GwEvent& e)
 {
-    return fire(GwCB_KEY, &e);
+    auto alive = m_pAlive;
+    const int result = fire(GwCB_KEY, &e);
+    if (*alive && result != 0 && e.key_pressed() && e.key() == GwKEY_F1) {
+        GwEvent help(GwCB_HELP);
+        help.set_state(e.state());
+        fire_help(&help);
+    }
+    return result;
+}
+
+int GwCore::fire_help(GwEvent* e)
+{
+    for (GwCore* w = this; w; w = w->m_pParent)
+        if (w->has_callback(GwCB_HELP))
+            return w->fire(GwCB_HELP, e);
+    return 1;
 }
 
 void GwCore::user_event(GwReason reason, GwEvent& e)
@@ -1290,8 +1331,23 @@ void GwCore::user_event(GwReason reason, GwEvent& e)
 
 void GwCore::popup(int x, int y)
 {
+    // A real menu reports its showing itself; the test driver shows none.
+    if (GwTest::enabled() || !GwWidgetGlue::popup_menu(this, x, y))
+        fire(GwCB_POPUP);
+}
+
+GwCore* GwCore::run_popup()
+{
+    if (!GwTest::enabled())
+        return GwWidgetGlue::run_popup_menu(this);
+    auto alive = m_pAlive;
     fire(GwCB_POPUP);
-    GwWidgetGlue::popup_menu(this, x, y);
+    if (!*alive)
+        return nullptr;
+    GwCore* chosen = child(GwTest::next_popup_choice());
+    if (!chosen || !chosen->is_a(GwKind::Item) || chosen->is_a(GwKind::Separator) || !chosen->user_activate())
+        return nullptr;
+    return chosen;
 }
 
 // ---- copies
@@ -1315,6 +1371,7 @@ GwCore* GwCore::clone(GwCore* parent) const
     copy->m_bVisible = parent ? m_bVisible : false;
     copy->m_bConsidered = m_bConsidered;
     copy->m_bFocusable = m_bFocusable;
+    copy->set_checkable(m_bCheckable);
     copy->m_bHasFg = m_bHasFg;
     copy->m_bHasBg = m_bHasBg;
     copy->m_fg = m_fg;

@@ -151,9 +151,16 @@ public:
     bool has_callback(GwReason reason) const;
     // Runs the callbacks of the reason in order. The result is 0 when any returned 0, else 1.
     int fire(GwReason reason, GwEvent* e = nullptr);
+    // Help is the one event that climbs: the help callbacks of this object or of its nearest
+    // ancestor that has some. 1 when none has.
+    int fire_help(GwEvent* e = nullptr);
 
-    // ---- timer: at most one per object
+    // ---- timer: at most one per object, periodic until stopped
+    // Periods below 1 ms become 1 ms.
     void start_timer(int periodMs);
+    // Replaces every timer callback by this one (the receive poll and the request time-out take
+    // turns on one frame).
+    void set_timer_callback(GwCallbackFunc func, const GwUD& ud = GwUD());
     void stop_timer();
     bool timer_running() const { return m_nTimerPeriod > 0 || m_bTimerOn; }
     int timer_period() const { return m_nTimerPeriod; }
@@ -174,8 +181,17 @@ public:
     void peek_event();
     // Makes the window modal (blocking input to the others) without running a loop of its own.
     void set_modal(bool modal);
-    // Shows a pop-up menu at the position.
+    // Shows a pop-up menu at the position without waiting for the choice.
     void popup(int x, int y);
+    // Runs a pop-up menu at the pointer until it closes; the item chosen (its callbacks have run),
+    // null when none was. The test driver answers it from GwTest::queue_popup_choice.
+    GwCore* run_popup();
+
+    // ---- menu items: an item given a value (or the resource attribute checkable="1") shows a tick
+    void set_checkable(bool checkable);
+    bool is_checkable() const { return m_bCheckable || is_a(GwKind::ToggleItem); }
+    // Radio toggles, and toggles inside a radio container: one of them stays on.
+    bool acts_as_radio() const;
 
     // ---- tab containers and their pages
     // A new, shown tab page at position order among the container's tab pages (-1: last).
@@ -194,6 +210,8 @@ public:
     // ---- items of lists, combo boxes and spin buttons (rows of columns joined by "|")
     static constexpr int WholeRow = -2;
     static constexpr int TitleRow = -1;
+    // The row height of lists without a widget.
+    static constexpr int ListRowHeight = 16;
     // -1 appends, 0 inserts at the top; the position of the new item.
     int add_item(const GwString& text, int position = -1);
     bool delete_item(int index);
@@ -226,6 +244,8 @@ public:
     bool is_editable() const { return m_bEditable; }
     // The row at a position in this object's coordinates, -1 when none.
     int locate(int x, int y) const;
+    // A point of the row that locate() maps back to it; false for a row that does not exist.
+    bool row_position(int row, int* x, int* y) const;
 
     // ---- edit fields
     int cursor_position() const;
@@ -321,6 +341,7 @@ private:
     bool m_bConsidered = true;
     bool m_bFocusable = true;
     bool m_bCreated = false;
+    bool m_bCheckable = false;
 
     bool m_bHasFg = false;
     bool m_bHasBg = false;

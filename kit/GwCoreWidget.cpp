@@ -10,6 +10,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCursor>
+#include <QIcon>
 #include <QDialog>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -30,6 +32,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QTreeWidget>
 
 #include <cmath>
@@ -120,6 +123,12 @@ QMenu* menuOf(const GwCore* core)
     return core ? qobject_cast<QMenu*>(core->widget()) : nullptr;
 }
 
+QString bitmapFile(const GwCore* core)
+{
+    const GwRcMgr* mgr = core->rc_mgr() ? core->rc_mgr() : gw_def_mgr();
+    return GwToQString(mgr->bitmap_path(core->bitmap()));
+}
+
 }  // namespace
 
 QWidget* GwCore::content_widget() const
@@ -139,6 +148,9 @@ QWidget* GwCore::parent_content_widget() const
 
 void GwCore::create_widget()
 {
+    // Without a GUI application (plug-ins, tools) the objects live without widgets.
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
     QWidget* parentWidget = parent_content_widget();
     QWidget* w = nullptr;
     switch (m_eKind) {
@@ -211,6 +223,13 @@ void GwCore::create_widget()
         w = bar;
         break;
     }
+    case GwKind::ToolBar: {
+        auto* bar = new QToolBar(parentWidget);
+        if (auto* main = m_pParent ? qobject_cast<QMainWindow*>(m_pParent->widget()) : nullptr)
+            main->addToolBar(bar);
+        w = bar;
+        break;
+    }
     case GwKind::Menu:
     case GwKind::Popup: {
         auto* menu = new QMenu(parentWidget);
@@ -225,8 +244,9 @@ void GwCore::create_widget()
     }
     case GwKind::Item:
     case GwKind::ToggleItem:
+    case GwKind::ToolButton:
     case GwKind::Separator: {
-        QWidget* owner = m_pParent ? m_pParent->widget() : nullptr;
+        QWidget* owner = GwWidgetGlue::action_owner(m_pParent);
         auto* action = new QAction(owner);
         action->setSeparator(m_eKind == GwKind::Separator);
         action->setCheckable(m_eKind == GwKind::ToggleItem);
@@ -256,7 +276,12 @@ void GwCore::create_widget()
     if (auto* button = qobject_cast<QPushButton*>(w))
         QObject::connect(button, &QPushButton::clicked, glue, [this, quiet] { if (!quiet()) user_activate(); });
     if (auto* check = qobject_cast<QCheckBox*>(w))
-        QObject::connect(check, &QCheckBox::clicked, glue, [this, quiet](bool on) { if (!quiet()) user_set_value(on); });
+        QObject::connect(check, &QCheckBox::clicked, glue, [this, quiet](bool on) {
+            if (quiet())
+                return;
+            user_set_value(acts_as_radio() ? 1 : on);  // a radio container keeps one on
+            sync_widget_value();
+        });
     if (auto* radio = qobject_cast<QRadioButton*>(w))
         QObject::connect(radio, &QRadioButton::clicked, glue, [this, quiet] {
             if (!quiet()) {
@@ -414,14 +439,20 @@ void GwCore::sync_widget_value()
 {
     GwWidgetGlue::SyncScope scope(m_pGlue.get());
     if (m_pAction) {
+        m_pAction->setCheckable(is_checkable());
         m_pAction->setChecked(m_nValue != 0);
+        if (!m_sBitmap.isEmpty())
+            m_pAction->setIcon(QIcon(bitmapFile(this)));
         return;
     }
     QWidget* w = m_pWidget;
     if (!w)
         return;
-    if (auto* button = qobject_cast<QAbstractButton*>(w); button && is_a(GwKind::Toggle))
+    auto* button = qobject_cast<QAbstractButton*>(w);
+    if (button && is_a(GwKind::Toggle))
         button->setChecked(m_nValue != 0);
+    else if (button && !m_sBitmap.isEmpty())
+        button->setIcon(QIcon(bitmapFile(this)));
     else if (auto* slider = qobject_cast<QSlider*>(w)) {
         slider->setRange(static_cast<int>(std::lround(m_dMin * kSliderSteps)), static_cast<int>(std::lround(m_dMax * kSliderSteps)));
         slider->setValue(static_cast<int>(std::lround(m_dValue * kSliderSteps)));
@@ -429,8 +460,7 @@ void GwCore::sync_widget_value()
         bar->setRange(static_cast<int>(m_dMin), static_cast<int>(m_dMax));
         bar->setValue(static_cast<int>(m_dValue));
     } else if (auto* label = qobject_cast<QLabel*>(w); label && m_eKind == GwKind::Bitmap) {
-        const QString path = m_pRcMgr ? GwToQString(m_pRcMgr->bitmap_path(m_sBitmap)) : GwToQString(gw_def_mgr()->bitmap_path(m_sBitmap));
-        label->setPixmap(QPixmap(path));
+        label->setPixmap(QPixmap(bitmapFile(this)));
     }
 }
 
@@ -440,6 +470,8 @@ void GwCore::sync_widget_geometry()
     QWidget* w = m_pWidget;
     if (!w || m_eKind == GwKind::TabPage || m_eKind == GwKind::MenuBar || is_a(GwKind::Menu))
         return;
+    if (m_eKind == GwKind::ToolBar && m_pParent && m_pParent->is_a(GwKind::MainFrame))
+        return;  // placed by the main window
     if (is_frame()) {
         w->move(m_rect.x, m_rect.y);
         if (m_rect.width > 0 && m_rect.height > 0)
@@ -451,6 +483,8 @@ void GwCore::sync_widget_geometry()
 
 void GwCore::sync_widget_colours()
 {
+    if (m_pAction && !m_sFont.isEmpty())
+        m_pAction->setFont(fontByName(m_sFont));
     QWidget* w = m_pWidget;
     if (!w)
         return;
@@ -506,8 +540,26 @@ int GwCore::view_row_at(int x, int y) const
     auto* view = qobject_cast<QAbstractItemView*>(m_pWidget.data());
     if (!view)
         return -2;
+    view->doItemsLayout();  // hidden views lay their rows out only when asked
     const QModelIndex index = view->indexAt(QPoint(x, y));
     return index.isValid() ? index.row() : -1;
+}
+
+bool GwCore::row_position(int row, int* x, int* y) const
+{
+    if (row < 0 || row >= item_count())
+        return false;
+    auto* view = qobject_cast<QAbstractItemView*>(m_pWidget.data());
+    if (!view) {
+        *x = 1;
+        *y = (row - m_nFirstItem) * ListRowHeight + ListRowHeight / 2;
+        return true;
+    }
+    view->doItemsLayout();
+    const QPoint centre = view->visualRect(view->model()->index(row, 0)).center();
+    *x = centre.x();
+    *y = centre.y();
+    return true;
 }
 
 int GwCore::text_extent(const GwString& text) const
@@ -535,7 +587,7 @@ void GwWidgetGlue::reparent_widget(GwCore* core)
     if (core->m_pAction) {
         if (auto* old = qobject_cast<QWidget*>(core->m_pAction->parent()))
             old->removeAction(core->m_pAction);
-        QWidget* owner = core->m_pParent ? core->m_pParent->widget() : nullptr;
+        QWidget* owner = GwWidgetGlue::action_owner(core->m_pParent);
         core->m_pAction->setParent(owner);
         if (owner)
             owner->addAction(core->m_pAction);
@@ -585,10 +637,43 @@ void GwWidgetGlue::clear_text_selection(GwCore* core)
         edit->deselect();
 }
 
-void GwWidgetGlue::popup_menu(GwCore* core, int x, int y)
+bool GwWidgetGlue::popup_menu(GwCore* core, int x, int y)
 {
-    if (QMenu* menu = menuOf(core))
-        menu->popup(QPoint(x, y));
+    QMenu* menu = menuOf(core);
+    if (!menu)
+        return false;
+    menu->popup(QPoint(x, y));
+    return true;
+}
+
+GwCore* GwWidgetGlue::run_popup_menu(GwCore* core)
+{
+    QMenu* menu = menuOf(core);
+    if (!menu) {
+        core->fire(GwCB_POPUP);
+        return nullptr;
+    }
+    auto alive = core->alive_token();
+    QAction* chosen = menu->exec(QCursor::pos());  // the action's own signal runs its callbacks
+    if (!chosen || !*alive)
+        return nullptr;
+    GwCore* hit = nullptr;
+    core->walk_through_children([&hit, chosen](GwCore* c) {
+        if (!hit && c->action() == chosen)
+            hit = c;
+    });
+    return hit;
+}
+
+QWidget* GwWidgetGlue::action_owner(GwCore* parent)
+{
+    QWidget* owner = parent ? parent->widget() : nullptr;
+    if (auto* button = qobject_cast<QPushButton*>(owner)) {
+        if (!button->menu())
+            button->setMenu(new QMenu(button));
+        return button->menu();
+    }
+    return owner;
 }
 
 void GwWidgetGlue::key_event_of(const QKeyEvent& qt, GwEvent* e)
@@ -623,25 +708,55 @@ void GwWidgetGlue::key_event_of(const QKeyEvent& qt, GwEvent* e)
     }
     const GwString text = GwFromQString(qt.text());
     if (text.length() == 1 && static_cast<unsigned char>(text[0]) >= 0x20) {
+        // A typed character is one whole keystroke: it carries both flags.
+        if (press)
+            e->set_state(state | GwSTATE_RELEASED);
         e->set_key(static_cast<unsigned char>(text[0]), press ? text : GwString());
         return;
     }
     e->set_key(key > 0 && key < 0x100 ? key : GwKEY_OTHER, GwString());
 }
 
+namespace {
+
+// A key a widget leaves unused travels on to its parents; the kit reports it once, to the object
+// it was meant for.
+struct KeySeen {
+    const QKeyEvent* event = nullptr;
+    QPointer<QWidget> receiver;
+    QEvent::Type type = QEvent::None;
+    int key = 0;
+    quint64 timestamp = 0;
+};
+
+KeySeen g_keySeen;
+
+bool passedOnFromChild(const QKeyEvent* event, QWidget* widget)
+{
+    const KeySeen& seen = g_keySeen;
+    if (seen.event == event && seen.receiver && seen.receiver != widget && seen.type == event->type()
+        && seen.key == event->key() && seen.timestamp == event->timestamp() && widget->isAncestorOf(seen.receiver))
+        return true;
+    g_keySeen = KeySeen{event, widget, event->type(), event->key(), event->timestamp()};
+    return false;
+}
+
+}  // namespace
+
+void GwWidgetGlue::key_delivered()
+{
+    g_keySeen = KeySeen{};
+}
+
 bool GwWidgetGlue::on_key(QKeyEvent* event)
 {
+    if (passedOnFromChild(event, m_pCore->widget()))
+        return false;
     GwEvent e(GwCB_KEY);
     key_event_of(*event, &e);
     auto alive = m_pCore->alive_token();
     const bool keep = m_pCore->user_key(e) != 0;
-    if (!*alive)
-        return true;
-    if (keep && e.key_pressed() && e.key() == GwKEY_F1 && m_pCore->has_callback(GwCB_HELP)) {
-        GwEvent help(GwCB_HELP);
-        m_pCore->fire(GwCB_HELP, &help);
-    }
-    return !keep;
+    return !*alive || !keep;
 }
 
 bool GwWidgetGlue::on_mouse(QMouseEvent* event)

@@ -62,6 +62,20 @@ bool GwFileSelectorControl::run()
     return run_dialog();
 }
 
+GwBitmapSelectorControl::GwBitmapSelectorControl(const GwString& dialogName, GwCore* parent)
+    : GwFileSelectorControl(dialogName, parent)
+{
+    set_filter("Bitmap files(*.bmp)|*.bmp|All files(*.*)|*");
+    set_must_exist(true);
+}
+
+GwString GwBitmapSelectorControl::file() const
+{
+    const GwString& names = selection();
+    const int bar = names.findLast('|');
+    return bar < 0 ? names : names.mid(bar + 1);
+}
+
 bool GwFileSelectorControl::run_dialog()
 {
     QFileDialog dialog(m_pParent ? m_pParent->widget() : nullptr, GwToQString(m_sTitle), GwToQString(m_sDirectory));

@@ -59,3 +59,11 @@ private:
     GwString m_sOkLabel;
     GwString m_sSelection;
 };
+
+// The open dialog for pictures: bitmap files, which must exist.
+class GwBitmapSelectorControl : public GwFileSelectorControl {
+public:
+    GwBitmapSelectorControl(const GwString& dialogName, GwCore* parent);
+    // The file chosen by the last run that ended with OK (the last one of several), else empty.
+    GwString file() const;
+};

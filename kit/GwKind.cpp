@@ -41,6 +41,8 @@ constexpr std::array kKinds{
     KindRow{GwKind::Item, "menuitem", "GwItem", GwKind::None},
     KindRow{GwKind::ToggleItem, "toggleitem", "GwToggleItem", GwKind::Item},
     KindRow{GwKind::Separator, "separator", "GwSeparatorItem", GwKind::Item},
+    KindRow{GwKind::ToolBar, "toolbar", "GwToolBar", GwKind::None},
+    KindRow{GwKind::ToolButton, "toolbutton", "GwToolButton", GwKind::Item},
     KindRow{GwKind::TextObject, "text", "GwTextObject", GwKind::None},
 };
 

@@ -35,6 +35,8 @@ enum class GwKind {
     Item,
     ToggleItem,
     Separator,
+    ToolBar,
+    ToolButton,
     TextObject,
 };
 

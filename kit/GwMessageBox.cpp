@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QLabel>
+#include <QPushButton>
 #include <QStyle>
 #include <QWidget>
 
@@ -49,6 +50,14 @@ GwMessageBox::GwMessageBox(const GwString& title, GwCore* parent)
         button->set_answer(GwAnswerOfButton(b.mask));
     }
     set_buttons(GwMB_OK);
+}
+
+int GwMessageBox::default_answer() const
+{
+    for (const BoxButton& b : kButtons)
+        if ((m_nButtons & b.mask) && button_of(b.mask)->resource("default") == "1")
+            return GwAnswerOfButton(b.mask);
+    return GwANSWER_NONE;
 }
 
 GwCore* GwMessageBox::button_of(int mask) const
@@ -105,8 +114,12 @@ void GwMessageBox::set_buttons(int mask)
 
 void GwMessageBox::set_default_button(int mask)
 {
-    for (const BoxButton& b : kButtons)
-        button_of(b.mask)->set_resource("default", b.mask == mask ? "1" : "0");
+    for (const BoxButton& b : kButtons) {
+        GwCore* button = button_of(b.mask);
+        button->set_resource("default", b.mask == mask ? "1" : "0");
+        if (auto* push = qobject_cast<QPushButton*>(button->widget()))
+            push->setDefault(b.mask == mask);
+    }
 }
 
 void GwMessageBox::set_button_text(int mask, const GwString& label)
@@ -161,7 +174,7 @@ void GwMessageBox::layout()
 int GwMessageBox::go()
 {
     if (GwTest::enabled()) {
-        set_result(GwTest::on_message_box(title(), m_sMessage, m_nButtons, close_answer()));
+        set_result(GwTest::on_message_box(title(), m_sMessage, m_nButtons, close_answer(), default_answer(), bitmap()));
         return result();
     }
     return GwCore::go();

@@ -14,6 +14,8 @@ public:
     void set_buttons(int mask);
     int buttons() const { return m_nButtons; }
     void set_default_button(int mask);
+    // The answer of the default button when it is shown, else 0.
+    int default_answer() const;
     void set_button_text(int mask, const GwString& label);
     // Without decoration the window has no title bar.
     void set_decoration(bool decorated);

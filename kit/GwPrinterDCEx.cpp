@@ -19,6 +19,15 @@ constexpr int kRecordDpi = 600;
 constexpr int kRecordWidth = 4961;
 constexpr int kRecordHeight = 7016;
 constexpr int kPointsPerInch = 72;
+constexpr double kMmPerInch = 25.4;
+
+// One job at a time on the device, across all contexts of the program.
+bool g_bDeviceLocked = false;
+
+QColor qColour(GwPixel colour)
+{
+    return QColor((colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF);
+}
 
 QFont printerFont(const GwString& name, int dpi)
 {
@@ -61,6 +70,7 @@ GwPrinterDCEx::~GwPrinterDCEx()
 {
     if (m_pBackend->inDoc)
         abort_doc();
+    unlock();
 }
 
 bool GwPrinterDCEx::print_dialog(GwCore* owner)
@@ -100,7 +110,7 @@ bool GwPrinterDCEx::start_page()
         return false;
     if (!b.recording && b.pages > 0 && !b.printer.newPage())
         return false;
-    b.page = GwTest::PrintedPage{b.job, b.pages + 1, {}};
+    b.page = GwTest::PrintedPage{b.job, b.pages + 1, {}, {}};
     b.pageOpen = true;
     return true;
 }
@@ -137,6 +147,71 @@ void GwPrinterDCEx::abort_doc()
         b.printer.abort();
         b.painter.end();
     }
+}
+
+void GwPrinterDCEx::set_alignment(int code)
+{
+    switch (code) {
+    case GwALIGN_RIGHT: m_eAlign = AlignRight; break;
+    case GwALIGN_CENTER: m_eAlign = AlignCenter; break;
+    default: m_eAlign = AlignLeft; break;
+    }
+}
+
+bool GwPrinterDCEx::lock()
+{
+    if (m_bLocked)
+        return true;
+    if (g_bDeviceLocked)
+        return false;
+    g_bDeviceLocked = m_bLocked = true;
+    return true;
+}
+
+void GwPrinterDCEx::unlock()
+{
+    if (m_bLocked)
+        g_bDeviceLocked = m_bLocked = false;
+}
+
+int GwPrinterDCEx::logpixels() const
+{
+    return m_pBackend->dpi();
+}
+
+int GwPrinterDCEx::page_width_mm() const
+{
+    return static_cast<int>(m_pBackend->width() * kMmPerInch / m_pBackend->dpi());
+}
+
+int GwPrinterDCEx::page_height_mm() const
+{
+    return static_cast<int>(m_pBackend->height() * kMmPerInch / m_pBackend->dpi());
+}
+
+void GwPrinterDCEx::fill_rect(int x, int y, int width, int height, GwPixel colour)
+{
+    Backend& b = *m_pBackend;
+    if (!b.pageOpen)
+        return;
+    if (b.recording) {
+        b.page.shapes.push_back(GwTest::PrintedShape{true, x, y, x + width, y + height, colour});
+        return;
+    }
+    b.painter.fillRect(x, y, width, height, qColour(colour));
+}
+
+void GwPrinterDCEx::line(int x1, int y1, int x2, int y2)
+{
+    Backend& b = *m_pBackend;
+    if (!b.pageOpen)
+        return;
+    if (b.recording) {
+        b.page.shapes.push_back(GwTest::PrintedShape{false, x1, y1, x2, y2, 0});
+        return;
+    }
+    b.painter.setPen(QPen(Qt::black, 1));
+    b.painter.drawLine(x1, y1, x2, y2);
 }
 
 void GwPrinterDCEx::select_font(const GwString& name)

@@ -3,9 +3,15 @@
 // caller maps onto the page. The back end is a Qt printer (a PDF file when asked for), or, under
 // the test driver, a recorder whose pages GwTest::printed_pages() returns.
 
+#include "kit/GwConstants.h"
 #include "kit/GwString.h"
 
 #include <memory>
+
+// Alignment codes of printed text.
+inline constexpr int GwALIGN_LEFT = 0x21;
+inline constexpr int GwALIGN_RIGHT = 0x22;
+inline constexpr int GwALIGN_CENTER = 0x24;
 
 class GwCore;
 class QPainter;
@@ -41,12 +47,29 @@ public:
     // World rectangle (x1, y1) - (x2, y2) onto the whole page, y growing downwards.
     void set_world(double x1, double y1, double x2, double y2);
     void set_alignment(Align align) { m_eAlign = align; }
+    // GwALIGN_LEFT, GwALIGN_RIGHT, GwALIGN_CENTER; other codes align left.
+    void set_alignment(int code);
     void text_out(double x, double y, const GwString& text);
+
+    // Keeps other print jobs of this program off the device while one is drawn; false when
+    // another holds it.
+    bool lock();
+    void unlock();
+    bool is_locked() const { return m_bLocked; }
+
+    // The page in millimetres and the device's dots per inch, for drawing in device units.
+    int page_width_mm() const;
+    int page_height_mm() const;
+    int logpixels() const;
+    // Device units: a filled rectangle and a one-dot line.
+    void fill_rect(int x, int y, int width, int height, GwPixel colour);
+    void line(int x1, int y1, int x2, int y2);
 
 private:
     class Backend;
     std::unique_ptr<Backend> m_pBackend;
     GwString m_sFont;
     Align m_eAlign = AlignLeft;
+    bool m_bLocked = false;
     double m_wx1 = 0, m_wy1 = 0, m_wx2 = 1, m_wy2 = 1;
 };

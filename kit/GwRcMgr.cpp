@@ -106,6 +106,33 @@ bool GwRcMgr::use(const GwString& file)
     return true;
 }
 
+bool GwRcMgr::use_text(const GwString& name, const QByteArray& content)
+{
+    if (UsedFile* used = find_file(name)) {
+        m_pLastUsed = used;
+        return true;
+    }
+    auto used = std::make_unique<UsedFile>();
+    used->name = name;
+    used->path = name;
+    used->resource = std::make_unique<GwResourceFile>();
+    if (content.size() > GwResourceFile::MaxFileBytes) {
+        m_sLastError = name + ": too large";
+        qWarning("kit resources: %s", m_sLastError.c_str());
+        m_pLastUsed = nullptr;
+        return false;
+    }
+    if (name.isEmpty() || !used->resource->parse(content)) {
+        m_sLastError = name + ": " + used->resource->error();
+        qWarning("kit resources: %s", m_sLastError.c_str());
+        m_pLastUsed = nullptr;
+        return false;
+    }
+    m_pLastUsed = used.get();
+    m_aFiles.push_back(std::move(used));
+    return true;
+}
+
 bool GwRcMgr::use_func_desc(const GwFuncDesc* table)
 {
     if (!m_pLastUsed || !table)
@@ -283,6 +310,10 @@ void GwRcMgr::apply(GwCore* w, const GwResourceNode& node, const UsedFile& file)
         w->set_max_length(node.intAttr("maxlength"));
     if (node.has("bitmap"))
         w->set_bitmap(node.attr("bitmap"));
+    if (node.has("indent"))
+        w->set_indent(node.intAttr("indent"));
+    if (node.has("checkable"))
+        w->set_checkable(isTrue(node.attr("checkable")));
     if (node.has("editable"))
         w->set_editable(isTrue(node.attr("editable")));
     if (node.has("focusable"))
@@ -334,6 +365,14 @@ int GwInterpret(GwCore* w, const GwString& script)
         log.erase(log.begin());
     log.push_back(GwInterpretedScript{w ? w->id() : GwString(), script});
     return 1;
+}
+
+int interprete_command(GwCore* w, GwEvent* e, const GwUD& ud, const GwString& script, int flag)
+{
+    (void)e;
+    (void)ud;
+    (void)flag;
+    return GwInterpret(w, script);
 }
 
 const std::vector<GwInterpretedScript>& GwInterpreterLog()

@@ -26,6 +26,9 @@ public:
     // Registers a resource file; registering it again succeeds and changes nothing. False when the
     // file cannot be read or is broken (see last_error()).
     bool use(const GwString& file);
+    // Registers resource text held in memory under a name, as use() registers a file (tests,
+    // built-in resources). Registering a name again changes nothing.
+    bool use_text(const GwString& name, const QByteArray& content);
     // Registers a callback-name table with the file last registered successfully; false when
     // there is none or the table is null.
     bool use_func_desc(const GwFuncDesc* table);
@@ -99,6 +102,8 @@ GwRcMgr* gw_def_mgr();
 int interpreter(GwCore* w, GwEvent* e, const GwUD& ud);
 // Runs a "{" script for an object (enable/disable rules); the same record.
 int GwInterpret(GwCore* w, const GwString& script);
+// The interpreter's full entry: the event, the user data and the flag are accepted and not used.
+int interprete_command(GwCore* w, GwEvent* e, const GwUD& ud, const GwString& script, int flag);
 struct GwInterpretedScript {
     GwString object;
     GwString script;

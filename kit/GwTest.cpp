@@ -3,6 +3,8 @@
 #include "kit/GwClock.h"
 #include "kit/GwCore.h"
 #include "kit/GwQt.h"
+#include "kit/GwRcMgr.h"
+#include "kit/GwWidgetGlue.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -23,6 +25,7 @@ struct DriverState {
     std::vector<GwTest::FileSelectorRecord> selectors;
     std::deque<bool> printDialogs;
     std::vector<GwTest::PrintedPage> pages;
+    std::deque<GwString> popupChoices;
 };
 
 DriverState& driver()
@@ -72,11 +75,14 @@ bool sendKey(GwCore* w, int gwKey, int state, bool press)
     if (QWidget* widget = w->widget()) {
         QKeyEvent event(press ? QEvent::KeyPress : QEvent::KeyRelease, qtKeyOf(gwKey), qtModifiersOf(state), text);
         QApplication::sendEvent(widget, &event);
+        GwWidgetGlue::key_delivered();
         return true;
     }
     GwEvent e(GwCB_KEY);
     e.set_key(gwKey, press && isChar ? GwString(static_cast<char>(gwKey)) : GwString());
-    e.set_state(state | (press ? GwSTATE_PRESSED : GwSTATE_RELEASED));
+    // A typed character carries both flags, as the widgets report it.
+    const int flags = press ? (isChar ? GwSTATE_PRESSED | GwSTATE_RELEASED : GwSTATE_PRESSED) : GwSTATE_RELEASED;
+    e.set_state(state | flags);
     w->user_key(e);
     return true;
 }
@@ -113,6 +119,7 @@ void GwTest::reset()
     s.selectors.clear();
     s.printDialogs.clear();
     s.pages.clear();
+    s.popupChoices.clear();
 }
 
 bool GwTest::click(GwCore* w)
@@ -186,14 +193,40 @@ bool GwTest::mouse_button(GwCore* w, int state, int x, int y, int clicks)
     return true;
 }
 
+bool GwTest::pick_row(GwCore* list, int row, int clicks, int button)
+{
+    if (!list || !list->is_sensitive() || row < 0 || row >= list->item_count())
+        return false;
+    auto alive = list->alive_token();
+    if (!list->user_select(row) || !*alive)
+        return *alive;
+    int x = 0;
+    int y = 0;
+    if (!list->row_position(row, &x, &y))
+        return false;
+    for (int state : {GwSTATE_PRESSED, GwSTATE_RELEASED}) {
+        if (!mouse_button(list, state | button, x, y, 1) || !*alive)
+            return *alive;
+    }
+    if (clicks >= 2 && *alive) {
+        if (!mouse_button(list, GwSTATE_PRESSED | button, x, y, 2) || !*alive)
+            return *alive;
+        list->user_default(row);
+    }
+    return true;
+}
+
 bool GwTest::close(GwCore* w)
 {
     return w && w->user_close();
 }
 
-void GwTest::tick(GwCore* w)
+bool GwTest::tick(GwCore* w)
 {
+    if (!w || !w->timer_running())
+        return false;
     GwClock::tick(w);
+    return true;
 }
 
 void GwTest::advance(long long ms)
@@ -257,10 +290,34 @@ void GwTest::on_modal_run(GwCore* w)
     script(w);
 }
 
-int GwTest::on_message_box(const GwString& title, const GwString& text, int buttons, int closeAnswer)
+void GwTest::queue_popup_choice(const GwString& item)
+{
+    driver().popupChoices.push_back(item);
+}
+
+GwString GwTest::next_popup_choice()
 {
     DriverState& s = driver();
-    BoxRecord record{title, text, buttons, closeAnswer, false};
+    if (s.popupChoices.empty())
+        return {};
+    GwString item = s.popupChoices.front();
+    s.popupChoices.pop_front();
+    return item;
+}
+
+std::vector<GwString> GwTest::interpreted()
+{
+    std::vector<GwString> scripts;
+    for (const GwInterpretedScript& entry : GwInterpreterLog())
+        scripts.push_back(entry.script);
+    return scripts;
+}
+
+int GwTest::on_message_box(const GwString& title, const GwString& text, int buttons, int closeAnswer,
+    int defaultAnswer, const GwString& bitmap)
+{
+    DriverState& s = driver();
+    BoxRecord record{title, text, buttons, defaultAnswer != 0 ? defaultAnswer : closeAnswer, false, bitmap};
     if (!s.answers.empty()) {
         record.answer = s.answers.front();
         record.queued = true;

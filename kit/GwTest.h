@@ -20,7 +20,8 @@ public:
         GwString text;
         int buttons = 0;
         int answer = 0;
-        bool queued = false;  // the answer came from the queue (else: closed without a button)
+        bool queued = false;  // the answer came from the queue (else: the default button's)
+        GwString bitmap;
     };
 
     struct FileChoice {
@@ -42,10 +43,19 @@ public:
         GwString text;
         GwString font;
     };
+    struct PrintedShape {
+        bool filled = false;  // a filled rectangle, else a line from (x, y) to (x2, y2)
+        int x = 0;
+        int y = 0;
+        int x2 = 0;
+        int y2 = 0;
+        unsigned colour = 0;
+    };
     struct PrintedPage {
         GwString job;
         int number = 0;  // from 1 within the job
         std::vector<PrintedText> texts;
+        std::vector<PrintedShape> shapes;
     };
 
     // Turns the driver on with a manual clock (timers fire only through advance/tick; waits jump
@@ -70,11 +80,17 @@ public:
     static bool key_press(GwCore* w, int gwKey, int state = 0);
     static bool key_release(GwCore* w, int gwKey, int state = 0);
     static bool mouse_button(GwCore* w, int state, int x, int y, int clicks = 1);
+    // A click on a row of a list: the row is selected (select callbacks), then the mouse button
+    // is pressed and released at a point that locate() maps to the row (button callbacks); two
+    // clicks end with the default action.
+    static bool pick_row(GwCore* list, int row, int clicks = 1, int button = GwSTATE_BUTTON1);
     // The window system's close of a window.
     static bool close(GwCore* w);
 
     // ---- time
-    static void tick(GwCore* w);
+    // Fires the object's timer callbacks once, as its next tick would; nothing when its timer
+    // does not run (false).
+    static bool tick(GwCore* w);
     static void advance(long long ms);
     static void set_watchdog(int realMs, std::function<void(const char*)> handler);
 
@@ -84,11 +100,18 @@ public:
     static void answer_dialog(const GwString& name, int code);
     static int pending_scripts(const GwString& name);
 
-    // ---- message boxes
+    // ---- pop-up menus: the next run_popup() chooses the item of that name; unqueued runs end
+    // without a choice
+    static void queue_popup_choice(const GwString& item);
+
+    // ---- message boxes: queued answers, else the default button's code when that button is
+    // shown, else the answer of a close without a button
     static void queue_answer(int code);
     static int queued_answers();
     static const std::vector<BoxRecord>& boxes();
     static int beeps();
+    // Scripts handed to the command interpreter, in order.
+    static std::vector<GwString> interpreted();
 
     // ---- file selectors: the next run chooses the names (or is cancelled); unqueued runs cancel
     static void queue_file(const GwString& selection, int filterEntry = 0);
@@ -104,6 +127,8 @@ public:
     static bool on_print_dialog();
     static void on_printed_page(const PrintedPage& page);
     static void on_modal_run(GwCore* w);
-    static int on_message_box(const GwString& title, const GwString& text, int buttons, int closeAnswer);
+    static int on_message_box(const GwString& title, const GwString& text, int buttons, int closeAnswer,
+        int defaultAnswer = 0, const GwString& bitmap = GwString());
+    static GwString next_popup_choice();
     static void on_beep();
 };

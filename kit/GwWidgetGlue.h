@@ -23,9 +23,16 @@ public:
     static void show_tab(GwCore* page);
     static void set_modal(GwCore* core, bool modal);
     static void clear_text_selection(GwCore* core);
-    static void popup_menu(GwCore* core, int x, int y);
+    // False when the object has no menu to show.
+    static bool popup_menu(GwCore* core, int x, int y);
+    static GwCore* run_popup_menu(GwCore* core);
+    // The widget that shows the entries of a parent: a menu, a menu bar, a tool bar, or the menu
+    // of a button that holds entries.
+    static QWidget* action_owner(GwCore* parent);
     // Key events as the kit reports them; GwKEY_NONE for keys the kit does not know.
     static void key_event_of(const QKeyEvent& qt, GwEvent* e);
+    // Called when a key sent by the test driver has been delivered.
+    static void key_delivered();
 
     struct SyncScope {
         explicit SyncScope(GwWidgetGlue* glue) : m_pGlue(glue) { if (m_pGlue) ++m_pGlue->m_nSyncing; }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/GwClock.h"
+#include "kit/GwModule.h"
 #include "kit/GwQt.h"
 #include "kit/GwTest.h"
 
@@ -37,4 +38,16 @@ TEST(GwApplication, BeepsAreCountedUnderTheDriver)
     GwBeep();
     EXPECT_EQ(GwTest::beeps(), 2);
     GwTest::disable();
+}
+
+TEST(GwApplication, ModulesOpenOnlyExistingFilesByPath)
+{
+    EXPECT_FALSE(GwModule("").is_open());
+    // A bare library name is not looked for along the system's library path.
+    GwModule bare("libc.so.6");
+    EXPECT_FALSE(bare.is_open());
+    EXPECT_FALSE(bare.error().isEmpty());
+    EXPECT_EQ(bare.function("init_test_func"), nullptr);
+    EXPECT_FALSE(GwApplicationFileName().isEmpty());
+    EXPECT_EQ(GwInitApplication(), 1);
 }

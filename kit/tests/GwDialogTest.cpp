@@ -213,11 +213,16 @@ TEST_F(GwDialogTest, KeysReachTheKeyCallbackAndTheEditor)
     ASSERT_EQ(keys.size(), 4u);
     EXPECT_EQ(keys[0].key, 'a');
     EXPECT_EQ(keys[0].keyText, "a");
-    EXPECT_TRUE(keys[0].state & GwSTATE_PRESSED);
-    // The release carries the key and no text.
+    // A typed character carries both flags; its release carries the key and no text.
+    EXPECT_EQ(keys[0].state & (GwSTATE_PRESSED | GwSTATE_RELEASED), GwSTATE_PRESSED | GwSTATE_RELEASED);
     EXPECT_EQ(keys[1].key, 'a');
     EXPECT_EQ(keys[1].keyText, "");
-    EXPECT_TRUE(keys[1].state & GwSTATE_RELEASED);
+    EXPECT_EQ(keys[1].state & (GwSTATE_PRESSED | GwSTATE_RELEASED), GwSTATE_RELEASED);
+    // A special key's press carries the press flag only.
+    fired().clear();
+    ASSERT_TRUE(GwTest::key_press(name, GwKEY_END));
+    ASSERT_EQ(firedBy(GwCB_KEY).size(), 1u);
+    EXPECT_EQ(firedBy(GwCB_KEY)[0].state & (GwSTATE_PRESSED | GwSTATE_RELEASED), GwSTATE_PRESSED);
 
     fired().clear();
     ASSERT_TRUE(GwTest::key_release(name, GwKEY_TAB));
@@ -300,10 +305,11 @@ TEST_F(GwDialogTest, TimerFiresUnderTheManualClock)
     EXPECT_EQ(firedBy(GwCB_TIMER).size(), 1u);
     GwTest::advance(250);
     EXPECT_EQ(firedBy(GwCB_TIMER).size(), 3u);
+    EXPECT_TRUE(GwTest::tick(progress));
+    EXPECT_EQ(firedBy(GwCB_TIMER).size(), 4u);
     progress->stop_timer();
     GwTest::advance(1000);
-    EXPECT_EQ(firedBy(GwCB_TIMER).size(), 3u);
-    GwTest::tick(progress);
+    EXPECT_FALSE(GwTest::tick(progress));  // a stopped timer has no tick to give
     EXPECT_EQ(firedBy(GwCB_TIMER).size(), 4u);
 
     // A wait for something that never comes runs out at once on the kit's clock.
@@ -372,15 +378,18 @@ TEST_F(GwDialogTest, MessageBoxAnswersComeFromTheQueueAndAreRecorded)
     box.set_buttons(GwMB_YES | GwMB_NO);
     box.set_default_button(GwMB_YES);
     EXPECT_EQ(box.go(), GwANSWER_NO);
-    // Without a queued answer the box closes as without a button: the default here.
+    // Without a queued answer the default button answers, also when Cancel is offered ...
     EXPECT_EQ(box.go(), GwANSWER_YES);
     box.set_buttons(GwMB_YES | GwMB_NO | GwMB_CANCEL);
-    EXPECT_EQ(box.go(), GwANSWER_CANCEL);
+    EXPECT_EQ(box.go(), GwANSWER_YES);
+    // ... and without a shown default the box closes as without a button.
     box.set_buttons(GwMB_OK | GwMB_NO);  // default Yes not shown
     EXPECT_EQ(box.go(), GwANSWER_OK);
+    box.set_buttons(GwMB_NO | GwMB_CANCEL);
+    EXPECT_EQ(box.go(), GwANSWER_CANCEL);
 
     const auto& boxes = GwTest::boxes();
-    ASSERT_EQ(boxes.size(), 4u);
+    ASSERT_EQ(boxes.size(), 5u);
     EXPECT_EQ(boxes[0].title, "DXPMain Information");
     EXPECT_EQ(boxes[0].text, "Overwrite?");
     EXPECT_EQ(boxes[0].buttons, GwMB_YES | GwMB_NO);
@@ -447,6 +456,86 @@ TEST_F(GwDialogTest, ButtonEventsOnAListLocateTheirRow)
     EXPECT_EQ(list->locate(0, 500), -1);
 }
 
+TEST_F(GwDialogTest, PickedRowsSelectThenReachTheButtonCallbackAtTheirRow)
+{
+    GwCore* list = dlg->child("LIST");
+    list->add_item("PA|none");
+    list->add_item("DB|8");
+    static std::vector<int> rows;
+    rows.clear();
+    list->add_callback(GwCB_BUTTON, [](GwCore* w, GwEvent* e, const GwUD&) {
+        rows.push_back(w->locate(e->x(), e->y()));
+        return 1;
+    });
+    list->add_callback(GwCB_DEFAULT, record);
+    ASSERT_TRUE(GwTest::pick_row(list, 2));
+    EXPECT_EQ(list->selected_item(), 2);
+    EXPECT_EQ(rows, (std::vector<int>{2, 2}));  // press and release
+    EXPECT_TRUE(firedBy(GwCB_DEFAULT).empty());
+    ASSERT_TRUE(GwTest::pick_row(list, 1, 2));
+    EXPECT_EQ(rows.back(), 1);
+    EXPECT_EQ(firedBy(GwCB_DEFAULT).size(), 1u);
+    EXPECT_FALSE(GwTest::pick_row(list, list->item_count()));
+}
+
+TEST_F(GwDialogTest, TogglesOfARadioContainerKeepOneOn)
+{
+    auto* group = new GwCore(GwKind::RadioContainer, "MODE", dlg);
+    auto* a = new GwCore(GwKind::Toggle, "A", group);
+    auto* b = new GwCore(GwKind::Toggle, "B", group);
+    a->set_value(1);
+    EXPECT_TRUE(GwTest::click(b));
+    EXPECT_EQ(a->value(), 0);
+    EXPECT_EQ(b->value(), 1);
+    EXPECT_TRUE(GwTest::click(b));  // the one that is on stays on
+    EXPECT_EQ(b->value(), 1);
+    // Outside a radio container a toggle is a check box.
+    GwCore* echo = dlg->child("ECHO");
+    const int before = echo->value();
+    GwTest::click(echo);
+    EXPECT_NE(echo->value(), before);
+}
+
+TEST_F(GwDialogTest, TimerCallbackCanBeSwappedAndTicksGoOnUntilStopped)
+{
+    GwCore* label = new GwCore(GwKind::Label, "VERSION_LABEL", dlg);
+    label->start_timer(0);
+    EXPECT_EQ(label->timer_period(), 1);
+
+    label->add_callback(GwCB_TIMER, record, GwUD(GwString("first")));
+    label->add_callback(GwCB_TIMER, record, GwUD(GwString("second")));
+    label->set_timer_callback(record, GwUD(GwString("swapped")));
+    label->start_timer(250);
+    GwTest::advance(500);
+    const auto ticks = firedBy(GwCB_TIMER);
+    ASSERT_EQ(ticks.size(), 2u);  // periodic until stopped
+    EXPECT_EQ(ticks[0].ud, "swapped");
+    EXPECT_EQ(ticks[0].widget, "VERSION_LABEL");
+}
+
+TEST_F(GwDialogTest, HelpKeyClimbsToTheNearestHelpCallback)
+{
+    GwCore* group = dlg->child("GROUP");
+    group->add_callback(GwCB_HELP, record, GwUD(GwString("group topic")));
+    dlg->add_callback(GwCB_HELP, record, GwUD(GwString("dialog topic")));
+    GwTest::key(dlg->child("ECHO"), GwKEY_F1);
+    auto help = firedBy(GwCB_HELP);
+    ASSERT_EQ(help.size(), 1u);
+    EXPECT_EQ(help[0].ud, "group topic");
+    // A key callback that drops F1 keeps the help from coming.
+    fired().clear();
+    g_keyAnswer = 0;
+    GwTest::key(dlg->child("NAME"), GwKEY_F1);
+    EXPECT_TRUE(firedBy(GwCB_HELP).empty());
+}
+
+TEST_F(GwDialogTest, InterpreterTakesTheFullEntryAndRecords)
+{
+    EXPECT_EQ(interprete_command(dlg->child("NAME"), nullptr, GwUD(), "{ disable NAME }", 1), 1);
+    EXPECT_EQ(GwTest::interpreted(), (std::vector<GwString>{"{ disable NAME }"}));
+    EXPECT_EQ(GwInterpreterLog()[0].object, "NAME");
+}
+
 TEST_F(GwDialogTest, ABoxUnderTheDialogDoesNotLendItsButtons)
 {
     GwCore* question = gw_def_mgr()->load("Question");
@@ -509,7 +598,7 @@ TEST_F(GwDialogTest, WatchdogEndsARunAndAWaitThatNeverEnd)
     std::vector<GwString> bites;
     GwClock::set_watchdog(100, [&](const char* what) { bites.push_back(what); });
 
-    EXPECT_EQ(dlg->go(), 0);
+    EXPECT_EQ(dlg->go(), GwANSWER_CANCEL);  // given up as if cancelled
     EXPECT_FALSE(dlg->is_visible());
     // A periodic timer that never ends the wait keeps the clock moving until the watchdog.
     dlg->start_timer(1);

@@ -47,3 +47,12 @@ TEST_F(GwFileSelectorTest, ScriptedChoicesAndCancelsAreRecorded)
     EXPECT_TRUE(runs[0].answer.accepted);
     EXPECT_FALSE(runs[1].answer.accepted);
 }
+
+TEST_F(GwFileSelectorTest, BitmapSelectorGivesTheLastFileChosen)
+{
+    GwBitmapSelectorControl s("BMP_OPEN", nullptr);
+    EXPECT_EQ(s.filter_text(1), "Bitmap files(*.bmp)");
+    GwTest::queue_file("/pics/a.bmp|/pics/b.bmp");
+    ASSERT_TRUE(s.run());
+    EXPECT_EQ(s.file(), "/pics/b.bmp");
+}

@@ -3,8 +3,11 @@
 #include "kit/GwCore.h"
 
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QToolBar>
 
 namespace {
 
@@ -159,4 +162,64 @@ TEST_F(GwFrameTest, TabPagesActivateWithShowAndHideCallbacks)
     ASSERT_TRUE(tabs->activate_previous_tab());
     EXPECT_EQ(tabs->active_tab(), page3);
     EXPECT_EQ(events, (std::vector<GwString>{"hide PAGE2", "show PAGE3"}));
+}
+
+TEST_F(GwFrameTest, CheckItemsToggleItemsAndToolButtons)
+{
+    static std::vector<GwString> events;
+    events.clear();
+    auto note = [](GwCore* w, GwEvent* e, const GwUD&) {
+        events.push_back(GwReasonName(e->reason()) + " " + w->id() + " " + GwString::number(w->value()));
+        return 1;
+    };
+    // An item given a value shows a tick, and the user's choice flips it.
+    auto* tree = new GwCore(GwKind::Item, "VIEW_DEVICE_TREE", af->child("M_FILE"));
+    tree->set_value(1);
+    EXPECT_TRUE(tree->action()->isCheckable());
+    EXPECT_TRUE(tree->action()->isChecked());
+    GwTest::click(tree);
+    EXPECT_EQ(tree->value(), 0);
+
+    // A toggle entry reports its value, then its choice.
+    GwCore* metric = af->child("ID_METRIC");
+    metric->add_callback(GwCB_VALUE, note);
+    metric->add_callback(GwCB_ACTIVATE, note);
+    GwTest::click(metric);
+    EXPECT_EQ(events, (std::vector<GwString>{"value ID_METRIC 0", "activate ID_METRIC 0"}));
+
+    // Tool buttons of a tool bar are entries too.
+    auto* bar = qobject_cast<QToolBar*>(af->child("SPECIAL_TOOLBAR")->widget());
+    ASSERT_NE(bar, nullptr);
+    GwCore* assistant = af->child("TB_ASSISTANT");
+    ASSERT_TRUE(assistant->is_a(GwKind::Item));
+    EXPECT_TRUE(bar->actions().contains(assistant->action()));
+    EXPECT_TRUE(GwTest::click(assistant));
+    EXPECT_EQ(g_openUd, "assistant");
+    assistant->start_timer(200);
+    EXPECT_TRUE(GwTest::tick(assistant));
+}
+
+TEST_F(GwFrameTest, PopupsRunWithTheChosenItemAndButtonsHoldEntries)
+{
+    GwCore* popup = af->child("FuncPopup");
+    static int shown = 0;
+    shown = 0;
+    popup->add_callback(GwCB_POPUP, [](GwCore*, GwEvent*, const GwUD&) { return ++shown; });
+    GwCore* reset = af->child("ID_RESET");
+    reset->add_callback(GwCB_ACTIVATE, GwString("Frame::Open_CB"), GwUD(GwString("reset")));
+
+    GwTest::queue_popup_choice("ID_RESET");
+    EXPECT_EQ(popup->run_popup(), reset);
+    EXPECT_EQ(g_openUd, "reset");
+    EXPECT_EQ(popup->run_popup(), nullptr);  // nothing queued: closed without a choice
+    popup->popup(10, 10);
+    EXPECT_EQ(shown, 3);
+
+    // Entries moved into a button show as the button's menu.
+    auto* execute = new GwCore(GwKind::Button, "ID_EXECUTE", af);
+    ASSERT_TRUE(reset->reparent(execute));
+    auto* button = qobject_cast<QPushButton*>(execute->widget());
+    ASSERT_NE(button->menu(), nullptr);
+    EXPECT_TRUE(button->menu()->actions().contains(reset->action()));
+    EXPECT_TRUE(GwTest::click(reset));
 }

@@ -90,3 +90,41 @@ TEST(GwPrintPdf, RealBackEndWritesAPdfFile)
     EXPECT_TRUE(content.startsWith("%PDF"));
     EXPECT_TRUE(content.contains("/Count 2"));
 }
+
+TEST_F(GwPrintTest, AlignmentCodesShapesAndTheDeviceLock)
+{
+    GwPrinterDCEx dc;
+    ASSERT_TRUE(dc.lock());
+    GwPrinterDCEx other;
+    EXPECT_FALSE(other.lock());  // one job on the device at a time
+    ASSERT_TRUE(dc.start_doc("Print Graph"));
+    ASSERT_TRUE(dc.start_page());
+    dc.set_world(0, 0, 100, 100);
+    dc.select_font("8.Courier");
+    int width = 0;
+    dc.text_extent("- 1 -", &width, nullptr);
+    const int centre = dc.width_resolution() / 2;
+    for (int code : {GwALIGN_LEFT, GwALIGN_CENTER, GwALIGN_RIGHT, 0x7}) {
+        dc.set_alignment(code);
+        dc.text_out(50, 10, "- 1 -");
+    }
+    // A page of 25.4 mm per inch: millimetres and dots agree.
+    EXPECT_NEAR(dc.page_width_mm() * dc.logpixels() / 25.4, dc.width_resolution(), dc.logpixels() / 25.4 + 1);
+    dc.fill_rect(10, 20, 30, 40, 0xFF0000);
+    dc.line(0, 0, 5, 5);
+    ASSERT_TRUE(dc.end_doc());
+    dc.unlock();
+    EXPECT_TRUE(other.lock());
+
+    const auto& page = GwTest::printed_pages().at(0);
+    ASSERT_EQ(page.texts.size(), 4u);
+    EXPECT_NEAR(page.texts[0].x, centre, 1);
+    EXPECT_NEAR(page.texts[1].x, centre - width / 2, 1);
+    EXPECT_NEAR(page.texts[2].x, centre - width, 1);
+    EXPECT_NEAR(page.texts[3].x, centre, 1);  // unknown codes align left
+    ASSERT_EQ(page.shapes.size(), 2u);
+    EXPECT_TRUE(page.shapes[0].filled);
+    EXPECT_EQ(page.shapes[0].x2, 40);
+    EXPECT_EQ(page.shapes[0].colour, 0xFF0000u);
+    EXPECT_FALSE(page.shapes[1].filled);
+}

@@ -92,3 +92,19 @@ TEST_F(GwRcMgrTest, UnknownElementsAreSkippedWithTheirContents)
     EXPECT_EQ(d->child("Inner"), nullptr);
     EXPECT_NE(d->child("Kept"), nullptr);
 }
+
+TEST_F(GwRcMgrTest, ResourceTextInMemoryRegistersLikeAFile)
+{
+    ASSERT_TRUE(gw_def_mgr()->use_text("fixture", R"(<gwresource>
+  <dialog name="Tabs"><tabcontainer name="ID_TAB" indent="32"/>
+    <menuitem name="CHECK" checkable="1"/></dialog></gwresource>)"));
+    ASSERT_TRUE(gw_def_mgr()->use_func_desc(kTableA));
+    EXPECT_TRUE(gw_def_mgr()->use_text("fixture", "ignored: already registered"));
+    GwCore* tabs = gw_def_mgr()->load("Tabs");
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->child("ID_TAB")->indent(), 32);
+    EXPECT_TRUE(tabs->child("CHECK")->is_checkable());
+    EXPECT_FALSE(gw_def_mgr()->use_text("broken", "<gwresource><dialog name="));
+    EXPECT_FALSE(gw_def_mgr()->last_error().isEmpty());
+    EXPECT_FALSE(gw_def_mgr()->is_used("broken"));
+}
