@@ -164,6 +164,11 @@ TEST_F(SimLink, ConnectsAndIdentifiesTheLineScanner)
     EXPECT_EQ(simMode(), "14");
     EXPECT_TRUE(m_device->DeviceIntoOperation());
     EXPECT_EQ(simMode(), "11");
+
+    m_server->failNext(sim::SimFault::Busy, 0, "TST_IVLD");
+    EXPECT_TRUE(m_device->Synchronize(true));  // a busy device is in step too
+    m_server->failNext(sim::SimFault::Err, 0, "13");
+    EXPECT_FALSE(m_device->change_scanner_mode("13"));  // no echo of the mode
     EXPECT_TRUE(GwTest::boxes().empty());
 }
 
