@@ -103,7 +103,7 @@ bool SimFieldCutter::cutOne(const SimParamDef& def, std::string& text, std::stri
     if (among(kCodeLength, name)) {
         const char letter = text.size() > 1 ? text[1] : '\0';
         if (letter == 'F') {
-            value = "F";
+            value.assign(1, 'F');  // not = "F": GCC 12 at -O2 takes that for an overlapping copy
             text.erase(0, std::min<std::size_t>(2, text.size()));
         } else if (letter == 'I') {
             value = slice(text, 1, 6);
