@@ -4,6 +4,10 @@ set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
 
+# The optimised build of run.sh first: some warnings only show at -O2, and -Werror makes them fatal.
+cmake -S . -B build/run -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build/run -j "$(nproc)"
+
 build=build/test
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDXP_SANITIZE=ON >/dev/null
 cmake --build "$build" -j "$(nproc)"
