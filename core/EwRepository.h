@@ -25,6 +25,9 @@ public:
 
     // A null pointer is refused (false); otherwise the data set is appended and owned.
     bool add_item(EwDataSet* dataSet);
+    // The inherited form stays reachable as it is through an EwDataSet pointer: it files a
+    // parameter in the repository's own list, which routing never consults.
+    using EwDataSet::add_item;
     // The first data set of that name, null when none.
     EwDataSet* item(const GwString& groupName) const;
     // The data set at index (0 .. size()-1), null outside.

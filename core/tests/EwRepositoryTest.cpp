@@ -275,7 +275,7 @@ TEST(EwRepository, AsksEveryDataSetForFlagsTextsAndLists)
     mapping->appendString("Even");
     e->SetMapping(mapping);
     group->add_item(e);
-    EXPECT_FALSE(repository->add_item(nullptr));
+    EXPECT_FALSE(repository->add_item(static_cast<EwDataSet*>(nullptr)));
     ASSERT_TRUE(repository->add_item(group));
     EXPECT_EQ(repository->size(), 1);
     EXPECT_EQ(repository->item("SZ"), group);
