@@ -505,6 +505,31 @@ void GwCore::set_focusable(bool focusable)
     sync_widget_state();
 }
 
+bool GwCore::create()
+{
+    m_bRealised = true;
+    sync_widget_state();
+    return true;
+}
+
+void GwCore::destroy()
+{
+    m_bRealised = false;
+    sync_widget_state();
+}
+
+void GwCore::set_border(bool border)
+{
+    m_bBorder = border;
+    sync_widget_state();
+}
+
+void GwCore::set_button_type(int type)
+{
+    m_nButtonType = type;
+    sync_widget_state();
+}
+
 void GwCore::set_focus()
 {
     if (m_pWidget)
@@ -1372,6 +1397,9 @@ GwCore* GwCore::clone(GwCore* parent) const
     copy->m_bConsidered = m_bConsidered;
     copy->m_bFocusable = m_bFocusable;
     copy->set_checkable(m_bCheckable);
+    copy->m_bBorder = m_bBorder;
+    copy->m_nButtonType = m_nButtonType;
+    copy->m_nStyle = m_nStyle;
     copy->m_bHasFg = m_bHasFg;
     copy->m_bHasBg = m_bHasBg;
     copy->m_fg = m_fg;

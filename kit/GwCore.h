@@ -109,6 +109,19 @@ public:
     void set_focusable(bool focusable);
     bool is_focusable() const { return m_bFocusable; }
     void set_focus();
+    // Realising: objects are real from the start; destroy() takes the widget or entry off the
+    // screen (the object and its state stay), create() brings it back.
+    bool create();
+    void destroy();
+    bool is_realised() const { return m_bRealised; }
+    // A line around containers and labels.
+    void set_border(bool border);
+    bool has_border() const { return m_bBorder; }
+    // Buttons: type 2 is the flat icon button; the style is kept for the callers that set it.
+    void set_button_type(int type);
+    int button_type() const { return m_nButtonType; }
+    void set_style(int style) { m_nStyle = style; }
+    int style() const { return m_nStyle; }
 
     // ---- colours and fonts
     bool has_foreground() const { return m_bHasFg; }
@@ -342,6 +355,10 @@ private:
     bool m_bFocusable = true;
     bool m_bCreated = false;
     bool m_bCheckable = false;
+    bool m_bRealised = true;
+    bool m_bBorder = false;
+    int m_nButtonType = 0;
+    int m_nStyle = 0;
 
     bool m_bHasFg = false;
     bool m_bHasBg = false;

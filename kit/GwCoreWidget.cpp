@@ -40,6 +40,8 @@
 namespace {
 
 constexpr double kSliderSteps = 1.0;  // slider widget units per kit unit
+constexpr int kFlatButtonType = 2;
+constexpr int kCharWidthWithoutGui = 8;  // text extents when there is no GUI to measure with
 
 // Windows route every close (window manager, Escape) through the kit's close so that close
 // callbacks can keep the window open.
@@ -505,13 +507,17 @@ void GwCore::sync_widget_state()
     GwWidgetGlue::SyncScope scope(m_pGlue.get());
     if (m_pAction) {
         m_pAction->setEnabled(m_bEnabled);
-        m_pAction->setVisible(m_bVisible);
+        m_pAction->setVisible(m_bVisible && m_bRealised);
         return;
     }
     QWidget* w = m_pWidget;
     if (!w)
         return;
     w->setEnabled(m_bEnabled);
+    if (auto* frame = qobject_cast<QFrame*>(w); frame && (is_a(GwKind::Container) || m_eKind == GwKind::Label))
+        frame->setFrameShape(m_bBorder ? QFrame::Box : QFrame::NoFrame);
+    if (auto* push = qobject_cast<QPushButton*>(w))
+        push->setFlat(m_nButtonType == kFlatButtonType);
     w->setToolTip(GwToQString(m_sTip));
     w->setFocusPolicy(m_bFocusable ? Qt::StrongFocus : Qt::NoFocus);
     if (auto* edit = qobject_cast<QLineEdit*>(w)) {
@@ -522,17 +528,18 @@ void GwCore::sync_widget_state()
         plain->setReadOnly(!m_bEditable);
     if (m_eKind == GwKind::TabPage || is_a(GwKind::Menu))
         return;
+    const bool shown = m_bVisible && m_bRealised;
     if (is_frame()) {
-        if (m_bVisible && !w->isVisible()) {
+        if (shown && !w->isVisible()) {
             w->show();
             if (QGuiApplication::platformName() != QLatin1String("offscreen"))
                 w->raise();
-        } else if (!m_bVisible && w->isVisible()) {
+        } else if (!shown && w->isVisible()) {
             w->hide();
         }
         return;
     }
-    w->setVisible(m_bVisible);
+    w->setVisible(shown);
 }
 
 int GwCore::view_row_at(int x, int y) const
@@ -564,6 +571,8 @@ bool GwCore::row_position(int row, int* x, int* y) const
 
 int GwCore::text_extent(const GwString& text) const
 {
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return text.length() * kCharWidthWithoutGui;
     const QFont font = m_sFont.isEmpty() ? (m_pWidget ? m_pWidget->font() : QApplication::font()) : fontByName(m_sFont);
     return QFontMetrics(font).horizontalAdvance(GwToQString(text));
 }
@@ -797,6 +806,14 @@ bool GwWidgetGlue::eventFilter(QObject* watched, QEvent* event)
         if (m_pCore->has_callback(GwCB_MOTION)) {
             auto* mouse = static_cast<QMouseEvent*>(event);
             GwEvent e(GwCB_MOTION);
+            int held = 0;
+            if (mouse->buttons() & Qt::LeftButton)
+                held |= GwSTATE_BUTTON1;
+            if (mouse->buttons() & Qt::MiddleButton)
+                held |= GwSTATE_BUTTON2;
+            if (mouse->buttons() & Qt::RightButton)
+                held |= GwSTATE_BUTTON3;
+            e.set_state(held);
             e.set_position(static_cast<int>(mouse->position().x()), static_cast<int>(mouse->position().y()));
             m_pCore->fire(GwCB_MOTION, &e);
         }

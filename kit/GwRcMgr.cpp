@@ -44,6 +44,7 @@ void GwRcMgr::reset()
     m_aFiles.clear();
     m_pLastUsed = nullptr;
     m_aUnknownNames.clear();
+    m_nLanguage = 0;
 }
 
 void GwRcMgr::add_search_dir(const GwString& dir)
@@ -239,7 +240,7 @@ GwCore* GwRcMgr::copy(GwCore* w, GwCore* parent)
 
 bool GwRcMgr::create(GwCore* w)
 {
-    return w != nullptr;
+    return w && w->create();
 }
 
 GwString GwRcMgr::database_value(const GwString& name) const
@@ -275,6 +276,16 @@ GwCore* GwRcMgr::build(const GwResourceNode& node, GwCore* parent, const UsedFil
     return w;
 }
 
+GwString GwRcMgr::translated(const GwResourceNode& node, const char* attribute) const
+{
+    if (m_nLanguage > 0) {
+        const GwString variant = GwString(attribute) + "." + GwFromQString(QString::asprintf("%03d", m_nLanguage));
+        if (node.has(variant.c_str()))
+            return node.attr(variant.c_str());
+    }
+    return node.attr(attribute);
+}
+
 void GwRcMgr::apply(GwCore* w, const GwResourceNode& node, const UsedFile& file)
 {
     for (const auto& [k, v] : node.attributes)
@@ -283,9 +294,9 @@ void GwRcMgr::apply(GwCore* w, const GwResourceNode& node, const UsedFile& file)
         w->set_class_name(node.attr("class"));
     w->set_rectangle(GwRectangle{node.intAttr("x"), node.intAttr("y"), node.intAttr("w"), node.intAttr("h")});
     if (node.has("title"))
-        w->set_title(node.attr("title"));
+        w->set_title(translated(node, "title"));
     w->set_help_id(node.attr("help"));
-    w->set_tip(node.attr("tip"));
+    w->set_tip(translated(node, "tip"));
     w->set_flags(node.intAttr("flags"));
     w->set_answer(node.intAttr("answer"));
     if (node.has("userdata"))
@@ -310,6 +321,12 @@ void GwRcMgr::apply(GwCore* w, const GwResourceNode& node, const UsedFile& file)
         w->set_max_length(node.intAttr("maxlength"));
     if (node.has("bitmap"))
         w->set_bitmap(node.attr("bitmap"));
+    if (node.has("border"))
+        w->set_border(isTrue(node.attr("border")));
+    if (node.has("buttontype"))
+        w->set_button_type(node.intAttr("buttontype"));
+    if (node.has("style"))
+        w->set_style(node.intAttr("style"));
     if (node.has("indent"))
         w->set_indent(node.intAttr("indent"));
     if (node.has("checkable"))
@@ -321,7 +338,7 @@ void GwRcMgr::apply(GwCore* w, const GwResourceNode& node, const UsedFile& file)
     for (const GwString& item : node.items)
         w->add_item(item);
     if (node.has("text"))
-        w->set_text(node.attr("text"));
+        w->set_text(translated(node, "text"));
     else if (!node.text.isEmpty())
         w->set_text(node.text);
     if (node.has("value"))

@@ -55,6 +55,8 @@ public:
     GwCallbackFunc resolve(const GwString& name, const GwString& file);
     const std::vector<GwString>& unknown_names() const { return m_aUnknownNames; }
 
+    // The three-digit language code; objects built from then on take the attributes text.NNN,
+    // title.NNN and tip.NNN of that language where a file has them.
     void set_language(int language) { m_nLanguage = language; }
     int language() const { return m_nLanguage; }
     // A <value> of the registered files; empty when none holds the name.
@@ -63,7 +65,7 @@ public:
     // name itself when none exists.
     GwString bitmap_path(const GwString& name) const;
 
-    // Deletes every cached object and forgets every file (between tests).
+    // Deletes every cached object, forgets every file and the language (between tests).
     void reset();
 
     // Called by an object that goes away.
@@ -82,6 +84,7 @@ private:
     const UsedFile* find_file(const GwString& file) const;
     GwCore* build(const GwResourceNode& node, GwCore* parent, const UsedFile& file);
     void apply(GwCore* w, const GwResourceNode& node, const UsedFile& file);
+    GwString translated(const GwResourceNode& node, const char* attribute) const;
     static GwCallbackFunc lookup(const GwFuncDesc* table, const GwString& name);
 
     std::vector<std::unique_ptr<UsedFile>> m_aFiles;  // in registration order

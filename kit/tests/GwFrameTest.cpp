@@ -179,6 +179,12 @@ TEST_F(GwFrameTest, CheckItemsToggleItemsAndToolButtons)
     EXPECT_TRUE(tree->action()->isChecked());
     GwTest::click(tree);
     EXPECT_EQ(tree->value(), 0);
+    // Destroyed entries leave the menu until created again, keeping their state.
+    tree->destroy();
+    EXPECT_FALSE(tree->action()->isVisible());
+    EXPECT_TRUE(gw_def_mgr()->create(tree));
+    EXPECT_TRUE(tree->action()->isVisible());
+    EXPECT_TRUE(tree->is_visible());
 
     // A toggle entry reports its value, then its choice.
     GwCore* metric = af->child("ID_METRIC");

@@ -96,14 +96,22 @@ TEST_F(GwRcMgrTest, UnknownElementsAreSkippedWithTheirContents)
 TEST_F(GwRcMgrTest, ResourceTextInMemoryRegistersLikeAFile)
 {
     ASSERT_TRUE(gw_def_mgr()->use_text("fixture", R"(<gwresource>
-  <dialog name="Tabs"><tabcontainer name="ID_TAB" indent="32"/>
-    <menuitem name="CHECK" checkable="1"/></dialog></gwresource>)"));
+  <dialog name="Tabs" title="Pages" title.049="Seiten"><tabcontainer name="ID_TAB" indent="32"/>
+    <container name="BOX" border="1"/><button name="CLOSE_BUTTON" buttontype="2" style="17"/>
+    <menuitem name="CHECK" checkable="1" text="Check" text.033="Cocher"/></dialog></gwresource>)"));
+    gw_def_mgr()->set_language(49);
     ASSERT_TRUE(gw_def_mgr()->use_func_desc(kTableA));
     EXPECT_TRUE(gw_def_mgr()->use_text("fixture", "ignored: already registered"));
     GwCore* tabs = gw_def_mgr()->load("Tabs");
     ASSERT_NE(tabs, nullptr);
     EXPECT_EQ(tabs->child("ID_TAB")->indent(), 32);
     EXPECT_TRUE(tabs->child("CHECK")->is_checkable());
+    EXPECT_TRUE(tabs->child("BOX")->has_border());
+    EXPECT_EQ(tabs->child("CLOSE_BUTTON")->button_type(), 2);
+    EXPECT_EQ(tabs->child("CLOSE_BUTTON")->style(), 17);
+    // Texts of the language chosen, else the plain ones.
+    EXPECT_EQ(tabs->title(), "Seiten");
+    EXPECT_EQ(tabs->child("CHECK")->text(), "Check");
     EXPECT_FALSE(gw_def_mgr()->use_text("broken", "<gwresource><dialog name="));
     EXPECT_FALSE(gw_def_mgr()->last_error().isEmpty());
     EXPECT_FALSE(gw_def_mgr()->is_used("broken"));
