@@ -3,6 +3,7 @@
 #include "kit/GwCore.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
@@ -24,6 +25,7 @@ struct ManualTimer {
 struct ClockState {
     bool manual = false;
     long long manualNow = 0;
+    long long manualWallStart = 0;
     std::vector<ManualTimer> timers;
     int watchdogMs = kDefaultWatchdogMs;
     std::function<void(const char*)> watchdog;
@@ -65,10 +67,16 @@ bool GwClock::is_manual()
     return state().manual;
 }
 
+long long GwClock::wall_ms()
+{
+    return state().manual ? state().manualWallStart + state().manualNow : QDateTime::currentMSecsSinceEpoch();
+}
+
 void GwClock::set_manual(bool manual)
 {
     state().manual = manual;
     state().manualNow = 0;
+    state().manualWallStart = QDateTime::currentMSecsSinceEpoch();
     state().timers.clear();
 }
 

@@ -11,6 +11,9 @@ class GwClock {
 public:
     // Milliseconds on a monotonic scale.
     static long long now_ms();
+    // The wall clock in milliseconds since 1970 (UTC); under the manual clock it stands at the
+    // moment the clock was switched to manual and moves only as that clock does.
+    static long long wall_ms();
     static bool is_manual();
     // Switching modes moves no running timer between Qt and the manual list.
     static void set_manual(bool manual);

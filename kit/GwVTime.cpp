@@ -1,5 +1,7 @@
 #include "kit/GwVTime.h"
 
+#include "kit/GwClock.h"
+
 #include <QDateTime>
 
 #include <cmath>
@@ -25,7 +27,7 @@ GwVTime GwVTime::duration(double days, double hours, double minutes, double seco
 
 GwVTime GwVTime::now()
 {
-    const QDateTime t = QDateTime::currentDateTime();
+    const QDateTime t = QDateTime::fromMSecsSinceEpoch(GwClock::wall_ms());
     const QTime time = t.time();
     return from_date(t.date().year(), t.date().month(), t.date().day(), time.hour(), time.minute(), time.second(), time.msec());
 }

@@ -15,6 +15,7 @@ public:
     explicit GwVTime(double days) : m_dDays(days) {}
 
     static GwVTime duration(double days, double hours, double minutes, double seconds, double ms);
+    // Local time now, on the kit's clock (so the test driver's manual clock moves it).
     static GwVTime now();
     static GwVTime from_date(int year, int month, int day, int hours, int minutes, int seconds, int ms);
 

@@ -1,3 +1,4 @@
+#include "kit/GwTest.h"
 #include "kit/GwVTime.h"
 
 #include <cmath>
@@ -36,4 +37,13 @@ TEST(GwVTime, ArithmeticAndRounding)
     EXPECT_DOUBLE_EQ(RoundDouble(-2.5), -3);
     EXPECT_GT(GwVTime::now().days(), base.days() - 1);
     EXPECT_DOUBLE_EQ(GwVTime().days(), 0);
+}
+
+TEST(GwVTime, NowFollowsTheManualClock)
+{
+    GwTest::enable();
+    const GwVTime start = GwVTime::now();
+    GwTest::advance(1500);
+    EXPECT_NEAR((GwVTime::now() - start).days() * GwVTime::MsPerDay, 1500, 0.01);
+    GwTest::disable();
 }
