@@ -206,9 +206,12 @@ bool InitMgr::ReadInitFile()
         if (file.open(QIODevice::ReadOnly)) {
             // Lines are read in bounded pieces; a line longer than the limit is skipped whole so
             // that its tail can never be taken for an entry of its own.
+            // A piece has room for the longest line, CR LF, and the terminating zero that
+            // readLine keeps out of its size.
+            constexpr qint64 pieceSize = core::kIniLineMax + 3;
             bool skipping = false;
             while (!file.atEnd()) {
-                const QByteArray piece = file.readLine(core::kIniLineMax + 2);
+                const QByteArray piece = file.readLine(pieceSize);
                 const bool complete = piece.endsWith('\n') || file.atEnd();
                 if (!skipping && complete) {
                     QByteArray line = piece;

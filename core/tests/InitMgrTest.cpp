@@ -97,6 +97,23 @@ TEST_F(InitMgrTest, OverlongLineIsIgnoredWhole)
     EXPECT_EQ(m_settings.TimeoutNetwork(), 7u);
 }
 
+TEST_F(InitMgrTest, LineOfTheFullLengthIsReadWithEitherLineBreak)
+{
+    // 1023 characters are the longest line; a file edited on Windows ends it with CR LF.
+    const GwString fullTool = "Tool=" + GwString(std::string(1018, 'x'));
+    for (const char* lineBreak : {"\n", "\r\n"}) {
+        InitMgr settings;
+        const GwString path = TempPath("full.ini");
+        WriteFile(path, (fullTool + lineBreak + "Tool=" + GwString(std::string(1019, 'y')) + lineBreak +
+                         "TimeoutLong=1;" + lineBreak)
+                            .c_str());
+        ASSERT_TRUE(settings.Init(path));
+        EXPECT_EQ(settings.tool_count(), 1) << "line break " << (lineBreak[0] == '\r' ? "CR LF" : "LF");
+        EXPECT_EQ(settings.GetTool(0).length(), fullTool.length() - 5);
+        EXPECT_EQ(settings.TimeoutLong(), 1u);
+    }
+}
+
 TEST_F(InitMgrTest, WrittenFileReadsBackIdentically)
 {
     ASSERT_TRUE(ReadIni("ImmediateConnect=NO\nSerialDump=YES\nTool=Notes|/usr/bin/notes %1\nTool=Calc|calc\n"
