@@ -36,6 +36,8 @@ inline constexpr const char* kModeOperation = "11";
 inline constexpr const char* kModeParameters = "13";
 inline constexpr const char* kModeOperatingData = "14";
 inline constexpr const char* kModeExternalMemory = "18";
+inline constexpr const char* kControllerOperation = "O1";   // the controller's own mode telegrams
+inline constexpr const char* kControllerParameters = "O3";
 
 // Framing and bus bytes
 inline constexpr unsigned char kStx = 0x02;

@@ -26,6 +26,15 @@ constexpr std::array kOperationCommands{"2TRIGGER_ON", "2TRIGGER_OFF", "2BEGIN",
                                         "2AS_START_BDO_CNF"};
 constexpr std::array kParameterEchoes{"3DB", "3CMC_CLEAR", "3CVA1", "3CVA0"};
 
+// The controller and the line scanners behind its gateway.
+const char* const kControllerFamily = "KWR755";
+const char* const kControllerOwnPrefix = "{00}";
+constexpr std::array kControllerChannels{"01", "02"};
+const char* const kGatewayDeviceId = "74";
+const char* const kGatewayDeviceType = "DXP715";
+const char* const kGatewayDeviceVersion = "V1.40";
+constexpr std::size_t kChannelPrefixLength = 4; // "{nn}"
+
 const char* const kReading = "TT=123ms\r\n0123456789\r\nC128 CP=100 CL=10 CS=100 PO=-57 CD=1500 J1=12 J2=-8 J3=300";
 
 template <std::size_t N>
@@ -37,6 +46,13 @@ bool among(const std::array<const char*, N>& names, const std::string& t)
 bool startsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
 
 bool fileExists(const std::string& path) { return std::ifstream(path).good(); }
+
+bool isChannelPrefixed(const std::string& name)
+{
+    return name.size() > kChannelPrefixLength && name[0] == '{' && name[kChannelPrefixLength - 1] == '}';
+}
+
+std::string channelPrefix(const std::string& channel) { return "{" + channel + "}"; }
 
 } // namespace
 
@@ -52,8 +68,14 @@ bool SimDeviceConfig::forFamily(const std::string& family, const std::string& da
         c.id = "17";
         c.camera = true;
         c.deviceType = "MPT175     01";
+    } else if (family == kControllerFamily) {
+        c.id = "C5";
+        c.version = "V2.10";
+        c.deviceType = kControllerFamily;
+        c.channelPrefix = kControllerOwnPrefix;
+        c.gatewayChannels.assign(kControllerChannels.begin(), kControllerChannels.end());
     } else {
-        error = "unknown family " + family + " (known: DXP73x, MPT17x)";
+        error = "unknown family " + family + " (known: DXP73x, MPT17x, KWR755)";
         return false;
     }
     const std::string folder = dataDir + "/DevDescr/" + family + "/";
@@ -67,7 +89,7 @@ std::unique_ptr<SimDevice> SimDevice::create(const SimDeviceConfig& config, std:
 {
     std::unique_ptr<SimDevice> device(new SimDevice(config));
     SimProfileFile profile;
-    if (!profile.load(config.profilePath, error) || !device->m_table.build(profile, error))
+    if (!profile.load(config.profilePath, error) || !device->m_table.build(profile, error, config.channelPrefix))
         return nullptr;
     device->m_factory = device->m_table.defaultValues();
     device->m_working = device->m_factory;
@@ -78,7 +100,31 @@ std::unique_ptr<SimDevice> SimDevice::create(const SimDeviceConfig& config, std:
     device->m_external = device->m_working;
     if (!config.hostFixed)
         device->takeHostFromParameters();
+    if (!device->addGatewayDevices(error))
+        return nullptr;
     return device;
+}
+
+// The devices behind a controller's gateway share its profile and default file; each takes the
+// groups of its own channel.
+bool SimDevice::addGatewayDevices(std::string& error)
+{
+    for (const std::string& channel : m_config.gatewayChannels) {
+        SimDeviceConfig behind;
+        behind.family = m_config.family;
+        behind.profilePath = m_config.profilePath;
+        behind.defaultsPath = m_config.defaultsPath;
+        behind.id = kGatewayDeviceId;
+        behind.version = kGatewayDeviceVersion;
+        behind.deviceType = kGatewayDeviceType;
+        behind.hostFixed = true;
+        behind.channelPrefix = channelPrefix(channel);
+        auto device = create(behind, error);
+        if (!device)
+            return false;
+        addSubDevice(channel, std::move(device));
+    }
+    return true;
 }
 
 // The host interface parameters, when the profile has them in a form we know: baud rate as a
@@ -123,6 +169,13 @@ bool SimDevice::loadDefaults(std::string& error)
             line.pop_back();
         if (line.size() < 2 || line.size() > kMaxProfileLine || line[0] != '3')
             continue;
+        // A controller's file writes "3{nn}..." as the program sends it; each device takes its own.
+        const std::string& prefix = m_config.channelPrefix;
+        if (!prefix.empty()) {
+            if (line.compare(1, prefix.size(), prefix) != 0)
+                continue;
+            line.erase(1, prefix.size());
+        }
         const SimDataSet* set = m_table.setForCommand(line.substr(1));
         if (!set)
             continue; // the program ignores unknown groups of the file as well
@@ -166,6 +219,10 @@ std::string SimDevice::answer(const std::string& t, SimResponse& response)
     // neither is a request.
     if (t.size() == 1 && (static_cast<unsigned char>(t[0]) == kAck || static_cast<unsigned char>(t[0]) == kDc1))
         return {};
+    if (isController() && (t == kControllerOperation || t == kControllerParameters)) {
+        m_mode = t == kControllerOperation ? kModeOperation : kModeParameters;
+        return t;
+    }
     if (among(kModeCodes, t))
         return answerMode(t);
     if (t.empty())
@@ -241,8 +298,21 @@ std::string SimDevice::answerWrite(const std::string& t)
 {
     const SimDataSet* set = m_table.setForCommand(t.substr(1));
     if (!set)
-        return kReplyGroupErr;
+        return answerExtraWrite(t);
     return applyWrite(*set, t.substr(1 + set->name.size()), m_working) ? t : kReplyGroupErr;
+}
+
+// A group the profile lacks takes the whole telegram as its new contents, as long as it holds more
+// than the group code.
+std::string SimDevice::answerExtraWrite(const std::string& t)
+{
+    constexpr std::size_t kHead = 3; // "3" + group code
+    for (std::string& extra : m_config.extraGroups)
+        if (extra.size() >= kHead && t.size() > kHead && t.compare(0, kHead, extra, 0, kHead) == 0) {
+            extra = t;
+            return t;
+        }
+    return kReplyGroupErr;
 }
 
 bool SimDevice::applyWrite(const SimDataSet& set, const std::string& fields, SimValues& target) const
@@ -386,24 +456,50 @@ SimLineSettings SimDevice::lineSettings() const
     return m_terminalDefaults ? SimLineSettings{m_config.terminalBaud, 'N', 8, 1} : m_config.host;
 }
 
+template <typename Self>
+Self* SimDevice::holder(Self* self, const std::string& name, std::string& own)
+{
+    own = name;
+    if (!isChannelPrefixed(name))
+        return self;
+    const std::string prefix = name.substr(0, kChannelPrefixLength);
+    own = name.substr(kChannelPrefixLength);
+    if (prefix == self->m_config.channelPrefix)
+        return self;
+    SimDevice* behind = self->subDevice(prefix.substr(1, 2));
+    return behind && behind->m_config.channelPrefix == prefix ? behind : nullptr;
+}
+
+std::string SimDevice::ownValue(const SimValues& values, const std::string& name) const
+{
+    const auto it = values.find(name);
+    return it == values.end() ? std::string() : it->second;
+}
+
 std::string SimDevice::value(const std::string& name) const
 {
-    const auto it = m_working.find(name);
-    return it == m_working.end() ? std::string() : it->second;
+    std::string own;
+    const SimDevice* device = holder(this, name, own);
+    return device ? device->ownValue(device->m_working, own) : std::string();
 }
 
 std::string SimDevice::permanentValue(const std::string& name) const
 {
-    const auto it = m_permanent.find(name);
-    return it == m_permanent.end() ? std::string() : it->second;
+    std::string own;
+    const SimDevice* device = holder(this, name, own);
+    return device ? device->ownValue(device->m_permanent, own) : std::string();
 }
 
 bool SimDevice::setValue(const std::string& name, const std::string& value)
 {
-    const SimParamDef* def = m_table.param(name);
+    std::string own;
+    SimDevice* device = holder(this, name, own);
+    if (!device)
+        return false;
+    const SimParamDef* def = device->m_table.param(own);
     if (!def || !SimParamTable::accepts(*def, value))
         return false;
-    m_working[name] = value;
+    device->m_working[own] = value;
     return true;
 }
 
@@ -424,15 +520,24 @@ std::string SimDevice::dump() const
     out << "family=" << m_config.family << "\nid=" << m_config.id << "\nmode=" << m_mode
         << "\nchannel=" << m_channel << "\nterminalDefaults=" << (m_terminalDefaults ? 1 : 0)
         << "\nline=" << lineSettings().text() << "\n";
-    for (const auto& [name, value] : m_working) {
-        out << "W " << name << "=" << value << "\n";
-        const std::string permanent = permanentValue(name);
-        if (permanent != value)
-            out << "P " << name << "=" << permanent << "\n";
-    }
-    for (const auto& [ch, device] : m_subDevices)
+    dumpValues(out);
+    for (const auto& [ch, device] : m_subDevices) {
         out << "sub " << ch << " " << device->config().family << "\n";
+        if (isController())
+            device->dumpValues(out); // their names carry the channel prefix
+    }
     return out.str();
+}
+
+void SimDevice::dumpValues(std::ostream& out) const
+{
+    const std::string& prefix = m_config.channelPrefix;
+    for (const auto& [name, value] : m_working) {
+        out << "W " << prefix << name << "=" << value << "\n";
+        const std::string permanent = ownValue(m_permanent, name);
+        if (permanent != value)
+            out << "P " << prefix << name << "=" << permanent << "\n";
+    }
 }
 
 } // namespace sim

@@ -7,6 +7,7 @@
 #include "sim/SimOpData.h"
 #include "sim/SimParamTable.h"
 
+#include <iosfwd>
 #include <map>
 #include <memory>
 #include <string>
@@ -28,9 +29,15 @@ struct SimDeviceConfig {
     bool hostFixed = false;    // false: taken from the parameters "HSB", "HSD", "HSS" when they exist
     int terminalBaud = 9600;   // the terminal defaults: 9600 or 2400, N,8,1 with STX/ETX
     std::vector<std::string> extraGroups; // "3<G>..." replies of groups the profile lacks
+    // A controller's profile names every group with the channel prefix "{nn}" of the device it
+    // belongs to; the device takes the groups of its own prefix. Empty: a plain profile.
+    std::string channelPrefix;
+    // A controller: behind each of these channels a device of the same profile ("O1", "O3" are
+    // its operation and parametrisation modes).
+    std::vector<std::string> gatewayChannels;
 
-    // The demo families: "DXP73x" (line scanner) and "MPT17x" (camera reader), read from
-    // <dataDir>/DevDescr/<family>/.
+    // The demo families: "DXP73x" (line scanner), "MPT17x" (camera reader) and "KWR755" (the
+    // controller with two line scanners behind its gateway), read from <dataDir>/DevDescr/<family>/.
     static bool forFamily(const std::string& family, const std::string& dataDir, SimDeviceConfig& config,
                           std::string& error);
 };
@@ -54,9 +61,12 @@ public:
     std::string dump() const;
 
     const std::string& mode() const { return m_mode; }
+    // Values by parameter name; a controller also takes the prefixed names of the devices behind
+    // it ("{01}LKX") and of its own ("{00}SZE").
     std::string value(const std::string& name) const;
     std::string permanentValue(const std::string& name) const;
     bool setValue(const std::string& name, const std::string& value);
+    bool isController() const { return !m_config.gatewayChannels.empty(); }
     const SimParamTable& table() const { return m_table; }
     // Values of the default command file the device refused, name and value run together.
     const std::vector<std::string>& refusedDefaults() const { return m_refusedDefaults; }
@@ -80,7 +90,14 @@ public:
 private:
     explicit SimDevice(SimDeviceConfig config);
     bool loadDefaults(std::string& error);
+    bool addGatewayDevices(std::string& error);
     void takeHostFromParameters();
+    // The device that holds a parameter of that name (self or one behind the gateway), and the
+    // name it knows it by; null when no device has that prefix.
+    template <typename Self>
+    static Self* holder(Self* self, const std::string& name, std::string& own);
+    std::string ownValue(const SimValues& values, const std::string& name) const;
+    void dumpValues(std::ostream& out) const;
 
     std::string answer(const std::string& t, SimResponse& response);
     std::string answerChannel(const std::string& t);
@@ -88,6 +105,7 @@ private:
     std::string answerParameters(const std::string& t);
     std::string answerQuery(const std::string& group) const;
     std::string answerWrite(const std::string& t);
+    std::string answerExtraWrite(const std::string& t);
     std::string answerOperatingData(const std::string& t);
     std::string answerExternal(const std::string& t);
     std::string answerAction(const std::string& t, SimResponse& response);

@@ -84,7 +84,7 @@ bool SimDataSet::isNoName() const
     return params.size() == 1 && params.front().code == kNoName;
 }
 
-bool SimParamTable::build(const SimProfileFile& profile, std::string& error)
+bool SimParamTable::build(const SimProfileFile& profile, std::string& error, const std::string& channelPrefix)
 {
     m_sets.clear();
     const SimProfileFile::Section* groups = profile.section("ParameterGroups");
@@ -93,9 +93,23 @@ bool SimParamTable::build(const SimProfileFile& profile, std::string& error)
         return false;
     }
     for (const auto& [sectionName, code] : groups->entries)
-        if (!addGroup(profile, sectionName, code, error))
+        if (!addChannelGroup(profile, sectionName, code, channelPrefix, error))
             return false;
+    if (m_sets.empty()) {
+        error = "the profile has no parameter groups of channel " + channelPrefix;
+        return false;
+    }
     return true;
+}
+
+bool SimParamTable::addChannelGroup(const SimProfileFile& profile, const std::string& sectionName,
+                                    const std::string& code, const std::string& channelPrefix, std::string& error)
+{
+    if (channelPrefix.empty())
+        return addGroup(profile, sectionName, code, error);
+    if (code.size() <= channelPrefix.size() || code.compare(0, channelPrefix.size(), channelPrefix) != 0)
+        return true; // a group of another channel
+    return addGroup(profile, sectionName, code.substr(channelPrefix.size()), error);
 }
 
 bool SimParamTable::addGroup(const SimProfileFile& profile, const std::string& sectionName,

@@ -33,8 +33,10 @@ using SimValues = std::map<std::string, std::string>;
 
 class SimParamTable {
 public:
-    // Builds the table from a parsed profile; false with a reason when it has no groups.
-    bool build(const SimProfileFile& profile, std::string& error);
+    // Builds the table from a parsed profile; false with a reason when it has no groups. With a
+    // channel prefix ("{01}") only the groups whose code begins with it are taken, named without it:
+    // a controller's profile describes itself and the devices behind its gateway in one file.
+    bool build(const SimProfileFile& profile, std::string& error, const std::string& channelPrefix = {});
 
     const std::vector<SimDataSet>& sets() const { return m_sets; }
     const SimDataSet* set(const std::string& name) const;
@@ -54,6 +56,8 @@ public:
 private:
     bool addGroup(const SimProfileFile& profile, const std::string& sectionName,
                   const std::string& code, std::string& error);
+    bool addChannelGroup(const SimProfileFile& profile, const std::string& sectionName,
+                         const std::string& code, const std::string& channelPrefix, std::string& error);
 
     std::vector<SimDataSet> m_sets;
 };
