@@ -805,7 +805,10 @@ int GwCore::go()
     m_nResult = 0;
     GwModalRun run;
     m_pRun = &run;
-    GwWidgetGlue::set_modal(this, true);
+    // The main frame's run is the program's loop: its other windows stay usable.
+    const bool modal = !is_a(GwKind::MainFrame);
+    if (modal)
+        GwWidgetGlue::set_modal(this, true);
     show();
     if (run.alive && m_bVisible)
         GwTest::on_modal_run(this);
@@ -818,7 +821,8 @@ int GwCore::go()
     if (!run.alive)
         return run.result;
     m_pRun = nullptr;
-    GwWidgetGlue::set_modal(this, false);
+    if (modal)
+        GwWidgetGlue::set_modal(this, false);
     if (m_bVisible && GwTest::enabled()) {
         m_bVisible = false;  // given up by the watchdog: as if cancelled
         m_nResult = GwANSWER_CANCEL;
@@ -991,6 +995,7 @@ void GwCore::set_indent(int indent)
 {
     m_nIndent = indent;
     set_resource("indent", GwString::number(indent));
+    GwWidgetGlue::sync_indent(this);
 }
 
 // ---- items

@@ -623,6 +623,12 @@ void GwWidgetGlue::sync_tab(GwCore* core)
     }
 }
 
+void GwWidgetGlue::sync_indent(GwCore* core)
+{
+    if (auto* tabs = qobject_cast<QTabWidget*>(core->m_pWidget.data()))
+        tabs->setStyleSheet(QStringLiteral("QTabWidget::tab-bar { left: %1px; }").arg(std::max(0, core->m_nIndent)));
+}
+
 void GwWidgetGlue::show_tab(GwCore* page)
 {
     if (!page->m_pParent)

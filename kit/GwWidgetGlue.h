@@ -20,6 +20,8 @@ public:
 
     static void reparent_widget(GwCore* core);
     static void sync_tab(GwCore* core);
+    // The tab strip starts that far in, leaving room for buttons on the container.
+    static void sync_indent(GwCore* core);
     static void show_tab(GwCore* page);
     static void set_modal(GwCore* core, bool modal);
     static void clear_text_selection(GwCore* core);

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
 
@@ -120,8 +121,14 @@ TEST_F(GwFrameTest, MainFrameRunEndsWhenItsCloseHidesIt)
         w->hide();
         return 1;
     });
-    GwTest::script_dialog("AF", [](GwCore* w) { GwTest::close(w); });
+    // The main frame's run is the program's loop, not a modal one.
+    static Qt::WindowModality modality = Qt::ApplicationModal;
+    GwTest::script_dialog("AF", [](GwCore* w) {
+        modality = w->widget()->windowModality();
+        GwTest::close(w);
+    });
     EXPECT_EQ(af->go(), 0);
+    EXPECT_EQ(modality, Qt::NonModal);
     EXPECT_FALSE(af->is_visible());
 }
 
@@ -135,6 +142,12 @@ TEST_F(GwFrameTest, TabPagesActivateWithShowAndHideCallbacks)
     };
     GwCore* tabs = af->child("ID_TAB");
     EXPECT_EQ(tabs->active_tab(), af->child("PAGE1"));
+    // The indent leaves room on the strip for the container's own buttons.
+    tabs->set_indent(32);
+    af->show();
+    auto* bar = tabs->widget()->findChild<QTabBar*>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_GE(bar->geometry().x(), 32);
     GwCore* page3 = tabs->create_tab_page("PAGE3", 1, "Host", true);
     ASSERT_NE(page3, nullptr);
     EXPECT_EQ(page3->tab_index(), 1);
