@@ -157,6 +157,16 @@ void ScanRepoBuilder::InitMapping()
     }
 }
 
+// The node of the parameter; a node with a text of its own names a table shared by several
+// parameters of the same text object, which then holds the texts (one step, no chains).
+GwCore* ScanRepoBuilder::TableOf(GwCore* object, const GwString& key)
+{
+    GwCore* node = object->find(key);
+    if (node && !node->text().isEmpty())
+        node = object->find(node->text());
+    return node;
+}
+
 // A value without a display text keeps its own code as text, so that later values keep their
 // place in the pairing of enumeration and mapping.
 std::vector<GwString> ScanRepoBuilder::TextsOf(GwCore* node, const std::vector<GwString>& values)
@@ -175,14 +185,11 @@ DynGwStringPtrArray* ScanRepoBuilder::GetMappedStrings(const GwString& name, con
     const std::vector<GwString> values = splitAtCommas(enumeration);
     std::vector<GwString> texts;
     if (m_pFamilyTexts && m_sFamilyNames.contains(key)) {
-        GwCore* node = m_pFamilyTexts->find(key);
-        if (node && !node->text().isEmpty())
-            node = m_pFamilyTexts->find(node->text());
-        if (node)
+        if (GwCore* node = TableOf(m_pFamilyTexts, key))
             texts = TextsOf(node, values);
     }
     if (texts.empty() && m_pGeneralTexts) {
-        if (GwCore* node = m_pGeneralTexts->find(key))
+        if (GwCore* node = TableOf(m_pGeneralTexts, key))
             texts = TextsOf(node, values);
     }
     if (texts.empty())

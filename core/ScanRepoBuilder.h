@@ -41,6 +41,7 @@ protected:
     DynGwStringPtrArray* GetMappedStrings(const GwString& name, const GwString& enumeration) const;
 
 private:
+    static GwCore* TableOf(GwCore* object, const GwString& key);
     static std::vector<GwString> TextsOf(GwCore* node, const std::vector<GwString>& values);
     void report(const GwString& message);
 

@@ -267,6 +267,22 @@ TEST_F(ScanRepoBuilderTest, GatewayPrefixedNamesFindTheirTexts)
     EXPECT_EQ(Mapping(*repo, "{00}Hz"), (std::vector<GwString>{"Off", "On", "2"}));
 }
 
+TEST_F(ScanRepoBuilderTest, GeneralTextsFollowTheirSharedTableToo)
+{
+    const GwString texts = Write("shared.ngw",
+                                 "<gwresource><text name=\"GeneralCmdTxt\">"
+                                 "<text name=\"Hz\">OnOffTable</text>"
+                                 "<text name=\"OnOffTable\"><text name=\"0\">Off</text><text name=\"1\">On</text></text>"
+                                 "</text></gwresource>");
+    const GwString path = Write("s.prf",
+                                "[GeneralInformation]\nVersion: Test\n[ParameterGroups]\nA: H\n"
+                                "[A]\nOneOf:\nz: Z;ENUMERATEDINT;1;0,1;NA;NA;NA;NA;NA;NA\n");
+    ScanRepoBuilder builder;
+    builder.SetCommandTextFile(texts);
+    std::unique_ptr<EwRepository> repo(builder.build_repo(path));
+    EXPECT_EQ(Mapping(*repo, "Hz"), (std::vector<GwString>{"Off", "On"}));
+}
+
 TEST_F(ScanRepoBuilderTest, UnreadableProfileGivesAnEmptyRepository)
 {
     auto repo = Build(TempPath("missing.prf"));
