@@ -2,6 +2,8 @@
 
 #include "core/TextFunctions.h"
 
+#include <cstdint>
+
 namespace {
 
 GwString padFront(const GwString& text, int length, char fill = '0')
@@ -252,8 +254,11 @@ GwString EwSignedRangeInt::prf_value_str(bool raw) const
 
 void EwRangeHex::set_bounds(const GwString& low, const GwString& high)
 {
-    m_sLow = Hex2Int(low);
-    m_sHigh = Hex2Int(high);
+    bool lowIsHex = false;
+    bool highIsHex = false;
+    m_sLow = Hex2Int(low, &lowIsHex);
+    m_sHigh = Hex2Int(high, &highIsHex);
+    m_bUnsignedBounds = lowIsHex && highIsHex;
 }
 
 bool EwRangeHex::IsValid(const GwString& v) const
@@ -262,7 +267,13 @@ bool EwRangeHex::IsValid(const GwString& v) const
         return false;
     bool ok = false;
     const int n = Hex2IntNumber(v, &ok);
-    return ok && n >= m_sLow.toInt() && n <= m_sHigh.toInt();
+    if (!ok)
+        return false;
+    if (!m_bUnsignedBounds)
+        return n >= m_sLow.toInt() && n <= m_sHigh.toInt();
+    // Hex numbers have no sign: FFFFFFFF is the largest one, not -1.
+    const auto asUnsigned = [](int number) { return static_cast<uint32_t>(number); };
+    return asUnsigned(n) >= asUnsigned(m_sLow.toInt()) && asUnsigned(n) <= asUnsigned(m_sHigh.toInt());
 }
 
 GwString EwRangeHex::padded(const GwString& stored) const

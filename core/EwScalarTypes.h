@@ -167,11 +167,14 @@ public:
     GwString value_str(bool raw) const override;
     GwString prf_value_str(bool raw) const override;
     GwString Default(bool raw) const override;
-    // Stores Hex2Int of each bound.
+    // Stores Hex2Int of each bound. Two hex bounds compare as unsigned 32-bit numbers; a bound
+    // that is no hex text (-1) keeps the signed comparison.
     void set_bounds(const GwString& low, const GwString& high) override;
 
 private:
     GwString padded(const GwString& stored) const;
+
+    bool m_bUnsignedBounds = false;
 };
 
 // Digit string with per-digit bounds: v has as many characters as low and high, and each digit lies

@@ -187,11 +187,19 @@ TEST(EwRangeHex, PartEdgeCases)
 
 TEST(EwRangeHex, AnInvalidTextNeverPassesARangeCheck)
 {
-    // Bounds 80000000..7FFFFFFF are -2^31..2^31-1 after Hex2Int: the -1 of an invalid text
-    // would lie inside; the error flag keeps it out, while FFFFFFFF (-1) itself passes.
+    // Hex2Int gives -1 for FFFFFFFF and for an invalid text alike: the full 32-bit range must take
+    // FFFFFFFF and every number below it, and still refuse the invalid text.
     EwRangeHex parameter("X", "HEX");
-    setUp(parameter, "8", "80000000", "7FFFFFFF");
-    checkValidity(parameter, {{"FFFFFFFF", true}, {"XYZ", false}, {"-1", false}, {"", true}, {"7fffffff", true}});
+    setUp(parameter, "8", "00000000", "FFFFFFFF");
+    checkValidity(parameter, {{"FFFFFFFF", true}, {"XYZ", false}, {"-1", false}, {"", true}, {"7fffffff", true},
+                              {"80000000", true}, {"10", true}});
+    EwRangeHex upperHalf("Z", "HEX");
+    setUp(upperHalf, "8", "80000000", "FFFFFFF0");
+    checkValidity(upperHalf, {{"80000000", true}, {"C0000000", true}, {"FFFFFFF1", false}, {"7FFFFFFF", false}});
+    // A bound that is no hex text keeps its old effect: "NA" below 0 limits nothing.
+    EwRangeHex open("W", "HEX");
+    setUp(open, "2", "NA", "FF");
+    checkValidity(open, {{"00", true}, {"FF", true}, {"100", false}});
     EwRangeHex excluded("Y", "HEX");
     setUp(excluded, "2", "00", "FF", "0A,FF");
     checkValidity(excluded, {{"0A", false}, {"0a", true}, {"FF", false}, {"FE", true}});
