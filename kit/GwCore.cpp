@@ -524,6 +524,12 @@ void GwCore::set_border(bool border)
     sync_widget_state();
 }
 
+void GwCore::set_default(bool isDefault)
+{
+    set_resource("default", isDefault ? "1" : "0");
+    sync_widget_state();
+}
+
 void GwCore::set_button_type(int type)
 {
     m_nButtonType = type;
@@ -899,7 +905,7 @@ int GwCore::close_answer() const
                 continue;
             if (c->m_nAnswer == GwANSWER_CANCEL)
                 cancel = true;
-            if (defaultCode == GwANSWER_NONE && c->m_nAnswer != GwANSWER_NONE && c->resource("default") == "1")
+            if (defaultCode == GwANSWER_NONE && c->m_nAnswer != GwANSWER_NONE && c->is_default())
                 defaultCode = c->m_nAnswer;
             visit(c);
         }

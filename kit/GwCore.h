@@ -119,6 +119,9 @@ public:
     bool has_border() const { return m_bBorder; }
     // Buttons: type 2 is the flat icon button; the style is kept for the callers that set it.
     void set_button_type(int type);
+    // The default button of its window (resource default="1"): Return in the window presses it.
+    void set_default(bool isDefault);
+    bool is_default() const { return resource("default") == "1"; }
     int button_type() const { return m_nButtonType; }
     void set_style(int style) { m_nStyle = style; }
     int style() const { return m_nStyle; }

@@ -516,8 +516,10 @@ void GwCore::sync_widget_state()
     w->setEnabled(m_bEnabled);
     if (auto* frame = qobject_cast<QFrame*>(w); frame && (is_a(GwKind::Container) || m_eKind == GwKind::Label))
         frame->setFrameShape(m_bBorder ? QFrame::Box : QFrame::NoFrame);
-    if (auto* push = qobject_cast<QPushButton*>(w))
+    if (auto* push = qobject_cast<QPushButton*>(w)) {
         push->setFlat(m_nButtonType == kFlatButtonType);
+        push->setDefault(is_default());
+    }
     w->setToolTip(GwToQString(m_sTip));
     w->setFocusPolicy(m_bFocusable ? Qt::StrongFocus : Qt::NoFocus);
     if (auto* edit = qobject_cast<QLineEdit*>(w)) {

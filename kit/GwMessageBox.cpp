@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QCursor>
 #include <QLabel>
-#include <QPushButton>
 #include <QStyle>
 #include <QWidget>
 
@@ -55,7 +54,7 @@ GwMessageBox::GwMessageBox(const GwString& title, GwCore* parent)
 int GwMessageBox::default_answer() const
 {
     for (const BoxButton& b : kButtons)
-        if ((m_nButtons & b.mask) && button_of(b.mask)->resource("default") == "1")
+        if ((m_nButtons & b.mask) && button_of(b.mask)->is_default())
             return GwAnswerOfButton(b.mask);
     return GwANSWER_NONE;
 }
@@ -116,9 +115,7 @@ void GwMessageBox::set_default_button(int mask)
 {
     for (const BoxButton& b : kButtons) {
         GwCore* button = button_of(b.mask);
-        button->set_resource("default", b.mask == mask ? "1" : "0");
-        if (auto* push = qobject_cast<QPushButton*>(button->widget()))
-            push->setDefault(b.mask == mask);
+        button->set_default(b.mask == mask);
     }
 }
 

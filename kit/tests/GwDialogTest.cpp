@@ -456,6 +456,13 @@ TEST_F(GwDialogTest, ButtonEventsOnAListLocateTheirRow)
     EXPECT_EQ(list->locate(0, 500), -1);
 }
 
+TEST_F(GwDialogTest, ReturnInTheWindowPressesTheDefaultButton)
+{
+    GwTest::script_dialog("Settings", [](GwCore* d) { GwTest::key(d->child("NAME"), GwKEY_RETURN); });
+    EXPECT_EQ(dlg->go(), GwANSWER_OK);
+    EXPECT_TRUE(dlg->child("ID_OK")->is_default());
+}
+
 TEST_F(GwDialogTest, PickedRowsSelectThenReachTheButtonCallbackAtTheirRow)
 {
     GwCore* list = dlg->child("LIST");
