@@ -12,7 +12,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <pwd.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -50,7 +50,8 @@ class Handler(FTPHandler):
 Handler.authorizer = auth
 Handler.banner = 'pyftpdlib ready'
 server = FTPServer(('127.0.0.1', int(port)), Handler)
-server.max_cons = int(maxcons)
+# pyftpdlib counts data connections against its limit too: room for one per session.
+server.max_cons = 2 * int(maxcons) + 1
 server.max_cons_per_ip = 0
 print('pyftpdlib listening on 127.0.0.1:%d' % server.address[1], flush=True)
 server.serve_forever(handle_exit=True)
@@ -261,28 +262,32 @@ bool CFtpPeerServer::Spawn(const std::vector<std::string>& argv, const std::vect
         env.push_back(const_cast<char*>(e.c_str()));
     env.push_back(nullptr);
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    // A group of its own, so that stopping also ends vsftpd's per-session processes.
-    posix_spawnattr_setpgroup(&attr, 0);
-    sigset_t none;
-    sigemptyset(&none);
-    posix_spawnattr_setsigmask(&attr, &none);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK);
-    pid_t pid = -1;
-    const int rc = ::posix_spawn(&pid, args[0], &actions, &attr, args.data(), env.data());
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attr);
+    const int devNull = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        // Only async-signal-safe calls until exec. A group of its own, so that stopping also ends
+        // what the server starts; and the server dies with this process, whatever ends it.
+        ::setpgid(0, 0);
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        ::dup2(pipeFds[1], STDOUT_FILENO);
+        if (devNull >= 0)
+            ::dup2(devNull, STDIN_FILENO);
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        ::execve(args[0], args.data(), env.data());
+        ::_exit(127);
+    }
+    const int spawnError = errno;
+    if (devNull >= 0)
+        ::close(devNull);
     ::close(pipeFds[1]);
-    if (rc != 0) {
+    if (pid < 0) {
         ::close(pipeFds[0]);
-        error = std::string("cannot start ") + argv[0] + ": " + std::strerror(rc);
+        error = std::string("cannot start ") + argv[0] + ": " + std::strerror(spawnError);
         return false;
     }
+    ::setpgid(pid, pid);  // also here, so that no stop can come before the child's own call
     m_pid = pid;
     m_nStdout = pipeFds[0];
     return true;

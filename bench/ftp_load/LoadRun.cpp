@@ -1,0 +1,449 @@
+#include "bench/ftp_load/LoadRun.h"
+
+#include "bench/ftp_load/FtpCameraClient.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <condition_variable>
+#include <ctime>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <thread>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kPoolSize = 8;
+constexpr std::size_t kImageMin = 200 * 1000, kImageMax = 2000 * 1000;
+constexpr std::size_t kXmlMin = 5 * 1000, kXmlMax = 20 * 1000;
+constexpr auto kStepTimeout = std::chrono::milliseconds(20000);
+constexpr auto kLoginBarrierTimeout = std::chrono::seconds(60);
+constexpr auto kSamplePeriod = std::chrono::milliseconds(100);
+constexpr int kMaxConsecutiveErrors = 3;
+
+std::string RandomBytes(std::size_t size, unsigned seed)
+{
+    std::string out(size, '\0');
+    std::uint64_t x = seed * 0x9E3779B97F4A7C15ull + 1;
+    for (auto& c : out) {
+        x ^= x << 13;
+        x ^= x >> 7;
+        x ^= x << 17;
+        c = static_cast<char>(x);
+    }
+    return out;
+}
+
+CLatency Percentiles(std::vector<double> v)
+{
+    CLatency l;
+    l.samples = v.size();
+    if (v.empty())
+        return l;
+    std::sort(v.begin(), v.end());
+    auto at = [&](double q) {
+        const auto rank = static_cast<std::size_t>(std::ceil(q * static_cast<double>(v.size())));
+        return v[std::min(v.size() - 1, rank == 0 ? 0 : rank - 1)];
+    };
+    l.p50 = at(0.50);
+    l.p95 = at(0.95);
+    l.p99 = at(0.99);
+    l.max = v.back();
+    return l;
+}
+
+std::string HourFolder(std::time_t when)
+{
+    std::tm local {};
+    localtime_r(&when, &local);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d/%02d/%02d/%02d/", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                  local.tm_hour);
+    return text;
+}
+
+// Checks stored files while the run goes on, so that the storage holds only what is in flight.
+class CVerifier {
+public:
+    struct Job {
+        std::vector<std::string> candidates;  // where the file may lie, first the likeliest
+        const std::string* expected = nullptr;
+    };
+
+    CVerifier() : m_thread([this] { Loop(); }) {}
+    ~CVerifier() { Finish(); }
+    CVerifier(const CVerifier&) = delete;
+    CVerifier& operator=(const CVerifier&) = delete;
+
+    void Push(Job job)
+    {
+        {
+            std::lock_guard lock(m_lock);
+            m_jobs.push_back(std::move(job));
+        }
+        m_cond.notify_one();
+    }
+    void Finish()
+    {
+        {
+            std::lock_guard lock(m_lock);
+            m_bDone = true;
+        }
+        m_cond.notify_one();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    long verified = 0, missing = 0, corrupt = 0;
+    std::string firstProblem;
+
+private:
+    void Loop()
+    {
+        for (;;) {
+            Job job;
+            {
+                std::unique_lock lock(m_lock);
+                m_cond.wait(lock, [this] { return m_bDone || !m_jobs.empty(); });
+                if (m_jobs.empty())
+                    return;
+                job = std::move(m_jobs.front());
+                m_jobs.pop_front();
+            }
+            Check(job);
+        }
+    }
+    void Check(const Job& job)
+    {
+        for (const auto& path : job.candidates) {
+            std::string bytes;
+            if (!ReadWhole(path, bytes))
+                continue;
+            ::unlink(path.c_str());
+            if (bytes == *job.expected) {
+                ++verified;
+            } else {
+                ++corrupt;
+                Note("differs: " + path + " (" + std::to_string(bytes.size()) + " of " +
+                     std::to_string(job.expected->size()) + " bytes)");
+            }
+            return;
+        }
+        ++missing;
+        Note("missing: " + job.candidates.front());
+    }
+    static bool ReadWhole(const std::string& path, std::string& bytes)
+    {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0)
+            return false;
+        struct stat st {};
+        bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+        if (ok) {
+            bytes.resize(static_cast<std::size_t>(st.st_size));
+            std::size_t done = 0;
+            while (done < bytes.size()) {
+                const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+                if (n <= 0)
+                    break;
+                done += static_cast<std::size_t>(n);
+            }
+            bytes.resize(done);
+        }
+        ::close(fd);
+        return ok;
+    }
+    void Note(const std::string& text)
+    {
+        if (firstProblem.empty())
+            firstProblem = text;
+    }
+
+    std::mutex m_lock;
+    std::condition_variable m_cond;
+    std::deque<Job> m_jobs;
+    bool m_bDone = false;
+    std::thread m_thread;
+};
+
+struct CameraTotals {
+    std::vector<double> latencies, greetings, logins;
+    long files = 0;
+    double bytes = 0;
+    long errors = 0;
+    std::string firstError;
+};
+
+// What the camera threads share with the conductor.
+struct RunState {
+    RunState(const CLoadConfig& c, const CServerTarget& s, const CFilePool& p, CVerifier& v)
+        : config(c), server(s), pool(p), verifier(v)
+    {
+    }
+    const CLoadConfig& config;
+    const CServerTarget& server;
+    const CFilePool& pool;
+    CVerifier& verifier;
+
+    std::mutex lock;
+    std::condition_variable cond;
+    int ready = 0;
+    bool go = false;
+    std::atomic<bool> stop {false};
+    Clock::time_point windowEnd = Clock::time_point::max();
+    CameraTotals totals;
+};
+
+class CCamera {
+public:
+    CCamera(RunState& state, int index) : m_state(state), m_index(index), m_client(kStepTimeout) {}
+
+    void Run()
+    {
+        const bool persistent = m_state.config.mode == SessionMode::Persistent;
+        const bool opened = persistent ? OpenSession() : true;
+        if (!WaitForGo(opened))
+            return Finish();
+        int consecutive = 0;
+        for (long reading = 0; !m_state.stop && consecutive < kMaxConsecutiveErrors; ++reading) {
+            if ((!persistent || !m_client.IsOpen()) && !OpenSession()) {
+                ++consecutive;
+                continue;
+            }
+            const bool stored = StoreOne(reading, true) && StoreOne(reading, false);
+            consecutive = stored ? 0 : consecutive + 1;
+            if (!persistent)
+                m_client.Quit();
+        }
+        m_client.Quit();
+        Finish();
+    }
+
+private:
+    bool OpenSession()
+    {
+        double greeting = 0, login = 0;
+        const bool ok = m_client.Connect(m_state.server.port, greeting) &&
+                        m_client.Login(m_state.server.user, m_state.server.password, login) &&
+                        m_client.Command("TYPE I", '2') && m_client.Command("CWD " + CameraFolderName(m_index), '2');
+        if (!ok)
+            return Error("session: " + m_client.LastReply());
+        m_totals.greetings.push_back(greeting);
+        m_totals.logins.push_back(login);
+        return true;
+    }
+
+    bool WaitForGo(bool opened)
+    {
+        std::unique_lock lock(m_state.lock);
+        ++m_state.ready;
+        m_state.cond.notify_all();
+        m_state.cond.wait(lock, [this] { return m_state.go || m_state.stop; });
+        return opened && !m_state.stop;
+    }
+
+    bool StoreOne(long reading, bool image)
+    {
+        char name[64];
+        std::snprintf(name, sizeof name, "cam%02d_%06ld.%s", m_index + 1, reading, image ? "jpg" : "xml");
+        const std::string& bytes = image ? m_state.pool.Image(m_index, reading) : m_state.pool.Xml(m_index, reading);
+        const std::time_t sent = std::time(nullptr);
+        double latency = 0;
+        if (!m_client.Store(name, bytes, m_state.config.passive, latency))
+            return Error(m_client.LastReply());
+        const std::time_t done = std::time(nullptr);
+        CVerifier::Job job;
+        job.expected = &bytes;
+        const std::string& root = m_state.server.root;
+        if (m_state.server.hourFolders) {
+            job.candidates.push_back(root + "/" + HourFolder(sent) + name);
+            if (HourFolder(done) != HourFolder(sent))
+                job.candidates.push_back(root + "/" + HourFolder(done) + name);
+        } else {
+            job.candidates.push_back(root + "/" + CameraFolderName(m_index) + "/" + name);
+        }
+        m_state.verifier.Push(std::move(job));
+        if (Clock::now() <= m_state.windowEnd) {
+            m_totals.latencies.push_back(latency);
+            ++m_totals.files;
+            m_totals.bytes += static_cast<double>(bytes.size());
+        }
+        return true;
+    }
+
+    bool Error(const std::string& text)
+    {
+        ++m_totals.errors;
+        if (m_totals.firstError.empty())
+            m_totals.firstError = CameraFolderName(m_index) + ": " + text;
+        return false;
+    }
+
+    void Finish()
+    {
+        std::lock_guard lock(m_state.lock);
+        auto& t = m_state.totals;
+        t.latencies.insert(t.latencies.end(), m_totals.latencies.begin(), m_totals.latencies.end());
+        t.greetings.insert(t.greetings.end(), m_totals.greetings.begin(), m_totals.greetings.end());
+        t.logins.insert(t.logins.end(), m_totals.logins.begin(), m_totals.logins.end());
+        t.files += m_totals.files;
+        t.bytes += m_totals.bytes;
+        t.errors += m_totals.errors;
+        if (t.firstError.empty())
+            t.firstError = m_totals.firstError;
+    }
+
+    RunState& m_state;
+    int m_index;
+    CFtpCameraClient m_client;
+    CameraTotals m_totals;
+};
+
+std::string ProbeRefusal(const CServerTarget& server)
+{
+    CFtpCameraClient probe(kStepTimeout);
+    double greeting = 0;
+    const bool admitted = probe.Connect(server.port, greeting);
+    std::string reply = probe.LastReply();
+    if (admitted) {
+        reply = "admitted: " + reply;
+        probe.Quit();
+    }
+    return reply;
+}
+
+long CountLeftovers(const std::string& root, std::string& first)
+{
+    long count = 0;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        if (!it->is_regular_file(ec))
+            continue;
+        ++count;
+        if (first.empty())
+            first = "left over: " + it->path().string();
+        fs::remove(it->path(), ec);
+    }
+    return count;
+}
+
+}  // namespace
+
+std::string CameraFolderName(int camera)
+{
+    char name[16];
+    std::snprintf(name, sizeof name, "cam%02d", camera + 1);
+    return name;
+}
+
+CFilePool::CFilePool()
+{
+    for (int i = 0; i < kPoolSize; ++i) {
+        const std::size_t imageSize = kImageMin + (kImageMax - kImageMin) * static_cast<std::size_t>(i) / (kPoolSize - 1);
+        std::string image = RandomBytes(imageSize, static_cast<unsigned>(i) + 1);
+        const char soi[] = "\xFF\xD8\xFF\xE0";
+        image.replace(0, 4, soi, 4);
+        image[image.size() - 2] = static_cast<char>(0xFF);
+        image[image.size() - 1] = static_cast<char>(0xD9);
+        m_images.push_back(std::move(image));
+
+        const std::size_t xmlSize = kXmlMin + (kXmlMax - kXmlMin) * static_cast<std::size_t>((i * 3) % kPoolSize) /
+                                                  (kPoolSize - 1);
+        std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Reading>";
+        const std::string digits = RandomBytes(xmlSize, static_cast<unsigned>(i) + 100);
+        for (std::size_t k = 0; xml.size() + 12 < xmlSize; ++k)
+            xml += "<v>" + std::to_string(static_cast<unsigned char>(digits[k])) + "</v>";
+        xml += "</Reading>\n";
+        m_xmls.push_back(std::move(xml));
+    }
+}
+
+const std::string& CFilePool::Image(int camera, long reading) const
+{
+    return m_images[static_cast<std::size_t>((camera * 3 + reading) % kPoolSize)];
+}
+
+const std::string& CFilePool::Xml(int camera, long reading) const
+{
+    return m_xmls[static_cast<std::size_t>((camera * 5 + reading) % kPoolSize)];
+}
+
+CLoadResult RunLoad(const CLoadConfig& config, const CServerTarget& server, const CFilePool& pool)
+{
+    CLoadResult result;
+    CVerifier verifier;
+    RunState state(config, server, pool, verifier);
+    const int uploaders = config.refusalProbe ? config.cameras - 1 : config.cameras;
+
+    std::vector<std::unique_ptr<CCamera>> cameras;
+    std::vector<std::thread> threads;
+    for (int i = 0; i < uploaders; ++i) {
+        cameras.push_back(std::make_unique<CCamera>(state, i));
+        threads.emplace_back([camera = cameras.back().get()] { camera->Run(); });
+    }
+    {
+        std::unique_lock lock(state.lock);
+        state.cond.wait_for(lock, kLoginBarrierTimeout, [&] { return state.ready == uploaders; });
+    }
+    if (config.refusalProbe)
+        result.refusalReply = ProbeRefusal(server);
+
+    // The server's CPU and memory over the measured window.
+    std::atomic<bool> sampling {true};
+    long peakRss = 0;
+    const double cpuBefore = SampleProcessTree(server.pid).cpuSeconds;
+    std::thread sampler([&] {
+        while (sampling) {
+            peakRss = std::max(peakRss, SampleProcessTree(server.pid).rssKb);
+            std::this_thread::sleep_for(kSamplePeriod);
+        }
+    });
+
+    const auto start = Clock::now();
+    {
+        std::lock_guard lock(state.lock);
+        state.windowEnd = start + config.duration;
+        state.go = true;
+    }
+    state.cond.notify_all();
+    {
+        // Nothing to wait for but the end of the window.
+        std::unique_lock lock(state.lock);
+        state.cond.wait_until(lock, state.windowEnd, [] { return false; });
+    }
+    const double cpuAtEnd = SampleProcessTree(server.pid).cpuSeconds;
+    state.stop = true;
+    state.cond.notify_all();
+    for (auto& t : threads)
+        t.join();
+    sampling = false;
+    sampler.join();
+    verifier.Finish();
+
+    result.ran = true;
+    result.seconds = std::chrono::duration<double>(config.duration).count();
+    result.files = state.totals.files;
+    result.bytes = state.totals.bytes;
+    result.storLatency = Percentiles(state.totals.latencies);
+    result.greeting = Percentiles(state.totals.greetings);
+    result.login = Percentiles(state.totals.logins);
+    result.errors = state.totals.errors;
+    result.firstError = state.totals.firstError;
+    result.cpuSeconds = cpuAtEnd - cpuBefore;
+    result.peakRssKb = peakRss;
+    result.verified = verifier.verified;
+    result.missing = verifier.missing;
+    result.corrupt = verifier.corrupt;
+    result.firstProblem = verifier.firstProblem;
+    result.leftover = CountLeftovers(server.root, result.firstProblem);
+    return result;
+}
