@@ -359,7 +359,9 @@ bool EwRangeChar::store(GwString& target, const GwString& v, bool raw) const
         target = Hex2TokenString(v, m_iLength);
         return true;
     }
-    if (!IsValid(Token2HexString(v, m_iLength)))
+    // Every item travels as one pair: a word that converts to an odd text would shift the rest.
+    const GwString device = Token2HexString(v, m_iLength);
+    if (device.length() % 2 != 0 || !IsValid(device))
         return false;
     target = v;
     return true;

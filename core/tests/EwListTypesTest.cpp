@@ -81,7 +81,10 @@ TEST(EwHexList, SendsUpperCasePairs)
     setUp(parameter, "3", "00", "FF");
     runSteps(parameter, {{"0d 0a", false, true, "0D0A00", "0d 0a"},
                          {"a", false, true, "6100", "a"},  // a single character is its code
-                         {"0d0a", true, true, "0D0A00", "0d 0a "}});
+                         {"0d0a", true, true, "0D0A00", "0d 0a "},
+                         // A word that is neither a character, a name nor a pair would shift every
+                         // later pair of the telegram ("41ABC00").
+                         {"A ABC", false, false, "0D0A00", "0d 0a "}});
     EXPECT_EQ(parameter.Token2HexString("HT", 3), "0900");
     EXPECT_EQ(parameter.Token2HexString("41 00", 3), "4100");  // an explicit end gets no second one
     EXPECT_EQ(parameter.Token2HexString("41 42 43", 3), "414243");

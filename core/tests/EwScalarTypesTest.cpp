@@ -233,6 +233,10 @@ TEST(EwRangeChar, PartEdgeCasesLengthOne)
                          {"\xe4", false, false, "02", "STX"}});
     // Byte-wise bounds: "" and "0" sort before "00".
     checkValidity(parameter, {{"", false}, {"0", false}, {"00", true}, {"G0", false}, {"0G", false}, {"7F", true}, {"7F0", false}});
+    // A typed word that is no character, name or pair must not reach the device as an odd text.
+    EwRangeChar framing("FRAMEStartRx", "HEXCHAR");
+    setUp(framing, "1", "00", "FF");
+    runSteps(framing, {{"STX", false, true, "02", "STX"}, {"ABC", false, false, "02", "STX"}, {"AB", false, true, "AB", "AB"}});
 }
 
 TEST(EwRangeChar, PartEdgeCasesLengthTwo)
