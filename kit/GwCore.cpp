@@ -1380,7 +1380,8 @@ GwCore* GwCore::run_popup()
     fire(GwCB_POPUP);
     if (!*alive)
         return nullptr;
-    GwCore* chosen = child(GwTest::next_popup_choice());
+    const GwString name = GwTest::next_popup_choice();
+    GwCore* chosen = name.isEmpty() ? nullptr : child(name);
     if (!chosen || !chosen->is_a(GwKind::Item) || chosen->is_a(GwKind::Separator) || !chosen->user_activate())
         return nullptr;
     return chosen;
