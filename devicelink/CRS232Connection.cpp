@@ -16,8 +16,11 @@
 
 namespace {
 
-// Characters asked of the server per call; a short read returns what came within the wait.
+// Characters asked of the server by a read that does not wait; it returns what is there.
 constexpr int kFetchChunk = 256;
+// A read that waits asks for one character: the server answers only when it has every character
+// asked for or the wait has run out, so a larger count would spend the whole wait on every reply.
+constexpr int kWaitChunk = 1;
 // A poll tick takes at most this much, so that a device that never stops sending cannot hold
 // the GUI thread.
 constexpr int kMaxCharsPerTick = 4096;
@@ -179,6 +182,29 @@ GwString CRS232Connection::ServerRead(int timeoutMs, int count) const
     return fromBytes(received);
 }
 
+CRS232Connection::Access CRS232Connection::CheckOwnerOnly(const fanlink::CFanlinkStatus& status) const
+{
+    // The server makes the owner check of IsPortOwner inside every owner-only call, so its refusal
+    // answers the question without a call of its own.
+    switch (status.portError()) {
+    case fanlink::kErrNotAssigned:
+        return Access::NoPort;
+    case fanlink::kErrNoAccess:
+        return Access::NotOwner;
+    default:
+        Check(status);
+        return Access::Granted;
+    }
+}
+
+CRS232Connection::Access CRS232Connection::FetchArrived()
+{
+    QByteArray received;
+    const Access access = CheckOwnerOnly(m_pServer->readStr(devlink::kPollReadMs, kFetchChunk, received));
+    m_sFetched += fromBytes(received);
+    return access;
+}
+
 void CRS232Connection::OutputCOMError(const CComError& error)
 {
     GwString message = devlink::kComErrorPrefix;
@@ -218,12 +244,28 @@ bool CRS232Connection::MayAccess(bool silent)
     return false;
 }
 
+bool CRS232Connection::MayRead(bool silent)
+{
+    if (HasError() || !m_pServer)
+        return false;
+    // Characters held here would be read without a server call, so then the server is asked first.
+    if (!m_sFetched.isEmpty())
+        return MayAccess(silent);
+    if (FetchArrived() == Access::Granted)
+        return true;
+    if (!silent)
+        ReportNotOwner();
+    return false;
+}
+
 // ---- reading characters
 
 int CRS232Connection::ReadChar(int timeoutMs)
 {
     if (m_sFetched.isEmpty())
-        m_sFetched = ServerRead(timeoutMs, kFetchChunk);
+        m_sFetched = ServerRead(devlink::kPollReadMs, kFetchChunk);
+    if (m_sFetched.isEmpty() && timeoutMs > devlink::kPollReadMs)
+        m_sFetched = ServerRead(timeoutMs, kWaitChunk);
     if (m_sFetched.isEmpty())
         return -1;
     const auto c = static_cast<std::uint8_t>(m_sFetched[0]);
@@ -253,12 +295,18 @@ int CRS232Connection::ReceiveAvailable()
 {
     if (HasError() || !m_pServer)
         return -1;
-    if (!ServerIsOpen())
+    // The first fetch is the open and owner check as well.
+    switch (FetchArrived()) {
+    case Access::NoPort:
         return -1;
-    if (!ServerIsPortOwner()) {
+    case Access::NotOwner:
         ReportNotOwner();
         return -1;
+    case Access::Granted:
+        break;
     }
+    if (m_sFetched.isEmpty())
+        return 0;
     int taken = 0;
     while (taken < kMaxCharsPerTick) {
         const int c = ReadChar(devlink::kPollReadMs);
@@ -366,7 +414,7 @@ GwString CRS232Connection::ReadFramed()
     m_bLateData = false;
     SynchronScope synchron(*this);
     try {
-        if (!MayAccess(m_sPortName == devlink::kPortNone) || !synchron.active())
+        if (!MayRead(m_sPortName == devlink::kPortNone) || !synchron.active())
             return GwString();
         StartRequestTimer();
         m_sBuffer.clear();
@@ -461,9 +509,10 @@ void CRS232Connection::Write(const GwString& text)
     if (!scope || HasError() || !m_pServer || m_sPortName == devlink::kPortNone)
         return;
     try {
-        if (!MayAccess(false))
+        if (CheckOwnerOnly(m_pServer->writeStr(toBytes(text))) != Access::Granted) {
+            ReportNotOwner();
             return;
-        Check(m_pServer->writeStr(toBytes(text)));
+        }
         CallSend_CB(text);
     } catch (const CComError& error) {
         OutputCOMError(error);
@@ -481,8 +530,9 @@ bool CRS232Connection::Reset()
                 break;
         m_sBuffer.clear();
         m_sFetched.clear();
-        if (scope && m_pServer && ServerIsPortOwner())
-            Check(m_pServer->purge());
+        // Only the owner purges: a refusal leaves the port as it is and is no error.
+        if (scope && m_pServer)
+            CheckOwnerOnly(m_pServer->purge());
     } catch (const CComError& error) {
         OutputCOMError(error);
     }

@@ -68,12 +68,19 @@ private:
     struct Watchdog;
     static void WatchDogThread(std::shared_ptr<fanlink::CFanlinkClient> server, std::shared_ptr<Watchdog> watchdog);
 
+    // How the server answered an owner-only call (purge, read, write).
+    enum class Access { Granted, NoPort, NotOwner };
+
     // Calls into the server; each throws CComError on failure.
     void Check(const fanlink::CFanlinkStatus& status) const;
+    // As Check, but the server's refusal of an owner-only call is an answer, not an error.
+    Access CheckOwnerOnly(const fanlink::CFanlinkStatus& status) const;
     bool ServerIsOpen() const;
     bool ServerIsPortOwner() const;
     // What arrived within the wait, at most count characters.
     GwString ServerRead(int timeoutMs, int count) const;
+    // Appends to the fetched characters what has arrived at the server, without waiting.
+    Access FetchArrived();
 
     // The next character (those already fetched first), -1 when none came within the wait.
     int ReadChar(int timeoutMs);
@@ -81,6 +88,8 @@ private:
     int ReceiveAvailable();
     // The access check of reads and writes; reports Warnings 73 unless silent.
     bool MayAccess(bool silent);
+    // The same check at the start of a read, made by the read's first fetch where there is one.
+    bool MayRead(bool silent);
     void ReportNotOwner();
 
     std::unique_ptr<QDBusConnection> m_pBus;
