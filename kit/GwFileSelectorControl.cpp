@@ -90,6 +90,22 @@ bool GwFileSelectorControl::run_dialog()
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (!m_sOkLabel.isEmpty())
         dialog.setLabelText(QFileDialog::Accept, GwToQString(m_sOkLabel));
+    // The user's steps reach the hooks while the dialog is open.
+    QObject::connect(&dialog, &QFileDialog::directoryEntered, &dialog, [this](const QString& dir) {
+        m_sDirectory = GwFromQString(dir);
+        on_directory_change();
+    });
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [this, &filters](const QString& filter) {
+        const int entry = static_cast<int>(filters.indexOf(filter)) + 1;
+        if (entry > 0 && entry != m_nFilterEntry) {
+            m_nFilterEntry = entry;
+            on_filter_change();
+        }
+    });
+    QObject::connect(&dialog, &QFileDialog::currentChanged, &dialog, [this](const QString& path) {
+        m_sSelection = GwFromQString(path);
+        on_selection_change();
+    });
     if (dialog.exec() != QDialog::Accepted) {
         on_cancel();
         return false;

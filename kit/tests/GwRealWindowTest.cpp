@@ -1,5 +1,7 @@
 // Real Qt windows, driver off: the Qt signal path ends modal runs and fires callbacks.
 #include "kit/GwClock.h"
+#include "kit/GwFileSelectorControl.h"
+#include "kit/GwQt.h"
 #include "kit/GwCore.h"
 #include "kit/GwMessageBox.h"
 #include "kit/GwRcMgr.h"
@@ -8,6 +10,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QTemporaryDir>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
@@ -123,4 +128,37 @@ TEST_F(GwRealWindowTest, MessageBoxRunsAsARealDialog)
     QTimer::singleShot(10000, box.widget(), [&box] { box.hide(); });
     EXPECT_EQ(box.go(), GwANSWER_NO);
     EXPECT_TRUE(box.child("icon")->is_visible());
+}
+
+TEST_F(GwRealWindowTest, FileDialogReportsTheUsersStepsToTheHooks)
+{
+    struct Hooked : GwFileSelectorControl {
+        Hooked() : GwFileSelectorControl("IDD_FILESELECTOR", nullptr) {}
+        void on_directory_change() override { ++directories; }
+        void on_filter_change() override { ++filters; }
+        void on_ok() override { ++oks; }
+        int directories = 0;
+        int filters = 0;
+        int oks = 0;
+    } selector;
+    QTemporaryDir dir;
+    QFile(dir.filePath("hall.scl")).open(QIODevice::WriteOnly);
+    selector.set_filter("Script language files(*.scl)|*.scl|All files(*.*)|*");
+    selector.set_directory("/");
+    QTimer::singleShot(0, [&dir] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->setDirectory(dir.path());
+        emit dialog->directoryEntered(dir.path());  // as when the user opens the folder
+        dialog->selectNameFilter(dialog->nameFilters().value(1));
+        dialog->selectFile(dir.filePath("hall.scl"));
+        static_cast<QDialog*>(dialog)->accept();  // the file dialog's own accept, as its button
+    });
+    ASSERT_TRUE(selector.run());
+    EXPECT_EQ(selector.selection(), GwFromQString(dir.filePath("hall.scl")));
+    EXPECT_EQ(selector.directory(), GwFromQString(dir.path()));
+    EXPECT_EQ(selector.filter_entry(), 2);
+    EXPECT_EQ(selector.filters, 1);
+    EXPECT_EQ(selector.oks, 1);
+    EXPECT_EQ(selector.directories, 1);
 }
