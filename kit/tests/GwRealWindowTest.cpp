@@ -162,3 +162,23 @@ TEST_F(GwRealWindowTest, FileDialogReportsTheUsersStepsToTheHooks)
     EXPECT_EQ(selector.oks, 1);
     EXPECT_EQ(selector.directories, 1);
 }
+
+TEST_F(GwRealWindowTest, PopupRunReturnsTheEntryTheUserChose)
+{
+    auto* popup = new GwCore(GwKind::Popup, "CTRL_POPUP", dlg);
+    new GwCore(GwKind::Item, "ID_HELP", popup);
+    auto* info = new GwCore(GwKind::Item, "ID_QUICK_INFO", popup);
+    static int chosen = 0;
+    chosen = 0;
+    info->add_callback(GwCB_ACTIVATE, [](GwCore*, GwEvent*, const GwUD&) { return ++chosen; });
+    QTimer::singleShot(0, [] {
+        QWidget* menu = QApplication::activePopupWidget();
+        ASSERT_NE(menu, nullptr);
+        for (int key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            QApplication::sendEvent(menu, &press);
+        }
+    });
+    EXPECT_EQ(popup->run_popup(), info);
+    EXPECT_EQ(chosen, 1);
+}
