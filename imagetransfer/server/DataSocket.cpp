@@ -6,8 +6,10 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -21,6 +23,7 @@ namespace {
 
 constexpr const char* kTempFolderName = "Temp";
 constexpr int kTempNameAttempts = 16;
+constexpr std::size_t kMaxFileNameBytes = NAME_MAX;
 
 bool MakeAddress(const std::string& text, int port, sockaddr_in& addr)
 {
@@ -41,7 +44,9 @@ int CreateTempFile(const std::string& folder, const std::string& fileName, std::
     for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
         char suffix[16];
         std::snprintf(suffix, sizeof suffix, ".%06x.part", static_cast<unsigned>(random() & 0xffffff));
-        tempPath = folder + "." + fileName + suffix;
+        // The hidden name is longer than the real one; a name near the limit is shortened so that it fits.
+        const std::size_t room = kMaxFileNameBytes - 1 - std::strlen(suffix);
+        tempPath = folder + "." + fileName.substr(0, room) + suffix;
         const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd >= 0 || errno != EEXIST)
             return fd;

@@ -249,3 +249,30 @@ TEST_F(FtpClientsTest, LftpPutListGetRename)
         EXPECT_EQ(ReadFileBytes(m_sTemp + "/got_" + passive + ".jpg"), content);
     }
 }
+
+TEST_F(FtpClientsTest, NamesUpToTheFileSystemLimitAreStored)
+{
+    const std::string home = AddAccount("cam", "pw");
+    StartServer();
+    const char* script = R"PY(
+import ftplib, io, sys
+f = ftplib.FTP()
+f.connect('127.0.0.1', int(sys.argv[1]), timeout=10)
+f.login('cam', 'pw')
+for length in (240, 243, 250, 255):
+    name = 'n' * (length - 4) + '.jpg'
+    try:
+        print(length, f.storbinary('STOR ' + name, io.BytesIO(name.encode())))
+    except ftplib.Error as e:
+        print(length, e)
+)PY";
+    const auto r = RunPython(script, {std::to_string(Port())});
+    EXPECT_EQ(r.output, "240 226 Transfer complete\n243 226 Transfer complete\n250 226 Transfer complete\n"
+                        "255 226 Transfer complete\n")
+        << r.output;
+    for (const std::size_t length : {240u, 243u, 250u, 255u}) {
+        const std::string name = std::string(length - 4, 'n') + ".jpg";
+        EXPECT_EQ(ReadFileBytes(home + "/" + name), name) << length;
+    }
+    EXPECT_EQ(ListTree(home).size(), 4u);
+}
