@@ -200,11 +200,15 @@ bool CDevRepoIf::StoreInRepo(EwExtraCommands* extras, EwRepository* repository, 
     const auto groups = owned(repository->list_of_names());
     for (int i = 0; i < replies->size() && i < groups->size(); ++i) {
         const GwString group = groups->stringAt(i);
+        const GwString reply = replies->stringAt(i);
+        // A group the device refused keeps its values; an unnamed group would else hand back
+        // "3" + group as a command line that blanks the device's value on the next download.
+        if (reply == empty_group_reply(group))
+            continue;
         set_param_names(repository->list_of_param_names(group));
         DynGwStringPtrArray names;
         DynGwStringPtrArray values;
         GwString extra;
-        const GwString reply = replies->stringAt(i);
         if (!reply_fits_group(group, reply))
             allStored = false;
         GetArrayOfValues(repository, group, reply, &names, &values, extra);

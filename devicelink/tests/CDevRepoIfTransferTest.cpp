@@ -114,6 +114,25 @@ TEST_F(Transfer, UploadStoresWhatFitsAndReportsTheRest)
     EXPECT_EQ(repo->HasChanged(), 0);
 }
 
+TEST_F(Transfer, RefusedUnnamedGroupStaysAsItWasAndBringsNoLine)
+{
+    connect({{"3?AB", {"3ABX1Y306"}}, {"3?CD", {"3CDZ1"}}, {"3?PA", {"3PAS0"}}, {"3?GN", {"3ERR"}},
+             {"3?AP", {"3AP00000AB,CD,PA,GN,"}}});
+    auto repo = smallRepo();
+    auto* gn = new EwDataSet("GN");
+    auto* id = new EwString("GNNONAME", "STRING");
+    id->set_length("4");
+    id->set_value("abcd", true);
+    gn->add_item(id);
+    repo->add_item(gn);
+    EwExtraCommands extras;
+    ASSERT_TRUE(m_device->Upload(repo.get(), nullptr, &extras));
+    EXPECT_EQ(repo->value("GNNONAME", true), "abcd");
+    // Sent back with the next download, a line "3GN" would blank the device's value.
+    EXPECT_EQ(extras.item_list() ? extras.item_list()->size() : 0, 0);
+    EXPECT_TRUE(GwTest::boxes().empty());
+}
+
 TEST_F(Transfer, UploadThatStopsHalfWayChangesNothing)
 {
     connect({{"3?AB", {"3ABX1Y306"}}, {"3?CD", {}}, {"3?PA", {"3PAS0"}}});  // CD unanswered
