@@ -2,12 +2,18 @@
 
 #include "core/TextFunctions.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
 
+// Longer than any telegram: a length beyond it comes from a broken profile, and padding up to it
+// would build a text of gigabytes.
+constexpr int kMaxPaddedLength = 10000;
+
 GwString padFront(const GwString& text, int length, char fill = '0')
 {
+    length = std::min(length, kMaxPaddedLength);
     if (text.length() >= length)
         return text;
     return GwString(std::string(static_cast<size_t>(length - text.length()), fill)) + text;

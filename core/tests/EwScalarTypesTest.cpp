@@ -141,6 +141,23 @@ TEST(EwRangeInt, EmptyStoredValueAndSaturation)
     EXPECT_EQ(parameter.bounds(), "0,999");
 }
 
+TEST(EwRangeInt, AbsurdProfileLengthStaysAProperText)
+{
+    // A broken profile may give any length; padding up to it would build a text of gigabytes.
+    constexpr int kSane = 1 << 20;
+    EwRangeInt plain("X", "INT");
+    setUp(plain, "2147483647", "0", "9");
+    EwSignedRangeInt withSign("Y", "SIGNEDINT");
+    setUp(withSign, "2147483647", "-9", "9");
+    EwRangeHex hex("Z", "HEX");
+    setUp(hex, "2147483647", "0", "F");
+    ASSERT_TRUE(plain.set_value("5", true) && withSign.set_value("-5", true) && hex.set_value("a", true));
+    for (const GwString& device : {plain.value_str(true), withSign.value_str(true), hex.value_str(true), hex.Default(true)})
+        EXPECT_LT(device.length(), kSane);
+    EXPECT_TRUE(plain.value_str(true).endsWith("05"));
+    EXPECT_TRUE(withSign.value_str(true).startsWith("-0"));
+}
+
 TEST(EwRangeInt, ProfileAndDefaultUseTheSameRules)
 {
     EwRangeInt parameter("X", "INT");
