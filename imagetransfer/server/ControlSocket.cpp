@@ -48,6 +48,14 @@ bool ParsePortArgument(const std::string& arg, std::string& address, int& port)
     return true;
 }
 
+// Makes a folder with every missing level above it; failures of single levels show in later checks.
+void MakeEveryLevel(const std::string& path)
+{
+    for (std::size_t pos = 1; pos <= path.size(); ++pos)
+        if (pos == path.size() || path[pos] == '/')
+            ::mkdir(path.substr(0, pos).c_str(), 0777);
+}
+
 bool SameAddress(const std::string& a, const std::string& b)
 {
     in_addr x {}, y {};
@@ -391,6 +399,7 @@ void CControlSocket::ChangeToDatedFolder()
     std::snprintf(folder, sizeof folder, "/%04d/%02d/%02d/%02d", local.tm_year + 1900, local.tm_mon + 1,
                   local.tm_mday, local.tm_hour);
     CUserManager& users = m_pServer->GetUserManager();
+    CreateMissingHome();
     std::string physical;
     if (users.CheckDirectory(m_sUserName, folder, m_sCurrentDir, UserRight::CreateDir, physical) == kPathNotFound &&
         !physical.empty()) {
@@ -402,6 +411,22 @@ void CControlSocket::ChangeToDatedFolder()
     std::string target = folder;
     if (users.ChangeDirectory(m_sUserName, m_sCurrentDir, target) == kPathOk)
         m_sCurrentDir = target;
+}
+
+// The dated folders lie below the home, and a home that is gone comes back with them: the operator
+// named it, so making it again stores the camera's images where they belong instead of losing them.
+void CControlSocket::CreateMissingHome()
+{
+    CUserManager& users = m_pServer->GetUserManager();
+    CUser account;
+    if (users.IsServiceUser(m_sUserName) || !users.GetUser(m_sUserName, account))
+        return;
+    const auto home = std::find_if(account.m_directories.begin(), account.m_directories.end(),
+                                   [](const CUserDirectory& dir) { return dir.m_bIsHome != 0; });
+    if (home == account.m_directories.end() || !home->m_bAllowCreateDir || home->m_sPath.empty() ||
+        home->m_sPath[0] != '/' || FolderExists(home->m_sPath))
+        return;
+    MakeEveryLevel(home->m_sPath);
 }
 
 void CControlSocket::OnSize(const std::string& arg)

@@ -87,6 +87,7 @@ private:
     void LogOn();
     void ReplyChangeDirectory(int result, const std::string& target);
     void ChangeToDatedFolder();
+    void CreateMissingHome();
     bool StartActiveDownload(int kind, const std::string& data);
     bool StartActiveUpload(const std::string& path);
     bool PreparePassive();

@@ -276,3 +276,26 @@ for length in (240, 243, 250, 255):
     }
     EXPECT_EQ(ListTree(home).size(), 4u);
 }
+
+TEST_F(FtpClientsTest, PathSetByServerMakesAMissingHomeAgain)
+{
+    const std::string home = AddAccount("cam", "pw", Rights {0, 1, 0, 0, 1});
+    std::filesystem::remove(home);
+    m_server->m_bPathSetByServer = true;
+    StartServer();
+    const char* script = R"PY(
+import ftplib, io, sys
+f = ftplib.FTP()
+f.connect('127.0.0.1', int(sys.argv[1]), timeout=10)
+f.login('cam', 'pw')
+print(f.storbinary('STOR img001.jpg', io.BytesIO(b'image')))
+)PY";
+    const std::time_t before = std::time(nullptr);
+    const auto r = RunPython(script, {std::to_string(Port())});
+    const std::time_t after = std::time(nullptr);
+    EXPECT_EQ(r.output, "226 Transfer complete\n") << r.output;
+    const auto tree = ListTree(home);
+    ASSERT_EQ(tree.size(), 1u) << r.output;
+    EXPECT_TRUE(tree[0] == HourFolder(before) + "/img001.jpg" || tree[0] == HourFolder(after) + "/img001.jpg")
+        << tree[0];
+}
