@@ -244,8 +244,12 @@ GwString InitMgr::IniText() const
     line(kLogOnlyReceive, TranslateBoolean(m_bLogOnlyReceive));
     line(kAskForSave, TranslateBoolean(m_bAskForSave));
     line(kSerialDump, TranslateBoolean(m_bSerialDump));
-    for (int i = 0; i < m_nTools; ++i)
-        line(kTool, m_aTools[static_cast<size_t>(i)]);
+    // A tool is written as it is; only one that ends in ";" gets a second one, because reading
+    // takes one off the end.
+    for (int i = 0; i < m_nTools; ++i) {
+        const GwString& tool = m_aTools[static_cast<size_t>(i)];
+        line(kTool, tool.endsWith(";") ? tool + ";" : tool);
+    }
     line(kTimeoutStandard, GwString::number(m_uTimeoutStandard) + ";");
     line(kTimeoutStandardPlus, GwString::number(m_uTimeoutStandardPlus) + ";");
     line(kTimeoutLong, GwString::number(m_uTimeoutLong) + ";");

@@ -141,6 +141,20 @@ TEST_F(InitMgrTest, WrittenFileReadsBackIdentically)
     EXPECT_EQ(ReadFile(again.inifn()), written);
 }
 
+TEST_F(InitMgrTest, ToolEndingInSemicolonSurvivesRoundTrips)
+{
+    // Reading takes one ";" off the end of a value, so a tool that ends in one must keep it.
+    ASSERT_TRUE(ReadIni("Tool=Batch|run a;;\nTool=Plain|run b\n"));
+    ASSERT_EQ(m_settings.GetTool(0), "Batch|run a;");
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(m_settings.WriteInitFile());
+        ASSERT_TRUE(m_settings.ReadInitFile());
+        EXPECT_EQ(m_settings.GetTool(0), "Batch|run a;") << "round " << round;
+        EXPECT_EQ(m_settings.GetTool(1), "Plain|run b") << "round " << round;
+    }
+    EXPECT_TRUE(ReadFile(m_settings.inifn()).contains("Tool=Plain|run b\n"));
+}
+
 TEST_F(InitMgrTest, FailedWriteIsReportedAndKeepsTheOldFile)
 {
     ASSERT_TRUE(ReadIni("TimeoutLong=9000;\n"));
