@@ -204,7 +204,9 @@ bool Parser::cut_one(EwRepository* repository, const GwString& groupId, const Gw
                      GwString& value) const
 {
     const GwString type = repository->type(name);
-    const int repoLength = repository->length(name).toInt();
+    // The length comes from the profile: one beyond the reply cuts the same as the reply's own
+    // length, and a negative one would leave the text where it is and cut the same code forever.
+    const int repoLength = std::clamp(repository->length(name).toInt(), 0, rest.length());
     const int codeLength = name.length() - groupId.length();
     const GwString bare = without_channel_prefix(name);
 
