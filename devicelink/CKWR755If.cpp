@@ -221,9 +221,9 @@ GwString CKWR755If::UploadBGString(const GwString& telegram)
     const int n = telegram.length();
     std::array<GwString, 2> replies;
     const std::array<const char*, 2> channels = {"01", "02"};
-    for (size_t i = 0; i < channels.size(); ++i) {
-        if (!OpenGateway(channels[i], false))
-            return {};
+    // A device out of reach is not asked (the telegram would reach the wrong one), but the
+    // gateway is closed all the same so that the controller answers the next telegram.
+    for (size_t i = 0; i < channels.size() && OpenGateway(channels[i], false); ++i) {
         TimeoutScope timeout(gb_InitMgr->TimeoutStandardPlus());
         replies[i] = ask(telegram);
     }

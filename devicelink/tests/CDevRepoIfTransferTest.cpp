@@ -414,6 +414,11 @@ TEST_F(Controller, BackgroundStringsOfBothDevices)
     EXPECT_EQ(m_device->UploadBGString("2PL_DIAGN"), "2PL_DIAGNaaaaaaaBbbbVbb");
     replies["02:2PL_DIAGN"] = "ERR";
     EXPECT_EQ(m_device->UploadBGString("2PL_DIAGN"), "");
+    // A second device out of reach still leaves the gateway closed: the controller answers next.
+    m_sBroken = "02";
+    EXPECT_EQ(m_device->UploadBGString("2PL_DIAGN"), "");
+    EXPECT_EQ(m_sChannel, "00");
+    m_sBroken.clear();
     EXPECT_EQ(m_device->GetChannel(), "");
     EXPECT_TRUE(m_device->DeviceIntoOperation());
     EXPECT_EQ(log.back(), "00:O1");
