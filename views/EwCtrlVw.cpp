@@ -31,6 +31,17 @@ void paintOne(GwCore* widget, GwPixel colour, bool defaultColour)
         widget->set_foreground(colour);
 }
 
+// The profile value served as scratch for a check. Some kept texts do not survive the way back in
+// device form (an empty hex byte reads "00" there and would be stored as "00"), so the display form
+// goes back when the device form did not give the kept value again.
+void restoreProfileValue(EwRepository* repository, const GwString& name, const GwString& kept,
+                         const GwString& keptShown)
+{
+    repository->set_prf_value(name, kept, true);
+    if (repository->prf_value(name, true) != kept || repository->prf_value(name, false) != keptShown)
+        repository->set_prf_value(name, keptShown, false);
+}
+
 }  // namespace
 
 EwCtrlVw::EwCtrlVw(GwCore* widget) : GwCtrlVw(widget), m_highlightColour(colourNamed(views::kHighlightColour))
@@ -137,12 +148,13 @@ bool EwCtrlVw::CheckRange(EwRepository* repository)
         return false;
     const GwString name = DataBaseID();
     const GwString kept = repository->prf_value(name, true);
+    const GwString keptShown = repository->prf_value(name, false);
     const bool accepted = repository->set_prf_value(name, value(), false);
     if (accepted)
         ResetHighLight();
     else
         HighLightError();
-    repository->set_prf_value(name, kept, true);
+    restoreProfileValue(repository, name, kept, keptShown);
     UpdateFriendView();
     return accepted;
 }

@@ -139,6 +139,39 @@ TEST_F(GwViewFamilyTest, RangeCheckOnKeyReleaseColoursFieldAndLabels)
     EXPECT_EQ(m_repo->value("LKX", true), GwString("0999"));
 }
 
+TEST_F(GwViewFamilyTest, RangeCheckLeavesAnEmptyProfileValueAsItWas)
+{
+    // Fresh from the profile: no parameter has a profile value yet, and an empty hex byte or
+    // control character reads back as "00" in device form.
+    ScanRepoBuilder builder;
+    builder.SetCommandTextFile(GwString(DXP_SOURCE_DIR "/data/cmdtxt.ngw"));
+    std::unique_ptr<EwRepository> fresh(builder.build_repo(familyFile("DXP73x.prf")));
+    ASSERT_TRUE(fresh);
+    struct Case {
+        const char* dialog;
+        const char* field;
+        const char* typed;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"Host", "SPB", "7F", true},
+        {"Host", "SPB", "G1", false},
+        {"Output", "TFA", "CR", true},
+        {"Output", "TFA", "NOPE", false},
+    };
+    for (const Case& c : cases) {
+        FamilyPage page(c.dialog, m_pParent, fresh.get());
+        GwCore* field = page.child(c.field);
+        ASSERT_NE(field, nullptr) << c.field;
+        const GwString keptRaw = fresh->prf_value(c.field, true);
+        ASSERT_EQ(fresh->prf_value(c.field, false), GwString()) << c.field;
+        ASSERT_TRUE(field->set_text(c.typed)) << c.field << " " << c.typed;
+        EXPECT_EQ(page.CheckRange(field, nullptr, fresh.get()), c.valid) << c.field << " " << c.typed;
+        EXPECT_EQ(fresh->prf_value(c.field, false), GwString()) << c.field << " " << c.typed;
+        EXPECT_EQ(fresh->prf_value(c.field, true), keptRaw) << c.field << " " << c.typed;
+    }
+}
+
 TEST_F(GwViewFamilyTest, StoringRefusedValuesKeepsThemAndGoesOn)
 {
     GwView* laser = page("Laser");
