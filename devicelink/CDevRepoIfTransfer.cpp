@@ -423,7 +423,10 @@ void CDevRepoIf::read_extra_groups(EwRepository* repository, DynGwStringPtrArray
         // A refusal is no command line: sent back, it would only be refused again.
         if (reply.isEmpty() || reply.contains(kReplyErr) || !reply_fits_group(id, reply))
             continue;
-        lines.appendString(reply);
+        // Behind a gateway the device answers without the channel prefix; the line keeps it, so
+        // that the download sends it back to the same device.
+        const bool prefixed = id.startsWith("{") && !reply.startsWith("{");
+        lines.appendString(prefixed ? reply.left(1) + id.left(kChannelPrefixLength) + reply.mid(1) : reply);
     }
 }
 

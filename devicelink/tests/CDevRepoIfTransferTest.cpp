@@ -363,6 +363,22 @@ TEST_F(Controller, WholeUploadAndDownloadThroughTheBaseTransfer)
     EXPECT_EQ(m_sChannel, "00");
 }
 
+TEST_F(Controller, GroupsOnlyADeviceBehindTheGatewayKnowsGoBackToIt)
+{
+    replies = {{"00:3?AQ", "3AQC5V2.0000"}, {"00:3?AP", "3AP00000AB,SZ,"}, {"01:3?AP", "3AP00000AB,EF,"},
+               {"02:3?AP", "3AP00000AB,"}, {"00:3?AB", "3ABX11"}, {"01:3?AB", "3ABX22"},
+               {"02:3?AB", "3ABX33"}, {"00:3?SZ", "3SZE2"}, {"01:3?EF", "3EFQ17"}};
+    ASSERT_TRUE(m_device->Initialize(m_link.get(), "11"));
+    auto repo = controllerRepo();
+    EwExtraCommands extras;
+    GwTest::queue_answer(17);
+    ASSERT_TRUE(m_device->Upload(repo.get(), nullptr, &extras));
+    log.clear();
+    EXPECT_TRUE(m_device->Download(repo.get(), &extras, 1));
+    EXPECT_NE(std::find(log.begin(), log.end(), "01:3EFQ17"), log.end());
+    EXPECT_FALSE(anyBoxContains(ErrorHandler::warning(62)));
+}
+
 TEST_F(Controller, SingleParametersThroughTheHelpId)
 {
     auto repo = controllerRepo();
