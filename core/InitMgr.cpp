@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #ifndef DXP_DEFAULT_DATA_DIR
@@ -49,9 +51,14 @@ bool isQuietStatus(platform::SettingsStatus status)
     return status == platform::SettingsStatus::Ok || status == platform::SettingsStatus::Missing;
 }
 
+// A time-out beyond the 32-bit range stays the largest one instead of wrapping to a short one;
+// a negative number keeps what it always gave (its 32-bit two's complement).
 unsigned readUnsigned(const GwString& value)
 {
-    return static_cast<unsigned>(value.toLongLong());
+    const long long number = value.toLongLong();
+    if (number > UINT32_MAX)
+        return UINT32_MAX;
+    return static_cast<unsigned>(std::max<long long>(number, INT32_MIN));
 }
 
 }  // namespace

@@ -53,6 +53,9 @@ TEST_F(InitMgrTest, IniLinesFollowTheExactKeyRules)
         {"TimeoutStandardPlus=5000;\n", 2000, true, true},
         {"TimeoutStandard=100\nTimeoutStandard=200\n", 200, true, true},
         {"TimeoutStandard=abc\n", 0, true, true},
+        {"TimeoutStandard=4294967295;\n", 4294967295u, true, true},
+        {"TimeoutStandard=4294967296;\n", 4294967295u, true, true},  // saturates, never wraps to 0
+        {"TimeoutStandard=99999999999999999999\n", 4294967295u, true, true},
         {"ImmediateConnect=no\n", 2000, false, true},
         {"ImmediateConnect=\n", 2000, true, true},
         {"ImmediateConnect=maybe\n", 2000, true, true},
