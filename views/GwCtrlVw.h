@@ -25,6 +25,8 @@ public:
     virtual void view_mapping_changed(bool mapped) { (void)mapped; }
 
     bool is_valid() const { return control() != nullptr; }
+    // A text buffer shared by all control views, for short texts built in place.
+    static char* StringTemp() { return string_temp; }
 
     bool install(GwCore* widget);
     bool uninstall();
@@ -33,6 +35,9 @@ public:
     // The control view a widget carries, null when none. Frames and tab pages carry views, not
     // control views, so they never answer.
     static GwCtrlVw* GET_VIEW_FROM(GwCore* widget);
+
+    static constexpr int kStringTempSize = 200;
+    static inline char string_temp[kStringTempSize] = {};
 
 private:
     GwCore* m_pcoWidget = nullptr;
