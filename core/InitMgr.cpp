@@ -51,6 +51,13 @@ bool isQuietStatus(platform::SettingsStatus status)
     return status == platform::SettingsStatus::Ok || status == platform::SettingsStatus::Missing;
 }
 
+// A file name in the system's bytes (the command line, the environment) as the kit's Latin-1
+// text, which is what every file operation of the suite converts back.
+GwString fromSystemName(const char* bytes)
+{
+    return GwString::fromQString(QFile::decodeName(bytes));
+}
+
 // A time-out beyond the 32-bit range stays the largest one instead of wrapping to a short one;
 // a negative number keeps what it always gave (its 32-bit two's complement).
 unsigned readUnsigned(const GwString& value)
@@ -87,7 +94,7 @@ GwString InitMgr::IniNameFromArguments(int argc, const char* const* argv)
     GwString name;
     for (int i = 1; i + 1 < argc; ++i)
         if (argv[i] && GwString(argv[i]) == "/INI")
-            name = argv[++i];
+            name = fromSystemName(argv[++i]);
     return name;
 }
 
@@ -102,8 +109,8 @@ GwString InitMgr::data_dir() const
         return m_sDataDir;
     const char* fromEnvironment = std::getenv("DXP_DATA_DIR");
     if (fromEnvironment && *fromEnvironment)
-        return fromEnvironment;
-    return DXP_DEFAULT_DATA_DIR;
+        return fromSystemName(fromEnvironment);
+    return fromSystemName(DXP_DEFAULT_DATA_DIR);
 }
 
 GwString InitMgr::data_file(const GwString& name) const

@@ -305,6 +305,29 @@ TEST_F(InitMgrTest, StoreFileIsReadableByConfigParserAndStaysInTheTestFolder)
     EXPECT_TRUE(out.contains("Recent File List|File0=/data/demo.scl")) << out.toStdString();
 }
 
+TEST_F(InitMgrTest, PathsFromTheCommandLineAndEnvironmentMayHoldUmlauts)
+{
+    // The command line and the environment give the system's bytes (UTF-8); files are opened with
+    // the kit's Latin-1 texts, so the names must arrive converted.
+    const QString folder = m_dir.filePath(QString::fromUtf8("J\u00fcrgen"));
+    ASSERT_TRUE(QDir().mkpath(folder + "/data"));
+    WriteFile(GwString::fromQString(folder + "/site.ini"), "TimeoutLong=4711;\n");
+    ASSERT_TRUE(QFile::copy(DXP_SOURCE_DIR "/data/statrepo.ini", folder + "/data/statrepo.ini"));
+
+    const QByteArray iniBytes = QFile::encodeName(folder + "/site.ini");
+    const char* argv[] = {"dxpmain", "/INI", iniBytes.constData()};
+    ASSERT_TRUE(m_settings.Init(InitMgr::IniNameFromArguments(3, argv)));
+    EXPECT_EQ(m_settings.TimeoutLong(), 4711u);
+
+    const QByteArray oldDataDir = qgetenv("DXP_DATA_DIR");
+    qputenv("DXP_DATA_DIR", QFile::encodeName(folder + "/data"));
+    m_settings.SetDataDir(GwString());
+    InitStaticRepo(m_settings.data_file("statrepo.ini"));
+    qputenv("DXP_DATA_DIR", oldDataDir);
+    ASSERT_NE(gb_StaticRepo, nullptr);
+    EXPECT_GT(gb_StaticRepo->size(), 0);
+}
+
 TEST(InitMgrArguments, IniNameFollowsTheSwitch)
 {
     const char* withName[] = {"dxpmain", "demo.scl", "/INI", "/etc/dxp/site.ini"};
