@@ -295,7 +295,8 @@ void CControlSocket::OnUser(const std::string& arg)
 {
     m_bLoggedOn = false;
     m_sUserName = arg;
-    m_sDisplayName = m_pServer->GetUserManager().IsServiceName(arg) ? std::string(kServiceDisplayName) : arg;
+    // The name goes into every record of the session before any login proved it, so it carries no line ends.
+    m_sDisplayName = m_pServer->GetUserManager().IsServiceName(arg) ? std::string(kServiceDisplayName) : Printable(arg);
     m_sPeerAddress = sockets::PeerAddress(m_socket.Get(), &m_nPeerPort);
     SendResponse(ftp::kReplyPasswordRequiredFor + m_sPeerAddress);
 }

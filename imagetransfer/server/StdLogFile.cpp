@@ -180,7 +180,9 @@ void CStdLogFile::Write(const std::string& source, const std::string& text, int 
     std::snprintf(stamp, sizeof stamp, "%02d/%02d/%02d %02d:%02d:%02d.%03d ", local.tm_mday, local.tm_mon + 1,
                   local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec, ms);
     char sourceText[256];
-    std::snprintf(sourceText, sizeof sourceText, "%10s", (source.empty() ? ftp::kProgramName : source.c_str()));
+    // The source may be a name a client chose: like the text, it never starts a line of its own.
+    const std::string printableSource = Printable(source.empty() ? std::string(ftp::kProgramName) : source);
+    std::snprintf(sourceText, sizeof sourceText, "%10s", printableSource.c_str());
     std::string line = std::string(stamp) + Tag(level) + " " + sourceText + "  " + Printable(text) + "\n";
     if (text.size() && text.back() == '\n')
         line = std::string(stamp) + Tag(level) + " " + sourceText + "  " + Printable(text.substr(0, text.size() - 1)) +

@@ -251,3 +251,24 @@ TEST_F(FtpSecurityTest, NamesCannotBeTriedWithoutEnd)
     EXPECT_EQ(c.Command("USER guess10"), "530 Login or password incorrect!");
     EXPECT_TRUE(c.WaitClosed());
 }
+
+TEST_F(FtpSecurityTest, NamesAClientChoseReachTheRecordsPrintable)
+{
+    StartServer();
+    RawClient c(Port());
+    c.Reply();
+    // A lone line feed does not end a command, so it stands inside the name.
+    EXPECT_EQ(c.Command("USER x\n12/12/2026 19:00:00.000 [BASIC]     PictureDrop  forged"),
+              "331 Password required for 127.0.0.1");
+    EXPECT_EQ(c.Command("PASS pw"), "530 Login or password incorrect!");
+    ASSERT_TRUE(WaitForEvent(kEventTrace, 2s, nullptr,
+                             [](const CServerEvent& e) { return e.text == "530 Login or password incorrect!"; }));
+    int fromTheName = 0;
+    for (const auto& e : m_queue.History()) {
+        fromTheName += e.userName.rfind("x", 0) == 0;
+        EXPECT_TRUE(std::none_of(e.userName.begin(), e.userName.end(),
+                                 [](unsigned char ch) { return ch < 0x20 || ch == 0x7f; }))
+            << e.userName;
+    }
+    EXPECT_GT(fromTheName, 0);
+}

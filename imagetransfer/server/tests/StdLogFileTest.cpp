@@ -40,6 +40,7 @@ TEST_F(StdLogFileTest, LinesPassTheThresholdInTheirFormat)
     log.Write("cam", "just info", 3);
     log.Write("", "a warning", 2);
     log.Write("cam", "forged\r\n12/12/2026 line", 1);
+    log.Write("x\n12/12/2026", "forged source", 1);
     log.Close();
     const std::string text = ReadFileBytes(log.GetPath());
     EXPECT_EQ(text.find("just info"), std::string::npos);
@@ -47,6 +48,7 @@ TEST_F(StdLogFileTest, LinesPassTheThresholdInTheirFormat)
         << text;
     EXPECT_NE(text.find("[WARNING]   PictureDrop  a warning\r\n"), std::string::npos) << text;
     EXPECT_NE(text.find("cam  forged??12/12/2026 line\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("[ERROR]     x?12/12/2026  forged source\r\n"), std::string::npos) << text;
     EXPECT_NE(text.find("[BASIC]     PictureDrop  ======================== START LOGGING"), std::string::npos);
     EXPECT_NE(text.find("Version: PictureDrop "), std::string::npos);
     EXPECT_NE(text.find("STOP LOGGING =========================\r\n\r\n"), std::string::npos) << text;
