@@ -410,15 +410,13 @@ bool CDevRepoIf::CheckValidBitAndGetCmdGroups()
     m_sCmdGroups.clear();  // a device that names no groups must not inherit the last device's list
     DeviceIntoParametrization(kModeParametrization);
     const GwString reply = UploadGroupFromDevice(kGroupList);
-    // Only a device that says so has its valid bit set: an unusable reply refuses nothing (the
-    // transfer then finds the broken link itself).
-    if (reply.contains(kReplyErr) || reply.length() <= 8) {
+    // Only a device that says so has its valid bit set: a reply too short to hold the bit refuses
+    // nothing (the transfer then finds the broken link itself). A reply that holds the bit but
+    // names no groups still counts.
+    if (reply.contains(kReplyErr) || reply.length() <= kValidBitIndex || reply.at(kValidBitIndex) == '0')
         m_bValidBit = false;
-    } else {
-        if (reply.at(4) == '0')
-            m_bValidBit = false;
-        m_sCmdGroups = reply.mid(8);
-    }
+    if (!reply.contains(kReplyErr) && reply.length() > kGroupListStart)
+        m_sCmdGroups = reply.mid(kGroupListStart);
     return m_bValidBit;
 }
 

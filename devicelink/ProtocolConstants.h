@@ -63,6 +63,8 @@ inline constexpr unsigned char kImageStart = 0x02;
 inline constexpr unsigned char kImageEnd = 0x03;
 inline constexpr unsigned long kStoreTimeoutMs = 50000;
 inline constexpr long long kSysMsgLogMaxBytes = 256 * 1024;
+inline constexpr int kValidBitIndex = 4;   // in the reply to the group list "3?AP"
+inline constexpr int kGroupListStart = 8;  // the comma-separated groups of that reply
 
 // ---- message numbers (sections "Errors" and "Warnings")
 namespace err {

@@ -178,6 +178,28 @@ TEST_F(LinkControl, ValidBitRefusesTheTransferAndWrongFamiliesAreNamed)
     EXPECT_TRUE(anyBoxContains("DXP705"));
 }
 
+TEST_F(LinkControl, ValidBitAsTheGroupListStatesIt)
+{
+    struct Case {
+        const char* reply;
+        bool validBit;
+        const char* groups;
+    };
+    const std::vector<Case> cases = {
+        {"3AP00000AB,", false, "AB,"},
+        {"3AP01000AB,", true, "AB,"},
+        {"3AP01000", true, ""},  // set, and no groups named
+        {"3AP00000", false, ""},
+        {"3ERR", false, ""},
+    };
+    for (const Case& c : cases) {
+        auto device = make("DXP73x");
+        bind(*device, tableDevice({{"3?AP", {c.reply}}}));
+        EXPECT_EQ(device->CheckValidBitAndGetCmdGroups(), c.validBit) << c.reply;
+        EXPECT_EQ(device->CmdGroups(), c.groups) << c.reply;
+    }
+}
+
 TEST_F(LinkControl, SoftwareVersionsCompareByNumber)
 {
     struct Case {
