@@ -158,20 +158,30 @@ bool CKWR755If::DownloadOneParameter(EwRepository* repository, const ControlPara
             return false;
         last = entry;
     }
-    if (last == kModeParameter && repository->value(last, true) != kModeValueKeepsOutputs) {
-        // A new controller mode: the outputs of every channel start from rest.
-        change_scanner_mode(kModeParametrization);
-        ask(kResetOutputs);
-        change_scanner_mode(kModeOperation);
-        for (const char* channel : {"01", "02"}) {
-            OpenGateway(channel, false);
-            change_scanner_mode(kModeParametrization);
-            ask(kResetTriggers);
-            change_scanner_mode(kModeOperation);
-        }
-        OpenGateway(kOwnChannel, false);
-    }
+    if (last == kModeParameter && repository->value(last, true) != kModeValueKeepsOutputs)
+        return reset_outputs();
     return true;
+}
+
+bool CKWR755If::reset_outputs()
+{
+    // A new controller mode: the outputs of every channel start from rest.
+    change_scanner_mode(kModeParametrization);
+    ask(kResetOutputs);
+    change_scanner_mode(kModeOperation);
+    bool reached = true;
+    for (const char* channel : {"01", "02"}) {
+        // A device out of reach is skipped: its reset would reach the controller instead.
+        if (!OpenGateway(channel, false)) {
+            reached = false;
+            continue;
+        }
+        change_scanner_mode(kModeParametrization);
+        ask(kResetTriggers);
+        change_scanner_mode(kModeOperation);
+    }
+    OpenGateway(kOwnChannel, false);
+    return reached;
 }
 
 int CKWR755If::StoreParameterPermanent(EwRepository*)

@@ -45,5 +45,8 @@ private:
     // Switches the gateway to the channel unless it is current (mode "11" before, `mode` after);
     // false when the switch failed.
     bool route_to(const GwString& channel, const GwString& mode);
+    // After a change of the controller mode: outputs and triggers of every channel back to rest;
+    // false when a channel could not be reached.
+    bool reset_outputs();
     GwString ask(const GwString& telegram) { return Command(telegram, true); }
 };

@@ -404,6 +404,14 @@ TEST_F(Controller, SingleParametersThroughTheHelpId)
     EXPECT_TRUE(m_device->DownloadOneParameter(repo.get(), ControlParam{"", "{00}SZE"}));
     for (const char* expected : {"00:3SZE2", "00:3OMR0000", "01:3TRO0000", "02:3TRO0000"})
         EXPECT_NE(std::find(log.begin(), log.end(), expected), log.end()) << expected;
+
+    // A device behind the gateway out of reach: its reset must not reach the controller instead.
+    log.clear();
+    m_sBroken = "01";
+    EXPECT_FALSE(m_device->DownloadOneParameter(repo.get(), ControlParam{"", "{00}SZE"}));
+    EXPECT_EQ(std::count(log.begin(), log.end(), "00:3TRO0000"), 0);
+    EXPECT_NE(std::find(log.begin(), log.end(), "02:3TRO0000"), log.end());
+    EXPECT_EQ(m_sChannel, "00");
 }
 
 TEST_F(Controller, PermanentStorageOnEveryChannel)
