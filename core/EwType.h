@@ -29,6 +29,11 @@ public:
     // Stores v as profile value when IsValid accepts it; raw ignored by the base.
     virtual bool set_prf_value(const GwString& v, bool raw);
     virtual GwString prf_value_str(bool raw) const;
+    // The profile value exactly as held, and putting it back without a check: a range check
+    // borrows the profile value as scratch and must leave it as it was, even an empty value
+    // that no check of the type accepts.
+    const GwString& stored_prf_value() const { return m_sPrfValue; }
+    void restore_prf_value(const GwString& held) { m_sPrfValue = held; }
     // Blocked: returns true and stores nothing. Otherwise stores v when IsValid accepts it.
     virtual bool set_value(const GwString& v, bool raw);
     virtual GwString value_str(bool raw) const;

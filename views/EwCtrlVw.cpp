@@ -1,6 +1,7 @@
 #include "views/EwCtrlVw.h"
 
 #include "core/EwRepository.h"
+#include "core/EwType.h"
 #include "kit/GwCore.h"
 #include "kit/GwRcMgr.h"
 #include "views/GwView.h"
@@ -29,17 +30,6 @@ void paintOne(GwCore* widget, GwPixel colour, bool defaultColour)
         widget->set_foreground(GwString());
     else
         widget->set_foreground(colour);
-}
-
-// The profile value served as scratch for a check. Some kept texts do not survive the way back in
-// device form (an empty hex byte reads "00" there and would be stored as "00"), so the display form
-// goes back when the device form did not give the kept value again.
-void restoreProfileValue(EwRepository* repository, const GwString& name, const GwString& kept,
-                         const GwString& keptShown)
-{
-    repository->set_prf_value(name, kept, true);
-    if (repository->prf_value(name, true) != kept || repository->prf_value(name, false) != keptShown)
-        repository->set_prf_value(name, keptShown, false);
 }
 
 }  // namespace
@@ -147,14 +137,16 @@ bool EwCtrlVw::CheckRange(EwRepository* repository)
     if (!repository)
         return false;
     const GwString name = DataBaseID();
-    const GwString kept = repository->prf_value(name, true);
-    const GwString keptShown = repository->prf_value(name, false);
+    // The profile value serves as scratch for the check and goes back exactly as it was.
+    EwType* parameter = repository->GetTypePtr(name);
+    const GwString held = parameter ? parameter->stored_prf_value() : GwString();
     const bool accepted = repository->set_prf_value(name, value(), false);
     if (accepted)
         ResetHighLight();
     else
         HighLightError();
-    restoreProfileValue(repository, name, kept, keptShown);
+    if (parameter)
+        parameter->restore_prf_value(held);
     UpdateFriendView();
     return accepted;
 }

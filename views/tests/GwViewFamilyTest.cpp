@@ -158,16 +158,21 @@ TEST_F(GwViewFamilyTest, RangeCheckLeavesAnEmptyProfileValueAsItWas)
         {"Host", "SPB", "G1", false},
         {"Output", "TFA", "CR", true},
         {"Output", "TFA", "NOPE", false},
+        {"Laser", "LKX", "0100", true},
+        {"Laser", "LKX", "3000", false},
     };
     for (const Case& c : cases) {
         FamilyPage page(c.dialog, m_pParent, fresh.get());
         GwCore* field = page.child(c.field);
         ASSERT_NE(field, nullptr) << c.field;
+        ASSERT_NE(fresh->GetTypePtr(c.field), nullptr) << c.field;
+        ASSERT_EQ(fresh->GetTypePtr(c.field)->stored_prf_value(), GwString()) << c.field;
         const GwString keptRaw = fresh->prf_value(c.field, true);
-        ASSERT_EQ(fresh->prf_value(c.field, false), GwString()) << c.field;
+        const GwString keptShown = fresh->prf_value(c.field, false);
         ASSERT_TRUE(field->set_text(c.typed)) << c.field << " " << c.typed;
         EXPECT_EQ(page.CheckRange(field, nullptr, fresh.get()), c.valid) << c.field << " " << c.typed;
-        EXPECT_EQ(fresh->prf_value(c.field, false), GwString()) << c.field << " " << c.typed;
+        EXPECT_EQ(fresh->GetTypePtr(c.field)->stored_prf_value(), GwString()) << c.field << " " << c.typed;
+        EXPECT_EQ(fresh->prf_value(c.field, false), keptShown) << c.field << " " << c.typed;
         EXPECT_EQ(fresh->prf_value(c.field, true), keptRaw) << c.field << " " << c.typed;
     }
 }
