@@ -38,7 +38,7 @@ bool MakeAddress(const std::string& text, int port, sockaddr_in& addr)
 }
 
 // A hidden name beside the target that no reader takes for a finished image.
-int CreateTempFile(const std::string& folder, const std::string& fileName, std::string& tempPath)
+int CreateTempFile(int folderFd, const std::string& fileName, std::string& tempName)
 {
     static thread_local std::mt19937 random(std::random_device {}());
     for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
@@ -46,8 +46,8 @@ int CreateTempFile(const std::string& folder, const std::string& fileName, std::
         std::snprintf(suffix, sizeof suffix, ".%06x.part", static_cast<unsigned>(random() & 0xffffff));
         // The hidden name is longer than the real one; a name near the limit is shortened so that it fits.
         const std::size_t room = kMaxFileNameBytes - 1 - std::strlen(suffix);
-        tempPath = folder + "." + fileName.substr(0, room) + suffix;
-        const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        tempName = "." + fileName.substr(0, room) + suffix;
+        const int fd = ::openat(folderFd, tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
@@ -198,7 +198,8 @@ bool CDataSocket::OpenUploadFile()
     m_nReceived = 0;
     m_sFileName = GetFileNameWithExt(m_sData);
     m_sFolder = GetFolderPath(m_sData);
-    int fd = CreateTempFile(m_sFolder, m_sFileName, m_sTempPath);
+    m_folder.Reset(::open(m_sFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    int fd = m_folder.IsValid() ? CreateTempFile(m_folder.Get(), m_sFileName, m_sTempName) : -1;
     if (fd < 0) {
         // A folder that refuses the file: keep the image in a "Temp" folder beside it.
         const std::string fallback = m_sFolder + kTempFolderName + "/";
@@ -208,26 +209,27 @@ bool CDataSocket::OpenUploadFile()
         struct stat st {};
         if (::lstat(fallback.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
             m_sFolder = fallback;
-            fd = CreateTempFile(m_sFolder, m_sFileName, m_sTempPath);
+            m_folder.Reset(::open(m_sFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            fd = m_folder.IsValid() ? CreateTempFile(m_folder.Get(), m_sFileName, m_sTempName) : -1;
         }
         if (fd < 0) {
             m_pOwner->Trace(ftp::kLevelError, ftp::kLevelError, std::string("Couldn't write to ") + kTempFolderName + "!");
-            m_sTempPath.clear();
+            m_sTempName.clear();
+            m_folder.Reset();
             return false;
         }
     }
-    m_sFinalPath = m_sFolder + m_sFileName;
     m_file.Reset(fd);
     return true;
 }
 
 void CDataSocket::DiscardUploadFile()
 {
-    if (m_sTempPath.empty())
+    if (m_sTempName.empty())
         return;
     m_file.Reset();
-    ::unlink(m_sTempPath.c_str());
-    m_sTempPath.clear();
+    ::unlinkat(m_folder.Get(), m_sTempName.c_str(), 0);
+    m_sTempName.clear();
 }
 
 // ---- events ----
@@ -454,13 +456,13 @@ bool CDataSocket::FinishUpload()
 {
     // The file gets its name only now, complete; whoever sees the name sees the whole image.
     const bool closed = ::close(m_file.Release()) == 0;
-    if (!closed || ::rename(m_sTempPath.c_str(), m_sFinalPath.c_str()) != 0) {
+    if (!closed || ::renameat(m_folder.Get(), m_sTempName.c_str(), m_folder.Get(), m_sFileName.c_str()) != 0) {
         DiscardUploadFile();
         m_pOwner->SendResponse(ftp::kReplyCantAccessFile);
         m_pOwner->PostCounter(ftp::kCounterTransferFailures, 1);
         return false;
     }
-    m_sTempPath.clear();
+    m_sTempName.clear();
     m_pOwner->SendResponse(ftp::kReplyTransferComplete);
     m_pOwner->Trace(ftp::kLevelTransfer, ftp::kLevelTransfer, TimingLine(true, m_nReceived));
     m_pOwner->PostCounter(ftp::kCounterFilesReceived, 1);
@@ -471,7 +473,7 @@ bool CDataSocket::FinishUpload()
 void CDataSocket::AbortUpload()
 {
     m_transferWatch.Stop();
-    if (!m_sTempPath.empty()) {
+    if (!m_sTempName.empty()) {
         DiscardUploadFile();
         m_pOwner->Trace(ftp::kLevelError, ftp::kLevelError, TimingLine(true, m_nReceived));
     }

@@ -78,7 +78,8 @@ private:
     std::string m_sData;
     std::string m_sFolder;        // upload folder with its trailing separator
     std::string m_sFileName;
-    std::string m_sTempPath;      // where an upload is written until it is complete
-    std::string m_sFinalPath;
+    // The upload's folder stays open, so that an upload whose folder is renamed meanwhile still lands in it.
+    CSocketHandle m_folder;
+    std::string m_sTempName;      // the name an upload has in its folder until it is complete
     std::uint32_t m_nCreateTime = 0, m_nConnectTime = 0, m_nTransferTime = 0, m_nCloseTime = 0;
 };

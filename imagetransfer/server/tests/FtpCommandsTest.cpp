@@ -383,3 +383,33 @@ TEST_F(FtpCommandsTest, WriteFailureLeavesNoPartialFile)
     EXPECT_GE(m_server->GetCounters().transferFailures, 1u);
     EXPECT_EQ(c.Command("NOOP"), "200 OK");
 }
+
+TEST_F(FtpCommandsTest, UploadFollowsItsFolderWhenAnotherSessionRenamesIt)
+{
+    const std::string home = AddAccount("cam", "pw");
+    fs::create_directory(home + "/a");
+    StartServer();
+    const char* script = R"PY(
+import ftplib, sys, time, os
+port, home = int(sys.argv[1]), sys.argv[2]
+up = ftplib.FTP()
+up.connect('127.0.0.1', port, timeout=10)
+up.login('cam', 'pw')
+conn = up.transfercmd('STOR a/z.jpg')
+conn.sendall(b'1' * 50000)
+for _ in range(200):
+    if any(n.endswith('.part') for n in os.listdir(home + '/a')): break
+    time.sleep(0.02)
+other = ftplib.FTP()
+other.connect('127.0.0.1', port, timeout=10)
+other.login('cam', 'pw')
+print(other.rename('a', 'b'))
+conn.sendall(b'2' * 50000)
+conn.close()
+print(up.voidresp())
+)PY";
+    const auto r = RunPython(script, {std::to_string(Port()), home});
+    EXPECT_EQ(r.output, "250 file renamed successfully\n226 Transfer complete\n") << r.output;
+    EXPECT_EQ(ListTree(home), std::vector<std::string> {"b/z.jpg"});
+    EXPECT_EQ(ReadFileBytes(home + "/b/z.jpg"), std::string(50000, '1') + std::string(50000, '2'));
+}
