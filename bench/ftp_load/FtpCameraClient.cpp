@@ -166,13 +166,18 @@ int CFtpCameraClient::OpenPassiveData()
 int CFtpCameraClient::OpenActiveListener()
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    // Thousands of finished data connections per minute wait out TIME_WAIT on our side; without
+    // this, the free ports run out long before a run ends.
+    const int one = 1;
+    if (fd >= 0)
+        ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
     sockaddr_in addr = Loopback(0);
     socklen_t len = sizeof addr;
     if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 1) != 0 ||
         ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
         if (fd >= 0)
             ::close(fd);
-        Fail("active listener");
+        Fail(std::string("active listener: ") + std::strerror(errno));
         return -1;
     }
     const int port = ntohs(addr.sin_port);

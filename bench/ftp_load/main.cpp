@@ -167,8 +167,9 @@ std::vector<CLoadConfig> Configurations(const Options& o)
     out.push_back({"N=" + std::to_string(kMaxUsers + 1) + " (refusal)", kMaxUsers + 1, SessionMode::Persistent, true,
                    true, o.duration});
     const std::string v = std::to_string(o.variantCameras);
-    out.push_back({"N=" + v + " session/reading", o.variantCameras, SessionMode::PerReading, true, false, o.duration});
+    // Last, as it leaves the most connections in TIME_WAIT behind.
     out.push_back({"N=" + v + " active", o.variantCameras, SessionMode::Persistent, false, false, o.duration});
+    out.push_back({"N=" + v + " session/reading", o.variantCameras, SessionMode::PerReading, true, false, o.duration});
     return out;
 }
 

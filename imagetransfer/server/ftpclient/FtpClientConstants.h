@@ -8,7 +8,6 @@ namespace ftpclient {
 inline constexpr int kMaxFilesPerCycle = 20;
 // A file time at or below this fetches the files of a cycle back to back.
 inline constexpr int kFileTimeImmediateMs = 30;
-inline constexpr int kContextNumber = 42;
 
 // Time-outs of the session, the control connection and one file.
 inline constexpr long kConnectTimeoutMs = 5000;

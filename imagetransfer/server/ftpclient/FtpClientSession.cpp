@@ -362,6 +362,7 @@ bool CFtpClientSession::ListFiles(std::vector<std::string>& paths, std::vector<s
     list.path = RemoteFolder("/");
     list.write = CollectListing;
     list.writeData = &buffer;
+    list.firstByteLimitMs = kConnectTimeoutMs;
     list.stallLimitMs = kConnectTimeoutMs;
     if (const int code = Perform(list); code != CURLE_OK) {
         m_nLastError = list.timedOut ? kErrorTimeout : code;

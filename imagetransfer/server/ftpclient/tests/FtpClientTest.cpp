@@ -1,11 +1,13 @@
 // The pull client against real, independent FTP servers on loopback: vsftpd and pyftpdlib.
 
+#include "imagetransfer/server/IcmpPing.h"
 #include "imagetransfer/server/ftpclient/FTPClientThread.h"
 #include "imagetransfer/server/ftpclient/FtpClientConstants.h"
 #include "imagetransfer/server/ftpclient/peers/FtpPeerServer.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -89,6 +91,8 @@ protected:
         fs::create_directories(m_sHome);
         if (const std::string why = CFtpPeerServer::Unavailable(m_kind); !why.empty())
             GTEST_SKIP() << why;
+        if (!CIcmpPing().IsReady())
+            GTEST_SKIP() << "no ICMP socket here: the client pings the camera before it logs in";
     }
 
     void TearDown() override
@@ -299,10 +303,11 @@ TEST_P(FtpClientTest, EmptyFileFailsAndIsTriedAgainNextCycle)
     EXPECT_FALSE(fs::exists(Received().at(0).folder + "empty.jpg"));
 }
 
-TEST_P(FtpClientTest, WrongPasswordReportsLoginFailureAndRetries)
+// vsftpd's anonymous login takes any password, so only pyftpdlib can refuse one.
+class FtpClientLoginTest : public FtpClientTest {};
+
+TEST_P(FtpClientLoginTest, WrongPasswordReportsLoginFailureAndRetries)
 {
-    if (m_kind == FtpPeerKind::Vsftpd)
-        GTEST_SKIP() << "vsftpd's anonymous login takes any password";
     PutFiles(1);
     StartPeer();
     CUser account = Account(true);
@@ -312,6 +317,33 @@ TEST_P(FtpClientTest, WrongPasswordReportsLoginFailureAndRetries)
     m_client->Stop();
     EXPECT_TRUE(Received().empty());
     EXPECT_TRUE(fs::exists(m_sCamera + "/img_00.jpg"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pyftpdlib, FtpClientLoginTest,
+                         ::testing::Values(PeerCase {FtpPeerKind::Pyftpdlib, true}), CaseName);
+
+TEST_P(FtpClientTest, DownloadAcrossTheFullHourGoesToTheNextHourFolder)
+{
+    const auto files = PutFiles(2);
+    StartPeer();
+    const std::time_t start = std::time(nullptr);
+    std::atomic<std::time_t> now {start};
+    CUser account = Account(true, 1000);
+    m_client = CFTPClientThread::CreateForAccount(account, &m_queue);
+    CFtpClientConfig config = m_client->Session().Config();
+    config.remoteRoot = m_sRemoteRoot;
+    m_client->Session().UpdateConfig(config);
+    m_client->SetClock([&now] { return now.load(); });
+    ASSERT_TRUE(m_client->Start());
+    ASSERT_TRUE(WaitReceived({"img_00.jpg"}, 1));
+    now = start + 3600;  // the next file waits a whole second: it falls after this
+    ASSERT_TRUE(WaitReceived({"img_01.xml"}, 1));
+    m_client->Stop();
+    const auto received = Received();
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_EQ(received[0].folder, m_sHome + "/" + HourFolder(start));
+    EXPECT_EQ(received[1].folder, m_sHome + "/" + HourFolder(start + 3600));
+    EXPECT_EQ(ReadAll(received[1].folder + "img_01.xml"), files.at("img_01.xml"));
 }
 
 TEST_P(FtpClientTest, ServerStoppedMidCycleLogsInAgainAndResumes)
@@ -349,6 +381,8 @@ TEST(FtpClientSessionTest, StalledRetrFailsWithTimeOut)
 {
     if (const std::string why = CFtpPeerServer::Unavailable(FtpPeerKind::Pyftpdlib); !why.empty())
         GTEST_SKIP() << why;
+    if (!CIcmpPing().IsReady())
+        GTEST_SKIP() << "no ICMP socket here";
     std::string temp = (fs::temp_directory_path() / "pdstall.XXXXXX").string();
     ASSERT_NE(::mkdtemp(temp.data()), nullptr);
     WriteAll(temp + "/stall.jpg", Bytes(4000, 1));
