@@ -130,11 +130,13 @@ CDevConnection::RequestScope::~RequestScope()
 CDevConnection::SynchronScope::SynchronScope(CDevConnection& connection)
     : m_rConnection(connection), m_byOldMode(connection.GetMode())
 {
+    ++m_rConnection.m_nSynchronDepth;
     m_rConnection.SetMode(devlink::kModeSynchron);
 }
 
 CDevConnection::SynchronScope::~SynchronScope()
 {
+    --m_rConnection.m_nSynchronDepth;
     m_rConnection.SetMode(m_byOldMode);
 }
 
@@ -356,6 +358,10 @@ void CDevConnection::RestartRequestTimer(int ms)
 
 void CDevConnection::StopRequestTimer()
 {
+    // The timer is the outer request's only way out: stopped here, a device that never answers it
+    // would hold that request forever.
+    if (m_nSynchronDepth > 1)
+        return;
     mg_dwTimeoutLeft = 0;
     if (m_pcoFrame)
         m_pcoFrame->stop_timer();

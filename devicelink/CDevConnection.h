@@ -129,7 +129,8 @@ protected:
         CDevConnection& m_rConnection;
     };
 
-    // Synchronous mode for the life of the scope; the old mode comes back on every exit.
+    // Synchronous mode for the life of the scope; the old mode comes back on every exit. Scopes
+    // nest when a handler run during a request's wait starts a request of its own.
     class SynchronScope {
     public:
         explicit SynchronScope(CDevConnection& connection);
@@ -150,6 +151,7 @@ protected:
     bool StartRequestTimer(std::uint32_t ms);
     // After a character: the request now ends after this much silence.
     void RestartRequestTimer(int ms);
+    // Leaves the time-out running while an enclosing request still waits on it.
     void StopRequestTimer();
 
     void DumpLine(const char* prefix, const GwString& text);
@@ -192,6 +194,7 @@ private:
     std::unique_ptr<std::FILE, FileCloser> m_pDump;
     bool m_bError = false;
     int m_nRequestDepth = 0;
+    int m_nSynchronDepth = 0;
     bool m_bDeletePending = false;
     bool m_bDeletionScheduled = false;
 

@@ -101,6 +101,55 @@ TEST_F(TcpLinkTest, ReplyPastTheTimeoutEndsTheReadEmptyAndComesWithTheNextPoll)
     EXPECT_EQ(rec().telegrams(), std::vector<GwString>{framed("11")});
 }
 
+namespace {
+
+// A request a dialog's timer sends while another request of the same link waits for its reply.
+struct NestedRequest {
+    CDevConnection* connection = nullptr;
+    GwString reply;
+    bool guardFired = false;
+};
+
+int sendNestedRequest(GwCore* w, GwEvent*, const GwUD& ud)
+{
+    w->stop_timer();
+    auto* nested = ud.pointer_as<NestedRequest>();
+    nested->reply = nested->connection->WriteReadFramed("11");
+    return 1;
+}
+
+// Ends a request that nothing else would end, so that a test cannot hang.
+int endStuckRequest(GwCore* w, GwEvent*, const GwUD& ud)
+{
+    w->stop_timer();
+    auto* nested = ud.pointer_as<NestedRequest>();
+    nested->guardFired = true;
+    nested->connection->Enable(false);
+    return 1;
+}
+
+}  // namespace
+
+TEST_F(TcpLinkTest, RequestInsideAnotherRequestsWaitLeavesItsTimeoutRunning)
+{
+    connect();
+    CDevConnection::SetTimeout(300);
+    m_sim->failNext(sim::SimFault::Silent);
+    NestedRequest nested;
+    nested.connection = m_conn.get();
+    GwCore dialog(GwKind::Frame, "DLG");
+    dialog.add_callback(GwCB_TIMER, &sendNestedRequest, GwUD(static_cast<void*>(&nested)));
+    dialog.start_timer(50);
+    GwCore guard(GwKind::Frame, "GUARD");
+    guard.add_callback(GwCB_TIMER, &endStuckRequest, GwUD(static_cast<void*>(&nested)));
+    guard.start_timer(5000);
+
+    EXPECT_EQ(m_conn->WriteReadFramed("11"), "");
+    EXPECT_EQ(nested.reply, "11");
+    EXPECT_TRUE(m_conn->TimeoutReached());
+    EXPECT_FALSE(nested.guardFired) << "the outer request waited on after the inner one had ended";
+}
+
 TEST_F(TcpLinkTest, UnsolicitedTelegramsReachEveryReceiveCallbackInSlotOrder)
 {
     connect();
