@@ -202,6 +202,7 @@ CRS232Connection::Access CRS232Connection::FetchArrived()
     QByteArray received;
     const Access access = CheckOwnerOnly(m_pServer->readStr(devlink::kPollReadMs, kFetchChunk, received));
     m_sFetched += fromBytes(received);
+    m_bNothingArrived = m_sFetched.isEmpty();
     return access;
 }
 
@@ -262,10 +263,14 @@ bool CRS232Connection::MayRead(bool silent)
 
 int CRS232Connection::ReadChar(int timeoutMs)
 {
-    if (m_sFetched.isEmpty())
+    const bool waits = timeoutMs > devlink::kPollReadMs;
+    // Right after a read that found nothing a waiting read goes straight to its wait, which ends at
+    // once for a character that is there; after a character, what followed it is taken in one go.
+    if (m_sFetched.isEmpty() && !(waits && m_bNothingArrived))
         m_sFetched = ServerRead(devlink::kPollReadMs, kFetchChunk);
-    if (m_sFetched.isEmpty() && timeoutMs > devlink::kPollReadMs)
+    if (m_sFetched.isEmpty() && waits)
         m_sFetched = ServerRead(timeoutMs, kWaitChunk);
+    m_bNothingArrived = m_sFetched.isEmpty();
     if (m_sFetched.isEmpty())
         return -1;
     const auto c = static_cast<std::uint8_t>(m_sFetched[0]);

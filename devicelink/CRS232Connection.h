@@ -99,6 +99,8 @@ private:
     bool m_bLateData = false;
     // Characters fetched from the server but not yet taken by a read.
     GwString m_sFetched;
+    // The last fetch found nothing at the server.
+    bool m_bNothingArrived = false;
     std::shared_ptr<Watchdog> m_pWatchdog;
     std::thread m_thread;
 };

@@ -9,6 +9,8 @@
 #include "devicelink/tests/LinkPrivateBus.h"
 #include "portserver/client/CFanlinkClient.h"
 
+#include <functional>
+
 using namespace linktest;
 
 namespace {
@@ -86,8 +88,29 @@ TEST_F(SerialLinkTest, FramedRequestGetsItsReplyAndBothAreDispatched)
 TEST_F(SerialLinkTest, ReplySplitOverTwoWritesIsOneTelegram)
 {
     connect();
-    m_sim->failNext(sim::SimFault::Split);
+    // The simulator's own pause; the second half arriving while the first is taken; a pause
+    // longer than one wait of the read.
+    for (const int pauseMs : {0, 1, 30}) {
+        rec().clear();
+        m_sim->failNext(sim::SimFault::Split, pauseMs);
+        EXPECT_EQ(m_conn->WriteReadFramed("11"), "11") << pauseMs;
+        EXPECT_EQ(rec().telegrams(), std::vector<GwString>{framed("11")}) << pauseMs;
+        EXPECT_TRUE(rec().errors.empty()) << pauseMs;
+    }
+}
+
+TEST_F(SerialLinkTest, TelegramsThatCameTogetherAreReadOneByOneAndNoneIsLost)
+{
+    connect();
+    // One write: the three arrive at once and are fetched together.
+    m_sim->injectRaw(framed("0042SYS-INFO one").str() + framed("0042SYS-INFO two").str()
+                     + framed("0042SYS-INFO three").str());
+    EXPECT_EQ(m_conn->ReadFramed(), "0042SYS-INFO one");
+    EXPECT_EQ(m_conn->ReadFramed(), "0042SYS-INFO two");
+    // What is left is handed on before the next request, not purged.
     EXPECT_EQ(m_conn->WriteReadFramed("11"), "11");
+    EXPECT_EQ(rec().telegrams(), (std::vector<GwString>{framed("0042SYS-INFO one"), framed("0042SYS-INFO two"),
+                                                         framed("0042SYS-INFO three"), framed("11")}));
     EXPECT_TRUE(rec().errors.empty());
 }
 
@@ -217,6 +240,31 @@ TEST_F(SerialLinkTest, HigherClientTakesThePortOverAndGivesItBack)
     EXPECT_EQ(m_conn->WriteReadFramed("11"), "11");
 }
 
+TEST_F(SerialLinkTest, EveryAccessOfATakenPortSaysSoOnceAndBlocksTheLink)
+{
+    connect();
+    auto assistant = otherClient(devlink::kClientAssistant);
+    const struct {
+        const char* name;
+        std::function<void(CDevConnection&)> access;
+    } cases[] = {
+        {"framed read", [](CDevConnection& c) { EXPECT_EQ(c.ReadFramed(), ""); }},
+        {"framed write", [](CDevConnection& c) { c.WriteFramed("11"); }},
+        {"poll", [](CDevConnection& c) { EXPECT_EQ(c.AsyncReceive(), 0); }},
+        {"unframed read", [](CDevConnection& c) { EXPECT_EQ(c.Read(), ""); }},
+    };
+    for (const auto& c : cases) {
+        // The same port and line: the link is unblocked without reopening, and still not the owner.
+        EXPECT_TRUE(m_conn->Initialise(portParameters())) << c.name;
+        rec().clear();
+        c.access(*m_conn);
+        EXPECT_EQ(rec().errors, std::vector<GwString>{notOwnerText(GwString(m_sim->ptyPath()))}) << c.name;
+        EXPECT_TRUE(m_conn->HasError()) << c.name;
+        EXPECT_TRUE(rec().sent.empty()) << c.name;
+    }
+    EXPECT_TRUE(m_sim->receivedTelegrams().empty());
+}
+
 TEST_F(SerialLinkTest, WatchdogKeepsAnIdleConnectionOwnerOfItsPort)
 {
     connect();
@@ -239,6 +287,8 @@ TEST_F(SerialLinkTest, PortNoneClosesThePort)
     EXPECT_TRUE(rec().errors.empty());
     m_conn->WriteFramed("11");
     EXPECT_TRUE(rec().sent.empty());
+    EXPECT_EQ(m_conn->ReadFramed(), "");
+    EXPECT_TRUE(rec().errors.empty());
     // Another client of the same type now gets the port at once.
     auto second = otherClient(devlink::kClientMain);
     bool owner = false;
