@@ -34,12 +34,15 @@ int CPort::join(CPortConnection& connection, bool reopen)
         || (reopen && connection.type() == m_owner->type());
     if (!takes)
         return kOk;
+    if (m_owner)
+        m_device->cancel(m_owner, kErrNoAccess);
     m_owner = &connection;
     return setUp();
 }
 
 void CPort::leave(CPortConnection& connection)
 {
+    m_device->cancel(&connection, kErrNotAssigned);
     listOf(connection).remove(&connection);
     if (m_owner != &connection)
         return;

@@ -142,7 +142,7 @@ void CPortConnection::read(std::int32_t timeoutMs, std::int32_t byteCount, ReadD
         return done(kInvalidArgument, {});
     if (byteCount == 0)
         return done(kOk, {});
-    m_port->device().read(timeoutMs, byteCount, std::move(done));
+    m_port->device().read(this, timeoutMs, byteCount, std::move(done));
 }
 
 void CPortConnection::write(std::int32_t byteCount, const Bytes& buffer, WriteDone done)
@@ -154,7 +154,7 @@ void CPortConnection::write(std::int32_t byteCount, const Bytes& buffer, WriteDo
         return done(kInvalidArgument);
     if (byteCount == 0)
         return done(kOk);
-    m_port->device().write(Bytes(buffer.begin(), buffer.begin() + byteCount), std::move(done));
+    m_port->device().write(this, Bytes(buffer.begin(), buffer.begin() + byteCount), std::move(done));
 }
 
 void CPortConnection::writeStr(const Bytes& text, WriteDone done)

@@ -10,6 +10,9 @@
 
 namespace fanlink {
 
+// Who asked for a transfer, so that the transfers of a connection can end with its hold on the port.
+using Requester = const void*;
+
 // One open serial device. Destroying it purges and closes the device; transfers still
 // pending then complete with their error code.
 class SerialDevice {
@@ -22,9 +25,13 @@ public:
     virtual int purge() = 0;
     // Waits at most timeoutMs for count bytes (count > 0): kOk with all of them, kShort with
     // fewer, kErrRead on a device failure.
-    virtual void read(int timeoutMs, int count, ReadDone done) = 0;
+    virtual void read(Requester requester, int timeoutMs, int count, ReadDone done) = 0;
     // Writes every byte (not empty): kOk, or kErrWrite when the device fails or takes fewer.
-    virtual void write(Bytes data, WriteDone done) = 0;
+    virtual void write(Requester requester, Bytes data, WriteDone done) = 0;
+    // Ends every transfer of that requester, queued or running, with result. A connection that
+    // has left its port or lost it must neither hold up the new owner's transfers nor take the
+    // bytes that arrive for it.
+    virtual void cancel(Requester requester, int result) = 0;
 };
 
 class SerialBackend {

@@ -134,10 +134,7 @@ void CPortWorker::closePort()
     m_timer->stop();
     while (!m_queue.empty()) {
         Transfer& t = m_queue.front();
-        if (t.isRead)
-            deliverRead(t.readDone, kErrRead, {});
-        else
-            deliverWrite(t.writeDone, kErrWrite);
+        complete(t, t.isRead ? kErrRead : kErrWrite);
         m_queue.pop_front();
     }
     m_active = false;
@@ -149,9 +146,10 @@ void CPortWorker::closePort()
     }
 }
 
-void CPortWorker::enqueueRead(int timeoutMs, int count, ReadDone done)
+void CPortWorker::enqueueRead(Requester requester, int timeoutMs, int count, ReadDone done)
 {
     Transfer t;
+    t.requester = requester;
     t.timeoutMs = timeoutMs;
     t.count = count;
     t.readDone = std::move(done);
@@ -159,15 +157,34 @@ void CPortWorker::enqueueRead(int timeoutMs, int count, ReadDone done)
     startNext();
 }
 
-void CPortWorker::enqueueWrite(Bytes data, WriteDone done)
+void CPortWorker::enqueueWrite(Requester requester, Bytes data, WriteDone done)
 {
     Transfer t;
+    t.requester = requester;
     t.isRead = false;
     t.count = static_cast<int>(std::min<size_t>(data.size(), std::numeric_limits<int>::max()));
     t.data = std::move(data);
     t.writeDone = std::move(done);
     m_queue.push_back(std::move(t));
     startNext();
+}
+
+void CPortWorker::cancel(Requester requester, int result)
+{
+    const auto waitingBegin = m_queue.begin() + (m_active ? 1 : 0);
+    for (auto it = waitingBegin; it != m_queue.end();) {
+        if (it->requester != requester) {
+            ++it;
+            continue;
+        }
+        complete(*it, result);
+        it = m_queue.erase(it);
+    }
+    if (!m_active || m_queue.front().requester != requester)
+        return;
+    if (!m_queue.front().isRead && m_port)
+        m_port->clear(QSerialPort::Output);  // unsent bytes of a former owner must not reach the device
+    finish(result);
 }
 
 void CPortWorker::startNext()
@@ -257,12 +274,17 @@ void CPortWorker::finish(int result)
     Transfer t = std::move(m_queue.front());
     m_queue.pop_front();
     m_active = false;
-    if (t.isRead)
-        deliverRead(t.readDone, result, result == kErrRead ? Bytes{} : std::move(t.data));
-    else
-        deliverWrite(t.writeDone, result);
+    complete(t, result);
     // Later transfers start from the event loop, which keeps this call stack flat.
     QMetaObject::invokeMethod(this, &CPortWorker::startNext, Qt::QueuedConnection);
+}
+
+void CPortWorker::complete(Transfer& transfer, int result)
+{
+    if (transfer.isRead)
+        deliverRead(transfer.readDone, result, isSuccess(result) ? std::move(transfer.data) : Bytes{});
+    else
+        deliverWrite(transfer.writeDone, result);
 }
 
 int CPortWorker::writeTimeoutMs(qint64 bytes) const

@@ -4,6 +4,7 @@
 // or closing the port from the table's thread never waits behind a long read.
 
 #include "portserver/core/PortTypes.h"
+#include "portserver/core/SerialBackend.h"
 
 #include <QObject>
 #include <QSerialPort>
@@ -27,11 +28,13 @@ public:
     int purge();
     // Completes every queued transfer with its error and closes the device.
     void closePort();
-    void enqueueRead(int timeoutMs, int count, ReadDone done);
-    void enqueueWrite(Bytes data, WriteDone done);
+    void enqueueRead(Requester requester, int timeoutMs, int count, ReadDone done);
+    void enqueueWrite(Requester requester, Bytes data, WriteDone done);
+    void cancel(Requester requester, int result);
 
 private:
     struct Transfer {
+        Requester requester = nullptr;
         bool isRead = true;
         int timeoutMs = 0;
         int count = 0;  // bytes wanted (read) or to send (write)
@@ -49,6 +52,7 @@ private:
     void onTimeout();
     void onError(QSerialPort::SerialPortError error);
     void finish(int result);
+    static void complete(Transfer& transfer, int result);
     int writeTimeoutMs(qint64 bytes) const;
 
     std::unique_ptr<QSerialPort> m_port;

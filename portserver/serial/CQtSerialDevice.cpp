@@ -51,20 +51,34 @@ int CQtSerialDevice::purge()
     return result;
 }
 
-void CQtSerialDevice::read(int timeoutMs, int count, ReadDone done)
+void CQtSerialDevice::read(Requester requester, int timeoutMs, int count, ReadDone done)
 {
     CPortWorker* worker = m_worker;
     QMetaObject::invokeMethod(
-        worker, [worker, timeoutMs, count, done = std::move(done)]() mutable { worker->enqueueRead(timeoutMs, count, std::move(done)); },
+        worker,
+        [worker, requester, timeoutMs, count, done = std::move(done)]() mutable {
+            worker->enqueueRead(requester, timeoutMs, count, std::move(done));
+        },
         Qt::QueuedConnection);
 }
 
-void CQtSerialDevice::write(Bytes data, WriteDone done)
+void CQtSerialDevice::write(Requester requester, Bytes data, WriteDone done)
 {
     CPortWorker* worker = m_worker;
     QMetaObject::invokeMethod(
-        worker, [worker, data = std::move(data), done = std::move(done)]() mutable { worker->enqueueWrite(std::move(data), std::move(done)); },
+        worker,
+        [worker, requester, data = std::move(data), done = std::move(done)]() mutable {
+            worker->enqueueWrite(requester, std::move(data), std::move(done));
+        },
         Qt::QueuedConnection);
+}
+
+// Queued behind the transfers already handed over, so it reaches every one of them.
+void CQtSerialDevice::cancel(Requester requester, int result)
+{
+    CPortWorker* worker = m_worker;
+    QMetaObject::invokeMethod(worker, [worker, requester, result] { worker->cancel(requester, result); },
+                              Qt::QueuedConnection);
 }
 
 }  // namespace fanlink

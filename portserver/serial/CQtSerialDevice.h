@@ -24,8 +24,9 @@ public:
 
     int configure(const LineSettings& settings) override;
     int purge() override;
-    void read(int timeoutMs, int count, ReadDone done) override;
-    void write(Bytes data, WriteDone done) override;
+    void read(Requester requester, int timeoutMs, int count, ReadDone done) override;
+    void write(Requester requester, Bytes data, WriteDone done) override;
+    void cancel(Requester requester, int result) override;
 
 private:
     CQtSerialDevice();

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace fanlink {
@@ -264,6 +265,46 @@ TEST_F(PortConnectionTest, TransfersReachTheDeviceByteForByte)
     EXPECT_EQ(read(*c, 100, 2), (std::pair<int, Bytes>{kOk, {1, 2}}));
     EXPECT_EQ(c->purge(), kOk);
     EXPECT_TRUE(log.pendingInput.empty());
+}
+
+// Transfers wait in the port's queue; those of a connection that no longer holds the port must
+// not stay there to hold up the next owner or take the bytes that arrive for it.
+TEST_F(PortConnectionTest, TransfersEndWhenTheirConnectionLeavesOrLosesThePort)
+{
+    using Owner = std::unique_ptr<CPortConnection>;
+    const struct {
+        const char* what;
+        std::function<void(Owner& owner, CPortConnection& other)> act;
+        int result;
+    } cases[] = {
+        {"a higher type joins", [](Owner&, CPortConnection& other) { other.openStr(dxpAssistant, kPort, "9600,N,8,1"); },
+         kErrNoAccess},
+        {"the owner closes", [](Owner& owner, CPortConnection&) { owner->close(); }, kErrNotAssigned},
+        {"the owner re-opens", [](Owner& owner, CPortConnection&) { owner->openStr(dxpSetup, kPort, "1200,N,8,1"); },
+         kErrNotAssigned},
+        {"the owner is released", [](Owner& owner, CPortConnection&) { owner.reset(); }, kErrNotAssigned},
+        {"the owner idles out",
+         [this](Owner&, CPortConnection& other) {
+             clock.advance(kIdleTakeOver + 1ms);
+             other.isPortOwner();
+         },
+         kErrNotAssigned},
+    };
+    auto& log = backend.log(kPort);
+    log.holdReads = true;
+    for (const auto& c : cases) {
+        auto owner = connection();
+        auto other = connection();
+        ASSERT_EQ(owner->openStr(dxpSetup, kPort, "9600,N,8,1"), kOk);
+        ASSERT_EQ(other->openStr(dxpSetup, kPort, "9600,N,8,1"), kOk);
+        int result = -100;
+        owner->read(10000, 4, [&](int r, Bytes) { result = r; });
+        ASSERT_EQ(log.heldReads.size(), 1u) << c.what;
+
+        c.act(owner, *other);
+        EXPECT_EQ(result, c.result) << c.what;
+        EXPECT_TRUE(log.heldReads.empty()) << c.what;
+    }
 }
 
 TEST_F(PortConnectionTest, FailedOpenLeavesNoPortBehind)

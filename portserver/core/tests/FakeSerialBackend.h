@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fanlink::test {
@@ -29,12 +30,20 @@ struct FakeDeviceLog {
     int purges = 0;
     int configureResult = kOk;
     bool alive = false;
+    // When set, reads wait here (in the order they came) until the test or a cancel ends them.
+    bool holdReads = false;
+    std::vector<std::pair<Requester, ReadDone>> heldReads;
 };
 
 class FakeDevice final : public SerialDevice {
 public:
     explicit FakeDevice(FakeDeviceLog& log) : m_log(log) { m_log.alive = true; }
-    ~FakeDevice() override { m_log.alive = false; }
+    ~FakeDevice() override
+    {
+        m_log.alive = false;
+        for (auto& [requester, done] : std::exchange(m_log.heldReads, {}))
+            done(kErrRead, {});
+    }
 
     int configure(const LineSettings& settings) override
     {
@@ -47,17 +56,34 @@ public:
         m_log.pendingInput.clear();
         return kOk;
     }
-    void read(int, int count, ReadDone done) override
+    void read(Requester requester, int, int count, ReadDone done) override
     {
+        if (m_log.holdReads) {
+            m_log.heldReads.emplace_back(requester, std::move(done));
+            return;
+        }
         const size_t n = std::min(static_cast<size_t>(count), m_log.pendingInput.size());
         Bytes taken(m_log.pendingInput.begin(), m_log.pendingInput.begin() + static_cast<long>(n));
         m_log.pendingInput.erase(m_log.pendingInput.begin(), m_log.pendingInput.begin() + static_cast<long>(n));
         done(n == static_cast<size_t>(count) ? kOk : kShort, std::move(taken));
     }
-    void write(Bytes data, WriteDone done) override
+    void write(Requester, Bytes data, WriteDone done) override
     {
         m_log.written.push_back(std::move(data));
         done(kOk);
+    }
+    void cancel(Requester requester, int result) override
+    {
+        auto& held = m_log.heldReads;
+        for (auto it = held.begin(); it != held.end();) {
+            if (it->first != requester) {
+                ++it;
+                continue;
+            }
+            ReadDone done = std::move(it->second);
+            it = held.erase(it);
+            done(result, {});
+        }
     }
 
 private:

@@ -35,9 +35,10 @@ protected:
         ASSERT_EQ(device->configure({9600, dxpParityNo, 8, dxpStopBits_1}), kOk);
     }
 
-    std::optional<ReadResult>& startRead(SerialDevice& d, int timeoutMs, int count, std::optional<ReadResult>& slot)
+    std::optional<ReadResult>& startRead(SerialDevice& d, int timeoutMs, int count, std::optional<ReadResult>& slot,
+                                         Requester requester = nullptr)
     {
-        d.read(timeoutMs, count, [&slot](int r, Bytes b) { slot = ReadResult{r, std::move(b)}; });
+        d.read(requester, timeoutMs, count, [&slot](int r, Bytes b) { slot = ReadResult{r, std::move(b)}; });
         return slot;
     }
     ReadResult read(int timeoutMs, int count)
@@ -50,7 +51,7 @@ protected:
     int write(const Bytes& data)
     {
         std::optional<int> result;
-        device->write(data, [&](int r) { result = r; });
+        device->write(nullptr, data, [&](int r) { result = r; });
         EXPECT_TRUE(waitUntil([&] { return result.has_value(); }));
         return result.value_or(-100);
     }
@@ -178,6 +179,29 @@ TEST_F(SerialDeviceTest, TransfersOfOnePortRunInTheirOrder)
     ASSERT_TRUE(waitUntil([&] { return first.has_value() && second.has_value(); }));
     EXPECT_EQ(first->data, (Bytes{'1', '2'}));
     EXPECT_EQ(second->data, (Bytes{'3', '4'}));
+}
+
+// A connection that lost the port ends its transfers, the running one included; the new
+// owner's transfer, queued behind them, runs at once and gets the bytes that come.
+TEST_F(SerialDeviceTest, CancelEndsEveryTransferOfOneRequesterOnly)
+{
+    const int former = 0;
+    const int next = 0;
+    std::optional<ReadResult> running;
+    std::optional<ReadResult> waiting;
+    std::optional<ReadResult> nextRead;
+    startRead(*device, 60000, 4, running, &former);
+    startRead(*device, 60000, 4, waiting, &former);
+    startRead(*device, 60000, 2, nextRead, &next);
+    device->cancel(&former, kErrNoAccess);
+    ASSERT_TRUE(waitUntil([&] { return running.has_value() && waiting.has_value(); }));
+    EXPECT_EQ(running->result, kErrNoAccess);
+    EXPECT_EQ(waiting->result, kErrNoAccess);
+
+    ASSERT_TRUE(pty.send({'o', 'k'}));
+    ASSERT_TRUE(waitUntil([&] { return nextRead.has_value(); }));
+    EXPECT_EQ(nextRead->result, kOk);
+    EXPECT_EQ(nextRead->data, (Bytes{'o', 'k'}));
 }
 
 TEST(SerialBackendTest, NamesResolveToOneCanonicalDevice)
