@@ -88,7 +88,7 @@ GwString CTCPIPConnection::TranslateWSAError(int code)
     case ECONNREFUSED:
         return "Server refused connection";
     default:
-        return "Unknown socket error: " + GwString::number(code);
+        return devlink::kTcpUnknownError + GwString::number(code);
     }
 }
 

@@ -77,5 +77,6 @@ inline constexpr const char* kTcpTooLittle = "Too little bytes sent";
 inline constexpr const char* kTcpReceiveError = "Receive error";
 inline constexpr const char* kTcpCloseFailed = "Close socket failed";
 inline constexpr const char* kTcpBadAddress = "Invalid IP address";
+inline constexpr const char* kTcpUnknownError = "Unknown winsock error: ";
 
 }  // namespace devlink

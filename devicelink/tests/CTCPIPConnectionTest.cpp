@@ -271,7 +271,8 @@ TEST_F(TcpLinkTest, SocketErrorTexts)
         {ECONNRESET, "Connection closed by server"},
         {ETIMEDOUT, "Connection timeout. Server did not respond"},
         {ECONNREFUSED, "Server refused connection"},
-        {EMSGSIZE, "Unknown socket error: 90"},
+        {EMSGSIZE, "Unknown winsock error: 90"},
+        {10050, "Unknown winsock error: 10050"},
     };
     for (const auto& [code, text] : cases)
         EXPECT_EQ(CTCPIPConnection::TranslateWSAError(code), text) << code;
