@@ -95,7 +95,7 @@ bool CConnectThread::InitInstance()
 void CConnectThread::RunLoop()
 {
     auto nextCheck = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_pServer->m_nIdleCheckMs);
-    while (!m_bQuit && !m_pControl->IsClosed()) {
+    while (!m_bQuit && (!m_pControl->IsClosed() || m_pControl->IsReceivingUpload())) {
         pollfd fds[3];
         nfds_t count = 0;
         fds[count++] = {m_wake.Get(), POLLIN, 0};
@@ -119,6 +119,7 @@ void CConnectThread::RunLoop()
         if ((fds[1].revents & (POLLIN | POLLHUP | POLLERR)) && !m_bQuit && !m_pControl->IsClosed())
             m_pControl->OnReceive();
         m_pControl->DestroyReleasedDataSockets();
+        m_pControl->CompletePendingQuit();
         if (std::chrono::steady_clock::now() >= nextCheck) {
             IdleCheck();
             nextCheck = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_pServer->m_nIdleCheckMs);

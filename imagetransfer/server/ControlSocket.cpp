@@ -116,7 +116,7 @@ void CControlSocket::OnReceive()
         if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
             return;
         Trace(ftp::kLevelError, ftp::kLevelError, "OnReceive error: " + std::to_string(errno));
-        Quit();
+        Close();  // the session ends, after an upload that is still arriving
         return;
     }
     if (n == 0) {
@@ -339,8 +339,27 @@ void CControlSocket::LogOn()
           "User " + Quoted(Printable(m_sDisplayName)) + " (" + m_sPeerAddress + ") logged on");
 }
 
+bool CControlSocket::IsReceivingUpload() const
+{
+    return m_pDataSocket && m_pDataSocket->GetMode() == CDataSocket::kReceiving && m_pDataSocket->IsConnected();
+}
+
+void CControlSocket::CompletePendingQuit()
+{
+    if (!m_bQuitPending || IsReceivingUpload())
+        return;
+    m_bQuitPending = false;
+    OnQuit({});
+}
+
 void CControlSocket::OnQuit(const std::string&)
 {
+    // A transfer in progress is finished and answered before the goodbye, so that a client that says
+    // QUIT right after its last byte does not lose the file.
+    if (IsReceivingUpload()) {
+        m_bQuitPending = true;
+        return;
+    }
     SendResponse(ftp::kReplyGoodbyeCode + m_pServer->m_sGoodbyeMessage);
     Close();
     const bool wasLoggedOn = m_bLoggedOn;

@@ -33,6 +33,11 @@ public:
     const std::string& GetUserName() const { return m_sDisplayName; }
     const std::string& GetPeerAddress() const { return m_sPeerAddress; }
     CDataSocket* GetDataSocket() const { return m_pDataSocket.get(); }
+    // An upload whose client is connected and sending: the session serves it to its end even when the
+    // client has already said QUIT or hung up the control connection.
+    bool IsReceivingUpload() const;
+    // A QUIT that waited for such an upload is carried out once the upload has ended.
+    void CompletePendingQuit();
     // Data connections destroyed after the current event, as the session loop reaches them.
     void DestroyReleasedDataSockets();
 
@@ -114,4 +119,5 @@ private:
     unsigned m_nLiveDataConnections = 0;
     int m_nLoginFailures = 0;
     int m_nUserCommands = 0;      // USER commands before a login succeeded
+    bool m_bQuitPending = false;  // QUIT came while an upload was still arriving
 };

@@ -39,6 +39,7 @@ public:
     void OnPollEvent(short revents);
 
     int GetMode() const { return m_nMode; }
+    bool IsConnected() const { return m_bActive; }
     bool IsTransferRunning() const;
     // Ends an upload that is still running: its partial file goes, and the failure is counted.
     void Abort();

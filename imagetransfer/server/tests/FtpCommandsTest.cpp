@@ -413,3 +413,55 @@ print(up.voidresp())
     EXPECT_EQ(ListTree(home), std::vector<std::string> {"b/z.jpg"});
     EXPECT_EQ(ReadFileBytes(home + "/b/z.jpg"), std::string(50000, '1') + std::string(50000, '2'));
 }
+
+TEST_F(FtpCommandsTest, QuitRightAfterTheDataKeepsTheUpload)
+{
+    const std::string home = AddAccount("cam", "pw");
+    StartServer();
+    // The client closes the data connection and says QUIT at once, without waiting for the transfer's
+    // reply; with "close" it also hangs up the control connection without reading anything.
+    const char* script = R"PY(
+import socket, sys
+port, name, size, hangUp = int(sys.argv[1]), sys.argv[2], int(sys.argv[3]), sys.argv[4] == 'close'
+s = socket.create_connection(('127.0.0.1', port), timeout=10)
+f = s.makefile('rb')
+def reply(): return f.readline().decode().rstrip('\r\n')
+def cmd(line):
+    s.sendall(line.encode() + b'\r\n')
+    return reply()
+reply(); cmd('USER cam'); cmd('PASS pw')
+pasv = cmd('PASV')
+h = pasv[pasv.index('(') + 1:pasv.index(')')].split(',')
+d = socket.create_connection(('127.0.0.1', int(h[4]) * 256 + int(h[5])), timeout=10)
+print(cmd('STOR ' + name))
+d.sendall(bytes(i % 251 for i in range(size)))
+d.close()
+s.sendall(b'QUIT\r\n')
+if hangUp:
+    s.close()
+else:
+    print(reply()); print(reply())
+)PY";
+    const std::size_t size = 8 * 1024 * 1024;
+    std::string expected(size, '\0');
+    for (std::size_t i = 0; i < size; ++i)
+        expected[i] = static_cast<char>(i % 251);
+    struct Case {
+        const char* name;
+        const char* ending;
+        const char* replies;
+    };
+    const Case cases[] = {
+        {"quit.bin", "quit", "150 Connection accepted\n226 Transfer complete\n221 Bye\n"},
+        {"hangup.bin", "close", "150 Connection accepted\n"},
+    };
+    for (const auto& c : cases) {
+        const auto r = RunPython(script, {std::to_string(Port()), c.name, std::to_string(size), c.ending});
+        EXPECT_EQ(r.output, c.replies) << c.name;
+        EXPECT_TRUE(WaitForEvent(kEventFileReceived, 10s, nullptr,
+                                 [&](const CServerEvent& e) { return e.fileName == c.name; }))
+            << c.name;
+        EXPECT_TRUE(ReadFileBytes(home + "/" + c.name) == expected) << c.name;
+    }
+    EXPECT_EQ(ListTree(home), (std::vector<std::string> {"hangup.bin", "quit.bin"}));
+}
