@@ -39,6 +39,8 @@ public:
     unsigned m_nPeerPort = 0;
 
     void RecordActivity();
+    // Readable while thread messages wait; a wait inside a command watches it to stay stoppable.
+    int GetWakeFd() const { return m_wake.Get(); }
     void RequestQuit() { m_bQuit = true; }
     // Waits the given time unless the thread is asked to end meanwhile.
     void WaitInterruptible(int milliseconds);

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -575,8 +576,21 @@ void CControlSocket::OnRnto(const std::string& arg)
 
 // ---- data connections ----
 
+// A client that asks for its next transfer before it read the reply to an upload has usually sent
+// the whole upload already: it is taken in and answered first, instead of going with its connection.
+void CControlSocket::FinishArrivingUpload()
+{
+    while (IsReceivingUpload()) {
+        pollfd ready[2] = {{m_pDataSocket->GetPollFd(), POLLIN, 0}, {m_pThread->GetWakeFd(), POLLIN, 0}};
+        if (::poll(ready, 2, ftp::kUploadFinishWaitMs) <= 0 || ready[1].revents)
+            return;  // nothing more came, or the server wants the session to end
+        m_pDataSocket->OnPollEvent(ready[0].revents);
+    }
+}
+
 void CControlSocket::OnPort(const std::string& arg)
 {
+    FinishArrivingUpload();
     if (m_pDataSocket) {
         Trace(ftp::kLevelWarning, ftp::kLevelWarning,
               "Error 503: Received PORT and last data connection wasn't closed yet.");
@@ -602,6 +616,7 @@ void CControlSocket::OnPort(const std::string& arg)
 
 void CControlSocket::OnPasv(const std::string&)
 {
+    FinishArrivingUpload();
     // One data connection at a time: an earlier one that was never used ends here.
     if (m_pDataSocket)
         DestroyDataSocket();
@@ -700,6 +715,7 @@ bool CControlSocket::StartActiveUpload(const std::string& path)
 
 void CControlSocket::OnList(const std::string& arg)
 {
+    FinishArrivingUpload();
     CUserManager& users = m_pServer->GetUserManager();
     std::string path = arg.empty() ? m_sCurrentDir : arg;
     std::string filePath;
@@ -728,6 +744,7 @@ void CControlSocket::OnList(const std::string& arg)
 
 void CControlSocket::OnRetr(const std::string& arg)
 {
+    FinishArrivingUpload();
     if (m_nDataMode == -1 || (m_nDataMode == 0 && (m_sRemoteAddress.empty() || m_nRemotePort == -1))) {
         SendResponse(ftp::kReplyBadSequence);
         return;
@@ -753,6 +770,7 @@ void CControlSocket::OnRetr(const std::string& arg)
 
 void CControlSocket::OnStor(const std::string& arg)
 {
+    FinishArrivingUpload();
     if (m_bPathSetByServer)
         ChangeToDatedFolder();
     if (m_nDataMode == -1 || (m_nDataMode == 0 && (m_sRemoteAddress.empty() || m_nRemotePort == -1))) {

@@ -92,6 +92,7 @@ private:
     void LogOn();
     void ReplyChangeDirectory(int result, const std::string& target);
     void ChangeToDatedFolder();
+    void FinishArrivingUpload();
     void CreateMissingHome();
     bool StartActiveDownload(int kind, const std::string& data);
     bool StartActiveUpload(const std::string& path);

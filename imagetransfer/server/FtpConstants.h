@@ -92,6 +92,8 @@ inline constexpr int kStopWaitMs = 5000;                 // how long Stop waits 
 inline constexpr int kDiskFullRestartMs = 60000;         // restart after the disk ran full
 inline constexpr int kReplySendTimeoutMs = 10000;        // a client that reads no replies is dropped
 inline constexpr int kMinActivePort = 1024;              // PORT below this is refused (no FTP bounce)
+inline constexpr int kUploadFinishWaitMs = 10000;        // a command for the next transfer waits this long
+                                                         // for more bytes of an upload still arriving
 
 // Counter kinds of the server's statistics.
 enum CounterKind : int {

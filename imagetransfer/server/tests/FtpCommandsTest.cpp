@@ -465,3 +465,48 @@ else:
     }
     EXPECT_EQ(ListTree(home), (std::vector<std::string> {"hangup.bin", "quit.bin"}));
 }
+
+TEST_F(FtpCommandsTest, NextDataConnectionRightAfterTheDataKeepsTheUpload)
+{
+    const std::string home = AddAccount("cam", "pw");
+    StartServer();
+    // The client asks for its next data connection before it read the reply to the upload it just sent.
+    const char* script = R"PY(
+import socket, sys
+port, name, size, following = int(sys.argv[1]), sys.argv[2], int(sys.argv[3]), sys.argv[4]
+s = socket.create_connection(('127.0.0.1', port), timeout=10)
+f = s.makefile('rb')
+def reply(): return f.readline().decode().rstrip('\r\n')
+def cmd(line):
+    s.sendall(line.encode() + b'\r\n')
+    return reply()
+reply(); cmd('USER cam'); cmd('PASS pw')
+pasv = cmd('PASV')
+h = pasv[pasv.index('(') + 1:pasv.index(')')].split(',')
+d = socket.create_connection(('127.0.0.1', int(h[4]) * 256 + int(h[5])), timeout=10)
+print(cmd('STOR ' + name))
+d.sendall(bytes(i % 251 for i in range(size)))
+d.close()
+listener = socket.socket()
+listener.bind(('127.0.0.1', 0))
+listener.listen(1)
+p = listener.getsockname()[1]
+s.sendall((following if following == 'PASV' else 'PORT 127,0,0,1,%d,%d' % (p // 256, p % 256)).encode() + b'\r\n')
+print(reply()); print(reply()[:4])
+)PY";
+    const std::size_t size = 8 * 1024 * 1024;
+    std::string expected(size, '\0');
+    for (std::size_t i = 0; i < size; ++i)
+        expected[i] = static_cast<char>(i % 251);
+    const std::pair<const char*, const char*> cases[] = {
+        {"PASV", "150 Connection accepted\n226 Transfer complete\n227 \n"},
+        {"PORT", "150 Connection accepted\n226 Transfer complete\n200 \n"},
+    };
+    for (const auto& [following, replies] : cases) {
+        const std::string name = std::string(following) + ".bin";
+        const auto r = RunPython(script, {std::to_string(Port()), name, std::to_string(size), following});
+        EXPECT_EQ(r.output, replies) << following;
+        EXPECT_TRUE(ReadFileBytes(home + "/" + name) == expected) << following;
+    }
+    EXPECT_EQ(ListTree(home), (std::vector<std::string> {"PASV.bin", "PORT.bin"}));
+}
