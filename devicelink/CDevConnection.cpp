@@ -131,13 +131,17 @@ CDevConnection::SynchronScope::SynchronScope(CDevConnection& connection)
     : m_rConnection(connection), m_byOldMode(connection.GetMode())
 {
     ++m_rConnection.m_nSynchronDepth;
-    m_rConnection.SetMode(devlink::kModeSynchron);
+    m_rConnection.ApplyMode(devlink::kModeSynchron);
 }
 
 CDevConnection::SynchronScope::~SynchronScope()
 {
-    --m_rConnection.m_nSynchronDepth;
-    m_rConnection.SetMode(m_byOldMode);
+    std::uint8_t mode = m_byOldMode;
+    if (--m_rConnection.m_nSynchronDepth == 0 && m_rConnection.m_byModeAfterRequest != 0) {
+        mode = m_rConnection.m_byModeAfterRequest;
+        m_rConnection.m_byModeAfterRequest = 0;
+    }
+    m_rConnection.ApplyMode(mode);
 }
 
 bool CDevConnection::SynchronScope::active() const
@@ -239,6 +243,17 @@ bool CDevConnection::SetSendCallback(CDevCallback send)
 }
 
 std::uint8_t CDevConnection::SetMode(std::uint8_t mode)
+{
+    // Switched now, the frame's timer would stop serving the request's time-out, and the poll
+    // would take the reply away from it.
+    if (m_pcoFrame && m_nSynchronDepth > 0) {
+        m_byModeAfterRequest = mode;
+        return m_byMode;
+    }
+    return ApplyMode(mode);
+}
+
+std::uint8_t CDevConnection::ApplyMode(std::uint8_t mode)
 {
     const std::uint8_t old = m_byMode;
     if (!m_pcoFrame || mode == old)

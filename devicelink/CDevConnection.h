@@ -63,7 +63,8 @@ public:
     bool SetReceiveCallback(CDevCallback receive);
     bool SetSendCallback(CDevCallback send);
 
-    // The previous mode; without a frame, or for the mode already set, nothing changes.
+    // The previous mode; without a frame, or for the mode already set, nothing changes. Asked for
+    // while a request waits, the mode follows when the request has ended.
     std::uint8_t SetMode(std::uint8_t mode);
     std::uint8_t GetMode() const { return m_byMode; }
     bool IsSynchronMode() const;
@@ -167,6 +168,7 @@ protected:
 private:
     class Reaper;
 
+    std::uint8_t ApplyMode(std::uint8_t mode);
     void InstallTimer(bool poll);
     void UnhookTimer();
     void OpenDump();
@@ -195,6 +197,8 @@ private:
     bool m_bError = false;
     int m_nRequestDepth = 0;
     int m_nSynchronDepth = 0;
+    // The mode the owner asked for during a request; 0 for none.
+    std::uint8_t m_byModeAfterRequest = 0;
     bool m_bDeletePending = false;
     bool m_bDeletionScheduled = false;
 

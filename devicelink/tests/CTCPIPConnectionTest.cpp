@@ -118,6 +118,14 @@ int sendNestedRequest(GwCore* w, GwEvent*, const GwUD& ud)
     return 1;
 }
 
+// The monitor window shown during a request: the link is to poll framed telegrams from now on.
+int showMonitor(GwCore* w, GwEvent*, const GwUD& ud)
+{
+    w->stop_timer();
+    ud.pointer_as<NestedRequest>()->connection->SetMode(devlink::kModeAsyncFramed);
+    return 1;
+}
+
 // Ends a request that nothing else would end, so that a test cannot hang.
 int endStuckRequest(GwCore* w, GwEvent*, const GwUD& ud)
 {
@@ -148,6 +156,28 @@ TEST_F(TcpLinkTest, RequestInsideAnotherRequestsWaitLeavesItsTimeoutRunning)
     EXPECT_EQ(nested.reply, "11");
     EXPECT_TRUE(m_conn->TimeoutReached());
     EXPECT_FALSE(nested.guardFired) << "the outer request waited on after the inner one had ended";
+}
+
+TEST_F(TcpLinkTest, ModeChangedDuringARequestTakesEffectWhenTheRequestEnds)
+{
+    connect();
+    m_conn->SetMode(devlink::kModeAsyncAll);
+    CDevConnection::SetTimeout(300);
+    m_sim->failNext(sim::SimFault::Silent);
+    NestedRequest nested;
+    nested.connection = m_conn.get();
+    GwCore monitor(GwKind::Frame, "MONITOR");
+    monitor.add_callback(GwCB_TIMER, &showMonitor, GwUD(static_cast<void*>(&nested)));
+    monitor.start_timer(50);
+    GwCore guard(GwKind::Frame, "GUARD");
+    guard.add_callback(GwCB_TIMER, &endStuckRequest, GwUD(static_cast<void*>(&nested)));
+    guard.start_timer(5000);
+
+    // The request keeps its time-out, and the mode asked for is not undone when the request ends.
+    EXPECT_EQ(m_conn->WriteReadFramed("11"), "");
+    EXPECT_FALSE(nested.guardFired) << "the request lost its time-out";
+    EXPECT_EQ(m_conn->GetMode(), devlink::kModeAsyncFramed);
+    EXPECT_TRUE(m_frame.timer_running());
 }
 
 TEST_F(TcpLinkTest, UnsolicitedTelegramsReachEveryReceiveCallbackInSlotOrder)
