@@ -100,7 +100,7 @@ TEST_P(ControllerLinks, SingleParametersOfEachChannelThroughTheDialog)
     ASSERT_TRUE(GwTest::type(near, "9999"));
     EXPECT_EQ(near->foreground(), colour("red"));
     ASSERT_TRUE(GwTest::key(near, GwKEY_BACKSPACE));
-    EXPECT_FALSE(near->has_foreground() && near->foreground() == colour("red"));
+    EXPECT_FALSE(near->has_foreground());
     ASSERT_TRUE(scanners->speichern());
     EXPECT_TRUE(m_device->DownloadOneParameter(m_repository.get(), paramFor(*scanners, "LKX1")));
     EXPECT_EQ(simValue("{01}LKX"), "0999");
@@ -170,6 +170,25 @@ TEST_P(ControllerLinks, ScannerViewUpAndDown)
 
 INSTANTIATE_TEST_SUITE_P(Links, ControllerLinks, ::testing::Values(Transport::Tcp, Transport::Pty),
                          [](const ::testing::TestParamInfo<Transport>& info) { return transportName(info.param); });
+
+TEST_F(ControllerRoad, UploadCutOffAtTheGatewayChangesNothing)
+{
+    ASSERT_TRUE(startController(Transport::Tcp));
+    const auto before = snapshot(*m_repository);
+    setSimValue("{00}OMP", "999");
+    setSimValue("{01}LKX", "2222");
+    m_server->failNext(sim::SimFault::Err, 0, "OCHN02");
+    EXPECT_FALSE(m_device->Upload(m_repository.get(), nullptr, nullptr));
+    EXPECT_EQ(snapshot(*m_repository), before);  // neither channel 00 nor 01 came in alone
+
+    // The next upload finds its way through all three channels again.
+    GwTest::reset();
+    GwTest::enable(false);
+    ASSERT_TRUE(m_device->Upload(m_repository.get(), nullptr, nullptr));
+    EXPECT_EQ(differences(*m_repository), std::vector<std::string>{});
+    expectHome();
+    expectNoBoxes();
+}
 
 TEST_F(ControllerRoad, FailedGatewaySwitchStopsWithFailure)
 {

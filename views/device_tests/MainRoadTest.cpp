@@ -93,8 +93,8 @@ TEST_P(MainRoad, EditGoesToTheDeviceTemporarilyThenPermanentlyAndComesBack)
     EXPECT_EQ(label->foreground(), colour("red"));
     ASSERT_TRUE(GwTest::key(field, GwKEY_BACKSPACE));
     EXPECT_EQ(field->text(), GwString(m_road.afterBackspace));
-    EXPECT_FALSE(field->has_foreground() && field->foreground() == colour("red"));
-    EXPECT_FALSE(label->has_foreground() && label->foreground() == colour("red"));
+    EXPECT_FALSE(field->has_foreground());  // the kit's normal colour again
+    EXPECT_FALSE(label->has_foreground());
     EXPECT_EQ(repository->value(m_road.field, true).str(), before);  // the check stores nothing
 
     ASSERT_TRUE(view->speichern());

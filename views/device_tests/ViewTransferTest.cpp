@@ -106,6 +106,31 @@ TEST_P(ViewTransfer, AViewFailsWhenOneOfItsParametersFails)
     EXPECT_NE(simValue("DPcL"), "33");
 }
 
+// The camera reader's one switch for all four regions of interest, each a group of its own.
+TEST_F(DeviceRoad, OneFieldMovesTheParameterOfEveryRegion)
+{
+    ASSERT_TRUE(start("MPT17x", Transport::Tcp));
+    auto repository = profile();
+    ASSERT_TRUE(m_device->Upload(repository.get(), nullptr, nullptr));
+    ASSERT_TRUE(m_device->DeviceIntoParametrization("13"));
+    GwView* view = page("Regions", repository.get());
+    ASSERT_TRUE(view->lesen());
+    const bool on = view->child("RIN")->value() == 0;
+    ASSERT_TRUE(GwTest::toggle(view->child("RIN"), on));
+    ASSERT_TRUE(view->speichern());
+    ASSERT_TRUE(m_device->DownloadView(repository.get(), controlParamsOf(*view)));
+    for (const char* name : {"RI0N", "RI1N", "RI2N", "RI3N"})
+        EXPECT_EQ(simValue(name), on ? "1" : "0") << name;
+
+    setSimValue("RI0N", on ? "0" : "1");
+    setSimValue("RI3N", on ? "0" : "1");
+    ASSERT_TRUE(m_device->UploadView(repository.get(), controlParamsOf(*view)));
+    EXPECT_EQ(repository->value("RI3N", true).str(), on ? "0" : "1");
+    ASSERT_TRUE(view->lesen());
+    EXPECT_EQ(view->child("RIN")->value(), on ? 0 : 1);
+    expectNoBoxes();
+}
+
 INSTANTIATE_TEST_SUITE_P(Links, ViewTransfer, ::testing::Values(Transport::Tcp, Transport::Pty),
                          [](const ::testing::TestParamInfo<Transport>& info) { return transportName(info.param); });
 
