@@ -4,6 +4,7 @@
 
 #include "DeviceRoadSupport.h"
 
+#include "core/EwExtraCommands.h"
 #include "core/OpDtRepo.h"
 
 using namespace roadtest;
@@ -190,6 +191,35 @@ TEST_F(ControllerRoad, UploadCutOffAtTheGatewayChangesNothing)
     expectNoBoxes();
 }
 
+TEST_F(ControllerRoad, GroupOnlyAScannerKnowsTravelsWithItsChannel)
+{
+    ASSERT_TRUE(start("KWR755", Transport::Tcp));
+    m_server->withDevice([](sim::SimDevice& d) { d.subDevice("01")->addExtraGroup("3XQA1B22"); });
+    m_repository = profile();
+    EwExtraCommands extras;
+    GwTest::queue_answer(17);  // the notice about extra lines, "for all"
+    ASSERT_TRUE(m_device->Upload(m_repository.get(), nullptr, &extras));
+    ASSERT_NE(extras.item_list(), nullptr);
+    ASSERT_EQ(extras.item_list()->size(), 1);
+    EXPECT_EQ(extras.item_list()->stringAt(0), "3{01}XQA1B22");
+
+    extras.clear_extras();
+    ASSERT_TRUE(extras.add_item("3{01}XQA7B99"));
+    GwTest::reset();
+    GwTest::enable(false);
+    ASSERT_TRUE(m_device->Download(m_repository.get(), &extras, 1));
+    std::vector<std::string> scanner;
+    std::vector<std::string> own;
+    m_server->withDevice([&](sim::SimDevice& d) {
+        scanner = d.subDevice("01")->config().extraGroups;
+        own = d.config().extraGroups;
+    });
+    EXPECT_EQ(scanner, std::vector<std::string>{"3XQA7B99"});
+    EXPECT_EQ(own, std::vector<std::string>{});
+    expectHome();
+    expectNoBoxes();
+}
+
 TEST_F(ControllerRoad, FailedGatewaySwitchStopsWithFailure)
 {
     ASSERT_TRUE(startController(Transport::Tcp));
@@ -221,6 +251,16 @@ TEST_F(ControllerRoad, FailedGatewaySwitchStopsWithFailure)
     EXPECT_EQ(m_device->LastStoreResult(), StoreResult::TemporaryOnly);
     EXPECT_NE(simValue("{02}LKX", true), "0999");
     EXPECT_FALSE(GwTest::boxes().empty());
+
+    // A whole download that cannot reach a channel fails and says so.
+    GwTest::reset();
+    GwTest::enable(false);
+    ASSERT_TRUE(m_repository->set_value("{02}LKY", "2000", true));
+    m_server->failNext(sim::SimFault::Err, 0, "OCHN02");
+    EXPECT_FALSE(m_device->Download(m_repository.get(), nullptr, 1));
+    EXPECT_NE(simValue("{02}LKY"), "2000");
+    EXPECT_FALSE(GwTest::boxes().empty());
+    ASSERT_TRUE(m_device->DeviceIntoOperation());
 
     // A channel that refuses its "3EEW" is reported the same way.
     GwTest::reset();
