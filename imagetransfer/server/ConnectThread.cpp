@@ -95,7 +95,7 @@ bool CConnectThread::InitInstance()
 void CConnectThread::RunLoop()
 {
     auto nextCheck = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_pServer->m_nIdleCheckMs);
-    while (!m_bQuit && (!m_pControl->IsClosed() || m_pControl->IsReceivingUpload())) {
+    while (!m_bQuit && (!m_pControl->IsClosed() || m_pControl->IsQuittingAfterUpload())) {
         pollfd fds[3];
         nfds_t count = 0;
         fds[count++] = {m_wake.Get(), POLLIN, 0};

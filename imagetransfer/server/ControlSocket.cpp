@@ -117,7 +117,7 @@ void CControlSocket::OnReceive()
         if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
             return;
         Trace(ftp::kLevelError, ftp::kLevelError, "OnReceive error: " + std::to_string(errno));
-        Close();  // the session ends, after an upload that is still arriving
+        Close();  // the session ends, after an upload that QUIT still waits for
         return;
     }
     if (n == 0) {

@@ -33,9 +33,11 @@ public:
     const std::string& GetUserName() const { return m_sDisplayName; }
     const std::string& GetPeerAddress() const { return m_sPeerAddress; }
     CDataSocket* GetDataSocket() const { return m_pDataSocket.get(); }
-    // An upload whose client is connected and sending: the session serves it to its end even when the
-    // client has already said QUIT or hung up the control connection.
+    // An upload whose client is connected and sending.
     bool IsReceivingUpload() const;
+    // The client said QUIT while such an upload was arriving: the session serves the upload to its end
+    // first, even when the client hangs up the control connection meanwhile.
+    bool IsQuittingAfterUpload() const { return m_bQuitPending && IsReceivingUpload(); }
     // A QUIT that waited for such an upload is carried out once the upload has ended.
     void CompletePendingQuit();
     // Data connections destroyed after the current event, as the session loop reaches them.

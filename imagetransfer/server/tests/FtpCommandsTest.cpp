@@ -163,6 +163,25 @@ print(f.getresp())
         << r.output;
     EXPECT_TRUE(ListTree(home).empty());
     EXPECT_GE(m_server->GetCounters().transferFailures, 1u);
+
+    // The control connection goes first, without QUIT, and the data connection ends only afterwards:
+    // nothing tells a client that died from one that finished, so nothing is kept.
+    const char* hangUp = R"PY(
+import ftplib, sys, time
+f = ftplib.FTP()
+f.connect('127.0.0.1', int(sys.argv[1]), timeout=10)
+f.login('cam', 'pw')
+conn = f.transfercmd('STOR half.jpg')
+conn.sendall(b'h' * 70000)
+f.close()
+time.sleep(0.3)
+conn.close()
+)PY";
+    RunPython(hangUp, {std::to_string(Port())});
+    int disconnected = 0;  // the first upload's session, then this one
+    EXPECT_TRUE(WaitForEvent(kEventClientDisconnected, 5s, nullptr,
+                             [&](const CServerEvent&) { return ++disconnected == 2; }));
+    EXPECT_TRUE(ListTree(home).empty());
 }
 
 TEST_F(FtpCommandsTest, UserLimitRefusesOneTooMany)
