@@ -193,7 +193,8 @@ void CPortWorker::startNext()
         return;
     m_active = true;
     Transfer& t = m_queue.front();
-    if (!m_port)
+    // Once gone, the tty stays silent rather than failing: every transfer must say so itself.
+    if (!m_port || m_deviceLost)
         return finish(t.isRead ? kErrRead : kErrWrite);
     if (t.isRead)
         startRead(t);
@@ -260,6 +261,8 @@ void CPortWorker::onError(QSerialPort::SerialPortError error)
 {
     if (error == QSerialPort::NoError || !m_port)
         return;
+    if (error == QSerialPort::ResourceError)
+        m_deviceLost = true;
     const bool transferError = error == QSerialPort::ReadError || error == QSerialPort::WriteError
         || error == QSerialPort::ResourceError;
     m_port->clearError();  // so that the next transfer can run

@@ -60,6 +60,8 @@ private:
     std::deque<Transfer> m_queue;
     bool m_active = false;  // the front of the queue is running
     bool m_pseudoTerminal = false;
+    // The device has gone (unplugged, hung up); it cannot come back under this descriptor.
+    bool m_deviceLost = false;
 };
 
 }  // namespace fanlink

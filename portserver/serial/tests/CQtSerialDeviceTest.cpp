@@ -181,6 +181,22 @@ TEST_F(SerialDeviceTest, TransfersOfOnePortRunInTheirOrder)
     EXPECT_EQ(second->data, (Bytes{'3', '4'}));
 }
 
+// A device that has gone (an adapter pulled out) fails every transfer from then on; an empty
+// short read would tell the client that the device merely kept silent.
+TEST_F(SerialDeviceTest, GoneDeviceFailsEveryTransfer)
+{
+    std::optional<ReadResult> pending;
+    startRead(*device, 10000, 4, pending);
+    pty.hangUp();
+    ASSERT_TRUE(waitUntil([&] { return pending.has_value(); }));
+    EXPECT_EQ(pending->result, kErrRead);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        EXPECT_EQ(read(100, 4).result, kErrRead) << attempt;
+        EXPECT_EQ(write({'a'}), kErrWrite) << attempt;
+        EXPECT_EQ(device->purge(), kErrPurge) << attempt;
+    }
+}
+
 // A connection that lost the port ends its transfers, the running one included; the new
 // owner's transfer, queued behind them, runs at once and gets the bytes that come.
 TEST_F(SerialDeviceTest, CancelEndsEveryTransferOfOneRequesterOnly)

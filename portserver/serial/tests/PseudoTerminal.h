@@ -57,6 +57,13 @@ public:
         }
         return got;
     }
+    // The device goes away, as an unplugged adapter does.
+    void hangUp()
+    {
+        if (m_master >= 0)
+            ::close(m_master);
+        m_master = -1;
+    }
     termios lineSettings() const
     {
         termios t{};
