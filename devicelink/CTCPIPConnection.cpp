@@ -13,6 +13,7 @@
 #include <net/if.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -309,13 +310,26 @@ int CTCPIPConnection::AsyncReceive()
     RequestScope scope(*this);
     if (!scope)
         return 0;
+    return ReceiveAndHandOn() < 0 ? 0 : 1;
+}
+
+int CTCPIPConnection::ReceiveAndHandOn()
+{
     const int n = Receive(m_aReceive.data(), static_cast<int>(m_aReceive.size()), 0);
     if (n < 0) {
         CallError_CB(devlink::kTcpReceiveError);
-        return 0;
+        return n;
     }
     CallReceive_CB(ReceivedText(n));
-    return 1;
+    return n;
+}
+
+int CTCPIPConnection::PendingBytes() const
+{
+    int pending = 0;
+    if (m_nSocket < 0 || ::ioctl(m_nSocket, FIONREAD, &pending) != 0)
+        return 0;
+    return pending;
 }
 
 GwString CTCPIPConnection::Read()
@@ -448,7 +462,16 @@ GwString CTCPIPConnection::WriteReadFramed(const GwString& text)
 
 bool CTCPIPConnection::Reset()
 {
-    AsyncReceive();
+    RequestScope scope(*this);
+    // All that has arrived goes to the callbacks, not one buffer full of it: a rest left in the
+    // socket would be read as the reply to the request that follows. What arrives meanwhile stays.
+    int pending = PendingBytes();
+    while (scope) {
+        const int n = ReceiveAndHandOn();
+        pending -= n;
+        if (n <= 0 || pending <= 0)
+            break;
+    }
     m_sBuffer.clear();
     return true;
 }

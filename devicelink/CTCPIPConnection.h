@@ -53,6 +53,10 @@ private:
     int Receive(char* buffer, int size, int timeoutMs);
     void Close();
     GwString ReceivedText(int count) const;
+    // One receive without waiting, handed on: the count, negative after a reported error.
+    int ReceiveAndHandOn();
+    // How many bytes wait in the socket.
+    int PendingBytes() const;
 
     int m_nSocket = -1;
     int m_nLastError = 0;

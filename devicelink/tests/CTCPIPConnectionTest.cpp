@@ -10,8 +10,12 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <linux/sockios.h>
 #include <netinet/in.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/time.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace linktest;
@@ -52,6 +56,30 @@ protected:
     std::unique_ptr<sim::SimServer> m_sim;
     CDevConnectionPtr m_conn;
 };
+
+// A listening socket on a free loopback port.
+int listenOnLoopback(int& port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 1) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    port = ntohs(address.sin_port);
+    return fd;
+}
+
+// Whether the other end has taken every byte sent on the socket.
+bool allTaken(int fd)
+{
+    int unacknowledged = 0;
+    return ::ioctl(fd, SIOCOUTQ, &unacknowledged) == 0 && unacknowledged == 0;
+}
 
 // A port on loopback on which nobody listens.
 int closedPort()
@@ -234,6 +262,45 @@ TEST_F(TcpLinkTest, DeviceClosingTheLinkIsAReceiveErrorAndClosesTheSocket)
     EXPECT_TRUE(rec().sent.empty());
     ASSERT_TRUE(m_conn->Initialise(GwString("127.0.0.1:") + GwString::number(m_sim->tcpPort())));
     EXPECT_EQ(m_conn->WriteReadFramed("11"), "11");
+}
+
+TEST_F(TcpLinkTest, RequestHandsOnEverythingThatArrivedBeforeItAndReadsOnlyItsReply)
+{
+    int port = 0;
+    const int listener = listenOnLoopback(port);
+    ASSERT_GE(listener, 0);
+    CDevConnectionPtr tcp(new CTCPIPConnection(&m_frame, &recordError, &DXPApplication::DispatchReceive_CB,
+                                               &DXPApplication::DispatchSend_CB));
+    tcp->SetFramed(true);
+    ASSERT_TRUE(tcp->Initialise(GwString("127.0.0.1:") + GwString::number(port)));
+    tcp->SetMode(devlink::kModeSynchron);
+    const int device = ::accept(listener, nullptr, nullptr);
+    ASSERT_GE(device, 0);
+    const timeval bound{5, 0};
+    ::setsockopt(device, SOL_SOCKET, SO_RCVTIMEO, &bound, sizeof bound);
+
+    // Unsolicited telegrams, more than one receive takes, wait in the link when the request starts.
+    const std::string waiting = "\x02" + std::string(10000, 'x') + "\x03\x02" "OLD\x03";
+    ASSERT_EQ(::send(device, waiting.data(), waiting.size(), 0), static_cast<ssize_t>(waiting.size()));
+    ASSERT_TRUE(waitUntil([&] { return allTaken(device); }));
+    std::thread answer([device] {
+        char request[16];
+        if (::recv(device, request, sizeof request, 0) > 0)
+            ::send(device, "\x02" "11\x03", 4, MSG_NOSIGNAL);
+    });
+
+    const GwString reply = tcp->WriteReadFramed("11");
+    answer.join();
+    EXPECT_EQ(reply, "11");
+    std::string handedOn;
+    for (const GwString& text : rec().received)
+        handedOn += text.str();
+    const std::string expected = waiting + "\x02" "11\x03";
+    EXPECT_EQ(handedOn.size(), expected.size());
+    EXPECT_TRUE(handedOn == expected) << "what was handed on differs from what the device sent";
+    tcp.reset();
+    ::close(device);
+    ::close(listener);
 }
 
 TEST_F(TcpLinkTest, UnframedRequestSendsAndReadsWithoutFramingBytes)
