@@ -345,6 +345,17 @@ bool CControlSocket::IsReceivingUpload() const
     return m_pDataSocket && m_pDataSocket->GetMode() == CDataSocket::kReceiving && m_pDataSocket->IsConnected();
 }
 
+bool CControlSocket::HasClientHungUp() const
+{
+    if (m_bQuitPending)
+        return false;
+    if (IsClosed())
+        return true;
+    char next = 0;
+    const ssize_t n = ::recv(m_socket.Get(), &next, 1, MSG_PEEK | MSG_DONTWAIT);
+    return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+}
+
 void CControlSocket::CompletePendingQuit()
 {
     if (!m_bQuitPending || IsReceivingUpload())

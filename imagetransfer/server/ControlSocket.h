@@ -38,6 +38,8 @@ public:
     // The client said QUIT while such an upload was arriving: the session serves the upload to its end
     // first, even when the client hangs up the control connection meanwhile.
     bool IsQuittingAfterUpload() const { return m_bQuitPending && IsReceivingUpload(); }
+    // True when the client has closed the control connection without QUIT, as a client that dies does.
+    bool HasClientHungUp() const;
     // A QUIT that waited for such an upload is carried out once the upload has ended.
     void CompletePendingQuit();
     // Data connections destroyed after the current event, as the session loop reaches them.

@@ -411,6 +411,14 @@ void CDataSocket::OnReceive()
             Release();
             return;
         }
+        if (n == 0 && m_pOwner->HasClientHungUp()) {
+            // The client went away as a whole: its data connection ending says nothing about the file.
+            AbortUpload();
+            m_pOwner->SendResponse(ftp::kReplyTransferAborted);
+            m_nMode = kFailed;
+            Release();
+            return;
+        }
         if (n == 0) {
             m_nTransferTime = m_transferWatch.Stop();
             m_closeWatch.Start();

@@ -178,10 +178,25 @@ time.sleep(0.3)
 conn.close()
 )PY";
     RunPython(hangUp, {std::to_string(Port())});
-    int disconnected = 0;  // the first upload's session, then this one
+    // The client process dies: the system closes both of its connections in an orderly way.
+    const char* dies = R"PY(
+import ftplib, os, sys, time
+f = ftplib.FTP()
+f.connect('127.0.0.1', int(sys.argv[1]), timeout=10)
+f.login('cam', 'pw')
+conn = f.transfercmd('STOR dead.jpg')
+conn.sendall(b'd' * 70000)
+time.sleep(0.2)
+os._exit(0)
+)PY";
+    RunPython(dies, {std::to_string(Port())});
+    int disconnected = 0;  // the first upload's session, then the two here
     EXPECT_TRUE(WaitForEvent(kEventClientDisconnected, 5s, nullptr,
-                             [&](const CServerEvent&) { return ++disconnected == 2; }));
+                             [&](const CServerEvent&) { return ++disconnected == 3; }));
     EXPECT_TRUE(ListTree(home).empty());
+    CServerEvent received;
+    EXPECT_FALSE(m_queue.WaitFor([](const CServerEvent& e) { return e.code == kEventFileReceived; }, 0s, &received))
+        << received.fileName;
 }
 
 TEST_F(FtpCommandsTest, UserLimitRefusesOneTooMany)
