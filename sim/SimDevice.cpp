@@ -490,6 +490,13 @@ std::string SimDevice::permanentValue(const std::string& name) const
     return device ? device->ownValue(device->m_permanent, own) : std::string();
 }
 
+std::string SimDevice::externalValue(const std::string& name) const
+{
+    std::string own;
+    const SimDevice* device = holder(this, name, own);
+    return device ? device->ownValue(device->m_external, own) : std::string();
+}
+
 bool SimDevice::setValue(const std::string& name, const std::string& value)
 {
     std::string own;

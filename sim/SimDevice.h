@@ -65,6 +65,8 @@ public:
     // it ("{01}LKX") and of its own ("{00}SZE").
     std::string value(const std::string& name) const;
     std::string permanentValue(const std::string& name) const;
+    // The value in the external parameter memory ("8EXT_W" fills it from the working set).
+    std::string externalValue(const std::string& name) const;
     bool setValue(const std::string& name, const std::string& value);
     bool isController() const { return !m_config.gatewayChannels.empty(); }
     const SimParamTable& table() const { return m_table; }

@@ -154,10 +154,13 @@ protected:
         return ok && useDialogs();
     }
 
-    std::unique_ptr<EwRepository> profile() const
+    // The family's repository as the program builds it, with the display texts of the command
+    // text file; without them (a text file that does not exist) every value shows its device form.
+    std::unique_ptr<EwRepository> profile(bool withTexts = true) const
     {
         ScanRepoBuilder builder;
-        builder.SetCommandTextFile(GwString(DXP_SOURCE_DIR "/data/cmdtxt.ngw"));
+        builder.SetCommandTextFile(withTexts ? GwString(DXP_SOURCE_DIR "/data/cmdtxt.ngw")
+                                             : GwString(DXP_SOURCE_DIR "/data/no-such-texts.ngw"));
         return std::unique_ptr<EwRepository>(builder.build_repo(familyPath(m_family, m_family + ".prf")));
     }
 
