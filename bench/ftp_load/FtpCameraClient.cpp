@@ -64,6 +64,9 @@ void CFtpCameraClient::Close()
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = -1;
+    if (m_nListener >= 0)
+        ::close(m_nListener);
+    m_nListener = -1;
     m_sBuffer.clear();
 }
 
@@ -124,8 +127,6 @@ bool CFtpCameraClient::Store(const std::string& name, const std::string& bytes, 
         if (!ok)
             m_sLastReply = "the server did not open the active data connection";
     }
-    if (listener >= 0)
-        ::close(listener);
     if (ok)
         ok = SendAll(data, bytes.data(), bytes.size());
     if (data >= 0)
@@ -165,28 +166,29 @@ int CFtpCameraClient::OpenPassiveData()
 
 int CFtpCameraClient::OpenActiveListener()
 {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    // Thousands of finished data connections per minute wait out TIME_WAIT on our side; without
-    // this, the free ports run out long before a run ends.
-    const int one = 1;
-    if (fd >= 0)
-        ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in addr = Loopback(0);
-    socklen_t len = sizeof addr;
-    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 1) != 0 ||
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
-        if (fd >= 0)
-            ::close(fd);
-        Fail(std::string("active listener: ") + std::strerror(errno));
-        return -1;
+    // One listening port for the whole session, as a camera keeps it: a fresh port per transfer
+    // would run out of ports while thousands of finished data connections wait out TIME_WAIT.
+    if (m_nListener < 0) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in addr = Loopback(0);
+        socklen_t len = sizeof addr;
+        if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 1) != 0 ||
+            ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+            const std::string why = std::strerror(errno);
+            if (fd >= 0)
+                ::close(fd);
+            Fail("active listener: " + why);
+            return -1;
+        }
+        m_nListener = fd;
+        m_nListenerPort = ntohs(addr.sin_port);
     }
-    const int port = ntohs(addr.sin_port);
+    const int port = m_nListenerPort;
     if (!Command("PORT 127,0,0,1," + std::to_string(port / 256) + "," + std::to_string(port % 256), '2')) {
-        ::close(fd);
         Fail("PORT: " + m_sLastReply);
         return -1;
     }
-    return fd;
+    return m_nListener;
 }
 
 bool CFtpCameraClient::SendLine(const std::string& line)

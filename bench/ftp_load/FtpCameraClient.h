@@ -32,12 +32,15 @@ private:
     bool ReadReply();
     bool SendAll(int fd, const char* data, std::size_t size);
     int OpenPassiveData();
+    // Sends PORT for the session's listening socket; returns that socket (owned by the client).
     int OpenActiveListener();
     bool Fail(const std::string& why);
 
     std::chrono::milliseconds m_timeout;
     int m_fd = -1;
     int m_nPort = 0;
+    int m_nListener = -1;  // active mode: the session's data port
+    int m_nListenerPort = 0;
     std::string m_sBuffer;
     std::string m_sLastReply;
 };

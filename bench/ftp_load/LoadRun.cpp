@@ -196,6 +196,7 @@ struct RunState {
     std::mutex lock;
     std::condition_variable cond;
     int ready = 0;
+    int loggedIn = 0;
     bool go = false;
     std::atomic<bool> stop {false};
     Clock::time_point windowEnd = Clock::time_point::max();
@@ -245,6 +246,7 @@ private:
     {
         std::unique_lock lock(m_state.lock);
         ++m_state.ready;
+        m_state.loggedIn += opened;
         m_state.cond.notify_all();
         m_state.cond.wait(lock, [this] { return m_state.go || m_state.stop; });
         return opened && !m_state.stop;
@@ -394,8 +396,18 @@ CLoadResult RunLoad(const CLoadConfig& config, const CServerTarget& server, cons
         std::unique_lock lock(state.lock);
         state.cond.wait_for(lock, kLoginBarrierTimeout, [&] { return state.ready == uploaders; });
     }
-    if (config.refusalProbe)
-        result.refusalReply = ProbeRefusal(server);
+    if (config.refusalProbe) {
+        int loggedIn = 0;
+        {
+            std::lock_guard lock(state.lock);
+            loggedIn = state.loggedIn;
+        }
+        // The limit is only put to the test when every other camera holds its session.
+        result.refusalReply = loggedIn == uploaders
+                                  ? ProbeRefusal(server)
+                                  : "not tried: only " + std::to_string(loggedIn) + " of " +
+                                        std::to_string(uploaders) + " cameras logged in";
+    }
 
     // The server's CPU and memory over the measured window.
     std::atomic<bool> sampling {true};

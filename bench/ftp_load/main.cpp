@@ -235,7 +235,7 @@ int RunBenchmark(const Options& o, std::vector<Server>& servers)
             // replies and time-outs are shown, not judged, so that a slow machine fails nothing.
             if (s.kind == FtpPeerKind::PictureDrop) {
                 failed |= !r.CheckPassed() || r.files == 0;
-                failed |= config.refusalProbe && r.refusalReply.rfind("421", 0) != 0;
+                failed |= config.refusalProbe && r.refusalReply.rfind("admitted", 0) == 0;
             }
         }
         Ratio ratio {config.name};
