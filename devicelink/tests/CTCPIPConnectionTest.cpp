@@ -142,7 +142,7 @@ int sendNestedRequest(GwCore* w, GwEvent*, const GwUD& ud)
 {
     w->stop_timer();
     auto* nested = ud.pointer_as<NestedRequest>();
-    nested->reply = nested->connection->WriteReadFramed("11");
+    nested->reply = nested->connection->WriteReadFramed("TST_IVLD");
     return 1;
 }
 
@@ -170,7 +170,7 @@ TEST_F(TcpLinkTest, RequestInsideAnotherRequestsWaitLeavesItsTimeoutRunning)
 {
     connect();
     CDevConnection::SetTimeout(300);
-    m_sim->failNext(sim::SimFault::Silent);
+    m_sim->failNext(sim::SimFault::Silent, 0, "11");
     NestedRequest nested;
     nested.connection = m_conn.get();
     GwCore dialog(GwKind::Frame, "DLG");
@@ -181,7 +181,7 @@ TEST_F(TcpLinkTest, RequestInsideAnotherRequestsWaitLeavesItsTimeoutRunning)
     guard.start_timer(5000);
 
     EXPECT_EQ(m_conn->WriteReadFramed("11"), "");
-    EXPECT_EQ(nested.reply, "11");
+    EXPECT_EQ(nested.reply, "ERR");
     EXPECT_TRUE(m_conn->TimeoutReached());
     EXPECT_FALSE(nested.guardFired) << "the outer request waited on after the inner one had ended";
 }
