@@ -292,12 +292,16 @@ void SimServer::notifyWaiters()
 {
     const int links = static_cast<int>(std::count_if(m_links.begin(), m_links.end(),
                                                      [](const auto& l) { return !l->pty && !l->closed; }));
+    std::size_t unsent = 0;
+    for (const auto& link : m_links)
+        unsent += link->closed ? 0 : link->out.size();
     {
         std::lock_guard<std::mutex> lock(m_waitMutex);
-        if (links == m_tcpLinkCount && m_telegramCount == m_seenCount)
+        if (links == m_tcpLinkCount && m_telegramCount == m_seenCount && unsent == m_unsentCount)
             return;
         m_tcpLinkCount = links;
         m_seenCount = m_telegramCount;
+        m_unsentCount = unsent;
     }
     m_waitChanged.notify_all();
 }
@@ -312,6 +316,12 @@ bool SimServer::waitForTelegrams(std::size_t count, std::chrono::milliseconds wi
 {
     std::unique_lock<std::mutex> lock(m_waitMutex);
     return m_waitChanged.wait_for(lock, within, [&] { return m_seenCount >= count; });
+}
+
+bool SimServer::waitUntilSent(std::chrono::milliseconds within)
+{
+    std::unique_lock<std::mutex> lock(m_waitMutex);
+    return m_waitChanged.wait_for(lock, within, [&] { return m_unsentCount == 0; });
 }
 
 void SimServer::acceptClient()

@@ -74,6 +74,8 @@ public:
     // Waits, up to `within`, until this many TCP links are open / requests were seen in all.
     bool waitForTcpLinks(int count, std::chrono::milliseconds within);
     bool waitForTelegrams(std::size_t count, std::chrono::milliseconds within);
+    // Waits, up to `within`, until every reply scheduled so far (delayed ones too) has been sent.
+    bool waitUntilSent(std::chrono::milliseconds within);
 
 private:
     struct Chunk {
@@ -135,6 +137,7 @@ private:
     std::condition_variable m_waitChanged;
     int m_tcpLinkCount = 0;
     std::size_t m_seenCount = 0;
+    std::size_t m_unsentCount = 0;        // replies scheduled but not yet written
     std::thread m_thread;
     std::atomic<bool> m_stopping{false};
     bool m_running = false;
