@@ -53,6 +53,17 @@ TEST(SimFault, DelayedReplyComesAfterTheDelay)
     EXPECT_EQ(sim.peer->readFramed(), stx("11"));
 }
 
+TEST(SimFault, WaitUntilSentCoversDelayedReplies)
+{
+    TcpSim sim;
+    EXPECT_TRUE(sim.server.waitUntilSent(std::chrono::milliseconds(0)));
+    sim.server.failNext(sim::SimFault::Delay, 400);
+    sim.peer->send(stx("11"));
+    ASSERT_TRUE(sim.server.waitForTelegrams(1, kDeadline));
+    EXPECT_TRUE(sim.server.waitUntilSent(kDeadline));
+    EXPECT_EQ(sim.peer->readFramed(), stx("11"));
+}
+
 TEST(SimFault, LinkDropsMidUpload)
 {
     TcpSim sim;
