@@ -6,6 +6,7 @@
 
 #include "core/EwExtraCommands.h"
 #include "core/OpDtRepo.h"
+#include "devicelink/CKWR755If.h"
 
 using namespace roadtest;
 
@@ -66,8 +67,18 @@ TEST_P(ControllerLinks, WholeTransferCoversAllThreeChannels)
     ASSERT_TRUE(m_device->Upload(m_repository.get(), &opData, nullptr));
     EXPECT_EQ(differences(*m_repository), std::vector<std::string>{});
     EXPECT_EQ(m_repository->value("{02}LKX", true), GwString("0321"));
-    EXPECT_TRUE(opData.value("{01}IDt", true).startsWith("DXP715")) << opData.value("{01}IDt", true);
+    // The identity of each device comes through its own channel.
+    EXPECT_TRUE(opData.value("{00}IDt", true).startsWith("KWR755")) << opData.value("{00}IDt", true);
+    for (const char* scanner : {"{01}IDt", "{02}IDt"})
+        EXPECT_TRUE(opData.value(scanner, true).startsWith("DXP715")) << scanner << " " << opData.value(scanner, true);
     expectHome();
+
+    // The controller's own way into parametrisation.
+    auto* controller = dynamic_cast<CKWR755If*>(m_device.get());
+    ASSERT_NE(controller, nullptr);
+    EXPECT_TRUE(controller->DeviceIntoParametrization());
+    EXPECT_EQ(simMode(), "13");
+    EXPECT_TRUE(controller->DeviceIntoOperation());
 
     ASSERT_TRUE(m_repository->set_value("{01}LKY", "1234", true));
     ASSERT_TRUE(m_repository->set_value("{00}DIN", "LINE 4", true));
