@@ -234,3 +234,29 @@ TEST_F(RoadFaults, LateReplyDoesNotSpoilTheNextUpload)
 }
 
 }  // namespace
+
+namespace {
+
+// A value typed with a framing byte in it never reaches the device as a telegram of its own.
+TEST_F(RoadFaults, TypedFramingByteNeverReachesTheDevice)
+{
+    ASSERT_TRUE(start("DXP73x", Transport::Tcp));
+    auto repository = profile();
+    ASSERT_TRUE(m_device->Upload(repository.get(), nullptr, nullptr));
+    GwView* view = page("Output", repository.get());
+    ASSERT_TRUE(view->lesen());
+    const std::string before = simValue("DIN");
+    GwCore* name = view->child("DIN");
+    name->set_text("");
+    ASSERT_TRUE(GwTest::type(name, GwString("UNIT\x03" "3EEW", 9)));
+    EXPECT_FALSE(name->text().contains("\x03"));  // the field takes no control character
+    ASSERT_TRUE(view->speichern());
+    ASSERT_TRUE(m_device->Download(repository.get(), nullptr, 1));
+    for (const std::string& t : m_server->receivedTelegrams())
+        EXPECT_EQ(t.find('\x03'), std::string::npos) << t;
+    EXPECT_EQ(simValue("DIN"), name->text().str());
+    EXPECT_EQ(simValue("DIN", true), before);  // no storage slipped in with the text
+    EXPECT_EQ(seen("3EEW"), 0);
+}
+
+}  // namespace
