@@ -130,18 +130,15 @@ CDevConnection::RequestScope::~RequestScope()
 CDevConnection::SynchronScope::SynchronScope(CDevConnection& connection)
     : m_rConnection(connection), m_byOldMode(connection.GetMode())
 {
-    ++m_rConnection.m_nSynchronDepth;
+    if (m_rConnection.m_nSynchronDepth++ == 0)
+        m_rConnection.m_byModeAfterRequest = m_byOldMode;
     m_rConnection.ApplyMode(devlink::kModeSynchron);
 }
 
 CDevConnection::SynchronScope::~SynchronScope()
 {
-    std::uint8_t mode = m_byOldMode;
-    if (--m_rConnection.m_nSynchronDepth == 0 && m_rConnection.m_byModeAfterRequest != 0) {
-        mode = m_rConnection.m_byModeAfterRequest;
-        m_rConnection.m_byModeAfterRequest = 0;
-    }
-    m_rConnection.ApplyMode(mode);
+    const bool outermost = --m_rConnection.m_nSynchronDepth == 0;
+    m_rConnection.ApplyMode(outermost ? m_rConnection.m_byModeAfterRequest : m_byOldMode);
 }
 
 bool CDevConnection::SynchronScope::active() const
@@ -245,10 +242,12 @@ bool CDevConnection::SetSendCallback(CDevCallback send)
 std::uint8_t CDevConnection::SetMode(std::uint8_t mode)
 {
     // Switched now, the frame's timer would stop serving the request's time-out, and the poll
-    // would take the reply away from it.
+    // would take the reply away from it. The caller sees the mode the link returns to, so that
+    // giving back what it was told restores it.
     if (m_pcoFrame && m_nSynchronDepth > 0) {
+        const std::uint8_t old = m_byModeAfterRequest;
         m_byModeAfterRequest = mode;
-        return m_byMode;
+        return old;
     }
     return ApplyMode(mode);
 }

@@ -197,7 +197,7 @@ private:
     bool m_bError = false;
     int m_nRequestDepth = 0;
     int m_nSynchronDepth = 0;
-    // The mode the owner asked for during a request; 0 for none.
+    // While a request runs: the mode the link returns to when it ends.
     std::uint8_t m_byModeAfterRequest = 0;
     bool m_bDeletePending = false;
     bool m_bDeletionScheduled = false;

@@ -154,6 +154,15 @@ int showMonitor(GwCore* w, GwEvent*, const GwUD& ud)
     return 1;
 }
 
+// A handler that takes the link synchronous for a moment and then gives the mode back.
+int borrowSynchronMode(GwCore* w, GwEvent*, const GwUD& ud)
+{
+    w->stop_timer();
+    CDevConnection* connection = ud.pointer_as<NestedRequest>()->connection;
+    connection->SetMode(connection->SetMode(devlink::kModeSynchron));
+    return 1;
+}
+
 // Ends a request that nothing else would end, so that a test cannot hang.
 int endStuckRequest(GwCore* w, GwEvent*, const GwUD& ud)
 {
@@ -191,21 +200,32 @@ TEST_F(TcpLinkTest, ModeChangedDuringARequestTakesEffectWhenTheRequestEnds)
     connect();
     m_conn->SetMode(devlink::kModeAsyncAll);
     CDevConnection::SetTimeout(300);
-    m_sim->failNext(sim::SimFault::Silent);
-    NestedRequest nested;
-    nested.connection = m_conn.get();
-    GwCore monitor(GwKind::Frame, "MONITOR");
-    monitor.add_callback(GwCB_TIMER, &showMonitor, GwUD(static_cast<void*>(&nested)));
-    monitor.start_timer(50);
-    GwCore guard(GwKind::Frame, "GUARD");
-    guard.add_callback(GwCB_TIMER, &endStuckRequest, GwUD(static_cast<void*>(&nested)));
-    guard.start_timer(5000);
+    const struct {
+        GwCallbackFunc handler;
+        std::uint8_t modeAfter;
+    } cases[] = {
+        {&showMonitor, devlink::kModeAsyncFramed},
+        {&borrowSynchronMode, devlink::kModeAsyncAll},
+    };
+    for (const auto& c : cases) {
+        m_conn->SetMode(devlink::kModeAsyncAll);
+        m_sim->failNext(sim::SimFault::Silent);
+        NestedRequest nested;
+        nested.connection = m_conn.get();
+        GwCore handler(GwKind::Frame, "HANDLER");
+        handler.add_callback(GwCB_TIMER, c.handler, GwUD(static_cast<void*>(&nested)));
+        handler.start_timer(50);
+        GwCore guard(GwKind::Frame, "GUARD");
+        guard.add_callback(GwCB_TIMER, &endStuckRequest, GwUD(static_cast<void*>(&nested)));
+        guard.start_timer(5000);
 
-    // The request keeps its time-out, and the mode asked for is not undone when the request ends.
-    EXPECT_EQ(m_conn->WriteReadFramed("11"), "");
-    EXPECT_FALSE(nested.guardFired) << "the request lost its time-out";
-    EXPECT_EQ(m_conn->GetMode(), devlink::kModeAsyncFramed);
-    EXPECT_TRUE(m_frame.timer_running());
+        // The request keeps its time-out, and the mode the handler left is the one after the request.
+        EXPECT_EQ(m_conn->WriteReadFramed("11"), "");
+        EXPECT_FALSE(nested.guardFired) << "the request lost its time-out";
+        EXPECT_EQ(m_conn->GetMode(), c.modeAfter);
+        EXPECT_TRUE(m_frame.timer_running());
+        m_conn->Enable(true);
+    }
 }
 
 TEST_F(TcpLinkTest, UnsolicitedTelegramsReachEveryReceiveCallbackInSlotOrder)
