@@ -178,7 +178,9 @@ time.sleep(0.3)
 conn.close()
 )PY";
     RunPython(hangUp, {std::to_string(Port())});
-    // The client process dies: the system closes both of its connections in an orderly way.
+    // The client process dies: the system closes both of its connections in an orderly way. The session
+    // is held up by a failed login meanwhile, so that both ends are waiting when it looks again.
+    m_server->m_nLoginFailDelayMs = 3000;
     const char* dies = R"PY(
 import ftplib, os, sys, time
 f = ftplib.FTP()
@@ -186,13 +188,16 @@ f.connect('127.0.0.1', int(sys.argv[1]), timeout=10)
 f.login('cam', 'pw')
 conn = f.transfercmd('STOR dead.jpg')
 conn.sendall(b'd' * 70000)
-time.sleep(0.2)
+f.sendcmd('USER cam')
+f.sock.sendall(b'PASS wrong\r\n')
+time.sleep(1)
 os._exit(0)
 )PY";
     RunPython(dies, {std::to_string(Port())});
     int disconnected = 0;  // the first upload's session, then the two here
-    EXPECT_TRUE(WaitForEvent(kEventClientDisconnected, 5s, nullptr,
-                             [&](const CServerEvent&) { return ++disconnected == 3; }));
+    EXPECT_TRUE(WaitForEvent(kEventTrace, 5s, nullptr, [&](const CServerEvent& e) {
+        return e.text.rfind("Client disconnected: ", 0) == 0 && ++disconnected == 3;
+    }));
     EXPECT_TRUE(ListTree(home).empty());
     CServerEvent received;
     EXPECT_FALSE(m_queue.WaitFor([](const CServerEvent& e) { return e.code == kEventFileReceived; }, 0s, &received))
