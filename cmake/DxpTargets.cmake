@@ -3,6 +3,11 @@
 
 function(dxp_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  # GCC 12 reports overlapping copies inside std::string's own inlined code at -O2/-O3
+  # (string literal + std::string); the warning says nothing about our code there.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
 endfunction()
 
 # dxp_library(<name> [LINKS <libs...>] [SOURCES <files...>])
