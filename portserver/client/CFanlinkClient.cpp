@@ -110,6 +110,10 @@ CFanlinkStatus CFanlinkClient::get(const QString& method, T& value)
 CFanlinkStatus CFanlinkClient::open(int clientType, const QString& portName, int baudRate, int parity, int byteSize,
                                     int stopBits)
 {
+    // The bus carries the byte size as a 16-bit number: a wider value must not wrap into a valid one
+    // (65544 would arrive as 8), so it is refused here as the server refuses any other bad size.
+    if (byteSize < std::numeric_limits<short>::min() || byteSize > std::numeric_limits<short>::max())
+        return CFanlinkStatus{kResultInvalidArg, QString::fromLatin1(kInvalidArgsText)};
     return call(QStringLiteral("Open"), {clientType, portName, baudRate, parity,
                                          QVariant::fromValue(static_cast<short>(byteSize)), stopBits});
 }

@@ -122,6 +122,7 @@ TEST_F(FanlinkServiceTest, ErrorsAndBytesCrossTheBusUnchanged)
     EXPECT_EQ(status.text, QLatin1String(portErrorText(kErrNotAssigned)));
     EXPECT_EQ(client.openStr(dxpSetup, port, QStringLiteral("9600,X,8,1")).result, kResultInvalidArg);
     EXPECT_EQ(client.open(dxpSetup, port, 9600, dxpParityNo, 9, dxpStopBits_1).result, kResultInvalidArg);
+    EXPECT_EQ(client.open(dxpSetup, port, 9600, dxpParityNo, 65536 + 8, dxpStopBits_1).result, kResultInvalidArg);
     EXPECT_EQ(client.openStr(dxpSetup, QStringLiteral("/dev/no-such-port"), QStringLiteral("9600,N,8,1")).portError(),
               kErrOpenDevice);
 
