@@ -85,52 +85,24 @@ bool EwIntList::IsValid(const GwString& table) const
     }
 }
 
-bool EwIntList::store(GwString& target, const GwString& v, bool raw) const
+GwString EwIntList::deviceToDisplay(const GwString& device) const
 {
-    if (raw) {
-        const GwString table = Int2TableString(v, m_iLength);
-        if (!IsValid(table))
-            return false;
-        target = table;
-        return true;
-    }
-    if (!IsValid(v))
-        return false;
-    target = v;
-    return true;
+    return Int2TableString(device, m_iLength);
 }
 
-bool EwIntList::set_value(const GwString& v, bool raw)
+GwString EwIntList::displayToDevice(const GwString& display) const
 {
-    if (m_bBlocked)
-        return true;
-    return store(m_sValue, v, raw);
+    return Table2IntString(display, m_iLength);
 }
 
-bool EwIntList::set_prf_value(const GwString& v, bool raw)
+bool EwIntList::isValidDevice(const GwString& device) const
 {
-    return store(m_sPrfValue, v, raw);
+    return IsValid(deviceToDisplay(device));
 }
 
-bool EwIntList::set_default(const GwString& v, bool raw)
+bool EwIntList::isValidDisplay(const GwString& display) const
 {
-    m_sDefault = raw ? Int2TableString(v, m_iLength) : v;
-    return true;
-}
-
-GwString EwIntList::value_str(bool raw) const
-{
-    return raw ? Table2IntString(m_sValue, m_iLength) : m_sValue;
-}
-
-GwString EwIntList::prf_value_str(bool raw) const
-{
-    return raw ? Table2IntString(m_sPrfValue, m_iLength) : m_sPrfValue;
-}
-
-GwString EwIntList::Default(bool raw) const
-{
-    return raw ? Table2IntString(m_sDefault, m_iLength) : m_sDefault;
+    return IsValid(display);
 }
 
 // ---- EwHexList ----
@@ -198,53 +170,14 @@ bool EwHexList::IsValid(const GwString& hex) const
     return true;
 }
 
-bool EwHexList::store(GwString& target, const GwString& v, bool raw) const
+GwString EwHexList::deviceToDisplay(const GwString& device) const
 {
-    if (raw) {
-        if (!IsValid(v))
-            return false;
-        target = Hex2TokenString(v, m_iLength);
-        return true;
-    }
-    // Every item travels as one pair: a word that converts to an odd text would shift the rest.
-    const GwString device = Token2HexString(v, m_iLength);
-    if (device.length() % 2 != 0 || !IsValid(device))
-        return false;
-    target = v;
-    return true;
+    return Hex2TokenString(device, m_iLength);
 }
 
-bool EwHexList::set_value(const GwString& v, bool raw)
+GwString EwHexList::displayToDevice(const GwString& display) const
 {
-    if (m_bBlocked)
-        return true;
-    return store(m_sValue, v, raw);
-}
-
-bool EwHexList::set_prf_value(const GwString& v, bool raw)
-{
-    return store(m_sPrfValue, v, raw);
-}
-
-bool EwHexList::set_default(const GwString& v, bool raw)
-{
-    m_sDefault = raw ? Hex2TokenString(v, m_iLength) : v;
-    return true;
-}
-
-GwString EwHexList::value_str(bool raw) const
-{
-    return raw ? Token2HexString(m_sValue, m_iLength) : m_sValue;
-}
-
-GwString EwHexList::prf_value_str(bool raw) const
-{
-    return raw ? Token2HexString(m_sPrfValue, m_iLength) : m_sPrfValue;
-}
-
-GwString EwHexList::Default(bool raw) const
-{
-    return raw ? Token2HexString(m_sDefault, m_iLength) : m_sDefault;
+    return Token2HexString(display, m_iLength);
 }
 
 // ---- EwHexAsciiList ----
@@ -336,49 +269,12 @@ bool EwHexString::IsValid(const GwString& hex) const
     return true;
 }
 
-bool EwHexString::store(GwString& target, const GwString& v, bool raw) const
+GwString EwHexString::deviceToDisplay(const GwString& device) const
 {
-    if (raw) {
-        if (!IsValid(v))
-            return false;
-        target = HexString2RealString(v, m_iLength);
-        return true;
-    }
-    if (!IsValid(RealString2HexString(v, m_iLength)))
-        return false;
-    target = v;
-    return true;
+    return HexString2RealString(device, m_iLength);
 }
 
-bool EwHexString::set_value(const GwString& v, bool raw)
+GwString EwHexString::displayToDevice(const GwString& display) const
 {
-    if (m_bBlocked)
-        return true;
-    return store(m_sValue, v, raw);
-}
-
-bool EwHexString::set_prf_value(const GwString& v, bool raw)
-{
-    return store(m_sPrfValue, v, raw);
-}
-
-bool EwHexString::set_default(const GwString& v, bool raw)
-{
-    m_sDefault = raw ? HexString2RealString(v, m_iLength) : v;
-    return true;
-}
-
-GwString EwHexString::value_str(bool raw) const
-{
-    return raw ? RealString2HexString(m_sValue, m_iLength) : m_sValue;
-}
-
-GwString EwHexString::prf_value_str(bool raw) const
-{
-    return raw ? RealString2HexString(m_sPrfValue, m_iLength) : m_sPrfValue;
-}
-
-GwString EwHexString::Default(bool raw) const
-{
-    return raw ? RealString2HexString(m_sDefault, m_iLength) : m_sDefault;
+    return RealString2HexString(display, m_iLength);
 }

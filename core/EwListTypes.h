@@ -5,32 +5,22 @@
 // Device form: items packed without separators, "00" after a list shorter than its maximum; display
 // form: items separated by blanks (the hex string: the characters themselves). The list types and
 // the hex string store the display form; length is the maximum number of items (characters).
-//
-// Common pattern of EwIntList, EwHexList, EwHexAsciiList, EwHexString:
-//   set_value(v, raw): blocked -> true; raw true: when v is valid, store its display form;
-//                      raw false: when the device form of v is valid, store v.
-//   set_prf_value: the same without the blocked test.  set_default: no check.
-//   value_str / prf_value_str / Default (raw): raw false the stored text, raw true its device form.
+// EwIntList, EwHexList, EwHexAsciiList and EwHexString share their setters and getters through
+// EwDisplayFormType.
 
 #include "core/EwScalarTypes.h"
 
 // Two-digit decimal items, bounds decimal.
-class EwIntList : public EwRangeType {
+class EwIntList : public EwDisplayFormType {
 public:
     EwIntList() = default;
-    explicit EwIntList(const GwString& name) : EwRangeType(name) {}
-    EwIntList(const GwString& name, const GwString& typeKeyword) : EwRangeType(name, typeKeyword) {}
+    explicit EwIntList(const GwString& name) : EwDisplayFormType(name) {}
+    EwIntList(const GwString& name, const GwString& typeKeyword) : EwDisplayFormType(name, typeKeyword) {}
 
     // Display (table) form: empty is valid; every item is one or two decimal digits; a last item 0
     // (or the empty word after trailing blanks) ends the list without range test; other items lie
     // in low..high.
     bool IsValid(const GwString& table) const override;
-    bool set_value(const GwString& v, bool raw) override;
-    bool set_prf_value(const GwString& v, bool raw) override;
-    bool set_default(const GwString& v, bool raw) override;
-    GwString value_str(bool raw) const override;
-    GwString prf_value_str(bool raw) const override;
-    GwString Default(bool raw) const override;
 
 protected:
     // Device -> display: pairs until "00", a blank after each while fewer than n words are counted.
@@ -38,27 +28,24 @@ protected:
     // Display -> device: the items, each padded to two digits, then "00" once when shorter than 2n.
     GwString Table2IntString(const GwString& table, int n) const;
 
-private:
-    bool store(GwString& target, const GwString& v, bool raw) const;
+    GwString deviceToDisplay(const GwString& device) const override;
+    GwString displayToDevice(const GwString& display) const override;
+    // IsValid judges the display form here.
+    bool isValidDevice(const GwString& device) const override;
+    bool isValidDisplay(const GwString& display) const override;
 };
 
 // Byte items as hex pairs, bounds in hex; the exception list holds extra items accepted beside the
 // range.
-class EwHexList : public EwRangeType {
+class EwHexList : public EwDisplayFormType {
 public:
     EwHexList() = default;
-    explicit EwHexList(const GwString& name) : EwRangeType(name) {}
-    EwHexList(const GwString& name, const GwString& typeKeyword) : EwRangeType(name, typeKeyword) {}
+    explicit EwHexList(const GwString& name) : EwDisplayFormType(name) {}
+    EwHexList(const GwString& name, const GwString& typeKeyword) : EwDisplayFormType(name, typeKeyword) {}
 
     // Device form, pair by pair: an out-of-range pair that is an exception entry is accepted; "00"
     // ends the check (valid); a pair that is not hex or out of range is invalid.
     bool IsValid(const GwString& hex) const override;
-    bool set_value(const GwString& v, bool raw) override;
-    bool set_prf_value(const GwString& v, bool raw) override;
-    bool set_default(const GwString& v, bool raw) override;
-    GwString value_str(bool raw) const override;
-    GwString prf_value_str(bool raw) const override;
-    GwString Default(bool raw) const override;
 
     // Device -> display: each pair followed by a blank, up to "00" (n has no effect).
     virtual GwString Hex2TokenString(const GwString& hex, int n) const;
@@ -70,8 +57,8 @@ protected:
     // True when the exception list exists and contains the text.
     bool IsInEnumeration(const GwString& text) const;
 
-private:
-    bool store(GwString& target, const GwString& v, bool raw) const;
+    GwString deviceToDisplay(const GwString& device) const override;
+    GwString displayToDevice(const GwString& display) const override;
 };
 
 // As EwHexList, but the display form shows printable bytes as characters and control bytes by their
@@ -100,28 +87,24 @@ public:
 
 // Characters sent as two-digit hex codes; bounds in hex; the exception list holds forbidden
 // characters (as hex pairs).
-class EwHexString : public EwRangeType {
+class EwHexString : public EwDisplayFormType {
 public:
     EwHexString() = default;
-    explicit EwHexString(const GwString& name) : EwRangeType(name) {}
-    EwHexString(const GwString& name, const GwString& typeKeyword) : EwRangeType(name, typeKeyword) {}
+    explicit EwHexString(const GwString& name) : EwDisplayFormType(name) {}
+    EwHexString(const GwString& name, const GwString& typeKeyword) : EwDisplayFormType(name, typeKeyword) {}
 
     // Device form, pair by pair: "00" ends the check (valid); a pair that is not upper-case hex, out
     // of range or excluded is invalid.
     bool IsValid(const GwString& hex) const override;
-    bool set_value(const GwString& v, bool raw) override;
-    bool set_prf_value(const GwString& v, bool raw) override;
-    bool set_default(const GwString& v, bool raw) override;
-    GwString value_str(bool raw) const override;
-    GwString prf_value_str(bool raw) const override;
-    GwString Default(bool raw) const override;
 
 protected:
     // True when there is no exception list at all, or the list contains the text.
     bool IsExcluded(const GwString& text) const;
 
+    GwString deviceToDisplay(const GwString& device) const override;
+    GwString displayToDevice(const GwString& display) const override;
+
 private:
     GwString HexString2RealString(const GwString& hex, int n) const;
     GwString RealString2HexString(const GwString& text, int n) const;
-    bool store(GwString& target, const GwString& v, bool raw) const;
 };

@@ -317,6 +317,60 @@ bool EwRangeDigit::IsValid(const GwString& v) const
     return true;
 }
 
+// ---- EwDisplayFormType ----
+
+bool EwDisplayFormType::isValidDevice(const GwString& device) const
+{
+    return IsValid(device);
+}
+
+bool EwDisplayFormType::isValidDisplay(const GwString& display) const
+{
+    const GwString device = displayToDevice(display);
+    return device.length() % 2 == 0 && IsValid(device);
+}
+
+bool EwDisplayFormType::store(GwString& target, const GwString& v, bool raw) const
+{
+    if (raw ? !isValidDevice(v) : !isValidDisplay(v))
+        return false;
+    target = raw ? deviceToDisplay(v) : v;
+    return true;
+}
+
+bool EwDisplayFormType::set_value(const GwString& v, bool raw)
+{
+    if (m_bBlocked)
+        return true;
+    return store(m_sValue, v, raw);
+}
+
+bool EwDisplayFormType::set_prf_value(const GwString& v, bool raw)
+{
+    return store(m_sPrfValue, v, raw);
+}
+
+bool EwDisplayFormType::set_default(const GwString& v, bool raw)
+{
+    m_sDefault = raw ? deviceToDisplay(v) : v;
+    return true;
+}
+
+GwString EwDisplayFormType::value_str(bool raw) const
+{
+    return raw ? displayToDevice(m_sValue) : m_sValue;
+}
+
+GwString EwDisplayFormType::prf_value_str(bool raw) const
+{
+    return raw ? displayToDevice(m_sPrfValue) : m_sPrfValue;
+}
+
+GwString EwDisplayFormType::Default(bool raw) const
+{
+    return raw ? displayToDevice(m_sDefault) : m_sDefault;
+}
+
 // ---- EwRangeChar ----
 
 bool EwRangeChar::IsValid(const GwString& v) const
@@ -357,51 +411,12 @@ GwString EwRangeChar::Token2HexString(const GwString& tokens, int n) const
     return result;
 }
 
-bool EwRangeChar::store(GwString& target, const GwString& v, bool raw) const
+GwString EwRangeChar::deviceToDisplay(const GwString& device) const
 {
-    if (raw) {
-        if (!IsValid(v))
-            return false;
-        target = Hex2TokenString(v, m_iLength);
-        return true;
-    }
-    // Every item travels as one pair: a word that converts to an odd text would shift the rest.
-    const GwString device = Token2HexString(v, m_iLength);
-    if (device.length() % 2 != 0 || !IsValid(device))
-        return false;
-    target = v;
-    return true;
+    return Hex2TokenString(device, m_iLength);
 }
 
-bool EwRangeChar::set_value(const GwString& v, bool raw)
+GwString EwRangeChar::displayToDevice(const GwString& display) const
 {
-    if (m_bBlocked)
-        return true;
-    return store(m_sValue, v, raw);
-}
-
-bool EwRangeChar::set_prf_value(const GwString& v, bool raw)
-{
-    return store(m_sPrfValue, v, raw);
-}
-
-bool EwRangeChar::set_default(const GwString& v, bool raw)
-{
-    m_sDefault = raw ? Hex2TokenString(v, m_iLength) : v;
-    return true;
-}
-
-GwString EwRangeChar::value_str(bool raw) const
-{
-    return raw ? Token2HexString(m_sValue, m_iLength) : m_sValue;
-}
-
-GwString EwRangeChar::prf_value_str(bool raw) const
-{
-    return raw ? Token2HexString(m_sPrfValue, m_iLength) : m_sPrfValue;
-}
-
-GwString EwRangeChar::Default(bool raw) const
-{
-    return raw ? Token2HexString(m_sDefault, m_iLength) : m_sDefault;
+    return Token2HexString(display, m_iLength);
 }

@@ -188,25 +188,50 @@ public:
     bool IsValid(const GwString& v) const override;
 };
 
-// One or more characters as two-digit hex codes. Stored in display form (control-character names
-// and characters separated by blanks); device form: the codes, "00"-terminated when shorter than
-// length characters.
-class EwRangeChar : public EwRangeType {
+// Base of the types that keep the display form of their values and build the device form only when
+// it is asked for. A subclass gives the two conversions; the setters and getters are shared:
+//   set_value(v, raw): blocked -> true; raw true: when v is a valid device form, store its display
+//                      form; raw false: when v is a valid display form, store v.
+//   set_prf_value: the same without the blocked test.  set_default: no check.
+//   value_str / prf_value_str / Default (raw): raw false the stored text, raw true its device form.
+class EwDisplayFormType : public EwRangeType {
 public:
-    EwRangeChar() = default;
-    explicit EwRangeChar(const GwString& name) : EwRangeType(name) {}
-    EwRangeChar(const GwString& name, const GwString& typeKeyword) : EwRangeType(name, typeKeyword) {}
+    EwDisplayFormType() = default;
+    explicit EwDisplayFormType(const GwString& name) : EwRangeType(name) {}
+    EwDisplayFormType(const GwString& name, const GwString& typeKeyword) : EwRangeType(name, typeKeyword) {}
 
-    // Device form: not an exception entry; the first two characters (where present) are upper-case
-    // hex digits; low <= v <= high in byte-wise text comparison.
-    bool IsValid(const GwString& v) const override;
     bool set_value(const GwString& v, bool raw) override;
     bool set_prf_value(const GwString& v, bool raw) override;
-    // No check: stores the display form of v (raw true) or v.
     bool set_default(const GwString& v, bool raw) override;
     GwString value_str(bool raw) const override;
     GwString prf_value_str(bool raw) const override;
     GwString Default(bool raw) const override;
+
+protected:
+    virtual GwString deviceToDisplay(const GwString& device) const = 0;
+    virtual GwString displayToDevice(const GwString& display) const = 0;
+    // IsValid judges the device form; a type whose IsValid judges the display form overrides both.
+    virtual bool isValidDevice(const GwString& device) const;
+    // Every item travels as one pair: a display form whose device form has an odd length would
+    // shift the rest.
+    virtual bool isValidDisplay(const GwString& display) const;
+
+private:
+    bool store(GwString& target, const GwString& v, bool raw) const;
+};
+
+// One or more characters as two-digit hex codes. Stored in display form (control-character names
+// and characters separated by blanks); device form: the codes, "00"-terminated when shorter than
+// length characters.
+class EwRangeChar : public EwDisplayFormType {
+public:
+    EwRangeChar() = default;
+    explicit EwRangeChar(const GwString& name) : EwDisplayFormType(name) {}
+    EwRangeChar(const GwString& name, const GwString& typeKeyword) : EwDisplayFormType(name, typeKeyword) {}
+
+    // Device form: not an exception entry; the first two characters (where present) are upper-case
+    // hex digits; low <= v <= high in byte-wise text comparison.
+    bool IsValid(const GwString& v) const override;
 
     // Device form -> display form: pairs until "00" (when n > 1) become Hex2Token names/characters,
     // a blank after each while fewer than n words are counted.
@@ -214,6 +239,7 @@ public:
     // Display form -> device form: Token2Hex of each word, then "00" once when shorter than 2n.
     virtual GwString Token2HexString(const GwString& tokens, int n) const;
 
-private:
-    bool store(GwString& target, const GwString& v, bool raw) const;
+protected:
+    GwString deviceToDisplay(const GwString& device) const override;
+    GwString displayToDevice(const GwString& display) const override;
 };
