@@ -753,24 +753,33 @@ void CControlSocket::OnList(const std::string& arg)
     }
 }
 
+// A transfer needs a data connection on the way (PASV, or PORT with its address) and the right to the
+// file; when either is missing the client has its answer and false comes back.
+bool CControlSocket::AcceptFileTransfer(const std::string& arg, UserRight right, const char* notFoundReply,
+                                        std::string& physical)
+{
+    if (m_nDataMode == -1 || (m_nDataMode == 0 && (m_sRemoteAddress.empty() || m_nRemotePort == -1))) {
+        SendResponse(ftp::kReplyBadSequence);
+        return false;
+    }
+    const int result = m_pServer->GetUserManager().CheckFileAccess(m_sUserName, arg, m_sCurrentDir, right, physical);
+    if (result == kPathDenied) {
+        SendResponse(ftp::kReplyPermissionDenied);
+        return false;
+    }
+    if (result != kPathOk) {
+        SendResponse(notFoundReply);
+        return false;
+    }
+    return true;
+}
+
 void CControlSocket::OnRetr(const std::string& arg)
 {
     FinishArrivingUpload();
-    if (m_nDataMode == -1 || (m_nDataMode == 0 && (m_sRemoteAddress.empty() || m_nRemotePort == -1))) {
-        SendResponse(ftp::kReplyBadSequence);
-        return;
-    }
     std::string physical;
-    const int result =
-        m_pServer->GetUserManager().CheckFileAccess(m_sUserName, arg, m_sCurrentDir, UserRight::Download, physical);
-    if (result == kPathDenied) {
-        SendResponse(ftp::kReplyPermissionDenied);
+    if (!AcceptFileTransfer(arg, UserRight::Download, ftp::kReplyFileNotFound, physical))
         return;
-    }
-    if (result != kPathOk) {
-        SendResponse(ftp::kReplyFileNotFound);
-        return;
-    }
     if (m_nDataMode == 0) {
         if (StartActiveDownload(CDataSocket::kRetr, physical))
             SendResponse(ftp::kReplyOpeningRetr);
@@ -784,21 +793,9 @@ void CControlSocket::OnStor(const std::string& arg)
     FinishArrivingUpload();
     if (m_bPathSetByServer)
         ChangeToDatedFolder();
-    if (m_nDataMode == -1 || (m_nDataMode == 0 && (m_sRemoteAddress.empty() || m_nRemotePort == -1))) {
-        SendResponse(ftp::kReplyBadSequence);
-        return;
-    }
     std::string physical;
-    const int result =
-        m_pServer->GetUserManager().CheckFileAccess(m_sUserName, arg, m_sCurrentDir, UserRight::Upload, physical);
-    if (result == kPathDenied) {
-        SendResponse(ftp::kReplyPermissionDenied);
+    if (!AcceptFileTransfer(arg, UserRight::Upload, ftp::kReplyFilenameInvalid, physical))
         return;
-    }
-    if (result != kPathOk) {
-        SendResponse(ftp::kReplyFilenameInvalid);
-        return;
-    }
     if (m_nDataMode == 0) {
         if (StartActiveUpload(physical))
             SendResponse(ftp::kReplyOpeningStor);

@@ -14,6 +14,7 @@
 
 class CConnectThread;
 class CFTPServer;
+enum class UserRight;
 
 class CControlSocket {
 public:
@@ -97,6 +98,8 @@ private:
     void ReplyChangeDirectory(int result, const std::string& target);
     void ChangeToDatedFolder();
     void FinishArrivingUpload();
+    bool AcceptFileTransfer(const std::string& arg, UserRight right, const char* notFoundReply,
+                            std::string& physical);
     void CreateMissingHome();
     bool StartActiveDownload(int kind, const std::string& data);
     bool StartActiveUpload(const std::string& path);
