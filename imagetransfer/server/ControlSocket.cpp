@@ -50,11 +50,14 @@ bool ParsePortArgument(const std::string& arg, std::string& address, int& port)
 }
 
 // Makes a folder with every missing level above it; failures of single levels show in later checks.
-void MakeEveryLevel(const std::string& path)
+// True when the folder itself was made now.
+bool MakeEveryLevel(const std::string& path)
 {
+    bool made = false;
     for (std::size_t pos = 1; pos <= path.size(); ++pos)
         if (pos == path.size() || path[pos] == '/')
-            ::mkdir(path.substr(0, pos).c_str(), 0777);
+            made = ::mkdir(path.substr(0, pos).c_str(), 0777) == 0;
+    return made;
 }
 
 bool SameAddress(const std::string& a, const std::string& b)
@@ -433,13 +436,9 @@ void CControlSocket::ChangeToDatedFolder()
     CUserManager& users = m_pServer->GetUserManager();
     CreateMissingHome();
     std::string physical;
-    if (users.CheckDirectory(m_sUserName, folder, m_sCurrentDir, UserRight::CreateDir, physical) == kPathNotFound &&
-        !physical.empty()) {
-        // Every missing level below the account's folder; single failures show in the change below.
-        for (std::size_t pos = 1; pos <= physical.size(); ++pos)
-            if (pos == physical.size() || physical[pos] == '/')
-                ::mkdir(physical.substr(0, pos).c_str(), 0777);
-    }
+    // Every missing level below the account's folder; single failures show in the change below.
+    if (users.CheckDirectory(m_sUserName, folder, m_sCurrentDir, UserRight::CreateDir, physical) == kPathNotFound)
+        MakeEveryLevel(physical);
     std::string target = folder;
     if (users.ChangeDirectory(m_sUserName, m_sCurrentDir, target) == kPathOk)
         m_sCurrentDir = target;
@@ -523,13 +522,7 @@ void CControlSocket::OnMkd(const std::string& arg)
         SendResponse(ftp::kReplyCreateDirDenied);
         return;
     }
-    bool created = false;
-    if (!physical.empty()) {
-        for (std::size_t pos = 1; pos <= physical.size(); ++pos)
-            if (pos == physical.size() || physical[pos] == '/')
-                created = ::mkdir(physical.substr(0, pos).c_str(), 0777) == 0;
-    }
-    SendResponse(created ? ftp::kReplyDirectoryCreated : ftp::kReplyCreateDirError);
+    SendResponse(MakeEveryLevel(physical) ? ftp::kReplyDirectoryCreated : ftp::kReplyCreateDirError);
 }
 
 void CControlSocket::OnRnfr(const std::string& arg)
