@@ -5,9 +5,7 @@
 #include "imagetransfer/server/QPCTimer.h"
 #include "imagetransfer/server/ServerNotifier.h"
 
-#include <dirent.h>
 #include <filesystem>
-#include <sys/stat.h>
 #include <unistd.h>
 
 CFileThread::CFileThread(CServerNotifier* notifier) : m_pNotifier(notifier) {}
@@ -157,21 +155,11 @@ void CFileThread::Handle(const Job& job)
 bool CFileThread::RemoveTree(const std::string& folder, unsigned& deleted)
 {
     // Links are removed as entries, never followed, so a tree never reaches outside itself.
-    if (DIR* dir = ::opendir(folder.c_str())) {
-        while (const dirent* entry = ::readdir(dir)) {
-            const std::string name = entry->d_name;
-            if (name == "." || name == "..")
-                continue;
-            const std::string full = folder + "/" + name;
-            struct stat st {};
-            if (::lstat(full.c_str(), &st) != 0)
-                continue;
-            if (S_ISDIR(st.st_mode))
-                RemoveTree(full, deleted);
-            else if (::unlink(full.c_str()) == 0)
-                ++deleted;
-        }
-        ::closedir(dir);
-    }
+    ForEachFolderEntry(folder, [&](const std::string& full, const std::string&, bool isDir, bool) {
+        if (isDir)
+            RemoveTree(full, deleted);
+        else if (::unlink(full.c_str()) == 0)
+            ++deleted;
+    });
     return ::rmdir(folder.c_str()) == 0;
 }

@@ -21,26 +21,6 @@ std::string ToLower(std::string text)
 // 0x20, so printable text stays printable and never turns into a line end.
 constexpr unsigned char kScrambleKey[7] = {0x13, 0x05, 0x1a, 0x0e, 0x17, 0x09, 0x1c};
 
-// Entries of a folder without "." and "..", in the order the file system gives them.
-template <typename Fn>
-void ForEachEntry(const std::string& folder, Fn fn)
-{
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir)
-        return;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name == "." || name == "..")
-            continue;
-        const std::string full = folder + "/" + name;
-        struct stat st {};
-        if (::lstat(full.c_str(), &st) != 0)
-            continue;
-        fn(full, name, S_ISDIR(st.st_mode), S_ISREG(st.st_mode));
-    }
-    ::closedir(dir);
-}
-
 }  // namespace
 
 std::string GetDrive(const std::string& path)
@@ -89,6 +69,24 @@ bool FolderExists(const std::string& path)
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+void ForEachFolderEntry(const std::string& folder, const FolderEntryVisitor& visit)
+{
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        const std::string full = folder + "/" + name;
+        struct stat st {};
+        if (::lstat(full.c_str(), &st) != 0)
+            continue;
+        visit(full, name, S_ISDIR(st.st_mode), S_ISREG(st.st_mode));
+    }
+    ::closedir(dir);
+}
+
 bool IsImageFileName(const std::string& path)
 {
     const std::string ext = ToLower(GetFileExtension(path));
@@ -100,7 +98,7 @@ bool IsImageFileName(const std::string& path)
 
 void FindImageFiles(const std::string& folder, std::vector<std::string>& list, int recursive)
 {
-    ForEachEntry(folder, [&](const std::string& full, const std::string& name, bool isDir, bool isFile) {
+    ForEachFolderEntry(folder, [&](const std::string& full, const std::string& name, bool isDir, bool isFile) {
         if (isFile && IsImageFileName(name))
             list.push_back(full);
         else if (isDir && recursive == 1)
@@ -132,7 +130,7 @@ bool FindXmlFile(const std::string& imagePath, std::string& xmlPath)
 
 void FindSubfolders(const std::string& folder, std::vector<std::string>& list, int depth)
 {
-    ForEachEntry(folder, [&](const std::string& full, const std::string&, bool isDir, bool) {
+    ForEachFolderEntry(folder, [&](const std::string& full, const std::string&, bool isDir, bool) {
         if (!isDir)
             return;
         if (depth >= 1)

@@ -3,6 +3,7 @@
 // Both '\\' and '/' separate path parts; folders the program builds itself use '/'.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,13 @@ std::string GetFileExtension(const std::string& path);   // with its dot, or emp
 bool FileExists(const std::string& path);                // exists and is not a folder
 bool FolderExists(const std::string& path);
 bool IsImageFileName(const std::string& path);
+
+// Calls visit for each entry of the folder but "." and "..", in the order the file system gives them,
+// with the entry's full path and name; links are entries of their own and never followed, so a walk
+// never leaves the folder.
+using FolderEntryVisitor =
+    std::function<void(const std::string& full, const std::string& name, bool isDir, bool isFile)>;
+void ForEachFolderEntry(const std::string& folder, const FolderEntryVisitor& visit);
 
 void FindImageFiles(const std::string& folder, std::vector<std::string>& list, int recursive);
 bool FindXmlFile(const std::string& imagePath, std::string& xmlPath);
