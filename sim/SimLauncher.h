@@ -17,7 +17,7 @@
 namespace sim {
 
 struct SimLaunch {
-    std::string family = "DXP73x";   // or "MPT17x"
+    std::string family = "DXP73x";   // or "MPT17x", "KWR755"
     std::string dataDir;             // the folder holding DevDescr/<family>/
     bool tcp = true;                 // a free loopback port
     bool pty = false;

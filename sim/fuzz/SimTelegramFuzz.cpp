@@ -20,6 +20,18 @@ sim::SimDevice& device()
     }();
     return *d;
 }
+
+// The controller: the same bytes also switch its gateway and reach the devices behind it.
+sim::SimDevice& controller()
+{
+    static std::unique_ptr<sim::SimDevice> d = [] {
+        sim::SimDeviceConfig config;
+        std::string error;
+        sim::SimDeviceConfig::forFamily("KWR755", DXP_SOURCE_DIR "/data", config, error);
+        return sim::SimDevice::create(config, error);
+    }();
+    return *d;
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -29,6 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::string& telegram : result.telegrams) {
         device().handle("13");
         device().handle(telegram);
+        controller().handle(telegram);
     }
     return 0;
 }
