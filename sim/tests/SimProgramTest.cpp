@@ -137,6 +137,26 @@ TEST(SimProgram, ControlSocketTakesTheSameCommands)
     EXPECT_EQ(control.readUntil('\n').rfind("ERROR unknown command", 0), 0u);
 }
 
+TEST(SimProgram, RunsTheControllerWithItsScanners)
+{
+    Program program({"--family", "KWR755", "--tcp", "127.0.0.1:0"});
+    ASSERT_TRUE(program.started());
+    const std::string tcp = program.line();
+    ASSERT_NE(program.line().find("ready"), std::string::npos);
+    auto peer = Peer::tcp(portOf(tcp));
+    ASSERT_TRUE(peer);
+    EXPECT_EQ(peer->request("O3"), stx("O3"));
+    EXPECT_EQ(peer->request("3?AQ"), stx("3AQC5V2.1000"));
+    EXPECT_EQ(peer->request("OCHN02"), stx("OCHN02"));
+    EXPECT_EQ(peer->request("13"), stx("13"));
+    EXPECT_EQ(peer->request("3LKX0300"), stx("3LKX0300"));
+    program.command("get {02}LKX\n");
+    EXPECT_EQ(program.answer(), "0300\nOK\n");
+    program.command("quit\n");
+    EXPECT_EQ(program.answer(), "OK\n");
+    EXPECT_EQ(program.exitCode(), 0);
+}
+
 TEST(SimProgram, RefusesUnknownOptionsAndFamilies)
 {
     Program badOption({"--no-such-option"});
