@@ -35,18 +35,11 @@ bool pairCharsAreUpperHex(const GwString& pair)
 
 GwString EwIntList::Int2TableString(const GwString& device, int n) const
 {
-    GwString rest(device);
-    GwString result;
-    while (!rest.isEmpty()) {
-        const GwString pair = rest.left(2);
-        if (pair == "00")
-            break;
-        rest = rest.mid(2);
-        result += pair;
-        if (token_count(result, " ") < n)
-            result += ' ';
-    }
-    return result;
+    return DecodePairs(device, true, [n](GwString& table, const GwString& pair) {
+        table += pair;
+        if (token_count(table, " ") < n)
+            table += ' ';
+    });
 }
 
 GwString EwIntList::Table2IntString(const GwString& table, int n) const
@@ -114,16 +107,7 @@ bool EwHexList::IsInEnumeration(const GwString& text) const
 
 GwString EwHexList::Hex2TokenString(const GwString& hex, int) const
 {
-    GwString rest(hex);
-    GwString result;
-    while (!rest.isEmpty()) {
-        const GwString pair = rest.left(2);
-        if (pair == "00")
-            break;
-        rest = rest.mid(2);
-        result += pair + " ";
-    }
-    return result;
+    return DecodePairs(hex, true, [](GwString& tokens, const GwString& pair) { tokens += pair + " "; });
 }
 
 GwString EwHexList::Token2HexString(const GwString& text, int n) const
@@ -184,16 +168,7 @@ GwString EwHexList::displayToDevice(const GwString& display) const
 
 GwString EwHexAsciiList::Hex2TokenString(const GwString& hex, int) const
 {
-    GwString rest(hex);
-    GwString result;
-    while (!rest.isEmpty()) {
-        const GwString pair = rest.left(2);
-        if (pair == "00")
-            break;
-        rest = rest.mid(2);
-        result += Hex2Token(pair) + " ";
-    }
-    return result;
+    return DecodePairs(hex, true, [](GwString& tokens, const GwString& pair) { tokens += Hex2Token(pair) + " "; });
 }
 
 GwString EwHexAsciiList::Token2HexString(const GwString& text, int n) const
@@ -226,16 +201,7 @@ bool EwHexString::IsExcluded(const GwString& text) const
 
 GwString EwHexString::HexString2RealString(const GwString& hex, int) const
 {
-    GwString rest(hex);
-    GwString result;
-    while (!rest.isEmpty()) {
-        const GwString pair = rest.left(2);
-        if (pair == "00")
-            break;
-        rest = rest.mid(2);
-        result += Hex2Ascii(pair);
-    }
-    return result;
+    return DecodePairs(hex, true, [](GwString& text, const GwString& pair) { text += Hex2Ascii(pair); });
 }
 
 GwString EwHexString::RealString2HexString(const GwString& text, int n) const

@@ -330,6 +330,20 @@ bool EwDisplayFormType::isValidDisplay(const GwString& display) const
     return device.length() % 2 == 0 && IsValid(device);
 }
 
+GwString EwDisplayFormType::DecodePairs(const GwString& device, bool endMarked, const PairAppender& append)
+{
+    GwString rest(device);
+    GwString result;
+    while (!rest.isEmpty()) {
+        const GwString pair = rest.left(2);
+        if (endMarked && pair == "00")
+            break;
+        rest = rest.mid(2);
+        append(result, pair);
+    }
+    return result;
+}
+
 bool EwDisplayFormType::store(GwString& target, const GwString& v, bool raw) const
 {
     if (raw ? !isValidDevice(v) : !isValidDisplay(v))
@@ -386,18 +400,12 @@ bool EwRangeChar::IsValid(const GwString& v) const
 
 GwString EwRangeChar::Hex2TokenString(const GwString& hex, int n) const
 {
-    GwString rest(hex);
-    GwString result;
-    while (!rest.isEmpty()) {
-        const GwString pair = rest.left(2);
-        if (pair == "00" && n > 1)
-            break;
-        rest = rest.mid(2);
-        result += Hex2Token(pair);
-        if (token_count(result, " ") < n)
-            result += ' ';
-    }
-    return result;
+    // In a one-character value "00" is the NUL character itself, not the end mark.
+    return DecodePairs(hex, n > 1, [n](GwString& display, const GwString& pair) {
+        display += Hex2Token(pair);
+        if (token_count(display, " ") < n)
+            display += ' ';
+    });
 }
 
 GwString EwRangeChar::Token2HexString(const GwString& tokens, int n) const

@@ -11,6 +11,8 @@
 
 #include "core/EwType.h"
 
+#include <functional>
+
 // Free text: every value is valid, stored and returned unchanged in both forms. No bounds, and
 // SetEnumeration is ignored (an EwString never has an enumeration list).
 class EwString : public EwType {
@@ -215,6 +217,11 @@ protected:
     // Every item travels as one pair: a display form whose device form has an odd length would
     // shift the rest.
     virtual bool isValidDisplay(const GwString& display) const;
+
+    // Walks a device form pair by pair (the last one may be a single character) up to the "00" end
+    // mark, or to its end when endMarked is false, and lets append add each pair's display text.
+    using PairAppender = std::function<void(GwString& display, const GwString& pair)>;
+    static GwString DecodePairs(const GwString& device, bool endMarked, const PairAppender& append);
 
 private:
     bool store(GwString& target, const GwString& v, bool raw) const;
