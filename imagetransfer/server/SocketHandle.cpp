@@ -19,30 +19,32 @@ std::string Format(const sockaddr_in& addr, unsigned* port)
         *port = ntohs(addr.sin_port);
     return text;
 }
-}  // namespace
 
-std::string LocalAddress(int fd, unsigned* port)
+// getsockname or getpeername.
+using AddressQuery = int (*)(int, sockaddr*, socklen_t*);
+
+// An end of the connection as text, with its port; empty (port 0) when it is not an IPv4 address.
+std::string QueryAddress(AddressQuery query, int fd, unsigned* port)
 {
     sockaddr_in addr {};
     socklen_t len = sizeof addr;
-    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0 || addr.sin_family != AF_INET) {
+    if (query(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0 || addr.sin_family != AF_INET) {
         if (port)
             *port = 0;
         return {};
     }
     return Format(addr, port);
 }
+}  // namespace
+
+std::string LocalAddress(int fd, unsigned* port)
+{
+    return QueryAddress(::getsockname, fd, port);
+}
 
 std::string PeerAddress(int fd, unsigned* port)
 {
-    sockaddr_in addr {};
-    socklen_t len = sizeof addr;
-    if (::getpeername(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0 || addr.sin_family != AF_INET) {
-        if (port)
-            *port = 0;
-        return {};
-    }
-    return Format(addr, port);
+    return QueryAddress(::getpeername, fd, port);
 }
 
 bool SendAll(int fd, const char* data, std::size_t size, int timeoutMs)
