@@ -2,6 +2,41 @@
 
 #include "core/EwType.h"
 
+#include <utility>
+
+namespace {
+
+bool answered(bool answer)
+{
+    return answer;
+}
+
+bool answered(const GwString& answer)
+{
+    return !answer.isEmpty();
+}
+
+template <typename T>
+bool answered(T* answer)
+{
+    return answer != nullptr;
+}
+
+// Asks the data sets in order; the first answer that says something (true, a text, a list or a
+// parameter) is the repository's, otherwise false, an empty text or null.
+template <typename DataSets, typename Ask>
+auto firstAnswer(const DataSets& dataSets, Ask ask)
+{
+    using Answer = decltype(ask(std::declval<EwDataSet&>()));
+    for (EwDataSet* dataSet : dataSets)
+        if (dataSet)
+            if (Answer answer = ask(*dataSet); answered(answer))
+                return answer;
+    return Answer{};
+}
+
+}  // namespace
+
 EwRepository::EwRepository(const GwString& name) : EwDataSet(name) {}
 
 EwRepository::~EwRepository() = default;
@@ -24,11 +59,7 @@ EwDataSet* EwRepository::item(const GwString& groupName) const
 
 EwType* EwRepository::GetTypePtr(const GwString& n) const
 {
-    for (const EwDataSet* dataSet : m_aDataSets)
-        if (dataSet)
-            if (EwType* parameter = dataSet->GetTypePtr(n))
-                return parameter;
-    return nullptr;
+    return firstAnswer(m_aDataSets, [&](EwDataSet& dataSet) { return dataSet.GetTypePtr(n); });
 }
 
 bool EwRepository::matches(const EwDataSet& dataSet, const GwString& n)
@@ -48,156 +79,87 @@ EwDataSet* EwRepository::holder(const GwString& n) const
 
 bool EwRepository::IsActive(const GwString& n) const
 {
-    for (const EwDataSet* dataSet : m_aDataSets)
-        if (dataSet && dataSet->IsActive(n))
-            return true;
-    return false;
+    return firstAnswer(m_aDataSets, [&](EwDataSet& dataSet) { return dataSet.IsActive(n); });
 }
 
 bool EwRepository::IsVisible(const GwString& n) const
 {
-    for (const EwDataSet* dataSet : m_aDataSets)
-        if (dataSet && dataSet->IsVisible(n))
-            return true;
-    return false;
+    return firstAnswer(m_aDataSets, [&](EwDataSet& dataSet) { return dataSet.IsVisible(n); });
 }
 
 bool EwRepository::IsEnabled(const GwString& n) const
 {
-    for (const EwDataSet* dataSet : m_aDataSets)
-        if (dataSet && dataSet->IsEnabled(n))
-            return true;
-    return false;
+    return firstAnswer(m_aDataSets, [&](EwDataSet& dataSet) { return dataSet.IsEnabled(n); });
 }
 
 bool EwRepository::IsValid(const GwString& n, const GwString& v) const
 {
-    for (const EwDataSet* dataSet : m_aDataSets)
-        if (dataSet && dataSet->IsValid(n, v))
-            return true;
-    return false;
+    return firstAnswer(m_aDataSets, [&](EwDataSet& dataSet) { return dataSet.IsValid(n, v); });
 }
 
 GwString EwRepository::type(const GwString& n) const
 {
-    for (const EwDataSet* dataSet : m_aDataSets) {
-        if (!dataSet)
-            continue;
-        const GwString answer = dataSet->type(n);
-        if (!answer.isEmpty())
-            return answer;
-    }
-    return {};
+    return firstAnswer(m_aDataSets, [&](EwDataSet& dataSet) { return dataSet.type(n); });
 }
 
 GwString EwRepository::length(const GwString& n) const
 {
-    for (const EwDataSet* dataSet : m_aDataSets) {
-        if (!dataSet)
-            continue;
-        const GwString answer = dataSet->length(n);
-        if (!answer.isEmpty())
-            return answer;
-    }
-    return {};
+    return firstAnswer(m_aDataSets, [&](EwDataSet& dataSet) { return dataSet.length(n); });
 }
 
 GwString EwRepository::prf_value(const GwString& n, bool raw) const
 {
-    for (const EwDataSet* dataSet : m_aDataSets) {
-        if (!dataSet)
-            continue;
-        const GwString answer = dataSet->prf_value(n, raw);
-        if (!answer.isEmpty())
-            return answer;
-    }
-    return {};
+    return firstAnswer(m_aDataSets, [&](EwDataSet& dataSet) { return dataSet.prf_value(n, raw); });
 }
 
 GwString EwRepository::Default(const GwString& n, bool raw) const
 {
-    for (const EwDataSet* dataSet : m_aDataSets) {
-        if (!dataSet)
-            continue;
-        const GwString answer = dataSet->Default(n, raw);
-        if (!answer.isEmpty())
-            return answer;
-    }
-    return {};
+    return firstAnswer(m_aDataSets, [&](EwDataSet& dataSet) { return dataSet.Default(n, raw); });
 }
 
 bool EwRepository::set_active(const GwString& n, const bool& flag)
 {
-    for (EwDataSet* dataSet : m_aDataSets)
-        if (dataSet && dataSet->set_active(n, flag))
-            return true;
-    return false;
+    return firstAnswer(m_aDataSets, [&](EwDataSet& dataSet) { return dataSet.set_active(n, flag); });
 }
 
 bool EwRepository::set_visible(const GwString& n, const bool& flag)
 {
-    for (EwDataSet* dataSet : m_aDataSets)
-        if (dataSet && dataSet->set_visible(n, flag))
-            return true;
-    return false;
+    return firstAnswer(m_aDataSets, [&](EwDataSet& dataSet) { return dataSet.set_visible(n, flag); });
 }
 
 bool EwRepository::set_enabled(const GwString& n, const bool& flag)
 {
-    for (EwDataSet* dataSet : m_aDataSets)
-        if (dataSet && dataSet->set_enabled(n, flag))
-            return true;
-    return false;
+    return firstAnswer(m_aDataSets, [&](EwDataSet& dataSet) { return dataSet.set_enabled(n, flag); });
 }
 
 bool EwRepository::set_length(const GwString& n, const GwString& text)
 {
-    for (EwDataSet* dataSet : m_aDataSets)
-        if (dataSet && dataSet->set_length(n, text))
-            return true;
-    return false;
+    return firstAnswer(m_aDataSets, [&](EwDataSet& dataSet) { return dataSet.set_length(n, text); });
 }
 
 bool EwRepository::set_prf_value(const GwString& n, const GwString& v, bool raw)
 {
-    for (EwDataSet* dataSet : m_aDataSets)
-        if (dataSet && dataSet->set_prf_value(n, v, raw))
-            return true;
-    return false;
+    return firstAnswer(m_aDataSets, [&](EwDataSet& dataSet) { return dataSet.set_prf_value(n, v, raw); });
 }
 
 bool EwRepository::set_default(const GwString& n, const GwString& v, bool raw)
 {
-    for (EwDataSet* dataSet : m_aDataSets)
-        if (dataSet && dataSet->set_default(n, v, raw))
-            return true;
-    return false;
+    return firstAnswer(m_aDataSets, [&](EwDataSet& dataSet) { return dataSet.set_default(n, v, raw); });
 }
 
 bool EwRepository::set_bounds(const GwString& n, const GwString& low, const GwString& high)
 {
-    for (EwDataSet* dataSet : m_aDataSets)
-        if (dataSet && dataSet->set_bounds(n, low, high))
-            return true;
-    return false;
+    return firstAnswer(m_aDataSets, [&](EwDataSet& dataSet) { return dataSet.set_bounds(n, low, high); });
 }
 
 DynGwStringPtrArray* EwRepository::Mapping(const GwString& n) const
 {
-    for (const EwDataSet* dataSet : m_aDataSets)
-        if (dataSet)
-            if (DynGwStringPtrArray* list = dataSet->Mapping(n))
-                return list;
-    return nullptr;
+    return firstAnswer(m_aDataSets, [&](EwDataSet& dataSet) { return dataSet.Mapping(n); });
 }
 
 DynGwStringPtrArray* EwRepository::Exception(const GwString& n) const
 {
-    for (const EwDataSet* dataSet : m_aDataSets)
-        if (dataSet)
-            if (DynGwStringPtrArray* list = dataSet->Exception(n))
-                return list;
-    return nullptr;
+    return firstAnswer(m_aDataSets, [&](EwDataSet& dataSet) { return dataSet.Exception(n); });
 }
 
 DynGwStringPtrArray* EwRepository::Enumeration(const GwString& n) const
@@ -210,14 +172,8 @@ DynGwStringPtrArray* EwRepository::Enumeration(const GwString& n) const
 
 GwString EwRepository::value(const GwString& n, bool raw) const
 {
-    for (const EwDataSet* dataSet : m_aDataSets) {
-        if (!dataSet || !matches(*dataSet, n))
-            continue;
-        const GwString answer = dataSet->value(n, raw);
-        if (!answer.isEmpty())
-            return answer;
-    }
-    return {};
+    return firstAnswer(m_aDataSets,
+                       [&](EwDataSet& dataSet) { return matches(dataSet, n) ? dataSet.value(n, raw) : GwString(); });
 }
 
 bool EwRepository::set_value(const GwString& n, const GwString& v, bool raw)
