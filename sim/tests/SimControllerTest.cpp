@@ -60,13 +60,13 @@ TEST(SimController, EachDeviceTakesItsOwnGroupsAndDefaults)
                               {"13", "13"},
                               {"3?AQ", "3AQ74V1.4000"},
                               {"3?AP", "3AP00000LK,TR,OP,"},
-                              {"3?LK", "3LKS5X0100Y0800"},
+                              {"3?LK", "3LKS5X0100Y0800F0119"},
                               {"OCHN02", "OCHN02"},
                               {"13", "13"},
-                              {"3?LK", "3LKS6X0200Y0900"},
+                              {"3?LK", "3LKS6X0200Y0900F0219"},
                               {"3?OP", "3OPX-010Y+020"},
                               {"OCHN07", "ERR"},
-                              {"3?LK", "3LKS6X0200Y0900"},  // still behind channel 02
+                              {"3?LK", "3LKS6X0200Y0900F0219"},  // still behind channel 02
                               {"OCHN00", "OCHN00"},
                               {"3?SZ", "3SZE1"},
                               {"O1", "O1"},

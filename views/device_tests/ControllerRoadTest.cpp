@@ -139,6 +139,29 @@ TEST_P(ControllerLinks, SingleParametersOfEachChannelThroughTheDialog)
     expectNoBoxes();
 }
 
+TEST_P(ControllerLinks, FocusShowsInDisplayUnitsAndGoesBackInAxisUnits)
+{
+    ASSERT_TRUE(startController(GetParam()));
+    GwView* scanners = page("Scanners", m_repository.get());
+    ASSERT_TRUE(scanners->lesen());
+    EXPECT_EQ(scanners->child("LKF1")->text(), GwString("98"));  // 119 on the controller's axis
+    typeInto(*scanners, "LKF1", "98");
+    EXPECT_EQ(m_repository->value("{01}LKF", true), GwString("0119"));
+    typeInto(*scanners, "LKF1", "197");
+    EXPECT_TRUE(m_device->DownloadOneParameter(m_repository.get(), paramFor(*scanners, "LKF1")));
+    const std::string axis = simValue("{01}LKF");
+    EXPECT_EQ(axis, m_repository->value("{01}LKF", true).str());
+    EXPECT_NE(axis, "0197");
+    EXPECT_EQ(simValue("{02}LKF"), "0219");
+
+    // Back from the device it shows as typed.
+    ASSERT_TRUE(m_repository->set_value("{01}LKF", "0000", true));
+    EXPECT_FALSE(m_device->UploadOneParameter(m_repository.get(), paramFor(*scanners, "LKF1")).isEmpty());
+    ASSERT_TRUE(scanners->lesen());
+    EXPECT_EQ(scanners->child("LKF1")->text(), GwString("197"));
+    expectHome();
+}
+
 TEST_P(ControllerLinks, NewControllerModeResetsTheOutputsOfEveryChannel)
 {
     ASSERT_TRUE(startController(GetParam()));
