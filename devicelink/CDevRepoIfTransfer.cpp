@@ -452,7 +452,9 @@ void CDevRepoIf::extras_show_data(const GwString& text)
 
 int CDevRepoIf::StoreParameterPermanent(EwRepository* repository)
 {
-    if (repository && CheckOnExternalEEPROM() == 1 && repository->value(kParamStorage, false) == "0") {
+    // "PAS" is read and set in device form: a family may give its codes display texts ("Ask"), and
+    // the question must still come for the code "0".
+    if (repository && CheckOnExternalEEPROM() == 1 && repository->value(kParamStorage, true) == "0") {
         const int choice = AskForSaveInExtEEPROM();
         if (choice == kSaveExternal) {
             InfoBox box(warn::kExternalStoring);
@@ -464,11 +466,11 @@ int CDevRepoIf::StoreParameterPermanent(EwRepository* repository)
             change_scanner_mode(kModeParametrization);
         } else if (choice == kSwitchOffQuestion) {
             DownloadGroupToDevice(GwString("3") + kParamStorage + "1");
-            repository->set_value(kParamStorage, "1", false);
+            repository->set_value(kParamStorage, "1", true);
         } else if (choice == kSaveInternalOnly || choice == kDialogCancelled || choice <= 0) {
             // A cancelled or closed question changes nothing on the device.
         } else {
-            repository->set_value(kParamStorage, "2", false);
+            repository->set_value(kParamStorage, "2", true);
             DownloadGroupToDevice(GwString("3") + kParamStorage + "2");
         }
     }

@@ -80,8 +80,6 @@ TEST_P(ExternalMemory, TheAnswerDecidesWhatIsStoredBesideTheInternalMemory)
 
 TEST_P(ExternalMemory, TheQuestionComesWithTheFamilysDisplayTexts)
 {
-    GTEST_SKIP() << "fault: CDevRepoIf::StoreParameterPermanent tests PAS by its display text \"0\", which the "
-                    "family's texts show as \"Ask\": the external-memory question is never asked";
     upload(true);
     ASSERT_TRUE(m_repository->set_value("LKX", "0321", true));
     GwTest::answer_dialog("External Parameter", kAnswerExternal);
