@@ -29,6 +29,9 @@ constexpr auto kStepTimeout = std::chrono::milliseconds(20000);
 constexpr auto kLoginBarrierTimeout = std::chrono::seconds(60);
 constexpr auto kSamplePeriod = std::chrono::milliseconds(100);
 constexpr int kMaxConsecutiveErrors = 3;
+constexpr int kVerifierThreads = 4;
+// About 1 GB of files awaiting their check.
+constexpr std::size_t kMaxPendingChecks = 1000;
 
 std::string RandomBytes(std::size_t size, unsigned seed)
 {
@@ -71,7 +74,8 @@ std::string HourFolder(std::time_t when)
     return text;
 }
 
-// Checks stored files while the run goes on, so that the storage holds only what is in flight.
+// Checks stored files while the run goes on, so that the storage holds only what is in flight. If
+// the checks fall behind, the cameras wait (and the run says so) rather than fill the disk.
 class CVerifier {
 public:
     struct Job {
@@ -79,7 +83,11 @@ public:
         const std::string* expected = nullptr;
     };
 
-    CVerifier() : m_thread([this] { Loop(); }) {}
+    CVerifier()
+    {
+        for (int i = 0; i < kVerifierThreads; ++i)
+            m_threads.emplace_back([this] { Loop(); });
+    }
     ~CVerifier() { Finish(); }
     CVerifier(const CVerifier&) = delete;
     CVerifier& operator=(const CVerifier&) = delete;
@@ -87,7 +95,11 @@ public:
     void Push(Job job)
     {
         {
-            std::lock_guard lock(m_lock);
+            std::unique_lock lock(m_lock);
+            if (m_jobs.size() >= kMaxPendingChecks) {
+                ++throttled;
+                m_room.wait(lock, [this] { return m_jobs.size() < kMaxPendingChecks; });
+            }
             m_jobs.push_back(std::move(job));
         }
         m_cond.notify_one();
@@ -98,11 +110,13 @@ public:
             std::lock_guard lock(m_lock);
             m_bDone = true;
         }
-        m_cond.notify_one();
-        if (m_thread.joinable())
-            m_thread.join();
+        m_cond.notify_all();
+        for (auto& t : m_threads)
+            if (t.joinable())
+                t.join();
     }
-    long verified = 0, missing = 0, corrupt = 0;
+    // Read after Finish.
+    long verified = 0, missing = 0, corrupt = 0, throttled = 0;
     std::string firstProblem;
 
 private:
@@ -118,27 +132,32 @@ private:
                 job = std::move(m_jobs.front());
                 m_jobs.pop_front();
             }
-            Check(job);
+            m_room.notify_one();
+            const std::string problem = Check(job);
+            std::lock_guard lock(m_lock);
+            if (problem.empty()) {
+                ++verified;
+                continue;
+            }
+            ++(problem[0] == 'm' ? missing : corrupt);
+            if (firstProblem.empty())
+                firstProblem = problem;
         }
     }
-    void Check(const Job& job)
+    // Empty when the file is there and intact; it is removed in any case.
+    static std::string Check(const Job& job)
     {
         for (const auto& path : job.candidates) {
             std::string bytes;
             if (!ReadWhole(path, bytes))
                 continue;
             ::unlink(path.c_str());
-            if (bytes == *job.expected) {
-                ++verified;
-            } else {
-                ++corrupt;
-                Note("differs: " + path + " (" + std::to_string(bytes.size()) + " of " +
-                     std::to_string(job.expected->size()) + " bytes)");
-            }
-            return;
+            if (bytes == *job.expected)
+                return {};
+            return "differs: " + path + " (" + std::to_string(bytes.size()) + " of " +
+                   std::to_string(job.expected->size()) + " bytes)";
         }
-        ++missing;
-        Note("missing: " + job.candidates.front());
+        return "missing: " + job.candidates.front();
     }
     static bool ReadWhole(const std::string& path, std::string& bytes)
     {
@@ -161,17 +180,13 @@ private:
         ::close(fd);
         return ok;
     }
-    void Note(const std::string& text)
-    {
-        if (firstProblem.empty())
-            firstProblem = text;
-    }
 
     std::mutex m_lock;
     std::condition_variable m_cond;
+    std::condition_variable m_room;
     std::deque<Job> m_jobs;
     bool m_bDone = false;
-    std::thread m_thread;
+    std::vector<std::thread> m_threads;
 };
 
 struct CameraTotals {
@@ -456,6 +471,7 @@ CLoadResult RunLoad(const CLoadConfig& config, const CServerTarget& server, cons
     result.missing = verifier.missing;
     result.corrupt = verifier.corrupt;
     result.firstProblem = verifier.firstProblem;
+    result.throttled = verifier.throttled;
     result.leftover = CountLeftovers(server.root, result.firstProblem);
     return result;
 }

@@ -67,6 +67,7 @@ struct CLoadResult {
     long missing = 0;
     long corrupt = 0;
     long leftover = 0;
+    long throttled = 0;  // uploads that waited for the checks to catch up
     std::string firstProblem;
 
     double FilesPerSecond() const { return seconds > 0 ? files / seconds : 0; }

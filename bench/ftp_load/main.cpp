@@ -199,6 +199,9 @@ void PrintResult(const std::string& config, const Server& s, const CLoadResult& 
         std::printf("%-24s %-11s camera %d was told: %s\n", "", "", kMaxUsers + 1, r.refusalReply.c_str());
     if (!r.firstError.empty())
         std::printf("%-24s %-11s first error: %s\n", "", "", r.firstError.c_str());
+    if (r.throttled > 0)
+        std::printf("%-24s %-11s %ld uploads waited for the file checks: the numbers above are held back\n", "",
+                    "", r.throttled);
     if (!r.firstProblem.empty())
         std::printf("%-24s %-11s first problem: %s\n", "", "", r.firstProblem.c_str());
     std::fflush(stdout);
@@ -317,8 +320,11 @@ int main(int argc, char** argv)
         return 1;
     }
     ::chmod(work.c_str(), 0755);  // vsftpd's sessions run as the ftp user below it
-    std::printf("ftp_load: storage in %s, %.1f s per configuration and server\n", work.c_str(),
-                std::chrono::duration<double>(options.duration).count());
+    if (options.soakMinutes > 0)
+        std::printf("ftp_load: storage in %s, soak of %d minutes\n", work.c_str(), options.soakMinutes);
+    else
+        std::printf("ftp_load: storage in %s, %.1f s per configuration and server\n", work.c_str(),
+                    std::chrono::duration<double>(options.duration).count());
     std::vector<Server> servers = StartServers(options, work);
     const int code = options.soakMinutes > 0 ? RunSoak(options, servers) : RunBenchmark(options, servers);
     for (auto& s : servers)
