@@ -11,7 +11,7 @@
 
 namespace {
 
-struct Spec {
+struct GroupShape {
     const char* group;
     const char* name;
     const char* type;
@@ -19,7 +19,7 @@ struct Spec {
 };
 
 // One parameter of every cutting rule.
-constexpr Spec kSpecs[] = {
+constexpr GroupShape kGroupShapes[] = {
     {"AB", "ABX", "STRING", "2"},      {"AB", "ABY", "STRING", "0"},        {"HL", "HLA", "HEXLIST", "4"},
     {"HL", "HLN", "NULSTRING", "3"},   {"DT", "DTV", "DOTLIST", "8"},       {"Ca", "CaC", "STRING", "0"},
     {"MJ", "MJC", "STRING", "0"},      {"COa", "COaL", "STRING", "2"},      {"COo", "COoL", "STRING", "0"},
@@ -46,7 +46,7 @@ public:
 std::unique_ptr<EwRepository> makeRepo()
 {
     auto repo = std::make_unique<EwRepository>();
-    for (const Spec& s : kSpecs) {
+    for (const GroupShape& s : kGroupShapes) {
         EwDataSet* set = repo->item(s.group);
         if (!set) {
             set = new EwDataSet(s.group);
@@ -66,10 +66,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const std::unique_ptr<EwRepository> repo = makeRepo();
     if (size == 0)
         return 0;
-    const Spec& spec = kSpecs[data[0] % (sizeof kSpecs / sizeof kSpecs[0])];
+    const GroupShape& shape = kGroupShapes[data[0] % (sizeof kGroupShapes / sizeof kGroupShapes[0])];
     FuzzParser parser;
     const GwString rest(reinterpret_cast<const char*>(data + 1), static_cast<int>(size - 1));
-    parser.cut(*repo, spec.group, rest);
-    parser.cut(*repo, spec.group, "3" + GwString(spec.group) + rest);
+    parser.cut(*repo, shape.group, rest);
+    parser.cut(*repo, shape.group, "3" + GwString(shape.group) + rest);
     return 0;
 }
