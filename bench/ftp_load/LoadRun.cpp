@@ -29,9 +29,11 @@ constexpr auto kStepTimeout = std::chrono::milliseconds(20000);
 constexpr auto kLoginBarrierTimeout = std::chrono::seconds(60);
 constexpr auto kSamplePeriod = std::chrono::milliseconds(100);
 constexpr int kMaxConsecutiveErrors = 3;
-constexpr int kVerifierThreads = 4;
-// About 1 GB of files awaiting their check.
-constexpr std::size_t kMaxPendingChecks = 1000;
+// More checkers than one slowed vsftpd down (they unlink in the folders it writes to) and made the
+// comparison unfair; one keeps up with 15-second runs.
+constexpr int kVerifierThreads = 1;
+// About 4 GB of files awaiting their check: a bound for long runs and soaks, not for short ones.
+constexpr std::size_t kMaxPendingChecks = 4000;
 
 std::string RandomBytes(std::size_t size, unsigned seed)
 {
