@@ -32,8 +32,10 @@ constexpr int kMaxConsecutiveErrors = 3;
 // More checkers than one slowed vsftpd down (they unlink in the folders it writes to) and made the
 // comparison unfair; one keeps up with 15-second runs.
 constexpr int kVerifierThreads = 1;
-// About 4 GB of files awaiting their check: a bound for long runs and soaks, not for short ones.
-constexpr std::size_t kMaxPendingChecks = 4000;
+// About 17 GB of files awaiting their check: a bound for long runs and soaks that short runs do not
+// reach. Files written by vsftpd are checked more slowly than it stores them; a run that had to
+// wait says so, and its ratio then flatters PictureDrop.
+constexpr std::size_t kMaxPendingChecks = 16000;
 
 std::string RandomBytes(std::size_t size, unsigned seed)
 {
