@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+#include <sys/socket.h>
+
 namespace ftp {
 
 // Replies of the control connection.
@@ -76,7 +78,10 @@ inline constexpr int kDefaultPort = 21;
 inline constexpr int kDefaultTimeoutMinutes = 15;
 inline constexpr int kDefaultReceiveBufferKb = 64;
 inline constexpr unsigned kDefaultMaxUsers = 25;
+// Cameras tend to connect all at once after a power-up; a short queue of pending connections
+// leaves some of them without a greeting, so the control listener takes the system's maximum.
 inline constexpr int kListenBacklog = 5;
+inline constexpr int kControlListenBacklog = SOMAXCONN;
 
 // Limits that keep a hostile client from holding memory or slots.
 inline constexpr std::size_t kMaxControlLine = 4096;     // a longer line gets 500 and the connection ends

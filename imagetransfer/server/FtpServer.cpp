@@ -29,7 +29,7 @@ bool CListenSocket::Create(const std::string& bindAddress, int port, std::string
         return false;
     }
     if (port < 0 || port > 65535 || ::bind(fd.Get(), reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-        ::listen(fd.Get(), ftp::kListenBacklog) != 0) {
+        ::listen(fd.Get(), ftp::kControlListenBacklog) != 0) {
         error = port < 0 || port > 65535 ? std::string("port out of range") : std::string(std::strerror(errno));
         if (errno == EACCES)
             error += " (ports below 1024 need privilege: start with -port:2121 or another port of 1024 or more, "
