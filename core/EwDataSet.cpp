@@ -14,12 +14,27 @@ bool EwDataSet::add_item(EwType* item)
     return true;
 }
 
-EwType* EwDataSet::GetTypePtr(const GwString& n) const
+EwType* EwDataSet::find(const GwString& n) const
 {
     for (EwType* item : m_aItems)
         if (item && item->has_name(n))
             return item;
     return nullptr;
+}
+
+EwType* EwDataSet::GetTypePtr(const GwString& n) const
+{
+    if (EwType* item = find(n))
+        return item;
+    for (const auto& [alias, name] : m_aAliases)
+        if (alias == n)
+            return find(name);
+    return nullptr;
+}
+
+void EwDataSet::add_alias(const GwString& alias, const GwString& name)
+{
+    m_aAliases.emplace_back(alias, name);
 }
 
 bool EwDataSet::IsActive(const GwString& n) const

@@ -8,6 +8,8 @@
 #include "kit/GwString.h"
 
 #include <ostream>
+#include <utility>
+#include <vector>
 
 class EwType;
 
@@ -58,6 +60,9 @@ public:
     // The first parameter with that name, null when none (virtual, so that a repository answers
     // through an EwDataSet pointer too).
     virtual EwType* GetTypePtr(const GwString& n) const;
+    // A second name for a parameter of this set: every operation by name accepts it too (older
+    // texts spell some names differently).
+    void add_alias(const GwString& alias, const GwString& name);
 
     // Number of parameters whose value differs from their profile value (device forms).
     int diff_measurement_method_1() const;
@@ -76,6 +81,9 @@ public:
     static GwString remove_group_id(const GwString& text, const GwString& groupName);
 
 private:
+    EwType* find(const GwString& n) const;
+
     DynEwTypePtrArray m_aItems{10, 10};
     GwString m_sName;
+    std::vector<std::pair<GwString, GwString>> m_aAliases;  // alias, name
 };

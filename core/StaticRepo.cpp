@@ -10,6 +10,7 @@ namespace {
 
 constexpr const char* kChannel = "CHNCANTHROUGH";
 constexpr const char* kChannelOldSpelling = "CHNCANTROUGH";
+constexpr const char* kChannelGroup = "CHN";
 
 struct StaticDefault {
     const char* name;
@@ -79,78 +80,6 @@ const Mirror kMirror[] = {
 
 // ---------------------------------------------------------------------------------------------
 
-GwString CStaticRepository::CanonicalName(const GwString& n)
-{
-    return n == kChannelOldSpelling ? GwString(kChannel) : n;
-}
-
-EwType* CStaticRepository::GetTypePtr(const GwString& n) const { return EwRepository::GetTypePtr(CanonicalName(n)); }
-bool CStaticRepository::IsActive(const GwString& n) const { return EwRepository::IsActive(CanonicalName(n)); }
-bool CStaticRepository::IsVisible(const GwString& n) const { return EwRepository::IsVisible(CanonicalName(n)); }
-bool CStaticRepository::IsEnabled(const GwString& n) const { return EwRepository::IsEnabled(CanonicalName(n)); }
-GwString CStaticRepository::type(const GwString& n) const { return EwRepository::type(CanonicalName(n)); }
-GwString CStaticRepository::length(const GwString& n) const { return EwRepository::length(CanonicalName(n)); }
-GwString CStaticRepository::value(const GwString& n, bool raw) const { return EwRepository::value(CanonicalName(n), raw); }
-GwString CStaticRepository::prf_value(const GwString& n, bool raw) const
-{
-    return EwRepository::prf_value(CanonicalName(n), raw);
-}
-GwString CStaticRepository::Default(const GwString& n, bool raw) const
-{
-    return EwRepository::Default(CanonicalName(n), raw);
-}
-bool CStaticRepository::IsValid(const GwString& n, const GwString& v) const
-{
-    return EwRepository::IsValid(CanonicalName(n), v);
-}
-bool CStaticRepository::set_active(const GwString& n, const bool& flag)
-{
-    return EwRepository::set_active(CanonicalName(n), flag);
-}
-bool CStaticRepository::set_visible(const GwString& n, const bool& flag)
-{
-    return EwRepository::set_visible(CanonicalName(n), flag);
-}
-bool CStaticRepository::set_enabled(const GwString& n, const bool& flag)
-{
-    return EwRepository::set_enabled(CanonicalName(n), flag);
-}
-bool CStaticRepository::set_length(const GwString& n, const GwString& text)
-{
-    return EwRepository::set_length(CanonicalName(n), text);
-}
-bool CStaticRepository::set_value(const GwString& n, const GwString& v, bool raw)
-{
-    return EwRepository::set_value(CanonicalName(n), v, raw);
-}
-bool CStaticRepository::set_prf_value(const GwString& n, const GwString& v, bool raw)
-{
-    return EwRepository::set_prf_value(CanonicalName(n), v, raw);
-}
-bool CStaticRepository::set_default(const GwString& n, const GwString& v, bool raw)
-{
-    return EwRepository::set_default(CanonicalName(n), v, raw);
-}
-bool CStaticRepository::set_bounds(const GwString& n, const GwString& low, const GwString& high)
-{
-    return EwRepository::set_bounds(CanonicalName(n), low, high);
-}
-bool CStaticRepository::SetOffset(const GwString& n, int offset) { return EwRepository::SetOffset(CanonicalName(n), offset); }
-int CStaticRepository::Offset(const GwString& n) const { return EwRepository::Offset(CanonicalName(n)); }
-GwString CStaticRepository::bounds(const GwString& n) const { return EwRepository::bounds(CanonicalName(n)); }
-DynGwStringPtrArray* CStaticRepository::Mapping(const GwString& n) const
-{
-    return EwRepository::Mapping(CanonicalName(n));
-}
-DynGwStringPtrArray* CStaticRepository::Enumeration(const GwString& n) const
-{
-    return EwRepository::Enumeration(CanonicalName(n));
-}
-DynGwStringPtrArray* CStaticRepository::Exception(const GwString& n) const
-{
-    return EwRepository::Exception(CanonicalName(n));
-}
-
 // ---------------------------------------------------------------------------------------------
 
 void InitStaticRepo()
@@ -161,9 +90,12 @@ void InitStaticRepo()
 void InitStaticRepo(const GwString& profile)
 {
     DeleteStaticRepo();
-    auto* repository = new CStaticRepository;
+    auto* repository = new EwRepository;
     ScanRepoBuilder builder;
     builder.build_into(*repository, profile);
+    // The gateway channel also answers to the spelling of older texts.
+    if (EwDataSet* gateway = repository->item(kChannelGroup))
+        gateway->add_alias(kChannelOldSpelling, kChannel);
     gb_StaticRepo = repository;
     for (const StaticDefault& d : kDefaults)
         gb_StaticRepo->set_default(d.name, d.value, d.raw);

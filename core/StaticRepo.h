@@ -7,40 +7,6 @@
 
 class InitMgr;
 
-// The repository class: the gateway channel "CHNCANTHROUGH" also answers to the spelling
-// "CHNCANTROUGH" used in older texts, so both names reach the same parameter.
-class CStaticRepository : public EwRepository {
-public:
-    CStaticRepository() = default;
-
-    static GwString CanonicalName(const GwString& n);
-
-    EwType* GetTypePtr(const GwString& n) const override;
-    bool IsActive(const GwString& n) const override;
-    bool IsVisible(const GwString& n) const override;
-    bool IsEnabled(const GwString& n) const override;
-    GwString type(const GwString& n) const override;
-    GwString length(const GwString& n) const override;
-    GwString value(const GwString& n, bool raw) const override;
-    GwString prf_value(const GwString& n, bool raw) const override;
-    GwString Default(const GwString& n, bool raw) const override;
-    bool IsValid(const GwString& n, const GwString& v) const override;
-    bool set_active(const GwString& n, const bool& flag) override;
-    bool set_visible(const GwString& n, const bool& flag) override;
-    bool set_enabled(const GwString& n, const bool& flag) override;
-    bool set_length(const GwString& n, const GwString& text) override;
-    bool set_value(const GwString& n, const GwString& v, bool raw) override;
-    bool set_prf_value(const GwString& n, const GwString& v, bool raw) override;
-    bool set_default(const GwString& n, const GwString& v, bool raw) override;
-    bool set_bounds(const GwString& n, const GwString& low, const GwString& high) override;
-    bool SetOffset(const GwString& n, int offset) override;
-    int Offset(const GwString& n) const override;
-    GwString bounds(const GwString& n) const override;
-    DynGwStringPtrArray* Mapping(const GwString& n) const override;
-    DynGwStringPtrArray* Enumeration(const GwString& n) const override;
-    DynGwStringPtrArray* Exception(const GwString& n) const override;
-};
-
 // Null until InitStaticRepo runs; the main program deletes it after its main loop
 // (DeleteStaticRepo).
 extern EwRepository* gb_StaticRepo;
