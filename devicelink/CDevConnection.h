@@ -155,6 +155,10 @@ protected:
     // Leaves the time-out running while an enclosing request still waits on it.
     void StopRequestTimer();
 
+    // For a request whose time-out runs elsewhere (in the port server): clears the flag with which
+    // Enable(false) and Destroy() end a request under way, without arming the timer.
+    void ClearTimeoutReached() { m_bTimeoutReached = false; }
+
     void DumpLine(const char* prefix, const GwString& text);
     // A framed telegram longer than the limit was dropped: the user is told, the link stays usable.
     void ReportOverflow();

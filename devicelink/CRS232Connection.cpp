@@ -7,10 +7,13 @@
 #include "portserver/client/CFanlinkClient.h"
 #include "portserver/core/PortErrors.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <limits>
 #include <mutex>
 #include <system_error>
 
@@ -245,20 +248,6 @@ bool CRS232Connection::MayAccess(bool silent)
     return false;
 }
 
-bool CRS232Connection::MayRead(bool silent)
-{
-    if (HasError() || !m_pServer)
-        return false;
-    // Characters held here would be read without a server call, so then the server is asked first.
-    if (!m_sFetched.isEmpty())
-        return MayAccess(silent);
-    if (FetchArrived() == Access::Granted)
-        return true;
-    if (!silent)
-        ReportNotOwner();
-    return false;
-}
-
 // ---- reading characters
 
 int CRS232Connection::ReadChar(int timeoutMs)
@@ -318,34 +307,54 @@ int CRS232Connection::ReceiveAvailable()
         if (c < 0)
             return taken;
         ++taken;
-        if (IsAsyncAllMode()) {
-            m_sBuffer += static_cast<char>(c);
-            if (c == GetStopRx() || c == devlink::kLineFeed || m_sBuffer.length() >= devlink::kMaxAsyncLine) {
-                const GwString text = m_sBuffer;
-                m_sBuffer.clear();
-                CallReceive_CB(text);
-                if (DeletePending())
-                    return taken;
-            }
-            continue;
-        }
-        if (c == GetStartRx()) {
-            m_sBuffer.clear();
-        } else if (c == GetStopRx()) {
-            const GwString telegram = GwString(static_cast<char>(GetStartTx())) + m_sBuffer
-                + GwString(static_cast<char>(GetStopTx()));
-            m_sBuffer.clear();
-            CallReceive_CB(telegram);
+        if (ReceiveChar(c))
             return taken;
-        } else {
-            m_sBuffer += static_cast<char>(c);
-            if (m_sBuffer.length() >= devlink::kMaxFramedTelegram) {
-                m_sBuffer.clear();
-                ReportOverflow();
-            }
-        }
     }
     return taken;
+}
+
+bool CRS232Connection::ReceiveChar(int c)
+{
+    if (IsAsyncAllMode()) {
+        m_sBuffer += static_cast<char>(c);
+        if (c == GetStopRx() || c == devlink::kLineFeed || m_sBuffer.length() >= devlink::kMaxAsyncLine) {
+            const GwString text = m_sBuffer;
+            m_sBuffer.clear();
+            CallReceive_CB(text);
+            return DeletePending();
+        }
+        return false;
+    }
+    if (c == GetStartRx()) {
+        m_sBuffer.clear();
+    } else if (c == GetStopRx()) {
+        const GwString telegram = GwString(static_cast<char>(GetStartTx())) + m_sBuffer
+            + GwString(static_cast<char>(GetStopTx()));
+        m_sBuffer.clear();
+        CallReceive_CB(telegram);
+        return true;
+    } else {
+        m_sBuffer += static_cast<char>(c);
+        if (m_sBuffer.length() >= devlink::kMaxFramedTelegram) {
+            m_sBuffer.clear();
+            ReportOverflow();
+        }
+    }
+    return false;
+}
+
+// As many rounds of the poll as Reset gives the characters that arrived before its purge.
+void CRS232Connection::ReceiveTaken(const GwString& taken)
+{
+    int round = 0;
+    int inRound = 0;
+    for (int i = 0; i < taken.length() && round < kMaxResetRounds && !DeletePending(); ++i) {
+        ++inRound;
+        if (ReceiveChar(static_cast<std::uint8_t>(taken[i])) || inRound >= kMaxCharsPerTick) {
+            ++round;
+            inRound = 0;
+        }
+    }
 }
 
 int CRS232Connection::AsyncReceive()
@@ -410,6 +419,47 @@ bool CRS232Connection::Initialise(const GwString& parameters)
     }
 }
 
+CRS232Connection::FrameStep CRS232Connection::TakeFramedChar(int c, bool& started)
+{
+    const bool accepting = started || m_bLateData;
+    if (c == GetStopRx() && accepting)
+        return FrameStep::Complete;
+    if (c == GetStartRx()) {
+        started = true;
+        m_sBuffer.clear();
+    } else if (accepting) {
+        m_sBuffer += static_cast<char>(c);
+        if (m_sBuffer.length() >= devlink::kMaxFramedTelegram)
+            return FrameStep::Overflow;
+    }
+    return FrameStep::More;
+}
+
+CRS232Connection::FrameStep CRS232Connection::TakeFetched(bool& started, bool& heard)
+{
+    while (!m_sFetched.isEmpty()) {
+        const int c = static_cast<std::uint8_t>(m_sFetched[0]);
+        m_sFetched.remove(0, 1);
+        const bool counts = started || m_bLateData || c == GetStartRx();
+        const FrameStep step = TakeFramedChar(c, started);
+        heard = heard || counts;
+        if (step != FrameStep::More)
+            return step;
+    }
+    return FrameStep::More;
+}
+
+bool CRS232Connection::WaitForServer()
+{
+    // Sleeps until the next event of this thread, the server's answer among them: no busy wait.
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return !DeletePending() && !TimeoutReached();
+}
+
+// The telegram is read inside the port server by the same rules as character by character here
+// (start byte restarts, 250 ms of silence end it, the overflow limit), one call per reply. The
+// time-out runs there too; when it runs out, the probe for a late character is made here.
 GwString CRS232Connection::ReadFramed()
 {
     RequestScope scope(*this);
@@ -419,39 +469,66 @@ GwString CRS232Connection::ReadFramed()
     m_bLateData = false;
     SynchronScope synchron(*this);
     try {
-        if (!MayRead(m_sPortName == devlink::kPortNone) || !synchron.active())
+        if (!m_pServer || !synchron.active())
             return GwString();
-        StartRequestTimer();
+        ClearTimeoutReached();
         m_sBuffer.clear();
-        bool complete = false;
-        bool overflow = false;
-        while (!complete && !overflow && !TimeoutReached()) {
-            const int c = ReadChar(devlink::kFramedReadMs);
-            if (c < 0) {
-                EmulateMultitask();
-                continue;
+        int wait = static_cast<int>(std::min<std::uint32_t>(Timeout(), std::numeric_limits<int>::max()));
+        FrameStep step = FrameStep::More;
+        bool timedOut = false;
+        while (step == FrameStep::More) {
+            bool heard = false;
+            step = TakeFetched(started, heard);
+            if (step != FrameStep::More)
+                break;
+            if (heard)
+                wait = devlink::kInterCharacterMs;
+            bool givenUp = false;
+            const fanlink::FrameRules rules{wait,
+                                            devlink::kInterCharacterMs,
+                                            GetStartRx(),
+                                            GetStopRx(),
+                                            std::max(1, devlink::kMaxFramedTelegram - m_sBuffer.length()),
+                                            started || m_bLateData};
+            fanlink::FrameResult frame;
+            const fanlink::CFanlinkStatus status = m_pServer->readFramed(rules, frame, [this, &givenUp] {
+                givenUp = !WaitForServer();
+                return !givenUp;
+            });
+            if (givenUp) {
+                timedOut = true;
+                break;
             }
-            if (c == GetStopRx() && (started || m_bLateData)) {
-                complete = true;
-                StopRequestTimer();
-            } else if (c == GetStartRx()) {
-                started = true;
+            if (CheckOwnerOnly(status) != Access::Granted) {
+                if (m_sPortName != devlink::kPortNone)
+                    ReportNotOwner();
+                return GwString();
+            }
+            if (frame.restarted)
                 m_sBuffer.clear();
-                RestartRequestTimer(devlink::kInterCharacterMs);
-            } else if (started || m_bLateData) {
-                m_sBuffer += static_cast<char>(c);
-                overflow = m_sBuffer.length() >= devlink::kMaxFramedTelegram;
-                RestartRequestTimer(devlink::kInterCharacterMs);
+            started = frame.started;
+            m_sBuffer += GwString(reinterpret_cast<const char*>(frame.telegram.data()),
+                                  static_cast<int>(frame.telegram.size()));
+            if (frame.end == fanlink::kFrameComplete) {
+                step = FrameStep::Complete;
+            } else if (frame.end == fanlink::kFrameOverflow || m_sBuffer.length() >= devlink::kMaxFramedTelegram) {
+                step = FrameStep::Overflow;
+            } else if (!scope || TimeoutReached() || TryReRead()) {
+                timedOut = true;
+                break;
+            } else {
+                wait = devlink::kInterCharacterMs;  // a late character: the reply goes on
             }
         }
-        StopRequestTimer();
-        if (overflow) {
+        if (!scope)
+            return GwString();
+        if (step == FrameStep::Overflow) {
             // An overlong telegram is no reply: it is dropped, not handed to the parser.
             m_sBuffer.clear();
             ReportOverflow();
             return GwString();
         }
-        if (TimeoutReached() && !complete && IsEnabled()) {
+        if (timedOut && IsEnabled()) {
             CallError_CB(ErrorHandler::error_msg(devlink::kErrorReadTimeout));
             m_sBuffer.clear();
         }
@@ -461,7 +538,6 @@ GwString CRS232Connection::ReadFramed()
             CallReceive_CB(GwString(static_cast<char>(GetStartRx())) + telegram + GwString(static_cast<char>(GetStopRx())));
         return telegram;
     } catch (const CComError& error) {
-        StopRequestTimer();
         OutputCOMError(error);
         return GwString();
     }
@@ -510,18 +586,35 @@ void CRS232Connection::Write(const GwString& text)
     RequestScope scope(*this);
     if (!scope)
         return;
-    Reset();
-    if (!scope || HasError() || !m_pServer || m_sPortName == devlink::kPortNone)
+    if (HasError() || !m_pServer || m_sPortName == devlink::kPortNone) {
+        Reset();
         return;
+    }
     try {
-        if (CheckOwnerOnly(m_pServer->writeStr(toBytes(text))) != Access::Granted) {
-            ReportNotOwner();
-            return;
-        }
-        CallSend_CB(text);
+        PurgeAndWrite(text);
     } catch (const CComError& error) {
         OutputCOMError(error);
     }
+}
+
+// What Reset and the write would do in three calls or more, in one: the server hands back what it
+// purged, and that is handed on here before the write is, as Reset hands it on before purging.
+void CRS232Connection::PurgeAndWrite(const GwString& text)
+{
+    const GwString fetched = m_sFetched;
+    m_sFetched.clear();
+    QByteArray arrived;
+    const Access access = CheckOwnerOnly(m_pServer->purgeWriteStr(toBytes(text), arrived));
+    m_sBuffer.clear();
+    ReceiveTaken(fetched + fromBytes(arrived));
+    m_sBuffer.clear();
+    if (DeletePending())
+        return;
+    if (access != Access::Granted) {
+        ReportNotOwner();
+        return;
+    }
+    CallSend_CB(text);
 }
 
 bool CRS232Connection::Reset()

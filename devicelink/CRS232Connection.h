@@ -86,10 +86,22 @@ private:
     int ReadChar(int timeoutMs);
     // Hands on what has arrived; the number of characters taken, -1 when the link cannot be read.
     int ReceiveAvailable();
+    // Hands on the telegrams among characters taken from the port, as polling would have.
+    void ReceiveTaken(const GwString& taken);
+    // Reset and write in one call into the server; what it purged is handed on first.
+    void PurgeAndWrite(const GwString& text);
+
+    // One character of a framed read by its rules; the read's state is m_sBuffer and started.
+    enum class FrameStep { More, Complete, Overflow };
+    FrameStep TakeFramedChar(int c, bool& started);
+    // Takes the characters already fetched by the framed read's rules; heard: one of them counted.
+    FrameStep TakeFetched(bool& started, bool& heard);
+    // Waits for the server's answer while the events go on; false when the request was ended.
+    bool WaitForServer();
+    // A character taken in the poll or the drain; true when this tick ends here.
+    bool ReceiveChar(int c);
     // The access check of reads and writes; reports Warnings 73 unless silent.
     bool MayAccess(bool silent);
-    // The same check at the start of a read, made by the read's first fetch where there is one.
-    bool MayRead(bool silent);
     void ReportNotOwner();
 
     std::unique_ptr<QDBusConnection> m_pBus;

@@ -584,6 +584,7 @@ void SimServer::dropLink(Link& link)
         link.closed = true;
 }
 
+// The waiting tests count the injected bytes as unsent from the moment inject returns.
 void SimServer::inject(const std::string& telegram)
 {
     call([&] {
@@ -593,6 +594,7 @@ void SimServer::inject(const std::string& telegram)
             else if (!(link->pty && m_ptyDead))
                 schedule(*link, frame(*link, telegram), Millis(0), true);
         }
+        notifyWaiters();
     });
 }
 
@@ -602,6 +604,7 @@ void SimServer::injectRaw(const std::string& bytes)
         for (auto& link : m_links)
             if (!(link->pty && m_ptyDead))
                 schedule(*link, bytes, Millis(0), true);
+        notifyWaiters();
     });
 }
 

@@ -161,11 +161,13 @@ std::vector<Exchange> exchangesOf(const std::vector<LineByte>& log, const std::v
             }
             Exchange& e = exchanges.back();
             ++e.requestChars;
+            e.requestBytes += static_cast<char>(byte.value);
             if (byte.value != kStx && byte.value != kEtx)
                 e.request += static_cast<char>(byte.value);
         } else if (!exchanges.empty()) {
             Exchange& e = exchanges.back();
             ++e.replyChars;
+            e.replyBytes += static_cast<char>(byte.value);
             e.replyDelivered = byte.delivered;
         }
     }
@@ -184,6 +186,19 @@ std::vector<Exchange> exchangesOf(const std::vector<LineByte>& log, const std::v
 long long charsOn(const std::vector<LineByte>& log)
 {
     return static_cast<long long>(log.size());
+}
+
+std::vector<std::pair<std::string, std::string>> requestsAndReplies(const std::vector<Exchange>& exchanges)
+{
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (const Exchange& e : exchanges)
+        pairs.emplace_back(e.requestBytes, e.replyBytes);
+    return pairs;
+}
+
+std::string lineParameters(const std::string& hostPath, int baud)
+{
+    return hostPath + ":" + std::to_string(baud) + ",N,8,1";
 }
 
 }  // namespace
@@ -238,12 +253,25 @@ std::vector<Measure> UploadBench::serial(const Family& family, const SerialLine&
         failed.failure = "the port server set " + std::to_string(cable.hostBaud()) + " baud on the line";
         return {failed};
     }
+    // Round by round: the link's upload, then the plain peer with the same requests on the same
+    // cable while the link has left the port, so both meet the same machine load.
+    const GwString parameters(lineParameters(cable.hostPath(), line.baud));
     for (int run = 0; run < runs; ++run) {
+        if (run > 0 && !connection->Initialise(parameters)) {
+            failed.failure = "the serial link did not come back after the peer's round";
+            measures.push_back(failed);
+            break;
+        }
         cable.takeLog();
         Measure measure = uploadOnce(*device, *server, m_sDataDir, family);
         const std::vector<LineByte> log = cable.takeLog();
         measure.chars = charsOn(log);
         measure.exchanges = exchangesOf(log, Traffic::instance().received, measure.ended);
+        if (measure.ok) {
+            connection->Initialise(GwString("NONE:"));
+            measure.peer = replayWithTermios(cable.hostPath(), line.baud, requestsAndReplies(measure.exchanges));
+            cable.takeLog();
+        }
         measures.push_back(std::move(measure));
         if (!measures.back().ok)
             break;

@@ -3,6 +3,7 @@
 // link (port server on a private bus, a cable of the given speed between two ptys) or over TCP.
 
 #include "bench/upload/LineEmulator.h"
+#include "bench/upload/TermiosPeer.h"
 
 #include <QDBusConnection>
 
@@ -23,7 +24,9 @@ struct Family {
 
 // One request on the serial line and its reply.
 struct Exchange {
-    std::string request;
+    std::string request;       // without framing bytes, for printing
+    std::string requestBytes;  // as it went over the line
+    std::string replyBytes;
     int requestChars = 0;
     int replyChars = 0;
     Clock::time_point requestSent;     // the first request byte went on the line
@@ -40,6 +43,7 @@ struct Measure {
     Clock::time_point started;
     Clock::time_point ended;
     std::vector<Exchange> exchanges;     // serial only
+    PeerRun peer;                        // serial only: the plain termios client, same requests, same cable
 };
 
 // The serial link's place in the measurement.

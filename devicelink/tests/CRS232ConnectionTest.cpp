@@ -163,9 +163,13 @@ TEST_F(SerialLinkTest, DisabledLinkKeepsWhatCameAtTheTimeoutWithoutAnError)
 TEST_F(SerialLinkTest, TelegramsThatArrivedBeforeARequestAreHandedOnNotPurged)
 {
     connect();
-    m_sim->inject("0042SYS-INFO ready");
+    // One write, so that reading the first proves the second has arrived as well: a pseudo-terminal
+    // hands bytes on a little later than the device wrote them.
+    m_sim->injectRaw(framed("0042SYS-INFO first").str() + framed("0042SYS-INFO ready").str());
+    EXPECT_EQ(m_conn->ReadFramed(), "0042SYS-INFO first");
     EXPECT_EQ(m_conn->WriteReadFramed("11"), "11");
-    EXPECT_EQ(rec().telegrams(), (std::vector<GwString>{framed("0042SYS-INFO ready"), framed("11")}));
+    EXPECT_EQ(rec().telegrams(),
+              (std::vector<GwString>{framed("0042SYS-INFO first"), framed("0042SYS-INFO ready"), framed("11")}));
 }
 
 TEST_F(SerialLinkTest, PollingHandsOnUnsolicitedTelegrams)

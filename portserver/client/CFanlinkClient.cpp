@@ -5,7 +5,9 @@
 
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
 
+#include <algorithm>
 #include <limits>
 
 namespace fanlink {
@@ -38,6 +40,14 @@ int readReplyTimeout(int timeoutMs)
 {
     return timeoutMs > std::numeric_limits<int>::max() - kReplyMargin ? std::numeric_limits<int>::max()
                                                                        : std::max(timeoutMs, 0) + kReplyMargin;
+}
+
+// A framed read ends at the latest when every byte it may take came just before the silence ran out.
+int framedReplyTimeout(const FrameRules& rules)
+{
+    const long long longest = static_cast<long long>(std::max(rules.firstWaitMs, 0))
+        + static_cast<long long>(std::max(rules.maxChars, 0)) * std::max(rules.silenceMs, 0) + kReplyMargin;
+    return static_cast<int>(std::min<long long>(longest, std::numeric_limits<int>::max()));
 }
 
 }  // namespace
@@ -79,15 +89,20 @@ void CFanlinkClient::release()
     m_path.clear();
 }
 
+QDBusMessage CFanlinkClient::methodCall(const QString& method, const QVariantList& arguments) const
+{
+    QDBusMessage message = QDBusMessage::createMethodCall(QLatin1String(kServiceName), m_path,
+                                                          QLatin1String(kConnectionInterface), method);
+    message.setArguments(arguments);
+    return message;
+}
+
 CFanlinkStatus CFanlinkClient::call(const QString& method, const QVariantList& arguments, QVariant* answer,
                                     int timeoutMs)
 {
     if (m_path.isEmpty())
         return {kResultFail, QStringLiteral("No connection object of the port server.")};
-    QDBusMessage message = QDBusMessage::createMethodCall(QLatin1String(kServiceName), m_path,
-                                                          QLatin1String(kConnectionInterface), method);
-    message.setArguments(arguments);
-    const QDBusMessage reply = m_bus.call(message, QDBus::Block, timeoutMs);
+    const QDBusMessage reply = m_bus.call(methodCall(method, arguments), QDBus::Block, timeoutMs);
     const CFanlinkStatus status = statusOf(reply);
     if (!status.failed() && answer) {
         if (reply.arguments().isEmpty())
@@ -164,6 +179,50 @@ CFanlinkStatus CFanlinkClient::write(int byteCount, const QByteArray& buffer)
 CFanlinkStatus CFanlinkClient::writeStr(const QByteArray& text)
 {
     return call(QStringLiteral("WriteStr"), {text});
+}
+
+CFanlinkStatus CFanlinkClient::purgeWriteStr(const QByteArray& text, QByteArray& arrived)
+{
+    arrived.clear();
+    QVariant answer;
+    const CFanlinkStatus status = call(QStringLiteral("PurgeWriteStr"), {text}, &answer);
+    if (!status.failed())
+        arrived = answer.toByteArray();
+    return status;
+}
+
+CFanlinkStatus CFanlinkClient::readFramed(const FrameRules& rules, FrameResult& frame,
+                                          const std::function<bool()>& waiting)
+{
+    frame = FrameResult{};
+    if (m_path.isEmpty())
+        return {kResultFail, QStringLiteral("No connection object of the port server.")};
+    const QDBusMessage message = methodCall(
+        QStringLiteral("ReadFramed"),
+        {rules.firstWaitMs, rules.silenceMs, QVariant::fromValue(static_cast<uchar>(rules.startByte)),
+         QVariant::fromValue(static_cast<uchar>(rules.stopByte)), rules.maxChars, rules.started});
+    // The watcher's signal is an event of this thread, so a waiting() that sleeps until the next
+    // event wakes up when the answer comes.
+    QDBusPendingCallWatcher watcher(m_bus.asyncCall(message, framedReplyTimeout(rules)));
+    while (!watcher.isFinished())
+        if (!waiting())
+            return {kResultFail, QStringLiteral("The framed read was given up.")};
+    const QDBusMessage reply = watcher.reply();
+    const CFanlinkStatus status = statusOf(reply);
+    if (status.failed())
+        return status;
+    const QVariantList answer = reply.arguments();
+    if (answer.size() != 4)
+        return {kResultFail, QStringLiteral("The port server's answer is incomplete.")};
+    const int end = answer[0].toInt();
+    if (end < kFrameComplete || end > kFrameOverflow)
+        return {kResultFail, QStringLiteral("The port server's answer is not understood.")};
+    frame.end = static_cast<FrameEnd>(end);
+    frame.started = answer[1].toBool();
+    frame.restarted = answer[2].toBool();
+    const QByteArray telegram = answer[3].toByteArray();
+    frame.telegram.assign(telegram.begin(), telegram.end());
+    return status;
 }
 
 CFanlinkStatus CFanlinkClient::portName(QString& name)

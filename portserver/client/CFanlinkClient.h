@@ -15,6 +15,8 @@
 #include <QDBusConnection>
 #include <QString>
 
+#include <functional>
+
 namespace fanlink {
 
 struct CFanlinkStatus {
@@ -51,6 +53,14 @@ public:
     CFanlinkStatus write(int byteCount, const QByteArray& buffer);
     CFanlinkStatus writeStr(const QByteArray& text);
 
+    // Two calls beyond the published methods, each in place of many round trips.
+    // Purges the port and writes the text; arrived gets the bytes that had come before the purge.
+    CFanlinkStatus purgeWriteStr(const QByteArray& text, QByteArray& arrived);
+    // Reads one telegram in the server (FrameRules). The call does not block: until the answer
+    // is there, waiting() runs again and again (it lets the caller's events run, and may sleep
+    // until the next one); when it returns false the answer is given up and the call fails.
+    CFanlinkStatus readFramed(const FrameRules& rules, FrameResult& frame, const std::function<bool()>& waiting);
+
     CFanlinkStatus portName(QString& name);
     CFanlinkStatus clientType(int& type);
     CFanlinkStatus baudRate(int& baud);
@@ -63,6 +73,7 @@ public:
 private:
     CFanlinkStatus call(const QString& method, const QVariantList& arguments, QVariant* answer = nullptr,
                         int timeoutMs = -1);
+    QDBusMessage methodCall(const QString& method, const QVariantList& arguments) const;
     template <class T>
     CFanlinkStatus get(const QString& method, T& value);
     CFanlinkStatus readNamed(const QString& method, int timeoutMs, int byteCount, QByteArray& received);

@@ -162,6 +162,24 @@ void CPortConnection::writeStr(const Bytes& text, WriteDone done)
     write(static_cast<std::int32_t>(text.size()), text, std::move(done));
 }
 
+void CPortConnection::readFramed(const FrameRules& rules, FrameDone done)
+{
+    touch();
+    if (const int check = ownerCheck(); check != kOk)
+        return done(check, {});
+    if (rules.firstWaitMs < 0 || rules.silenceMs < 0 || rules.maxChars <= 0)
+        return done(kInvalidArgument, {});
+    m_port->device().readFramed(this, rules, std::move(done));
+}
+
+void CPortConnection::purgeWriteStr(const Bytes& text, PurgeWriteDone done)
+{
+    touch();
+    if (const int check = ownerCheck(); check != kOk)
+        return done(check, {});
+    m_port->device().purgeWrite(this, text, std::move(done));
+}
+
 std::string CPortConnection::portName()
 {
     touch();

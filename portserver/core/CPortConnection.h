@@ -34,6 +34,11 @@ public:
     void write(std::int32_t byteCount, const Bytes& buffer, WriteDone done);
     // Writes every byte of the text, zero bytes included; an empty text writes nothing.
     void writeStr(const Bytes& text, WriteDone done);
+    // Beyond the published methods, for clients that want one call where the others take many:
+    // a telegram read inside the server, and a purge that hands back what it drops, followed by
+    // a write. Owner only, with the same checks and error numbers as read, purge and write.
+    void readFramed(const FrameRules& rules, FrameDone done);
+    void purgeWriteStr(const Bytes& text, PurgeWriteDone done);
 
     std::string portName();
     std::int32_t clientType();

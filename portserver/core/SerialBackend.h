@@ -28,6 +28,14 @@ public:
     virtual void read(Requester requester, int timeoutMs, int count, ReadDone done) = 0;
     // Writes every byte (not empty): kOk, or kErrWrite when the device fails or takes fewer.
     virtual void write(Requester requester, Bytes data, WriteDone done) = 0;
+    // Reads one telegram by the rules (maxChars > 0, both waits >= 0): kOk with how it ended,
+    // kErrRead on a device failure. Unlike the transfers above, this and purgeWrite may complete
+    // on the device's own thread, so their callbacks must be safe to run on any thread.
+    virtual void readFramed(Requester requester, const FrameRules& rules, FrameDone done) = 0;
+    // In the order of the transfers: takes what has arrived, clears the error state and the input
+    // buffer, then writes data (possibly empty). kOk with the bytes taken, kErrPurge, kErrWrite.
+    // The output is left alone: the requester's previous write may still be going out.
+    virtual void purgeWrite(Requester requester, Bytes data, PurgeWriteDone done) = 0;
     // Ends every transfer of that requester, queued or running, with result. A connection that
     // has left its port or lost it must neither hold up the new owner's transfers nor take the
     // bytes that arrive for it.

@@ -122,6 +122,37 @@ void CConnectionObject::WriteStr(const QByteArray& text, const QDBusMessage& mes
         m_connection.writeStr(toBytes(text), replyWhenWritten(message));
 }
 
+int CConnectionObject::ReadFramed(int firstWaitMs, int silenceMs, uchar startByte, uchar stopByte, int maxChars,
+                                  bool started, const QDBusMessage& message, bool&, bool&, QByteArray&)
+{
+    if (!admitted(message))
+        return 0;
+    message.setDelayedReply(true);
+    QDBusConnection bus = m_bus;
+    const FrameRules rules{firstWaitMs, silenceMs, startByte, stopByte, maxChars, started};
+    m_connection.readFramed(rules, [bus, message](int result, FrameResult frame) mutable {
+        if (!isSuccess(result)) {
+            bus.send(errorReply(message, result));
+            return;
+        }
+        bus.send(message.createReply(QVariantList{static_cast<int>(frame.end), frame.started, frame.restarted,
+                                                  toByteArray(frame.telegram)}));
+    });
+    return 0;
+}
+
+QByteArray CConnectionObject::PurgeWriteStr(const QByteArray& text, const QDBusMessage& message)
+{
+    if (!admitted(message))
+        return {};
+    message.setDelayedReply(true);
+    QDBusConnection bus = m_bus;
+    m_connection.purgeWriteStr(toBytes(text), [bus, message](int result, Bytes arrived) mutable {
+        bus.send(isSuccess(result) ? message.createReply(QVariant(toByteArray(arrived))) : errorReply(message, result));
+    });
+    return {};
+}
+
 QString CConnectionObject::PortName(const QDBusMessage& message)
 {
     return admitted(message) ? QString::fromStdString(m_connection.portName()) : QString();

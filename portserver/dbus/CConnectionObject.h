@@ -45,6 +45,13 @@ public Q_SLOTS:
     int StopBits(const QDBusMessage& message);
     bool IsOpen(const QDBusMessage& message);
     bool IsPortOwner(const QDBusMessage& message);
+    // Reads one telegram inside the server (see FrameRules): how it ended, whether it was started
+    // and restarted by a start byte, and its bytes. One call per reply instead of one per character.
+    int ReadFramed(int firstWaitMs, int silenceMs, uchar startByte, uchar stopByte, int maxChars, bool started,
+                   const QDBusMessage& message, bool& startedOut, bool& restarted, QByteArray& telegram);
+    // Purge, then write: answers with the bytes that had arrived before the purge, so that the
+    // client can hand them on instead of asking for them first.
+    QByteArray PurgeWriteStr(const QByteArray& text, const QDBusMessage& message);
     // Gives the object back, as a client's last reference going away; its port is left.
     void Release(const QDBusMessage& message);
 

@@ -64,6 +64,7 @@ void deliverWrite(const WriteDone& done, int result)
     QMetaObject::invokeMethod(QCoreApplication::instance(), [done, result] { done(result); }, Qt::QueuedConnection);
 }
 
+
 }  // namespace
 
 CPortWorker::CPortWorker() : m_timer(new QTimer(this))
@@ -134,7 +135,7 @@ void CPortWorker::closePort()
     m_timer->stop();
     while (!m_queue.empty()) {
         Transfer& t = m_queue.front();
-        complete(t, t.isRead ? kErrRead : kErrWrite);
+        complete(t, failureOf(t));
         m_queue.pop_front();
     }
     m_active = false;
@@ -146,6 +147,12 @@ void CPortWorker::closePort()
     }
 }
 
+void CPortWorker::enqueue(Transfer transfer)
+{
+    m_queue.push_back(std::move(transfer));
+    startNext();
+}
+
 void CPortWorker::enqueueRead(Requester requester, int timeoutMs, int count, ReadDone done)
 {
     Transfer t;
@@ -153,20 +160,39 @@ void CPortWorker::enqueueRead(Requester requester, int timeoutMs, int count, Rea
     t.timeoutMs = timeoutMs;
     t.count = count;
     t.readDone = std::move(done);
-    m_queue.push_back(std::move(t));
-    startNext();
+    enqueue(std::move(t));
 }
 
 void CPortWorker::enqueueWrite(Requester requester, Bytes data, WriteDone done)
 {
     Transfer t;
     t.requester = requester;
-    t.isRead = false;
-    t.count = static_cast<int>(std::min<size_t>(data.size(), std::numeric_limits<int>::max()));
+    t.kind = Kind::Write;
+    t.count = sendCount(data);
     t.data = std::move(data);
     t.writeDone = std::move(done);
-    m_queue.push_back(std::move(t));
-    startNext();
+    enqueue(std::move(t));
+}
+
+void CPortWorker::enqueueFramedRead(Requester requester, const FrameRules& rules, FrameDone done)
+{
+    Transfer t;
+    t.requester = requester;
+    t.kind = Kind::FramedRead;
+    t.rules = rules;
+    t.frameDone = std::move(done);
+    enqueue(std::move(t));
+}
+
+void CPortWorker::enqueuePurgeWrite(Requester requester, Bytes data, PurgeWriteDone done)
+{
+    Transfer t;
+    t.requester = requester;
+    t.kind = Kind::PurgeWrite;
+    t.count = sendCount(data);
+    t.data = std::move(data);
+    t.purgeDone = std::move(done);
+    enqueue(std::move(t));
 }
 
 void CPortWorker::cancel(Requester requester, int result)
@@ -182,7 +208,7 @@ void CPortWorker::cancel(Requester requester, int result)
     }
     if (!m_active || m_queue.front().requester != requester)
         return;
-    if (!m_queue.front().isRead && m_port)
+    if (!m_queue.front().reads() && m_port)
         m_port->clear(QSerialPort::Output);  // unsent bytes of a former owner must not reach the device
     finish(result);
 }
@@ -195,11 +221,13 @@ void CPortWorker::startNext()
     Transfer& t = m_queue.front();
     // Once gone, the tty stays silent rather than failing: every transfer must say so itself.
     if (!m_port || m_deviceLost)
-        return finish(t.isRead ? kErrRead : kErrWrite);
-    if (t.isRead)
-        startRead(t);
-    else
-        startWrite(t);
+        return finish(failureOf(t));
+    switch (t.kind) {
+    case Kind::Read: return startRead(t);
+    case Kind::Write: return startWrite(t);
+    case Kind::FramedRead: return startFramedRead(t);
+    case Kind::PurgeWrite: return startPurgeWrite(t);
+    }
 }
 
 void CPortWorker::startRead(Transfer& transfer)
@@ -220,11 +248,71 @@ void CPortWorker::startWrite(Transfer& transfer)
     m_timer->start(writeTimeoutMs(queued));
 }
 
+void CPortWorker::startFramedRead(Transfer& transfer)
+{
+    transfer.frame.started = transfer.rules.started;
+    m_timer->start(transfer.rules.firstWaitMs);
+    takeAvailable();
+}
+
+// What had arrived goes back to the client, which hands it on as it would have before purging.
+// Only the input is purged: the client's previous write may still be on its way out (on a
+// pseudo-terminal, purging the output drops what the other side has not read yet), and a former
+// owner's unsent bytes were dropped when it lost the port.
+void CPortWorker::startPurgeWrite(Transfer& transfer)
+{
+    // What the driver holds but this thread has not been told of yet arrived before the purge too.
+    m_port->waitForReadyRead(0);
+    const QByteArray arrived = m_port->readAll();
+    transfer.arrived.assign(arrived.begin(), arrived.end());
+    m_port->clearError();
+    if (!m_port->clear(QSerialPort::Input))
+        return finish(kErrPurge);
+    if (transfer.data.empty())
+        return finish(kOk);
+    startWrite(transfer);
+}
+
+// Byte by byte, so that whatever follows the stop byte stays in the port for the next read.
+void CPortWorker::takeFramed(Transfer& transfer)
+{
+    const FrameRules& rules = transfer.rules;
+    FrameResult& frame = transfer.frame;
+    bool heard = false;
+    char c = 0;
+    while (m_port->bytesAvailable() > 0 && m_port->getChar(&c)) {
+        const auto byte = static_cast<std::uint8_t>(c);
+        if (byte == rules.stopByte && frame.started) {
+            frame.end = kFrameComplete;
+            return finish(kOk);
+        }
+        if (byte == rules.startByte) {
+            frame.started = true;
+            frame.restarted = true;
+            frame.telegram.clear();
+            heard = true;
+            continue;
+        }
+        if (!frame.started)
+            continue;  // nothing counts before the start
+        frame.telegram.push_back(byte);
+        heard = true;
+        if (static_cast<std::int32_t>(frame.telegram.size()) >= rules.maxChars) {
+            frame.end = kFrameOverflow;
+            return finish(kOk);
+        }
+    }
+    if (heard)
+        m_timer->start(rules.silenceMs);
+}
+
 void CPortWorker::takeAvailable()
 {
-    if (!m_active || !m_queue.front().isRead)
+    if (!m_active || !m_queue.front().reads())
         return;  // bytes wait in the port's buffer for the next read
     Transfer& t = m_queue.front();
+    if (t.kind == Kind::FramedRead)
+        return takeFramed(t);
     // Never ask for more than is there: QIODevice sizes its result by the request, and a client
     // may ask for any count.
     const qint64 wanted = std::min<qint64>(t.count - static_cast<qint64>(t.data.size()), m_port->bytesAvailable());
@@ -238,7 +326,7 @@ void CPortWorker::takeAvailable()
 
 void CPortWorker::onBytesWritten(qint64 bytes)
 {
-    if (!m_active || m_queue.front().isRead)
+    if (!m_active || m_queue.front().reads())
         return;
     Transfer& t = m_queue.front();
     t.written += bytes;
@@ -250,7 +338,11 @@ void CPortWorker::onTimeout()
 {
     if (!m_active)
         return;
-    if (m_queue.front().isRead)
+    if (m_queue.front().kind == Kind::FramedRead) {
+        m_queue.front().frame.end = kFrameSilence;
+        return finish(kOk);
+    }
+    if (m_queue.front().reads())
         return finish(kShort);
     // The line did not take the bytes: drop them so they do not leak into the next write.
     m_port->clear(QSerialPort::Output);
@@ -268,7 +360,7 @@ void CPortWorker::onError(QSerialPort::SerialPortError error)
     m_port->clearError();  // so that the next transfer can run
     if (!transferError || !m_active)
         return;
-    finish(m_queue.front().isRead ? kErrRead : kErrWrite);
+    finish(failureOf(m_queue.front()));
 }
 
 void CPortWorker::finish(int result)
@@ -284,10 +376,24 @@ void CPortWorker::finish(int result)
 
 void CPortWorker::complete(Transfer& transfer, int result)
 {
-    if (transfer.isRead)
-        deliverRead(transfer.readDone, result, isSuccess(result) ? std::move(transfer.data) : Bytes{});
-    else
-        deliverWrite(transfer.writeDone, result);
+    const bool ok = isSuccess(result);
+    switch (transfer.kind) {
+    case Kind::Read: return deliverRead(transfer.readDone, result, ok ? std::move(transfer.data) : Bytes{});
+    case Kind::Write: return deliverWrite(transfer.writeDone, result);
+    // These two answer from here: a hop through the table's thread would sit on every request's path.
+    case Kind::FramedRead: return transfer.frameDone(result, ok ? std::move(transfer.frame) : FrameResult{});
+    case Kind::PurgeWrite: return transfer.purgeDone(result, ok ? std::move(transfer.arrived) : Bytes{});
+    }
+}
+
+int CPortWorker::failureOf(const Transfer& transfer)
+{
+    return transfer.reads() ? kErrRead : kErrWrite;
+}
+
+int CPortWorker::sendCount(const Bytes& data)
+{
+    return static_cast<int>(std::min<size_t>(data.size(), std::numeric_limits<int>::max()));
 }
 
 int CPortWorker::writeTimeoutMs(qint64 bytes) const

@@ -30,29 +30,46 @@ public:
     void closePort();
     void enqueueRead(Requester requester, int timeoutMs, int count, ReadDone done);
     void enqueueWrite(Requester requester, Bytes data, WriteDone done);
+    void enqueueFramedRead(Requester requester, const FrameRules& rules, FrameDone done);
+    void enqueuePurgeWrite(Requester requester, Bytes data, PurgeWriteDone done);
     void cancel(Requester requester, int result);
 
 private:
+    enum class Kind { Read, Write, FramedRead, PurgeWrite };
+
     struct Transfer {
         Requester requester = nullptr;
-        bool isRead = true;
+        Kind kind = Kind::Read;
         int timeoutMs = 0;
         int count = 0;  // bytes wanted (read) or to send (write)
         Bytes data;      // bytes received (read) or to send (write)
         qint64 written = 0;
+        FrameRules rules;
+        FrameResult frame;
+        Bytes arrived;  // what a purge took from the input
         ReadDone readDone;
         WriteDone writeDone;
+        FrameDone frameDone;
+        PurgeWriteDone purgeDone;
+
+        bool reads() const { return kind == Kind::Read || kind == Kind::FramedRead; }
     };
 
     void startNext();
     void startRead(Transfer& transfer);
     void startWrite(Transfer& transfer);
+    void startFramedRead(Transfer& transfer);
+    void startPurgeWrite(Transfer& transfer);
+    void takeFramed(Transfer& transfer);
+    void enqueue(Transfer transfer);
     void takeAvailable();
     void onBytesWritten(qint64 bytes);
     void onTimeout();
     void onError(QSerialPort::SerialPortError error);
     void finish(int result);
     static void complete(Transfer& transfer, int result);
+    static int failureOf(const Transfer& transfer);
+    static int sendCount(const Bytes& data);
     int writeTimeoutMs(qint64 bytes) const;
 
     std::unique_ptr<QSerialPort> m_port;

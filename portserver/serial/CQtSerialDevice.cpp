@@ -73,6 +73,28 @@ void CQtSerialDevice::write(Requester requester, Bytes data, WriteDone done)
         Qt::QueuedConnection);
 }
 
+void CQtSerialDevice::readFramed(Requester requester, const FrameRules& rules, FrameDone done)
+{
+    CPortWorker* worker = m_worker;
+    QMetaObject::invokeMethod(
+        worker,
+        [worker, requester, rules, done = std::move(done)]() mutable {
+            worker->enqueueFramedRead(requester, rules, std::move(done));
+        },
+        Qt::QueuedConnection);
+}
+
+void CQtSerialDevice::purgeWrite(Requester requester, Bytes data, PurgeWriteDone done)
+{
+    CPortWorker* worker = m_worker;
+    QMetaObject::invokeMethod(
+        worker,
+        [worker, requester, data = std::move(data), done = std::move(done)]() mutable {
+            worker->enqueuePurgeWrite(requester, std::move(data), std::move(done));
+        },
+        Qt::QueuedConnection);
+}
+
 // Queued behind the transfers already handed over, so it reaches every one of them.
 void CQtSerialDevice::cancel(Requester requester, int result)
 {

@@ -26,6 +26,8 @@ public:
     int purge() override;
     void read(Requester requester, int timeoutMs, int count, ReadDone done) override;
     void write(Requester requester, Bytes data, WriteDone done) override;
+    void readFramed(Requester requester, const FrameRules& rules, FrameDone done) override;
+    void purgeWrite(Requester requester, Bytes data, PurgeWriteDone done) override;
     void cancel(Requester requester, int result) override;
 
 private:

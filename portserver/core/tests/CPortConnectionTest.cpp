@@ -48,6 +48,18 @@ protected:
         c.writeStr(data, [&](int r) { out = r; });
         return out;
     }
+    int readFramed(CPortConnection& c, const FrameRules& rules)
+    {
+        int out = -100;
+        c.readFramed(rules, [&](int r, FrameResult) { out = r; });
+        return out;
+    }
+    int purgeWriteStr(CPortConnection& c, const Bytes& data)
+    {
+        int out = -100;
+        c.purgeWriteStr(data, [&](int r, Bytes) { out = r; });
+        return out;
+    }
     int baudOfLastSetUp(const std::string& name = kPort) { return backend.log(name).configured.back().baudRate; }
 
     FakeSerialBackend backend;
@@ -245,6 +257,31 @@ TEST_F(PortConnectionTest, OwnerOnlyChecksRunInTheirOrder)
     EXPECT_EQ(write(*owner, 0, {}), kOk);
     EXPECT_EQ(writeStr(*owner, {}), kOk);
     EXPECT_TRUE(backend.log(kPort).written.empty());
+}
+
+// The calls that save a client its round trips check exactly as the published ones do.
+TEST_F(PortConnectionTest, FramedReadAndPurgeWriteCheckLikeReadAndWrite)
+{
+    const FrameRules good{100, 50, 0x02, 0x03, 1000, false};
+    auto never = connection();
+    EXPECT_EQ(readFramed(*never, good), kErrNotAssigned);
+    EXPECT_EQ(purgeWriteStr(*never, {1}), kErrNotAssigned);
+
+    auto owner = connection();
+    auto waiting = connection();
+    ASSERT_EQ(owner->openStr(dxpSetup, kPort, "9600,N,8,1"), kOk);
+    ASSERT_EQ(waiting->openStr(dxpSetup, kPort, "9600,N,8,1"), kOk);
+    EXPECT_EQ(readFramed(*waiting, good), kErrNoAccess);
+    EXPECT_EQ(purgeWriteStr(*waiting, {1}), kErrNoAccess);
+    EXPECT_EQ(backend.log(kPort).purges, 0) << "a refused purge touches nothing";
+
+    for (const FrameRules& bad : {FrameRules{-1, 50, 2, 3, 1000, false}, FrameRules{100, -1, 2, 3, 1000, false},
+                                  FrameRules{100, 50, 2, 3, 0, false}})
+        EXPECT_EQ(readFramed(*owner, bad), kInvalidArgument);
+    EXPECT_EQ(readFramed(*owner, good), kOk);
+    EXPECT_EQ(purgeWriteStr(*owner, {}), kOk) << "a purge alone";
+    EXPECT_EQ(purgeWriteStr(*owner, {7, 8}), kOk);
+    EXPECT_EQ(backend.log(kPort).written, (std::vector<Bytes>{{7, 8}}));
 }
 
 TEST_F(PortConnectionTest, TransfersReachTheDeviceByteForByte)

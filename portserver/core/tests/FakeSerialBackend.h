@@ -72,6 +72,42 @@ public:
         m_log.written.push_back(std::move(data));
         done(kOk);
     }
+    // Takes what is pending by the frame rules at once; no byte coming means the wait ran out.
+    void readFramed(Requester, const FrameRules& rules, FrameDone done) override
+    {
+        FrameResult frame;
+        frame.started = rules.started;
+        Bytes& input = m_log.pendingInput;
+        size_t used = 0;
+        frame.end = kFrameSilence;
+        while (used < input.size()) {
+            const std::uint8_t byte = input[used++];
+            if (byte == rules.stopByte && frame.started) {
+                frame.end = kFrameComplete;
+                break;
+            }
+            if (byte == rules.startByte) {
+                frame.started = frame.restarted = true;
+                frame.telegram.clear();
+            } else if (frame.started) {
+                frame.telegram.push_back(byte);
+                if (static_cast<std::int32_t>(frame.telegram.size()) >= rules.maxChars) {
+                    frame.end = kFrameOverflow;
+                    break;
+                }
+            }
+        }
+        input.erase(input.begin(), input.begin() + static_cast<long>(used));
+        done(kOk, std::move(frame));
+    }
+    void purgeWrite(Requester, Bytes data, PurgeWriteDone done) override
+    {
+        ++m_log.purges;
+        Bytes arrived = std::exchange(m_log.pendingInput, {});
+        if (!data.empty())
+            m_log.written.push_back(std::move(data));
+        done(kOk, std::move(arrived));
+    }
     void cancel(Requester requester, int result) override
     {
         auto& held = m_log.heldReads;

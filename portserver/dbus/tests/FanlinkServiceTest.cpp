@@ -85,7 +85,7 @@ TEST_F(FanlinkServiceTest, FirstCreateStartsTheServerAndAnOutsideClientSeesTheIn
                                      QLatin1String(kServiceName), QStringLiteral("--object-path"), client.objectPath(),
                                      QStringLiteral("--xml")});
     const auto liveMethods = test::methodsOf(live.toUtf8(), QLatin1String(kConnectionInterface));
-    EXPECT_EQ(liveMethods.size(), 17);
+    EXPECT_EQ(liveMethods.size(), 19);
     EXPECT_EQ(liveMethods, test::methodsOf(reference, QLatin1String(kConnectionInterface))) << live.toStdString();
     const QString factory = runOutside(QStringLiteral("gdbus"),
                                        {QStringLiteral("introspect"), QStringLiteral("--session"), QStringLiteral("--dest"),

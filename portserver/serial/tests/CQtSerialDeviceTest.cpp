@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <limits>
+#include <mutex>
 #include <optional>
 
 namespace fanlink {
@@ -218,6 +219,92 @@ TEST_F(SerialDeviceTest, CancelEndsEveryTransferOfOneRequesterOnly)
     ASSERT_TRUE(waitUntil([&] { return nextRead.has_value(); }));
     EXPECT_EQ(nextRead->result, kOk);
     EXPECT_EQ(nextRead->data, (Bytes{'o', 'k'}));
+}
+
+// Framed reads and purge-then-write answer on the port's own thread: the test takes their results
+// under a lock.
+template <class T>
+class Answer {
+public:
+    void set(T value)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_value = std::move(value);
+    }
+    std::optional<T> wait()
+    {
+        waitUntil([this] {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            return m_value.has_value();
+        });
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_value;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::optional<T> m_value;
+};
+
+struct FrameAnswer {
+    int result = -100;
+    FrameResult frame;
+};
+
+TEST_F(SerialDeviceTest, FramedReadKeepsTheRulesAndLeavesWhatFollowsTheStopByte)
+{
+    const struct {
+        const char* name;
+        Bytes input;
+        bool started;
+        int maxChars;
+        FrameEnd end;
+        std::string telegram;
+        bool restarted;
+        std::string left;  // what a plain read finds afterwards
+    } cases[] = {
+        {"reply, then the next", {0x02, '1', '1', 0x03, 'n', 'e', 'x', 't'}, false, 1000, kFrameComplete, "11", true,
+         "next"},
+        {"noise and a second start", {'x', 0x03, 0x02, 'a', 'b', 0x02, 'c', 'd', 0x03}, false, 1000, kFrameComplete,
+         "cd", true, ""},
+        {"started without a start byte", {'a', 'b', 0x03, 'z'}, true, 1000, kFrameComplete, "ab", false, "z"},
+        {"silence after the start", {0x02, 'a', 'b', 'c'}, false, 1000, kFrameSilence, "abc", true, ""},
+        {"nothing at all", {}, false, 1000, kFrameSilence, "", false, ""},
+        {"overflow", {0x02, 'a', 'b', 'c', 'd', 'e', 0x03}, false, 3, kFrameOverflow, "abc", true, "de\x03"},
+    };
+    for (const auto& c : cases) {
+        if (!c.input.empty()) {
+            ASSERT_TRUE(pty.send(c.input)) << c.name;
+        }
+        Answer<FrameAnswer> answer;
+        device->readFramed(nullptr, FrameRules{300, 100, 0x02, 0x03, c.maxChars, c.started},
+                           [&answer](int result, FrameResult frame) { answer.set({result, std::move(frame)}); });
+        const std::optional<FrameAnswer> got = answer.wait();
+        ASSERT_TRUE(got) << c.name;
+        EXPECT_EQ(got->result, kOk) << c.name;
+        EXPECT_EQ(got->frame.end, c.end) << c.name;
+        EXPECT_EQ(std::string(got->frame.telegram.begin(), got->frame.telegram.end()), c.telegram) << c.name;
+        EXPECT_EQ(got->frame.restarted, c.restarted) << c.name;
+        const ReadResult rest = read(100, 100);
+        EXPECT_EQ(std::string(rest.data.begin(), rest.data.end()), c.left) << c.name;
+    }
+}
+
+TEST_F(SerialDeviceTest, PurgeWriteHandsBackWhatArrivedAndSendsTheRequest)
+{
+    ASSERT_TRUE(pty.send({'x', 'o', 'l', 'd'}));
+    ASSERT_EQ(read(2000, 1).data, (Bytes{'x'}));  // the rest of the chunk has arrived as well
+    Answer<ReadResult> answer;
+    device->purgeWrite(nullptr, {'r', 'e', 'q'}, [&answer](int result, Bytes arrived) {
+        answer.set({result, std::move(arrived)});
+    });
+    const std::optional<ReadResult> got = answer.wait();
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->result, kOk);
+    EXPECT_EQ(got->data, (Bytes{'o', 'l', 'd'}));
+    EXPECT_EQ(pty.receive(3), (Bytes{'r', 'e', 'q'}));
+    ASSERT_TRUE(pty.send({'Z'}));
+    EXPECT_EQ(read(300, 4).data, (Bytes{'Z'})) << "nothing of the old input is left";
 }
 
 TEST(SerialBackendTest, NamesResolveToOneCanonicalDevice)
