@@ -228,7 +228,7 @@ void CUserManager::SetUsersIniPath(const std::string& path)
     m_sUsersIniPath = path;
 }
 
-bool CUserManager::SaveLocked()
+bool CUserManager::SaveLocked(SaveWhen when)
 {
     if (m_sUsersIniPath.empty())
         return false;
@@ -256,7 +256,7 @@ bool CUserManager::SaveLocked()
         ini.SetInt(s, "FileTime", user.m_nFileTime, true);
         ini.SetInt(s, "BufferSize", user.m_nBufferSize, true);
     }
-    return ini.WriteFile(kUsersIniMode);
+    return when == SaveWhen::Changed ? ini.WriteFileIfChanged(kUsersIniMode) : ini.WriteFile(kUsersIniMode);
 }
 
 bool CUserManager::LoadSave(bool save, const std::string& path, bool keep)
@@ -320,8 +320,8 @@ bool CUserManager::LoadSave(bool save, const std::string& path, bool keep)
         else
             m_users.push_back(user);
     }
-    // Reading writes the file back complete, with every key of every account.
-    SaveLocked();
+    // Reading writes the file back complete, with every key of every account, when that differs.
+    SaveLocked(SaveWhen::Changed);
     return true;
 }
 
