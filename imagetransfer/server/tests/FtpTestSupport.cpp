@@ -205,9 +205,11 @@ void ServerFixture::SetUp()
     m_sRoot = m_sTemp + "/ftproot";
     fs::create_directories(m_sRoot);
     m_server = std::make_unique<CFTPServer>();
-    m_server->m_sBindAddress = "127.0.0.1";
-    m_server->m_nPort = 0;
-    m_server->m_nLoginFailDelayMs = 20;
+    m_server->ChangeSettings([](CFtpSettings& s) {
+        s.m_sBindAddress = "127.0.0.1";
+        s.m_nPort = 0;
+        s.m_nLoginFailDelayMs = 20;
+    });
     m_server->GetUserManager().SetUsersIniPath(m_sTemp + "/Users.ini");
     CServiceCredentials service;
     service.userHash = passwordhash::Hash("service login");
