@@ -4,9 +4,7 @@
 
 #include <filesystem>
 #include <thread>
-#include <csignal>
 #include <cstdio>
-#include <sys/resource.h>
 
 using namespace ftptest;
 using namespace std::chrono_literals;
@@ -427,13 +425,8 @@ TEST_F(FtpCommandsTest, WriteFailureLeavesNoPartialFile)
 {
     const std::string home = AddAccount("cam", "pw");
     StartServer();
-    // Files of this process may not grow past 64 KB for the time of the upload.
-    ::signal(SIGXFSZ, SIG_IGN);
-    rlimit previous {};
-    ::getrlimit(RLIMIT_FSIZE, &previous);
-    rlimit small = previous;
-    small.rlim_cur = 64 * 1024;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    FileSizeLimit limit(64 * 1024);  // for the time of the upload
+    ASSERT_TRUE(limit.IsSet());
     RawClient c(Port());
     ASSERT_TRUE(c.Login("cam", "pw"));
     const std::string reply = c.Command("PASV");
@@ -443,7 +436,7 @@ TEST_F(FtpCommandsTest, WriteFailureLeavesNoPartialFile)
     EXPECT_EQ(c.Command("STOR big.jpg"), "150 Connection accepted");
     data.SendRaw(std::string(300 * 1024, 'b'));
     EXPECT_EQ(c.Reply(), "450 can't access file.");
-    ::setrlimit(RLIMIT_FSIZE, &previous);
+    limit.Restore();
     EXPECT_TRUE(ListTree(home).empty());
     EXPECT_TRUE(WaitForEvent(kEventTrace, 2s, nullptr, [](const CServerEvent& e) { return e.text == "Unknown error!"; }));
     EXPECT_GE(m_server->GetCounters().transferFailures, 1u);

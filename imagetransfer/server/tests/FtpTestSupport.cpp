@@ -11,6 +11,8 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sstream>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +20,27 @@
 namespace fs = std::filesystem;
 
 namespace ftptest {
+
+FileSizeLimit::FileSizeLimit(unsigned long bytes)
+{
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit {};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    m_nPrevious = limit.rlim_cur;
+    limit.rlim_cur = bytes;
+    m_bSet = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
+void FileSizeLimit::Restore()
+{
+    if (!m_bSet)
+        return;
+    rlimit limit {};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = m_nPrevious;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    m_bSet = false;
+}
 
 std::string MakeTempDir()
 {

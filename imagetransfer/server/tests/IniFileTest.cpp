@@ -3,8 +3,6 @@
 #include "FtpTestSupport.h"
 #include "imagetransfer/server/IniFile.h"
 
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 using namespace ftptest;
@@ -129,15 +127,10 @@ TEST_F(IniFileTest, WriteFailingHalfWayLeavesTheOldFile)
     WriteFileBytes(Path("Users.ini"), old);
     CIniFile ini(Path("Users.ini"));
     ini.SetValue("New", "big", std::string(200 * 1024, 'x'), true);
-    // Files of this process may not grow past 64 KB while the file is written.
-    ::signal(SIGXFSZ, SIG_IGN);
-    rlimit previous {};
-    ::getrlimit(RLIMIT_FSIZE, &previous);
-    rlimit small = previous;
-    small.rlim_cur = 64 * 1024;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    FileSizeLimit limit(64 * 1024);  // while the file is written
+    ASSERT_TRUE(limit.IsSet());
     const bool written = ini.WriteFile(0600);
-    ::setrlimit(RLIMIT_FSIZE, &previous);
+    limit.Restore();
     EXPECT_FALSE(written);
     EXPECT_EQ(ini.GetLastError(), "Unable to write ini file.");
     EXPECT_EQ(ReadFileBytes(Path("Users.ini")), old);
