@@ -165,6 +165,11 @@ int ErrorHandler::RunBox(const GwString& title, const GwString& bitmap, const Gw
     return box.go();
 }
 
+MessageSink ErrorHandler::error_box_sink()
+{
+    return [](const GwString& message) { show_error(message); };
+}
+
 int ErrorHandler::show_error(const GwString& text)
 {
     return RunBox(kTitleError, kBitmapStop, text, GwMB_OK);

@@ -4,6 +4,7 @@
 // browser and mail client. All members are static.
 
 #include "core/EwPtrArrays.h"
+#include "core/MessageSink.h"
 #include "kit/GwString.h"
 
 #include <memory>
@@ -36,6 +37,8 @@ public:
 
     // Modal boxes; each returns the answer code (OK 6, Yes 10, No 17).
     static int show_error(const GwString& text);
+    // A sink that shows each message a reader reports as show_error does.
+    static MessageSink error_box_sink();
     static int show_data(const GwString& text);
     static void Info(const GwString& text);
     static int Question(const GwString& title, const GwString& text, int buttons);

@@ -1,7 +1,6 @@
 #include "core/ProfileReader.h"
 
 #include "core/CoreConstants.h"
-#include "core/ErrorHandler.h"
 #include "kit/GwCore.h"
 #include "kit/GwProfile.h"
 
@@ -19,7 +18,8 @@ constexpr const char* kSyntaxError = "Syntax error in line: ";
 
 ProfileReader::ProfileReader() = default;
 
-ProfileReader::ProfileReader(GwString fileName) : m_sFileName(std::move(fileName))
+ProfileReader::ProfileReader(GwString fileName, MessageSink sink)
+    : m_sink(std::move(sink)), m_sFileName(std::move(fileName))
 {
     m_pProfile = std::make_unique<GwProfile>(m_sFileName);
     initialise(GwString());
@@ -30,7 +30,8 @@ ProfileReader::~ProfileReader() = default;
 void ProfileReader::report(const GwString& message)
 {
     m_aMessages.push_back(message);
-    ErrorHandler::show_error(message);
+    if (m_sink)
+        m_sink(message);
 }
 
 bool ProfileReader::initialise(const GwString& fileName)

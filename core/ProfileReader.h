@@ -4,6 +4,7 @@
 // builder. Files are opened by the exact path given; nothing is searched along PATH or GWPATH.
 
 #include "core/EwPtrArrays.h"
+#include "core/MessageSink.h"
 #include "kit/GwDynArray.h"
 #include "kit/GwString.h"
 
@@ -51,7 +52,7 @@ public:
 class ProfileReader {
 public:
     ProfileReader();
-    explicit ProfileReader(GwString fileName);
+    explicit ProfileReader(GwString fileName, MessageSink sink = {});
     virtual ~ProfileReader();
     ProfileReader(const ProfileReader&) = delete;
     ProfileReader& operator=(const ProfileReader&) = delete;
@@ -74,8 +75,9 @@ public:
 
     static void dump_DnyParamDescArray(const DynParameterDescriptionArray* array, std::ostream& out, int group);
 
-    // Messages shown for broken lines (also kept so that callers and tests can see them).
+    // Messages about broken lines, kept in order; each also goes to the sink as it is found.
     const std::vector<GwString>& Messages() const { return m_aMessages; }
+    void SetMessageSink(MessageSink sink) { m_sink = std::move(sink); }
 
 protected:
     bool initialise(const GwString& fileName);
@@ -89,6 +91,7 @@ private:
     void buildGroupNames();
     void report(const GwString& message);
 
+    MessageSink m_sink;
     int m_nGroups = -1;
     std::unique_ptr<GwProfile> m_pProfile;
     std::vector<GroupName> m_aGroupNames;

@@ -1,7 +1,6 @@
 #include "core/ScanRepoBuilder.h"
 
 #include "core/CoreConstants.h"
-#include "core/ErrorHandler.h"
 #include "core/EwRepository.h"
 #include "core/EwValueTypes.h"
 #include "core/InitMgr.h"
@@ -73,7 +72,8 @@ ScanRepoBuilder::~ScanRepoBuilder() = default;
 void ScanRepoBuilder::report(const GwString& message)
 {
     m_aMessages.push_back(message);
-    ErrorHandler::show_error(message);
+    if (m_sink)
+        m_sink(message);
 }
 
 EwRepository* ScanRepoBuilder::build_repo(GwString fileName)
@@ -85,7 +85,7 @@ EwRepository* ScanRepoBuilder::build_repo(GwString fileName)
 
 void ScanRepoBuilder::build_into(EwRepository& repository, const GwString& fileName)
 {
-    m_pReader = std::make_unique<ProfileReader>(fileName);
+    m_pReader = std::make_unique<ProfileReader>(fileName, m_sink);
     InitMapping();
     const std::vector<GroupName>& groups = m_pReader->all_group_names();
     const int groupCount = m_pReader->number_of_groups();

@@ -4,6 +4,7 @@
 // texts of its enumeration taken from "cmdtxt.ngw".
 
 #include "core/EwPtrArrays.h"
+#include "core/MessageSink.h"
 #include "kit/GwString.h"
 
 #include <memory>
@@ -32,8 +33,10 @@ public:
 
     // The reader of the last build (null before the first).
     const ProfileReader* Reader() const { return m_pReader.get(); }
-    // Messages shown while building (type errors; the reader keeps its own line errors).
+    // Messages about the profile while building (type errors; the reader keeps its own line errors).
     const std::vector<GwString>& Messages() const { return m_aMessages; }
+    // Receives the builder's messages and its reader's as they are found; none when unset.
+    void SetMessageSink(MessageSink sink) { m_sink = std::move(sink); }
 
 protected:
     EwType* CreateType(ParameterDescription* description);
@@ -51,4 +54,5 @@ private:
     GwString m_sFamilyNames;
     GwString m_sCommandTextFile;
     std::vector<GwString> m_aMessages;
+    MessageSink m_sink;
 };

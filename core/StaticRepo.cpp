@@ -82,16 +82,17 @@ const Mirror kMirror[] = {
 
 // ---------------------------------------------------------------------------------------------
 
-void InitStaticRepo()
+void InitStaticRepo(const MessageSink& sink)
 {
-    InitStaticRepo(gb_InitMgr->data_file(core::kStaticRepoFile));
+    InitStaticRepo(gb_InitMgr->data_file(core::kStaticRepoFile), sink);
 }
 
-void InitStaticRepo(const GwString& profile)
+void InitStaticRepo(const GwString& profile, const MessageSink& sink)
 {
     DeleteStaticRepo();
     auto* repository = new EwRepository;
     ScanRepoBuilder builder;
+    builder.SetMessageSink(sink);
     builder.build_into(*repository, profile);
     // The gateway channel also answers to the spelling of older texts.
     if (EwDataSet* gateway = repository->item(kChannelGroup))

@@ -4,6 +4,7 @@
 // user's settings store by InitMgr::ReadInitFile / WriteInitFile.
 
 #include "core/EwRepository.h"
+#include "core/MessageSink.h"
 
 class InitMgr;
 
@@ -12,9 +13,10 @@ class InitMgr;
 extern EwRepository* gb_StaticRepo;
 
 // Builds the repository from "statrepo.ini" of the data folder (or the given profile) and sets the
-// built-in defaults. A repository built earlier is deleted first.
-void InitStaticRepo();
-void InitStaticRepo(const GwString& profile);
+// built-in defaults. A repository built earlier is deleted first. Messages about a broken file go to
+// the sink (the main program passes ErrorHandler::error_box_sink()).
+void InitStaticRepo(const MessageSink& sink = {});
+void InitStaticRepo(const GwString& profile, const MessageSink& sink = {});
 void DeleteStaticRepo();
 
 // The mirror between the repository and the settings store; both directions use the device form,

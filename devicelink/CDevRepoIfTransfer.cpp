@@ -45,6 +45,12 @@ bool list_names(const GwString& commaList, const GwString& id)
     return false;
 }
 
+// A system message the device sent where the group's reply was awaited (a value may hold the mark).
+bool is_system_message_for(const GwString& groupId, const GwString& reply)
+{
+    return reply.contains(kSystemMessageMark) && !Parser::reply_fits_group(groupId, reply);
+}
+
 std::unique_ptr<DynGwStringPtrArray> owned(DynGwStringPtrArray* list)
 {
     return std::unique_ptr<DynGwStringPtrArray>(list ? list : new DynGwStringPtrArray());
@@ -149,7 +155,11 @@ bool CDevRepoIf::read_group_replies(EwRepository* repository, DynGwStringPtrArra
     const auto groups = owned(repository->list_of_names());
     for (const GwString* group : *groups) {
         const GwString id = group ? *group : GwString();
-        const GwString reply = UploadGroupFromDevice(id);
+        GwString reply = UploadGroupFromDevice(id);
+        // A system message in place of the reply has already gone to the status display; it is no
+        // value of the group, whose own reply follows it.
+        for (int more = 0; more < kMaxSystemMessagesPerReply && is_system_message_for(id, reply); ++more)
+            reply = read_framed();
         if (reply.isEmpty())
             return false;
         if (reply == kReplyGroupErr || reply == kReplyErr) {

@@ -55,6 +55,8 @@ inline constexpr const char* kChildGeneralState = "ID_GENERAL_STATE";
 
 // ---- limits
 inline constexpr int kMaxExtraReplies = 5;  // further replies read while waiting for a match
+// System messages read past while a group's reply is awaited; a device that sends more is out of step.
+inline constexpr int kMaxSystemMessagesPerReply = 3;
 inline constexpr int kMaxSameReplies = 100;  // bound for loops over a device that keeps talking
 inline constexpr int kSyncPauseMs = 100;
 inline constexpr int kSysMsgShowMs = 10000;

@@ -14,6 +14,8 @@ inline constexpr const char* kReplyBusy = "DEVICE BUSY";
 inline constexpr const char* kReplyBusyAfterInvalid = "DEVICE_BUSY";
 inline constexpr const char* kReplyNoExternalMemory = "8?PS_102";
 inline constexpr const char* kReplyExternalMemory = "8?PS_100";
+// What the device says, unasked, when it warns in the middle of a transfer.
+inline constexpr const char* kMidTransferSystemMessage = "0042SYS-WARNING TEMPERATURE [7]";
 
 // Telegrams the device knows by their whole text
 inline constexpr const char* kSyncTelegram = "11";

@@ -10,6 +10,7 @@ namespace sim {
 namespace {
 const char* const kOk = "OK\n";
 constexpr int kMaxDelayMs = 600000;
+constexpr int kMaxSystemMessages = 16;
 
 std::string error(const std::string& reason) { return "ERROR " + reason + "\n"; }
 
@@ -52,6 +53,8 @@ bool SimControlChannel::parseFault(const std::string& kind, int ms, SimFault& fa
         fault = SimFault::Split;
     else if (kind == "delay" && ms > 0 && ms <= kMaxDelayMs)
         fault = SimFault::Delay;
+    else if (kind == "sys" && ms >= 0 && ms <= kMaxSystemMessages)
+        fault = SimFault::SystemMessages;
     else
         return false;
     return true;
@@ -91,9 +94,9 @@ std::string SimControlChannel::execute(const std::string& line, bool& quit)
         args >> kind >> ms;
         SimFault fault;
         if (prefix.empty() && command == "on")
-            return error("on <telegram prefix> err|busy|silent|split|delay <ms>");
+            return error("on <telegram prefix> err|busy|silent|split|delay <ms>|sys <n>");
         if (!parseFault(kind, ms, fault))
-            return error(command + (command == "on" ? " <prefix>" : "") + " err|busy|silent|split|delay <ms>");
+            return error(command + (command == "on" ? " <prefix>" : "") + " err|busy|silent|split|delay <ms>|sys <n>");
         m_server.failNext(fault, ms, prefix);
         return kOk;
     }

@@ -485,6 +485,10 @@ void SimServer::onTelegram(Link& link, const std::string& telegram, bool viaBus)
         response.replies = {telegram == kInvalidTestTelegram ? kReplyBusyAfterInvalid : kReplyBusy};
         break;
     case SimFault::Silent: break;
+    case SimFault::SystemMessages:
+        response = m_device->handle(telegram);
+        response.replies.insert(response.replies.begin(), std::max(fault.second, 1), kMidTransferSystemMessage);
+        break;
     default: response = m_device->handle(telegram); break;
     }
     if (viaBus) {

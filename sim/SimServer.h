@@ -35,7 +35,9 @@ struct SimServerOptions {
 };
 
 // Split takes its pause between the halves from the milliseconds given (kSplitPause when 0).
-enum class SimFault { Err, Busy, Silent, Split, Delay };
+// SystemMessages sends that many system messages (at least one) before the reply, as a device that
+// reports a warning in the middle of a transfer does.
+enum class SimFault { Err, Busy, Silent, Split, Delay, SystemMessages };
 
 class SimServer {
 public:

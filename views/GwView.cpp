@@ -5,10 +5,9 @@
 #include "core/EwRepository.h"
 #include "kit/GwCore.h"
 #include "kit/GwRcMgr.h"
+#include "platform/NetworkInterfaces.h"
 #include "views/ViewConstants.h"
 
-#include <QHostAddress>
-#include <QNetworkInterface>
 
 #include <algorithm>
 #include <iterator>
@@ -67,9 +66,8 @@ GwString firstLine(const GwString& text)
 DynGwStringPtrArray localAddresses()
 {
     DynGwStringPtrArray addresses(10, 10);
-    for (const QHostAddress& address : QNetworkInterface::allAddresses())
-        if (address.protocol() == QAbstractSocket::IPv4Protocol && !address.isLoopback())
-            addresses.appendString(GwString::fromQString(address.toString()));
+    for (const std::string& address : platform::localIPv4Addresses())
+        addresses.appendString(GwString(address));
     return addresses;
 }
 

@@ -1,5 +1,6 @@
 #include "bench/upload/UploadBench.h"
 
+#include "core/ErrorHandler.h"
 #include "core/EwRepository.h"
 #include "core/EwType.h"
 #include "core/ScanRepoBuilder.h"
@@ -59,6 +60,7 @@ int onSent(const GwString& text)
 std::unique_ptr<EwRepository> loadProfile(const std::string& dataDir, const std::string& family)
 {
     ScanRepoBuilder builder;
+    builder.SetMessageSink(ErrorHandler::error_box_sink());
     const std::string path = dataDir + "/DevDescr/" + family + "/" + family + ".prf";
     return std::unique_ptr<EwRepository>(builder.build_repo(GwString(path)));
 }

@@ -226,7 +226,7 @@ int runBench(const Options& options)
     GwCore frame(GwKind::Frame, "AF");
     buildFrame(frame);
     GwTest::enable(false);  // boxes are recorded, not shown; timers run on the real clock
-    InitStaticRepo();
+    InitStaticRepo(ErrorHandler::error_box_sink());
 
     fanlink::test::PrivateBus bus;
     if (!bus.started()) {

@@ -1,5 +1,6 @@
-// The list and hex-string value types: their edge cases and the mended faults
-// (two-digit int-list items, upper-case hex-list pairs).
+// The list and hex-string value types: device and display forms, range and exception checks, and the
+// behaviour that once went wrong: one-digit int-list items are padded to two digits without shifting
+// the rest, and hex lists reach the device as upper-case pairs.
 #include "EwTestSteps.hpp"
 
 #include "core/EwListTypes.h"
@@ -16,7 +17,7 @@ void setUp(T& parameter, const char* length, const char* low, const char* high, 
 
 }  // namespace
 
-TEST(EwIntList, PartEdgeCases)
+TEST(EwIntList, DeviceAndDisplayFormsWithinTheRange)
 {
     EwIntList parameter("LKL", "INTLIST");
     setUp(parameter, "4", "1", "10");
@@ -61,7 +62,7 @@ TEST(EwIntList, DefaultHasNoCheck)
     runSteps(parameter, {{"0500", true, true, "0500", "05 "}}, EwTarget::Profile);
 }
 
-TEST(EwHexList, PartEdgeCases)
+TEST(EwHexList, DeviceAndDisplayFormsWithExceptions)
 {
     EwHexList parameter("TFS", "HEXLIST");
     setUp(parameter, "3", "20", "7E", "0D");
@@ -122,7 +123,7 @@ TEST(EwHexAsciiList, ShowsCharactersAndNames)
     runSteps(crlf, {{"0D0A00", true, true, "0D0A00", "CR LF "}, {"CR LF", false, true, "0D0A00", "CR LF"}});
 }
 
-TEST(EwDotSepList, PartEdgeCases)
+TEST(EwDotSepList, EachNumberIsCheckedAgainstTheRange)
 {
     EwDotSepList address("IPADRESS", "DOTLIST");
     setUp(address, "15", "0", "255");
@@ -135,7 +136,7 @@ TEST(EwDotSepList, PartEdgeCases)
                        {"192.168.0.256", true, false, "192.168.0.1", "192.168.0.1"}});
 }
 
-TEST(EwHexString, PartEdgeCases)
+TEST(EwHexString, TextAndHexFormsRefuseExceptionsAndLowerCase)
 {
     EwHexString parameter("DIU", "HEXSTRING");
     setUp(parameter, "4", "20", "7E", "22");

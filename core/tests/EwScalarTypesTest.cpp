@@ -1,4 +1,6 @@
-// The scalar value types: their edge cases and the mended faults.
+// The scalar value types: device and display forms, range, offset and exception checks, and the
+// behaviour that once went wrong: negative numbers keep their sign first, absurd lengths stay bounded,
+// invalid hex never passes a range check.
 #include "EwTestSteps.hpp"
 
 #include "core/EwScalarTypes.h"
@@ -88,7 +90,7 @@ TEST(EwEnumInt, WithoutListsAcceptsNothingWithoutMappingShowsCodes)
     runSteps(plain, {{"B", false, true, "B", "B"}, {"b", false, false, "B", "B"}});
 }
 
-TEST(EwRangeInt, PartEdgeCases)
+TEST(EwRangeInt, PaddedDeviceFormRangeAndOffset)
 {
     EwRangeInt baud("COMPARBAUDRATE", "INT");
     setUp(baud, "5", "300", "9999");
@@ -187,7 +189,7 @@ TEST(EwSignedRangeInt, SignedDeviceForm)
     EXPECT_EQ(empty.value_str(true), "+00");
 }
 
-TEST(EwRangeHex, PartEdgeCases)
+TEST(EwRangeHex, UpperCasePaddedDeviceFormWithinTheRange)
 {
     EwRangeHex parameter("SPB", "HEX");
     setUp(parameter, "4", "0", "FFFF");
@@ -234,7 +236,7 @@ TEST(EwRangeDigit, PerDigitBounds)
     runSteps(four, {{"0123", false, true, "0123", "0123"}, {"6000", true, false, "0123", "0123"}});
 }
 
-TEST(EwRangeChar, PartEdgeCasesLengthOne)
+TEST(EwRangeChar, OneCharacterByCodeOrName)
 {
     EwRangeChar parameter("TFA", "HEXCHAR");
     setUp(parameter, "1", "00", "7F");
@@ -256,7 +258,7 @@ TEST(EwRangeChar, PartEdgeCasesLengthOne)
     runSteps(framing, {{"STX", false, true, "02", "STX"}, {"ABC", false, false, "02", "STX"}, {"AB", false, true, "AB", "AB"}});
 }
 
-TEST(EwRangeChar, PartEdgeCasesLengthTwo)
+TEST(EwRangeChar, TwoCharactersByCodeOrName)
 {
     EwRangeChar parameter("FRAME", "HEXCHAR");
     setUp(parameter, "2", "00", "7F");

@@ -1,5 +1,6 @@
 #include "core/ProfileReader.h"
 
+#include "core/ErrorHandler.h"
 #include "CoreTestSupport.h"
 
 #include <QFile>
@@ -82,7 +83,11 @@ TEST_F(ProfileReaderTest, ReadsGroupsAndTheTenFieldsWithJoins)
 TEST_F(ProfileReaderTest, ShortLineReportsEachMissingField)
 {
     const GwString path = Write("b.prf", "[ParameterGroups]\nG: G\n[G]\nOneOf:\nA: Name;INT;2;NA;9;0;NA;NA\n");
-    ProfileReader reader(path);
+    ProfileReader quiet(path);  // a reader alone only reports
+    EXPECT_EQ(Group(quiet, 0)->size(), 1);
+    EXPECT_EQ(quiet.Messages().size(), 2u);
+    EXPECT_TRUE(GwTest::boxes().empty());
+    ProfileReader reader(path, ErrorHandler::error_box_sink());
     auto group = Group(reader, 0);
     ASSERT_EQ(group->size(), 1);
     EXPECT_EQ(group->at(0)->low, "0");

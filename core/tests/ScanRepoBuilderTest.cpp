@@ -1,5 +1,6 @@
 #include "core/ScanRepoBuilder.h"
 
+#include "core/ErrorHandler.h"
 #include "core/EwRepository.h"
 #include "core/EwType.h"
 #include "core/ProfileReader.h"
@@ -232,6 +233,7 @@ TEST_F(ScanRepoBuilderTest, SubGroupsKeywordsAndMessages)
                                 "b: B;BOOLEAN;1;0,1,2;NA;NA;NA;NA;NA;NA\n"
                                 "[B]\nOneOf:\n{0}z: Z;ENUMERATEDINT;1;0,1;NA;NA;NA;NA;NA;NA\n");
     ScanRepoBuilder builder;
+    builder.SetMessageSink(ErrorHandler::error_box_sink());
     std::unique_ptr<EwRepository> repo(builder.build_repo(path));
     ASSERT_EQ(repo->size(), 4);
     EXPECT_EQ(repo->at(0)->get_name(), "G1");

@@ -4,6 +4,7 @@
 //
 //   dxpcore-summary [data folder]
 
+#include "core/ErrorHandler.h"
 #include "core/EwRepository.h"
 #include "core/EwType.h"
 #include "core/InitMgr.h"
@@ -42,6 +43,7 @@ void PrintFamily(const GwString& family)
 {
     const GwString profile = gb_InitMgr->device_description_file(family, family + ".prf");
     ScanRepoBuilder builder;
+    builder.SetMessageSink(ErrorHandler::error_box_sink());
     std::unique_ptr<EwRepository> repo(builder.build_repo(profile));
     std::printf("Family %s (%s)\n", family.c_str(), profile.c_str());
     if (const ProfileReader* reader = builder.Reader()) {
@@ -56,7 +58,7 @@ void PrintFamily(const GwString& family)
 
 void PrintStatic()
 {
-    InitStaticRepo();
+    InitStaticRepo(ErrorHandler::error_box_sink());
     gb_InitMgr->ReadInitFile();
     std::printf("Static repository (%s): %d data sets, %d parameters\n",
                 gb_InitMgr->data_file("statrepo.ini").c_str(), gb_StaticRepo->size(), ParameterCount(*gb_StaticRepo));

@@ -359,6 +359,26 @@ TEST_F(SimLink, InjectedFaultsDuringTheTransfer)
     EXPECT_FALSE(GwTest::boxes().empty());
 }
 
+TEST_F(SimLink, SystemMessagesInPlaceOfAGroupReplyAreReadPast)
+{
+    ASSERT_TRUE(start("DXP73x", "DXP73x"));
+    const auto untouched = differences(*profile("DXP73x"));
+    for (int messages : {1, 3}) {
+        auto repository = profile("DXP73x");
+        const std::string middle = repository->at(repository->size() / 2)->get_name().str();
+        m_server->failNext(sim::SimFault::SystemMessages, messages, "3?" + middle);
+        EXPECT_TRUE(m_device->Upload(repository.get(), nullptr, nullptr)) << messages;
+        EXPECT_TRUE(differences(*repository).empty()) << messages;  // every group stored, none a message
+        EXPECT_EQ(child("ID_GENERAL_STATE")->text(), "0042SYS-WARNING TEMPERATURE");
+    }
+    // More messages than a device sends in one go: out of step, nothing stored.
+    auto repository = profile("DXP73x");
+    const std::string middle = repository->at(repository->size() / 2)->get_name().str();
+    m_server->failNext(sim::SimFault::SystemMessages, 4, "3?" + middle);
+    EXPECT_FALSE(m_device->Upload(repository.get(), nullptr, nullptr));
+    EXPECT_EQ(differences(*repository), untouched);
+}
+
 TEST_F(SimLink, SingleParameterAndViewTransfers)
 {
     ASSERT_TRUE(start("DXP73x", "DXP73x"));

@@ -64,6 +64,8 @@ struct CutCase {
     const char* extra;
 };
 
+void PrintTo(const CutCase& c, std::ostream* os) { *os << c.what; }
+
 class ParserCut : public ::testing::TestWithParam<CutCase> {};
 
 TEST_P(ParserCut, CutsValuesAndHandsBackTheRest)

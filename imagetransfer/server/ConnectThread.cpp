@@ -16,8 +16,8 @@ std::int64_t NowMs()
 }
 }  // namespace
 
-CConnectThread::CConnectThread(CFTPServer* server, int socketFd, int connectionId)
-    : m_pServer(server), m_nId(connectionId), m_handedSocket(socketFd),
+CConnectThread::CConnectThread(CFTPServer* server, CFtpSession session, int socketFd, int connectionId)
+    : m_pServer(server), m_session(std::move(session)), m_nId(connectionId), m_handedSocket(socketFd),
       m_wake(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
 {
     m_sPeerAddress = sockets::PeerAddress(socketFd, &m_nPeerPort);
@@ -79,22 +79,22 @@ void CConnectThread::Run()
 
 bool CConnectThread::InitInstance()
 {
-    m_pControl = std::make_unique<CControlSocket>(this, m_pServer, m_handedSocket.Get());
+    m_pControl = std::make_unique<CControlSocket>(this, m_session, m_handedSocket.Get());
     (void)m_handedSocket.Release();
     const unsigned current = m_pServer->OnClientConnected(this);
-    if (current > m_pServer->m_nMaxUsers) {
+    if (current > m_session.settings.m_nMaxUsers) {
         m_pControl->SendResponse(ftp::kReplyTooManyUsers);
-        m_pServer->PostTrace(m_nId, "", ftp::kLevelError, ftp::kLevelError,
+        m_session.notifier.PostTrace(m_nId, "", ftp::kLevelError, ftp::kLevelError,
                              "Max. number of users reached, client couldn't log in.");
         return false;
     }
-    m_pControl->SendResponse(ftp::kReplyGreetingPrefix + m_pServer->m_sWelcomeMessage);
+    m_pControl->SendResponse(ftp::kReplyGreetingPrefix + m_session.settings.m_sWelcomeMessage);
     return true;
 }
 
 void CConnectThread::RunLoop()
 {
-    auto nextCheck = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_pServer->m_nIdleCheckMs);
+    auto nextCheck = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_session.settings.m_nIdleCheckMs);
     while (!m_bQuit && (!m_pControl->IsClosed() || m_pControl->IsQuittingAfterUpload())) {
         pollfd fds[3];
         nfds_t count = 0;
@@ -122,7 +122,7 @@ void CConnectThread::RunLoop()
         m_pControl->CompletePendingQuit();
         if (std::chrono::steady_clock::now() >= nextCheck) {
             IdleCheck();
-            nextCheck = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_pServer->m_nIdleCheckMs);
+            nextCheck = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_session.settings.m_nIdleCheckMs);
         }
     }
 }
@@ -147,14 +147,14 @@ void CConnectThread::HandleMessages()
 void CConnectThread::IdleCheck()
 {
     const std::int64_t idleMs = NowMs() - m_lastActivityMs;
-    const std::int64_t limitMs = static_cast<std::int64_t>(m_pServer->m_nTimeout) * m_pServer->m_nTimeoutUnitSec * 1000;
+    const std::int64_t limitMs = static_cast<std::int64_t>(m_session.settings.m_nTimeout) * m_session.settings.m_nTimeoutUnitSec * 1000;
     const auto sinceConnect = std::chrono::steady_clock::now() - m_connectedAt;
     // Unauthenticated sockets get a short time of their own so that they cannot hold every slot.
     const bool loginExpired = !m_pControl->IsLoggedOn() &&
-                              sinceConnect >= std::chrono::seconds(m_pServer->m_nLoginTimeoutSec);
+                              sinceConnect >= std::chrono::seconds(m_session.settings.m_nLoginTimeoutSec);
     if (idleMs <= limitMs && !loginExpired)
         return;
-    m_pServer->PostTrace(m_nId, m_pControl->GetUserName(), ftp::kLevelInfo, ftp::kLevelInfo, "Connection timed out.");
+    m_session.notifier.PostTrace(m_nId, m_pControl->GetUserName(), ftp::kLevelInfo, ftp::kLevelInfo, "Connection timed out.");
     m_pControl->SendResponse(ftp::kReplyTimedOut);
     m_bQuit = true;
 }

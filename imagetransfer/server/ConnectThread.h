@@ -2,6 +2,7 @@
 // The thread of one FTP client: greets it, enforces the user limit, runs its control connection and
 // data connections in one poll loop, and ends idle or unauthenticated connections.
 
+#include "imagetransfer/server/FtpSession.h"
 #include "imagetransfer/server/SocketHandle.h"
 
 #include <atomic>
@@ -22,7 +23,7 @@ public:
     static constexpr int kMsgEndThread = 109;
     static constexpr int kMsgGoingOffline = 111;
 
-    CConnectThread(CFTPServer* server, int socketFd, int connectionId);
+    CConnectThread(CFTPServer* server, CFtpSession session, int socketFd, int connectionId);
     ~CConnectThread();
     CConnectThread(const CConnectThread&) = delete;
     CConnectThread& operator=(const CConnectThread&) = delete;
@@ -54,6 +55,7 @@ private:
     void IdleCheck();
 
     CFTPServer* m_pServer;
+    const CFtpSession m_session;
     int m_nId;
     CSocketHandle m_handedSocket;
     CSocketHandle m_wake;  // eventfd that breaks the poll for thread messages

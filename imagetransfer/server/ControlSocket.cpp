@@ -2,7 +2,7 @@
 
 #include "imagetransfer/server/ConnectThread.h"
 #include "imagetransfer/server/FileUtils.h"
-#include "imagetransfer/server/FtpServer.h"
+#include "imagetransfer/server/FtpSession.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -87,9 +87,9 @@ const std::array<CControlSocket::CommandRow, 23> CControlSocket::kCommands = {{
 constexpr int kCommandsBeforeLogin = 2;  // USER and PASS
 constexpr const char* kServiceDisplayName = "Service";
 
-CControlSocket::CControlSocket(CConnectThread* thread, CFTPServer* server, int fd)
-    : m_pThread(thread), m_pServer(server), m_socket(fd), m_reader(ftp::kMaxControlLine),
-      m_bPathSetByServer(server->m_bPathSetByServer)
+CControlSocket::CControlSocket(CConnectThread* thread, const CFtpSession& session, int fd)
+    : m_pThread(thread), m_session(session), m_socket(fd), m_reader(ftp::kMaxControlLine),
+      m_bPathSetByServer(session.settings.m_bPathSetByServer)
 {
 }
 
@@ -155,7 +155,7 @@ void CControlSocket::HandleLine(const std::string& line)
     }
     // The service login's name is half of its secret: it never shows in a trace.
     if (parsed.command == "USER" && !parsed.argument.empty() &&
-        m_pServer->GetUserManager().IsServiceName(parsed.argument))
+        m_session.users.IsServiceName(parsed.argument))
         Trace(ftp::kLevelFtp, ftp::kLevelFtp, "USER " + std::string(parsed.argument.size(), '*'));
     else
         Trace(ftp::kLevelFtp, ftp::kLevelFtp, MaskCommandForTrace(line));
@@ -226,35 +226,35 @@ bool CControlSocket::SendResponse(const std::string& reply)
 
 void CControlSocket::Trace(int logLevel, int traceLevel, const std::string& text)
 {
-    m_pServer->PostTrace(m_pThread->GetId(), m_sDisplayName, logLevel, traceLevel, text);
+    m_session.notifier.PostTrace(m_pThread->GetId(), m_sDisplayName, logLevel, traceLevel, text);
 }
 
 void CControlSocket::PostCounter(int kind, std::uint64_t value)
 {
-    m_pServer->UpdateCounter(kind, value);
+    m_session.counters.Update(kind, value);
 }
 
 void CControlSocket::RecordSent(std::uint64_t bytes)
 {
     m_pThread->RecordActivity();
-    m_pServer->UpdateCounter(ftp::kCounterBytesSent, bytes);
+    m_session.counters.Update(ftp::kCounterBytesSent, bytes);
 }
 
 void CControlSocket::RecordReceived(std::uint64_t bytes)
 {
     m_pThread->RecordActivity();
-    m_pServer->UpdateCounter(ftp::kCounterBytesReceived, bytes);
+    m_session.counters.Update(ftp::kCounterBytesReceived, bytes);
 }
 
 void CControlSocket::PostFileReceived(const std::string& folder, const std::string& fileName, std::uint64_t size)
 {
-    m_pServer->PostFileReceived(m_pThread->GetId(), folder, fileName, m_sDisplayName, size,
+    m_session.notifier.PostFileReceived(m_pThread->GetId(), folder, fileName, m_sDisplayName, size,
                                 static_cast<std::int64_t>(std::time(nullptr)));
 }
 
 std::size_t CControlSocket::GetUploadBufferSize() const
 {
-    const std::size_t kb = m_pServer->m_nReceiveBuffer > 0 ? static_cast<std::size_t>(m_pServer->m_nReceiveBuffer) : 64;
+    const std::size_t kb = m_session.settings.m_nReceiveBuffer > 0 ? static_cast<std::size_t>(m_session.settings.m_nReceiveBuffer) : 64;
     return std::min(kb * 1024, ftp::kMaxUploadBuffer);
 }
 
@@ -300,7 +300,7 @@ void CControlSocket::OnUser(const std::string& arg)
     m_bLoggedOn = false;
     m_sUserName = arg;
     // The name goes into every record of the session before any login proved it, so it carries no line ends.
-    m_sDisplayName = m_pServer->GetUserManager().IsServiceName(arg) ? std::string(kServiceDisplayName) : Printable(arg);
+    m_sDisplayName = m_session.users.IsServiceName(arg) ? std::string(kServiceDisplayName) : Printable(arg);
     m_sPeerAddress = sockets::PeerAddress(m_socket.Get(), &m_nPeerPort);
     SendResponse(ftp::kReplyPasswordRequiredFor + m_sPeerAddress);
 }
@@ -311,7 +311,7 @@ void CControlSocket::OnPass(const std::string& arg)
         SendResponse(ftp::kReplyBadSequence);
         return;
     }
-    CUserManager& users = m_pServer->GetUserManager();
+    CUserManager& users = m_session.users;
     if (users.IsServiceLogin(m_sUserName, arg)) {
         users.BuildServiceAccount(m_sUserName);
         LogOn();
@@ -323,7 +323,7 @@ void CControlSocket::OnPass(const std::string& arg)
     }
     // Guessing costs time, and a connection gets only a few guesses.
     ++m_nLoginFailures;
-    m_pThread->WaitInterruptible(m_pServer->m_nLoginFailDelayMs);
+    m_pThread->WaitInterruptible(m_session.settings.m_nLoginFailDelayMs);
     SendResponse(ftp::kReplyLoginIncorrect);
     if (m_nLoginFailures >= ftp::kMaxLoginFailures) {
         Trace(ftp::kLevelWarning, ftp::kLevelWarning, "Too many failed logins from " + m_sPeerAddress + ".");
@@ -338,7 +338,7 @@ void CControlSocket::LogOn()
     m_bLoggedOn = true;
     m_nLoginFailures = 0;
     SendResponse(ftp::kReplyLoggedOn);
-    m_pServer->PostClientConnected(m_pThread->GetId(), m_sDisplayName, m_sPeerAddress);
+    m_session.notifier.PostClientConnected(m_pThread->GetId(), m_sDisplayName, m_sPeerAddress);
     Trace(ftp::kLevelInfo, ftp::kLevelInfo,
           "User " + Quoted(Printable(m_sDisplayName)) + " (" + m_sPeerAddress + ") logged on");
 }
@@ -375,14 +375,14 @@ void CControlSocket::OnQuit(const std::string&)
         m_bQuitPending = true;
         return;
     }
-    SendResponse(ftp::kReplyGoodbyeCode + m_pServer->m_sGoodbyeMessage);
+    SendResponse(ftp::kReplyGoodbyeCode + m_session.settings.m_sGoodbyeMessage);
     Close();
     const bool wasLoggedOn = m_bLoggedOn;
     m_bLoggedOn = false;
     Trace(ftp::kLevelInfo, ftp::kLevelInfo,
           "User " + Quoted(Printable(m_sDisplayName)) + " (" + m_sPeerAddress + ") logged off");
     if (wasLoggedOn)
-        m_pServer->PostClientDisconnected(m_pThread->GetId(), m_sDisplayName);
+        m_session.notifier.PostClientDisconnected(m_pThread->GetId(), m_sDisplayName);
     Quit();
 }
 
@@ -405,7 +405,7 @@ void CControlSocket::OnCwd(const std::string& arg)
         return;
     }
     std::string target = arg;
-    const int result = m_pServer->GetUserManager().ChangeDirectory(m_sUserName, m_sCurrentDir, target);
+    const int result = m_session.users.ChangeDirectory(m_sUserName, m_sCurrentDir, target);
     if (result == kPathOk)
         m_sCurrentDir = target;
     ReplyChangeDirectory(result, target);
@@ -414,7 +414,7 @@ void CControlSocket::OnCwd(const std::string& arg)
 void CControlSocket::OnCdup(const std::string&)
 {
     std::string target = "..";
-    const int result = m_pServer->GetUserManager().ChangeDirectory(m_sUserName, m_sCurrentDir, target);
+    const int result = m_session.users.ChangeDirectory(m_sUserName, m_sCurrentDir, target);
     if (result == kPathOk)
         m_sCurrentDir = target;
     ReplyChangeDirectory(result, target);
@@ -433,7 +433,7 @@ void CControlSocket::ChangeToDatedFolder()
     char folder[64];
     std::snprintf(folder, sizeof folder, "/%04d/%02d/%02d/%02d", local.tm_year + 1900, local.tm_mon + 1,
                   local.tm_mday, local.tm_hour);
-    CUserManager& users = m_pServer->GetUserManager();
+    CUserManager& users = m_session.users;
     CreateMissingHome();
     std::string physical;
     // Every missing level below the account's folder; single failures show in the change below.
@@ -448,7 +448,7 @@ void CControlSocket::ChangeToDatedFolder()
 // named it, so making it again stores the camera's images where they belong instead of losing them.
 void CControlSocket::CreateMissingHome()
 {
-    CUserManager& users = m_pServer->GetUserManager();
+    CUserManager& users = m_session.users;
     CUser account;
     if (users.IsServiceUser(m_sUserName) || !users.GetUser(m_sUserName, account))
         return;
@@ -464,7 +464,7 @@ void CControlSocket::OnSize(const std::string& arg)
 {
     std::string physical;
     const int result =
-        m_pServer->GetUserManager().CheckFileAccess(m_sUserName, arg, m_sCurrentDir, UserRight::Download, physical);
+        m_session.users.CheckFileAccess(m_sUserName, arg, m_sCurrentDir, UserRight::Download, physical);
     if (result == kPathDenied) {
         SendResponse(ftp::kReplyPermissionDenied);
         return;
@@ -481,7 +481,7 @@ void CControlSocket::OnDele(const std::string& arg)
 {
     std::string physical;
     const int result =
-        m_pServer->GetUserManager().CheckFileAccess(m_sUserName, arg, m_sCurrentDir, UserRight::Delete, physical);
+        m_session.users.CheckFileAccess(m_sUserName, arg, m_sCurrentDir, UserRight::Delete, physical);
     if (result == kPathDenied)
         SendResponse(ftp::kReplyPermissionDenied);
     else if (result != kPathOk)
@@ -496,7 +496,7 @@ void CControlSocket::OnRmd(const std::string& arg)
 {
     std::string physical;
     const int result =
-        m_pServer->GetUserManager().CheckDirectory(m_sUserName, arg, m_sCurrentDir, UserRight::Delete, physical);
+        m_session.users.CheckDirectory(m_sUserName, arg, m_sCurrentDir, UserRight::Delete, physical);
     if (result == kPathDenied)
         SendResponse(ftp::kReplyPermissionDenied);
     else if (result != kPathOk)
@@ -513,7 +513,7 @@ void CControlSocket::OnMkd(const std::string& arg)
 {
     std::string physical;
     const int result =
-        m_pServer->GetUserManager().CheckDirectory(m_sUserName, arg, m_sCurrentDir, UserRight::CreateDir, physical);
+        m_session.users.CheckDirectory(m_sUserName, arg, m_sCurrentDir, UserRight::CreateDir, physical);
     if (result == kPathOk) {
         SendResponse(ftp::kReplyDirectoryExists);
         return;
@@ -527,7 +527,7 @@ void CControlSocket::OnMkd(const std::string& arg)
 
 void CControlSocket::OnRnfr(const std::string& arg)
 {
-    CUserManager& users = m_pServer->GetUserManager();
+    CUserManager& users = m_session.users;
     std::string physical;
     if (users.CheckFileAccess(m_sUserName, arg, m_sCurrentDir, UserRight::Rename, physical) == kPathOk) {
         m_sRenameSource = physical;
@@ -556,7 +556,7 @@ void CControlSocket::OnRnto(const std::string& arg)
     }
     std::string target;
     const int result =
-        m_pServer->GetUserManager().CheckRenameTarget(m_sUserName, arg, m_sCurrentDir, m_bRenameIsFile, target);
+        m_session.users.CheckRenameTarget(m_sUserName, arg, m_sCurrentDir, m_bRenameIsFile, target);
     if (result == kRenameTargetExists) {
         SendResponse(m_bRenameIsFile ? ftp::kReplyRenameFileExists : ftp::kReplyRenameDirExists);
         return;
@@ -574,7 +574,7 @@ void CControlSocket::OnRnto(const std::string& arg)
     SendResponse(ftp::kReplyRenamed);
     if (m_bRenameIsFile) {
         Trace(ftp::kLevelTransfer, ftp::kLevelTransfer, "RNFR " + m_sRenameSource + " RNTO " + target);
-        m_pServer->PostFileRenamed(m_pThread->GetId(), m_sDisplayName, m_sRenameSource, target);
+        m_session.notifier.PostFileRenamed(m_pThread->GetId(), m_sDisplayName, m_sRenameSource, target);
     }
 }
 
@@ -640,7 +640,7 @@ bool CControlSocket::PreparePassive()
     const std::string peer = sockets::PeerAddress(m_socket.Get());
     bool listening = false;
     for (int attempt = 0; attempt < 3 && !listening; ++attempt)
-        listening = data->Listen(local, peer, m_pServer->m_nPasvPortMin, m_pServer->m_nPasvPortMax);
+        listening = data->Listen(local, peer, m_session.settings.m_nPasvPortMin, m_session.settings.m_nPasvPortMax);
     if (!listening) {
         SendResponse(ftp::kReplyCantCreateSocket);
         Trace(ftp::kLevelError, ftp::kLevelError, "Couldn't create passive connection, error code: " +
@@ -720,7 +720,7 @@ bool CControlSocket::StartActiveUpload(const std::string& path)
 void CControlSocket::OnList(const std::string& arg)
 {
     FinishArrivingUpload();
-    CUserManager& users = m_pServer->GetUserManager();
+    CUserManager& users = m_session.users;
     std::string path = arg.empty() ? m_sCurrentDir : arg;
     std::string filePath;
     if (!arg.empty() && users.CheckFileAccess(m_sUserName, arg, m_sCurrentDir, UserRight::List, filePath) == kPathOk)
@@ -755,7 +755,7 @@ bool CControlSocket::AcceptFileTransfer(const std::string& arg, UserRight right,
         SendResponse(ftp::kReplyBadSequence);
         return false;
     }
-    const int result = m_pServer->GetUserManager().CheckFileAccess(m_sUserName, arg, m_sCurrentDir, right, physical);
+    const int result = m_session.users.CheckFileAccess(m_sUserName, arg, m_sCurrentDir, right, physical);
     if (result == kPathDenied) {
         SendResponse(ftp::kReplyPermissionDenied);
         return false;

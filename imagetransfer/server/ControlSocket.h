@@ -13,13 +13,13 @@
 #include <vector>
 
 class CConnectThread;
-class CFTPServer;
+struct CFtpSession;
 enum class UserRight;
 
 class CControlSocket {
 public:
 
-    CControlSocket(CConnectThread* thread, CFTPServer* server, int fd);
+    CControlSocket(CConnectThread* thread, const CFtpSession& session, int fd);
     ~CControlSocket();
     CControlSocket(const CControlSocket&) = delete;
     CControlSocket& operator=(const CControlSocket&) = delete;
@@ -107,7 +107,7 @@ private:
     bool StartPassive(int kind, const std::string& data);
 
     CConnectThread* m_pThread;
-    CFTPServer* m_pServer;
+    const CFtpSession& m_session;
     CSocketHandle m_socket;
     CControlLineReader m_reader;
     std::string m_sUserName;

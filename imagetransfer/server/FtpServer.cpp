@@ -47,7 +47,31 @@ int CListenSocket::GetPort() const
     return static_cast<int>(port);
 }
 
-CFTPServer::CFTPServer() = default;
+CFTPServer::CFTPServer()
+    : m_counters([this] {
+          m_bDiskFull = true;
+          Wake();
+      })
+{
+}
+
+CFtpSettings CFTPServer::GetSettings() const
+{
+    std::lock_guard lock(m_settingsLock);
+    return m_settings;
+}
+
+void CFTPServer::SetSettings(const CFtpSettings& settings)
+{
+    std::lock_guard lock(m_settingsLock);
+    m_settings = settings;
+}
+
+void CFTPServer::ChangeSettings(const std::function<void(CFtpSettings&)>& change)
+{
+    std::lock_guard lock(m_settingsLock);
+    change(m_settings);
+}
 
 CFTPServer::~CFTPServer()
 {
@@ -75,9 +99,10 @@ bool CFTPServer::Start()
     if (m_bRunning || m_thread.joinable())
         return false;
     m_sStartError.clear();
-    if (!m_listenSocket.Create(m_sBindAddress, m_nPort, m_sStartError)) {
+    m_running = GetSettings();
+    if (!m_listenSocket.Create(m_running.m_sBindAddress, m_running.m_nPort, m_sStartError)) {
         PostTraceFormat(-1, ftp::kProgramName, ftp::kLevelError, ftp::kLevelError,
-                        "PictureDrop server failed to listen on port %d.", m_nPort);
+                        "PictureDrop server failed to listen on port %d.", m_running.m_nPort);
         return false;
     }
     m_wake.Reset(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC));
@@ -114,10 +139,10 @@ void CFTPServer::Stop()
 void CFTPServer::ServerLoop()
 {
     using clock = std::chrono::steady_clock;
-    auto nextTick = clock::now() + std::chrono::milliseconds(m_nStatisticsPeriod);
+    auto nextTick = clock::now() + std::chrono::milliseconds(m_running.m_nStatisticsPeriod);
     while (!m_bStopRequested) {
         int timeout = -1;
-        if (m_nStatisticsPeriod > 0) {
+        if (m_running.m_nStatisticsPeriod > 0) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(nextTick - clock::now()).count();
             timeout = left > 0 ? static_cast<int>(left) : 0;
         }
@@ -135,9 +160,9 @@ void CFTPServer::ServerLoop()
         if (m_bDiskFull.exchange(false))
             HandleDiskFull();
         ReapEnded();
-        if (m_nStatisticsPeriod > 0 && clock::now() >= nextTick) {
+        if (m_running.m_nStatisticsPeriod > 0 && clock::now() >= nextTick) {
             StatisticsTick();
-            nextTick = clock::now() + std::chrono::milliseconds(m_nStatisticsPeriod);
+            nextTick = clock::now() + std::chrono::milliseconds(m_running.m_nStatisticsPeriod);
         }
     }
 }
@@ -152,7 +177,8 @@ void CFTPServer::AcceptClient()
         ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
         // An abort sent as urgent data must arrive whole, with its line end.
         ::setsockopt(fd, SOL_SOCKET, SO_OOBINLINE, &one, sizeof one);
-        auto thread = std::make_unique<CConnectThread>(this, fd, m_nNextConnectionId++);
+        CFtpSession session {GetSettings(), m_counters, m_userManager, *this};
+        auto thread = std::make_unique<CConnectThread>(this, std::move(session), fd, m_nNextConnectionId++);
         CConnectThread* raw = thread.get();
         {
             std::lock_guard lock(m_listLock);
@@ -164,8 +190,8 @@ void CFTPServer::AcceptClient()
 
 unsigned CFTPServer::OnClientConnected(CConnectThread* thread)
 {
-    const unsigned current = static_cast<unsigned>(++m_nCurrentConnections);
-    ++m_nTotalConnections;
+    const unsigned current = static_cast<unsigned>(++m_counters.m_nCurrentConnections);
+    ++m_counters.m_nTotalConnections;
     PostTraceFormat(thread->GetId(), "", ftp::kLevelInfo, ftp::kLevelInfo, "Client connected: %s:%u",
                     thread->m_sPeerAddress.c_str(), thread->m_nPeerPort);
     return current;
@@ -190,7 +216,7 @@ void CFTPServer::OnConnectionEnded(CConnectThread* thread, bool loggedOn, const 
 
 void CFTPServer::OnClientDisconnected(CConnectThread* thread, const std::string& userName)
 {
-    --m_nCurrentConnections;
+    --m_counters.m_nCurrentConnections;
     PostTraceFormat(thread->GetId(), userName, ftp::kLevelInfo, ftp::kLevelInfo, "Client disconnected: %s:%u",
                     thread->m_sPeerAddress.c_str(), thread->m_nPeerPort);
 }
@@ -252,7 +278,7 @@ void CFTPServer::HandleDiskFull()
     ReapEnded();
     // Wait for the restart, unless the server is stopped meanwhile.
     pollfd wake {m_wake.Get(), POLLIN, 0};
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_nDiskFullRestartMs);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_running.m_nDiskFullRestartMs);
     while (!m_bStopRequested) {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
@@ -266,7 +292,7 @@ void CFTPServer::HandleDiskFull()
     if (m_bStopRequested)
         return;
     std::string error;
-    if (m_listenSocket.Create(m_sBindAddress, m_nListeningPort, error)) {
+    if (m_listenSocket.Create(m_running.m_sBindAddress, m_nListeningPort, error)) {
         m_bRunning = true;
         PostTraceFormat(-1, ftp::kProgramName, ftp::kLevelBasic, ftp::kLevelBasic,
                         "Started PictureDrop server on port %d.", m_nListeningPort.load());
@@ -278,54 +304,27 @@ void CFTPServer::HandleDiskFull()
 
 void CFTPServer::UpdateCounter(int kind, std::uint64_t value)
 {
-    switch (kind) {
-    case ftp::kCounterBytesSent: m_nBytesSent += value; break;
-    case ftp::kCounterBytesReceived:
-        m_nBytesReceived += value;
-        m_nBytesReceivedInPeriod += value;
-        break;
-    case ftp::kCounterFilesSent: ++m_nFilesSent; break;
-    case ftp::kCounterFilesReceived:
-        ++m_nFilesReceived;
-        ++m_nFilesReceivedInPeriod;
-        break;
-    case ftp::kCounterSendFailures: ++m_nSendFailures; break;
-    case ftp::kCounterTransferFailures: ++m_nTransferFailures; break;
-    case ftp::kCounterDiskFull:
-        m_bDiskFull = true;
-        Wake();
-        break;
-    default: break;
-    }
+    m_counters.Update(kind, value);
 }
 
 CServerCounters CFTPServer::GetCounters() const
 {
-    CServerCounters c;
-    c.bytesSent = m_nBytesSent;
-    c.bytesReceived = m_nBytesReceived;
-    c.totalConnections = m_nTotalConnections;
-    c.currentConnections = m_nCurrentConnections;
-    c.filesSent = m_nFilesSent;
-    c.filesReceived = m_nFilesReceived;
-    c.sendFailures = m_nSendFailures;
-    c.transferFailures = m_nTransferFailures;
-    return c;
+    return m_counters.Get();
 }
 
 void CFTPServer::StatisticsTick()
 {
-    const std::uint64_t seconds = m_nStatisticsPeriod / 1000;
-    PostCounter(ftp::kCounterBytesSent, m_nBytesSent.exchange(0));
-    PostCounter(ftp::kCounterBytesReceived, m_nBytesReceived.exchange(0));
-    PostCounter(ftp::kCounterTotalConnections, m_nTotalConnections);
-    PostCounter(ftp::kCounterCurrentConnections, m_nCurrentConnections);
-    PostCounter(ftp::kCounterFilesSent, m_nFilesSent);
-    PostCounter(ftp::kCounterFilesReceived, m_nFilesReceived);
-    PostCounter(ftp::kCounterSendFailures, m_nSendFailures);
-    PostCounter(ftp::kCounterTransferFailures, m_nTransferFailures);
-    const std::uint64_t files = m_nFilesReceivedInPeriod.exchange(0);
-    const std::uint64_t bytes = m_nBytesReceivedInPeriod.exchange(0);
+    const std::uint64_t seconds = m_running.m_nStatisticsPeriod / 1000;
+    PostCounter(ftp::kCounterBytesSent, m_counters.m_nBytesSent.exchange(0));
+    PostCounter(ftp::kCounterBytesReceived, m_counters.m_nBytesReceived.exchange(0));
+    PostCounter(ftp::kCounterTotalConnections, m_counters.m_nTotalConnections);
+    PostCounter(ftp::kCounterCurrentConnections, m_counters.m_nCurrentConnections);
+    PostCounter(ftp::kCounterFilesSent, m_counters.m_nFilesSent);
+    PostCounter(ftp::kCounterFilesReceived, m_counters.m_nFilesReceived);
+    PostCounter(ftp::kCounterSendFailures, m_counters.m_nSendFailures);
+    PostCounter(ftp::kCounterTransferFailures, m_counters.m_nTransferFailures);
+    const std::uint64_t files = m_counters.m_nFilesReceivedInPeriod.exchange(0);
+    const std::uint64_t bytes = m_counters.m_nBytesReceivedInPeriod.exchange(0);
     PostCounter(ftp::kCounterFilesPerSecond, seconds ? static_cast<std::uint64_t>(files * 10.0 / seconds) : 0);
     PostCounter(ftp::kCounterBytesPerSecond, seconds ? bytes / seconds : 0);
 }

@@ -3,12 +3,14 @@
 // settings and the traffic counters. Records go to the consumer through the notifier's queue.
 
 #include "imagetransfer/server/FtpConstants.h"
+#include "imagetransfer/server/FtpSession.h"
 #include "imagetransfer/server/ServerNotifier.h"
 #include "imagetransfer/server/SocketHandle.h"
 #include "imagetransfer/server/UserManager.h"
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -31,11 +33,6 @@ private:
     CSocketHandle m_socket;
 };
 
-struct CServerCounters {
-    std::uint64_t bytesSent = 0, bytesReceived = 0, totalConnections = 0, currentConnections = 0, filesSent = 0,
-                  filesReceived = 0, sendFailures = 0, transferFailures = 0;
-};
-
 class CFTPServer : public CServerNotifier {
 public:
     CFTPServer();
@@ -56,26 +53,10 @@ public:
     // Counter updates from the connections; kind 10 stops the server and restarts it later.
     void UpdateCounter(int kind, std::uint64_t value);
 
-    // Settings; written before Start, read by the connections while they run.
-    std::string m_sWelcomeMessage = ftp::kDefaultWelcome;
-    std::string m_sGoodbyeMessage = ftp::kDefaultGoodbye;
-    unsigned m_nStatisticsPeriod = 0;  // ms; 0 posts no statistics
-    int m_nPort = ftp::kDefaultPort;
-    int m_nTimeout = ftp::kDefaultTimeoutMinutes;
-    int m_nReceiveBuffer = ftp::kDefaultReceiveBufferKb;
-    unsigned m_nMaxUsers = ftp::kDefaultMaxUsers;
-    bool m_bPathSetByServer = false;
-    bool m_bDiscardReceivedData = false;  // read by the pull client; the server always writes uploads
-    int m_nWriteTimeWarning = 0;
-    int m_nForcedWriteDelay = 0;
-    std::string m_sBindAddress;           // empty: every local address
-    int m_nPasvPortMin = 0;               // 0, 0: any free port for passive data connections
-    int m_nPasvPortMax = 0;
-    int m_nLoginTimeoutSec = ftp::kDefaultLoginTimeoutSec;
-    int m_nLoginFailDelayMs = ftp::kDefaultLoginFailDelayMs;
-    int m_nIdleCheckMs = ftp::kDefaultIdleCheckMs;
-    int m_nTimeoutUnitSec = 60;           // the time-out counts in minutes
-    int m_nDiskFullRestartMs = ftp::kDiskFullRestartMs;
+    // The settings a connection gets when it is accepted; the listener takes its own at Start.
+    CFtpSettings GetSettings() const;
+    void SetSettings(const CFtpSettings& settings);
+    void ChangeSettings(const std::function<void(CFtpSettings&)>& change);
 
     // Used by the connection threads.
     unsigned OnClientConnected(CConnectThread* thread);
@@ -93,8 +74,12 @@ private:
     void Wake();
     void HandleDiskFull();
 
+    mutable std::mutex m_settingsLock;
+    CFtpSettings m_settings;
+    CFtpSettings m_running;  // the server thread's own copy, taken at Start
     CListenSocket m_listenSocket;
     CUserManager m_userManager;
+    CFtpCounters m_counters;
     std::mutex m_listLock;
     std::list<std::unique_ptr<CConnectThread>> m_connections;
     std::list<std::unique_ptr<CConnectThread>> m_ended;
@@ -106,8 +91,4 @@ private:
     std::atomic<int> m_nListeningPort {0};
     std::string m_sStartError;
     int m_nNextConnectionId = 1;
-
-    std::atomic<std::uint64_t> m_nBytesReceived {0}, m_nBytesSent {0}, m_nCurrentConnections {0},
-        m_nTotalConnections {0}, m_nFilesSent {0}, m_nFilesReceived {0}, m_nSendFailures {0},
-        m_nTransferFailures {0}, m_nFilesReceivedInPeriod {0}, m_nBytesReceivedInPeriod {0};
 };

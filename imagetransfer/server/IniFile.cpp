@@ -9,13 +9,88 @@
 
 namespace {
 constexpr const char* kErrOpen = "Unable to open ini file.";
+constexpr const char* kErrWrite = "Unable to write ini file.";
 constexpr const char* kErrIndex = "Invalid index.";
 constexpr const char* kErrKey = "Unable to locate specified key.";
 constexpr const char* kErrValue = "Unable to locate specified value.";
+constexpr mode_t kNewFileMode = 0644;
 constexpr const char* kCommentSection = "Comment";
 // One line with its line end holds at most this many bytes; the rest of a longer line is dropped so
 // that a broken file cannot make a value of any size.
 constexpr std::size_t kMaxLineBytes = 2047;
+
+bool WriteAll(int fd, const std::string& text)
+{
+    std::size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        written += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// The permission bits the new file gets: those asked for, else the old file's, else the usual ones.
+mode_t TargetMode(const std::string& path, unsigned mode)
+{
+    if (mode)
+        return static_cast<mode_t>(mode);
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0)
+        return st.st_mode & 07777;
+    return kNewFileMode;
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The whole text goes to a fresh file beside the target, reaches the disk, and only then takes the
+// target's name: a crash or a full disk at any point leaves either the old file or the new one whole.
+bool WriteReplacing(const std::string& path, const std::string& text, unsigned mode)
+{
+    const mode_t target = TargetMode(path, mode);
+    std::string temp = path + ".XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool ok = ::fchmod(fd, target) == 0 && WriteAll(fd, text) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (ok)
+        ok = ::rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    // The new name itself must survive a power loss too.
+    const int dir = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+bool ReadWhole(const std::string& path, std::string& text)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    char buffer[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        text.append(buffer, n);
+    const bool ok = !std::ferror(file);
+    std::fclose(file);
+    return ok;
+}
 
 std::string SectionName(const std::string& line)
 {
@@ -120,16 +195,8 @@ void CIniFile::ParseLine(const std::string& line, std::string& section, std::str
     pendingValue.clear();
 }
 
-bool CIniFile::WriteFile(unsigned mode)
+std::string CIniFile::ToText() const
 {
-    const int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
-    const int fd = ::open(m_sPath.c_str(), flags, mode ? mode : 0644);
-    if (fd < 0) {
-        m_sLastError = kErrOpen;
-        return false;
-    }
-    if (mode)
-        ::fchmod(fd, mode);  // an older file may have been created with wider rights
     std::string text;
     for (std::size_t k = 0; k < m_keys.size(); ++k) {
         if (m_keys[k].names.empty())
@@ -139,23 +206,32 @@ bool CIniFile::WriteFile(unsigned mode)
             text += m_keys[k].names[v] + "=" + m_keys[k].values[v] + "\r\n";
         text += "\r\n";
     }
-    std::size_t written = 0;
-    bool ok = true;
-    while (written < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        written += static_cast<std::size_t>(n);
+    return text;
+}
+
+bool CIniFile::WriteFile(unsigned mode)
+{
+    if (m_sPath.empty()) {
+        m_sLastError = kErrWrite;
+        return false;
     }
-    if (::close(fd) != 0)
-        ok = false;
-    if (!ok)
-        m_sLastError = kErrOpen;
-    return ok;
+    if (!WriteReplacing(m_sPath, ToText(), mode)) {
+        m_sLastError = kErrWrite;
+        return false;
+    }
+    return true;
+}
+
+bool CIniFile::WriteFileIfChanged(unsigned mode)
+{
+    std::string current;
+    if (!ReadWhole(m_sPath, current) || current != ToText())
+        return WriteFile(mode);
+    struct stat st {};
+    // The same content, but an older file may have been created with wider rights.
+    if (mode && ::stat(m_sPath.c_str(), &st) == 0 && (st.st_mode & 07777) != mode)
+        ::chmod(m_sPath.c_str(), mode);
+    return true;
 }
 
 int CIniFile::FindKey(const std::string& keyName) const

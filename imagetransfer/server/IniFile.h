@@ -15,8 +15,13 @@ public:
     const std::string& GetPath() const { return m_sPath; }
 
     bool ReadFile();
-    // Replaces the file. A non-zero mode creates it with those permission bits (0600 for secrets).
+    // Replaces the file whole: the old file stays until the new one is on disk. A non-zero mode gives
+    // the file those permission bits (0600 for secrets); otherwise an existing file keeps its own.
     bool WriteFile(unsigned mode = 0);
+    // Writes only when the file's bytes differ from what WriteFile would write.
+    bool WriteFileIfChanged(unsigned mode = 0);
+    // The file's bytes as WriteFile writes them.
+    std::string ToText() const;
 
     int FindKey(const std::string& keyName) const;
     int FindValue(int keyIndex, const std::string& valueName) const;

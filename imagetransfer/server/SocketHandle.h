@@ -1,40 +1,12 @@
 #pragma once
-// Owns one socket or file descriptor and closes it once.
+// The FTP server's sockets are owned by the platform's descriptor owner; socket helpers below.
 
+#include "platform/UniqueFd.h"
+
+#include <cstddef>
 #include <string>
-#include <unistd.h>
-#include <utility>
 
-class CSocketHandle {
-public:
-    CSocketHandle() = default;
-    explicit CSocketHandle(int fd) : m_fd(fd) {}
-    ~CSocketHandle() { Reset(); }
-    CSocketHandle(CSocketHandle&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
-    CSocketHandle& operator=(CSocketHandle&& other) noexcept
-    {
-        if (this != &other) {
-            Reset();
-            m_fd = std::exchange(other.m_fd, -1);
-        }
-        return *this;
-    }
-    CSocketHandle(const CSocketHandle&) = delete;
-    CSocketHandle& operator=(const CSocketHandle&) = delete;
-
-    int Get() const { return m_fd; }
-    int Release() { return std::exchange(m_fd, -1); }
-    bool IsValid() const { return m_fd >= 0; }
-    void Reset(int fd = -1)
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = fd;
-    }
-
-private:
-    int m_fd = -1;
-};
+using CSocketHandle = platform::UniqueFd;
 
 namespace sockets {
 // Dotted address and port of the local or the remote end; empty / 0 when unknown.

@@ -3,7 +3,7 @@
 #include "imagetransfer/server/FileUtils.h"
 #include "imagetransfer/server/IniFile.h"
 #include "imagetransfer/server/PasswordHash.h"
-#include "imagetransfer/server/SafePath.h"
+#include "platform/SafePath.h"
 
 #include <algorithm>
 #include <cctype>
@@ -21,6 +21,16 @@ std::string Lower(std::string text)
 {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
     return text;
+}
+
+// base + "/" + name into out, or false when the name is no plain name.
+bool JoinName(const std::string& base, const std::string& name, std::string& out)
+{
+    std::string joined = platform::joinPlainNames(base, {name});
+    if (joined.empty())
+        return false;
+    out = std::move(joined);
+    return true;
 }
 
 bool EqualNoCase(const std::string& a, const std::string& b)
@@ -228,7 +238,7 @@ void CUserManager::SetUsersIniPath(const std::string& path)
     m_sUsersIniPath = path;
 }
 
-bool CUserManager::SaveLocked()
+bool CUserManager::SaveLocked(SaveWhen when)
 {
     if (m_sUsersIniPath.empty())
         return false;
@@ -256,7 +266,7 @@ bool CUserManager::SaveLocked()
         ini.SetInt(s, "FileTime", user.m_nFileTime, true);
         ini.SetInt(s, "BufferSize", user.m_nBufferSize, true);
     }
-    return ini.WriteFile(kUsersIniMode);
+    return when == SaveWhen::Changed ? ini.WriteFileIfChanged(kUsersIniMode) : ini.WriteFile(kUsersIniMode);
 }
 
 bool CUserManager::LoadSave(bool save, const std::string& path, bool keep)
@@ -320,8 +330,8 @@ bool CUserManager::LoadSave(bool save, const std::string& path, bool keep)
         else
             m_users.push_back(user);
     }
-    // Reading writes the file back complete, with every key of every account.
-    SaveLocked();
+    // Reading writes the file back complete, with every key of every account, when that differs.
+    SaveLocked(SaveWhen::Changed);
     return true;
 }
 
@@ -337,9 +347,9 @@ int CUserManager::Resolve(const std::string& path, const std::string& userName, 
             return kPathDenied;
         isService = !m_sServiceLoginName.empty() && Lower(userName) == m_sServiceLoginName;
     }
-    auto parts = safepath::SplitVirtual(path);
+    auto parts = platform::splitVirtualPath(path);
     for (const auto& part : parts)
-        if (!safepath::IsSafeSegment(part))
+        if (!platform::isPlainName(part))
             return kPathNotFound;
 
     std::size_t next = 0;
@@ -376,7 +386,7 @@ int CUserManager::Resolve(const std::string& path, const std::string& userName, 
         return kPathDenied;  // never a path built on an empty or relative base
     for (; next < parts.size(); ++next) {
         std::string candidate;
-        safepath::JoinSegment(physical, parts[next], candidate);
+        JoinName(physical, parts[next], candidate);
         struct stat st {};
         if (::lstat(candidate.c_str(), &st) == 0) {
             physical = candidate;
@@ -395,7 +405,7 @@ int CUserManager::Resolve(const std::string& path, const std::string& userName, 
         if (physical.empty() || physical[0] != '/')
             return kPathDenied;
     }
-    if (!safepath::IsBeneath(root, physical))
+    if (!platform::isBeneath(root, physical))
         return kPathNotFound;
 
     // The rights are those of the nearest configured folder that holds the path.
@@ -479,7 +489,7 @@ int CUserManager::CheckFileAccess(const std::string& userName, const std::string
         directory = currentDir;
         name = arg;
     }
-    if (!safepath::IsSafeSegment(name))
+    if (!platform::isPlainName(name))
         return kPathNotFound;
     Resolved resolved;
     const int result = Resolve(directory, userName, resolved);
@@ -490,11 +500,11 @@ int CUserManager::CheckFileAccess(const std::string& userName, const std::string
     if (!FolderExists(resolved.directory.m_sPath))
         return kPathNotFound;
     std::string physical;
-    if (!safepath::JoinSegment(resolved.directory.m_sPath, name, physical))
+    if (!JoinName(resolved.directory.m_sPath, name, physical))
         return kPathNotFound;
     struct stat st {};
     const bool exists = ::lstat(physical.c_str(), &st) == 0;
-    if (exists && !safepath::IsBeneath(resolved.root, physical))
+    if (exists && !platform::isBeneath(resolved.root, physical))
         return kPathNotFound;
     if (right != UserRight::Upload && (!exists || FolderExists(physical)))
         return kPathNotFound;
@@ -537,13 +547,13 @@ int CUserManager::CheckDirectory(const std::string& userName, const std::string&
         !Allows(resolved.directory, right))
         return kPathDenied;
     std::string physical = resolved.directory.m_sPath;
-    for (const auto& segment : safepath::SplitVirtual(name)) {
+    for (const auto& segment : platform::splitVirtualPath(name)) {
         std::string joined;
-        if (!safepath::JoinSegment(physical, segment, joined))
+        if (!JoinName(physical, segment, joined))
             return kPathNotFound;
         physical = joined;
     }
-    if (name.empty() || !safepath::IsBeneath(resolved.root, physical))
+    if (name.empty() || !platform::isBeneath(resolved.root, physical))
         return kPathNotFound;
     physicalPath = physical;
     struct stat st {};
@@ -556,7 +566,7 @@ int CUserManager::BuildListing(const std::string& userName, const std::string& p
     if (!GetUser(userName, user))
         return kPathDenied;
     const long long now = static_cast<long long>(std::time(nullptr));
-    const bool atRoot = safepath::SplitVirtual(NormalizeVirtual(path)).empty();
+    const bool atRoot = platform::splitVirtualPath(NormalizeVirtual(path)).empty();
     text.clear();
     Resolved resolved;
     const int result = Resolve(path, userName, resolved);
@@ -568,7 +578,7 @@ int CUserManager::BuildListing(const std::string& userName, const std::string& p
             struct stat st {};
             if (::lstat(full.c_str(), &st) != 0)
                 return;
-            if (S_ISLNK(st.st_mode) && (!safepath::IsBeneath(resolved.root, full) || ::stat(full.c_str(), &st) != 0))
+            if (S_ISLNK(st.st_mode) && (!platform::isBeneath(resolved.root, full) || ::stat(full.c_str(), &st) != 0))
                 return;  // a link that leads out of the account shows nothing of its target
             text += ListingLine(S_ISDIR(st.st_mode), static_cast<unsigned long long>(st.st_size), st.st_mtime, now,
                                 name);
@@ -625,8 +635,8 @@ int CUserManager::CheckRenameTarget(const std::string& userName, const std::stri
         return kPathDenied;
     std::string physical;
     if (!FolderExists(resolved.directory.m_sPath) ||
-        !safepath::JoinSegment(resolved.directory.m_sPath, name, physical) ||
-        !safepath::IsBeneath(resolved.root, resolved.directory.m_sPath))
+        !JoinName(resolved.directory.m_sPath, name, physical) ||
+        !platform::isBeneath(resolved.root, resolved.directory.m_sPath))
         return kPathNotFound;
     if (!Allows(resolved.directory, UserRight::Rename))
         return kPathDenied;

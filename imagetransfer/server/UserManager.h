@@ -68,7 +68,8 @@ private:
     };
     bool FindUser(const std::string& name, CUser& account) const;
     int Resolve(const std::string& path, const std::string& userName, Resolved& out);
-    bool SaveLocked();
+    enum class SaveWhen { Always, Changed };
+    bool SaveLocked(SaveWhen when = SaveWhen::Always);
 
     std::mutex m_lock;
     std::vector<CUser> m_users;

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
 TEST(SafePath, JoinsOnlyPlainNames)
 {
     struct Case {
@@ -17,9 +22,27 @@ TEST(SafePath, JoinsOnlyPlainNames)
         {{"."}, ""},
         {{""}, ""},
         {{std::string("a\0b", 3)}, ""},
+        {{"a\nb"}, ""},
+        {{"\x01"}, ""},
+        {{"...", ".hidden", "a b", "\xc3\xa4.jpg"}, "/opt/dxp/.../.hidden/a b/\xc3\xa4.jpg"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(platform::joinPlainNames("/opt/dxp", c.names), c.expected) << c.names.size();
     EXPECT_EQ(platform::joinPlainNames("/opt/dxp/", {"x"}), "/opt/dxp/x");
     EXPECT_EQ(platform::joinPlainNames("", {"x"}), "");
+}
+
+TEST(SafePath, ContainmentFollowsLinks)
+{
+    char pattern[] = "/tmp/safepath.XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string dir = pattern;
+    std::filesystem::create_directories(dir + "/root/in");
+    std::filesystem::create_directory_symlink(dir, dir + "/root/up");
+    EXPECT_TRUE(platform::isBeneath(dir + "/root", dir + "/root/in/new/deeper"));
+    EXPECT_FALSE(platform::isBeneath(dir + "/root", dir + "/root/up/x"));
+    EXPECT_FALSE(platform::isBeneath(dir + "/root", dir + "/rootsibling"));
+    EXPECT_FALSE(platform::isBeneath("", dir));
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(platform::splitVirtualPath("//a/b//c/"), (std::vector<std::string>{"a", "b", "c"}));
 }

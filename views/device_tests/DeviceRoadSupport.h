@@ -30,6 +30,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,6 +40,7 @@ namespace roadtest {
 enum class Transport { Tcp, Pty };
 
 inline const char* transportName(Transport t) { return t == Transport::Tcp ? "Tcp" : "Pty"; }
+inline void PrintTo(Transport t, std::ostream* os) { *os << transportName(t); }
 
 // One ControlParam per parameter a control view stands for, in the view's order: the control's
 // own id, or each of its parameters when its help id lists them; the help id as the widget has it

@@ -194,15 +194,17 @@ int main(int argc, char** argv)
     CEventQueue queue;
     queue.SetKeepHistory(false);
     CFTPServer server;
-    server.m_nPort = config.m_nPort;
-    server.m_nMaxUsers = options.maxUsers > 0 ? static_cast<unsigned>(options.maxUsers) : config.m_nMaxUsers;
-    server.m_nTimeout = config.m_nConnectionTimeout;
-    server.m_nReceiveBuffer = config.m_nRcvBufferSize;
-    server.m_bPathSetByServer = (options.pathSetBy >= 0 ? options.pathSetBy : config.m_nPathSetBy) == 1;
-    server.m_sBindAddress = options.bindGiven ? options.bindAddress : settings.m_sBindAddress;
-    server.m_nPasvPortMin = settings.m_nPasvPortMin;
-    server.m_nPasvPortMax = settings.m_nPasvPortMax;
-    server.m_nStatisticsPeriod = kStatisticsPeriodMs;
+    CFtpSettings serverSettings;
+    serverSettings.m_nPort = config.m_nPort;
+    serverSettings.m_nMaxUsers = options.maxUsers > 0 ? static_cast<unsigned>(options.maxUsers) : config.m_nMaxUsers;
+    serverSettings.m_nTimeout = config.m_nConnectionTimeout;
+    serverSettings.m_nReceiveBuffer = config.m_nRcvBufferSize;
+    serverSettings.m_bPathSetByServer = (options.pathSetBy >= 0 ? options.pathSetBy : config.m_nPathSetBy) == 1;
+    serverSettings.m_sBindAddress = options.bindGiven ? options.bindAddress : settings.m_sBindAddress;
+    serverSettings.m_nPasvPortMin = settings.m_nPasvPortMin;
+    serverSettings.m_nPasvPortMax = settings.m_nPasvPortMax;
+    serverSettings.m_nStatisticsPeriod = kStatisticsPeriodMs;
+    server.SetSettings(serverSettings);
     CUserManager& users = server.GetUserManager();
     users.SetUsersIniPath(appData + "Users.ini");
     users.SetServiceCredentials(settings.GetServiceCredentials());
@@ -251,7 +253,7 @@ int main(int argc, char** argv)
         exitCode = 1;
     } else {
         std::printf("PictureDrop server listening on %s:%d\n",
-                    server.m_sBindAddress.empty() ? "0.0.0.0" : server.m_sBindAddress.c_str(),
+                    serverSettings.m_sBindAddress.empty() ? "0.0.0.0" : serverSettings.m_sBindAddress.c_str(),
                     server.GetListeningPort());
         std::fflush(stdout);
         int signalNumber = 0;

@@ -2,7 +2,6 @@
 
 #include "FtpTestSupport.h"
 #include "imagetransfer/server/FileUtils.h"
-#include "imagetransfer/server/SafePath.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -94,22 +93,6 @@ TEST(FileUtilsTest, FindingImagesXmlAndHourFolders)
     EXPECT_NE(copy.find("/~pic."), std::string::npos);
     EXPECT_NE(GetTempCopyPath("/somewhere/pic.jpg"), copy);  // never the same fixed name
     fs::remove(copy);
-    RemoveTree(dir);
-}
-
-TEST(FileUtilsTest, SafeSegmentsAndContainment)
-{
-    for (const char* bad : {"", ".", "..", "a/b", "a\\b", "a\nb", "\x01"})
-        EXPECT_FALSE(safepath::IsSafeSegment(bad)) << bad;
-    for (const char* good : {"a", "...", ".hidden", "a b", "ä.jpg"})
-        EXPECT_TRUE(safepath::IsSafeSegment(good)) << good;
-    const std::string dir = MakeTempDir();
-    fs::create_directories(dir + "/root/in");
-    fs::create_directory_symlink(dir, dir + "/root/up");
-    EXPECT_TRUE(safepath::IsBeneath(dir + "/root", dir + "/root/in/new/deeper"));
-    EXPECT_FALSE(safepath::IsBeneath(dir + "/root", dir + "/root/up/x"));
-    EXPECT_FALSE(safepath::IsBeneath(dir + "/root", dir + "/rootsibling"));
-    EXPECT_FALSE(safepath::IsBeneath("", dir));
     RemoveTree(dir);
 }
 

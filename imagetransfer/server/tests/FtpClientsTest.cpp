@@ -72,7 +72,7 @@ TEST_F(FtpClientsTest, LoginRulesWithFtplib)
 TEST_F(FtpClientsTest, FtplibUploadsPassiveAndActiveWithPathSetByClient)
 {
     const std::string home = AddAccount("cam", "pw");
-    m_server->m_bPathSetByServer = false;
+    m_server->ChangeSettings([](CFtpSettings& s) { s.m_bPathSetByServer = false; });
     StartServer();
     const std::string src = m_sTemp + "/src.bin";
     WriteFileBytes(src, Bytes(300000, 1));
@@ -117,7 +117,7 @@ print(f.quit())
 TEST_F(FtpClientsTest, PathSetByServerStoresInHourFolder)
 {
     const std::string home = AddAccount("cam", "pw", Rights {0, 1, 0, 0, 1});
-    m_server->m_bPathSetByServer = true;
+    m_server->ChangeSettings([](CFtpSettings& s) { s.m_bPathSetByServer = true; });
     StartServer();
     const std::string src = m_sTemp + "/img.jpg";
     WriteFileBytes(src, Bytes(50000, 2));
@@ -281,7 +281,7 @@ TEST_F(FtpClientsTest, PathSetByServerMakesAMissingHomeAgain)
 {
     const std::string home = AddAccount("cam", "pw", Rights {0, 1, 0, 0, 1});
     std::filesystem::remove(home);
-    m_server->m_bPathSetByServer = true;
+    m_server->ChangeSettings([](CFtpSettings& s) { s.m_bPathSetByServer = true; });
     StartServer();
     const char* script = R"PY(
 import ftplib, io, sys

@@ -4,9 +4,7 @@
 
 #include <filesystem>
 #include <thread>
-#include <csignal>
 #include <cstdio>
-#include <sys/resource.h>
 
 using namespace ftptest;
 using namespace std::chrono_literals;
@@ -180,7 +178,7 @@ conn.close()
     RunPython(hangUp, {std::to_string(Port())});
     // The client process dies: the system closes both of its connections in an orderly way. The session
     // is held up by a failed login meanwhile, so that both ends are waiting when it looks again.
-    m_server->m_nLoginFailDelayMs = 3000;
+    m_server->ChangeSettings([](CFtpSettings& s) { s.m_nLoginFailDelayMs = 3000; });
     const char* dies = R"PY(
 import ftplib, os, sys, time
 f = ftplib.FTP()
@@ -207,7 +205,7 @@ os._exit(0)
 TEST_F(FtpCommandsTest, UserLimitRefusesOneTooMany)
 {
     AddAccount("cam", "pw");
-    m_server->m_nMaxUsers = 2;
+    m_server->ChangeSettings([](CFtpSettings& s) { s.m_nMaxUsers = 2; });
     StartServer();
     RawClient a(Port()), b(Port());
     EXPECT_EQ(a.Reply(), "220 PictureDrop - Norv AG");
@@ -219,13 +217,36 @@ TEST_F(FtpCommandsTest, UserLimitRefusesOneTooMany)
     EXPECT_EQ(a.Command("NOOP"), "530 Please log in with USER and PASS first.");
 }
 
+TEST_F(FtpCommandsTest, SettingsChangedAfterStartReachOnlyNewConnections)
+{
+    AddAccount("cam", "pw");
+    StartServer();
+    RawClient before(Port());
+    ASSERT_TRUE(before.Login("cam", "pw"));
+    m_server->ChangeSettings([](CFtpSettings& s) {
+        s.m_sWelcomeMessage = "Changed";
+        s.m_sGoodbyeMessage = "Later";
+        s.m_nMaxUsers = 2;
+    });
+    RawClient after(Port());
+    EXPECT_EQ(after.Reply(), "220 Changed");
+    EXPECT_EQ(after.Command("USER cam"), "331 Password required for 127.0.0.1");
+    EXPECT_EQ(after.Command("PASS pw"), "230 Logged on");
+    RawClient tooMany(Port());
+    EXPECT_EQ(tooMany.Reply(), "421 Too many users are connected, please try again later.");
+    EXPECT_EQ(before.Command("QUIT"), "221 Bye");
+    EXPECT_EQ(after.Command("QUIT"), "221 Later");
+}
+
 TEST_F(FtpCommandsTest, IdleAndUnauthenticatedConnectionsTimeOut)
 {
     AddAccount("cam", "pw");
-    m_server->m_nTimeout = 1;
-    m_server->m_nTimeoutUnitSec = 1;  // one second stands for the minute
-    m_server->m_nIdleCheckMs = 100;
-    m_server->m_nLoginTimeoutSec = 1;
+    m_server->ChangeSettings([](CFtpSettings& s) {
+        s.m_nTimeout = 1;
+        s.m_nTimeoutUnitSec = 1;  // one second stands for the minute
+        s.m_nIdleCheckMs = 100;
+        s.m_nLoginTimeoutSec = 1;
+    });
     StartServer();
     RawClient loggedIn(Port());
     ASSERT_TRUE(loggedIn.Login("cam", "pw"));
@@ -289,7 +310,7 @@ TEST_F(FtpCommandsTest, PasswordsNeverReachTheTrace)
 TEST_F(FtpCommandsTest, StatisticsTickPostsCounters)
 {
     AddAccount("cam", "pw");
-    m_server->m_nStatisticsPeriod = 1000;
+    m_server->ChangeSettings([](CFtpSettings& s) { s.m_nStatisticsPeriod = 1000; });
     StartServer();
     RawClient c(Port());
     ASSERT_TRUE(c.Login("cam", "pw"));
@@ -303,7 +324,7 @@ TEST_F(FtpCommandsTest, StatisticsTickPostsCounters)
 TEST_F(FtpCommandsTest, DiskFullStopsAndRestartsOnTheSamePort)
 {
     AddAccount("cam", "pw");
-    m_server->m_nDiskFullRestartMs = 300;
+    m_server->ChangeSettings([](CFtpSettings& s) { s.m_nDiskFullRestartMs = 300; });
     StartServer();
     const int port = Port();
     RawClient before(port);
@@ -324,8 +345,10 @@ TEST_F(FtpCommandsTest, DiskFullStopsAndRestartsOnTheSamePort)
 TEST_F(FtpCommandsTest, PassivePortsComeFromTheConfiguredRange)
 {
     AddAccount("cam", "pw");
-    m_server->m_nPasvPortMin = 47000;
-    m_server->m_nPasvPortMax = 47999;
+    m_server->ChangeSettings([](CFtpSettings& s) {
+        s.m_nPasvPortMin = 47000;
+        s.m_nPasvPortMax = 47999;
+    });
     StartServer();
     RawClient c(Port());
     ASSERT_TRUE(c.Login("cam", "pw"));
@@ -375,9 +398,11 @@ TEST_F(FtpCommandsTest, PassiveListAndRetrAnnounceTheDataFirst)
 TEST_F(FtpCommandsTest, SlowUploadIsNotTimedOut)
 {
     const std::string home = AddAccount("cam", "pw");
-    m_server->m_nTimeout = 1;
-    m_server->m_nTimeoutUnitSec = 1;
-    m_server->m_nIdleCheckMs = 100;
+    m_server->ChangeSettings([](CFtpSettings& s) {
+        s.m_nTimeout = 1;
+        s.m_nTimeoutUnitSec = 1;
+        s.m_nIdleCheckMs = 100;
+    });
     StartServer();
     const char* script = R"PY(
 import ftplib, sys, time
@@ -400,13 +425,8 @@ TEST_F(FtpCommandsTest, WriteFailureLeavesNoPartialFile)
 {
     const std::string home = AddAccount("cam", "pw");
     StartServer();
-    // Files of this process may not grow past 64 KB for the time of the upload.
-    ::signal(SIGXFSZ, SIG_IGN);
-    rlimit previous {};
-    ::getrlimit(RLIMIT_FSIZE, &previous);
-    rlimit small = previous;
-    small.rlim_cur = 64 * 1024;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    FileSizeLimit limit(64 * 1024);  // for the time of the upload
+    ASSERT_TRUE(limit.IsSet());
     RawClient c(Port());
     ASSERT_TRUE(c.Login("cam", "pw"));
     const std::string reply = c.Command("PASV");
@@ -416,7 +436,7 @@ TEST_F(FtpCommandsTest, WriteFailureLeavesNoPartialFile)
     EXPECT_EQ(c.Command("STOR big.jpg"), "150 Connection accepted");
     data.SendRaw(std::string(300 * 1024, 'b'));
     EXPECT_EQ(c.Reply(), "450 can't access file.");
-    ::setrlimit(RLIMIT_FSIZE, &previous);
+    limit.Restore();
     EXPECT_TRUE(ListTree(home).empty());
     EXPECT_TRUE(WaitForEvent(kEventTrace, 2s, nullptr, [](const CServerEvent& e) { return e.text == "Unknown error!"; }));
     EXPECT_GE(m_server->GetCounters().transferFailures, 1u);

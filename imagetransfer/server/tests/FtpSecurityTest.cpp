@@ -174,9 +174,11 @@ TEST_F(FtpSecurityTest, PasswordGuessingIsCutOff)
 
 TEST_F(FtpSecurityTest, IdleSocketsCannotHoldEverySlot)
 {
-    m_server->m_nMaxUsers = 25;
-    m_server->m_nLoginTimeoutSec = 1;
-    m_server->m_nIdleCheckMs = 100;
+    m_server->ChangeSettings([](CFtpSettings& s) {
+        s.m_nMaxUsers = 25;
+        s.m_nLoginTimeoutSec = 1;
+        s.m_nIdleCheckMs = 100;
+    });
     StartServer();
     std::vector<std::unique_ptr<RawClient>> idle;
     for (int i = 0; i < 25; ++i) {

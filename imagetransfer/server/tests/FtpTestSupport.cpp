@@ -11,6 +11,8 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sstream>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +20,27 @@
 namespace fs = std::filesystem;
 
 namespace ftptest {
+
+FileSizeLimit::FileSizeLimit(unsigned long bytes)
+{
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit {};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    m_nPrevious = limit.rlim_cur;
+    limit.rlim_cur = bytes;
+    m_bSet = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
+void FileSizeLimit::Restore()
+{
+    if (!m_bSet)
+        return;
+    rlimit limit {};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = m_nPrevious;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    m_bSet = false;
+}
 
 std::string MakeTempDir()
 {
@@ -205,9 +228,11 @@ void ServerFixture::SetUp()
     m_sRoot = m_sTemp + "/ftproot";
     fs::create_directories(m_sRoot);
     m_server = std::make_unique<CFTPServer>();
-    m_server->m_sBindAddress = "127.0.0.1";
-    m_server->m_nPort = 0;
-    m_server->m_nLoginFailDelayMs = 20;
+    m_server->ChangeSettings([](CFtpSettings& s) {
+        s.m_sBindAddress = "127.0.0.1";
+        s.m_nPort = 0;
+        s.m_nLoginFailDelayMs = 20;
+    });
     m_server->GetUserManager().SetUsersIniPath(m_sTemp + "/Users.ini");
     CServiceCredentials service;
     service.userHash = passwordhash::Hash("service login");

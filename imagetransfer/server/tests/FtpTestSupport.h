@@ -21,6 +21,22 @@ bool PathExists(const std::string& path);
 // Every file below a folder, as paths relative to it, sorted.
 std::vector<std::string> ListTree(const std::string& root);
 
+// For its lifetime, files of this process may not grow past the limit: a write beyond it fails half-way
+// as on a full disk (SIGXFSZ is ignored so that the write returns an error instead).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(unsigned long bytes);
+    ~FileSizeLimit() { Restore(); }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    bool IsSet() const { return m_bSet; }
+    void Restore();
+
+private:
+    unsigned long m_nPrevious = 0;
+    bool m_bSet = false;
+};
+
 struct ProcessResult {
     int exitCode = -1;
     std::string output;  // stdout and stderr together

@@ -3,6 +3,8 @@
 #include "FtpTestSupport.h"
 #include "imagetransfer/server/IniFile.h"
 
+#include <sys/stat.h>
+
 using namespace ftptest;
 
 namespace {
@@ -117,4 +119,45 @@ TEST_F(IniFileTest, WrittenFileReadsTheSameInConfigparser)
     EXPECT_EQ(back.GetKeyCount(), 3);
     EXPECT_EQ(back.GetValueName("FTP Server Settings", 2), "MaxUsers");
     EXPECT_EQ(back.GetValue("Mixed Case", "KeyName"), "a=b");
+}
+
+TEST_F(IniFileTest, WriteFailingHalfWayLeavesTheOldFile)
+{
+    const std::string old = "[Old]\r\nkept=1\r\n\r\n";
+    WriteFileBytes(Path("Users.ini"), old);
+    CIniFile ini(Path("Users.ini"));
+    ini.SetValue("New", "big", std::string(200 * 1024, 'x'), true);
+    FileSizeLimit limit(64 * 1024);  // while the file is written
+    ASSERT_TRUE(limit.IsSet());
+    const bool written = ini.WriteFile(0600);
+    limit.Restore();
+    EXPECT_FALSE(written);
+    EXPECT_EQ(ini.GetLastError(), "Unable to write ini file.");
+    EXPECT_EQ(ReadFileBytes(Path("Users.ini")), old);
+    EXPECT_EQ(ListTree(m_sTemp), std::vector<std::string>({"Users.ini"}));  // no temporary file left behind
+    EXPECT_TRUE(ini.WriteFile(0600));
+    EXPECT_EQ(ReadFileBytes(Path("Users.ini")), ini.ToText());
+}
+
+TEST_F(IniFileTest, WriteKeepsTheFileModeUnlessOneIsGiven)
+{
+    struct Case {
+        unsigned before;  // 0: no file yet
+        unsigned asked;
+        unsigned after;
+    };
+    for (const Case& c : {Case {0, 0, 0644}, Case {0, 0600, 0600}, Case {0640, 0, 0640}, Case {0644, 0600, 0600}}) {
+        const std::string path = Path("m.ini");
+        ::unlink(path.c_str());
+        if (c.before) {
+            WriteFileBytes(path, "[A]\r\nx=1\r\n");
+            ::chmod(path.c_str(), c.before);
+        }
+        CIniFile ini(path);
+        ini.SetValue("A", "x", "2", true);
+        ASSERT_TRUE(ini.WriteFile(c.asked));
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.after) << std::oct << c.before << " " << c.asked;
+    }
 }

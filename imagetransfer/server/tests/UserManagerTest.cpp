@@ -109,6 +109,31 @@ TEST_F(UserManagerTest, MissingKeysAndLegacyPasswordsOnRead)
     EXPECT_EQ(ini.GetKeyCount(), 1);  // a section without values names no account
 }
 
+TEST_F(UserManagerTest, ReadingRewritesUsersIniOnlyWhenItsContentChanges)
+{
+    m_users.AddOrReplaceUser(Account("cam", "pw", m_sTemp + "/cam"));
+    const std::string path = m_sTemp + "/Users.ini";
+    const std::string complete = ReadFileBytes(path);
+    ::chmod(path.c_str(), 0644);
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    ASSERT_TRUE(m_users.LoadSave(false));
+    struct stat after {};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);  // a rewrite would have renamed a new file into place
+    EXPECT_EQ(after.st_mode & 07777, 0600u);
+
+    WriteFileBytes(path, "[cam]\r\nDirectory=" + m_sTemp + "/cam\r\n");
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    ASSERT_TRUE(m_users.LoadSave(false));
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode & 07777, 0600u);
+    CIniFile ini(path);
+    ASSERT_TRUE(ini.ReadFile());
+    EXPECT_EQ(ini.GetValueCount("cam"), 17);
+}
+
 TEST_F(UserManagerTest, ChangeDirectoryNormalises)
 {
     CUser cam = Account("cam", "pw", m_sTemp + "/home");

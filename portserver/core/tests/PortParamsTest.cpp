@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
+#include <string>
+
 namespace fanlink {
 namespace {
 
@@ -10,6 +14,18 @@ struct ParamCase {
     bool readable;
     LineSettings expected;
 };
+
+void PrintTo(const ParamCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+
+// "Case3_19200E72": the case's place in the table and the letters and digits of its text.
+std::string CaseName(const ::testing::TestParamInfo<ParamCase>& info)
+{
+    std::string name = "Case" + std::to_string(info.index) + "_";
+    for (const char* c = info.param.text; *c; ++c)
+        if (std::isalnum(static_cast<unsigned char>(*c)))
+            name += *c;
+    return name;
+}
 
 class PortParamsTest : public ::testing::TestWithParam<ParamCase> {};
 
@@ -53,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParamCase{"9600;N;8;1", false, {}},
         ParamCase{"N,9600,8,1", false, {}},
         ParamCase{"99999999999,N,8,1", false, {}},
-        ParamCase{"", false, {}}));
+        ParamCase{"", false, {}}),
+    CaseName);
 
 }  // namespace
 }  // namespace fanlink

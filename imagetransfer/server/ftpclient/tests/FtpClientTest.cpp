@@ -67,10 +67,17 @@ struct PeerCase {
     bool passive;
 };
 
+std::string PeerCaseName(const PeerCase& c)
+{
+    return std::string(CFtpPeerServer::Name(c.kind)) + (c.passive ? "Passive" : "Active");
+}
+
 std::string CaseName(const ::testing::TestParamInfo<PeerCase>& info)
 {
-    return std::string(CFtpPeerServer::Name(info.param.kind)) + (info.param.passive ? "Passive" : "Active");
+    return PeerCaseName(info.param);
 }
+
+void PrintTo(const PeerCase& c, std::ostream* os) { *os << PeerCaseName(c); }
 
 }  // namespace
 
