@@ -6,15 +6,36 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 
+namespace {
+// The files of one run, in the temporary folder, gone at exit.
+struct Scratch {
+    Scratch()
+    {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/pdinifuzz.XXXXXX";
+        if (!::mkdtemp(pattern.data()))
+            std::abort();
+        dir = pattern;
+    }
+    ~Scratch()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    std::string dir;
+};
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string dir = [] {
-        char pattern[] = "/tmp/pdinifuzz.XXXXXX";
-        return std::string(::mkdtemp(pattern) ? pattern : "/tmp");
-    }();
+    static const Scratch scratch;
+    const std::string& dir = scratch.dir;
     const std::string path = dir + "/in.ini";
     if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
         std::fwrite(data, 1, size, f);
