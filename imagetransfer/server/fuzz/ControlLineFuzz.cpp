@@ -1,17 +1,19 @@
 // Fuzz target: control-channel bytes of any kind are cut into lines, parsed, masked, and every line is
 // tried as a path against an account: no physical path may ever leave the account's home, and a
 // password line is traced as "PASS" and one star for each byte of the password, nothing else.
-// The server's tests run this harness on a few lines too (FtpCommandLineTest).
+// The server's tests run this harness on a few lines too (ControlLineReaderTest).
 
 #include "imagetransfer/server/ControlLineReader.h"
 #include "imagetransfer/server/FtpConstants.h"
 #include "imagetransfer/server/SafePath.h"
 #include "imagetransfer/server/UserManager.h"
 
+#include <QDir>
+#include <QTemporaryDir>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,24 +23,15 @@ namespace {
 struct Sandbox {
     Sandbox()
     {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/pdfuzz.XXXXXX";
-        if (!::mkdtemp(pattern.data()))
+        if (!dir.isValid())
             std::abort();
-        root = pattern;
         ::mkdir((root + "/home").c_str(), 0700);
         ::mkdir((root + "/home/sub").c_str(), 0700);
         ::mkdir((root + "/outside").c_str(), 0700);
         ::symlink((root + "/outside").c_str(), (root + "/home/link").c_str());
     }
-    ~Sandbox()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
-    }
-    Sandbox(const Sandbox&) = delete;
-    Sandbox& operator=(const Sandbox&) = delete;
-    std::string root;
+    QTemporaryDir dir {QDir::tempPath() + "/pdfuzz.XXXXXX"};
+    std::string root = dir.path().toStdString();
 };
 
 bool Inside(const std::string& home, const std::string& physical)

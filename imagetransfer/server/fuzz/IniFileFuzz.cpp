@@ -2,40 +2,21 @@
 
 #include "imagetransfer/server/IniFile.h"
 
+#include <QDir>
+#include <QTemporaryDir>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <unistd.h>
 
-namespace {
-// The files of one run, in the temporary folder, gone at exit.
-struct Scratch {
-    Scratch()
-    {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/pdinifuzz.XXXXXX";
-        if (!::mkdtemp(pattern.data()))
-            std::abort();
-        dir = pattern;
-    }
-    ~Scratch()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
-    Scratch(const Scratch&) = delete;
-    Scratch& operator=(const Scratch&) = delete;
-    std::string dir;
-};
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const Scratch scratch;
-    const std::string& dir = scratch.dir;
+    // The files of one run, in the temporary folder, gone at exit.
+    static const QTemporaryDir scratch(QDir::tempPath() + "/pdinifuzz.XXXXXX");
+    static const std::string dir = scratch.path().toStdString();
     const std::string path = dir + "/in.ini";
     if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
         std::fwrite(data, 1, size, f);
