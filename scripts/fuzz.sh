@@ -17,7 +17,15 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_CO
 cmake --build "$build" -j "${BUILD_JOBS:-$(nproc)}" --target fuzz_targets
 
 work=$(mktemp -d -t dxpfuzz.XXXXXX)
-trap 'rm -rf "$work"' EXIT
+# Interrupted or not, the fuzzers end and the private folder goes.
+cleanup() {
+  local running
+  running=$(jobs -p)
+  [[ -n $running ]] && kill $running 2>/dev/null && wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
 # The targets' own scratch files and settings stay inside the private folder too.
 export TMPDIR="$work/tmp" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/run" QT_QPA_PLATFORM=offscreen
 # What system libraries keep for the life of the process is no leak of ours (as in ./test.sh).
@@ -42,11 +50,14 @@ run_one() {
   mkdir -p "$dir/corpus"
   local seeds=()
   [[ -d ${corpus[$name]} ]] && seeds=("${corpus[$name]}")
-  set +e
-  (cd "$dir" && "${program[$name]}" -max_total_time="$seconds" -timeout=25 -print_final_stats=1 \
-     -artifact_prefix="$dir/" "$dir/corpus" "${seeds[@]}" >"$dir/log" 2>&1)
-  echo $? >"$dir/status"
-  set -e
+  # Runs as a job of its own: the fuzzer ends with it.
+  cd "$dir"
+  "${program[$name]}" -max_total_time="$seconds" -timeout=25 -print_final_stats=1 \
+    -artifact_prefix="$dir/" "$dir/corpus" "${seeds[@]}" >"$dir/log" 2>&1 &
+  local pid=$! status=0
+  trap 'kill $pid 2>/dev/null' TERM
+  wait $pid || status=$?
+  echo $status >"$dir/status"
 }
 
 for name in "${targets[@]}"; do
