@@ -6,6 +6,8 @@ cd "$(dirname "$0")"
 
 # The optimised build of run.sh first: some warnings only show at -O2, and -Werror makes them fatal.
 cmake -S . -B build/run -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# Everything CMake found must come from our install lists, or a fresh machine would stop here.
+./scripts/check-deps.sh build/run
 cmake --build build/run -j "$(nproc)"
 
 build=build/test

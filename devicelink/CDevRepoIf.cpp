@@ -8,6 +8,7 @@
 #include "core/StaticRepo.h"
 #include "devicelink/CDevConnection.h"
 #include "devicelink/CIfCreator.h"
+#include "devicelink/ImageLineReader.h"
 #include "devicelink/ProtocolConstants.h"
 #include "devicelink/ProtocolScopes.h"
 #include "kit/GwClock.h"
@@ -647,78 +648,52 @@ int CDevRepoIf::ReceiveBinary(std::uint8_t* buffer, int count)
     return c && buffer && count > 0 ? c->ReadBinary(buffer, count) : 0;
 }
 
-int CDevRepoIf::wait_start_bytes(std::uint8_t* buffer, int have)
-{
-    // Each read either brings a byte or ends the wait (a read is bounded by the request time-out).
-    while (have < 4) {
-        if (ReceiveBinary(buffer + have, 1) <= 0)
-            return have;
-        if (buffer[have] != kImageStart)
-            return -1;
-        ++have;
-    }
-    return have;
-}
-
 int CDevRepoIf::WaitImageLineStartBytes(std::uint8_t* buffer)
 {
-    return buffer ? wait_start_bytes(buffer, 0) : -1;
+    if (!buffer)
+        return -1;
+    // Each read either brings a byte or ends the wait (a read is bounded by the request time-out).
+    ImageLineReader reader(buffer, ImageLineReader::kStartBytes);
+    while (!reader.startComplete()) {
+        if (ReceiveBinary(reader.next(), 1) <= 0)
+            return reader.have();
+        if (reader.received(1) == ImageLineReader::Status::NoLine)
+            return -1;
+    }
+    return reader.have();
 }
 
 int CDevRepoIf::ReceiveImageLine(std::uint8_t* buffer, int size)
 {
     if (!buffer || size < kImageLineFraming)
         return 0;
-    int have = WaitImageLineStartBytes(buffer);
-    if (have <= 0)
-        return have;
-    while (have < 4) {
-        const int now = wait_start_bytes(buffer, have);
-        if (now < 0)
-            return -1;
-        if (now == have) {  // the device fell silent in the middle of the start bytes
-            ErrorHandler::show_error("Start of image line not correct !");
-            return 0;
-        }
-        have = now;
+    ImageLineReader reader(buffer, size);
+    using Status = ImageLineReader::Status;
+    Status status = Status::More;
+    while (status == Status::More) {
+        const int got = ReceiveBinary(reader.next(), reader.wanted());
+        status = got > 0 ? reader.received(got) : reader.silence();
     }
-    for (int i = 0; i < 4; ++i)
-        if (buffer[i] != kImageStart) {
-            ErrorHandler::show_error("Start of image line not correct !");
-            return 0;
-        }
-    while (have < 8) {
-        const int got = ReceiveBinary(buffer + have, 8 - have);
-        if (got <= 0) {
-            ErrorHandler::show_error("Length of image not correct");
-            return 0;
-        }
-        have += got;
-    }
-    const std::uint32_t length = std::uint32_t(buffer[4]) | (std::uint32_t(buffer[5]) << 8)
-                                 | (std::uint32_t(buffer[6]) << 16) | (std::uint32_t(buffer[7]) << 24);
-    if (length > static_cast<std::uint32_t>(size)) {
-        ErrorHandler::show_error("Image line too long");
-        return 0;
-    }
-    if (length < static_cast<std::uint32_t>(kImageLineFraming)) {
+    switch (status) {
+    case Status::Line:
+        return reader.length();
+    case Status::NoLine:
+        return -1;
+    case Status::BadStart:
+        ErrorHandler::show_error("Start of image line not correct !");
+        break;
+    case Status::BadLength:
         ErrorHandler::show_error("Length of image not correct");
-        return 0;
-    }
-    const int total = static_cast<int>(length);
-    while (have < total) {
-        const int got = ReceiveBinary(buffer + have, total - have);
-        if (got <= 0)
-            break;
-        have += got;
-    }
-    // A short line must not pass on the end bytes of an earlier line still in the buffer.
-    bool endOk = have == total;
-    for (int i = total - 4; endOk && i < total; ++i)
-        endOk = buffer[i] == kImageEnd;
-    if (!endOk) {
+        break;
+    case Status::TooLong:
+        ErrorHandler::show_error("Image line too long");
+        break;
+    case Status::BadEnd:
         ErrorHandler::show_error("End of image line not correct !");
-        return 0;
+        break;
+    case Status::Nothing:
+    case Status::More:
+        break;
     }
-    return total;
+    return 0;
 }

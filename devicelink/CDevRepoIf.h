@@ -155,9 +155,6 @@ protected:
     // The connection, or null when none is bound or it has gone (a newer connection replaced it,
     // or it was destroyed while a request waited).
     static CDevConnection* driver();
-    // Reads the missing start bytes of an image line behind the `have` already in the buffer: the
-    // count now there, or -1 for a byte that is no start byte.
-    int wait_start_bytes(std::uint8_t* buffer, int have);
     static GwString empty_group_reply(const GwString& groupId);
     // Reads every group of the repository (the query prefix in front); false at the first empty
     // reply or a reply of another group. "ERR" gives an empty reply of the group.

@@ -69,7 +69,8 @@ bool GwProfile::read(const GwString& file)
         return false;
     if (in.size() > MaxFileBytes)
         return false;
-    parse(GwFromBytes(in.read(MaxFileBytes)));
+    // What the file holds, not the bound: QIODevice::read(n) allocates n bytes before it reads.
+    parse(GwFromBytes(in.read(in.isSequential() ? MaxFileBytes : in.size())));
     m_bValid = true;
     return true;
 }

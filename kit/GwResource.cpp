@@ -164,7 +164,8 @@ bool GwResourceFile::load(const GwString& path)
         m_sError = path + " is too large";
         return false;
     }
-    return parse(in.read(MaxFileBytes));
+    // What the file holds, not the bound: QIODevice::read(n) allocates n bytes before it reads.
+    return parse(in.read(in.isSequential() ? MaxFileBytes : in.size()));
 }
 
 bool GwResourceFile::parse(const QByteArray& content)

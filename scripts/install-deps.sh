@@ -18,6 +18,12 @@ if compgen -G "$here/packages.d/*.txt" >/dev/null; then
   done < <(cat "$here"/packages.d/*.txt)
 fi
 
+# --list prints the install lists and installs nothing (scripts/check-deps.sh reads them so).
+if [[ ${1:-} == --list ]]; then
+  printf '%s\n' "${packages[@]}"
+  exit 0
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then

@@ -214,7 +214,8 @@ std::string SimParamTable::defaultValue(const SimParamDef& def)
     }
     if (t == "HEX") {
         std::string low = def.low.empty() ? "0" : def.low;
-        std::transform(low.begin(), low.end(), low.begin(), ::toupper);
+        std::transform(low.begin(), low.end(), low.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
         return padLeft(low, n, '0');
     }
     if (t == "RANGEDIGIT")

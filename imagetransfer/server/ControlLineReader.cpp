@@ -68,3 +68,31 @@ std::string MaskCommandForTrace(const std::string& line)
     }
     return Printable(line);
 }
+
+bool ParsePortArgument(const std::string& arg, std::string& address, int& port)
+{
+    int fields[6];
+    int count = 0;
+    std::size_t pos = 0;
+    while (count < 6) {
+        std::size_t end = arg.find(',', pos);
+        const std::string field = arg.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+        const bool digits =
+            std::all_of(field.begin(), field.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
+        if (field.empty() || field.size() > 3 || !digits)
+            return false;
+        fields[count] = std::stoi(field);
+        if (fields[count] > 255)
+            return false;
+        ++count;
+        if (end == std::string::npos)
+            break;
+        pos = end + 1;
+    }
+    if (count != 6)
+        return false;
+    address = std::to_string(fields[0]) + "." + std::to_string(fields[1]) + "." + std::to_string(fields[2]) + "." +
+              std::to_string(fields[3]);
+    port = fields[4] * 256 + fields[5];
+    return true;
+}

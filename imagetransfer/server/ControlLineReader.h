@@ -28,3 +28,6 @@ struct CFtpCommandLine {
 CFtpCommandLine ParseCommandLine(const std::string& line);
 // The text of a line as it may appear in a trace: a password never shows, whatever the spacing.
 std::string MaskCommandForTrace(const std::string& line);
+// The argument of PORT: six decimal fields of 0..255 (any after the sixth are ignored), read into the
+// dotted address and the port; false for anything else.
+bool ParsePortArgument(const std::string& arg, std::string& address, int& port);

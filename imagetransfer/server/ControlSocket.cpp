@@ -22,33 +22,6 @@ std::string Quoted(const std::string& text)
     return "\"" + text + "\"";
 }
 
-// Six decimal fields of 0..255.
-bool ParsePortArgument(const std::string& arg, std::string& address, int& port)
-{
-    int fields[6];
-    int count = 0;
-    std::size_t pos = 0;
-    while (count < 6) {
-        std::size_t end = arg.find(',', pos);
-        const std::string field = arg.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
-        if (field.empty() || field.size() > 3 || !std::all_of(field.begin(), field.end(), ::isdigit))
-            return false;
-        fields[count] = std::stoi(field);
-        if (fields[count] > 255)
-            return false;
-        ++count;
-        if (end == std::string::npos)
-            break;
-        pos = end + 1;
-    }
-    if (count != 6)
-        return false;  // fields after the sixth are ignored
-    address = std::to_string(fields[0]) + "." + std::to_string(fields[1]) + "." + std::to_string(fields[2]) + "." +
-              std::to_string(fields[3]);
-    port = fields[4] * 256 + fields[5];
-    return true;
-}
-
 // Makes a folder with every missing level above it; failures of single levels show in later checks.
 // True when the folder itself was made now.
 bool MakeEveryLevel(const std::string& path)

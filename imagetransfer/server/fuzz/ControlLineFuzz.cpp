@@ -1,10 +1,15 @@
 // Fuzz target: control-channel bytes of any kind are cut into lines, parsed, masked, and every line is
-// tried as a path against an account: no physical path may ever leave the account's home.
+// tried as a path against an account: no physical path may ever leave the account's home, and a
+// password line is traced as "PASS" and one star for each byte of the password, nothing else.
+// The server's tests run this harness on a few lines too (ControlLineReaderTest).
 
 #include "imagetransfer/server/ControlLineReader.h"
 #include "imagetransfer/server/FtpConstants.h"
 #include "imagetransfer/server/SafePath.h"
 #include "imagetransfer/server/UserManager.h"
+
+#include <QDir>
+#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
@@ -14,16 +19,20 @@
 #include <unistd.h>
 
 namespace {
-std::string MakeSandbox()
-{
-    char pattern[] = "/tmp/pdfuzz.XXXXXX";
-    const std::string root = ::mkdtemp(pattern) ? pattern : "/tmp";
-    ::mkdir((root + "/home").c_str(), 0700);
-    ::mkdir((root + "/home/sub").c_str(), 0700);
-    ::mkdir((root + "/outside").c_str(), 0700);
-    ::symlink((root + "/outside").c_str(), (root + "/home/link").c_str());
-    return root;
-}
+// A home with a folder and a link that leads outside it, in the temporary folder, gone at exit.
+struct Sandbox {
+    Sandbox()
+    {
+        if (!dir.isValid())
+            std::abort();
+        ::mkdir((root + "/home").c_str(), 0700);
+        ::mkdir((root + "/home/sub").c_str(), 0700);
+        ::mkdir((root + "/outside").c_str(), 0700);
+        ::symlink((root + "/outside").c_str(), (root + "/home/link").c_str());
+    }
+    QTemporaryDir dir {QDir::tempPath() + "/pdfuzz.XXXXXX"};
+    std::string root = dir.path().toStdString();
+};
 
 bool Inside(const std::string& home, const std::string& physical)
 {
@@ -33,13 +42,14 @@ bool Inside(const std::string& home, const std::string& physical)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string root = MakeSandbox();
+    static const Sandbox sandbox;
+    const std::string& root = sandbox.root;
     static CUserManager* users = [] {
         auto* manager = new CUserManager;
         CUser user;
         user.m_sName = "cam";
         CUserDirectory dir;
-        dir.m_sPath = root + "/home";
+        dir.m_sPath = sandbox.root + "/home";
         dir.m_bIsHome = 1;
         dir.m_bAllowDownload = dir.m_bAllowRename = dir.m_bAllowDelete = 1;
         user.m_directories.push_back(dir);
@@ -54,10 +64,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::string line;
     while (reader.NextLine(line)) {
         const CFtpCommandLine parsed = ParseCommandLine(line);
-        const std::string masked = MaskCommandForTrace(line);
-        if (parsed.command == "PASS" && !parsed.argument.empty() && masked.find(parsed.argument) != std::string::npos &&
-            parsed.argument.find('*') == std::string::npos)
-            __builtin_trap();
+        // The masked line as a whole: a search for the password inside it would find a blank password
+        // in the blank that follows "PASS".
+        if (parsed.command == "PASS") {
+            const std::string expected =
+                line.size() > 4 ? "PASS " + std::string(parsed.argument.size(), '*') : std::string("PASS");
+            if (MaskCommandForTrace(line) != expected)
+                __builtin_trap();
+        }
         std::string target = parsed.argument;
         users->ChangeDirectory("cam", "/sub", target);
         for (UserRight right : {UserRight::Upload, UserRight::Download, UserRight::CreateDir, UserRight::Rename}) {

@@ -2,6 +2,9 @@
 
 #include "imagetransfer/server/IniFile.h"
 
+#include <QDir>
+#include <QTemporaryDir>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -11,10 +14,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string dir = [] {
-        char pattern[] = "/tmp/pdinifuzz.XXXXXX";
-        return std::string(::mkdtemp(pattern) ? pattern : "/tmp");
-    }();
+    // The files of one run, in the temporary folder, gone at exit.
+    static const QTemporaryDir scratch(QDir::tempPath() + "/pdinifuzz.XXXXXX");
+    static const std::string dir = scratch.path().toStdString();
     const std::string path = dir + "/in.ini";
     if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
         std::fwrite(data, 1, size, f);

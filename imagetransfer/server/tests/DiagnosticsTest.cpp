@@ -90,6 +90,6 @@ TEST(DiagnosticsTest, PingLoopback)
     CIcmpPing ping;
     EXPECT_FALSE(ping.Ping("not an address"));
     if (!ping.IsReady())
-        GTEST_SKIP() << "no ICMP socket may be opened here";
+        GTEST_SKIP() << "the kernel allows this user no ICMP socket (net.ipv4.ping_group_range)";
     EXPECT_TRUE(ping.Ping("127.0.0.1"));
 }

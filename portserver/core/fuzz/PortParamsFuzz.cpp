@@ -1,7 +1,4 @@
-// The parameter text of OpenStr comes from any client. Build and run apart from the test suite:
-//   clang++ -std=c++20 -g -fsanitize=fuzzer,address,undefined -I. \
-//     portserver/core/fuzz/PortParamsFuzz.cpp portserver/core/PortParams.cpp -o /tmp/portparams_fuzz
-//   /tmp/portparams_fuzz -max_total_time=60
+// The parameter text of OpenStr comes from any client.
 #include "portserver/core/PortParams.h"
 
 #include <cstddef>

@@ -126,6 +126,11 @@ const char* CFtpPeerServer::Name(FtpPeerKind kind)
     return "?";
 }
 
+bool CFtpPeerServer::Forbidden(FtpPeerKind kind)
+{
+    return kind == FtpPeerKind::Vsftpd && ::access(kVsftpdPath, X_OK) == 0 && ::geteuid() != 0;
+}
+
 std::string CFtpPeerServer::Unavailable(FtpPeerKind kind, const CFtpPeerOptions& options)
 {
     switch (kind) {

@@ -38,6 +38,9 @@ public:
     static const char* Name(FtpPeerKind kind);
     // Empty when the server can run here, otherwise why not.
     static std::string Unavailable(FtpPeerKind kind, const CFtpPeerOptions& options = {});
+    // True when what keeps the server from running is a rule of the system (vsftpd serves anonymous
+    // logins only when started by root), not a missing package.
+    static bool Forbidden(FtpPeerKind kind);
 
     bool Start(FtpPeerKind kind, const CFtpPeerOptions& options, std::string& error);
     // Ends the whole process group; true when it ended before the deadline.

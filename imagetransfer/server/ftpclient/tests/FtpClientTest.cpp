@@ -14,11 +14,34 @@
 #include <functional>
 #include <map>
 #include <sstream>
+#include <string>
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 namespace {
+
+// A peer the system forbids is skipped, saying so. A missing one is skipped on a developer's machine
+// but fails under CI (CI=true), where the install lists must have brought it.
+#define SKIP_UNLESS_PEER_READY(kind)                                                       \
+    do {                                                                                   \
+        if (const std::string why = CFtpPeerServer::Unavailable(kind); !why.empty()) {     \
+            if (CFtpPeerServer::Forbidden(kind) || !RunningUnderCi())                      \
+                GTEST_SKIP() << why;                                                       \
+            GTEST_FAIL() << why << " (CI=true: every peer of the tests must be installed)"; \
+        }                                                                                  \
+    } while (0)
+
+bool RunningUnderCi()
+{
+    const char* ci = std::getenv("CI");
+    return ci && std::string(ci) == "true";
+}
+
+// Whether an ICMP socket may be opened is the kernel's rule (net.ipv4.ping_group_range), not a package.
+constexpr const char* kNoIcmp =
+    "the kernel allows this user no ICMP socket (net.ipv4.ping_group_range), and the client pings the camera "
+    "before it logs in";
 
 constexpr auto kEventWait = 30s;
 constexpr const char* kPassword = "Cam-Secret-9";
@@ -96,10 +119,9 @@ protected:
         m_sHome = m_sTemp + "/home";
         fs::create_directories(m_sCamera);
         fs::create_directories(m_sHome);
-        if (const std::string why = CFtpPeerServer::Unavailable(m_kind); !why.empty())
-            GTEST_SKIP() << why;
+        SKIP_UNLESS_PEER_READY(m_kind);
         if (!CIcmpPing().IsReady())
-            GTEST_SKIP() << "no ICMP socket here: the client pings the camera before it logs in";
+            GTEST_SKIP() << kNoIcmp;
     }
 
     void TearDown() override
@@ -386,10 +408,9 @@ INSTANTIATE_TEST_SUITE_P(Peers, FtpClientTest,
 // A camera that accepts RETR and then never answers: the download gives up on its own.
 TEST(FtpClientSessionTest, StalledRetrFailsWithTimeOut)
 {
-    if (const std::string why = CFtpPeerServer::Unavailable(FtpPeerKind::Pyftpdlib); !why.empty())
-        GTEST_SKIP() << why;
+    SKIP_UNLESS_PEER_READY(FtpPeerKind::Pyftpdlib);
     if (!CIcmpPing().IsReady())
-        GTEST_SKIP() << "no ICMP socket here";
+        GTEST_SKIP() << kNoIcmp;
     std::string temp = (fs::temp_directory_path() / "pdstall.XXXXXX").string();
     ASSERT_NE(::mkdtemp(temp.data()), nullptr);
     WriteAll(temp + "/stall.jpg", Bytes(4000, 1));
