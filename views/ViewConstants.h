@@ -50,6 +50,26 @@ inline constexpr int kCurveBufferSize = 200;
 inline constexpr const char* kUnitLabelSuffix = "_L";
 inline constexpr const char* kMetricUnit = "METRIC";
 
+// ---- Scaled numbers: the kit's formatted field types for whole and real numbers
+inline constexpr int kIntegerFormatType = 2;
+inline constexpr int kRealFormatType = 3;
+inline constexpr const char* kZeroFactorError = "DEBUG: zero scaling factor refused, 1 used for ";
+
+// ---- Arrays
+inline constexpr const char* kComboIndexFieldPrefix = "CEeC";
+inline constexpr int kComboIndexFields = 5;
+// One decimal digit per combo box: more items could not be told apart in the value.
+inline constexpr int kComboIndexItemsMax = 10;
+
+// ---- Tables
+// The kit splits a row into its cells at this character, so texts must not carry it.
+inline constexpr char kCellSeparator = '|';
+inline constexpr char kCellSeparatorStandIn = '/';
+inline constexpr char kCodeFill = '_';
+inline constexpr const char* kCodeTableFile = "CodeVerifier.prf";
+inline constexpr const char* kCodeTableMissing = "Fatal Error: Code-Verifier table file not found";
+inline constexpr const char* kZeroEntryError = "DEBUG: zero entry length refused, 1 used for ";
+
 // ---- Dialogs and widgets the handlers open or look at
 inline constexpr const char* kStringEditorDialog = "EditStr";
 inline constexpr const char* kCharEditorDialog = "EditChar";
