@@ -82,6 +82,28 @@ inline constexpr const char* kSpinEditButton = "SpinEditBtn";
 inline constexpr const char* kCharContainerParents[] = {"COnF", "TDwh", "TDwi"};
 inline constexpr const char* kCharContainerGrandparent = "COnC";
 
+// ---- Editor dialogs: their fields and the dialog that describes the variable codes
+inline constexpr const char* kEditorField = "Edit";
+inline constexpr const char* kEditorList = "List";
+inline constexpr const char* kVarCodeDialog = "StringVariables";
+inline constexpr const char* kVarCodeContainer = "VarText";
+inline constexpr const char* kNoCode = "NA";
+inline constexpr int kVarCodeTableSize = 25;
+inline constexpr int kVarCodeTableGrowth = 10;
+inline constexpr int kCharTableSize = 10;
+inline constexpr int kCharTableGrowth = 10;
+// Typed characters the editors take: the printable ASCII range, DEL included.
+inline constexpr int kFirstTypedChar = 33;
+inline constexpr int kLastTypedChar = 127;
+// Format masks: two-digit codes up to 92, closed by "00" when shorter than the parameter.
+inline constexpr int kMaskLastCode = 92;
+inline constexpr const char* kMaskClosing = "00";
+// List editor
+inline constexpr const char* kListColumn1 = "EDIT_COL_1";
+inline constexpr const char* kListColumn2 = "EDIT_COL_2";
+inline constexpr const char* kListIdentifiers = "ACTUAL_ID";
+inline constexpr const char* kCompanionSuffix = "_D";
+
 // ---- Results and texts
 inline constexpr int kAnswerOK = 6;
 inline constexpr int kLoadFlag = 1;
