@@ -109,7 +109,8 @@ int NorvCharDialogMgr::OnKey(GwCore* w, GwEvent* e, const GwUD& ud)
 int NorvCharDialogMgr::OnButton(GwCore* w, GwEvent* e, const GwUD& ud)
 {
     (void)ud;
-    if (!w || !e || !w->is_a(GwMULTICOLUMNLIST_CLASS))
+    // A click is a press and a release; the press picks.
+    if (!w || !e || !w->is_a(GwMULTICOLUMNLIST_CLASS) || !e->pressed())
         return 1;
     const int row = w->locate(e->x(), e->y());
     GwCore* field = w->frame_child(views::kEditorField);

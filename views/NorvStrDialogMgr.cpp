@@ -55,7 +55,8 @@ int NorvStrDialogMgr::Init(EwCtrlVw* control)
     editors::TakeHelpTopic(dialog(), control->control());
     if (field) {
         editors::ClearRefused(field);
-        field->set_text(m_pRepository ? m_pRepository->value(m_sParamName, false) : GwString());
+        // The display form ends with a blank; without it typing at the end keeps single blanks.
+        field->set_text(EraseTrailingWhitespace(m_pRepository ? m_pRepository->value(m_sParamName, false) : GwString()));
         field->set_cursor_position(field->text().length());
     }
     if (!m_papszVarCodeIdent)
@@ -156,7 +157,8 @@ int NorvStrDialogMgr::OnKey(GwCore* w, GwEvent* e, const GwUD& ud)
 int NorvStrDialogMgr::OnButton(GwCore* w, GwEvent* e, const GwUD& ud)
 {
     (void)ud;
-    if (!w || !e || !w->is_a(GwMULTICOLUMNLIST_CLASS))
+    // A click is a press and a release; the press picks.
+    if (!w || !e || !w->is_a(GwMULTICOLUMNLIST_CLASS) || !e->pressed())
         return 1;
     GwCore* field = w->frame_child(views::kEditorField);
     const int row = w->locate(e->x(), e->y());
