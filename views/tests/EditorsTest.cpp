@@ -9,6 +9,14 @@
 
 namespace {
 
+TEST_F(EditorTest, EveryControlOfTheSamplePageNamesAParameter)
+{
+    EXPECT_EQ(m_page->ctrlSize(), 31);
+    for (EwCtrlVw* ctrlVw : *m_page->GetCtrlArray())
+        EXPECT_NE(m_repo->GetTypePtr(ctrlVw->DataBaseID()), nullptr) << ctrlVw->id();
+    EXPECT_TRUE(gw_def_mgr()->unknown_names().empty());
+}
+
 enum class Act { Type, Ctrl, AltGr, Back, Cursor, Pick };
 
 struct Step {
