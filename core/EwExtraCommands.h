@@ -27,6 +27,8 @@ public:
     // Appends a copy of every line to the caller's list (created when null).
     void AddExtrasToList(DynGwStringPtrArray*& target);
     bool IsBound() const { return Text() != nullptr; }
+    // The bound multi-line text control; null when unbound or when its dialog is gone.
+    GwCore* GetTextCtrl() const { return Text(); }
 
 private:
     static std::unique_ptr<DynGwStringPtrArray> NewList();

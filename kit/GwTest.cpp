@@ -154,15 +154,24 @@ bool GwTest::scroll(GwCore* w, double value)
     return w && w->user_scroll(value);
 }
 
-bool GwTest::type(GwCore* w, const GwString& text)
+bool GwTest::type(GwCore* w, const GwString& text, int state)
 {
     if (!w)
         return false;
     for (int i = 0; i < text.length(); ++i) {
         const int c = static_cast<unsigned char>(text[i]);
-        if (!sendKey(w, c, 0, true) || !sendKey(w, c, 0, false))
+        if (!sendKey(w, c, state, true) || !sendKey(w, c, state, false))
             return false;
     }
+    return true;
+}
+
+bool GwTest::focus(GwCore* w)
+{
+    if (!w || !w->is_sensitive())
+        return false;
+    GwEvent e(GwCB_FOCUS);
+    w->user_event(GwCB_FOCUS, e);
     return true;
 }
 

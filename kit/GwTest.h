@@ -73,8 +73,11 @@ public:
     static bool choose(GwCore* w, int index);
     static bool choose(GwCore* w, const GwString& item);
     static bool scroll(GwCore* w, double value);
-    // Each character as a press (with its text) and a release (without).
-    static bool type(GwCore* w, const GwString& text);
+    // Each character as a press (with its text) and a release (without), with the modifiers of
+    // state held (GwSTATE_CTRL, GwSTATE_ALT: both together are AltGr).
+    static bool type(GwCore* w, const GwString& text, int state = 0);
+    // The object receives the focus (its focus callbacks run).
+    static bool focus(GwCore* w);
     // A key as press and release; state adds GwSTATE_CTRL / GwSTATE_ALT / GwSTATE_SHIFT.
     static bool key(GwCore* w, int gwKey, int state = 0);
     static bool key_press(GwCore* w, int gwKey, int state = 0);

@@ -6,6 +6,10 @@
 #include "kit/GwCore.h"
 #include "kit/GwRcMgr.h"
 #include "platform/NetworkInterfaces.h"
+#include "views/ListDlgMgr.h"
+#include "views/NorvCharDialogMgr.h"
+#include "views/NorvForMaskMgr.h"
+#include "views/NorvStrDialogMgr.h"
 #include "views/ViewConstants.h"
 
 
@@ -668,31 +672,64 @@ int GwView::OnRemoveTableItem(GwCore* w, GwEvent* e, const GwUD& ud)
     return 1;
 }
 
+// The editors run on their dialogs of the library's resource file; a dialog that is not registered
+// runs nothing. Init needs the control's widget.
 bool GwView::RunCharEditor(EwCtrlVw* ctrlVw, bool container, GwCore* field)
 {
-    (void)ctrlVw;
-    (void)container;
-    (void)field;
-    return false;
+    if (!ctrlVw || !ctrlVw->control())
+        return false;
+    NorvCharDialogMgr editor(m_pRepository, views::kCharEditorDialog, m_pDocument, dialog());
+    if (!editor.dialog())
+        return false;
+    editor.Init(ctrlVw, container, container ? field : nullptr);
+    editor.dialog()->go();
+    return true;
 }
 
 bool GwView::RunStringEditor(EwCtrlVw* ctrlVw)
 {
-    (void)ctrlVw;
-    return false;
+    if (!ctrlVw || !ctrlVw->control())
+        return false;
+    NorvStrDialogMgr editor(m_pRepository, views::kStringEditorDialog, m_pDocument, dialog());
+    if (!editor.dialog())
+        return false;
+    editor.Init(ctrlVw);
+    editor.dialog()->go();
+    return true;
 }
 
 bool GwView::RunFormatMaskEditor(EwCtrlVw* ctrlVw)
 {
-    (void)ctrlVw;
-    return false;
+    if (!ctrlVw || !ctrlVw->control())
+        return false;
+    NorvForMaskMgr editor(m_pRepository, views::kFormatMaskEditorDialog, m_pDocument, dialog());
+    if (!editor.dialog())
+        return false;
+    editor.Init(ctrlVw);
+    editor.dialog()->go();
+    return true;
 }
 
 bool GwView::RunListEditor(GwCore* list, ListEdit mode)
 {
-    (void)list;
-    (void)mode;
-    return false;
+    if (!list)
+        return false;
+    ListDlgMgr editor(m_pRepository, views::kListEditorDialog, dialog(), list);
+    if (!editor.dialog())
+        return false;
+    switch (mode) {
+    case ListEdit::Edit:
+        if (!editor.EditInit())
+            return false;
+        break;
+    case ListEdit::Add:
+        editor.AddInit();
+        break;
+    case ListEdit::Remove:
+        return editor.RemoveItem();
+    }
+    editor.dialog()->go();
+    return true;
 }
 
 int GwView::OnDetectLocalIP(GwCore* w, GwEvent* e, const GwUD& ud)

@@ -146,7 +146,7 @@ protected:
     bool set_view_obj(GwCore* widget);
 
     // The editor dialogs. Each runs its editor modally on the control view and answers whether one
-    // ran; the library's editors are not part of the base view, so the base runs none.
+    // ran (none when its dialog is not registered).
     virtual bool RunCharEditor(EwCtrlVw* ctrlVw, bool container, GwCore* field);
     virtual bool RunStringEditor(EwCtrlVw* ctrlVw);
     virtual bool RunFormatMaskEditor(EwCtrlVw* ctrlVw);

@@ -31,7 +31,8 @@ TEST_P(SampleDialogsTest, FieldsBindParametersOfTheFamilyProfile)
     std::set<GwString> types;
     int pages = 0;
     for (const auto& node : resource.objects()) {
-        if (node->element != "dialog" || node->name == "TipTexts")
+        // "Controls" binds composite control views; its own test checks them.
+        if (node->element != "dialog" || node->name == "TipTexts" || node->name == "Controls")
             continue;
         ++pages;
         FamilyPage page(node->name.c_str(), parent, repo.get());
