@@ -16,6 +16,7 @@
 #include "kit/GwRcMgr.h"
 #include "kit/GwTest.h"
 #include "views/FileRepositoryInterface.h"
+#include "views/ScriptFileConstants.h"
 
 #include <QFile>
 #include <QProcess>
