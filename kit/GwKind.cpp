@@ -44,6 +44,9 @@ constexpr std::array kKinds{
     KindRow{GwKind::ToolBar, "toolbar", "GwToolBar", GwKind::None},
     KindRow{GwKind::ToolButton, "toolbutton", "GwToolButton", GwKind::Item},
     KindRow{GwKind::TextObject, "text", "GwTextObject", GwKind::None},
+    KindRow{GwKind::Graph, "graph", "GwGraph", GwKind::None},
+    KindRow{GwKind::Plot, "plot", "GwPlot", GwKind::None},
+    KindRow{GwKind::Axis, "axis", "GwAxis", GwKind::None},
 };
 
 const KindRow* rowOf(GwKind kind)

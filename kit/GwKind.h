@@ -38,6 +38,9 @@ enum class GwKind {
     ToolBar,
     ToolButton,
     TextObject,
+    Graph,
+    Plot,
+    Axis,
 };
 
 // The class constants the views test against.

@@ -209,6 +209,14 @@ void EwCtrlVw::Paint(GwPixel colour, bool defaultColour) const
             paintOne(label, colour, defaultColour);
 }
 
+void EwCtrlVw::PaintWidget(GwCore* widget, bool highlighted) const
+{
+    if (highlighted)
+        paintOne(widget, m_highlightColour, false);
+    else
+        paintOne(widget, m_normalColour, !m_bOwnNormalColour);
+}
+
 void EwCtrlVw::HighLight()
 {
     Paint(m_highlightColour, false);

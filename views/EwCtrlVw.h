@@ -57,6 +57,8 @@ protected:
     virtual void UpdateFriendView();
     // Runs a value script of the widget through the view that holds it (enable/disable rules).
     void RunValueScripts(GwReason reason) const;
+    // Paints one widget in the current highlight colour, or back in the normal colour.
+    void PaintWidget(GwCore* widget, bool highlighted) const;
 
 private:
     void TakeParameterList(GwCore* widget);
