@@ -1,7 +1,6 @@
 #include "views/EwSpreadViews.h"
 
 #include "core/EwRepository.h"
-#include "core/EwType.h"
 #include "kit/GwCore.h"
 #include "views/CompoundViewSupport.h"
 #include "views/EwRadioCont.h"
@@ -351,17 +350,7 @@ bool EwSplittedCtrlVw::CheckRange(EwRepository* repository)
         HighLightError();
         return false;
     }
-    const GwString name = DataBaseID();
-    EwType* parameter = repository->GetTypePtr(name);
-    const GwString held = parameter ? parameter->stored_prf_value() : GwString();
-    const bool accepted = repository->set_prf_value(name, value(), true);
-    if (accepted)
-        ResetHighLight();
-    else
-        HighLightError();
-    if (parameter)
-        parameter->restore_prf_value(held);
-    return accepted;
+    return TryOnProfileValue(repository, true);
 }
 
 void EwSplittedCtrlVw::HighLight()
