@@ -106,3 +106,28 @@ TEST_F(CompoundTest, HexByteToggles)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CompoundTest, PrivateViewsSitInTypedUserData)
+{
+    auto* view = bind<EwCOxC_Ctrl>("COaC");
+    GwCore* field = child("COaC", "Cmm");
+    GwCtrlVw* own = GwCtrlVw::GET_VIEW_FROM(field);
+    ASSERT_NE(own, nullptr);
+    EXPECT_NE(own, view);
+    ASSERT_TRUE(view->set_value("1414243444546"));
+    EXPECT_EQ(static_cast<EwCtrlVw*>(own)->value(), "A");
+
+    // Another object in the user data is no control view.
+    int other = 0;
+    field->set_ud_pointer(&other);
+    EXPECT_EQ(GwCtrlVw::GET_VIEW_FROM(field), nullptr);
+    EXPECT_EQ(GwView::GET_VIEW_FROM(field), m_view.get());
+    GwUD typed;
+    typed.set_typed(view);
+    EXPECT_EQ(typed.typed_pointer<EwCOxC_Ctrl>(), view);
+    EXPECT_EQ(typed.typed_pointer<GwCtrlVw>(), nullptr) << "only as the type it was stored as";
+}
+
+}  // namespace
