@@ -78,6 +78,8 @@ public:
     const GwUD& user_data() const { return m_ud; }
     void set_user_data(const GwUD& ud) { m_ud = ud; }
     void set_ud_pointer(void* pointer) { m_ud.set_pointer(pointer); }
+    template <class T>
+    void set_ud_typed(T* pointer) { m_ud.set_typed(pointer); }
     void set_ud_text(const GwString& text) { m_ud.set_text(text); }
     const GwString& help_id() const { return m_sHelpId; }
     void set_help_id(const GwString& help) { m_sHelpId = help; }

@@ -321,6 +321,8 @@ void GwRcMgr::apply(GwCore* w, const GwResourceNode& node, const UsedFile& file)
         w->set_buffer_size(node.intAttr("buffersize"));
     if (node.has("format"))
         w->set_format_type(node.intAttr("format"), node.intAttr("precision"));
+    else if (node.has("precision"))
+        w->set_precision(node.intAttr("precision"));  // a free text field that shows scaled numbers
     if (node.has("maxlength"))
         w->set_max_length(node.intAttr("maxlength"));
     if (node.has("bitmap"))
