@@ -44,6 +44,11 @@ constexpr std::array kKinds{
     KindRow{GwKind::ToolBar, "toolbar", "GwToolBar", GwKind::None},
     KindRow{GwKind::ToolButton, "toolbutton", "GwToolButton", GwKind::Item},
     KindRow{GwKind::TextObject, "text", "GwTextObject", GwKind::None},
+    KindRow{GwKind::DockingContainer, "dockingcontainer", "GwDockingContainer", GwKind::Container},
+    KindRow{GwKind::DockingFrame, "dockingframe", "GwDockingFrame", GwKind::Container},
+    KindRow{GwKind::Tree, "tree", "GwTree", GwKind::None},
+    KindRow{GwKind::MdiArea, "mdiarea", "GwMdiArea", GwKind::Container},
+    KindRow{GwKind::MdiChild, "mdichild", "GwMdiChild", GwKind::Frame},
 };
 
 const KindRow* rowOf(GwKind kind)

@@ -38,6 +38,11 @@ enum class GwKind {
     ToolBar,
     ToolButton,
     TextObject,
+    DockingContainer,
+    DockingFrame,
+    Tree,
+    MdiArea,
+    MdiChild,
 };
 
 // The class constants the views test against.
