@@ -424,6 +424,7 @@ void ApplFrameMgr::CreateDockingTree()
     container->set_rectangle(placeholder->rectangle());
     CopyChildrenAndResources(placeholder, container);
     delete placeholder;
+    container->show();  // made after its parent was shown
 
     GwCore* treeProto = prototype ? prototype->child("ID_TREE") : nullptr;
     GwRectangle rect = treeProto ? treeProto->rectangle() : GwRectangle{0, 0, app::kDefaultTreeWidth, 0};

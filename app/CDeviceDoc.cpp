@@ -242,6 +242,9 @@ void CDeviceDoc::SelectScanner(GwCore* list)
 
 bool CDeviceDoc::IdentifyConnectedDevice()
 {
+    // A link that did not open has no device to ask (each request would only wait for its time-out).
+    if (m_pcoDevIf->ConnectionState() == 0)
+        return false;
     const GwString id = m_pcoDevIf->AskConnectedID();
     return !id.isEmpty() && SetDeviceType(id);
 }
@@ -306,6 +309,11 @@ void CDeviceDoc::CreateRepositories()
 {
     ErrorHandler::set_wait();
     m_pcoRepository = ScanRepoBuilder().build_repo(DeviceFile(m_pcoDevIf->GetFamilyName() + ".prf"));
+    // A profile without a single parameter group describes no device: no repository at all.
+    if (m_pcoRepository && m_pcoRepository->size() == 0) {
+        delete m_pcoRepository;
+        m_pcoRepository = nullptr;
+    }
     if (!m_pcoRepository)
         return;
     m_pcoRepository->ResetChanged();

@@ -150,6 +150,27 @@ void RunTestTool(const GwString& programFolder)
         testModule() = std::move(module);  // it stays loaded for the rest of the run
 }
 
+void RemoveSplash()
+{
+    if (!g_pcoSplash)
+        return;
+    g_pcoSplash->Destroy();
+    delete g_pcoSplash;
+    g_pcoSplash = nullptr;
+}
+
+int ReportNoMainWindow(const GwString& file)
+{
+    const GwString text = "The main window \"" + GwString(app::kMainDialog) + "\" cannot be loaded from " + file +
+                          (gw_def_mgr()->last_error().isEmpty() ? GwString() : ": " + gw_def_mgr()->last_error());
+    std::fprintf(stderr, "dxpmain: %s\n", text.c_str());
+    if (hasDisplay())
+        ErrorHandler::show_system("DXPMain", text);
+    return app::kExitNoMainWindow;
+}
+
+}  // namespace
+
 void RegisterResourceFiles(const GwString& dataDir)
 {
     GwRcMgr* mgr = gw_def_mgr();
@@ -172,27 +193,6 @@ void ReadSettings(const StartupArguments& arguments, const GwString& programFold
     gb_InitMgr->ReadInitFile();
     gw_def_mgr()->set_language(gb_InitMgr->get_language().toInt());
 }
-
-void RemoveSplash()
-{
-    if (!g_pcoSplash)
-        return;
-    g_pcoSplash->Destroy();
-    delete g_pcoSplash;
-    g_pcoSplash = nullptr;
-}
-
-int ReportNoMainWindow(const GwString& file)
-{
-    const GwString text = "The main window \"" + GwString(app::kMainDialog) + "\" cannot be loaded from " + file +
-                          (gw_def_mgr()->last_error().isEmpty() ? GwString() : ": " + gw_def_mgr()->last_error());
-    std::fprintf(stderr, "dxpmain: %s\n", text.c_str());
-    if (hasDisplay())
-        ErrorHandler::show_system("DXPMain", text);
-    return app::kExitNoMainWindow;
-}
-
-}  // namespace
 
 StartupArguments ReadArguments(int argc, const char* const* argv)
 {

@@ -23,6 +23,13 @@ StartupArguments ReadArguments(int argc, const char* const* argv);
 // The ini file used without "/INI": beside the settings store, never in a program folder.
 GwString DefaultIniFile();
 
+// The three readings of the settings (the ini file named, else DefaultIniFile()), the kit language
+// after the second and the third, the static repository between them.
+void ReadSettings(const StartupArguments& arguments, const GwString& programFolder);
+// The library's resource file, then the main program's, each with its callback table when it
+// registers; the data folder and its bitmaps become the kit's search folders.
+void RegisterResourceFiles(const GwString& dataDir);
+
 // The main routine: settings, resource files, the main frame and its loop. Returns the exit code:
 // 0, or 2 when the main window cannot be built.
 int DXPMainRoutine(const StartupArguments& arguments);
