@@ -1,21 +1,36 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the suite and starts the main job: for now a demo device
-# (the simulator) on loopback, ready for the configuration program's device links.
+# Installs what is missing, builds the suite and starts DXPMain beside a demo device (the simulator
+# on loopback). Without a display it says how to run it instead.
+#
+#   ./run.sh              DXPMain and a demo DXP73x (DXP_FAMILY=MPT17x: the camera reader)
+#   ./run.sh --sim-only   the demo device alone, with its control commands on the terminal
+#   ./run.sh --no-sim     DXPMain on the user's own settings, no simulator
 set -euo pipefail
 cd "$(dirname "$0")"
-./scripts/install-deps.sh
+
+mode=${1:-}
+./scripts/install-deps.sh  # xvfb among them, for the virtual display the guidance below names
+
+if [[ "$mode" != "--sim-only" && -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && -z "${QT_QPA_PLATFORM:-}" ]]; then
+  exec scripts/run-dxpmain.sh  # prints how to run without a display, before anything is built
+fi
 
 build=build/run
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$(nproc)"
 
-family=${DXP_FAMILY:-DXP73x}
-cat <<MSG
+if [[ "$mode" == "--sim-only" ]]; then
+  family=${DXP_FAMILY:-DXP73x}
+  cat <<MSG
 
 Built. Other programs in $build:
+  app/dxpmain                         the configuration program (./run.sh starts it with a demo device)
   portserver/dbus/fanlink             the serial-port server (started by D-Bus on demand)
   imagetransfer/server/picturedrop-server -port:2121   PictureDrop's FTP server, headless
 
 Starting a demo $family device (simulator). Type "help" for its control commands, "quit" to stop.
 MSG
-exec "$build/sim/dxpsim" --family "$family" --data "$PWD/data"
+  exec "$build/sim/dxpsim" --family "$family" --data "$PWD/data"
+fi
+
+DXP_BUILD_DIR=$build exec scripts/run-dxpmain.sh "$@"

@@ -19,6 +19,7 @@ GwHook gwsql_exit = nullptr;
 namespace {
 
 int g_nDebugLevel = 0;
+GwExceptionHandler g_pfnExceptionHandler = nullptr;
 
 std::unique_ptr<QApplication>& ownApplication()
 {
@@ -82,4 +83,14 @@ bool GwExecute(const GwString& commandLine)
         return false;
     const QString program = parts.takeFirst();
     return QProcess::startDetached(program, parts);
+}
+
+void GwSetExceptionHandler(GwExceptionHandler handler)
+{
+    g_pfnExceptionHandler = handler;
+}
+
+GwExceptionHandler GwGetExceptionHandler()
+{
+    return g_pfnExceptionHandler;
 }

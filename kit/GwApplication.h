@@ -4,6 +4,8 @@
 
 #include "kit/GwString.h"
 
+#include <exception>
+
 using GwHook = void (*)();
 
 // Optional hooks; null unless a part of the kit sets them. Callers test before calling.
@@ -32,3 +34,10 @@ void GwBeep();
 // Starts the program of a command line without waiting for it. The line is split into the program
 // and its arguments (quotes group); no shell sees it. False when the program could not be started.
 bool GwExecute(const GwString& commandLine);
+
+// Where an exception thrown by a callback goes: the kit catches it where it dispatches the event
+// and hands it to this handler, so that it never unwinds through Qt's event loop. Without a handler
+// the exception goes on to the caller of the dispatch.
+using GwExceptionHandler = void (*)(std::exception_ptr error);
+void GwSetExceptionHandler(GwExceptionHandler handler);
+GwExceptionHandler GwGetExceptionHandler();

@@ -1,4 +1,5 @@
 #include "kit/GwCore.h"
+#include "kit/GwApplication.h"
 
 #include "kit/GwClock.h"
 #include "kit/GwRcMgr.h"
@@ -754,12 +755,25 @@ int GwCore::fire(GwReason reason, GwEvent* e)
     for (const GwCallback& cb : list) {
         if (!cb.bound())
             continue;
-        if (cb.func(this, event, cb.ud) == 0)
+        if (call_guarded(cb, event) == 0)
             result = 0;
         if (!*alive)
             break;
     }
     return result;
+}
+
+int GwCore::call_guarded(const GwCallback& cb, GwEvent* event)
+{
+    GwExceptionHandler handler = GwGetExceptionHandler();
+    if (!handler)
+        return cb.func(this, event, cb.ud);
+    try {
+        return cb.func(this, event, cb.ud);
+    } catch (...) {
+        handler(std::current_exception());
+        return 0;
+    }
 }
 
 // ---- timer

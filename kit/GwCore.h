@@ -206,6 +206,14 @@ public:
     // null when none was. The test driver answers it from GwTest::queue_popup_choice.
     GwCore* run_popup();
 
+    // Fills the enclosing area (MDI children) or the screen.
+    void maximize();
+    bool is_maximized() const { return m_bMaximized; }
+    // What the window system's close button does; kept for the callers that set it (the close
+    // callbacks decide).
+    void set_close_mode(int mode) { m_nCloseMode = mode; }
+    int close_mode() const { return m_nCloseMode; }
+
     // ---- menu items: an item given a value (or the resource attribute checkable="1") shows a tick
     void set_checkable(bool checkable);
     bool is_checkable() const { return m_bCheckable || is_a(GwKind::ToggleItem); }
@@ -351,6 +359,8 @@ private:
     QWidget* parent_content_widget() const;
     void detach_from_parent();
     void fire_timer();
+    // One callback; an exception it throws goes to the application's handler when one is set.
+    int call_guarded(const GwCallback& cb, GwEvent* event);
     void run_under_test(GwModalRun& run);
     void scroll_to(int index);
     // The row of an item view at a viewport position; -2 without an item view.
@@ -401,6 +411,8 @@ private:
     std::unique_ptr<class QTimer> m_pTimer;
 
     int m_nResult = 0;
+    bool m_bMaximized = false;
+    int m_nCloseMode = 1;
     GwModalRun* m_pRun = nullptr;
 
     std::vector<GwString> m_aItems;

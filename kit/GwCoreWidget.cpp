@@ -14,6 +14,9 @@
 #include <QCursor>
 #include <QIcon>
 #include <QDialog>
+#include <QDockWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QFrame>
@@ -67,6 +70,26 @@ public:
     GwMainWindow(GwCore* core, QWidget* parent) : QMainWindow(parent), m_pCore(core)
     {
         setCentralWidget(new QWidget(this));
+    }
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        event->ignore();
+        m_pCore->user_close();
+    }
+
+private:
+    GwCore* m_pCore;
+};
+
+// The device view and other windows inside an MDI area: their close goes through the kit too.
+class GwMdiWindow : public QMdiSubWindow {
+public:
+    explicit GwMdiWindow(GwCore* core) : m_pCore(core)
+    {
+        setWidget(new QWidget(this));
+        setAttribute(Qt::WA_DeleteOnClose, false);
     }
 
 protected:
@@ -138,7 +161,18 @@ QWidget* GwCore::content_widget() const
 {
     if (auto* main = qobject_cast<QMainWindow*>(m_pWidget.data()))
         return main->centralWidget();
+    if (auto* dock = qobject_cast<QDockWidget*>(m_pWidget.data()))
+        return dock->widget();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(m_pWidget.data()))
+        return sub->widget();
     return m_pWidget;
+}
+
+void GwCore::maximize()
+{
+    m_bMaximized = true;
+    if (QWidget* w = m_pWidget)
+        w->setWindowState(w->windowState() | Qt::WindowMaximized);
 }
 
 QWidget* GwCore::parent_content_widget() const
@@ -263,6 +297,53 @@ void GwCore::create_widget()
         });
         return;
     }
+    case GwKind::DockingContainer: {
+        // A main window of its own inside the frame: its dock areas hold the docking frames.
+        auto* main = new QMainWindow(parentWidget);
+        main->setWindowFlags(Qt::Widget);  // QMainWindow makes itself a window otherwise
+        main->setCentralWidget(new QWidget(main));
+        w = main;
+        break;
+    }
+    case GwKind::DockingFrame: {
+        auto* dock = new QDockWidget(parentWidget);
+        dock->setWidget(new QWidget(dock));
+        dock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
+        if (auto* main = m_pParent ? qobject_cast<QMainWindow*>(m_pParent->widget()) : nullptr)
+            main->addDockWidget(Qt::LeftDockWidgetArea, dock);
+        w = dock;
+        break;
+    }
+    case GwKind::Tree: {
+        auto* tree = new QTreeWidget(parentWidget);
+        tree->setHeaderHidden(true);
+        // In a docking frame the tree fills it.
+        if (auto* dock = m_pParent ? qobject_cast<QDockWidget*>(m_pParent->widget()) : nullptr)
+            dock->setWidget(tree);
+        w = tree;
+        break;
+    }
+    case GwKind::MdiArea: {
+        auto* area = new QMdiArea(parentWidget);
+        area->setBackground(QColor(0xE8, 0xEC, 0xF0));
+        // In a docking container the area is the part the docking frames leave free.
+        if (auto* main = m_pParent && m_pParent->m_eKind == GwKind::DockingContainer
+                             ? qobject_cast<QMainWindow*>(m_pParent->widget())
+                             : nullptr)
+            main->setCentralWidget(area);
+        w = area;
+        break;
+    }
+    case GwKind::MdiChild: {
+        auto* sub = new GwMdiWindow(this);
+        QMdiArea* area = nullptr;
+        for (const GwCore* p = m_pParent; p && !area; p = p->m_pParent)
+            area = qobject_cast<QMdiArea*>(p->widget());
+        if (area)
+            area->addSubWindow(sub);
+        w = sub;
+        break;
+    }
     case GwKind::Graph:
         w = GwMakeGraphWidget(this, parentWidget);
         break;
@@ -274,6 +355,9 @@ void GwCore::create_widget()
     case GwKind::None:
         return;
     }
+    // Controls placed on a tool bar join its row.
+    if (auto* bar = qobject_cast<QToolBar*>(parentWidget); bar && !is_frame())
+        bar->addWidget(w);
     m_pWidget = w;
     m_pGlue = std::make_unique<GwWidgetGlue>(this);
     w->installEventFilter(m_pGlue.get());
@@ -313,7 +397,7 @@ void GwCore::create_widget()
             if (!quiet()) user_default(list->row(item));
         });
     }
-    if (auto* tree = qobject_cast<QTreeWidget*>(w)) {
+    if (auto* tree = qobject_cast<QTreeWidget*>(w); tree && m_eKind == GwKind::MultiColumnList) {
         QObject::connect(tree, &QTreeWidget::itemClicked, glue, [this, tree, quiet](QTreeWidgetItem* item) {
             if (!quiet()) user_select(tree->indexOfTopLevelItem(item));
         });
@@ -344,6 +428,16 @@ void GwCore::create_widget()
             if (!m_pParent->m_pActiveTab)
                 m_pParent->m_pActiveTab = this;
         }
+    if (auto* dock = qobject_cast<QDockWidget*>(w))
+        QObject::connect(dock->toggleViewAction(), &QAction::toggled, glue, [this, quiet](bool on) {
+            // The frame's own close button, or the user docking it back.
+            if (quiet() || on == m_bVisible)
+                return;
+            if (on)
+                show();
+            else
+                hide();
+        });
     if (is_frame())
         w->hide();
 }
@@ -425,7 +519,7 @@ void GwCore::sync_widget_items()
                 item->setForeground(toQColor(colour));
         if (QListWidgetItem* first = list->item(m_nFirstItem))
             list->scrollToItem(first, QAbstractItemView::PositionAtTop);
-    } else if (auto* tree = qobject_cast<QTreeWidget*>(w)) {
+    } else if (auto* tree = qobject_cast<QTreeWidget*>(w); tree && m_eKind == GwKind::MultiColumnList) {
         tree->clear();
         tree->setColumnCount(m_nColumns);
         if (!m_sColumnTitles.isEmpty()) {
@@ -482,6 +576,16 @@ void GwCore::sync_widget_geometry()
         return;
     if (m_eKind == GwKind::ToolBar && m_pParent && m_pParent->is_a(GwKind::MainFrame))
         return;  // placed by the main window
+    if (auto* dock = qobject_cast<QDockWidget*>(w)) {
+        // The docking area decides the place; the width is a wish it takes.
+        if (auto* main = m_pParent ? qobject_cast<QMainWindow*>(m_pParent->widget()) : nullptr; main && m_rect.width > 0)
+            main->resizeDocks({dock}, {m_rect.width}, Qt::Horizontal);
+        return;
+    }
+    if (m_pParent && m_pParent->m_eKind == GwKind::DockingContainer && m_eKind == GwKind::MdiArea)
+        return;  // laid out by the container
+    if (m_eKind == GwKind::Tree && m_pParent && m_pParent->m_eKind == GwKind::DockingFrame)
+        return;  // fills its docking frame
     if (is_frame()) {
         w->move(m_rect.x, m_rect.y);
         if (m_rect.width > 0 && m_rect.height > 0)
@@ -846,6 +950,13 @@ bool GwWidgetGlue::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::Move:
     case QEvent::Resize:
+        if (m_pCore->m_eKind == GwKind::DockingFrame && event->type() == QEvent::Resize) {
+            // The splitter changes the width; the frame's rectangle follows it.
+            const QSize size = m_pCore->widget()->size();
+            m_pCore->m_rect.width = size.width();
+            m_pCore->m_rect.height = size.height();
+            return false;
+        }
         if (event->spontaneous() && m_pCore->is_frame()) {
             const QRect r = m_pCore->widget()->geometry();
             m_pCore->m_rect = GwRectangle{r.x(), r.y(), r.width(), r.height()};

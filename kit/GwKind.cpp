@@ -47,6 +47,11 @@ constexpr std::array kKinds{
     KindRow{GwKind::Graph, "graph", "GwGraph", GwKind::None},
     KindRow{GwKind::Plot, "plot", "GwPlot", GwKind::None},
     KindRow{GwKind::Axis, "axis", "GwAxis", GwKind::None},
+    KindRow{GwKind::DockingContainer, "dockingcontainer", "GwDockingContainer", GwKind::Container},
+    KindRow{GwKind::DockingFrame, "dockingframe", "GwDockingFrame", GwKind::Container},
+    KindRow{GwKind::Tree, "tree", "GwTree", GwKind::None},
+    KindRow{GwKind::MdiArea, "mdiarea", "GwMdiArea", GwKind::Container},
+    KindRow{GwKind::MdiChild, "mdichild", "GwMdiChild", GwKind::Frame},
 };
 
 const KindRow* rowOf(GwKind kind)

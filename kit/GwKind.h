@@ -41,6 +41,11 @@ enum class GwKind {
     Graph,
     Plot,
     Axis,
+    DockingContainer,
+    DockingFrame,
+    Tree,
+    MdiArea,
+    MdiChild,
 };
 
 // The class constants the views test against.

@@ -1,4 +1,5 @@
 #include "kit/GwTest.h"
+#include "kit/GwTree.h"
 
 #include "kit/GwClock.h"
 #include "kit/GwCore.h"
@@ -391,4 +392,22 @@ const std::vector<GwTest::PrintedPage>& GwTest::printed_pages()
 void GwTest::on_beep()
 {
     ++driver().beeps;
+}
+
+bool GwTest::activate_entry(GwTreeEntry* entry)
+{
+    if (!entry || !entry->tree() || !entry->tree()->is_sensitive())
+        return false;
+    entry->tree()->activate(entry);
+    return true;
+}
+
+bool GwTest::grab(GwCore* window, const GwString& pngPath)
+{
+    QWidget* widget = window ? window->widget() : nullptr;
+    if (!widget)
+        return false;
+    widget->ensurePolished();
+    QCoreApplication::processEvents();
+    return widget->grab().save(GwToQString(pngPath), "PNG");
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 class GwCore;
+class GwTreeEntry;
 
 class GwTest {
 public:
@@ -89,6 +90,10 @@ public:
     static bool pick_row(GwCore* list, int row, int clicks = 1, int button = GwSTATE_BUTTON1);
     // The window system's close of a window.
     static bool close(GwCore* w);
+    // Activates a tree entry as a double click would: selected, then the tree's default callbacks.
+    static bool activate_entry(GwTreeEntry* entry);
+    // Renders the window (shown or not) into a PNG file.
+    static bool grab(GwCore* window, const GwString& pngPath);
 
     // ---- time
     // Fires the object's timer callbacks once, as its next tick would; nothing when its timer

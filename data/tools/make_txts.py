@@ -16,7 +16,7 @@ ERRORS = {
     6: "The script file could not be read into the parameters.",
     7: "The default parameter set of the device family could not be loaded. Read the script all the same?",
     8: "No base profile could be loaded.",
-    11: "The device description could not be found or opened:",
+    11: "The file is not a script file of this program (its header is missing):",
     12: "The section %1 of the script file is missing or broken.",
     13: "The script file was not read:",
     14: "The value cannot be filled up to its length:",
@@ -29,7 +29,7 @@ ERRORS = {
     23: "Device description: ",
     24: "The device does not allow a parameter transfer at the moment.",
     26: "Please choose the description of the connected device.",
-    31: "The project file could not be read.",
+    31: "The dialog resource file of the device type is missing:",
     32: "No device descriptions were found.",
     33: "The profile sheet could not be printed.",
     34: "No printer is available.",
@@ -77,6 +77,7 @@ ERRORS = {
     83: "No device is connected.",
     84: "The device did not accept the command",
     85: "The teach-in did not succeed.",
+    560: "The parameters could not be read from the device; the values held before are kept.",
 }
 
 WARNINGS = {
@@ -179,8 +180,8 @@ SETUP_INFOS.update({
     62: "Left", 63: "Right", 64: "Top", 65: "Bottom", 66: "Centre", 67: "Good", 68: "Poor",
     69: "Device command", 70: "Terminal", 71: "Macro", 72: "Tools", 73: "Project member",
     74: "Project device", 76: "Function", 77: "Send", 78: "Receive", 79: "Clear", 80: "Log",
-    81: "Project saved.", 82: "Status", 83: "Connected", 84: "Function running...",
-    85: "Function finished.", 87: "Detecting", 88: "Save file as",
+    81: "Project saved.", 82: "Status", 83: "The device could not be switched into parameter mode.",
+    84: "Function running...", 85: "Function finished.", 87: "Detecting", 88: "Save file as",
     89: "Open file", 90: "Picture output", 92: "Receiving picture...",
     93: "Code properties", 94: "Reference", 95: "Tolerance", 96: "Result", 97: "Project file",
     98: "The file %1 was saved.", 99: "Calibration", 100: "Calibration finished.",

@@ -1,0 +1,80 @@
+#pragma once
+// Names, message numbers, limits and timings of the main program in one place.
+
+namespace app {
+
+// ---- files and dialogs
+inline constexpr const char* kMainResourceFile = "dxpmain.cgw";
+inline constexpr const char* kDllResourceFile = "dxpdll.cgw";
+inline constexpr const char* kMessageFile = "txts.ngw";
+inline constexpr const char* kIniFile = "dxpmain.ini";
+inline constexpr const char* kMainDialog = "AF";
+inline constexpr const char* kBitmapFolder = "bitmaps";
+inline constexpr const char* kAssistantProgram = "DXPAssistant";
+
+// ---- start-up
+// The argument vector holds this many entries, the program path included; more are ignored.
+inline constexpr int kMaxArguments = 128;
+inline constexpr const char* kVersionText = "V 5.2";
+inline constexpr const char* kSplashTextPrefix = "DXP Setup Version ";
+// The version line of the splash: its start, height and the angle it runs at.
+inline constexpr int kSplashTextX = 670;
+inline constexpr int kSplashTextY = 490;
+inline constexpr int kSplashTextAngle = 90;
+inline constexpr int kSplashTextHeight = 19;
+
+// ---- exit codes
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitNoKit = 1;
+inline constexpr int kExitNoMainWindow = 2;
+inline constexpr int kExitUnexpectedError = 3;
+
+// ---- main frame
+inline constexpr int kFirstTimerMs = 2000;    // the splash goes at the first tick
+inline constexpr int kTitleTimerMs = 1000;    // later ticks rebuild the title
+inline constexpr int kPlacementLimit = 2000;  // a stored placement at or beyond it is ignored
+inline constexpr int kDefaultTreeWidth = 200;
+inline constexpr int kWelcomeOffsetX = 30;
+inline constexpr int kWelcomeOffsetY = 70;
+inline constexpr int kConnectionSettleMs = 100;
+inline constexpr int kStatusBarMargin = 30;
+inline constexpr int kDeviceViewX = 10;
+inline constexpr int kDeviceViewY = 10;
+inline constexpr int kRecentEntries = 10;
+
+// ---- answers of the kit's boxes and dialogs
+inline constexpr int kAnswerOk = 6;
+inline constexpr int kAnswerYes = 10;
+inline constexpr int kAnswerCancel = 15;
+inline constexpr int kAnswerNo = 17;
+inline constexpr int kButtonsYesNo = 0x4200;
+inline constexpr int kButtonsYesNoCancel = 0x14200;
+
+// ---- message numbers (section "Errors", "Warnings", "SetupInfos")
+inline constexpr unsigned kErrFileNotWritten = 4;
+inline constexpr unsigned kErrFileMissing = 5;
+inline constexpr unsigned kErrDefaultsUnreadable = 6;
+inline constexpr unsigned kErrNoScriptHeader = 11;
+inline constexpr unsigned kErrNoDialogFile = 31;
+inline constexpr unsigned kErrNoDeviceDescriptions = 32;
+inline constexpr unsigned kErrScriptTypeTitle = 41;
+inline constexpr unsigned kErrCannotOpen = 74;
+inline constexpr unsigned kWarnFactoryDefaults = 12;
+inline constexpr unsigned kWarnLoadingDevice = 16;
+inline constexpr unsigned kWarnScriptLoaded = 19;
+inline constexpr unsigned kWarnNoTargetSection = 20;
+inline constexpr unsigned kWarnOtherDevice1 = 21;
+inline constexpr unsigned kWarnOtherDevice2 = 22;
+inline constexpr unsigned kWarnOtherDevice3 = 23;
+inline constexpr unsigned kWarnNoType1 = 24;
+inline constexpr unsigned kWarnNoType2 = 25;
+inline constexpr unsigned kWarnSaveQuestion1 = 51;
+inline constexpr unsigned kWarnSaveQuestion2 = 52;
+inline constexpr unsigned kWarnAssistantLoading = 67;
+inline constexpr unsigned kWarnAssistantFailed = 68;
+inline constexpr unsigned kWarnUnknownType = 87;
+inline constexpr unsigned kInfoNoParameterMode = 83;
+// Messages of the main program that no other number covers (shown on stderr and in a box).
+inline constexpr unsigned kMsgUploadFailed = 560;
+
+}  // namespace app

@@ -1,0 +1,555 @@
+#include "app/ApplFrameMgr.h"
+
+#include "app/AppConstants.h"
+#include "app/CDeviceDoc.h"
+#include "app/CSplash.h"
+#include "core/DXPApplication.h"
+#include "core/ErrorHandler.h"
+#include "core/EwRepository.h"
+#include "core/InitMgr.h"
+#include "core/ProfileReader.h"
+#include "core/StaticRepo.h"
+#include "devicelink/CDevRepoIf.h"
+#include "devicelink/CRS232Connection.h"
+#include "devicelink/CTCPIPConnection.h"
+#include "kit/GwClock.h"
+#include "kit/GwMessageBox.h"
+#include "kit/GwQt.h"
+#include "kit/GwRcMgr.h"
+#include "kit/GwTree.h"
+#include "pages/CDlgHandler.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace {
+
+// The families of the device-type list: the first groups are sorted together, the rest follow
+// unsorted in this order.
+constexpr const char* kSortedFamilies[] = {"MPT*", "DXP*", "DXQ*"};
+constexpr const char* kAppendedFamilies[] = {"KWR*", "WQE*", "JNB*", "Velmo*"};
+constexpr int kSortingSorted = 2;
+constexpr int kSortingNone = 0;
+
+bool placementUsable(const GwRectangle& r)
+{
+    return r.x > 0 && r.y > 0 && r.x < app::kPlacementLimit && r.y < app::kPlacementLimit &&
+           r.width < app::kPlacementLimit && r.height < app::kPlacementLimit;
+}
+
+}  // namespace
+
+int RunDialog(GwCore* window)
+{
+    return window ? window->go() : 0;
+}
+
+ApplFrameMgr::ApplFrameMgr(const char* dialogName, const char* resourceFile, const GwFuncDesc* table)
+    : GwView(dialogName, resourceFile, table, nullptr, nullptr)
+{
+    m_pcoDocument = std::make_unique<CDeviceDoc>(this, nullptr);
+}
+
+ApplFrameMgr::~ApplFrameMgr()
+{
+    ReleaseConnection();
+    m_pcoDocument.reset();
+}
+
+// ---------------------------------------------------------------------------------------------
+// start-up
+
+int ApplFrameMgr::OnShow(GwCore* w, GwEvent* e, const GwUD& ud)
+{
+    (void)w;
+    (void)e;
+    (void)ud;
+    GwCallbackGuard guard;
+    if (!guard.entered() || m_bStarted)
+        return 1;
+    m_bStarted = true;
+    PlaceWindow();
+    if (GwCore* label = child("VERSION_LABEL"))
+        label->start_timer(app::kFirstTimerMs);
+    CreateDockingTree();
+    CheckUnitAndLanguage();
+    FillDeviceTypeList();
+    CreateRecentFileItems();
+    RunWelcomeDialog();
+    CreateConnection();
+    if (gb_InitMgr->ReadReg("ShowObserver", 0) != 0)
+        OpenCommunicationMonitor();
+    LoadInitialContents();
+    OfferAssistant();
+    Layout();
+    return 1;
+}
+
+void ApplFrameMgr::PlaceWindow()
+{
+    const GwRectangle stored = gb_InitMgr->AppFrmRect();
+    if (!placementUsable(stored))
+        return;
+    window()->move(stored.x, stored.y);
+    if (GwCore* main = child("main_cont"))
+        main->set_rectangle({0, 0, stored.width, stored.height});
+}
+
+void ApplFrameMgr::CheckUnitAndLanguage()
+{
+    if (GwCore* unit = child(gb_InitMgr->get_unit().c_str()))
+        unit->set_value(1);
+    if (GwCore* language = child(gb_InitMgr->get_language().c_str()))
+        language->set_value(1);
+}
+
+void ApplFrameMgr::RunWelcomeDialog()
+{
+    if (!gb_InitMgr->WelcomeScreen())
+        return;
+    GwCore* welcome = gw_def_mgr()->load("Welcome Dialog", window());
+    if (!welcome)
+        return;
+    int x = 0;
+    int y = 0;
+    window()->position(&x, &y);
+    welcome->move(x + app::kWelcomeOffsetX, y + app::kWelcomeOffsetY);
+    RunDialog(welcome);
+    if (GwCore* never = welcome->child("ID_NOWELCOME"); never && never->value() == 1)
+        gb_InitMgr->SetWelcomeScreen(false);
+    gw_def_mgr()->free("Welcome Dialog");
+}
+
+void ApplFrameMgr::LoadInitialContents()
+{
+    // A script named on the command line takes precedence over the immediate connect.
+    if (!m_sScriptFile.isEmpty()) {
+        m_pcoDocument->OpenStartupScript(m_sScriptFile);
+        return;
+    }
+    if (gb_InitMgr->ImmediateConnected()) {
+        if (m_pcoDocument->IdentifyConnectedDevice())
+            m_pcoDocument->Upload();
+        else
+            m_pcoDocument->SetDeviceType(gb_InitMgr->LastDeviceType());
+        Refresh();
+        return;
+    }
+    Refresh();
+}
+
+void ApplFrameMgr::OfferAssistant()
+{
+    // The assistant is offered only when its program lies beside ours.
+    const QString folder = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
+    const bool present = !folder.isEmpty() && QFileInfo(folder + "/" + app::kAssistantProgram).isReadable();
+    ShowChild("TB_ASSISTANT", present);
+    ShowChild("START_ASSISTANT", present);
+}
+
+// ---------------------------------------------------------------------------------------------
+// frame events
+
+int ApplFrameMgr::OnTimer(GwCore* w, GwEvent* e, const GwUD& ud)
+{
+    (void)e;
+    (void)ud;
+    w->stop_timer();
+    if (g_pcoSplash) {
+        g_pcoSplash->Destroy();
+        delete g_pcoSplash;
+        g_pcoSplash = nullptr;
+    } else {
+        UpdateTitle();
+    }
+    w->start_timer(app::kTitleTimerMs);
+    return 1;
+}
+
+int ApplFrameMgr::OnMove(GwCore* w, GwEvent* e, const GwUD& ud)
+{
+    (void)w;
+    (void)e;
+    (void)ud;
+    return 1;
+}
+
+int ApplFrameMgr::OnResize(GwCore* w, GwEvent* e, const GwUD& ud)
+{
+    (void)w;
+    (void)e;
+    (void)ud;
+    Layout();
+    return 0;
+}
+
+void ApplFrameMgr::Layout()
+{
+    GwCore* main = child("main_cont");
+    GwCore* status = child("ID_STATUS_BAR");
+    if (!main || !status)
+        return;
+    // The client container fills the window's client area; the kit does not stretch it.
+    if (QWidget* client = window()->content_widget(); client && client->width() > 0)
+        main->set_rectangle({0, 0, client->width(), client->height()});
+    int width = 0;
+    int height = 0;
+    main->dimension(&width, &height);
+    int statusWidth = 0;
+    int statusHeight = 0;
+    status->dimension(&statusWidth, &statusHeight);
+    status->set_rectangle({-1, height - statusHeight, width, statusHeight});
+    if (GwCore* docking = child("DockingContainer")) {
+        int x = 0;
+        int y = 0;
+        docking->position(&x, &y);
+        docking->set_rectangle({x, y, width - 2, height - statusHeight - app::kStatusBarMargin});
+    }
+}
+
+int ApplFrameMgr::OnClose(GwCore* w, GwEvent* e, const GwUD& ud)
+{
+    (void)w;
+    (void)e;
+    (void)ud;
+    return CloseFrame(true) ? 1 : 0;
+}
+
+void ApplFrameMgr::CloseWithoutQuestions()
+{
+    if (m_pcoDocument->GetRepository() && m_pcoDocument->GetRepository()->HasChanged())
+        std::fprintf(stderr, "dxpmain: closing on request; unsaved parameter changes are dropped\n");
+    m_pcoDocument->DropEdits();
+    GwView::_CBactive = false;  // a signal ends whatever action was waiting
+    CloseFrame(false);
+}
+
+bool ApplFrameMgr::CloseFrame(bool ask)
+{
+    GwCallbackGuard guard;
+    if (!guard.entered())
+        return false;
+    if (ask && !m_pcoDocument->CanClose())
+        return false;
+    if (!ask)
+        m_pcoDocument->CanClose();
+    if (m_pcoConnection)
+        m_pcoConnection->Enable(false);
+    StorePlacement();
+    window()->hide();
+    ReleaseConnection();
+    return true;
+}
+
+void ApplFrameMgr::StorePlacement()
+{
+    int x = 0;
+    int y = 0;
+    window()->position(&x, &y);
+    int width = 0;
+    int height = 0;
+    if (GwCore* main = child("main_cont"))
+        main->dimension(&width, &height);
+    gb_InitMgr->SetAppFrmRect({x, y, width, height});
+    if (m_pcoDockingFrame) {
+        int treeWidth = 0;
+        int treeHeight = 0;
+        m_pcoDockingFrame->dimension(&treeWidth, &treeHeight);
+        gb_InitMgr->SetDockTreeWidth(treeWidth);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// actions
+
+int ApplFrameMgr::OnSelectScanner(GwCore* w, GwEvent* e, const GwUD& ud)
+{
+    (void)e;
+    (void)ud;
+    GwCallbackGuard guard;
+    if (!guard.entered())
+        return 1;
+    m_pcoDocument->SelectScanner(w);
+    Refresh();
+    return 1;
+}
+
+int ApplFrameMgr::OnNewFile(GwCore* w, GwEvent* e, const GwUD& ud)
+{
+    (void)w;
+    (void)e;
+    (void)ud;
+    GwCallbackGuard guard;
+    if (guard.entered())
+        m_pcoDocument->NewFile();
+    return 1;
+}
+
+int ApplFrameMgr::OnCloseFile(GwCore* w, GwEvent* e, const GwUD& ud)
+{
+    (void)w;
+    (void)e;
+    (void)ud;
+    GwCallbackGuard guard;
+    if (guard.entered())
+        m_pcoDocument->CloseFile();
+    return 1;
+}
+
+int ApplFrameMgr::OnUpLoad(GwCore* w, GwEvent* e, const GwUD& ud)
+{
+    (void)w;
+    (void)e;
+    (void)ud;
+    GwCallbackGuard guard;
+    if (guard.entered())
+        m_pcoDocument->Upload();
+    return 1;
+}
+
+int ApplFrameMgr::OnFactoryDefaults(GwCore* w, GwEvent* e, const GwUD& ud)
+{
+    (void)w;
+    (void)e;
+    (void)ud;
+    GwCallbackGuard guard;
+    if (guard.entered())
+        m_pcoDocument->FactoryDefaults(false, true);
+    return 1;
+}
+
+int ApplFrameMgr::OnChangeConnectionState(GwCore* w, GwEvent* e, const GwUD& ud)
+{
+    (void)w;
+    (void)e;
+    (void)ud;
+    Refresh();
+    return 1;
+}
+
+int ApplFrameMgr::OnViewDeviceTree(GwCore* w, GwEvent* e, const GwUD& ud)
+{
+    (void)e;
+    (void)ud;
+    if (!m_pcoDockingFrame)
+        return 1;
+    GwCore* item = child("VIEW_DEVICE_TREE");
+    if (w && w == item) {
+        if (item->value() != 0)
+            m_pcoDockingFrame->show();
+        else
+            m_pcoDockingFrame->hide();
+    } else if (item) {
+        item->set_value(m_pcoDockingFrame->is_visible() ? 1 : 0);
+    }
+    return 1;
+}
+
+int ApplFrameMgr::OnTreeShowDialog(GwCore* w, GwEvent* e, const GwUD& ud)
+{
+    (void)w;
+    (void)e;
+    (void)ud;
+    GwTreeEntry* entry = m_pcoTree ? m_pcoTree->selected_entry() : nullptr;
+    if (!entry || entry->text_colour() == "grey")
+        return 1;
+    if (CDlgHandler* root = m_pcoDocument->GetPageRoot(); root && !entry->user_data().text().isEmpty())
+        root->ShowDialog(entry->user_data().text());
+    return 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// connection and monitor
+
+void ApplFrameMgr::CreateConnection()
+{
+    GwWaitObject wait;
+    ReleaseConnection();
+    const GwString kind = gb_StaticRepo ? gb_StaticRepo->value("INTERFACESELECTION", true) : GwString();
+    CDevConnection* connection = nullptr;
+    if (kind == "SERIAL")
+        connection = new CRS232Connection(window(), &CDevRepoIf::ReceivedError_CB, &DXPApplication::DispatchReceive_CB,
+                                          &DXPApplication::DispatchSend_CB);
+    else
+        connection = new CTCPIPConnection(window(), &CDevRepoIf::ReceivedError_CB, &DXPApplication::DispatchReceive_CB,
+                                          &DXPApplication::DispatchSend_CB);
+    m_pcoConnection.reset(connection);
+    m_pcoConnection->Enable(true);
+    m_pcoDocument->SetConnection(connection);
+    // The pause lets the link settle; it pumps events, so the window stays alive meanwhile.
+    GwWaitFor([] { return false; }, app::kConnectionSettleMs);
+}
+
+void ApplFrameMgr::ReleaseConnection()
+{
+    if (!m_pcoConnection)
+        return;
+    if (m_pcoDocument)
+        m_pcoDocument->ReleaseConnection();
+    m_pcoConnection.reset();
+}
+
+void ApplFrameMgr::OpenCommunicationMonitor()
+{
+    // The monitor window comes with its own work; until then there is nothing to open.
+}
+
+void ApplFrameMgr::HideCommunicationMonitor()
+{
+}
+
+// ---------------------------------------------------------------------------------------------
+// what the window shows
+
+void ApplFrameMgr::Refresh()
+{
+    UpdateTitle();
+    UpdateMenus();
+    UpdateStatusBar();
+    if (!m_pcoDocument || !m_pcoDocument->GetPageRoot())
+        if (GwCore* list = child("SCANNER_TYPE"))
+            list->deselect_all();
+}
+
+void ApplFrameMgr::CreateDockingTree()
+{
+    GwCore* prototype = gw_def_mgr()->load("DockingFrames");
+    GwCore* placeholder = child("DockingContainer");
+    if (!placeholder || !placeholder->parent())
+        return;
+    auto* container = new GwCore(GwKind::DockingContainer, placeholder->id(), placeholder->parent());
+    container->set_rectangle(placeholder->rectangle());
+    CopyChildrenAndResources(placeholder, container);
+    delete placeholder;
+    container->show();  // made after its parent was shown
+
+    GwCore* treeProto = prototype ? prototype->child("ID_TREE") : nullptr;
+    GwRectangle rect = treeProto ? treeProto->rectangle() : GwRectangle{0, 0, app::kDefaultTreeWidth, 0};
+    rect.width = gb_InitMgr->ReadReg("DockTreeWidth", app::kDefaultTreeWidth);
+    m_pcoDockingFrame = new GwCore(GwKind::DockingFrame, "DockedTree", container);
+    m_pcoDockingFrame->set_rectangle(rect);
+    m_pcoDockingFrame->show();
+    m_pcoTree = new GwTree("TREE_CONTROL", m_pcoDockingFrame);
+    m_pcoTree->set_rectangle({1, 1, rect.width - 2, rect.height - 2});
+    m_pcoTree->add_callback(GwCB_DEFAULT, GwString("ApplFrameMgr::TreeShowDialog_CB"));
+    m_pcoDockingFrame->add_callback(GwCB_HIDE, GwString("ApplFrameMgr::ViewDeviceTree_CB"));
+    m_pcoDockingFrame->add_callback(GwCB_SHOW, GwString("ApplFrameMgr::ViewDeviceTree_CB"));
+    if (treeProto)
+        m_pcoTree->set_background(treeProto->background());
+    if (prototype)
+        gw_def_mgr()->free("DockingFrames");
+}
+
+void ApplFrameMgr::CopyChildrenAndResources(GwCore* source, GwCore* target)
+{
+    for (int i = 0; i < source->child_count(); ++i)
+        gw_def_mgr()->copy(source->nth_child(i), target);
+    for (const GwString& name : source->resource_names())
+        target->set_resource(name, source->resource(name));
+}
+
+int ApplFrameMgr::FillDeviceTypeList()
+{
+    GwCore* list = child("SCANNER_TYPE");
+    if (!list)
+        return 0;
+    list->delete_all_items();
+    list->set_sorting(kSortingSorted);
+    int added = 0;
+    for (const char* pattern : kSortedFamilies)
+        added += AddDeviceTypes(list, pattern);
+    list->set_sorting(kSortingNone);
+    for (const char* pattern : kAppendedFamilies)
+        added += AddDeviceTypes(list, pattern);
+    if (added == 0)
+        ErrorHandler::show_error(ErrorHandler::error_msg(app::kErrNoDeviceDescriptions));
+    return added;
+}
+
+int ApplFrameMgr::AddDeviceTypes(GwCore* list, const GwString& pattern)
+{
+    const QDir folder(GwToQString(gb_InitMgr->data_dir()) + "/DevDescr");
+    // Patterns match without regard to case; only folders count, plain files are skipped.
+    const QStringList families =
+        folder.entryList({GwToQString(pattern)}, QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    int added = 0;
+    for (const QString& family : families) {
+        const GwString profile = gb_InitMgr->device_description_file(GwFromQString(family), GwFromQString(family + ".prf"));
+        if (profile.isEmpty() || !QFileInfo(GwToQString(profile)).isFile())
+            continue;
+        added += ProfileReader().AddDerivatesToListBox(profile, list);
+    }
+    return added;
+}
+
+void ApplFrameMgr::CreateRecentFileItems()
+{
+    GwCore* menu = child("FILEMENU");
+    if (!menu)
+        return;
+    (new GwCore(GwKind::Separator, "ignore", menu))->show();
+    for (int i = 0; i < app::kRecentEntries; ++i) {
+        auto* item = new GwCore(GwKind::Item, "FILE" + GwString::number(i), menu);
+        item->add_callback(GwCB_ACTIVATE, GwString("ApplFrameMgr::ReadFromFile_CB"));
+        item->hide();
+    }
+    UpdateFileMenu(GwString());
+}
+
+void ApplFrameMgr::UpdateFileMenu(const GwString& newFile)
+{
+    if (!newFile.isEmpty())
+        gb_InitMgr->select_file(newFile);
+    GwCore* menu = child("FILEMENU");
+    if (!menu)
+        return;
+    for (int i = 0; i < app::kRecentEntries; ++i) {
+        GwCore* item = menu->child("FILE" + GwString::number(i));
+        if (!item)
+            continue;
+        const GwString entry = gb_InitMgr->get_filename(i);
+        if (entry.isEmpty()) {
+            item->hide();
+            continue;
+        }
+        item->set_text("&" + GwString::number(i + 1) + " " + entry);
+        item->show();
+    }
+}
+
+void ApplFrameMgr::UpdateTitle()
+{
+    GwCore* frame = window();
+    if (!frame)
+        return;
+    const GwString title = frame->title();
+    const int mark = title.find(GwString("- ["));
+    GwString head = mark > 0 ? title.left(mark) : GwString();
+    const EwRepository* repository = m_pcoDocument->GetRepository();
+    const bool changed = repository && repository->HasChanged();
+    frame->set_title(head + "- [" + m_pcoDocument->GetFileTitle() + (changed ? "*] " : "] "));
+}
+
+void ApplFrameMgr::UpdateStatusBar()
+{
+    CDevRepoIf* device = m_pcoDocument->GetInterface();
+    if (GwCore* state = child("ID_COM_STATE"))
+        state->set_text(device ? device->GetConnectionParam() : GwString());
+    GwString identity;
+    if (device && device->ConnectionState() != 0)
+        identity = CDevRepoIf::GetConnectedDeviceName();
+    if (EwRepository* opData = m_pcoDocument->GetOperatingDataRepository()) {
+        const GwString type = opData->value("IDt", false);
+        if (!type.isEmpty())
+            identity = type;
+    }
+    if (identity.isEmpty() || identity.contains("___"))
+        identity = CDevRepoIf::GetConnectedDeviceName();
+    if (device && !identity.isEmpty() && !device->ConnectedSWVersion().isEmpty())
+        identity += " " + device->ConnectedSWVersion();
+    if (GwCore* version = child("VERSION_LABEL"))
+        version->set_text(identity);
+}

@@ -1,0 +1,97 @@
+#pragma once
+// ApplFrameMgr: the view of the main window "AF". It owns the document, the device connection, the
+// communication monitor, the macro player and the docked page tree, and receives every event of
+// the main window: its start-up sequence runs at the first show, its timer removes the splash and
+// then keeps the title up to date, its close asks the document and stores the placement.
+
+#include "devicelink/CDevConnection.h"
+#include "views/GwView.h"
+
+#include <memory>
+
+class CCtrlMonitor;
+class CDeviceDoc;
+class CMacroPlayer;
+class GwTree;
+
+class ApplFrameMgr : public GwView {
+public:
+    ApplFrameMgr(const char* dialogName, const char* resourceFile, const GwFuncDesc* table);
+    ~ApplFrameMgr() override;
+
+    void SetScriptFile(const GwString& name) { m_sScriptFile = name; }
+    const GwString& ScriptFile() const { return m_sScriptFile; }
+
+    // ---- frame events
+    int OnShow(GwCore* w, GwEvent* e, const GwUD& ud) override;
+    int OnTimer(GwCore* w, GwEvent* e, const GwUD& ud);
+    int OnMove(GwCore* w, GwEvent* e, const GwUD& ud);
+    int OnResize(GwCore* w, GwEvent* e, const GwUD& ud);
+    int OnClose(GwCore* w, GwEvent* e, const GwUD& ud);
+
+    // ---- actions of the menus and tool bar that exist so far
+    int OnSelectScanner(GwCore* w, GwEvent* e, const GwUD& ud);
+    int OnNewFile(GwCore* w, GwEvent* e, const GwUD& ud);
+    int OnCloseFile(GwCore* w, GwEvent* e, const GwUD& ud);
+    int OnUpLoad(GwCore* w, GwEvent* e, const GwUD& ud);
+    int OnFactoryDefaults(GwCore* w, GwEvent* e, const GwUD& ud);
+    int OnChangeConnectionState(GwCore* w, GwEvent* e, const GwUD& ud);
+    int OnViewDeviceTree(GwCore* w, GwEvent* e, const GwUD& ud);
+    int OnTreeShowDialog(GwCore* w, GwEvent* e, const GwUD& ud);
+
+    // Closing on a termination signal: like the window's close, without questions (unsaved edits
+    // are dropped); the placement is stored and the loop ends.
+    void CloseWithoutQuestions();
+
+    // ---- connection and monitor
+    void CreateConnection();
+    void OpenCommunicationMonitor();
+    void HideCommunicationMonitor();
+
+    // ---- what the window shows
+    void Refresh();
+    void CreateDockingTree();
+    void CopyChildrenAndResources(GwCore* source, GwCore* target);
+    int FillDeviceTypeList();
+    int AddDeviceTypes(GwCore* list, const GwString& pattern);
+    void CreateRecentFileItems();
+    void UpdateFileMenu(const GwString& newFile);
+    void UpdateTitle();
+    void UpdateStatusBar();
+    void UpdateMenus() {}
+    // First forms: the device-specific items come with the window-chrome work.
+    void UpdateDeviceToolbar() {}
+    void AddDeviceSpecificItems() {}
+
+    // ---- accessors
+    CDeviceDoc* Document() const { return m_pcoDocument.get(); }
+    CDevConnection* Connection() const { return m_pcoConnection.get(); }
+    GwTree* Tree() const { return m_pcoTree; }
+    GwCore* DockingFrame() const { return m_pcoDockingFrame; }
+    GwCore* window() const { return dialog(); }
+
+private:
+    void PlaceWindow();
+    // Status bar at the bottom of the client container, the docking container above it.
+    void Layout();
+    // The common part of the window's close and the close on a signal.
+    bool CloseFrame(bool ask);
+    void CheckUnitAndLanguage();
+    void RunWelcomeDialog();
+    void LoadInitialContents();
+    void OfferAssistant();
+    void StorePlacement();
+    void ReleaseConnection();
+
+    bool m_bStarted = false;                   // the start-up sequence runs at the first show only
+    CCtrlMonitor* m_pcoCtrlMonitor = nullptr;  // comes with the monitor window
+    GwString m_sScriptFile;
+    CDevConnectionPtr m_pcoConnection;
+    std::unique_ptr<CDeviceDoc> m_pcoDocument;
+    CMacroPlayer* m_pcoMacroPlayer = nullptr;  // comes with the macro player
+    GwCore* m_pcoDockingFrame = nullptr;       // in the window's object tree, which deletes it
+    GwTree* m_pcoTree = nullptr;               // in the docking frame
+};
+
+// Runs a loaded dialog modally; its result, 0 for no window.
+int RunDialog(GwCore* window);

@@ -1,0 +1,108 @@
+#pragma once
+// CDeviceDoc: the main program's document. It ties the current device type, its device interface,
+// the connection, the parameter repositories, the script-file and report managers, the page root
+// with its pages and the open project together. The frame creates one and routes its actions here.
+//
+// Repositories, managers and pages exist only while a known device type is set; the device
+// interface always exists (for no device type it is the one for unrecognised devices). The
+// repository's changed flag is the document's modified state.
+
+#include "kit/GwString.h"
+
+#include <memory>
+
+class ApplFrameMgr;
+class CDevConnection;
+class CDevRepoIf;
+class CDlgHandler;
+class CProject;
+class EwCtrlVw;
+class EwExtraCommands;
+class EwRepository;
+class FileRepositoryInterface;
+class GwCore;
+class GwTreeEntry;
+class ScriptPrintMgr;
+
+class CDeviceDoc {
+public:
+    CDeviceDoc(ApplFrameMgr* frame, EwRepository* repository);
+    ~CDeviceDoc();
+    CDeviceDoc(const CDeviceDoc&) = delete;
+    CDeviceDoc& operator=(const CDeviceDoc&) = delete;
+
+    // ---- interface and accessors
+    void SetInterface(const GwString& deviceName);
+    CDevRepoIf* GetInterface() const { return m_pcoDevIf; }
+    EwRepository* GetRepository() const { return m_pcoRepository; }
+    EwRepository* GetOperatingDataRepository() const { return m_pcoOpDataRepo; }
+    CDlgHandler* GetPageRoot() const { return m_pcoPageRoot; }
+    CProject* GetProject() const { return m_pcoProject; }
+    EwExtraCommands* GetExtraCommands() const;
+    GwTreeEntry* GetDeviceEntry() const { return m_pcoDeviceEntry; }
+    CDevConnection* GetConnection() const { return m_pcoConnection; }
+    bool GetCANThrough() const { return m_bCANThrough; }
+    bool ReadViews();
+    bool StoreActiveView();
+    void SetCurrentCtrlVw(EwCtrlVw* ctrlVw) { m_pcoCurrentCtrlVw = ctrlVw; }
+    GwString GetFileTitle() const;
+
+    // ---- device type
+    bool SetDeviceType(const GwString& deviceName);
+    void SelectScanner(GwCore* list);
+    bool IdentifyConnectedDevice();
+    bool UpdateDeviceTypeLabel();
+    void RebuildViews();
+    void ClearDevice();
+    bool CheckDeviceFiles();
+    void CreateRepositories();
+    void CreateOperatingDataRepository(const GwString& familyName);
+    void CreatePages();
+    bool FactoryDefaults(bool quiet, bool storeFirst);
+
+    // ---- connection and transfers (first forms)
+    void SetConnection(CDevConnection* connection);
+    // Forgets the connection before its owner deletes it.
+    void ReleaseConnection();
+    bool ChangeCom();
+    bool Upload();
+    bool UploadOperatingData();
+
+    // ---- script files
+    // 1 when the file starts with the script header and names a device type (out: its device
+    // name); 0 otherwise, with the message shown here.
+    int ReadScriptHeader(const GwString& fileName, GwString& deviceType);
+    bool CheckScriptDeviceType(const GwString& deviceType);
+    void OpenStartupScript(const GwString& fileName);
+    int QuerySave(bool silent);
+    bool CloseFile();
+    bool CanClose();
+    int NewFile();
+    // Closing on a termination signal: the edits are dropped (the caller notes it).
+    void DropEdits();
+
+private:
+    GwCore* FrameWindow() const;
+    GwCore* ChildOfFrame(const char* name) const;
+    GwString DeviceFile(const GwString& name) const;
+    void ShowInfo(const GwString& text);
+    void HideInfo();
+
+    ApplFrameMgr* m_pcoFrame;
+    FileRepositoryInterface* m_pcoFileIf = nullptr;  // comes with the script files
+    ScriptPrintMgr* m_pcoPrintMgr = nullptr;         // comes with the reports
+    CDlgHandler* m_pcoPageRoot = nullptr;
+    EwRepository* m_pcoRepository = nullptr;
+    EwRepository* m_pcoOpDataRepo = nullptr;
+    bool m_bCANThrough = false;
+    CDevRepoIf* m_pcoDevIf = nullptr;
+    CProject* m_pcoProject = nullptr;  // comes with the projects
+    EwCtrlVw* m_pcoCurrentCtrlVw = nullptr;
+    CDevConnection* m_pcoConnection = nullptr;
+    GwTreeEntry* m_pcoDeviceEntry = nullptr;
+    // The device view: the MDI child the page root is installed on.
+    GwCore* m_pcoDeviceView = nullptr;
+};
+
+// True when the file exists; otherwise the error text, when there is one, is shown.
+bool FileExists(const GwString& path, const GwString& errorText);

@@ -1,0 +1,277 @@
+#include "app/CallbackTables.h"
+
+#include "app/ApplFrameMgr.h"
+#include "kit/GwCore.h"
+#include "kit/GwRcMgr.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+std::vector<GwString>& pendingNames()
+{
+    static std::vector<GwString> names;
+    return names;
+}
+
+}  // namespace
+
+int SharedShow_CB(GwCore* w, GwEvent* e, const GwUD& ud)
+{
+    GwView* view = GwView::GET_VIEW_FROM(w);
+    return view ? view->OnShow(w, e, ud) : 1;
+}
+
+int SharedQuit_CB(GwCore* w, GwEvent* e, const GwUD& ud)
+{
+    GwView* view = GwView::GET_VIEW_FROM(w);
+    return view ? view->OnQuit(w, e, ud) : 1;
+}
+
+int PendingCallback(GwCore* w, GwEvent* e, const GwUD& ud)
+{
+    (void)ud;
+    if (!w || !e)
+        return 1;
+    // The widget knows by which name the callback was bound.
+    for (const GwCallback& cb : w->callbacks(e->reason())) {
+        if (cb.func != &PendingCallback || cb.name.isEmpty())
+            continue;
+        std::vector<GwString>& names = pendingNames();
+        if (std::find(names.begin(), names.end(), cb.name) == names.end()) {
+            names.push_back(cb.name);
+            std::fprintf(stderr, "dxpmain: %s is not available yet\n", cb.name.str().c_str());
+        }
+    }
+    return 1;
+}
+
+const std::vector<GwString>& PendingCallbackNames()
+{
+    return pendingNames();
+}
+
+// clang-format off
+GwFuncDesc g_MainFuncDesc[] = {
+    {"ApplFrameMgr::Move_CB", ViewTrampoline<ApplFrameMgr, &ApplFrameMgr::OnMove>},
+    {"ApplFrameMgr::Resize_CB", ViewTrampoline<ApplFrameMgr, &ApplFrameMgr::OnResize>},
+    {"ApplFrameMgr::Close_CB", ViewTrampoline<ApplFrameMgr, &ApplFrameMgr::OnClose>},
+    {"ApplFrameMgr::Timer_CB", ViewTrampoline<ApplFrameMgr, &ApplFrameMgr::OnTimer>},
+    {"ApplFrameMgr::Show_CB", SharedShow_CB},
+    {"ApplFrameMgr::SelectScanner_CB", ViewTrampoline<ApplFrameMgr, &ApplFrameMgr::OnSelectScanner>},
+    {"ApplFrameMgr::OperatingData_CB", PendingCallback},
+    {"ApplFrameMgr::NewFile_CB", ViewTrampoline<ApplFrameMgr, &ApplFrameMgr::OnNewFile>},
+    {"ApplFrameMgr::ReadFromFile_CB", PendingCallback},
+    {"ApplFrameMgr::CloseFile_CB", ViewTrampoline<ApplFrameMgr, &ApplFrameMgr::OnCloseFile>},
+    {"ApplFrameMgr::WriteToFile_CB", PendingCallback},
+    {"ApplFrameMgr::SaveAsFile_CB", PendingCallback},
+    {"ApplFrameMgr::DownLoad_CB", PendingCallback},
+    {"ApplFrameMgr::UpLoad_CB", ViewTrampoline<ApplFrameMgr, &ApplFrameMgr::OnUpLoad>},
+    {"ApplFrameMgr::PrintSclFile_CB", PendingCallback},
+    {"ApplFrameMgr::ExportRtf_CB", PendingCallback},
+    {"ApplFrameMgr::FactoryDefaults_CB", ViewTrampoline<ApplFrameMgr, &ApplFrameMgr::OnFactoryDefaults>},
+    {"ApplFrameMgr::Terminal_CB", PendingCallback},
+    {"ApplFrameMgr::ChangeMode_CB", PendingCallback},
+    {"ApplFrameMgr::Metric_CB", PendingCallback},
+    {"ApplFrameMgr::Inch_CB", PendingCallback},
+    {"ApplFrameMgr::ChangeLanguage_CB", PendingCallback},
+    {"ApplFrameMgr::ChangeCom_CB", PendingCallback},
+    {"ApplFrameMgr::AutoBaudDetect_CB", PendingCallback},
+    {"ApplFrameMgr::NetworkDetect_CB", PendingCallback},
+    {"ApplFrameMgr::Print_CB", PendingCallback},
+    {"ApplFrameMgr::Configure_CB", PendingCallback},
+    {"ApplFrameMgr::StartAssistant_CB", PendingCallback},
+    {"ApplFrameMgr::StartTool_CB", PendingCallback},
+    {"ApplFrameMgr::DeviceFunctions_CB", PendingCallback},
+    {"ApplFrameMgr::ChangeConnectionState_CB", ViewTrampoline<ApplFrameMgr, &ApplFrameMgr::OnChangeConnectionState>},
+    {"ApplFrameMgr::About_CB", PendingCallback},
+    {"ApplFrameMgr::NewProject_CB", PendingCallback},
+    {"ApplFrameMgr::OpenProject_CB", PendingCallback},
+    {"ApplFrameMgr::CloseProject_CB", PendingCallback},
+    {"ApplFrameMgr::SaveProject_CB", PendingCallback},
+    {"ApplFrameMgr::SaveAsProject_CB", PendingCallback},
+    {"ApplFrameMgr::SettingsProject_CB", PendingCallback},
+    {"ApplFrameMgr::DetectProject_CB", PendingCallback},
+    {"ApplFrameMgr::DownloadProject_CB", PendingCallback},
+    {"ApplFrameMgr::UploadProject_CB", PendingCallback},
+    {"ApplFrameMgr::StoreEntireProject_CB", PendingCallback},
+    {"ApplFrameMgr::StoreSelectedProject_CB", PendingCallback},
+    {"ApplFrameMgr::SetDefaultValue_CB", PendingCallback},
+    {"ApplFrameMgr::DownloadOneParameter_CB", PendingCallback},
+    {"ApplFrameMgr::UploadOneParameter_CB", PendingCallback},
+    {"ApplFrameMgr::DownloadView_CB", PendingCallback},
+    {"ApplFrameMgr::UploadView_CB", PendingCallback},
+    {"ApplFrameMgr::ExtendedOptions_CB", PendingCallback},
+    {"ApplFrameMgr::CtrlMonitor_CB", PendingCallback},
+    {"ApplFrameMgr::ViewDeviceTree_CB", ViewTrampoline<ApplFrameMgr, &ApplFrameMgr::OnViewDeviceTree>},
+    {"ApplFrameMgr::BackgroundAnalysis_CB", PendingCallback},
+    {"ApplFrameMgr::ThroughCAN_CB", PendingCallback},
+    {"ApplFrameMgr::IOMonitoring_CB", PendingCallback},
+    {"ApplFrameMgr::AlignmentCheck_CB", PendingCallback},
+    {"ApplFrameMgr::PictureOutput_CB", PendingCallback},
+    {"ApplFrameMgr::ParameterExport_CB", PendingCallback},
+    {"ApplFrameMgr::StartPictureDrop_CB", PendingCallback},
+    {"ApplFrameMgr::OpenMacroPlayer_CB", PendingCallback},
+    {"CDlgAbout::Show_CB", SharedShow_CB},
+    {"CDlgAbout::Timer_CB", PendingCallback},
+    {"CDlgAbout::JoinInternet_CB", PendingCallback},
+    {"CDlgAbout::JoinEmail_CB", PendingCallback},
+    {"CPrjDlgMgr::Show_CB", SharedShow_CB},
+    {"CPrjDlgMgr::Quit_CB", SharedQuit_CB},
+    {"CPrjDlgMgr::AddDevice_CB", PendingCallback},
+    {"CPrjDlgMgr::DelDevice_CB", PendingCallback},
+    {"CPrjDlgMgr::ChooseBaseFile_CB", PendingCallback},
+    {"CEditInitFile::OK_CB", PendingCallback},
+    {"CEditInitFile::Show_CB", SharedShow_CB},
+    {"ApplFrameMgr::SelectDevice_CB", PendingCallback},
+    {"HelpManager::ContextHelp", PendingCallback},
+    {"HelpManager::SetBrowser", PendingCallback},
+    {"NorvStrDialogMgr::Key_CB", PendingCallback},
+    {"NorvStrDialogMgr::Cancel_CB", PendingCallback},
+    {"NorvStrDialogMgr::OK_CB", PendingCallback},
+    {"NorvStrDialogMgr::Button_CB", PendingCallback},
+    {"NorvCharDialogMgr::Key_CB", PendingCallback},
+    {"NorvCharDialogMgr::Button_CB", PendingCallback},
+    {"NorvCharDialogMgr::Cancel_CB", PendingCallback},
+    {"NorvCharDialogMgr::OK_CB", PendingCallback},
+    {"NorvForMaskMgr::Cancel_CB", PendingCallback},
+    {"NorvForMaskMgr::Key_CB", PendingCallback},
+    {"NorvForMaskMgr::Focus_CB", PendingCallback},
+    {"NorvForMaskMgr::OK_CB", PendingCallback},
+    {"CInterfaceDlgMgr::Show_CB", SharedShow_CB},
+    {"CInterfaceDlgMgr::Quit_CB", SharedQuit_CB},
+    {"CInterfaceDlgMgr::CharEdit_CB", GwView::CharEdit_CB},
+    {"CInterfaceDlgMgr::Standard_CB", PendingCallback},
+    {"CTerminal::Logfile_CB", PendingCallback},
+    {"CTerminal::Show_CB", SharedShow_CB},
+    {"CTerminal::Hide_CB", PendingCallback},
+    {"CTerminal::Write_CB", PendingCallback},
+    {"CTerminal::Delete_CB", PendingCallback},
+    {"CTerminal::StopReceive_CB", PendingCallback},
+    {"CTerminal::ChangeTerminalMode_CB", PendingCallback},
+    {"CTerminal::ChangeScannerMode_CB", PendingCallback},
+    {"CTerminal::Convert_CB", PendingCallback},
+    {"CFuncHnd::Hide_CB", PendingCallback},
+    {"CFuncHnd::Show_CB", SharedShow_CB},
+    {"CFuncHnd::Timer_CB", PendingCallback},
+    {"CFuncHnd::Autosetup_CB", PendingCallback},
+    {"CFuncHnd::MatchCodeTeachInDynamic_CB", PendingCallback},
+    {"CFuncHnd::MatchCodeTeachInStaticWithPharma_CB", PendingCallback},
+    {"CFuncHnd::MatchCodeTeachInStaticWithoutPharma_CB", PendingCallback},
+    {"CFuncHnd::BackgroundTeachIn_CB", PendingCallback},
+    {"CFuncHnd::BackgroundReset_CB", PendingCallback},
+    {"CFuncHnd::FirstGeometryTeachIn_CB", PendingCallback},
+    {"CFuncHnd::RepeatedGeometryTeachIn_CB", PendingCallback},
+    {"CFuncHnd::AutoDetectSlaves_CB", PendingCallback},
+    {"CFuncHnd::ShowCPLimits_CB", PendingCallback},
+    {"CFuncHnd::AdjustingMode_CB", PendingCallback},
+    {"CFuncHnd::UserButton_CB", PendingCallback},
+    {"CFuncHnd::InitializeQZT_CB", PendingCallback},
+    {"CFuncHnd::ExternalToInternal_CB", PendingCallback},
+    {"CFuncHnd::InternalToExternal_CB", PendingCallback},
+    {"CFuncHnd::PercentageEvaluation_CB", PendingCallback},
+    {"CFuncHnd::MeasureDecodingTime_CB", PendingCallback},
+    {"CFuncHnd::AnalyseScannerNetwork_CB", PendingCallback},
+    {"CFuncHnd::LoadDefaultsInDevice_CB", PendingCallback},
+    {"CFuncHnd::ClearCMC_CB", PendingCallback},
+    {"CBckgrndAna::Show_CB", SharedShow_CB},
+    {"CBckgrndAna::Timer_CB", PendingCallback},
+    {"CBckgrndAna::StartStop_CB", PendingCallback},
+    {"CBckgrndAna::MouseMove_CB", PendingCallback},
+    {"CBckgrndAna::MouseButton_CB", PendingCallback},
+    {"CBckgrndAna::Hide_CB", PendingCallback},
+    {"CBckgrndAna::AnalyzeAutofocus_CB", PendingCallback},
+    {"CBckgrndAna::AnalyzeObjectrecognition_CB", PendingCallback},
+    {"CQztIniDlg::Show_CB", SharedShow_CB},
+    {"CQztIniDlg::Delete_CB", PendingCallback},
+    {"CQztIniDlg::Replace_CB", PendingCallback},
+    {"CQztIniDlg::Insert_CB", PendingCallback},
+    {"CQztIniDlg::LoadNtiFile_CB", PendingCallback},
+    {"CQztIniDlg::SaveNtiFile_CB", PendingCallback},
+    {"CQztIniDlg::Key_CB", PendingCallback},
+    {"TeachInProfiles::Show_CB", GwView::Show_CB},
+    {"TeachInProfiles::Create_CB", PendingCallback},
+    {"TeachInProfiles::Ok_CB", PendingCallback},
+    {"TeachInProfiles::Cancel_CB", PendingCallback},
+    {"TeachInProfiles::FileOpen_CB", PendingCallback},
+    {"TeachInProfiles::FileSave_CB", PendingCallback},
+    {"TeachInProfiles::FileSaveAs_CB", PendingCallback},
+    {"NorvODDialogMgr::Show_CB", SharedShow_CB},
+    {"NorvODDialogMgr::UserTextChanged_CB", PendingCallback},
+    {"NorvODDialogMgr::SendText_CB", PendingCallback},
+    {"NorvODDialogMgr::ResetItem_CB", PendingCallback},
+    {"NorvODDialogMgr::Leave_CB", PendingCallback},
+    {"NorvODDialogMgr::ResetAll_CB", PendingCallback},
+    {"CANThroughDlgMgr::Quit_CB", SharedQuit_CB},
+    {"CANThroughDlgMgr::Show_CB", SharedShow_CB},
+    {"ListDlgMgr::Quit_CB", GwView::Quit_CB},
+    {"ListDlgMgr::Hide_CB", PendingCallback},
+    {"DetectDlgMgr::Cancel_CB", PendingCallback},
+    {"DetectDlgMgr::Button_CB", PendingCallback},
+    {"DetectDlgMgr::Show_CB", PendingCallback},
+    {"DetectDlgMgr::Timer_CB", PendingCallback},
+    {"DetectDlgMgr::ChooseCom_CB", PendingCallback},
+    {"CPictureOutput::OpenFile_CB", PendingCallback},
+    {"CPictureOutput::Resize_CB", PendingCallback},
+    {"CPictureOutput::Print_CB", PendingCallback},
+    {"CPictureOutput::SaveAs_CB", PendingCallback},
+    {"CPictureOutput::ReceivePicture_CB", PendingCallback},
+    {"CPictureOutput::Options_CB", PendingCallback},
+    {"CPictureOutput::Zoom_CB", PendingCallback},
+    {"CPictureOutput::MouseMove_CB", PendingCallback},
+    {"CPictureOutput::MouseButton_CB", PendingCallback},
+    {"CPictureOutput::Expose_CB", PendingCallback},
+    {"CPictureOutputOptions::Show_CB", SharedShow_CB},
+    {"CMacroPlayer::OpenMacro_CB", PendingCallback},
+    {"CMacroPlayer::StartMacro_CB", PendingCallback},
+    {"CMacroPlayer::StopMacro_CB", PendingCallback},
+    {"CMacroPlayer::RewindMacro_CB", PendingCallback},
+    {"CMacroPlayer::PauseMacro_CB", PendingCallback},
+    {"CMacroPlayer::EditFile_CB", PendingCallback},
+    {"CMacroPlayer::Show_CB", SharedShow_CB},
+    {"CMacroPlayer::Hide_CB", PendingCallback},
+    {"ApplFrameMgr::TreeShowDialog_CB", ViewTrampoline<ApplFrameMgr, &ApplFrameMgr::OnTreeShowDialog>},
+    {"ApplFrameMgr::TreeHideDialog_CB", PendingCallback},
+    {"ApplFrameMgr::TreePopupShown_CB", PendingCallback},
+    {"CDlgHandler::ShowDialog_CB", PendingCallback},
+    {"interpreter", interpreter},
+    {nullptr, nullptr},
+};
+
+GwFuncDesc g_DllFuncDesc[] = {
+    {"DetectDlgMgr::Show_CB", PendingCallback},
+    {"DetectDlgMgr::Timer_CB", PendingCallback},
+    {"DetectDlgMgr::ChooseCom_CB", PendingCallback},
+    {"DetectDlgMgr::Cancel_CB", PendingCallback},
+    {"DetectDlgMgr::Button_CB", PendingCallback},
+    {"interpreter", interpreter},
+    {"HelpManager::ContextHelp", PendingCallback},
+    {"NorvCharDialogMgr::Key_CB", PendingCallback},
+    {"NorvCharDialogMgr::Button_CB", PendingCallback},
+    {"NorvCharDialogMgr::Cancel_CB", PendingCallback},
+    {"NorvCharDialogMgr::OK_CB", PendingCallback},
+    {"NorvForMaskMgr::Cancel_CB", PendingCallback},
+    {"NorvForMaskMgr::Focus_CB", PendingCallback},
+    {"NorvForMaskMgr::Key_CB", PendingCallback},
+    {"NorvForMaskMgr::OK_CB", PendingCallback},
+    {"NorvStrDialogMgr::Key_CB", PendingCallback},
+    {"NorvStrDialogMgr::Cancel_CB", PendingCallback},
+    {"NorvStrDialogMgr::OK_CB", PendingCallback},
+    {"NorvStrDialogMgr::Button_CB", PendingCallback},
+    {"CCtrlMonitor::Show_CB", PendingCallback},
+    {"CCtrlMonitor::Hide_CB", PendingCallback},
+    {"CDlgHandler::RunCommand_CB", PendingCallback},
+    {"CDlgHandler::SyncData_CB", PendingCallback},
+    {"CAutoSetupProgressDlg::Show_CB", SharedShow_CB},
+    {"CAutoSetupProgressDlg::Timer_CB", PendingCallback},
+    {"CAutoSetupProgressDlg::CancelAS_CB", PendingCallback},
+    {"CAutoSetupFinishDlg::Show_CB", SharedShow_CB},
+    {"CAutoSetupFinishDlg::SavePerm_CB", PendingCallback},
+    {"CAutoSetupFinishDlg::SaveTemp_CB", PendingCallback},
+    {"CAutoSetupFinishDlg::Discard_CB", PendingCallback},
+    {"CEditQuickstart::StartAssistant_CB", PendingCallback},
+    {"CEditQuickstart::Calibrate_CB", PendingCallback},
+    {nullptr, nullptr},
+};
+// clang-format on

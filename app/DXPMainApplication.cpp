@@ -1,0 +1,10 @@
+#include "app/DXPMainApplication.h"
+
+#include "views/GwView.h"
+
+DXPMainApplication theApp;
+
+DXPPopupCallback DXPMainApplication::GetOpenPopupCallback()
+{
+    return &GwView::OpenPopup_CB;
+}

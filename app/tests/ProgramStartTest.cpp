@@ -1,0 +1,179 @@
+// The command line, the callback tables and the last-resort handlers of the program.
+
+#include "AppFixture.h"
+
+#include "core/DXPApplication.h"
+#include "devicelink/CTCPIPConnection.h"
+#include "kit/GwApplication.h"
+
+#include <QRegularExpression>
+
+#include <stdexcept>
+#include <typeinfo>
+
+using namespace apptest;
+
+TEST(ReadArguments, TakesScriptsByTheirEndingAndTheIniAfterItsSwitch)
+{
+    struct Case {
+        std::vector<const char*> args;
+        const char* script;
+        const char* ini;
+    };
+    const Case cases[] = {
+        {{"dxpmain", "A.SCL"}, "A.SCL", ""},
+        {{"dxpmain", "/ini", "x.ini"}, "", ""},  // the switch is case-sensitive
+        {{"dxpmain", "/INI", "x.ini"}, "", "x.ini"},
+        {{"dxpmain", "a.scl", "/INI"}, "a.scl", ""},  // a trailing switch has no name
+        {{"dxpmain", "/INI", "x.scl"}, "x.scl", "x.scl"},
+        {{"dxpmain", "one.scl", "two.scl"}, "two.scl", ""},
+        {{"dxpmain", "/INI", "a.ini", "/INI", "b.ini"}, "", "b.ini"},
+    };
+    for (const Case& c : cases) {
+        const StartupArguments a = ReadArguments(static_cast<int>(c.args.size()), c.args.data());
+        EXPECT_EQ(a.scriptFile, c.script) << c.args[1];
+        EXPECT_EQ(a.iniFile, c.ini) << c.args[1];
+        EXPECT_EQ(a.programPath, "dxpmain");
+        EXPECT_FALSE(a.truncated);
+    }
+}
+
+TEST(ReadArguments, MoreThanTheVectorHoldsAreIgnored)
+{
+    std::vector<std::string> storage(200, "x");
+    storage[150] = "late.scl";
+    std::vector<const char*> argv;
+    for (const std::string& s : storage)
+        argv.push_back(s.c_str());
+    const StartupArguments a = ReadArguments(static_cast<int>(argv.size()), argv.data());
+    EXPECT_TRUE(a.truncated);
+    EXPECT_EQ(a.count, 128);
+    EXPECT_EQ(a.scriptFile, "");
+}
+
+TEST(CallbackTables, HoldTheirNamesInOrderAndEndWithANullEntry)
+{
+    EXPECT_STREQ(g_MainFuncDesc[0].name, "ApplFrameMgr::Move_CB");
+    EXPECT_STREQ(g_MainFuncDesc[kMainFuncCount - 1].name, "interpreter");
+    EXPECT_EQ(g_MainFuncDesc[kMainFuncCount].name, nullptr);
+    EXPECT_EQ(g_MainFuncDesc[kMainFuncCount].func, nullptr);
+    EXPECT_STREQ(g_DllFuncDesc[0].name, "DetectDlgMgr::Show_CB");
+    EXPECT_STREQ(g_DllFuncDesc[kDllFuncCount - 1].name, "CEditQuickstart::Calibrate_CB");
+    EXPECT_EQ(g_DllFuncDesc[kDllFuncCount].name, nullptr);
+    for (const GwFuncDesc* table : {g_MainFuncDesc, g_DllFuncDesc})
+        for (const GwFuncDesc* d = table; d->name; ++d)
+            EXPECT_NE(d->func, nullptr) << d->name;
+}
+
+// Every callback the program's own resource files name is in one of its tables.
+TEST(CallbackTables, ResolveEveryNameOfTheProgramsResourceFiles)
+{
+    for (const char* file : {"dxpmain.cgw", "dxpdll.cgw"}) {
+        QFile cgw(QString::fromStdString((kDataDir + "/" + file).str()));
+        ASSERT_TRUE(cgw.open(QIODevice::ReadOnly)) << file;
+        const QString text = QString::fromUtf8(cgw.readAll());
+        const QRegularExpression callback(QStringLiteral("<callback [^>]*name=\"([^\"]+)\""));
+        int names = 0;
+        for (auto it = callback.globalMatch(text); it.hasNext(); ++names) {
+            const std::string name = it.next().captured(1).toStdString();
+            bool found = false;
+            for (const GwFuncDesc* table : {g_MainFuncDesc, g_DllFuncDesc})
+                for (const GwFuncDesc* d = table; d->name && !found; ++d)
+                    found = name == d->name;
+            EXPECT_TRUE(found) << file << ": " << name;
+        }
+        if (std::string(file) == "dxpmain.cgw") {
+            EXPECT_GT(names, 50);
+        }
+    }
+}
+
+namespace {
+
+struct ShowRecorder : GwView {
+    explicit ShowRecorder(GwCore* dialog) : GwView(dialog, true, nullptr, nullptr) {}
+    int OnShow(GwCore*, GwEvent*, const GwUD&) override { return ++shows, 7; }
+    int shows = 0;
+};
+
+struct OtherView : GwView {
+    explicit OtherView(GwCore* dialog) : GwView(dialog, true, nullptr, nullptr) {}
+    int OnShow(GwCore*, GwEvent*, const GwUD&) override { return 9; }
+};
+
+}  // namespace
+
+TEST(CallbackTables, SharedShowReachesEachOverrideAndTrampolinesCheckTheClass)
+{
+    GwCore recorderFrame(GwKind::DialogFrame, "R");
+    GwCore* button = new GwCore(GwKind::Button, "B", &recorderFrame);
+    GwCore otherFrame(GwKind::DialogFrame, "O");
+    ShowRecorder recorder(&recorderFrame);
+    OtherView other(&otherFrame);
+    EXPECT_EQ(SharedShow_CB(button, nullptr, GwUD()), 7);
+    EXPECT_EQ(SharedShow_CB(&otherFrame, nullptr, GwUD()), 9);
+    EXPECT_EQ(recorder.shows, 1);
+    // A frame trampoline on a widget of another view does nothing.
+    EXPECT_EQ((ViewTrampoline<ApplFrameMgr, &ApplFrameMgr::OnTimer>(button, nullptr, GwUD())), 1);
+    GwCore lonely(GwKind::Button, "L");
+    EXPECT_EQ(SharedShow_CB(&lonely, nullptr, GwUD()), 1);
+}
+
+namespace {
+
+GwString g_sFatalText;
+int g_nFatalExits = 0;
+void recordFatalExit(const GwString& text)
+{
+    g_sFatalText = text;
+    ++g_nFatalExits;
+}
+
+int throwText(GwCore*, GwEvent*, const GwUD&)
+{
+    throw "The port was lost.";
+}
+int throwBadCast(GwCore*, GwEvent*, const GwUD&)
+{
+    throw std::bad_cast();
+}
+int throwOther(GwCore*, GwEvent*, const GwUD&)
+{
+    throw std::runtime_error("anything");
+}
+
+}  // namespace
+
+TEST(LastResortHandlers, CleanUpThenEndWithTheirTextAThrownTextAfterABeep)
+{
+    struct Case {
+        GwCallbackFunc thrower;
+        const char* text;
+        int beeps;
+    };
+    const Case cases[] = {
+        {throwText, "The port was lost.", 1},
+        {throwBadCast, "Bad pointer cast!", 0},
+        {throwOther, "General C++ exception!", 0},
+    };
+    GwTest::enable();
+    SetFatalExit(recordFatalExit);
+    GwSetExceptionHandler(&HandleUnexpectedException);
+    for (const Case& c : cases) {
+        GwTest::reset();
+        g_nFatalExits = 0;
+        GwCore frame(GwKind::MainFrame, "AF");
+        new CTCPIPConnection(&frame, nullptr, nullptr, nullptr);  // remembered by the application
+        ASSERT_NE(DXPApplication::Connection(), nullptr);
+        GwCore* button = new GwCore(GwKind::Button, "B", &frame);
+        button->add_callback(GwCB_ACTIVATE, c.thrower);
+        GwTest::click(button);  // through the kit's dispatch, as a user's click
+        EXPECT_EQ(g_nFatalExits, 1);
+        EXPECT_EQ(g_sFatalText, c.text);
+        EXPECT_EQ(GwTest::beeps(), c.beeps) << c.text;
+        EXPECT_EQ(DXPApplication::Connection(), nullptr);  // the clean-up closed the link
+    }
+    GwSetExceptionHandler(nullptr);
+    SetFatalExit(nullptr);
+    GwTest::disable();
+}

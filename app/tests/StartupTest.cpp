@@ -1,0 +1,209 @@
+// The start-up of the main frame against a simulated device: what the first show loads (a script
+// named on the command line, the device that answers, the type used last, or nothing), the welcome
+// dialog, the placement, the splash, closing and the two connection kinds.
+
+#include "AppFixture.h"
+
+#include "app/CSplash.h"
+#include "devicelink/CRS232Connection.h"
+#include "devicelink/CTCPIPConnection.h"
+#include "kit/GwClock.h"
+#include "kit/GwTree.h"
+#include "pages/CDlgHandler.h"
+
+using namespace apptest;
+
+namespace {
+
+constexpr const char* kIdentityQuery = "3?AQ";
+
+GwCallbackFunc mainCallback(const char* name)
+{
+    for (const GwFuncDesc* d = g_MainFuncDesc; d->name; ++d)
+        if (GwString(d->name) == name)
+            return d->func;
+    return nullptr;
+}
+
+void writeScript(const QString& file, const char* type)
+{
+    QFile script(file);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QByteArray("[Norv AG, Script DXP Language]\r\n[DXP_Type_Target]\r\nType=") + type + "\r\n");
+}
+
+}  // namespace
+
+TEST_F(DeviceAppTest, AnsweringDeviceIsIdentifiedAndItsParametersRead)
+{
+    startDevice();
+    writeIni({.immediateConnect = true});
+    startProgram();
+    EXPECT_GE(seen(kIdentityQuery), 1);
+    ASSERT_NE(doc()->GetRepository(), nullptr);
+    EXPECT_EQ(doc()->GetInterface()->GetDeviceName(), "DXP73x");
+    EXPECT_EQ(differences(*doc()->GetRepository()), std::vector<std::string>{});
+    EXPECT_EQ(doc()->GetRepository()->HasChanged(), 0);
+    // The device appears in the list, the tree and the status bar.
+    GwCore* list = child("SCANNER_TYPE");
+    EXPECT_EQ(list->item_text(list->selected_item()), "DXP73x");
+    ASSERT_NE(doc()->GetDeviceEntry(), nullptr);
+    EXPECT_EQ(doc()->GetDeviceEntry()->text(), "DXP73x");
+    EXPECT_TRUE(child("ID_COM_STATE")->text().contains("127.0.0.1"));
+    EXPECT_EQ(boxTexts(), std::vector<GwString>{});
+}
+
+TEST_F(DeviceAppTest, ScriptOnTheCommandLineComesBeforeTheImmediateConnect)
+{
+    startDevice();
+    writeIni({.immediateConnect = true});
+    writeScript(m_dir.filePath("camera.scl"), "175");
+    startProgram(path("camera.scl"));
+    EXPECT_EQ(seen(kIdentityQuery), 0);
+    EXPECT_EQ(doc()->GetInterface()->GetDeviceName(), "MPT175");
+    EXPECT_NE(doc()->GetRepository(), nullptr);
+}
+
+TEST_F(DeviceAppTest, ClosedPortLoadsTheTypeUsedLastWithoutDeviceValues)
+{
+    seedTcp(1);  // nothing listens there
+    gb_InitMgr->SetLastDeviceType("MPT175");
+    writeIni({.immediateConnect = true});
+    startProgram();
+    EXPECT_EQ(doc()->GetInterface()->GetDeviceName(), "MPT175");
+    EXPECT_NE(doc()->GetRepository(), nullptr);
+}
+
+TEST_F(DeviceAppTest, WithoutImmediateConnectNothingIsLoaded)
+{
+    startDevice();
+    gb_InitMgr->SetLastDeviceType("MPT175");
+    writeIni({.immediateConnect = false});
+    startProgram();
+    EXPECT_EQ(seen(kIdentityQuery), 0);
+    EXPECT_EQ(doc()->GetRepository(), nullptr);
+    EXPECT_EQ(child("SCANNER_TYPE")->selected_item(), -1);
+    EXPECT_EQ(m_frame->window()->title(), "DXPMain - [No File] ");
+}
+
+TEST_F(DeviceAppTest, SecondUploadWhileOneRunsIsDropped)
+{
+    startDevice();
+    writeIni({.immediateConnect = true});
+    startProgram();
+    const auto before = telegrams().size();
+    GwView::_CBactive = true;  // an upload waits for the device
+    const GwCallbackFunc upload = mainCallback("ApplFrameMgr::UpLoad_CB");
+    ASSERT_NE(upload, nullptr);
+    EXPECT_EQ(upload(child("TB_UF"), nullptr, GwUD()), 1);
+    EXPECT_EQ(telegrams().size(), before);
+    GwView::_CBactive = false;
+    GwEvent e(GwCB_ACTIVATE);
+    upload(child("TB_UF"), &e, GwUD());
+    EXPECT_GT(telegrams().size(), before);
+}
+
+TEST_F(DeviceAppTest, InterfaceSelectionGivesTheConnectionKind)
+{
+    writeIni({});
+    startProgram();
+    EXPECT_NE(dynamic_cast<CTCPIPConnection*>(m_frame->Connection()), nullptr);
+    gb_StaticRepo->set_value("INTERFACESELECTION", "SERIAL", true);
+    m_frame->CreateConnection();
+    EXPECT_NE(dynamic_cast<CRS232Connection*>(m_frame->Connection()), nullptr);
+    gb_StaticRepo->set_value("INTERFACESELECTION", "TCPIP", true);
+    m_frame->CreateConnection();
+    EXPECT_NE(dynamic_cast<CTCPIPConnection*>(m_frame->Connection()), nullptr);
+}
+
+TEST_F(AppTest, WelcomeDialogsCheckBoxSurvivesTheIniFile)
+{
+    writeIni({.welcome = true});
+    GwTest::script_dialog("Welcome Dialog", [](GwCore* d) {
+        GwTest::toggle(d->child("ID_NOWELCOME"), true);
+        GwTest::click(d->child("ID_OK"));
+    });
+    startProgram();
+    EXPECT_EQ(GwTest::pending_scripts("Welcome Dialog"), 0);
+    ASSERT_TRUE(gb_InitMgr->WriteInitFile());
+    gb_InitMgr->SetWelcomeScreen(true);
+    ASSERT_TRUE(gb_InitMgr->ReadInitFile());
+    EXPECT_FALSE(gb_InitMgr->WelcomeScreen());
+}
+
+TEST_F(AppTest, StoredPlacementIsUsedOnlyInsideItsRange)
+{
+    struct Case {
+        GwRectangle stored;
+        bool used;
+    };
+    const Case cases[] = {
+        {{100, 120, 900, 600}, true},
+        {{0, 120, 900, 600}, false},
+        {{100, 0, 900, 600}, false},
+        {{2000, 120, 900, 600}, false},
+        {{100, 120, 2000, 600}, false},
+        {{100, 120, 900, 2000}, false},
+    };
+    writeIni({});
+    for (const Case& c : cases) {
+        gb_InitMgr->SetAppFrmRect(c.stored);
+        startProgram();
+        int x = 0;
+        int y = 0;
+        m_frame->window()->position(&x, &y);
+        EXPECT_EQ(x == c.stored.x && y == c.stored.y, c.used) << c.stored.x << "," << c.stored.y << " " << c.stored.width;
+        m_frame.reset();
+        gw_def_mgr()->reset();
+    }
+}
+
+TEST_F(AppTest, SplashGoesAtTheFirstTickThenTheTitleFollowsEverySecond)
+{
+    writeIni({});
+    gw_def_mgr()->add_search_dir(kDataDir + "/bitmaps");
+    g_pcoSplash = new CSplash;
+    ASSERT_EQ(g_pcoSplash->Create(), 1);
+    startProgram();
+    GwCore* label = child("VERSION_LABEL");
+    EXPECT_EQ(label->timer_period(), 2000);
+    GwTest::advance(1999 - GwClock::now_ms());  // the timer started at 0, the connection's pause came after
+    EXPECT_NE(g_pcoSplash, nullptr);
+    GwTest::advance(1);
+    EXPECT_EQ(g_pcoSplash, nullptr);
+    EXPECT_EQ(label->timer_period(), 1000);
+    m_frame->window()->set_title("Edited - [x]");
+    GwTest::advance(1000);
+    EXPECT_EQ(m_frame->window()->title(), "Edited - [No File] ");
+}
+
+TEST_F(AppTest, CancelledSaveQuestionKeepsTheProgramOpenAndACloseStoresThePlacement)
+{
+    writeIni({.askForSave = true});
+    startProgram();
+    ASSERT_TRUE(doc()->SetDeviceType("DXP73x")) << ::testing::PrintToString(boxTexts());
+    doc()->GetRepository()->SetChanged();
+    GwTest::queue_answer(15);
+    EXPECT_FALSE(GwTest::close(m_frame->window()) && !m_frame->window()->is_visible());
+    EXPECT_TRUE(m_frame->window()->is_visible());
+    EXPECT_NE(doc()->GetRepository(), nullptr);
+
+    GwTest::queue_answer(17);  // no: go on without saving
+    GwTest::close(m_frame->window());
+    EXPECT_FALSE(m_frame->window()->is_visible());
+    EXPECT_EQ(doc()->GetRepository(), nullptr);
+    EXPECT_EQ(readByConfigparser(gb_InitMgr->settings_file(), "Settings", "AppFrmXPos,AppFrmWidth,DockTreeWidth"),
+              "AppFrmXPos=dword:00000028;AppFrmWidth=dword:000003e8;DockTreeWidth=dword:000000c8");
+}
+
+TEST_F(AppTest, MainWindowStartsWithoutTheLibrarysResourceFile)
+{
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    for (const char* file : {"dxpmain.cgw", "txts.ngw", "statrepo.ini", "cmdtxt.ngw"})
+        ASSERT_TRUE(QFile::copy(QString::fromStdString((kDataDir + "/" + file).str()), data.filePath(file)));
+    writeIni({});
+    startProgram(GwString(), GwString(data.path().toStdString()));
+    EXPECT_TRUE(m_frame->window()->is_visible());
+    EXPECT_NE(m_frame->Tree(), nullptr);
+}

@@ -1,0 +1,47 @@
+#!/usr/bin/python3
+"""Draws the program's own bitmaps into data/bitmaps: the start-up picture SPLASH.png.
+
+The version line is drawn by the program itself at (670, 490), running upwards, so the picture is
+larger than that and keeps a quiet band on the right. Run: /usr/bin/python3 data/tools/make_bitmaps.py
+"""
+import os
+from PIL import Image, ImageDraw, ImageFont
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+OUT = os.path.join(HERE, "..", "bitmaps")
+WIDTH, HEIGHT = 720, 540
+
+
+def font(size):
+    for name in ("DejaVuSans-Bold.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"):
+        try:
+            return ImageFont.truetype(name, size)
+        except OSError:
+            pass
+    return ImageFont.load_default()
+
+
+def splash():
+    image = Image.new("RGB", (WIDTH, HEIGHT))
+    draw = ImageDraw.Draw(image)
+    for y in range(HEIGHT):  # deep blue to teal, top to bottom
+        t = y / (HEIGHT - 1)
+        draw.line([(0, y), (WIDTH, y)], fill=(int(10 + 20 * t), int(40 + 90 * t), int(90 + 60 * t)))
+    # A stylised scan line over a bar code.
+    x = 80
+    for i, width in enumerate([4, 2, 6, 2, 2, 8, 4, 2, 6, 4, 2, 2, 8, 2, 4, 6, 2, 4, 2, 8]):
+        if i % 2 == 0:
+            draw.rectangle([x, 170, x + width - 1, 330], fill=(235, 240, 245))
+        x += width + 3
+    draw.line([(60, 250), (x + 20, 250)], fill=(255, 60, 40), width=3)
+    draw.text((80, 70), "DXP Setup", font=font(56), fill=(255, 255, 255))
+    draw.text((82, 360), "Configuration of bar-code scanners", font=font(22), fill=(220, 230, 240))
+    draw.text((82, 392), "and camera code readers", font=font(22), fill=(220, 230, 240))
+    draw.text((82, 480), "Norv AG", font=font(18), fill=(180, 200, 220))
+    draw.rectangle([0, 0, WIDTH - 1, HEIGHT - 1], outline=(200, 210, 220))
+    image.save(os.path.join(OUT, "SPLASH.png"))
+
+
+if __name__ == "__main__":
+    os.makedirs(OUT, exist_ok=True)
+    splash()

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Starts DXPMain beside a demo device: the simulator on a free loopback port, the settings of this
+# run seeded to reach it, the user's own settings untouched. Run by ./run.sh after the build.
+#
+#   scripts/run-dxpmain.sh [--no-sim]
+#   DXP_FAMILY=MPT17x      the camera reader instead of the DXP73x scanner
+#   DXP_BUILD_DIR=build/run where the programs were built
+#
+# --no-sim runs DXPMain on the user's own settings, without a simulator.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && -z "${QT_QPA_PLATFORM:-}" ]]; then
+  echo "No display found: DXPMain is a window. Use a virtual display: xvfb-run -a ./run.sh" \
+       "(xvfb comes with ./run.sh); no window at all: QT_QPA_PLATFORM=offscreen ./run.sh;" \
+       "the demo device only: ./run.sh --sim-only" >&2
+  exit 2
+fi
+
+build=${DXP_BUILD_DIR:-build/run}
+dxpmain="$build/app/dxpmain"
+if [[ "${1:-}" == "--no-sim" ]]; then
+  exec "$dxpmain"
+fi
+
+family=${DXP_FAMILY:-DXP73x}
+demo="$build/demo"
+mkdir -p "$demo/config"
+# This run's settings live in the demo folder; the user's own stay as they are.
+export XDG_CONFIG_HOME="$PWD/$demo/config"
+export DXP_DATA_DIR="$PWD/data"
+log="$demo/sim.log"
+socket="$demo/sim.sock"
+rm -f "$socket"
+
+# Without a terminal the simulator runs until it is stopped; its control channel is the socket.
+"$build/sim/dxpsim" --family "$family" --data data --tcp 127.0.0.1:0 --control-socket "$socket" \
+  </dev/null >"$log" 2>&1 &
+sim=$!
+stop_sim() { kill "$sim" 2>/dev/null || true; wait "$sim" 2>/dev/null || true; }
+trap stop_sim EXIT
+
+port=""
+for _ in $(seq 100); do
+  if grep -q "dxpsim: $family ready" "$log" 2>/dev/null; then
+    port=$(sed -n 's/^tcp 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$log" | head -n 1)
+    break
+  fi
+  if ! kill -0 "$sim" 2>/dev/null; then break; fi
+  sleep 0.1
+done
+if [[ -z "$port" ]]; then
+  echo "The demo device did not start:" >&2
+  cat "$log" >&2
+  exit 1
+fi
+
+"$build/core/dxpcore-settings" SelectedInterface=TCPIP IPAddress=127.0.0.1 "IPPort=$port" IPNotFramed=0 DoNotConnect=0
+
+# Nobody could answer the welcome dialog of a window that is not shown.
+if [[ "${QT_QPA_PLATFORM:-}" == "offscreen" && ! -e "$demo/dxpmain.ini" ]]; then
+  echo "WelcomeScreen=NO" >"$demo/dxpmain.ini"
+fi
+
+cat <<MSG
+Demo device: $family on 127.0.0.1:$port (log: $log)
+Its control commands: socat - UNIX-CONNECT:$socket   (type "help")
+Starting DXPMain (settings of this run: $demo/config, $demo/dxpmain.ini)
+MSG
+
+"$dxpmain" /INI "$demo/dxpmain.ini" &
+main=$!
+forward() { kill -"$1" "$main" 2>/dev/null || true; }
+trap 'forward TERM' TERM
+trap 'forward INT' INT
+status=0
+wait "$main" || status=$?
+# A forwarded signal interrupts the first wait; the program is then still closing.
+while kill -0 "$main" 2>/dev/null; do wait "$main" || status=$?; done
+exit "$status"
