@@ -370,6 +370,11 @@ bool SimServer::lineMatches() const
     if (tcgetattr(m_ptySlaveFd, &tio) != 0)
         return false;
     const SimLineSettings line = m_device->lineSettings();
+    if (m_clientFormatSource) {
+        SimLineSettings client;
+        return SimLineSettings::parse(m_clientFormatSource(), client) && baudOf(cfgetospeed(&tio)) == line.baud
+            && client.format() == line.format() && client.stopBits == line.stopBits;
+    }
     const std::string format = m_clientFormat.empty() ? line.format() : m_clientFormat;
     return baudOf(cfgetospeed(&tio)) == line.baud && format == line.format();
 }
@@ -655,6 +660,11 @@ std::string SimServer::dumpState()
 void SimServer::setClientFormat(const std::string& format)
 {
     call([&] { m_clientFormat = format; });
+}
+
+void SimServer::setClientFormatSource(std::function<std::string()> source)
+{
+    call([&] { m_clientFormatSource = std::move(source); });
 }
 
 void SimServer::withDevice(const std::function<void(SimDevice&)>& action)
