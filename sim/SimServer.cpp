@@ -103,6 +103,10 @@ struct SimServer::Link {
     bool dc1Seen = false;
     std::string busBuffer;
     std::deque<std::string> busPending;
+    // A bus device told to take the terminal defaults keeps its bus line until it has answered its
+    // return to operation ("11"); then it leaves the bus.
+    bool busDefaultsArmed = false;
+    bool busLeaveAfterReply = false;
 };
 
 SimServer::SimServer(std::unique_ptr<SimDevice> device, SimServerOptions options)
@@ -448,6 +452,10 @@ void SimServer::handleBus(Link& link, const std::string& bytes)
                 schedule(link, own + "0" + static_cast<char>(kStx) + link.busPending.front() + static_cast<char>(kEtx),
                          Millis(0), false);
                 link.busPending.pop_front();
+                if (link.busPending.empty() && link.busLeaveAfterReply) {
+                    link.busDefaultsArmed = link.busLeaveAfterReply = false;
+                    m_device->setTerminalDefaults(true);
+                }
             }
         } else if (marker == kStx) {
             const auto end = b.find(static_cast<char>(kEtx), i + 3);
@@ -493,6 +501,12 @@ void SimServer::onTelegram(Link& link, const std::string& telegram, bool viaBus)
     default: response = m_device->handle(telegram); break;
     }
     if (viaBus) {
+        if (!defaultsBefore && m_device->terminalDefaults()) {
+            m_device->setTerminalDefaults(false);
+            link.busDefaultsArmed = true;
+        } else if (link.busDefaultsArmed && telegram == kModeOperation && !response.replies.empty()) {
+            link.busLeaveAfterReply = true;
+        }
         for (const std::string& r : response.replies)
             link.busPending.push_back(r);
         return;
