@@ -435,7 +435,16 @@ void SimServer::handleBus(Link& link, const std::string& bytes)
     std::string& b = link.busBuffer;
     const std::string& own = m_options.busAddress;
     std::size_t i = 0;
+    const std::string confirm = std::string(1, static_cast<char>(kStx)) + kTerminalDefaultsOn + static_cast<char>(kEtx);
     while (i + 3 <= b.size()) {
+        // Armed for the terminal defaults, the device also takes their framed confirmation on the line.
+        if (link.busDefaultsArmed && b.compare(i, confirm.size(), confirm) == 0) {
+            m_received.push_back(kTerminalDefaultsOn);
+            ++m_telegramCount;
+            schedule(link, confirm, Millis(0), true);
+            i += confirm.size();
+            continue;
+        }
         if (!isDigit(b[i]) || !isDigit(b[i + 1])) {
             ++i;
             continue;

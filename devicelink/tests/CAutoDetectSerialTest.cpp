@@ -28,6 +28,7 @@ namespace {
 // The second attempt of every try waits the standard time-out; the tests shorten it so that a
 // run through the whole list stays short. The first attempt keeps its time per baud rate.
 constexpr unsigned kTestStandardMs = 150;
+constexpr unsigned kBusStandardMs = 600;
 
 struct SerialCase {
     const char* what;
@@ -185,5 +186,24 @@ TEST_P(SerialDetectCase, FindsTheDeviceAndStoresItsSettings)
 
 INSTANTIATE_TEST_SUITE_P(Pty, SerialDetectCase, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<SerialCase>& info) { return std::to_string(info.index); });
+
+} // namespace
+
+namespace {
+
+TEST_F(SerialDetect, StopEndsTheRunAndAnUnopenablePortEndsItAtOnce)
+{
+    Start("1200,E,7,1");
+    gb_InitMgr->SetSendDFTMPON(false);
+    CAutoBaudDetect detector(m_device.get(), m_serial);
+    const std::string before = Stored();
+    QTimer::singleShot(300, [&] { detector.Stop(); });
+    EXPECT_EQ(detector.Detect(), autodetect::kStopped);
+    EXPECT_EQ(Stored(), before);
+
+    gb_StaticRepo->set_value("COMID", "/nonexistent/ttyNONE", true);
+    EXPECT_EQ(detector.Detect(), autodetect::kNotFound);
+    EXPECT_EQ(Stored(), before);
+}
 
 } // namespace
