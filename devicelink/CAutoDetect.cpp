@@ -466,6 +466,9 @@ int CAutoBaudDetect::Detect()
 
     if (result == autodetect::kFound)
         FollowTerminalDefaults();
+    // Stopped (or cancelled) while the device was being switched: nothing is stored.
+    if (m_bStop)
+        return autodetect::kStopped;
     if (m_sSucPars.isEmpty())
         return autodetect::kNotFound;
     CDevRepoIf::set_connection_status(false);
@@ -514,6 +517,8 @@ int CAutoNetworkDetect::Detect()
     if (!RemoveNetwork(found))
         return autodetect::kRemoveFailed;
     m_sSucPars = TryTheTwoTerminalSettings();
+    if (m_bStop)
+        return autodetect::kStopped;
     if (m_sSucPars.isEmpty())
         return autodetect::kNotFound;
     return InitializeDevice() ? autodetect::kFound : autodetect::kNotFound;
