@@ -8,6 +8,7 @@
 #include "devicelink/CAutoDetect.h"
 #include "devicelink/CIfCreator.h"
 #include "devicelink/CRS232Connection.h"
+#include "devicelink/tests/TrackedSerial.h"
 #include "devicelink/tests/LinkPrivateBus.h"
 #include "devicelink/tests/ProtocolTestSupport.h"
 #include "kit/GwRcMgr.h"
@@ -23,32 +24,6 @@
 using namespace prototest;
 
 namespace {
-
-// Tells the simulator the whole line the program opened (a pty carries only the baud rate).
-class TrackedSerial : public CRS232Connection {
-public:
-    TrackedSerial(GwCore* frame, const QDBusConnection& bus)
-        : CRS232Connection(frame, &CDevRepoIf::ReceivedError_CB, &CDevRepoIf::ReceivedData_CB, &CDevRepoIf::SendData_CB,
-                           bus)
-    {
-    }
-    bool Initialise(const GwString& parameters) override
-    {
-        const bool ok = CRS232Connection::Initialise(parameters);
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_sLine = PortParameters().str();
-        return ok;
-    }
-    std::string Line()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_sLine;
-    }
-
-private:
-    std::mutex m_mutex;
-    std::string m_sLine;
-};
 
 class AutoDetectDialog : public ProtocolTest {
 protected:

@@ -9,6 +9,7 @@
 #include "core/StaticRepo.h"
 #include "devicelink/CIfCreator.h"
 #include "devicelink/CRS232Connection.h"
+#include "devicelink/tests/TrackedSerial.h"
 #include "devicelink/tests/LinkPrivateBus.h"
 #include "devicelink/tests/ProtocolTestSupport.h"
 #include "sim/SimDevice.h"
@@ -54,34 +55,6 @@ const SerialCase kCases[] = {
     {"terminal defaults at 9600", "19200,N,8,1", false, false, 9600, "", 1, "9600 N 8 1 02 03 02 03"},
     {"terminal defaults at 2400", "19200,N,8,1", false, false, 2400, "", 1, "2400 N 8 1 02 03 02 03"},
     {"the device's own protocol kind with DC1", "4800,O,7,1", false, false, 0, "1", 1, "4800 O 7 1 02 03 02 03"},
-};
-
-// The serial connection, telling the simulator the whole line each time it opens one: a pty
-// carries only the baud rate and the stop bits.
-class TrackedSerial : public CRS232Connection {
-public:
-    TrackedSerial(GwCore* frame, const QDBusConnection& bus)
-        : CRS232Connection(frame, &CDevRepoIf::ReceivedError_CB, &CDevRepoIf::ReceivedData_CB, &CDevRepoIf::SendData_CB,
-                           bus)
-    {
-    }
-    bool Initialise(const GwString& parameters) override
-    {
-        const bool ok = CRS232Connection::Initialise(parameters);
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_sLine = PortParameters().str();
-        return ok;
-    }
-    // Asked on the simulator's thread.
-    std::string Line()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_sLine;
-    }
-
-private:
-    std::mutex m_mutex;
-    std::string m_sLine;
 };
 
 class SerialDetect : public ProtocolTest {
