@@ -56,6 +56,7 @@ public:
     void SetWelcomeScreen(bool flag) { m_bWelcomeScreen = flag; }
     bool ImmediateConnected() const { return m_bImmediateConnect; }
     bool SendDFTMPON() const { return m_bSendDFTMPON; }
+    void SetSendDFTMPON(bool on) { m_bSendDFTMPON = on; }
     bool LogOnlyReceive() const { return m_bLogOnlyReceive; }
     bool AskForSave() const { return m_bAskForSave; }
     bool SerialDump() const { return m_bSerialDump; }

@@ -78,6 +78,7 @@ public:
     // The line settings in force: the terminal defaults while they are switched on.
     SimLineSettings lineSettings() const;
     bool terminalDefaults() const { return m_terminalDefaults; }
+    void setTerminalDefaults(bool on) { m_terminalDefaults = on; }
 
     // Gateway: a device behind channel `channel` ("01".."31").
     void addSubDevice(const std::string& channel, std::unique_ptr<SimDevice> device);

@@ -20,9 +20,54 @@ std::uint32_t be32(const std::string& d, std::size_t at)
     return v;
 }
 
-std::string item(const std::string& key, const std::string& value)
+std::string escaped(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&apos;"; break;
+        default: out += c; break;
+        }
+    }
+    return out;
+}
+
+// The predefined entities back to their characters (numeric references are not written by the
+// program and stay as they are).
+std::string unescaped(const std::string& text)
+{
+    static const std::pair<const char*, char> entities[] = {
+        {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}, {"&amp;", '&'}};
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        bool replaced = false;
+        for (const auto& [entity, character] : entities) {
+            const std::size_t length = std::char_traits<char>::length(entity);
+            if (text.compare(i, length, entity) == 0) {
+                out += character;
+                i += length;
+                replaced = true;
+                break;
+            }
+        }
+        if (!replaced)
+            out += text[i++];
+    }
+    return out;
+}
+
+std::string rawItem(const std::string& key, const std::string& value)
 {
     return "<Item key=\"" + key + "\" value=\"" + value + "\"/>";
+}
+
+std::string item(const std::string& key, const std::string& value)
+{
+    return rawItem(key, escaped(value));
 }
 
 // The value of attribute `name` in `text` from `from` on; empty when absent.
@@ -51,7 +96,7 @@ std::map<std::string, std::string> items(const std::string& xml)
         if (close == std::string::npos)
             break;
         const std::string element = xml.substr(at, close - at);
-        result[attribute(element, "key", 0)] = attribute(element, "value", 0);
+        result[unescaped(attribute(element, "key", 0))] = unescaped(attribute(element, "value", 0));
         at = close;
     }
     return result;
@@ -90,7 +135,7 @@ std::string SimScanResponder::scanXml() const
         + item("DeviceType", c.deviceType) + item("FirmwareVersion", c.firmwareVersion)
         + item("SerialNumber", c.serialNumber) + item("OrderNumber", c.orderNumber)
         + item("IPConfigDuration", c.ipConfigDuration) + item("ModeToHandleIP", c.modeToHandleIp)
-        + item("UserText", c.userText) + "</NetScanResult>";
+        + (c.rawUserText ? rawItem("UserText", c.userText) : item("UserText", c.userText)) + "</NetScanResult>";
 }
 
 std::optional<std::string> SimScanResponder::answer(const std::string& d)

@@ -25,6 +25,7 @@ struct SimNetConfig {
     std::string modeToHandleIp = "0";
     std::string userText = "demo";
     std::string refuseIpConfig; // non-empty: the "Error" text of a refused configuration
+    bool rawUserText = false;   // the user text goes out unescaped, as a sloppy device writes it
 };
 
 class SimScanResponder {

@@ -103,6 +103,10 @@ struct SimServer::Link {
     bool dc1Seen = false;
     std::string busBuffer;
     std::deque<std::string> busPending;
+    // A bus device told to take the terminal defaults keeps its bus line until it has answered its
+    // return to operation ("11"); then it leaves the bus.
+    bool busDefaultsArmed = false;
+    bool busLeaveAfterReply = false;
 };
 
 SimServer::SimServer(std::unique_ptr<SimDevice> device, SimServerOptions options)
@@ -370,6 +374,11 @@ bool SimServer::lineMatches() const
     if (tcgetattr(m_ptySlaveFd, &tio) != 0)
         return false;
     const SimLineSettings line = m_device->lineSettings();
+    if (m_clientFormatSource) {
+        SimLineSettings client;
+        return SimLineSettings::parse(m_clientFormatSource(), client) && baudOf(cfgetospeed(&tio)) == line.baud
+            && client.format() == line.format() && client.stopBits == line.stopBits;
+    }
     const std::string format = m_clientFormat.empty() ? line.format() : m_clientFormat;
     return baudOf(cfgetospeed(&tio)) == line.baud && format == line.format();
 }
@@ -426,7 +435,16 @@ void SimServer::handleBus(Link& link, const std::string& bytes)
     std::string& b = link.busBuffer;
     const std::string& own = m_options.busAddress;
     std::size_t i = 0;
+    const std::string confirm = std::string(1, static_cast<char>(kStx)) + kTerminalDefaultsOn + static_cast<char>(kEtx);
     while (i + 3 <= b.size()) {
+        // Armed for the terminal defaults, the device also takes their framed confirmation on the line.
+        if (link.busDefaultsArmed && b.compare(i, confirm.size(), confirm) == 0) {
+            m_received.push_back(kTerminalDefaultsOn);
+            ++m_telegramCount;
+            schedule(link, confirm, Millis(0), true);
+            i += confirm.size();
+            continue;
+        }
         if (!isDigit(b[i]) || !isDigit(b[i + 1])) {
             ++i;
             continue;
@@ -443,6 +461,10 @@ void SimServer::handleBus(Link& link, const std::string& bytes)
                 schedule(link, own + "0" + static_cast<char>(kStx) + link.busPending.front() + static_cast<char>(kEtx),
                          Millis(0), false);
                 link.busPending.pop_front();
+                if (link.busPending.empty() && link.busLeaveAfterReply) {
+                    link.busDefaultsArmed = link.busLeaveAfterReply = false;
+                    m_device->setTerminalDefaults(true);
+                }
             }
         } else if (marker == kStx) {
             const auto end = b.find(static_cast<char>(kEtx), i + 3);
@@ -492,6 +514,12 @@ void SimServer::onTelegram(Link& link, const std::string& telegram, bool viaBus)
     default: response = m_device->handle(telegram); break;
     }
     if (viaBus) {
+        if (!defaultsBefore && m_device->terminalDefaults()) {
+            m_device->setTerminalDefaults(false);
+            link.busDefaultsArmed = true;
+        } else if (link.busDefaultsArmed && telegram == kModeOperation && !response.replies.empty()) {
+            link.busLeaveAfterReply = true;
+        }
         for (const std::string& r : response.replies)
             link.busPending.push_back(r);
         return;
@@ -662,6 +690,11 @@ std::string SimServer::dumpState()
 void SimServer::setClientFormat(const std::string& format)
 {
     call([&] { m_clientFormat = format; });
+}
+
+void SimServer::setClientFormatSource(std::function<std::string()> source)
+{
+    call([&] { m_clientFormatSource = std::move(source); });
 }
 
 void SimServer::withDevice(const std::function<void(SimDevice&)>& action)

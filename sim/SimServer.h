@@ -70,6 +70,9 @@ public:
     void powerCycle();                                   // TCP links close; working = permanent
     std::string dumpState();
     void setClientFormat(const std::string& format);     // "O,7": what a pty client set (parity, data bits)
+    // Asked at every input on the pty: the line the client last opened ("9600,O,7,1"), whose
+    // parity, data bits and stop bits then must match too. Called on the server's thread.
+    void setClientFormatSource(std::function<std::string()> source);
     void withDevice(const std::function<void(SimDevice&)>& action);
     std::vector<std::string> receivedTelegrams();        // the requests seen, in order (the latest ones)
     int openTcpLinks();
@@ -130,6 +133,7 @@ private:
     std::string m_dropOn;
     std::size_t m_telegramCount = 0;
     std::string m_clientFormat;
+    std::function<std::string()> m_clientFormatSource;
     std::vector<std::string> m_received;
 
     int m_wake[2] = {-1, -1};
