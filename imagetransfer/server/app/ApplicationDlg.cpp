@@ -1002,7 +1002,7 @@ bool CApplicationDlg::CloseProgram(bool fromSignal)
     m_bClosed = true;
     m_nExitCode = 0;
     close();
-    QCoreApplication::exit(0);
+    emit programClosed();
     return true;
 }
 

@@ -95,8 +95,14 @@ public:
     // Answers the password prompt in place of a person (tests); empty: the real dialog.
     std::function<int(const std::function<bool(const std::string&)>& check)> m_askPassword;
 
-protected:
+    // Enter and Escape become Tab; the paging and arrow keys (Left and Right without Ctrl) are swallowed.
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+signals:
+    // The closing sequence has run: the program may end.
+    void programClosed();
+
+protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;

@@ -128,6 +128,7 @@ int CFTPServerApp::Run(const std::vector<std::string>& arguments)
     {
         CApplicationDlg dialog(*this, arguments);
         connect(this, &CFTPServerApp::activateRequested, &dialog, [&dialog] { dialog.OnCommand(1248); });
+        connect(&dialog, &CApplicationDlg::programClosed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
         if (dialog.Initialize())
             code = QApplication::exec();
         code = dialog.ExitCode(code);
