@@ -39,6 +39,12 @@
 
 using namespace pdcmd;
 
+// The icons are resources of a static library: the program must pull them in itself.
+static void InitPictureDropResources()
+{
+    Q_INIT_RESOURCE(picturedrop);
+}
+
 namespace {
 
 constexpr int kStatisticsPeriodMs = 5000;
@@ -196,6 +202,7 @@ QDateTime ToDateTime(std::chrono::system_clock::time_point t)
 CApplicationDlg::CApplicationDlg(CFTPServerApp& app, const std::vector<std::string>& arguments, QWidget* parent)
     : QMainWindow(parent), m_app(app), m_commandLine(CCommandLine::Parse(arguments))
 {
+    InitPictureDropResources();
     CMiniDump::SetName("CApplicationDlg");
     setAttribute(Qt::WA_DeleteOnClose, false);
     BuildWindow();

@@ -19,6 +19,11 @@
 #include <QTimer>
 #include <QDir>
 #include <fstream>
+#include <atomic>
+#include <map>
+#include <sstream>
+#include <thread>
+#include "bench/ftp_load/FtpCameraClient.h"
 
 using namespace pdapptest;
 
@@ -226,4 +231,95 @@ TEST_F(WindowTest, AnImageOnTheCommandLineOpensInTheImageView)
     EXPECT_EQ(dlg->CurrentPath(), Folder("pictures") + "/");
     const auto& calls = dlg->Page(0)->Calls();
     EXPECT_NE(std::find(calls.begin(), calls.end(), "Message 1324 " + image), calls.end());
+}
+
+TEST_F(WindowTest, TwentyFiveCamerasEachFileHandedOnOnceAndInOrder)
+{
+    constexpr int kCameras = 25, kFiles = 20;
+    Start();
+    for (int c = 0; c < kCameras; ++c)
+        AddAccount("cam" + std::to_string(c), "pw");
+    const int port = Port();
+    std::atomic<int> finished {0}, failures {0};
+    std::vector<std::thread> cameras;
+    for (int c = 0; c < kCameras; ++c)
+        cameras.emplace_back([&, c] {
+            CFtpCameraClient client(std::chrono::milliseconds(20000));
+            double ms = 0;
+            const std::string user = "cam" + std::to_string(c);
+            if (!client.Connect(port, ms) || !client.Login(user, "pw", ms))
+                ++failures;
+            for (int f = 0; f < kFiles && client.IsOpen(); ++f) {
+                char name[32];
+                std::snprintf(name, sizeof name, "img_%03d.jpg", f);
+                if (!client.Store(name, std::string(2000, 'x'), true, ms))
+                    ++failures;
+            }
+            client.Quit();
+            ++finished;
+        });
+    // The window keeps handling its records while the cameras upload.
+    EXPECT_TRUE(pdtest::ProcessUntil([&] { return finished == kCameras; }, 120000));
+    for (auto& t : cameras)
+        t.join();
+    EXPECT_EQ(failures, 0);
+    ASSERT_TRUE(WaitIdle());
+    std::map<std::string, std::vector<std::string>> perCamera;
+    for (const auto& call : dlg->ReceivedFileInterface()->Calls()) {
+        std::istringstream words(call);
+        std::string event, code, user, file;
+        words >> event >> code >> user >> file;
+        if (code == "108")
+            perCamera[user].push_back(file);
+    }
+    ASSERT_EQ(perCamera.size(), std::size_t {kCameras});
+    for (const auto& [user, files] : perCamera) {
+        ASSERT_EQ(files.size(), std::size_t {kFiles}) << user;
+        for (int f = 0; f < kFiles; ++f) {
+            char name[32];
+            std::snprintf(name, sizeof name, "img_%03d.jpg", f);
+            EXPECT_EQ(files[static_cast<std::size_t>(f)], name) << user;
+        }
+    }
+    EXPECT_EQ(dlg->Backlog(), 0u);
+    EXPECT_FALSE(dlg->Queue().WaitForPending(std::chrono::milliseconds(0))) << "the queue is empty at the end";
+}
+
+TEST_F(WindowTest, ACurlUploadShowsInServerTraceAndTheScreenshotShowsTheWindow)
+{
+    Start();
+    AddAccount("cam1", "cam1");
+    dlg->resize(800, 600);
+    dlg->OnCommand(40168);  // Server Trace
+    const std::string file = Folder("upload.jpg");
+    std::ofstream(file) << "jpeg bytes";
+    std::string out;
+    ASSERT_EQ(RunCommand("curl -sS -T " + file + " --user cam1:cam1 ftp://127.0.0.1:" + std::to_string(Port()) + "/", &out), 0)
+        << out;
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_TRUE(HasTrace(dlg->TracePage(), " - cam1 - User \"cam1\" (127.0.0.1) logged on"));
+
+    const std::string png = Folder("window.png");
+    ASSERT_TRUE(pdtest::GrabPng(dlg.get(), QString::fromStdString(png)));
+    const QPoint bar = dlg->PageBar()->mapTo(dlg.get(), QPoint(dlg->PageBar()->width() / 2, dlg->PageBar()->height() - 5));
+    auto* led = dlg->findChild<QWidget*>("ctl61213");
+    ASSERT_NE(led, nullptr);
+    const QPoint ledCentre = led->mapTo(dlg.get(), QPoint(led->width() / 2, led->height() / 2));
+    const std::string script = "from PIL import Image\nimport sys\nim=Image.open(sys.argv[1]).convert('RGB')\n"
+                               "print(im.size[0],im.size[1])\nprint(*im.getpixel((int(sys.argv[2]),int(sys.argv[3]))))\n"
+                               "print(*im.getpixel((int(sys.argv[4]),int(sys.argv[5]))))\n";
+    std::ofstream(Folder("png.py")) << script;
+    ASSERT_EQ(RunCommand(std::string(SYSTEM_PYTHON) + " " + Folder("png.py") + " " + png + " " + std::to_string(bar.x()) + " " +
+                             std::to_string(bar.y()) + " " + std::to_string(ledCentre.x()) + " " + std::to_string(ledCentre.y()),
+                         &out),
+              0)
+        << out;
+    std::istringstream lines(out);
+    int width = 0, height = 0, r = 0, g = 0, b = 0, lr = 0, lg = 0, lb = 0;
+    lines >> width >> height >> r >> g >> b >> lr >> lg >> lb;
+    EXPECT_EQ(width, dlg->width());
+    EXPECT_EQ(height, dlg->height());
+    EXPECT_EQ(std::tie(r, g, b), std::make_tuple(128, 128, 128)) << "the grey page bar";
+    EXPECT_GT(lg, 150) << "the LED is green while the server is online";
+    EXPECT_LT(lr, 100);
 }
