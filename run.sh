@@ -9,12 +9,17 @@ build=build/run
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$(nproc)"
 
+if [ "${1:-}" = "--picturedrop" ]; then
+  exec scripts/run-picturedrop.sh "$build"
+fi
+
 family=${DXP_FAMILY:-DXP73x}
 cat <<MSG
 
 Built. Other programs in $build:
   portserver/dbus/fanlink             the serial-port server (started by D-Bus on demand)
   imagetransfer/server/picturedrop-server -port:2121   PictureDrop's FTP server, headless
+  ./run.sh --picturedrop              PictureDrop with its window (demo account cam1 on port 2121)
 
 Starting a demo $family device (simulator). Type "help" for its control commands, "quit" to stop.
 MSG
