@@ -22,6 +22,12 @@ void CEventQueue::Push(CServerEvent event)
         wake();
 }
 
+std::size_t CEventQueue::PendingCount() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_pending.size();
+}
+
 void CEventQueue::SetWakeCallback(std::function<void()> wake)
 {
     std::lock_guard lock(m_mutex);

@@ -62,6 +62,7 @@ public:
     // Called (on the pushing thread, outside the lock) when a record arrives in an empty queue, so a
     // consumer with an event loop drains on a queued call instead of polling.
     void SetWakeCallback(std::function<void()> wake);
+    std::size_t PendingCount() const;
 
 private:
     mutable std::mutex m_mutex;
