@@ -39,21 +39,32 @@ void Copy(char* target, std::size_t size, const char* text)
     target[size - 1] = '\0';
 }
 
-// Small formatting that is safe inside a signal handler.
-struct Out {
-    int fd;
-    void Text(const char* s) const
+// Small formatting that is safe inside a signal handler, through an 8 KiB buffer that is written out
+// when it holds more than 7 KiB, before anything else writes to the file, and at the end.
+class Out {
+public:
+    explicit Out(int fd) : m_fd(fd) {}
+    ~Out() { Flush(); }
+    Out(const Out&) = delete;
+    Out& operator=(const Out&) = delete;
+
+    void Text(const char* s)
     {
-        if (s)
-            [[maybe_unused]] auto n = ::write(fd, s, std::strlen(s));
+        for (; s && *s; ++s) {
+            if (m_used == sizeof m_buffer)
+                Flush();
+            m_buffer[m_used++] = *s;
+        }
+        if (m_used > kFlushAt)
+            Flush();
     }
-    void Number(unsigned long value, int width = 0, int base = 10, char pad = '0') const
+    void Number(unsigned long value, int width = 0, int base = 10, char pad = '0', bool upper = false)
     {
         char digits[32];
         int n = 0;
         do {
             const unsigned long d = value % static_cast<unsigned long>(base);
-            digits[n++] = static_cast<char>(d < 10 ? '0' + d : 'a' + d - 10);
+            digits[n++] = static_cast<char>(d < 10 ? '0' + d : (upper ? 'A' : 'a') + d - 10);
             value /= static_cast<unsigned long>(base);
         } while (value && n < 31);
         while (n < width && n < 31)
@@ -61,13 +72,27 @@ struct Out {
         char text[32];
         for (int i = 0; i < n; ++i)
             text[i] = digits[n - 1 - i];
-        [[maybe_unused]] auto w = ::write(fd, text, static_cast<std::size_t>(n));
+        text[n] = '\0';
+        Text(text);
     }
-    void Hex(unsigned long value, int width) const
+    void Hex(unsigned long value, int width)
     {
         Text("0x");
         Number(value, width, 16);
     }
+    void Flush()
+    {
+        if (m_used)
+            [[maybe_unused]] auto n = ::write(m_fd, m_buffer, m_used);
+        m_used = 0;
+    }
+    int Descriptor() const { return m_fd; }
+
+private:
+    static constexpr std::size_t kFlushAt = 7168;
+    int m_fd;
+    char m_buffer[8192];
+    std::size_t m_used = 0;
 };
 
 // Civil date from days since the epoch, without the C library's locks.
@@ -201,7 +226,7 @@ bool ParseMapping(const char* line, Mapping& m)
     return true;
 }
 
-void WriteModuleOf(const Out& out, unsigned long address)
+void WriteModuleOf(Out& out, unsigned long address)
 {
     bool found = false;
     ForEachLine("/proc/self/maps", [&](const char* line) {
@@ -230,7 +255,7 @@ unsigned long MeminfoValue(const char* line, const char* key)
     return value;  // kB
 }
 
-void WriteSystemSection(const Out& out, const Stamp& s)
+void WriteSystemSection(Out& out, const Stamp& s)
 {
     out.Text("Error occurred at ");
     out.Number(static_cast<unsigned long>(s.month)), out.Text("/"), out.Number(static_cast<unsigned long>(s.day));
@@ -278,7 +303,7 @@ unsigned long InstructionPointer(const void* context)
     return 0;
 }
 
-void WriteAccessViolation(const Out& out, int signalNumber, const siginfo_t* info, const void* context)
+void WriteAccessViolation(Out& out, int signalNumber, const siginfo_t* info, const void* context)
 {
     if (!info || (signalNumber != SIGSEGV && signalNumber != SIGBUS))
         return;
@@ -295,7 +320,7 @@ void WriteAccessViolation(const Out& out, int signalNumber, const siginfo_t* inf
     out.Text(" caused an access violation.\r\n");
 }
 
-void WriteRegisters(const Out& out, const void* context)
+void WriteRegisters(Out& out, const void* context)
 {
     out.Text("\r\nContext:\r\n");
 #if defined(__x86_64__)
@@ -330,7 +355,7 @@ void WriteRegisters(const Out& out, const void* context)
 #endif
 }
 
-void WriteCodeBytes(const Out& out, unsigned long address)
+void WriteCodeBytes(Out& out, unsigned long address)
 {
     out.Text("\r\nBytes at CS:RIP:\r\n");
     for (int i = 0; i < kCodeBytes; ++i) {
@@ -347,7 +372,7 @@ void WriteCodeBytes(const Out& out, unsigned long address)
     }
 }
 
-void WriteModules(const Out& out)
+void WriteModules(Out& out)
 {
     out.Text("\r\n");
     int count = 0;
@@ -479,7 +504,7 @@ bool CMiniDump::WriteReport(int signalNumber, const siginfo_t* info, const void*
         [[maybe_unused]] auto n = ::write(STDERR_FILENO, message, std::strlen(message));
         return false;
     }
-    const Out out {fd};
+    Out out {fd};
     const unsigned long ip = InstructionPointer(context);
     out.Text(g_program[0] ? g_program : "PictureDrop");
     out.Text(" caused ");
@@ -500,9 +525,11 @@ bool CMiniDump::WriteReport(int signalNumber, const siginfo_t* info, const void*
     out.Text("\r\n\r\nStack:\r\n");
     void* frames[kMaxFrames];
     const int count = ::backtrace(frames, kMaxFrames);
+    out.Flush();
     ::backtrace_symbols_fd(frames, count, fd);
     WriteModules(out);
     out.Text("\r\n===== [end of Errorlog.txt] =====\r\n");
+    out.Flush();
     ::close(fd);
     return true;
 }
@@ -511,39 +538,19 @@ void CMiniDump::WriteUnhandledLogLine(int fd, const char* source, int signalNumb
 {
     if (fd < 0)
         return;
-    // The daily log's layout: "DD/MM/YYYY HH:MM:SS.mmm [ERROR]     <source, 10 wide>  text" with CR LF.
+    // The daily log's layout: "DD/MM/YYYY HH:MM:SS.mmm [ERROR]     <source, 10 wide>  text" with CR LF,
+    // written with one write() at the end.
     const Stamp s = LocalStamp();
-    const Out out {fd};
-    char line[512];
-    std::size_t pos = 0;
-    auto put = [&](const char* text) {
-        for (; *text && pos + 1 < sizeof line; ++text)
-            line[pos++] = *text;
-    };
-    auto num = [&](unsigned long value, int width, int base) {
-        char digits[24];
-        int n = 0;
-        do {
-            const unsigned long d = value % static_cast<unsigned long>(base);
-            digits[n++] = static_cast<char>(d < 10 ? '0' + d : 'A' + d - 10);
-            value /= static_cast<unsigned long>(base);
-        } while (value && n < 23);
-        while (n < width)
-            digits[n++] = '0';
-        while (n > 0 && pos + 1 < sizeof line)
-            line[pos++] = digits[--n];
-    };
-    num(static_cast<unsigned long>(s.day), 2, 10), put("/"), num(static_cast<unsigned long>(s.month), 2, 10);
-    put("/"), num(static_cast<unsigned long>(s.year), 2, 10), put(" ");
-    num(static_cast<unsigned long>(s.hour), 2, 10), put(":"), num(static_cast<unsigned long>(s.minute), 2, 10);
-    put(":"), num(static_cast<unsigned long>(s.second), 2, 10), put(".");
-    num(static_cast<unsigned long>(s.millisecond), 3, 10), put(" [ERROR]     ");
+    Out out {fd};
+    out.Number(static_cast<unsigned long>(s.day), 2), out.Text("/"), out.Number(static_cast<unsigned long>(s.month), 2);
+    out.Text("/"), out.Number(static_cast<unsigned long>(s.year), 2), out.Text(" ");
+    out.Number(static_cast<unsigned long>(s.hour), 2), out.Text(":"), out.Number(static_cast<unsigned long>(s.minute), 2);
+    out.Text(":"), out.Number(static_cast<unsigned long>(s.second), 2), out.Text(".");
+    out.Number(static_cast<unsigned long>(s.millisecond), 3), out.Text(" [ERROR]     ");
     const char* name = source && *source ? source : "PictureDrop";
     for (std::size_t pad = std::strlen(name); pad < 10; ++pad)
-        put(" ");
-    put(name), put("  Unhandled exception occured: 0x");
-    num(static_cast<unsigned long>(signalNumber), 0, 16);
-    put(" ("), put(SignalName(signalNumber)), put(")\r\n");
-    line[pos] = '\0';
-    out.Text(line);
+        out.Text(" ");
+    out.Text(name), out.Text("  Unhandled exception occured: 0x");
+    out.Number(static_cast<unsigned long>(signalNumber), 0, 16, '0', true);
+    out.Text(" ("), out.Text(SignalName(signalNumber)), out.Text(")\r\n");
 }
