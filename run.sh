@@ -2,22 +2,28 @@
 # Installs what is missing, builds the suite and starts DXPMain beside a demo device (the simulator
 # on loopback). Without a display it says how to run it instead.
 #
-#   ./run.sh              DXPMain and a demo DXP73x (DXP_FAMILY=MPT17x: the camera reader)
-#   ./run.sh --sim-only   the demo device alone, with its control commands on the terminal
-#   ./run.sh --no-sim     DXPMain on the user's own settings, no simulator
+#   ./run.sh                DXPMain and a demo DXP73x (DXP_FAMILY=MPT17x: the camera reader)
+#   ./run.sh --sim-only     the demo device alone, with its control commands on the terminal
+#   ./run.sh --no-sim       DXPMain on the user's own settings, no simulator
+#   ./run.sh --picturedrop  PictureDrop with its window (demo account cam1 on port 2121)
 set -euo pipefail
 cd "$(dirname "$0")"
 
 mode=${1:-}
 ./scripts/install-deps.sh  # xvfb among them, for the virtual display the guidance below names
 
-if [[ "$mode" != "--sim-only" && -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && -z "${QT_QPA_PLATFORM:-}" ]]; then
+if [[ "$mode" != "--sim-only" && "$mode" != "--picturedrop" && -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" \
+      && -z "${QT_QPA_PLATFORM:-}" ]]; then
   exec scripts/run-dxpmain.sh  # prints how to run without a display, before anything is built
 fi
 
 build=build/run
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$(nproc)"
+
+if [[ "$mode" == "--picturedrop" ]]; then
+  exec scripts/run-picturedrop.sh "$build"
+fi
 
 if [[ "$mode" == "--sim-only" ]]; then
   family=${DXP_FAMILY:-DXP73x}
@@ -27,6 +33,7 @@ Built. Other programs in $build:
   app/dxpmain                         the configuration program (./run.sh starts it with a demo device)
   portserver/dbus/fanlink             the serial-port server (started by D-Bus on demand)
   imagetransfer/server/picturedrop-server -port:2121   PictureDrop's FTP server, headless
+  ./run.sh --picturedrop              PictureDrop with its window (demo account cam1 on port 2121)
 
 Starting a demo $family device (simulator). Type "help" for its control commands, "quit" to stop.
 MSG

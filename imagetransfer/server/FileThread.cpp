@@ -6,6 +6,8 @@
 #include "imagetransfer/server/ServerNotifier.h"
 
 #include <filesystem>
+#include <pthread.h>
+#include <sched.h>
 #include <unistd.h>
 
 CFileThread::CFileThread(CServerNotifier* notifier) : m_pNotifier(notifier) {}
@@ -72,6 +74,9 @@ bool CFileThread::WaitIdle(std::chrono::milliseconds timeout)
 void CFileThread::Run()
 {
     SetThreadName("FileThread");
+    // Idle priority: file work never takes time from the connections or the window.
+    sched_param idle {};
+    ::pthread_setschedparam(::pthread_self(), SCHED_IDLE, &idle);
     std::unique_lock lock(m_lock);
     for (;;) {
         const auto now = std::chrono::steady_clock::now();

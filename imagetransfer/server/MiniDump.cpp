@@ -6,44 +6,93 @@
 #include <ctime>
 #include <execinfo.h>
 #include <fcntl.h>
+#include <pwd.h>
+#include <sys/uio.h>
+#include <sys/utsname.h>
+#include <ucontext.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr std::size_t kPathMax = 1024;
 constexpr int kMaxFrames = 64;
+constexpr int kCodeBytes = 16;
 
+// Everything the handler reports about the process and the system is captured at Install, because
+// nothing in a signal handler may allocate or take a lock.
 char g_folder[kPathMax];
 char g_owner[128];
 char g_program[256];
+char g_programPath[kPathMax];
+char g_userName[128];
+char g_systemName[128];
+char g_systemVersion[256];
+long g_processors = 0;
 long g_utcOffsetSeconds = 0;
 std::atomic<bool> g_reportAllowed {true};
+std::atomic<CMiniDump::AfterReport> g_afterReport {nullptr};
 thread_local char t_owner[64];
 
-// Small formatting that is safe inside a signal handler.
-struct Out {
-    int fd;
-    void Text(const char* s) const
+void Copy(char* target, std::size_t size, const char* text)
+{
+    std::strncpy(target, text ? text : "", size - 1);
+    target[size - 1] = '\0';
+}
+
+// Small formatting that is safe inside a signal handler, through an 8 KiB buffer that is written out
+// when it holds more than 7 KiB, before anything else writes to the file, and at the end.
+class Out {
+public:
+    explicit Out(int fd) : m_fd(fd) {}
+    ~Out() { Flush(); }
+    Out(const Out&) = delete;
+    Out& operator=(const Out&) = delete;
+
+    void Text(const char* s)
     {
-        if (s)
-            [[maybe_unused]] auto n = ::write(fd, s, std::strlen(s));
+        for (; s && *s; ++s) {
+            if (m_used == sizeof m_buffer)
+                Flush();
+            m_buffer[m_used++] = *s;
+        }
+        if (m_used > kFlushAt)
+            Flush();
     }
-    void Number(unsigned long value, int width = 0, int base = 10) const
+    void Number(unsigned long value, int width = 0, int base = 10, char pad = '0', bool upper = false)
     {
         char digits[32];
         int n = 0;
         do {
             const unsigned long d = value % static_cast<unsigned long>(base);
-            digits[n++] = static_cast<char>(d < 10 ? '0' + d : 'a' + d - 10);
+            digits[n++] = static_cast<char>(d < 10 ? '0' + d : (upper ? 'A' : 'a') + d - 10);
             value /= static_cast<unsigned long>(base);
         } while (value && n < 31);
         while (n < width && n < 31)
-            digits[n++] = '0';
+            digits[n++] = pad;
         char text[32];
         for (int i = 0; i < n; ++i)
             text[i] = digits[n - 1 - i];
-        [[maybe_unused]] auto w = ::write(fd, text, static_cast<std::size_t>(n));
+        text[n] = '\0';
+        Text(text);
     }
+    void Hex(unsigned long value, int width)
+    {
+        Text("0x");
+        Number(value, width, 16);
+    }
+    void Flush()
+    {
+        if (m_used)
+            [[maybe_unused]] auto n = ::write(m_fd, m_buffer, m_used);
+        m_used = 0;
+    }
+    int Descriptor() const { return m_fd; }
+
+private:
+    static constexpr std::size_t kFlushAt = 7168;
+    int m_fd;
+    char m_buffer[8192];
+    std::size_t m_used = 0;
 };
 
 // Civil date from days since the epoch, without the C library's locks.
@@ -61,7 +110,7 @@ void CivilFromDays(long days, int& year, int& month, int& day)
 }
 
 struct Stamp {
-    int year, month, day, hour, minute, second;
+    int year, month, day, hour, minute, second, millisecond;
 };
 
 Stamp LocalStamp()
@@ -80,6 +129,7 @@ Stamp LocalStamp()
     s.hour = static_cast<int>(rest / 3600);
     s.minute = static_cast<int>(rest % 3600 / 60);
     s.second = static_cast<int>(rest % 60);
+    s.millisecond = static_cast<int>(now.tv_nsec / 1000000);
     return s;
 }
 
@@ -106,9 +156,257 @@ void BuildReportPath(char* buffer, std::size_t size, const Stamp& s)
     buffer[pos] = '\0';
 }
 
-void Handler(int signalNumber)
+// Reads a file line by line into a fixed buffer; lines longer than the buffer are cut.
+template <typename Visit>
+void ForEachLine(const char* path, Visit visit)
 {
-    CMiniDump::WriteReport(signalNumber);
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    char chunk[4096];
+    char line[1024];
+    std::size_t used = 0;
+    ssize_t n;
+    while ((n = ::read(fd, chunk, sizeof chunk)) > 0) {
+        for (ssize_t i = 0; i < n; ++i) {
+            if (chunk[i] == '\n') {
+                line[used] = '\0';
+                visit(line);
+                used = 0;
+            } else if (used + 1 < sizeof line) {
+                line[used++] = chunk[i];
+            }
+        }
+    }
+    if (used) {
+        line[used] = '\0';
+        visit(line);
+    }
+    ::close(fd);
+}
+
+unsigned long ParseHex(const char*& p)
+{
+    unsigned long value = 0;
+    for (;; ++p) {
+        const char c = *p;
+        if (c >= '0' && c <= '9')
+            value = value * 16 + static_cast<unsigned long>(c - '0');
+        else if (c >= 'a' && c <= 'f')
+            value = value * 16 + static_cast<unsigned long>(c - 'a' + 10);
+        else
+            return value;
+    }
+}
+
+// One line of /proc/self/maps: start, end and the path (empty for anonymous mappings).
+struct Mapping {
+    unsigned long start = 0, end = 0;
+    const char* path = "";
+};
+
+bool ParseMapping(const char* line, Mapping& m)
+{
+    const char* p = line;
+    m.start = ParseHex(p);
+    if (*p != '-')
+        return false;
+    ++p;
+    m.end = ParseHex(p);
+    // Five fields (perms, offset, device, inode) before the path.
+    for (int field = 0; field < 4; ++field) {
+        while (*p == ' ')
+            ++p;
+        while (*p && *p != ' ')
+            ++p;
+    }
+    while (*p == ' ')
+        ++p;
+    m.path = p;
+    return true;
+}
+
+void WriteModuleOf(Out& out, unsigned long address)
+{
+    bool found = false;
+    ForEachLine("/proc/self/maps", [&](const char* line) {
+        Mapping m;
+        if (!found && ParseMapping(line, m) && address >= m.start && address < m.end && m.path[0] == '/') {
+            const char* slash = std::strrchr(m.path, '/');
+            out.Text(slash + 1);
+            found = true;
+        }
+    });
+    if (!found)
+        out.Text("Unknown");
+}
+
+unsigned long MeminfoValue(const char* line, const char* key)
+{
+    const std::size_t length = std::strlen(key);
+    if (std::strncmp(line, key, length) != 0)
+        return ~0ul;
+    const char* p = line + length;
+    while (*p == ' ')
+        ++p;
+    unsigned long value = 0;
+    while (*p >= '0' && *p <= '9')
+        value = value * 10 + static_cast<unsigned long>(*p++ - '0');
+    return value;  // kB
+}
+
+void WriteSystemSection(Out& out, const Stamp& s)
+{
+    out.Text("Error occurred at ");
+    out.Number(static_cast<unsigned long>(s.month)), out.Text("/"), out.Number(static_cast<unsigned long>(s.day));
+    out.Text("/"), out.Number(static_cast<unsigned long>(s.year)), out.Text(" ");
+    out.Number(static_cast<unsigned long>(s.hour), 2), out.Text(":"), out.Number(static_cast<unsigned long>(s.minute), 2);
+    out.Text(":"), out.Number(static_cast<unsigned long>(s.second), 2), out.Text(".\r\n");
+    out.Text(g_programPath[0] ? g_programPath : "Unknown"), out.Text(", run by ");
+    out.Text(g_userName[0] ? g_userName : "Unknown"), out.Text(".\r\n");
+    out.Text("Operating system:  "), out.Text(g_systemName), out.Text(" ("), out.Text(g_systemVersion);
+    out.Text(").\r\n");
+    out.Number(static_cast<unsigned long>(g_processors)), out.Text(" processor(s), type ");
+#if defined(__x86_64__)
+    out.Number(8664);
+#else
+    out.Number(0);
+#endif
+    out.Text(".\r\n");
+    unsigned long total = 0, available = 0, swapTotal = 0, swapFree = 0;
+    ForEachLine("/proc/meminfo", [&](const char* line) {
+        if (unsigned long v = MeminfoValue(line, "MemTotal:"); v != ~0ul)
+            total = v;
+        if (unsigned long v = MeminfoValue(line, "MemAvailable:"); v != ~0ul)
+            available = v;
+        if (unsigned long v = MeminfoValue(line, "SwapTotal:"); v != ~0ul)
+            swapTotal = v;
+        if (unsigned long v = MeminfoValue(line, "SwapFree:"); v != ~0ul)
+            swapFree = v;
+    });
+    out.Number(total ? (total - available) * 100 / total : 0), out.Text("% memory in use.\r\n");
+    // /proc/meminfo counts kB: shifted right by 10 more gives MBytes.
+    out.Number(total >> 10), out.Text(" MBytes physical memory.\r\n");
+    out.Number(available >> 10), out.Text(" MBytes physical memory free.\r\n");
+    out.Number(swapTotal >> 10), out.Text(" MBytes paging file.\r\n");
+    out.Number(swapFree >> 10), out.Text(" MBytes paging file free.\r\n");
+}
+
+unsigned long InstructionPointer(const void* context)
+{
+#if defined(__x86_64__)
+    if (context)
+        return static_cast<unsigned long>(static_cast<const ucontext_t*>(context)->uc_mcontext.gregs[REG_RIP]);
+#else
+    (void)context;
+#endif
+    return 0;
+}
+
+void WriteAccessViolation(Out& out, int signalNumber, const siginfo_t* info, const void* context)
+{
+    if (!info || (signalNumber != SIGSEGV && signalNumber != SIGBUS))
+        return;
+    bool write = false;
+#if defined(__x86_64__)
+    // Bit 1 of the page-fault error code says the access was a write.
+    if (context)
+        write = (static_cast<const ucontext_t*>(context)->uc_mcontext.gregs[REG_ERR] & 2) != 0;
+#else
+    (void)context;
+#endif
+    out.Text(write ? "Write to" : "Read from"), out.Text(" location ");
+    out.Number(reinterpret_cast<unsigned long>(info->si_addr), 16, 16);
+    out.Text(" caused an access violation.\r\n");
+}
+
+void WriteRegisters(Out& out, const void* context)
+{
+    out.Text("\r\nContext:\r\n");
+#if defined(__x86_64__)
+    if (!context) {
+        out.Text("(not available)\r\n");
+        return;
+    }
+    const auto& g = static_cast<const ucontext_t*>(context)->uc_mcontext.gregs;
+    struct Row {
+        const char* names[3];
+        int regs[3];
+    };
+    static constexpr Row kRows[] = {
+        {{"RDI:    ", "  RSI: ", "  RAX: "}, {REG_RDI, REG_RSI, REG_RAX}},
+        {{"RBX:    ", "  RCX: ", "  RDX: "}, {REG_RBX, REG_RCX, REG_RDX}},
+        {{"RIP:    ", "  RBP: ", "  CSGSFS: "}, {REG_RIP, REG_RBP, REG_CSGSFS}},
+        {{"EFlags: ", "  RSP: ", "  R8:  "}, {REG_EFL, REG_RSP, REG_R8}},
+        {{"R9:     ", "  R10: ", "  R11: "}, {REG_R9, REG_R10, REG_R11}},
+        {{"R12:    ", "  R13: ", "  R14: "}, {REG_R12, REG_R13, REG_R14}},
+    };
+    for (const auto& row : kRows) {
+        for (int i = 0; i < 3; ++i) {
+            out.Text(row.names[i]);
+            out.Hex(static_cast<unsigned long>(g[row.regs[i]]), 16);
+        }
+        out.Text("\r\n");
+    }
+    out.Text("R15:    "), out.Hex(static_cast<unsigned long>(g[REG_R15]), 16), out.Text("\r\n");
+#else
+    (void)context;
+    out.Text("(not available)\r\n");
+#endif
+}
+
+void WriteCodeBytes(Out& out, unsigned long address)
+{
+    out.Text("\r\nBytes at CS:RIP:\r\n");
+    for (int i = 0; i < kCodeBytes; ++i) {
+        unsigned char byte = 0;
+        iovec local {&byte, 1};
+        iovec remote {reinterpret_cast<void*>(address + static_cast<unsigned long>(i)), 1};
+        // Reading through the kernel fails cleanly on an unmapped address instead of faulting again.
+        if (address && ::process_vm_readv(::getpid(), &local, 1, &remote, 1, 0) == 1) {
+            out.Number(byte, 2, 16);
+            out.Text(" ");
+        } else {
+            out.Text("?? ");
+        }
+    }
+}
+
+void WriteModules(Out& out)
+{
+    out.Text("\r\n");
+    int count = 0;
+    char current[512] = {};
+    unsigned long base = 0, end = 0;
+    auto flush = [&] {
+        if (!current[0])
+            return;
+        out.Text("Module "), out.Number(static_cast<unsigned long>(++count)), out.Text("\r\n");
+        out.Text(current), out.Text("\r\n");
+        out.Text("Image Base: "), out.Hex(base, 16), out.Text("  Image Size: "), out.Hex(end - base, 8);
+        out.Text("\r\n\r\n");
+    };
+    ForEachLine("/proc/self/maps", [&](const char* line) {
+        Mapping m;
+        if (!ParseMapping(line, m) || m.path[0] != '/')
+            return;
+        if (std::strncmp(current, m.path, sizeof current) == 0 && m.start >= end) {
+            end = m.end;
+            return;
+        }
+        flush();
+        Copy(current, sizeof current, m.path);
+        base = m.start;
+        end = m.end;
+    });
+    flush();
+}
+
+void Handler(int signalNumber, siginfo_t* info, void* context)
+{
+    CMiniDump::WriteReport(signalNumber, info, context);
+    if (const auto hook = g_afterReport.load())
+        hook(signalNumber);
     // Let the system's own handling end the process (and write a core if it is configured to).
     std::signal(signalNumber, SIG_DFL);
     ::raise(signalNumber);
@@ -129,14 +427,38 @@ const char* CMiniDump::Describe(int signalNumber)
     }
 }
 
+const char* CMiniDump::SignalName(int signalNumber)
+{
+    switch (signalNumber) {
+    case SIGSEGV: return "SIGSEGV";
+    case SIGBUS: return "SIGBUS";
+    case SIGILL: return "SIGILL";
+    case SIGFPE: return "SIGFPE";
+    case SIGABRT: return "SIGABRT";
+    case SIGTRAP: return "SIGTRAP";
+    default: return "unknown signal";
+    }
+}
+
 void CMiniDump::Install(const std::string& folder, const std::string& ownerName)
 {
-    std::strncpy(g_folder, folder.c_str(), sizeof g_folder - 1);
-    std::strncpy(g_owner, ownerName.c_str(), sizeof g_owner - 1);
+    Copy(g_folder, sizeof g_folder, folder.c_str());
+    Copy(g_owner, sizeof g_owner, ownerName.c_str());
     char exe[kPathMax] = {};
     const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+    Copy(g_programPath, sizeof g_programPath, n > 0 ? exe : "");
     const char* name = n > 0 ? std::strrchr(exe, '/') : nullptr;
-    std::strncpy(g_program, name ? name + 1 : "PictureDrop", sizeof g_program - 1);
+    Copy(g_program, sizeof g_program, name ? name + 1 : "PictureDrop");
+    if (const passwd* pw = ::getpwuid(::getuid()))
+        Copy(g_userName, sizeof g_userName, pw->pw_name);
+    utsname u {};
+    if (::uname(&u) == 0) {
+        Copy(g_systemName, sizeof g_systemName, u.sysname);
+        Copy(g_systemVersion, sizeof g_systemVersion, u.release);
+    } else {
+        Copy(g_systemName, sizeof g_systemName, "unknown system");
+    }
+    g_processors = ::sysconf(_SC_NPROCESSORS_ONLN);
     const std::time_t now = std::time(nullptr);
     std::tm local {};
     localtime_r(&now, &local);
@@ -145,16 +467,21 @@ void CMiniDump::Install(const std::string& folder, const std::string& ownerName)
     void* frames[2];
     ::backtrace(frames, 2);
     struct sigaction action {};
-    action.sa_handler = Handler;
+    action.sa_sigaction = Handler;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESETHAND;
+    action.sa_flags = SA_RESETHAND | SA_SIGINFO;
     for (int sig : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT})
         ::sigaction(sig, &action, nullptr);
 }
 
+void CMiniDump::SetAfterReport(AfterReport hook)
+{
+    g_afterReport = hook;
+}
+
 void CMiniDump::SetName(const char* name)
 {
-    std::strncpy(t_owner, name ? name : "", sizeof t_owner - 1);
+    Copy(t_owner, sizeof t_owner, name);
 }
 
 std::string CMiniDump::ReportPathForNow()
@@ -164,7 +491,7 @@ std::string CMiniDump::ReportPathForNow()
     return path;
 }
 
-bool CMiniDump::WriteReport(int signalNumber)
+bool CMiniDump::WriteReport(int signalNumber, const siginfo_t* info, const void* context)
 {
     if (!g_reportAllowed.exchange(false))
         return false;
@@ -177,26 +504,53 @@ bool CMiniDump::WriteReport(int signalNumber)
         [[maybe_unused]] auto n = ::write(STDERR_FILENO, message, std::strlen(message));
         return false;
     }
-    const Out out {fd};
+    Out out {fd};
+    const unsigned long ip = InstructionPointer(context);
     out.Text(g_program[0] ? g_program : "PictureDrop");
     out.Text(" caused ");
     out.Text(Describe(signalNumber));
     out.Text(" (0x");
     out.Number(static_cast<unsigned long>(signalNumber), 8, 16);
     out.Text(") \r\nin module ");
-    out.Text(g_program[0] ? g_program : "Unknown");
+    WriteModuleOf(out, ip);
+    out.Text(" at 0033:");
+    out.Number(ip, 16, 16);
     out.Text(".\r\n\r\nException handler called in ");
     out.Text(t_owner[0] ? t_owner : g_owner[0] ? g_owner : "PictureDrop");
-    out.Text(".\r\nError occurred at ");
-    out.Number(static_cast<unsigned long>(s.month)), out.Text("/"), out.Number(static_cast<unsigned long>(s.day));
-    out.Text("/"), out.Number(static_cast<unsigned long>(s.year)), out.Text(" ");
-    out.Number(static_cast<unsigned long>(s.hour), 2), out.Text(":"), out.Number(static_cast<unsigned long>(s.minute), 2);
-    out.Text(":"), out.Number(static_cast<unsigned long>(s.second), 2), out.Text(".\r\n");
+    out.Text(".\r\n");
+    WriteSystemSection(out, s);
+    WriteAccessViolation(out, signalNumber, info, context);
+    WriteRegisters(out, context);
+    WriteCodeBytes(out, ip);
     out.Text("\r\n\r\nStack:\r\n");
     void* frames[kMaxFrames];
     const int count = ::backtrace(frames, kMaxFrames);
+    out.Flush();
     ::backtrace_symbols_fd(frames, count, fd);
+    WriteModules(out);
     out.Text("\r\n===== [end of Errorlog.txt] =====\r\n");
+    out.Flush();
     ::close(fd);
     return true;
+}
+
+void CMiniDump::WriteUnhandledLogLine(int fd, const char* source, int signalNumber)
+{
+    if (fd < 0)
+        return;
+    // The daily log's layout: "DD/MM/YYYY HH:MM:SS.mmm [ERROR]     <source, 10 wide>  text" with CR LF,
+    // written with one write() at the end.
+    const Stamp s = LocalStamp();
+    Out out {fd};
+    out.Number(static_cast<unsigned long>(s.day), 2), out.Text("/"), out.Number(static_cast<unsigned long>(s.month), 2);
+    out.Text("/"), out.Number(static_cast<unsigned long>(s.year), 2), out.Text(" ");
+    out.Number(static_cast<unsigned long>(s.hour), 2), out.Text(":"), out.Number(static_cast<unsigned long>(s.minute), 2);
+    out.Text(":"), out.Number(static_cast<unsigned long>(s.second), 2), out.Text(".");
+    out.Number(static_cast<unsigned long>(s.millisecond), 3), out.Text(" [ERROR]     ");
+    const char* name = source && *source ? source : "PictureDrop";
+    for (std::size_t pad = std::strlen(name); pad < 10; ++pad)
+        out.Text(" ");
+    out.Text(name), out.Text("  Unhandled exception occured: 0x");
+    out.Number(static_cast<unsigned long>(signalNumber), 0, 16, '0', true);
+    out.Text(" ("), out.Text(SignalName(signalNumber)), out.Text(")\r\n");
 }

@@ -66,6 +66,7 @@ void CProgramSettings::Read()
     if (m_sPath.empty())
         return;
     QSettings s(QString::fromStdString(m_sPath), QSettings::IniFormat);
+    s.sync();
     s.beginGroup(kSection);
     m_sCurUser = ReadString(s, "CurUser", m_sCurUser);
     m_sFtpRoot = ReadString(s, "FtpRoot", m_sFtpRoot);
@@ -84,6 +85,8 @@ void CProgramSettings::Read()
     m_nFrameLeft = ReadInt(s, "FrameLeft", m_nFrameLeft);
     m_nFrameBottom = ReadInt(s, "FrameBottom", m_nFrameBottom);
     m_nFrameRight = ReadInt(s, "FrameRight", m_nFrameRight);
+    m_bDoCropping = ReadInt(s, "DoCropping", m_bDoCropping);
+    m_nShowParcelInfo = ReadInt(s, "ShowParcelInfo", m_nShowParcelInfo);
     m_sBindAddress = ReadString(s, "BindAddress", m_sBindAddress);
     m_nPasvPortMin = ReadInt(s, "PasvPortMin", m_nPasvPortMin);
     m_nPasvPortMax = ReadInt(s, "PasvPortMax", m_nPasvPortMax);
@@ -101,6 +104,7 @@ void CProgramSettings::Write() const
         return;
     {
         QSettings s(QString::fromStdString(m_sPath), QSettings::IniFormat);
+        s.sync();
         s.beginGroup(kSection);
         auto str = [&](const char* name, const std::string& value) { s.setValue(name, QString::fromStdString(value)); };
         s.setValue("FrameStatus", m_nFrameStatus);
@@ -129,6 +133,74 @@ void CProgramSettings::Write() const
     }
     // The store holds password hashes: only the user may read it.
     QFile::setPermissions(QString::fromStdString(m_sPath), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+void CProgramSettings::WriteViewerOptions() const
+{
+    if (m_sPath.empty())
+        return;
+    QSettings s(QString::fromStdString(m_sPath), QSettings::IniFormat);
+    s.sync();
+    s.beginGroup(kSection);
+    s.setValue("DoCropping", m_bDoCropping);
+    if (m_nShowParcelInfo >= 0)
+        s.setValue("ShowParcelInfo", m_nShowParcelInfo);
+    s.endGroup();
+    s.sync();
+}
+
+namespace {
+
+QString SubKey(const std::string& group, const std::string& name)
+{
+    return QString::fromStdString(std::string(kSection) + "/" + group + "/" + name);
+}
+
+}  // namespace
+
+int CProgramSettings::ReadSubInt(const std::string& group, const std::string& name, int def) const
+{
+    if (m_sPath.empty())
+        return def;
+    QSettings s(QString::fromStdString(m_sPath), QSettings::IniFormat);
+    s.sync();
+    bool ok = false;
+    const int value = s.value(SubKey(group, name)).toString().trimmed().toInt(&ok);
+    return ok ? value : def;
+}
+
+void CProgramSettings::WriteSubInt(const std::string& group, const std::string& name, int value) const
+{
+    if (m_sPath.empty())
+        return;
+    QSettings s(QString::fromStdString(m_sPath), QSettings::IniFormat);
+    s.sync();
+    s.setValue(SubKey(group, name), value);
+    s.sync();
+}
+
+bool CProgramSettings::ReadSubBlock(const std::string& group, const std::string& name, std::string& bytes) const
+{
+    if (m_sPath.empty())
+        return false;
+    QSettings s(QString::fromStdString(m_sPath), QSettings::IniFormat);
+    s.sync();
+    const QVariant v = s.value(SubKey(group, name));
+    if (!v.isValid())
+        return false;
+    const QByteArray data = v.toByteArray();
+    bytes.assign(data.constData(), static_cast<std::size_t>(data.size()));
+    return true;
+}
+
+void CProgramSettings::WriteSubBlock(const std::string& group, const std::string& name, const std::string& bytes) const
+{
+    if (m_sPath.empty())
+        return;
+    QSettings s(QString::fromStdString(m_sPath), QSettings::IniFormat);
+    s.sync();
+    s.setValue(SubKey(group, name), QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    s.sync();
 }
 
 CServiceCredentials CProgramSettings::GetServiceCredentials() const

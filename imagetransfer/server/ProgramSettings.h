@@ -28,6 +28,20 @@ public:
     int m_nFrameLeft = 100;
     int m_nFrameBottom = 580;
     int m_nFrameRight = 640;
+    int m_bDoCropping = 0;
+    int m_nShowParcelInfo = -1;  // -1: not stored; the default follows the camera type
+
+    // "ShowParcelInfo" with its default: on for every camera type but 0.
+    int ShowParcelInfo(int cameraType) const { return m_nShowParcelInfo >= 0 ? m_nShowParcelInfo : cameraType != 0; }
+    // Written by the visualisation settings' OK, not at closing.
+    void WriteViewerOptions() const;
+
+    // Values of a sub-group of the section ("SplitterPos/init_v117", "SymbolListCtrl105"): the list
+    // and splitter layouts. A missing value yields the default; blocks are raw bytes.
+    int ReadSubInt(const std::string& group, const std::string& name, int def) const;
+    void WriteSubInt(const std::string& group, const std::string& name, int value) const;
+    bool ReadSubBlock(const std::string& group, const std::string& name, std::string& bytes) const;
+    void WriteSubBlock(const std::string& group, const std::string& name, const std::string& bytes) const;
 
     // Server settings that used to be fixed in the program.
     std::string m_sBindAddress;   // empty: every local address

@@ -5,8 +5,11 @@
 
 void CEventQueue::Push(CServerEvent event)
 {
+    std::function<void()> wake;
     {
         std::lock_guard lock(m_mutex);
+        if (m_pending.empty())
+            wake = m_wake;
         if (m_bKeepHistory) {
             if (m_history.size() >= m_nHistoryLimit)
                 m_history.erase(m_history.begin(), m_history.begin() + m_nHistoryLimit / 2);
@@ -15,6 +18,20 @@ void CEventQueue::Push(CServerEvent event)
         m_pending.push_back(std::move(event));
     }
     m_cond.notify_all();
+    if (wake)
+        wake();
+}
+
+std::size_t CEventQueue::PendingCount() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_pending.size();
+}
+
+void CEventQueue::SetWakeCallback(std::function<void()> wake)
+{
+    std::lock_guard lock(m_mutex);
+    m_wake = std::move(wake);
 }
 
 std::vector<CServerEvent> CEventQueue::Drain()

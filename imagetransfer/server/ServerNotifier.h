@@ -59,6 +59,10 @@ public:
     std::vector<CServerEvent> History() const;
     // A long-running consumer that only drains keeps no history (WaitFor then sees new records only).
     void SetKeepHistory(bool keep);
+    // Called (on the pushing thread, outside the lock) when a record arrives in an empty queue, so a
+    // consumer with an event loop drains on a queued call instead of polling.
+    void SetWakeCallback(std::function<void()> wake);
+    std::size_t PendingCount() const;
 
 private:
     mutable std::mutex m_mutex;
@@ -67,6 +71,7 @@ private:
     std::vector<CServerEvent> m_history;
     std::size_t m_nHistoryLimit = 20000;
     bool m_bKeepHistory = true;
+    std::function<void()> m_wake;
 };
 
 class CServerNotifier {

@@ -68,8 +68,15 @@ std::string UserHostText()
 
 CStdLogFile::~CStdLogFile()
 {
+    CloseStream();
+}
+
+void CStdLogFile::CloseStream()
+{
+    m_nDescriptor = -1;
     if (m_pFile)
         std::fclose(m_pFile);
+    m_pFile = nullptr;
 }
 
 std::string CStdLogFile::FileNameFor(std::chrono::system_clock::time_point time)
@@ -91,20 +98,15 @@ std::string CStdLogFile::Folder() const
 void CStdLogFile::SetLogSettings(int threshold, const std::string& folder)
 {
     m_nThreshold = threshold;
-    if (m_pFile && folder != Folder()) {
-        std::fclose(m_pFile);
-        m_pFile = nullptr;
-    }
+    if (m_pFile && folder != Folder())
+        CloseStream();
     if (!m_pFile)
         Open(folder);
 }
 
 void CStdLogFile::Open(const std::string& pathInLogFolder)
 {
-    if (m_pFile) {
-        std::fclose(m_pFile);
-        m_pFile = nullptr;
-    }
+    CloseStream();
     const auto now = std::chrono::system_clock::now();
     m_sDateKey = DateKey(now);
     const std::string folder = GetFolderPath(pathInLogFolder);
@@ -114,6 +116,7 @@ void CStdLogFile::Open(const std::string& pathInLogFolder)
     // The log names users, addresses and files: only its owner may read it.
     const int fd = ::open(m_sPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
     m_pFile = fd >= 0 ? ::fdopen(fd, "a") : nullptr;
+    m_nDescriptor = m_pFile ? fd : -1;
     if (!m_pFile) {
         if (fd >= 0)
             ::close(fd);
@@ -221,10 +224,7 @@ void CStdLogFile::Close()
 
 void CStdLogFile::Clear()
 {
-    if (m_pFile) {
-        std::fclose(m_pFile);
-        m_pFile = nullptr;
-    }
+    CloseStream();
     ::unlink(m_sPath.c_str());
     Open(m_sPath);
     if (m_pFile)

@@ -2,6 +2,7 @@
 // The daily server log "YYYYMMDD_PictureDrop.log": one line per event whose level passes the threshold,
 // in a private folder, rolled over at the first line of a new day and restarted past 10 MiB.
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -29,6 +30,8 @@ public:
     const std::string& GetPath() const { return m_sPath; }
     bool IsOpen() const { return m_pFile != nullptr; }
     const std::string& GetLastError() const { return m_sLastError; }
+    // The open file's descriptor, or -1: the crash handler appends its last line with write().
+    int GetDescriptor() const { return m_nDescriptor.load(std::memory_order_relaxed); }
 
     std::uint64_t m_nMaxSize = 10ull * 1024 * 1024;
     // Old log files are handed here for deletion (the file thread); without it they go at once.
@@ -45,8 +48,10 @@ private:
     void WriteLine(const std::string& line);
     void RemoveOldLogFiles(const std::string& folder);
     std::string Folder() const;
+    void CloseStream();
 
     std::FILE* m_pFile = nullptr;
+    std::atomic<int> m_nDescriptor {-1};
     int m_nThreshold = 2;
     int m_nLevel = 0;
     std::string m_sPath;

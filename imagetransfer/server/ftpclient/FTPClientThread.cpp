@@ -204,8 +204,14 @@ void CFTPClientThread::OnNextFile()
     const std::string folder = GetFolderPath(path);
     const std::string name = GetFileNameWithExt(path);
     if (DownloadFile(folder, name)) {
-        if (m_bDeleteFiles)
+        // Discarded data must never cost the camera its only copy.
+        if (m_bDeleteFiles && m_bDiscard && !m_bDiscardNoted) {
+            m_bDiscardNoted = true;
+            PostTrace(m_nThreadId, m_sAccount, kLevelWarning, kLevelWarning,
+                      "Received data is discarded: files are not deleted on the camera.");
+        } else if (m_bDeleteFiles && !m_bDiscard) {
             DeleteRemoteFile(folder, name);
+        }
         if (m_nFileTime > kFileTimeImmediateMs)
             StartFileTimer();
         else

@@ -70,6 +70,7 @@ private:
     int m_nLoopTime = 100;
     int m_nFileTime = 100;
     bool m_bDiscard = false;
+    bool m_bDiscardNoted = false;
     std::string m_sAccount;
     std::deque<std::string> m_pending;
     std::string m_sLastLocalFolder;

@@ -5,6 +5,7 @@
 #include "imagetransfer/server/Configuration.h"
 #include "imagetransfer/server/FileThread.h"
 #include "imagetransfer/server/FtpServer.h"
+#include "imagetransfer/server/LockedFolders.h"
 #include "imagetransfer/server/MiniDump.h"
 #include "imagetransfer/server/ProgramSettings.h"
 #include "imagetransfer/server/StdLogFile.h"
@@ -20,6 +21,7 @@
 namespace {
 
 constexpr unsigned kStatisticsPeriodMs = 5000;
+constexpr long kRetryLockedFoldersMs = 3600143;  // the window's hourly timer, slightly off the hour
 
 struct Options {
     int port = -1;
@@ -30,6 +32,7 @@ struct Options {
     int pathSetBy = -1;
     int maxUsers = -1;
     bool verbose = false;
+    bool writeUsers = false;
     std::vector<std::string> users;  // name:password:home[:rights]
 };
 
@@ -49,6 +52,7 @@ void PrintHelp(const char* invalid)
                  "                     add or replace an account; rights are letters d(ownload) u(pload) r(ename)\n"
                  "                     x (delete) c(reate folders), default uc\n"
                  "  -verbose           print every trace line on standard output\n"
+                 "  -writeusers        save the -user: accounts into Users.ini and exit\n"
                  "  -min               accepted for compatibility (there is no window)\n"
                  "  -?                 this text\n"
                  "Ports below 1024 need privilege: use a port of 1024 or more, or grant the program\n"
@@ -86,6 +90,8 @@ int ParseOptions(int argc, char** argv, Options& o)
             continue;
         if (arg == "-verbose") {
             o.verbose = true;
+        } else if (arg == "-writeusers") {
+            o.writeUsers = true;
         } else if (StartsWith(arg, "-port:", value)) {
             if (!ParseNumber(value, o.port) || o.port > 65535) {
                 PrintHelp(argv[i]);
@@ -218,8 +224,12 @@ int main(int argc, char** argv)
             return 2;
         }
     }
+    if (options.writeUsers)
+        return users.LoadSave(true) ? 0 : 1;
 
+    CLockedFolders lockedFolders;
     CFileThread fileThread(&server);
+    fileThread.m_onLockedFolder = [&lockedFolders](const std::string& folder) { lockedFolders.AddLockedFolder(folder); };
     fileThread.Start();
     CStdLogFile log;
     log.m_deleteFile = [&fileThread](const std::string& path) { fileThread.QueueDeleteFile(path); };
@@ -256,8 +266,9 @@ int main(int argc, char** argv)
                     serverSettings.m_sBindAddress.empty() ? "0.0.0.0" : serverSettings.m_sBindAddress.c_str(),
                     server.GetListeningPort());
         std::fflush(stdout);
-        int signalNumber = 0;
-        sigwait(&stopSignals, &signalNumber);
+        const timespec retryPeriod {kRetryLockedFoldersMs / 1000, kRetryLockedFoldersMs % 1000 * 1000000};
+        while (::sigtimedwait(&stopSignals, nullptr, &retryPeriod) < 0)
+            lockedFolders.RetryLockedFolders(&server, fileThread, ftp::kProgramName);
         server.Stop();
     }
     stopping = true;

@@ -7,6 +7,8 @@
 #include "imagetransfer/server/QPCTimer.h"
 
 #include <csignal>
+#include <fcntl.h>
+#include <regex>
 #include <filesystem>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -83,6 +85,75 @@ TEST(DiagnosticsTest, CrashWritesOnePrivateBacktraceReport)
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     RemoveTree(dir);
     RemoveTree(crashDir);
+}
+
+namespace {
+
+// Real faults, not raised signals, so the report sees a faulting address and registers. The
+// sanitizers must not catch them first.
+__attribute__((no_sanitize("address", "undefined"))) void WriteThroughNull(volatile int* p)
+{
+    *p = 1;
+}
+__attribute__((no_sanitize("undefined"))) int Divide(const volatile int* a, const volatile int* b)
+{
+    return *a / *b;
+}
+const volatile int g_one = 1, g_zero = 0;
+
+}  // namespace
+
+TEST(DiagnosticsTest, FaultsLeaveOneFullReportAndOneLogLine)
+{
+    struct Case {
+        const char* name;
+        int signal;
+        void (*fault)();
+        const char* extra;
+    };
+    const Case cases[] = {
+        {"null write", SIGSEGV, [] { WriteThroughNull(nullptr); }, "Write to location 0000000000000000 caused an access violation."},
+        {"divide by zero", SIGFPE, [] { std::exit(Divide(&g_one, &g_zero)); }, "an Integer Divide by Zero"},
+        {"abort", SIGABRT, [] { std::abort(); }, "a Noncontinuable Exception"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dir = MakeTempDir() + "/";
+        const std::string logPath = dir + "log.txt";
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            static int logFd = ::open(logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+            CMiniDump::Install(dir, "CApplicationDlg");
+            CMiniDump::SetAfterReport([](int sig) { CMiniDump::WriteUnhandledLogLine(logFd, "PictureDrop", sig); });
+            c.fault();
+            ::_exit(4);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << status;
+        std::vector<fs::path> reports;
+        for (const auto& entry : fs::directory_iterator(dir))
+            if (entry.path().filename() != "log.txt")
+                reports.push_back(entry.path());
+        ASSERT_EQ(reports.size(), 1u);
+        struct stat st {};
+        ASSERT_EQ(::stat(reports[0].c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+        const std::string text = ReadFileBytes(reports[0].string());
+        for (const char* expected : {"Exception handler called in CApplicationDlg.\r\n", "Operating system:  Linux (",
+                                     " processor(s), type ", " MBytes paging file free.\r\n", "\r\nContext:\r\nRDI:    0x",
+                                     "RIP:    0x", "\r\nBytes at CS:RIP:\r\n", "\r\nStack:\r\n", "Module 1\r\n",
+                                     "Image Base: 0x", "\r\n===== [end of Errorlog.txt] =====\r\n", c.extra})
+            EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+        EXPECT_EQ(text.find("?? ?? ?? ?? ?? ?? ?? ?? ?? ?? ?? ?? ?? ?? ?? ??"), std::string::npos)
+            << "the code at the faulting instruction is readable";
+        const std::string log = ReadFileBytes(logPath);
+        EXPECT_TRUE(std::regex_match(log, std::regex(R"(\d\d/\d\d/\d{4} \d\d:\d\d:\d\d\.\d{3} \[ERROR\]     PictureDrop  )"
+                                                     R"(Unhandled exception occured: 0x[0-9A-F]+ \(SIG[A-Z]+\)\r\n)")))
+            << log;
+        RemoveTree(dir);
+    }
 }
 
 TEST(DiagnosticsTest, PingLoopback)

@@ -2,6 +2,7 @@
 
 #include "FtpTestSupport.h"
 #include "imagetransfer/server/FileThread.h"
+#include "imagetransfer/server/LockedFolders.h"
 #include "imagetransfer/server/StdLogFile.h"
 
 #include <filesystem>
@@ -153,4 +154,36 @@ TEST_F(StdLogFileTest, FileThreadWorksInOrderAndReportsTrees)
     thread.Quit();
     thread.QueueDeleteFile(m_sDir + "dst.jpg");  // after the quit nothing is taken
     EXPECT_TRUE(PathExists(m_sDir + "dst.jpg"));
+}
+
+TEST_F(StdLogFileTest, LockedFoldersAreRetriedOnceEachAndComeBackWhenStillLocked)
+{
+    CServerNotifier notifier;
+    CEventQueue queue;
+    notifier.SetTarget(&queue);
+    CLockedFolders locked;
+    CFileThread thread(&notifier);
+    thread.m_onLockedFolder = [&](const std::string& folder) { locked.AddLockedFolder(folder); };
+    thread.Start();
+
+    locked.RetryLockedFolders(&notifier, thread, "PictureDrop");
+    ASSERT_TRUE(thread.WaitIdle(5s));
+    EXPECT_TRUE(queue.Drain().empty()) << "an empty list posts nothing";
+
+    fs::create_directories(m_sDir + "gone/sub");
+    locked.AddLockedFolder(m_sDir + "gone");
+    locked.AddLockedFolder(m_sDir + "Still");  // cannot be removed: it does not exist
+    EXPECT_TRUE(locked.IsLockedFolder(m_sDir + "Still"));
+    EXPECT_FALSE(locked.IsLockedFolder(m_sDir + "still")) << "paths keep their case";
+    locked.RetryLockedFolders(&notifier, thread, "PictureDrop");
+    ASSERT_TRUE(thread.WaitIdle(5s));
+    EXPECT_FALSE(PathExists(m_sDir + "gone"));
+    EXPECT_EQ(locked.Count(), 1u);
+    EXPECT_TRUE(locked.IsLockedFolder(m_sDir + "Still"));
+    const auto events = queue.Drain();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events[0].text, "Try again to remove locked folders.");
+    EXPECT_EQ(events[0].userName, "PictureDrop");
+    EXPECT_EQ(events[0].logLevel, 3);
+    thread.Quit();
 }

@@ -168,9 +168,10 @@ protected:
         return account;
     }
 
-    void StartClient(const CUser& account)
+    void StartClient(const CUser& account, bool discard = false)
     {
         m_client = CFTPClientThread::CreateForAccount(account, &m_queue);
+        m_client->SetDiscardReceivedData(discard);
         CFtpClientConfig config = m_client->Session().Config();
         config.remoteRoot = m_sRemoteRoot;
         m_client->Session().UpdateConfig(config);
@@ -314,6 +315,19 @@ TEST_P(FtpClientTest, WithoutDeleteFetchesTheSameFilesEveryCycle)
     // No temporary download file is left beside the copies.
     for (const auto& entry : fs::recursive_directory_iterator(m_sHome))
         EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+}
+
+TEST_P(FtpClientTest, DiscardingNeverDeletesOnTheCamera)
+{
+    const auto files = PutFiles(3);
+    StartPeer();
+    StartClient(Account(true), true);
+    ASSERT_TRUE(WaitReceived({"img_00.jpg", "img_01.xml", "img_02.jpg"}, 2));
+    m_client->Stop();
+    for (const auto& [name, bytes] : files)
+        EXPECT_EQ(ReadAll(m_sCamera + "/" + name), bytes);
+    EXPECT_EQ(CountTraces("DELE img_00.jpg"), 0);
+    EXPECT_EQ(CountTraces("Received data is discarded: files are not deleted on the camera."), 1);
 }
 
 TEST_P(FtpClientTest, EmptyFileFailsAndIsTriedAgainNextCycle)

@@ -1,0 +1,220 @@
+// pd_window: 25 cameras upload an image and its XML reading again and again, first to PictureDrop's
+// window (offscreen, in this process) and then to the headless picturedrop-server, for the same time
+// each. Prints the files per second of both and their ratio, the window's record backlog every 100 ms
+// and the lateness of a 10 ms timer on the window's thread.
+
+#include "bench/ftp_load/FtpCameraClient.h"
+#include "imagetransfer/server/app/ApplicationDlg.h"
+#include "imagetransfer/server/app/FTPServerApp.h"
+#include "imagetransfer/server/gui/PageInterfaces.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int kCameras = 25;
+constexpr int kImageBytes = 200 * 1024;
+constexpr int kXmlBytes = 4 * 1024;
+constexpr auto kStepTimeout = std::chrono::milliseconds(20000);
+
+struct Load {
+    std::atomic<long> files {0};
+    std::atomic<long> failures {0};
+    std::atomic<bool> stop {false};
+    std::vector<std::thread> cameras;
+
+    void Start(int port)
+    {
+        for (int c = 0; c < kCameras; ++c)
+            cameras.emplace_back([this, port, c] { Camera(port, c); });
+    }
+    void Join()
+    {
+        stop = true;
+        for (auto& t : cameras)
+            t.join();
+        cameras.clear();
+    }
+    void Camera(int port, int c)
+    {
+        const std::string image(kImageBytes, 'i'), xml(kXmlBytes, 'x');
+        CFtpCameraClient client(kStepTimeout);
+        double ms = 0;
+        if (!client.Connect(port, ms) || !client.Login("cam" + std::to_string(c), "pw", ms)) {
+            ++failures;
+            return;
+        }
+        for (long n = 0; !stop; ++n) {
+            const std::string base = "img_" + std::to_string(n);
+            if (!client.Store(base + ".jpg", image, true, ms) || !client.Store(base + ".xml", xml, true, ms)) {
+                ++failures;
+                return;
+            }
+            files += 2;
+        }
+        client.Quit();
+    }
+};
+
+void SetFolders(const QString& root)
+{
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"}) {
+        const QString path = root + "/" + name;
+        QDir().mkpath(path);
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        ::setenv(name, path.toLocal8Bit().constData(), 1);
+    }
+    QDir().mkpath(root + "/XDG_CONFIG_HOME/Norv/PictureDrop");
+    // Port 0: a free port; the server files into hour folders, the log writes warnings and errors.
+    std::ofstream((root + "/XDG_CONFIG_HOME/Norv/PictureDrop/Configuration.ini").toStdString())
+        << "[FTP Server Settings]\r\nPort=0\r\nMaxUsers=50\r\n[Camera]\r\nType=1\r\n[Log Settings]\r\nLogLevel=2\r\n";
+}
+
+double Percentile(std::vector<double> values, double p)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, static_cast<std::size_t>(p * static_cast<double>(values.size())))];
+}
+
+double RunWindow(const QString& root, int seconds)
+{
+    SetFolders(root);
+    CFTPServerApp app;
+    app.Settings().m_sBindAddress = "127.0.0.1";
+    app.Settings().Write();
+    app.StartServices();
+    double filesPerSecond = 0;
+    {
+        CApplicationDlg dialog(app, {});
+        if (!dialog.Initialize())
+            return 0;
+        for (int c = 0; c < kCameras; ++c) {
+            CUser user;
+            user.m_sName = "cam" + std::to_string(c);
+            user.SetPassword("pw");
+            CUserDirectory dir;
+            dir.m_sPath = (root + "/ftp/cam" + QString::number(c)).toStdString();
+            QDir().mkpath(QString::fromStdString(dir.m_sPath));
+            dir.m_bIsHome = dir.m_bAllowUpload = dir.m_bAllowCreateDir = 1;
+            user.m_directories.push_back(dir);
+            app.Server().GetUserManager().AddOrReplaceUser(user);
+        }
+        // Silence the placeholders: the benchmark measures the window, not their call lists.
+        for (CPendingPage* page : {dialog.StatisticsInterface(), dialog.ReceivedFileInterface()})
+            page->m_nMaxCalls = 0;
+
+        std::vector<double> lateness;
+        QElapsedTimer clock;
+        clock.start();
+        qint64 expected = 10;
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            lateness.push_back(static_cast<double>(std::max<qint64>(0, clock.elapsed() - expected)));
+            expected = clock.elapsed() + 10;
+        });
+        tick.setTimerType(Qt::PreciseTimer);
+        tick.start(10);
+        QTimer sampler;
+        std::string backlog;
+        QObject::connect(&sampler, &QTimer::timeout, [&] {
+            backlog += " " + std::to_string(dialog.Backlog() + dialog.Queue().PendingCount());
+        });
+        sampler.start(100);
+
+        Load load;
+        load.Start(app.Server().GetListeningPort());
+        QTimer::singleShot(seconds * 1000, [&] { QCoreApplication::exit(0); });
+        const qint64 loadStart = clock.elapsed();
+        QCoreApplication::exec();
+        load.Join();
+        const double elapsed = static_cast<double>(clock.elapsed() - loadStart) / 1000.0;
+        filesPerSecond = static_cast<double>(load.files) / elapsed;
+        backlog += " |";  // the load has ended: the second after it
+        QTimer::singleShot(1000, [&] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+        std::printf("window:   %ld files in %.1f s = %.1f files/s, %ld failures\n", load.files.load(), elapsed,
+                    filesPerSecond, load.failures.load());
+        std::printf("window backlog every 100 ms (records):%s\n", backlog.c_str());
+        std::printf("window 10 ms timer lateness: p50 %.1f ms, p99 %.1f ms, max %.1f ms (target p99 <= 50 ms)\n",
+                    Percentile(lateness, 0.5), Percentile(lateness, 0.99), Percentile(lateness, 1.0));
+        dialog.CloseProgram(true);
+    }
+    app.StopServices();
+    return filesPerSecond;
+}
+
+double RunHeadless(const QString& root, int seconds)
+{
+    SetFolders(root);
+    QStringList args {"-port:0", "-bind:127.0.0.1", "-maxusers:50"};
+    for (int c = 0; c < kCameras; ++c) {
+        const QString home = root + "/ftp/cam" + QString::number(c);
+        QDir().mkpath(home);
+        args << QStringLiteral("-user:cam%1:pw:%2:uc").arg(c).arg(home);
+    }
+    QProcess server;
+    server.setProcessChannelMode(QProcess::MergedChannels);
+    server.start(PICTUREDROP_SERVER_BIN, args);
+    int port = 0;
+    QByteArray output;
+    while (port == 0 && server.waitForReadyRead(20000)) {
+        output += server.readAll();
+        const auto at = output.indexOf("listening on 127.0.0.1:");
+        const auto end = output.indexOf('\n', at);
+        if (at >= 0 && end > at)
+            port = output.mid(at + 23, end - at - 23).trimmed().toInt();
+    }
+    if (port == 0) {
+        std::printf("headless: did not start: %s\n", output.constData());
+        return 0;
+    }
+    Load load;
+    QElapsedTimer clock;
+    clock.start();
+    load.Start(port);
+    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    load.Join();
+    const double elapsed = static_cast<double>(clock.elapsed()) / 1000.0;
+    const double filesPerSecond = static_cast<double>(load.files) / elapsed;
+    server.terminate();
+    server.waitForFinished(20000);
+    std::printf("headless: %ld files in %.1f s = %.1f files/s, %ld failures\n", load.files.load(), elapsed, filesPerSecond,
+                load.failures.load());
+    return filesPerSecond;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    int seconds = 60;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::string(argv[i]) == "--seconds")
+            seconds = std::max(1, std::atoi(argv[i + 1]));
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication application(argc, argv);
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return 1;
+    std::printf("pd_window: %d cameras, %d s each against the window and the headless server\n", kCameras, seconds);
+    const double window = RunWindow(dir.filePath("window"), seconds);
+    const double headless = RunHeadless(dir.filePath("headless"), seconds);
+    std::printf("ratio window / headless: %.2f (target >= 0.9)\n", headless > 0 ? window / headless : 0.0);
+    return 0;
+}

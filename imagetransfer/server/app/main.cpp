@@ -1,0 +1,25 @@
+// PictureDrop: the image-transfer program with its window.
+
+#include "imagetransfer/server/app/FTPServerApp.h"
+#include "platform/ElfVersion.h"
+
+#include <QApplication>
+
+#include <string>
+#include <vector>
+
+#ifndef PICTUREDROP_VERSION
+#define PICTUREDROP_VERSION "5.2"
+#endif
+
+DXP_VERSION_BLOCK("FileVersion\0V " PICTUREDROP_VERSION "\0ProductName\0PictureDrop\0");
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    // The window's tray keeps the program alive while it is hidden; it ends only by its own closing.
+    QApplication::setQuitOnLastWindowClosed(false);
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    CFTPServerApp app;
+    return app.Run(arguments);
+}

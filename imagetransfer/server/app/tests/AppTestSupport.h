@@ -1,0 +1,41 @@
+#pragma once
+// What PictureDrop's window tests share: private XDG folders per test, a Configuration.ini fixture,
+// an account on loopback, and the window built the way the program builds it.
+
+#include "imagetransfer/server/app/ApplicationDlg.h"
+#include "imagetransfer/server/app/FTPServerApp.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pdapptest {
+
+class WindowFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Writes Configuration.ini with a free port, a valid camera type and the given extra lines.
+    void WriteConfiguration(const std::string& extra = {});
+    // Builds the window with these arguments.
+    void Start(std::vector<std::string> arguments = {});
+    // Adds an account with a home below the test folder and upload rights.
+    CUser AddAccount(const std::string& name, const std::string& password);
+    int Port() const { return app->Server().GetListeningPort(); }
+    // Runs the loop until the window's records are all handled.
+    bool WaitIdle(int boundMs = 10000);
+    std::string Folder(const std::string& name) const;
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<CFTPServerApp> app;
+    std::unique_ptr<CApplicationDlg> dlg;
+};
+
+std::string ReadFile(const std::string& path);
+int RunCommand(const std::string& commandLine, std::string* output = nullptr);
+
+}  // namespace pdapptest

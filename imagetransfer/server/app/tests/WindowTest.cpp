@@ -1,0 +1,325 @@
+// The main window in this process, offscreen: pages, menus and accelerators, the password of Stop
+// and Exit, the keyboard filter, the routing of the server's records and the FTP clients.
+
+#include "AppTestSupport.h"
+
+#include "imagetransfer/server/gui/PageInterfaces.h"
+#include "imagetransfer/server/gui/PdTest.h"
+#include "imagetransfer/server/gui/SystemTray.h"
+#include "imagetransfer/server/gui/TracePage.h"
+#include "imagetransfer/server/gui/ColorListBox.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTimer>
+#include <QDir>
+#include <fstream>
+#include <atomic>
+#include <map>
+#include <sstream>
+#include <thread>
+#include "bench/ftp_load/FtpCameraClient.h"
+
+using namespace pdapptest;
+
+namespace {
+
+class WindowTest : public WindowFixture {};
+
+// Triggers the window's accelerator for a key, as a key press would.
+bool PressAccelerator(QWidget* window, QKeyCombination keys)
+{
+    for (QAction* a : window->actions()) {
+        if (a->shortcut() == QKeySequence(keys)) {
+            a->trigger();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool HasTrace(CTracePage* page, const QString& text)
+{
+    page->Refresh();
+    for (int i = 0; i < page->List()->count(); ++i)
+        if (page->List()->item(i)->text().endsWith(text))
+            return true;
+    return false;
+}
+
+}  // namespace
+
+TEST_F(WindowTest, CtrlDigitsSwitchPagesAndMenus)
+{
+    Start();
+    struct Case {
+        int digit;
+        int templateId;
+        const char* menus;
+    };
+    const Case cases[] = {
+        {1, 207, "Server|Image|View|Help"}, {2, 184, "Server|Preview|Help"},      {3, 103, "Server|Tunnel|Help"},
+        {4, 204, "Server|Configuration|Help"}, {5, 107, "Server|User Accounts|Help"}, {6, 205, "Server|Help"},
+        {7, 206, "Server|Help"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(PressAccelerator(dlg.get(), Qt::CTRL | Qt::Key(Qt::Key_0 + c.digit))) << c.digit;
+        EXPECT_EQ(dlg->CurrentPage(), c.templateId);
+        EXPECT_EQ(dlg->MenuTitles(), c.menus);
+        EXPECT_EQ(dlg->PageBar()->currentRow(), c.digit - 1);
+    }
+    // Leaving the Configuration page with unapplied edits asks once; No leaves them unapplied.
+    dlg->OnCommand(40166);
+    dlg->Page(3)->m_bUnapplied = true;
+    QString asked;
+    pdtest::PressInNextMessageBox("No", &asked);
+    dlg->OnCommand(40168);
+    EXPECT_EQ(asked, "Apply changes?");
+    EXPECT_TRUE(dlg->Page(3)->m_bUnapplied);
+    EXPECT_EQ(dlg->CurrentPage(), 205);
+    // A command of the Image View reaches it; a Tunnel View command waits for its page.
+    dlg->OnCommand(40163);
+    ASSERT_TRUE(PressAccelerator(dlg.get(), Qt::ALT | Qt::Key_0));
+    ASSERT_TRUE(PressAccelerator(dlg.get(), Qt::CTRL | Qt::Key_H));
+    const auto& calls = dlg->Page(0)->Calls();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "Command 134"), calls.end()) << "Alt+0 is category 10";
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "Command 40152"), calls.end()) << "Ctrl+H creates the history";
+}
+
+TEST_F(WindowTest, StopAndExitAskForThePasswordWhenProtected)
+{
+    WriteConfiguration("[Application Settings]\r\nPwdProtection=1\r\n");
+    Start();
+    ASSERT_TRUE(dlg->IsLedOnline());
+    struct Case {
+        const char* entry;  // nullptr: Cancel
+        bool passes;
+    };
+    // The factory access password, typed in several ways: only the right words pass, in any case.
+    const Case cases[] = {{"TREP KOLVINA", true}, {"Trep Kolvina", true}, {"wrong", false}, {"", false}, {nullptr, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry ? c.entry : "Cancel");
+        dlg->StartServer();
+        ASSERT_TRUE(dlg->IsLedOnline());
+        dlg->m_askPassword = [&](const std::function<bool(const std::string&)>& check) {
+            return c.entry && check(c.entry) ? QDialog::Accepted : QDialog::Rejected;
+        };
+        EXPECT_EQ(dlg->StopServer(true), c.passes);
+        EXPECT_EQ(dlg->IsLedOnline(), !c.passes);
+        EXPECT_EQ(app->Server().IsRunning(), !c.passes);
+    }
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_TRUE(HasTrace(dlg->TracePage(), " - PictureDrop - Stopped PictureDrop server."));
+
+    dlg->m_askPassword = [](const auto&) { return int(QDialog::Rejected); };
+    EXPECT_FALSE(dlg->CloseProgram(false));
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_TRUE(dlg->CloseProgram(true)) << "a signal closes without the question";
+}
+
+TEST_F(WindowTest, KeyboardFilterKeepsTheWindowOpen)
+{
+    Start();
+    auto* edit = new QLineEdit(dlg->TracePage());
+    edit->show();
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool swallowed;
+    };
+    const Case cases[] = {
+        {Qt::Key_Return, Qt::NoModifier, true}, {Qt::Key_Escape, Qt::NoModifier, true},
+        {Qt::Key_PageUp, Qt::NoModifier, true}, {Qt::Key_Home, Qt::NoModifier, true},
+        {Qt::Key_Down, Qt::NoModifier, true},   {Qt::Key_Left, Qt::NoModifier, true},
+        {Qt::Key_Right, Qt::ControlModifier, false}, {Qt::Key_A, Qt::NoModifier, false},
+    };
+    for (const auto& c : cases) {
+        QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers, c.key == Qt::Key_A ? "a" : "");
+        EXPECT_EQ(dlg->eventFilter(edit, &press), c.swallowed) << c.key;
+    }
+    EXPECT_TRUE(dlg->isVisible());
+}
+
+TEST_F(WindowTest, RecordsReachTheirPagesAndTheLogInOrder)
+{
+    Start();
+    CFTPServer& server = app->Server();
+    server.PostTrace(-1, "cam1", 1, 1, "disk trouble");
+    server.PostTrace(-1, "", 3, 3, "from the program");
+    server.PostClientConnected(7, "cam1", "127.0.0.1");
+    server.PostCounter(5, 42);
+    server.PostFileReceived(7, "/x/", "a.jpg", "cam1", 10, 0);
+    server.PostFileRenamed(7, "cam1", "/x/a.tmp", "/x/a.jpg");
+    CServerEvent odd;
+    odd.code = 999;
+    dlg->Queue().Push(odd);
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_TRUE(HasTrace(dlg->TracePage(), " - cam1 - disk trouble"));
+    EXPECT_TRUE(HasTrace(dlg->TracePage(), " - PictureDrop - from the program"));
+    EXPECT_EQ(dlg->StatusText().right(12), "disk trouble") << "errors also go to the status bar";
+    EXPECT_EQ(dlg->StatisticsInterface()->Calls(),
+              (std::vector<std::string> {"Event 104 cam1", "Event 105 cam1", "Event 107 5=42"}));
+    EXPECT_EQ(dlg->ReceivedFileInterface()->Calls(), (std::vector<std::string> {"Event 108 cam1 a.jpg", "Event 136 cam1"}));
+    const std::string log = ReadFile(app->Log().GetPath());
+    EXPECT_NE(log.find("[ERROR]           cam1  disk trouble"), std::string::npos) << log;
+}
+
+TEST_F(WindowTest, FtpClientsStartOnlyWithAHomeAndStopByName)
+{
+    Start();
+    CUser noHome;
+    noHome.m_sName = "nohome";
+    dlg->StartFtpClient(noHome);
+    EXPECT_FALSE(dlg->HasFtpClient("nohome"));
+    dlg->StopFtpClient("unknown");
+    EXPECT_TRUE(dlg->StatisticsInterface()->Calls().empty()) << "an unknown name changes nothing";
+
+    CUser camera = AddAccount("Cam2", "secret");
+    camera.m_sCameraAddress = "127.0.0.1";
+    camera.m_nCameraPort = 1;  // nobody listens: the client tries and reports, the window stays responsive
+    dlg->StartFtpClient(camera);
+    EXPECT_TRUE(dlg->HasFtpClient("cam2"));
+    dlg->StopFtpClient("CAM2");
+    EXPECT_FALSE(dlg->HasFtpClient("Cam2"));
+    EXPECT_EQ(dlg->StatisticsInterface()->Calls(),
+              (std::vector<std::string> {"Message 1241 Cam2 127.0.0.1", "Message 1242 CAM2"}));
+}
+
+TEST_F(WindowTest, WithoutANotificationAreaMinStartsMinimisedWithAWarning)
+{
+    Start({"-min"});
+    ASSERT_FALSE(dlg->Tray()->IsCreated()) << "the offscreen platform has no notification area";
+    EXPECT_TRUE(dlg->isMinimized());
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_TRUE(HasTrace(dlg->TracePage(), "PictureDrop starts minimised instead of hidden."));
+    dlg->OnCommand(40207);
+    EXPECT_FALSE(dlg->isMinimized());
+}
+
+TEST_F(WindowTest, HelpAndInvalidWordsShowTheirBoxesAndTheProgramStarts)
+{
+    QStringList seen;
+    auto answer = [&seen] {
+        pdtest::AnswerNextModal([&seen](QWidget* modal) {
+            if (auto* box = qobject_cast<QMessageBox*>(modal))
+                seen << box->text();
+            modal->close();
+        });
+    };
+    // Both boxes come up one after the other while the window starts.
+    answer();
+    QTimer::singleShot(0, [&] { answer(); });
+    Start({"-?", "-x"});
+    ASSERT_EQ(seen.size(), 2);
+    EXPECT_TRUE(seen[0].startsWith("Startup Parameters:"));
+    EXPECT_TRUE(seen[1].startsWith("Invalid parameter: -x\n\nStartup Parameters:"));
+    EXPECT_TRUE(dlg->IsLedOnline());
+}
+
+TEST_F(WindowTest, AnImageOnTheCommandLineOpensInTheImageView)
+{
+    const std::string image = Folder("pictures") + "/shot.jpg";
+    QDir().mkpath(QString::fromStdString(Folder("pictures")));
+    std::ofstream(image) << "jpeg";
+    Start({image});
+    EXPECT_EQ(dlg->CurrentPage(), 207);
+    EXPECT_EQ(dlg->CurrentPath(), Folder("pictures") + "/");
+    const auto& calls = dlg->Page(0)->Calls();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "Message 1324 " + image), calls.end());
+}
+
+TEST_F(WindowTest, TwentyFiveCamerasEachFileHandedOnOnceAndInOrder)
+{
+    constexpr int kCameras = 25, kFiles = 20;
+    Start();
+    for (int c = 0; c < kCameras; ++c)
+        AddAccount("cam" + std::to_string(c), "pw");
+    const int port = Port();
+    std::atomic<int> finished {0}, failures {0};
+    std::vector<std::thread> cameras;
+    for (int c = 0; c < kCameras; ++c)
+        cameras.emplace_back([&, c] {
+            CFtpCameraClient client(std::chrono::milliseconds(20000));
+            double ms = 0;
+            const std::string user = "cam" + std::to_string(c);
+            if (!client.Connect(port, ms) || !client.Login(user, "pw", ms))
+                ++failures;
+            for (int f = 0; f < kFiles && client.IsOpen(); ++f) {
+                char name[32];
+                std::snprintf(name, sizeof name, "img_%03d.jpg", f);
+                if (!client.Store(name, std::string(2000, 'x'), true, ms))
+                    ++failures;
+            }
+            client.Quit();
+            ++finished;
+        });
+    // The window keeps handling its records while the cameras upload.
+    EXPECT_TRUE(pdtest::ProcessUntil([&] { return finished == kCameras; }, 120000));
+    for (auto& t : cameras)
+        t.join();
+    EXPECT_EQ(failures, 0);
+    ASSERT_TRUE(WaitIdle());
+    std::map<std::string, std::vector<std::string>> perCamera;
+    for (const auto& call : dlg->ReceivedFileInterface()->Calls()) {
+        std::istringstream words(call);
+        std::string event, code, user, file;
+        words >> event >> code >> user >> file;
+        if (code == "108")
+            perCamera[user].push_back(file);
+    }
+    ASSERT_EQ(perCamera.size(), std::size_t {kCameras});
+    for (const auto& [user, files] : perCamera) {
+        ASSERT_EQ(files.size(), std::size_t {kFiles}) << user;
+        for (int f = 0; f < kFiles; ++f) {
+            char name[32];
+            std::snprintf(name, sizeof name, "img_%03d.jpg", f);
+            EXPECT_EQ(files[static_cast<std::size_t>(f)], name) << user;
+        }
+    }
+    EXPECT_EQ(dlg->Backlog(), 0u);
+    EXPECT_FALSE(dlg->Queue().WaitForPending(std::chrono::milliseconds(0))) << "the queue is empty at the end";
+}
+
+TEST_F(WindowTest, ACurlUploadShowsInServerTraceAndTheScreenshotShowsTheWindow)
+{
+    Start();
+    AddAccount("cam1", "cam1");
+    dlg->resize(800, 600);
+    dlg->OnCommand(40168);  // Server Trace
+    const std::string file = Folder("upload.jpg");
+    std::ofstream(file) << "jpeg bytes";
+    std::string out;
+    ASSERT_EQ(RunCommand("curl -sS -T " + file + " --user cam1:cam1 ftp://127.0.0.1:" + std::to_string(Port()) + "/", &out), 0)
+        << out;
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_TRUE(HasTrace(dlg->TracePage(), " - cam1 - User \"cam1\" (127.0.0.1) logged on"));
+
+    const std::string png = Folder("window.png");
+    ASSERT_TRUE(pdtest::GrabPng(dlg.get(), QString::fromStdString(png)));
+    const QPoint bar = dlg->PageBar()->mapTo(dlg.get(), QPoint(dlg->PageBar()->width() / 2, dlg->PageBar()->height() - 5));
+    auto* led = dlg->findChild<QWidget*>("ctl61213");
+    ASSERT_NE(led, nullptr);
+    const QPoint ledCentre = led->mapTo(dlg.get(), QPoint(led->width() / 2, led->height() / 2));
+    const std::string script = "from PIL import Image\nimport sys\nim=Image.open(sys.argv[1]).convert('RGB')\n"
+                               "print(im.size[0],im.size[1])\nprint(*im.getpixel((int(sys.argv[2]),int(sys.argv[3]))))\n"
+                               "print(*im.getpixel((int(sys.argv[4]),int(sys.argv[5]))))\n";
+    std::ofstream(Folder("png.py")) << script;
+    ASSERT_EQ(RunCommand(std::string(SYSTEM_PYTHON) + " " + Folder("png.py") + " " + png + " " + std::to_string(bar.x()) + " " +
+                             std::to_string(bar.y()) + " " + std::to_string(ledCentre.x()) + " " + std::to_string(ledCentre.y()),
+                         &out),
+              0)
+        << out;
+    std::istringstream lines(out);
+    int width = 0, height = 0, r = 0, g = 0, b = 0, lr = 0, lg = 0, lb = 0;
+    lines >> width >> height >> r >> g >> b >> lr >> lg >> lb;
+    EXPECT_EQ(width, dlg->width());
+    EXPECT_EQ(height, dlg->height());
+    EXPECT_EQ(std::tie(r, g, b), std::make_tuple(128, 128, 128)) << "the grey page bar";
+    EXPECT_GT(lg, 150) << "the LED is green while the server is online";
+    EXPECT_LT(lr, 100);
+}
