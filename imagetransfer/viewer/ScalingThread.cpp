@@ -68,6 +68,12 @@ bool CScalingThread::WaitIdle(std::chrono::milliseconds timeout)
     return m_idle.wait_for(lock, timeout, [this] { return m_queue.empty() && !m_bBusy; });
 }
 
+std::size_t CScalingThread::QueuedCount()
+{
+    std::lock_guard lock(m_mutex);
+    return m_queue.size();
+}
+
 void CScalingThread::Run()
 {
     SetThreadName("ScalingThread");

@@ -36,6 +36,7 @@ public:
     void Quit();
     // True once every request so far has been handled; false when the time passes first.
     bool WaitIdle(std::chrono::milliseconds timeout);
+    std::size_t QueuedCount();
 
     // Injectable for tests: the wall clock in seconds and the processor load in percent (-1 unknown).
     std::function<std::int64_t()> m_now;

@@ -104,6 +104,8 @@ def make(folder):
                 img.save(white, compression=compression, dpi=(200, 100))
                 subprocess.run(["tiffset", "-s", "262", "0", white], check=True)
     smooth_picture("L", 40, 30, rng).save(f"{folder}/grey8.tif")
+    # A line-scan camera's long grey image: larger than Qt's default allocation limit.
+    Image.new("L", (8192, 20000), 128).save(f"{folder}/linescan.jpg", quality=50)
 
 
 def raw_bits(img):
