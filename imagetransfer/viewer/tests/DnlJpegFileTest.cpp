@@ -28,7 +28,7 @@ TEST(DnlJpegFile, PatchedStreamOpensEverywhere)
 {
     const std::string dir = MakeTempDir();
     const std::string path = Copy("dnl.jpg", dir);
-    const std::string original = ReadBytes(path);
+    const std::string original = ReadFileBytes(path);
     ASSERT_EQ(original.substr(original.size() - 8), std::string("\xFF\xDC\x00\x04\x04\xB3\xFF\xD9", 8));
 
     EXPECT_EQ(DecodeImageFile(path, {}).error, "JPEG without line count: " + path + " (streamed image not patched)");
@@ -37,7 +37,7 @@ TEST(DnlJpegFile, PatchedStreamOpensEverywhere)
 
     CDnlJpegFile file;
     ASSERT_TRUE(file.PatchHeight(path));
-    const std::string patched = ReadBytes(path);
+    const std::string patched = ReadFileBytes(path);
     EXPECT_EQ(patched.substr(76, 2), std::string("\x04\xB0", 2));
     EXPECT_EQ(patched.substr(0, 76) + patched.substr(78), original.substr(0, 76) + original.substr(78));
 
@@ -65,7 +65,7 @@ TEST(DnlJpegFile, PatchesTheFrameHeaderWhereverItLies)
     ASSERT_TRUE(file.PatchHeight(path));
     EXPECT_EQ(RunCommand("identify -format '%w %h' " + Quote(path)), "64 1200");
     // Offsets 76-77 lie inside the APP0-first header's tables: they stay as they were.
-    EXPECT_EQ(ReadBytes(path).substr(76, 2), ReadBytes(FixtureDir() + "/dnl_app0.jpg").substr(76, 2));
+    EXPECT_EQ(ReadFileBytes(path).substr(76, 2), ReadFileBytes(FixtureDir() + "/dnl_app0.jpg").substr(76, 2));
 }
 
 TEST(DnlJpegFile, LeavesEverythingElseUnchanged)
@@ -74,12 +74,12 @@ TEST(DnlJpegFile, LeavesEverythingElseUnchanged)
     const std::string grey = Copy("grey.jpg", dir);
     const std::string tiff = Copy("bits1_5x3_raw.tif", dir);
     const std::string trailerOnly = dir + "/trailer.jpg";  // the right ending, but no frame header
-    WriteBytes(trailerOnly, std::string(100, 'x') + std::string("\xFF\xDC\x00\x04\x04\xB3\xFF\xD9", 8));
+    WriteFileBytes(trailerOnly, std::string(100, 'x') + std::string("\xFF\xDC\x00\x04\x04\xB3\xFF\xD9", 8));
     const std::string zeroLines = dir + "/zero.jpg";
-    std::string stream = ReadBytes(FixtureDir() + "/dnl.jpg");
+    std::string stream = ReadFileBytes(FixtureDir() + "/dnl.jpg");
     stream[stream.size() - 4] = 0;
     stream[stream.size() - 3] = 5;  // 5 lines round down to 0
-    WriteBytes(zeroLines, stream);
+    WriteFileBytes(zeroLines, stream);
     const std::string link = dir + "/link.jpg";
     const std::string stream2 = Copy("dnl.jpg", dir);
     ASSERT_EQ(::symlink(stream2.c_str(), link.c_str()), 0);

@@ -116,7 +116,7 @@ TEST(DecodeImageFile, BrokenInputIsAnError)
     };
     for (const char* fixture : {"grey.jpg", "colour.jpg", "bits8.bmp", "bits24.bmp", "bits1_1000x700_raw.tif",
                                 "bits1_1000x700_g4.tif", "grey8.tif"}) {
-        const std::string whole = ReadBytes(FixtureDir() + "/" + fixture);
+        const std::string whole = ReadFileBytes(FixtureDir() + "/" + fixture);
         for (int percent : {10, 50, 99}) {
             const std::string jpegError = "Truncated JPEG: *";
             cases.push_back({std::to_string(percent) + fixture, whole.substr(0, whole.size() * percent / 100),
@@ -126,7 +126,7 @@ TEST(DecodeImageFile, BrokenInputIsAnError)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = dir + "/" + c.name;
-        WriteBytes(path, c.bytes);
+        WriteFileBytes(path, c.bytes);
         const CDecodedImage decoded = DecodeImageFile(path, {});
         EXPECT_FALSE(decoded.IsValid());
         EXPECT_TRUE(decoded.image.isNull());
@@ -146,7 +146,7 @@ TEST(DecodeImageFile, SeededByteFlipsNeverCrash)
 {
     std::mt19937 random(2113);
     for (const char* fixture : {"grey.jpg", "bits8.bmp", "bits1_17x9_g4.tif", "bits1_1000x700_raw.tif", "grey8.tif"}) {
-        const std::string whole = ReadBytes(FixtureDir() + "/" + fixture);
+        const std::string whole = ReadFileBytes(FixtureDir() + "/" + fixture);
         for (int round = 0; round < 40; ++round) {
             std::string bytes = whole;
             for (int flip = 0; flip < 4; ++flip)

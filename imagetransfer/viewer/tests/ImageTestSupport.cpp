@@ -1,16 +1,13 @@
 #include "ImageTestSupport.h"
 
+#include "imagetransfer/server/tests/FtpTestSupport.h"
+
 #include <QCryptographicHash>
 
 #include <tiffio.h>
 
-#include <array>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <sys/wait.h>
 
 namespace fs = std::filesystem;
 
@@ -38,11 +35,9 @@ CTempDirs& TempDirs()
 
 std::string MakeTempDir()
 {
-    std::string pattern = (fs::temp_directory_path() / "pdviewer.XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
-        return {};
-    TempDirs().dirs.push_back(pattern);
-    return pattern;
+    std::string dir = ftptest::MakeTempDir();
+    TempDirs().dirs.push_back(dir);
+    return dir;
 }
 
 const std::string& FixtureDir()
@@ -58,52 +53,20 @@ const std::string& FixtureDir()
     return dir;
 }
 
-std::string ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
 std::string Sha256(const std::string& path)
 {
-    const std::string bytes = ReadBytes(path);
+    const std::string bytes = ReadFileBytes(path);
     return QCryptographicHash::hash(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())),
                                     QCryptographicHash::Sha256).toHex().toStdString();
 }
 
-std::string Quote(const std::string& text)
-{
-    std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
 std::string RunCommand(const std::string& commandLine, int* exitCode)
 {
-    std::string output;
-    FILE* pipe = ::popen((commandLine + " 2>/dev/null").c_str(), "r");
-    if (!pipe) {
-        if (exitCode)
-            *exitCode = -1;
-        return output;
-    }
-    std::array<char, 4096> buffer{};
-    std::size_t got = 0;
-    while ((got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        output.append(buffer.data(), got);
-    const int status = ::pclose(pipe);
+    // Standard output only: Qt's and libjpeg's warnings go to stderr.
+    const ftptest::ProcessResult result = ftptest::RunCommand("sh -c " + Quote(commandLine + " 2>/dev/null"));
     if (exitCode)
-        *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return output;
+        *exitCode = result.exitCode;
+    return result.output;
 }
 
 std::string RunPython(const std::string& arguments, int* exitCode)
@@ -119,7 +82,7 @@ CRgbImage PilDecode(const std::string& path)
     RunPython("rgb " + Quote(path) + " " + Quote(out), &code);
     if (code != 0)
         return image;
-    const std::string bytes = ReadBytes(out);
+    const std::string bytes = ReadFileBytes(out);
     const std::size_t newline = bytes.find('\n');
     if (newline == std::string::npos || std::sscanf(bytes.c_str(), "%d %d", &image.width, &image.height) != 2)
         return image;

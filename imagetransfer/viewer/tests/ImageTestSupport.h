@@ -1,6 +1,8 @@
 #pragma once
 // Shared by the viewer's tests: the generated fixtures, outside programs and file helpers.
 
+#include "imagetransfer/server/tests/FtpTestSupport.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,13 +13,13 @@ namespace imagetest {
 const std::string& FixtureDir();
 // A fresh private folder, removed when the program ends.
 std::string MakeTempDir();
-std::string ReadBytes(const std::string& path);
-void WriteBytes(const std::string& path, const std::string& bytes);
+using ftptest::ReadFileBytes;
+using ftptest::WriteFileBytes;
+inline std::string Quote(const std::string& text) { return ftptest::ShellQuote(text); }
 std::string Sha256(const std::string& path);
 
-// Runs a command line through the shell; gives its standard output (stderr dropped) and exit code.
+// Runs a command line through the shell, bounded in time; gives its standard output and exit code.
 std::string RunCommand(const std::string& commandLine, int* exitCode = nullptr);
-std::string Quote(const std::string& text);
 // make_images.py with its arguments, through the system's python.
 std::string RunPython(const std::string& arguments, int* exitCode = nullptr);
 
