@@ -303,6 +303,14 @@ bool CTiffImage::CreateLike(const CTiffImage& source, std::uint32_t width, std::
                  " pixels");
         return false;
     }
+    // One sample of one bit means black and white or a two-entry palette; any other kind (a YCbCr
+    // or RGB tag on 1-bit data) would make a file no reader opens.
+    const bool bilevel = source.m_nPhotometric == PHOTOMETRIC_MINISWHITE || source.m_nPhotometric == PHOTOMETRIC_MINISBLACK;
+    const bool palette = source.m_nPhotometric == PHOTOMETRIC_PALETTE && source.m_colormap.size() >= 6;
+    if (!bilevel && !palette) {
+        SetError("Cannot create a 1-bit image of photometric type " + std::to_string(source.m_nPhotometric));
+        return false;
+    }
     m_nWidth = width;
     m_nHeight = height;
     m_nBitsPerSample = 1;

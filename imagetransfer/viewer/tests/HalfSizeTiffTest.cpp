@@ -85,6 +85,13 @@ TEST(HalveOneBitImage, RefusesWhatItCannotHalve)
     EXPECT_EQ(narrow.m_sError, "Cannot create a 1-bit image of 0 x 2 pixels");
     EXPECT_EQ(narrow.m_nWidth, 1u);  // the source stays as it was
 
+    // 1-bit data tagged YCbCr: a copy with that tag would be a file no reader opens.
+    CTiffImage ycbcr;
+    ASSERT_TRUE(ycbcr.CreateLike(seed, 16, 4));
+    ycbcr.m_nPhotometric = 6;
+    EXPECT_FALSE(HalveOneBitImage(ycbcr, nullptr, Table()));
+    EXPECT_EQ(ycbcr.m_sError, "Cannot create a 1-bit image of photometric type 6");
+
     ASSERT_TRUE(grey.Load(FixtureDir() + "/grey8.tif"));
     EXPECT_EQ(grey.m_nBitsPerSample, 8);
     CTiffImage target;
