@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <filesystem>
 #include <random>
 #include <sys/stat.h>
@@ -47,6 +49,28 @@ std::string HugeHeader(ImageContainer container)
         h[26] = 1;
         h[28] = 24;
         break;
+    case ImageContainer::Tiff: {
+        // An uncompressed 8-bit strip of 60000 x 60000 pixels that the file doesn't hold.
+        auto le = [&h](std::uint32_t value, int bytes) {
+            for (int k = 0; k < bytes; ++k)
+                h.push_back(static_cast<char>(value >> (8 * k)));
+        };
+        h = "II*";
+        h.push_back('\0');
+        le(8, 4);
+        const std::uint32_t entries[][4] = {{256, 4, 1, 60000}, {257, 4, 1, 60000}, {258, 3, 1, 8},
+                                            {259, 3, 1, 1},     {262, 3, 1, 1},     {273, 4, 1, 8},
+                                            {277, 3, 1, 1},     {278, 4, 1, 60000}, {279, 4, 1, 3600000000u}};
+        le(std::size(entries), 2);
+        for (const auto& e : entries) {
+            le(e[0], 2);
+            le(e[1], 2);
+            le(e[2], 4);
+            le(e[3], 4);
+        }
+        le(0, 4);
+        break;
+    }
     case ImageContainer::Png:
         h = std::string("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR\0\0\xEA\x60\0\0\xEA\x60\x08\x02\0\0\0", 29);
         break;
@@ -113,6 +137,7 @@ TEST(DecodeImageFile, BrokenInputIsAnError)
         {"huge.jpg", HugeHeader(ImageContainer::Jpeg), "Image too large: *has 60000 x 60000 pixels (limit 512 MiB)"},
         {"huge.bmp", HugeHeader(ImageContainer::Bmp), "Image too large: *has 60000 x 60000 pixels (limit 512 MiB)"},
         {"huge.png", HugeHeader(ImageContainer::Png), "Image too large: *has 60000 x 60000 pixels (limit 512 MiB)"},
+        {"huge.tif", HugeHeader(ImageContainer::Tiff), "Image too large: *has 60000 x 60000 pixels (limit 512 MiB)"},
     };
     for (const char* fixture : {"grey.jpg", "colour.jpg", "bits8.bmp", "bits24.bmp", "bits1_1000x700_raw.tif",
                                 "bits1_1000x700_g4.tif", "grey8.tif"}) {
