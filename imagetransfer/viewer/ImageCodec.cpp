@@ -23,6 +23,7 @@ namespace {
 // Qt's own allocation check is process-wide; it is set once to the highest limit a setting may
 // give, and the real limit is ours, checked from the header before Qt allocates anything.
 constexpr std::uint64_t kMaxLimitMegabytes = 16384;
+constexpr std::uint32_t kBmpCoreHeaderSize = 12;
 constexpr std::uint32_t kBmpRgb = 0;
 constexpr std::uint32_t kBmpBitfields = 3;
 
@@ -54,8 +55,19 @@ bool ProbeBmp(const CByteReader& in, CImageProbe& probe)
     if (!in.U8(0, b) || !in.U8(1, m) || b != 'B' || m != 'M')
         return false;
     probe.format = {ImageContainer::Bmp, 0};
-    if (!in.U32LE(18, width) || !in.U32LE(22, height) || !in.U16LE(28, bits))
+    std::uint32_t headerSize = 0;
+    if (!in.U32LE(14, headerSize))
         return true;  // known container, broken header: the reader says why
+    if (headerSize == kBmpCoreHeaderSize) {
+        // The old OS/2 header: 16-bit width and height, the bit count at 24.
+        std::uint16_t width16 = 0, height16 = 0;
+        if (!in.U16LE(18, width16) || !in.U16LE(20, height16) || !in.U16LE(24, bits))
+            return true;
+        width = width16;
+        height = height16;
+    } else if (!in.U32LE(18, width) || !in.U32LE(22, height) || !in.U16LE(28, bits)) {
+        return true;
+    }
     // The height is signed: negative for rows stored top-down.
     const auto signedHeight = static_cast<std::int32_t>(height);
     probe.width = static_cast<std::uint32_t>(std::abs(static_cast<std::int64_t>(static_cast<std::int32_t>(width))));
@@ -64,7 +76,11 @@ bool ProbeBmp(const CByteReader& in, CImageProbe& probe)
     probe.decodedDepth = bits == 1 ? 1 : bits <= 8 ? 8 : 32;
     // Qt's reader keeps the rows it got from a cut file; uncompressed rows are counted here instead.
     std::uint32_t pixelOffset = 0, compression = 0;
-    if (in.U32LE(10, pixelOffset) && in.U32LE(30, compression) && (compression == kBmpRgb || compression == kBmpBitfields)) {
+    if (headerSize == kBmpCoreHeaderSize)
+        compression = kBmpRgb;
+    else if (!in.U32LE(30, compression))
+        return true;
+    if (in.U32LE(10, pixelOffset) && (compression == kBmpRgb || compression == kBmpBitfields)) {
         const std::uint64_t rowBytes = (std::uint64_t{probe.width} * bits + 31) / 32 * 4;
         probe.bmpTruncated = pixelOffset + rowBytes * probe.height > in.Size();
     }

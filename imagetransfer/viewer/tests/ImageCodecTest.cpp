@@ -97,6 +97,7 @@ TEST(DecodeImageFile, MatchesPil)
         {"bits8.bmp", ImageContainer::Bmp, 8, QImage::Format_Indexed8, true},
         {"bits24.bmp", ImageContainer::Bmp, 24, QImage::Format_RGB32, true},
         {"bits32.bmp", ImageContainer::Bmp, 32, QImage::Format_RGB32, true},
+        {"os2.bmp", ImageContainer::Bmp, 24, QImage::Format_RGB32, true},
         {"grey.jpg", ImageContainer::Jpeg, 8, QImage::Format_Grayscale8, false},
         {"colour.jpg", ImageContainer::Jpeg, 24, QImage::Format_RGB32, false},
         {"bits1_17x9_g4.tif", ImageContainer::Tiff, 1, QImage::Format_Mono, true},

@@ -94,6 +94,15 @@ def make(folder):
     rgba = smooth_picture("RGB", 29, 13, rng).convert("RGBA")
     rgba.save(f"{folder}/bits32.bmp")
 
+    # The old OS/2 header (12 bytes: 16-bit width and height), which PIL reads but doesn't write.
+    w, h = 3, 2
+    rows = b"".join(bytes(rng.randrange(256) for _ in range(w * 3)) + b"\0" * 3 for _ in range(h))
+    core = (12).to_bytes(4, "little") + w.to_bytes(2, "little") + h.to_bytes(2, "little") + \
+        (1).to_bytes(2, "little") + (24).to_bytes(2, "little")
+    size = 14 + len(core) + len(rows)
+    with open(f"{folder}/os2.bmp", "wb") as f:
+        f.write(b"BM" + size.to_bytes(4, "little") + b"\0" * 4 + (14 + len(core)).to_bytes(4, "little") + core + rows)
+
     for w, h in ((5, 3), (17, 9), (1000, 700)):
         img = random_bits(w, h, rng)
         for name, compression in (("raw", None), ("g4", "group4")):
