@@ -324,13 +324,18 @@ bool CTiffImage::CreateLike(const CTiffImage& source, std::uint32_t width, std::
             for (std::size_t k = 0; k < 2; ++k)
                 m_colormap.push_back(source.m_colormap[channel * entries + k]);
     }
-    m_bHasResolution = source.m_bHasResolution;
-    m_fXResolution = source.m_fXResolution;
-    m_fYResolution = source.m_fYResolution;
-    m_nResolutionUnit = source.m_nResolutionUnit;
-    m_nOrientation = source.m_nOrientation;
+    CopyImageInformation(source);
     m_pixels.assign(rowBytes * height, 0);
     return true;
+}
+
+void CTiffImage::CopyImageInformation(const CTiffImage& from)
+{
+    m_bHasResolution = from.m_bHasResolution;
+    m_fXResolution = from.m_fXResolution;
+    m_fYResolution = from.m_fYResolution;
+    m_nResolutionUnit = from.m_nResolutionUnit;
+    m_nOrientation = from.m_nOrientation;
 }
 
 void CTiffImage::MoveFrom(CTiffImage& other)
@@ -346,11 +351,7 @@ void CTiffImage::MoveFrom(CTiffImage& other)
     m_nRowBytes = other.m_nRowBytes;
     m_nPhotometric = other.m_nPhotometric;
     m_colormap = std::move(other.m_colormap);
-    m_bHasResolution = other.m_bHasResolution;
-    m_fXResolution = other.m_fXResolution;
-    m_fYResolution = other.m_fYResolution;
-    m_nResolutionUnit = other.m_nResolutionUnit;
-    m_nOrientation = other.m_nOrientation;
+    CopyImageInformation(other);
     m_pixels = std::move(other.m_pixels);
     other.Reset();
     other.m_sError = otherError;

@@ -68,6 +68,8 @@ private:
     bool ReadTiles(struct tiff* tif);
     bool WriteTo(struct tiff* tif);
     void ClearPaddingBits();
+    // Resolution (values and unit) and orientation: what a copy keeps unchanged.
+    void CopyImageInformation(const CTiffImage& from);
     void Reset();
 
     std::vector<std::uint8_t> m_pixels;
