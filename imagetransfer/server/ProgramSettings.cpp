@@ -79,6 +79,7 @@ void CProgramSettings::Read()
         m_sCurrentPath = GetFolderPath(m_sCurrentPath);
     m_bShowDiagnostics = ReadInt(s, "ShowDiagnostics", m_bShowDiagnostics);
     m_bTiffScaling = ReadInt(s, "TiffScaling", m_bTiffScaling);
+    m_nMaxImageMegabytes = ReadInt(s, "MaxImageMegabytes", m_nMaxImageMegabytes);
     m_nStartPage = ReadInt(s, "StartPage", m_nStartPage);
     m_nFrameStatus = ReadInt(s, "FrameStatus", m_nFrameStatus);
     m_nFrameTop = ReadInt(s, "FrameTop", m_nFrameTop);
@@ -117,6 +118,7 @@ void CProgramSettings::Write() const
         s.setValue("AllowMultInst", m_bAllowMultInst);
         s.setValue("TraceLevel", m_nTraceLevel);
         s.setValue("TiffScaling", m_bTiffScaling);
+        s.setValue("MaxImageMegabytes", m_nMaxImageMegabytes);
         str("CurrentPath", m_sCurrentPath);
         str("CurUser", m_sCurUser);
         str("FtpRoot", m_sFtpRoot);

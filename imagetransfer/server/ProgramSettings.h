@@ -22,6 +22,7 @@ public:
     std::string m_sCurrentPath;
     int m_bShowDiagnostics = 1;
     int m_bTiffScaling = 0;
+    int m_nMaxImageMegabytes = 512;   // decoded size above which an image file is refused
     int m_nStartPage = 207;
     int m_nFrameStatus = 1;
     int m_nFrameTop = 100;
