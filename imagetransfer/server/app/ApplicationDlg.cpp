@@ -579,17 +579,18 @@ void CApplicationDlg::OnPageBarSelection(int index)
 void CApplicationDlg::ApplyServerSettings()
 {
     // All settings reach the server here, on the window's thread, while it is stopped.
-    CFTPServer& server = m_app.Server();
     const CProgramSettings& s = m_app.Settings();
-    server.m_nPort = m_config.m_nPort;
-    server.m_nMaxUsers = m_config.m_nMaxUsers;
-    server.m_nTimeout = m_config.m_nConnectionTimeout;
-    server.m_nReceiveBuffer = m_config.m_nRcvBufferSize;
-    server.m_nStatisticsPeriod = kStatisticsPeriodMs;
-    server.m_bPathSetByServer = m_config.m_nPathSetBy == 1;
-    server.m_sBindAddress = s.m_sBindAddress;
-    server.m_nPasvPortMin = s.m_nPasvPortMin;
-    server.m_nPasvPortMax = s.m_nPasvPortMax;
+    m_app.Server().ChangeSettings([&](CFtpSettings& server) {
+        server.m_nPort = m_config.m_nPort;
+        server.m_nMaxUsers = m_config.m_nMaxUsers;
+        server.m_nTimeout = m_config.m_nConnectionTimeout;
+        server.m_nReceiveBuffer = m_config.m_nRcvBufferSize;
+        server.m_nStatisticsPeriod = kStatisticsPeriodMs;
+        server.m_bPathSetByServer = m_config.m_nPathSetBy == 1;
+        server.m_sBindAddress = s.m_sBindAddress;
+        server.m_nPasvPortMin = s.m_nPasvPortMin;
+        server.m_nPasvPortMax = s.m_nPasvPortMax;
+    });
 }
 
 bool CApplicationDlg::StartServer()
@@ -809,7 +810,7 @@ void CApplicationDlg::StartFtpClient(const CUser& account)
         return;
     StopFtpClient(account.m_sName);
     auto client = CFTPClientThread::CreateForAccount(account, &m_queue);
-    client->SetDiscardReceivedData(m_app.Server().m_bDiscardReceivedData);
+    client->SetDiscardReceivedData(m_app.Server().GetSettings().m_bDiscardReceivedData);
     if (!client->Start())
         return;
     m_pStatistics->OnMessage(kStartFtpClient, {account.m_sName, account.m_sCameraAddress});
