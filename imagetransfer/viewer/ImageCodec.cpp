@@ -14,7 +14,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 #include <mutex>
 #include <span>
 
@@ -23,6 +22,7 @@ namespace {
 // Qt's own allocation check is process-wide; it is set once to the highest limit a setting may
 // give, and the real limit is ours, checked from the header before Qt allocates anything.
 constexpr std::uint64_t kMaxLimitMegabytes = 16384;
+constexpr std::uint64_t kMaxHeaderBytes = 1 << 20;
 constexpr std::uint32_t kBmpCoreHeaderSize = 12;
 constexpr std::uint32_t kBmpRgb = 0;
 constexpr std::uint32_t kBmpBitfields = 3;
@@ -227,11 +227,10 @@ CDecodedImage DecodeImageFile(const std::string& path, const CDecodeLimits& limi
         return result;
     }
     std::vector<std::uint8_t> bytes;
-    if (file.Size() > limits.maxDecodedBytes + (std::uint64_t{1} << 20)) {
+    if (file.Size() > limits.maxDecodedBytes + kMaxHeaderBytes) {
         // No image file is larger than its decoded pixels and a header: read only the header.
-        bytes.resize(1 << 20);
-        bytes.resize(std::max<ssize_t>(0, ::pread(file.Fd(), bytes.data(), bytes.size(), 0)));
-        CImageProbe probe = ProbeImageHeader(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+        file.ReadStart(bytes, kMaxHeaderBytes);
+        const CImageProbe probe = ProbeImageHeader(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
         result.format = probe.format;
         result.error = TooLargeText(Printable(path), probe, limits);
         return result;
