@@ -35,8 +35,10 @@ thread_local char t_owner[64];
 
 void Copy(char* target, std::size_t size, const char* text)
 {
-    std::strncpy(target, text ? text : "", size - 1);
-    target[size - 1] = '\0';
+    std::size_t i = 0;
+    for (; text && text[i] && i + 1 < size; ++i)
+        target[i] = text[i];
+    target[i] = '\0';
 }
 
 // Small formatting that is safe inside a signal handler, through an 8 KiB buffer that is written out

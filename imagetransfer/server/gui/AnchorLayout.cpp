@@ -36,19 +36,20 @@ void AnchorLayout::Init(const CAnchorEntry* map, const FindControl& find, std::i
     m_records.clear();
     m_nInitialWidth = clientWidth;
     m_nInitialHeight = clientHeight;
-    std::optional<std::size_t> groupStart;
+    constexpr std::size_t kNoGroup = static_cast<std::size_t>(-1);
+    std::size_t groupStart = kNoGroup;
     for (const CAnchorEntry* e = map; e; ++e) {
         if (e->id == -1) {
             if (e->flags == 0)
                 break;
             if (e->flags == ANCHOR_GROUP_BEGIN) {
                 groupStart = m_records.size();
-            } else if (e->flags == ANCHOR_GROUP_END && groupStart) {
-                if (*groupStart < m_records.size()) {
-                    const auto count = static_cast<std::uint32_t>(std::min<std::size_t>(m_records.size() - *groupStart, 255));
-                    m_records[*groupStart].flags = (m_records[*groupStart].flags & ~0xFF0000u) | (count << 16);
+            } else if (e->flags == ANCHOR_GROUP_END && groupStart != kNoGroup) {
+                if (groupStart < m_records.size()) {
+                    const auto count = static_cast<std::uint32_t>(std::min<std::size_t>(m_records.size() - groupStart, 255));
+                    m_records[groupStart].flags = (m_records[groupStart].flags & ~0xFF0000u) | (count << 16);
                 }
-                groupStart.reset();
+                groupStart = kNoGroup;
             }
             continue;
         }
@@ -56,7 +57,7 @@ void AnchorLayout::Init(const CAnchorEntry* map, const FindControl& find, std::i
         if (!find(e->id, rect))
             continue;
         std::uint32_t flags = e->flags;
-        if (groupStart && *groupStart == m_records.size())
+        if (groupStart != kNoGroup && groupStart == m_records.size())
             flags |= ANCHOR_GROUP_BEGIN;
         m_records.push_back({e->id, flags, rect});
     }
