@@ -73,23 +73,17 @@ void CQtSerialDevice::write(Requester requester, Bytes data, WriteDone done)
 void CQtSerialDevice::readFramed(Requester requester, const FrameRules& rules, FrameDone done)
 {
     CPortWorker* worker = m_worker;
-    QMetaObject::invokeMethod(
-        worker,
-        [worker, requester, rules, done = std::move(done)]() mutable {
-            worker->enqueueFramedRead(requester, rules, std::move(done));
-        },
-        Qt::QueuedConnection);
+    m_calls->post([worker, requester, rules, done = std::move(done)]() mutable {
+        worker->enqueueFramedRead(requester, rules, std::move(done));
+    });
 }
 
 void CQtSerialDevice::purgeWrite(Requester requester, Bytes data, PurgeWriteDone done)
 {
     CPortWorker* worker = m_worker;
-    QMetaObject::invokeMethod(
-        worker,
-        [worker, requester, data = std::move(data), done = std::move(done)]() mutable {
-            worker->enqueuePurgeWrite(requester, std::move(data), std::move(done));
-        },
-        Qt::QueuedConnection);
+    m_calls->post([worker, requester, data = std::move(data), done = std::move(done)]() mutable {
+        worker->enqueuePurgeWrite(requester, std::move(data), std::move(done));
+    });
 }
 
 // Queued behind the transfers already handed over, so it reaches every one of them.
