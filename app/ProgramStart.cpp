@@ -14,6 +14,7 @@
 #include "kit/GwRcMgr.h"
 #include "platform/ModuleLoader.h"
 #include "platform/SafePath.h"
+#include "views/EditorCallbacks.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -177,8 +178,10 @@ void RegisterResourceFiles(const GwString& dataDir)
     mgr->add_search_dir(dataDir);
     mgr->add_search_dir(dataDir + "/" + app::kBitmapFolder);
     // The library's file first, so that the main program's names win where both have one.
-    if (mgr->use(dataDir + "/" + app::kDllResourceFile))
+    if (mgr->use(dataDir + "/" + app::kDllResourceFile)) {
         mgr->use_func_desc(g_DllFuncDesc);
+        mgr->use_func_desc(g_EditorFuncDesc);  // the editor dialogs of the library's file
+    }
     if (mgr->use(dataDir + "/" + app::kMainResourceFile))
         mgr->use_func_desc(g_MainFuncDesc);
 }

@@ -31,6 +31,14 @@ sim::SimNetConfig DemoNet()
 
 class EthernetScanTest : public ProtocolTest {
 protected:
+    // The scan's port lives in the settings store: each test process gets a store of its own, so
+    // tests running at once never point each other's scans at their own simulators.
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_settings.isValid());
+        qputenv("XDG_CONFIG_HOME", m_settings.path().toUtf8());
+        ProtocolTest::SetUp();
+    }
     void StartSim(sim::SimNetConfig net = DemoNet())
     {
         std::string error;
@@ -65,6 +73,7 @@ protected:
         return out;
     }
 
+    QTemporaryDir m_settings;
     std::unique_ptr<sim::SimServer> m_sim;
 };
 
