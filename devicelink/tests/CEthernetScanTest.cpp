@@ -200,6 +200,24 @@ TEST_F(EthernetScanTest, APortInUseFailsTheScanWithItsNumber)
     EXPECT_TRUE(anyBoxContains(ErrorHandler::GetStr(enetscan::kMsgPortUnusable, "Warnings", GwString::number(port))));
 }
 
+// Real broadcasts: run by scan_netns.sh inside a network namespace with a device on each of two
+// segments; anywhere else it has nothing to scan.
+TEST_F(EthernetScanTest, BroadcastReachesEverySegment)
+{
+    if (!qEnvironmentVariableIsSet("DXP_SCAN_NETNS"))
+        GTEST_SKIP() << "runs inside the network namespace that scan_netns.sh builds";
+    const platform::SettingsStore store("Settings");
+    store.writeString(enetscan::kSettingTargets, "");
+    store.writeDword(enetscan::kSettingPort, enetscan::kPort);
+    store.writeDword(enetscan::kSettingLocalPort, enetscan::kPort);
+    bool ok = false;
+    const auto found = Scan(&ok);
+    EXPECT_TRUE(ok);  // the own broadcast came back
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0]->m_sDeviceType.str(), "DXP731");
+    EXPECT_EQ(found[1]->m_sDeviceType.str(), "DXP731");
+}
+
 TEST(EnetScanDescr, MacAddressesAreSixHexNumbersUpToFF)
 {
     struct {
