@@ -161,9 +161,25 @@ TEST_F(EthernetScanTest, ADeviceAskingForMoreTimeMovesTheDeadline)
     device.m_sIPConfigDuration = "5000";
     CEthernetScan scan;
     ASSERT_TRUE(scan.Initialize());
+
+    // The wait after the configuration keeps the program responsive; a scan asked for meanwhile
+    // (here by a timer that fires during the wait) is refused, not run inside the other.
+    static int s_nestedResult;
+    s_nestedResult = -1;
+    GwCore ticker(GwKind::Label, "TICKER", &m_frame);
+    ticker.add_callback(GwCB_TIMER, [](GwCore* w, GwEvent*, const GwUD&) {
+        w->stop_timer();
+        CEthernetScan nested(CEthernetScan::Endpoints{{"127.0.0.1"}, 9, 0});
+        CDynEnetScanArray found;
+        s_nestedResult = nested.Initialize() && nested.ScanNetwork(&found) ? 1 : 0;
+        return 1;
+    });
+    ticker.start_timer(1000);
+
     const long long start = GwClock::now_ms();
     EXPECT_TRUE(scan.ConfigIP(&device));
     EXPECT_EQ(GwClock::now_ms() - start, 18000);
+    EXPECT_EQ(s_nestedResult, 0);
 }
 
 TEST_F(EthernetScanTest, OnlyWellFormedRepliesToTheRequestAreListedInArrivalOrder)
