@@ -65,6 +65,8 @@ protected:
         return out;
     }
 
+    // The scan's settings live in the settings store: each test has a store of its own.
+    prototest::ScopedHomeDir m_configHome{"XDG_CONFIG_HOME"};
     std::unique_ptr<sim::SimServer> m_sim;
 };
 
