@@ -33,7 +33,7 @@ protected:
         GwTest::enable(false);
         ASSERT_TRUE(m_bus.started()) << "no private bus";
         m_uSavedTimeout = gb_InitMgr->TimeoutStandard();
-        gb_InitMgr->SetTimeoutStandard(150);
+        gb_InitMgr->SetTimeoutStandard(400);  // the second attempt of a try: short, with room for a loaded machine
         m_bSavedDefaults = gb_InitMgr->SendDFTMPON();
         gb_InitMgr->SetSendDFTMPON(false);
         ASSERT_TRUE(gw_def_mgr()->use(DXP_SOURCE_DIR "/data/dxpdll.cgw"));

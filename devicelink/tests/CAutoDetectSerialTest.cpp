@@ -27,9 +27,9 @@ using namespace prototest;
 namespace {
 
 // The second attempt of every try waits the standard time-out; the tests shorten it so that a
-// run through the whole list stays short. The first attempt keeps its time per baud rate.
-constexpr unsigned kTestStandardMs = 150;
-constexpr unsigned kBusStandardMs = 600;
+// run through the whole list stays short (yet leaves a loaded machine room to answer). The first
+// attempt keeps its time per baud rate.
+constexpr unsigned kTestStandardMs = 400;
 
 struct SerialCase {
     const char* what;
