@@ -138,6 +138,8 @@ int main(int argc, char** argv)
     const bool pythonRan = python.waitForFinished(600000) && python.exitCode() == 0;
     const QStringList out = QString::fromUtf8(python.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     reference->stop();
+    if (!pythonRan)
+        std::printf("  reference: %s\n", python.readAllStandardError().toStdString().c_str());
     const double referenceMs = pythonRan && out.size() >= 2 ? out[1].toDouble() * 1000.0 : 0;
 
     const double floorMs = FloorMs(tries, standardMs);
