@@ -1,0 +1,47 @@
+#pragma once
+// CTemplateIf: turns one line of a template into one line of output. A line without "$$" is
+// copied; on any other line the text after the first "$$" is a key: a special word (Date, From,
+// Type, Version, Created_by) or the name of a parameter, whose value in device form replaces it.
+// Scripts (FileRepositoryInterface) and reports build on it.
+//
+// The repositories are the holder's pointers, held by reference, so that a repository the holder
+// rebuilds later is the one used.
+
+#include "devicelink/Parser.h"
+
+#include <functional>
+
+class CDevRepoIf;
+class EwRepository;
+
+class CTemplateIf : public Parser {
+public:
+    CTemplateIf(CDevRepoIf* device, EwRepository*& parameters, EwRepository*& opData);
+    ~CTemplateIf() override;
+
+    // Mode 0 or less takes current values, 1 or more profile values. The source text stands in
+    // the "Created_by" key (the script writer passes the template's path).
+    virtual GwString instantiate_line(EwRepository* parameters, EwRepository* opData, const GwString& line,
+                                      const GwString& source, int mode);
+    // The special keys, recognised when the key begins with the word: true with the value.
+    bool tpl_special_cases(EwRepository* opData, const GwString& key, GwString& result, const GwString& source);
+
+    // The two corrections of the written device type, in order (see the source).
+    static GwString apply_type_corrections(const GwString& line);
+    // The 24-character local time text, "Mon Jan 02 09:05:07 2026", with English names whatever
+    // the locale.
+    static GwString date_text(long long secondsSinceEpoch);
+
+    CDevRepoIf* device() const { return m_pDevice; }
+
+protected:
+    EwRepository*& m_rpParameters;
+    EwRepository*& m_rpOpData;
+    CDevRepoIf* m_pDevice;
+
+private:
+    // Finds the parameter a key names: its repository, its name and the length of the key text it
+    // matched; false when none does.
+    bool find_parameter(EwRepository* parameters, EwRepository* opData, const GwString& key, EwRepository*& where,
+                        GwString& name, int& length);
+};

@@ -1,0 +1,146 @@
+#pragma once
+// Common set-up of the script-file tests: a private settings folder, the sample data folder, the
+// message texts bound to a frame, the kit's driver recording message boxes, and a family's
+// parameter repository, operating-data repository and device interface. Outside programs read
+// what was written: Debian's file(1) and /usr/bin/python3.
+
+#include "core/ErrorHandler.h"
+#include "core/EwExtraCommands.h"
+#include "core/EwRepository.h"
+#include "core/InitMgr.h"
+#include "core/OpDtRepo.h"
+#include "core/ScanRepoBuilder.h"
+#include "devicelink/CDevRepoIf.h"
+#include "devicelink/CIfCreator.h"
+#include "kit/GwCore.h"
+#include "kit/GwRcMgr.h"
+#include "kit/GwTest.h"
+#include "views/FileRepositoryInterface.h"
+#include "views/ScriptFileConstants.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace scripttest {
+
+inline std::string readBytes(const GwString& path)
+{
+    QFile file(path.toQString());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll().toStdString();
+}
+
+inline void writeBytes(const GwString& path, const std::string& bytes)
+{
+    QFile file(path.toQString());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes.data(), static_cast<qint64>(bytes.size())), static_cast<qint64>(bytes.size()));
+}
+
+// Runs a program (at most 30 s); its standard output, with the exit code in `code`.
+inline std::string runProgram(const QString& program, const QStringList& arguments, int& code)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LC_ALL", "C");
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000)) {
+        process.kill();
+        process.waitForFinished();
+        code = -1;
+        return {};
+    }
+    code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return process.readAllStandardOutput().toStdString() + process.readAllStandardError().toStdString();
+}
+
+inline std::string python(const std::string& script, const QStringList& arguments, int& code)
+{
+    return runProgram("/usr/bin/python3", QStringList{"-c", QString::fromStdString(script)} + arguments, code);
+}
+
+inline GwString sourceData(const char* relative)
+{
+    return GwString(DXP_SOURCE_DIR "/data/") + relative;
+}
+
+class ScriptFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        qputenv("XDG_CONFIG_HOME", (m_dir.path() + "/config").toUtf8());
+        gb_InitMgr->SetSettingsFile(GwString());
+        gb_InitMgr->SetDataDir(DXP_SOURCE_DIR "/data");
+        GwTest::enable();
+        gw_def_mgr()->reset();
+        ErrorHandler::reset();
+        ASSERT_EQ(ErrorHandler::init(&m_frame, "txts.ngw"), 0);
+    }
+
+    void TearDown() override
+    {
+        m_pFiles.reset();
+        ErrorHandler::reset();
+        gw_def_mgr()->reset();
+        GwTest::disable();
+    }
+
+    // The family's repositories (defaults not loaded) and device interface, and the script object.
+    void useFamily(const GwString& family, const GwString& device = GwString())
+    {
+        m_pDevice.reset(CIfCreator().NewInterface(nullptr, device.isEmpty() ? family : device));
+        m_pParameters.reset(newParameters(family));
+        m_pOpData.reset(NewOpDtRepo(family));
+        m_pParametersRaw = m_pParameters.get();
+        m_pOpDataRaw = m_pOpData.get();
+        m_pFiles = std::make_unique<FileRepositoryInterface>(m_pDevice.get(), m_pParametersRaw, m_pOpDataRaw, &m_frame);
+    }
+
+    static EwRepository* newParameters(const GwString& family)
+    {
+        ScanRepoBuilder builder;
+        builder.SetCommandTextFile(sourceData("cmdtxt.ngw"));
+        EwRepository* repo = builder.build_repo(sourceData("DevDescr/") + family + "/" + family + ".prf");
+        EXPECT_NE(repo, nullptr) << family.str();
+        return repo;
+    }
+
+    GwString defaultCommandFile() const { return m_pDevice->GetDeviceDir() + m_pDevice->GetDefaultCmdFile(); }
+    GwString temp(const char* name) const { return GwString::fromQString(m_dir.filePath(name)); }
+
+    static std::vector<GwString> boxTexts()
+    {
+        std::vector<GwString> texts;
+        for (const GwTest::BoxRecord& box : GwTest::boxes())
+            texts.push_back(box.text);
+        return texts;
+    }
+    static int boxesWith(const GwString& text)
+    {
+        int n = 0;
+        for (const GwTest::BoxRecord& box : GwTest::boxes())
+            n += box.text.contains(text) || box.title.contains(text) ? 1 : 0;
+        return n;
+    }
+
+    QTemporaryDir m_dir;
+    GwCore m_frame{GwKind::Frame, "AF"};
+    std::unique_ptr<CDevRepoIf> m_pDevice;
+    std::unique_ptr<EwRepository> m_pParameters;
+    std::unique_ptr<EwRepository> m_pOpData;
+    EwRepository* m_pParametersRaw = nullptr;
+    EwRepository* m_pOpDataRaw = nullptr;
+    std::unique_ptr<FileRepositoryInterface> m_pFiles;
+};
+
+}  // namespace scripttest
