@@ -299,6 +299,36 @@ int ApplFrameMgr::OnCloseFile(GwCore* w, GwEvent* e, const GwUD& ud)
     return 1;
 }
 
+int ApplFrameMgr::OnReadFromFile(GwCore* w, GwEvent* e, const GwUD& ud)
+{
+    (void)e;
+    (void)ud;
+    GwCallbackGuard guard;
+    return guard.entered() ? m_pcoDocument->ReadFromFile(w) : 1;
+}
+
+int ApplFrameMgr::OnWriteToFile(GwCore* w, GwEvent* e, const GwUD& ud)
+{
+    (void)w;
+    (void)e;
+    (void)ud;
+    GwCallbackGuard guard;
+    if (guard.entered())
+        m_pcoDocument->WriteToFile();
+    return 1;
+}
+
+int ApplFrameMgr::OnSaveAsFile(GwCore* w, GwEvent* e, const GwUD& ud)
+{
+    (void)w;
+    (void)e;
+    (void)ud;
+    GwCallbackGuard guard;
+    if (guard.entered())
+        m_pcoDocument->SaveAsFile();
+    return 1;
+}
+
 int ApplFrameMgr::OnUpLoad(GwCore* w, GwEvent* e, const GwUD& ud)
 {
     (void)w;
