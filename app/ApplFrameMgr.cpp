@@ -265,90 +265,63 @@ void ApplFrameMgr::StorePlacement()
 // ---------------------------------------------------------------------------------------------
 // actions
 
-int ApplFrameMgr::OnSelectScanner(GwCore* w, GwEvent* e, const GwUD& ud)
-{
-    (void)e;
-    (void)ud;
-    GwCallbackGuard guard;
-    if (!guard.entered())
-        return 1;
-    m_pcoDocument->SelectScanner(w);
-    Refresh();
-    return 1;
-}
+namespace {
 
-int ApplFrameMgr::OnNewFile(GwCore* w, GwEvent* e, const GwUD& ud)
+// The guard protocol of the actions: one dropped while another runs, result 1.
+template <class Action>
+int guarded(Action action)
 {
-    (void)w;
-    (void)e;
-    (void)ud;
     GwCallbackGuard guard;
     if (guard.entered())
-        m_pcoDocument->NewFile();
+        action();
     return 1;
 }
 
-int ApplFrameMgr::OnCloseFile(GwCore* w, GwEvent* e, const GwUD& ud)
+}  // namespace
+
+int ApplFrameMgr::OnSelectScanner(GwCore* w, GwEvent*, const GwUD&)
 {
-    (void)w;
-    (void)e;
-    (void)ud;
-    GwCallbackGuard guard;
-    if (guard.entered())
-        m_pcoDocument->CloseFile();
-    return 1;
+    return guarded([this, w] {
+        m_pcoDocument->SelectScanner(w);
+        Refresh();
+    });
 }
 
-int ApplFrameMgr::OnReadFromFile(GwCore* w, GwEvent* e, const GwUD& ud)
+int ApplFrameMgr::OnNewFile(GwCore*, GwEvent*, const GwUD&)
 {
-    (void)e;
-    (void)ud;
-    GwCallbackGuard guard;
-    return guard.entered() ? m_pcoDocument->ReadFromFile(w) : 1;
+    return guarded([this] { m_pcoDocument->NewFile(); });
 }
 
-int ApplFrameMgr::OnWriteToFile(GwCore* w, GwEvent* e, const GwUD& ud)
+int ApplFrameMgr::OnCloseFile(GwCore*, GwEvent*, const GwUD&)
 {
-    (void)w;
-    (void)e;
-    (void)ud;
-    GwCallbackGuard guard;
-    if (guard.entered())
-        m_pcoDocument->WriteToFile();
-    return 1;
+    return guarded([this] { m_pcoDocument->CloseFile(); });
 }
 
-int ApplFrameMgr::OnSaveAsFile(GwCore* w, GwEvent* e, const GwUD& ud)
+int ApplFrameMgr::OnReadFromFile(GwCore* w, GwEvent*, const GwUD&)
 {
-    (void)w;
-    (void)e;
-    (void)ud;
-    GwCallbackGuard guard;
-    if (guard.entered())
-        m_pcoDocument->SaveAsFile();
-    return 1;
+    int result = 1;
+    guarded([this, w, &result] { result = m_pcoDocument->ReadFromFile(w); });
+    return result;
 }
 
-int ApplFrameMgr::OnUpLoad(GwCore* w, GwEvent* e, const GwUD& ud)
+int ApplFrameMgr::OnWriteToFile(GwCore*, GwEvent*, const GwUD&)
 {
-    (void)w;
-    (void)e;
-    (void)ud;
-    GwCallbackGuard guard;
-    if (guard.entered())
-        m_pcoDocument->Upload();
-    return 1;
+    return guarded([this] { m_pcoDocument->WriteToFile(); });
 }
 
-int ApplFrameMgr::OnFactoryDefaults(GwCore* w, GwEvent* e, const GwUD& ud)
+int ApplFrameMgr::OnSaveAsFile(GwCore*, GwEvent*, const GwUD&)
 {
-    (void)w;
-    (void)e;
-    (void)ud;
-    GwCallbackGuard guard;
-    if (guard.entered())
-        m_pcoDocument->FactoryDefaults(false, true);
-    return 1;
+    return guarded([this] { m_pcoDocument->SaveAsFile(); });
+}
+
+int ApplFrameMgr::OnUpLoad(GwCore*, GwEvent*, const GwUD&)
+{
+    return guarded([this] { m_pcoDocument->Upload(); });
+}
+
+int ApplFrameMgr::OnFactoryDefaults(GwCore*, GwEvent*, const GwUD&)
+{
+    return guarded([this] { m_pcoDocument->FactoryDefaults(false, true); });
 }
 
 int ApplFrameMgr::OnChangeConnectionState(GwCore* w, GwEvent* e, const GwUD& ud)

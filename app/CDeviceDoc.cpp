@@ -496,6 +496,16 @@ int CDeviceDoc::LoadScript(const GwString& fileName, const GwString& deviceType,
     return m_pcoFileIf->scriptfile_to_repository(GetExtraCommands(), fileName, box, GwString());
 }
 
+void CDeviceDoc::TakeScript(const GwString& fileName)
+{
+    ReadViews();
+    if (m_pcoFrame)
+        m_pcoFrame->UpdateFileMenu(fileName);
+    m_pcoFileIf->set_filename(fileName);
+    if (m_pcoFrame)
+        m_pcoFrame->Refresh();
+}
+
 void CDeviceDoc::OpenStartupScript(const GwString& fileName)
 {
     if (fileName.isEmpty())
@@ -505,14 +515,8 @@ void CDeviceDoc::OpenStartupScript(const GwString& fileName)
         GwMessageBox* box = nullptr;
         const int read = LoadScript(fileName, type, box);
         ErrorHandler::msgbox_destroy(box);
-        if (read > 0) {
-            ReadViews();
-            if (m_pcoFrame)
-                m_pcoFrame->UpdateFileMenu(fileName);
-            m_pcoFileIf->set_filename(fileName);
-            if (m_pcoFrame)
-                m_pcoFrame->Refresh();
-        }
+        if (read > 0)
+            TakeScript(fileName);
     }
     if (m_pcoRepository)
         m_pcoRepository->ResetChanged();
@@ -633,12 +637,7 @@ int CDeviceDoc::ReadFromFile(GwCore* item)
     if (result > 0)
         result = LoadScript(file, type, box);
     if (result > 0) {
-        ReadViews();
-        if (m_pcoFrame)
-            m_pcoFrame->UpdateFileMenu(file);
-        m_pcoFileIf->set_filename(file);
-        if (m_pcoFrame)
-            m_pcoFrame->Refresh();
+        TakeScript(file);
         ErrorHandler::show_data(ErrorHandler::warning(app::kWarnScriptLoaded, 1) + file);
         ErrorHandler::msgbox_destroy(box);
     } else {

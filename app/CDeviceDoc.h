@@ -101,6 +101,8 @@ private:
     // The script's values into the repository after its header named the device type; the
     // reader's result (0 when the type could not be set).
     int LoadScript(const GwString& fileName, const GwString& deviceType, GwMessageBox*& box);
+    // A script read: the pages show it, it heads the recent list and becomes the document's file.
+    void TakeScript(const GwString& fileName);
 
     ApplFrameMgr* m_pcoFrame;
     // The repositories are plain pointers because the script-file manager holds references to
