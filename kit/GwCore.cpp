@@ -1256,6 +1256,8 @@ void GwCore::set_range(double start, double end)
     m_dMax = end;
     m_dValue = std::clamp(m_dValue, std::min(start, end), std::max(start, end));
     sync_widget_value();
+    if (is_a(GwKind::Axis))
+        repaint_graph();
 }
 
 void GwCore::set_bitmap(const GwString& name)
@@ -1446,6 +1448,10 @@ GwCore* GwCore::clone(GwCore* parent) const
     copy->m_nPrecision = m_nPrecision;
     copy->m_nMaxLength = m_nMaxLength;
     copy->m_sBitmap = m_sBitmap;
+    copy->m_aSamples = m_aSamples;
+    copy->m_plotRanges = m_plotRanges;
+    copy->m_nBufferSize = m_nBufferSize;
+    copy->m_bMinToMax = m_bMinToMax;
     copy->m_sText = text();
     copy->sync_all();
     for (const GwCore* c : m_aChildren)

@@ -7,6 +7,7 @@
 #include "kit/GwConstants.h"
 #include "kit/GwFuncDesc.h"
 #include "kit/GwKind.h"
+#include "kit/GwVTime.h"
 
 #include <QAction>
 #include <QPointer>
@@ -77,6 +78,8 @@ public:
     const GwUD& user_data() const { return m_ud; }
     void set_user_data(const GwUD& ud) { m_ud = ud; }
     void set_ud_pointer(void* pointer) { m_ud.set_pointer(pointer); }
+    template <class T>
+    void set_ud_typed(T* pointer) { m_ud.set_typed(pointer); }
     void set_ud_text(const GwString& text) { m_ud.set_text(text); }
     const GwString& help_id() const { return m_sHelpId; }
     void set_help_id(const GwString& help) { m_sHelpId = help; }
@@ -288,6 +291,27 @@ public:
     double range_end() const { return m_dMax; }
     bool set_slider_value(double value) { return set_value_double(value); }
 
+    // ---- graphs: a graph area holds plots; a plot names its X and Y axis (resources "xaxis" and
+    // "yaxis"), axis objects beside the graph area. An axis's range is its set_range; with the
+    // min-to-max flag off the minimum is drawn at the left (X) or the bottom (Y), with it on at the
+    // right or the top.
+    GwCore* x_axis();
+    GwCore* y_axis();
+    // A plot keeps at most its buffer size of samples, the last ones handed over (0: no bound). It
+    // draws them over the ranges its axes had at that moment, so an axis may afterwards show the
+    // same range in other units.
+    void set_plot_data(const std::vector<GwPlotSample>& samples);
+    const std::vector<GwPlotSample>& plot_data() const { return m_aSamples; }
+    // The ranges the samples are drawn over: X start and end, Y start and end.
+    struct PlotRanges {
+        double x0 = 0.0, x1 = 1.0, y0 = 0.0, y1 = 1.0;
+    };
+    const PlotRanges& plot_ranges() const { return m_plotRanges; }
+    void set_buffer_size(int samples);
+    int buffer_size() const { return m_nBufferSize; }
+    void set_min_to_max(bool on);
+    bool min_to_max() const { return m_bMinToMax; }
+
     // ---- bitmaps
     virtual void set_bitmap(const GwString& name);
     const GwString& bitmap() const { return m_sBitmap; }
@@ -410,6 +434,13 @@ private:
     int m_nPrecision = 0;
     int m_nMaxLength = 0;
     GwString m_sBitmap;
+
+    std::vector<GwPlotSample> m_aSamples;
+    PlotRanges m_plotRanges;
+    int m_nBufferSize = 0;
+    bool m_bMinToMax = false;
+    GwCore* plot_axis(const char* resourceName);
+    void repaint_graph();
 
     QPointer<QWidget> m_pWidget;
     QPointer<QAction> m_pAction;

@@ -1,6 +1,7 @@
 // The Qt side of GwCore: building the widget of each kind and pushing the object's state into it.
 
 #include "kit/GwCore.h"
+#include "kit/GwGraphWidgets.h"
 #include "kit/GwQt.h"
 #include "kit/GwRcMgr.h"
 #include "kit/GwWidgetGlue.h"
@@ -329,6 +330,13 @@ void GwCore::create_widget()
         w = sub;
         break;
     }
+    case GwKind::Graph:
+        w = GwMakeGraphWidget(this, parentWidget);
+        break;
+    case GwKind::Axis:
+        w = GwMakeAxisWidget(this, parentWidget);
+        break;
+    case GwKind::Plot:
     case GwKind::TextObject:
     case GwKind::None:
         return;

@@ -49,6 +49,9 @@ constexpr std::array kKinds{
     KindRow{GwKind::Tree, "tree", "GwTree", GwKind::None},
     KindRow{GwKind::MdiArea, "mdiarea", "GwMdiArea", GwKind::Container},
     KindRow{GwKind::MdiChild, "mdichild", "GwMdiChild", GwKind::Frame},
+    KindRow{GwKind::Graph, "graph", "GwGraph", GwKind::None},
+    KindRow{GwKind::Plot, "plot", "GwPlot", GwKind::None},
+    KindRow{GwKind::Axis, "axis", "GwAxis", GwKind::None},
 };
 
 const KindRow* rowOf(GwKind kind)

@@ -43,6 +43,9 @@ enum class GwKind {
     Tree,
     MdiArea,
     MdiChild,
+    Graph,
+    Plot,
+    Axis,
 };
 
 // The class constants the views test against.

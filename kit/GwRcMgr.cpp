@@ -314,9 +314,15 @@ void GwRcMgr::apply(GwCore* w, const GwResourceNode& node, const UsedFile& file)
     if (node.has("sort"))
         w->set_sorting(node.intAttr("sort"));
     if (node.has("min") || node.has("max"))
-        w->set_range(node.attr("min", "0").toInt(), node.attr("max", "100").toInt());
+        w->set_range(node.attr("min", "0").toDouble(), node.attr("max", "100").toDouble());
+    if (node.has("mintomax"))
+        w->set_min_to_max(isTrue(node.attr("mintomax")));
+    if (node.has("buffersize"))
+        w->set_buffer_size(node.intAttr("buffersize"));
     if (node.has("format"))
         w->set_format_type(node.intAttr("format"), node.intAttr("precision"));
+    else if (node.has("precision"))
+        w->set_precision(node.intAttr("precision"));  // a free text field that shows scaled numbers
     if (node.has("maxlength"))
         w->set_max_length(node.intAttr("maxlength"));
     if (node.has("bitmap"))

@@ -15,16 +15,42 @@ public:
     void* pointer() const { return m_pPointer; }
     template <class T>
     T* pointer_as() const { return static_cast<T*>(m_pPointer); }
+    // A pointer stored with its type: typed_pointer gives it back only as that type, and null for
+    // a pointer of any other type or one stored untyped, so that nothing is ever miscast.
+    template <class T>
+    void set_typed(T* pointer)
+    {
+        m_pPointer = pointer;
+        m_pType = pointer ? type_tag<T>() : nullptr;
+    }
+    template <class T>
+    T* typed_pointer() const
+    {
+        return m_pType == type_tag<T>() ? static_cast<T*>(m_pPointer) : nullptr;
+    }
     const GwString& text() const { return m_sText; }
     // The text, as the views read user data "as text".
     operator const GwString&() const { return m_sText; }
 
-    void set_pointer(void* pointer) { m_pPointer = pointer; }
+    void set_pointer(void* pointer)
+    {
+        m_pPointer = pointer;
+        m_pType = nullptr;
+    }
     void set_text(const GwString& text) { m_sText = text; }
     bool empty() const { return m_pPointer == nullptr && m_sText.isEmpty(); }
 
 private:
+    // One distinct address per type.
+    template <class T>
+    static const void* type_tag()
+    {
+        static const char tag = 0;
+        return &tag;
+    }
+
     void* m_pPointer = nullptr;
+    const void* m_pType = nullptr;
     GwString m_sText;
 };
 

@@ -136,18 +136,24 @@ bool EwCtrlVw::CheckRange(EwRepository* repository)
 {
     if (!repository)
         return false;
+    const bool accepted = TryOnProfileValue(repository, false);
+    UpdateFriendView();
+    return accepted;
+}
+
+bool EwCtrlVw::TryOnProfileValue(EwRepository* repository, bool raw)
+{
     const GwString name = DataBaseID();
     // The profile value serves as scratch for the check and goes back exactly as it was.
     EwType* parameter = repository->GetTypePtr(name);
     const GwString held = parameter ? parameter->stored_prf_value() : GwString();
-    const bool accepted = repository->set_prf_value(name, value(), false);
+    const bool accepted = repository->set_prf_value(name, value(), raw);
     if (accepted)
         ResetHighLight();
     else
         HighLightError();
     if (parameter)
         parameter->restore_prf_value(held);
-    UpdateFriendView();
     return accepted;
 }
 
@@ -207,6 +213,14 @@ void EwCtrlVw::Paint(GwPixel colour, bool defaultColour) const
                           parent->child_at(x + w + views::kRightLabelOffset, midY)})
         if (label && label->is_exactly(GwLABEL_CLASS))
             paintOne(label, colour, defaultColour);
+}
+
+void EwCtrlVw::PaintWidget(GwCore* widget, bool highlighted) const
+{
+    if (highlighted)
+        paintOne(widget, m_highlightColour, false);
+    else
+        paintOne(widget, m_normalColour, !m_bOwnNormalColour);
 }
 
 void EwCtrlVw::HighLight()

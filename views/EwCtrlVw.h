@@ -55,8 +55,13 @@ public:
 
 protected:
     virtual void UpdateFriendView();
+    // Tries the value on the parameter's profile value (raw or display form), which goes back as it
+    // was; colours the widget by the outcome.
+    bool TryOnProfileValue(EwRepository* repository, bool raw);
     // Runs a value script of the widget through the view that holds it (enable/disable rules).
     void RunValueScripts(GwReason reason) const;
+    // Paints one widget in the current highlight colour, or back in the normal colour.
+    void PaintWidget(GwCore* widget, bool highlighted) const;
 
 private:
     void TakeParameterList(GwCore* widget);

@@ -39,6 +39,16 @@ bool is_unnamed_group(const GwString& group)
     return false;
 }
 
+// The next line of the section the reader stands in; false at its end (a header or the file's).
+bool next_section_line(ScriptFileReader& in, GwString& line, int& lineNumber)
+{
+    if (in.at_end() || ScriptFileReader::is_a_section(in.line(in.position())))
+        return false;
+    in.next_line(line);
+    ++lineNumber;
+    return true;
+}
+
 bool write_line(QSaveFile& out, const GwString& line)
 {
     const GwString bytes = line + kLineBreak;
@@ -151,9 +161,7 @@ bool FileRepositoryInterface::ReadSection(EwRepository* repository, const GwStri
     bool suppressed = false;
     bool anyRefused = false;
     GwString line;
-    while (!in.at_end() && !is_a_section(in.line(in.position()))) {
-        in.next_line(line);
-        ++lineNumber;
+    while (next_section_line(in, line, lineNumber)) {
         GwString text;
         if (!ExtractLine(line, text))
             continue;
@@ -185,9 +193,7 @@ bool FileRepositoryInterface::ReadExtraSection(EwExtraCommands* extras, ScriptFi
         return false;
     bool suppressed = false;
     GwString line;
-    while (!in.at_end() && !is_a_section(in.line(in.position()))) {
-        in.next_line(line);
-        ++lineNumber;
+    while (next_section_line(in, line, lineNumber)) {
         GwString text;
         if (!ExtractExtrasLine(line, text))
             continue;

@@ -67,7 +67,7 @@ bool GwCtrlVw::SET_VIEW_IN(GwCore* widget, GwCtrlVw* view)
 {
     if (!widget)
         return false;
-    widget->set_ud_pointer(view);
+    widget->set_ud_typed(view);
     return true;
 }
 
@@ -75,5 +75,5 @@ GwCtrlVw* GwCtrlVw::GET_VIEW_FROM(GwCore* widget)
 {
     if (!widget || holdsViews(widget))
         return nullptr;
-    return widget->user_data().pointer_as<GwCtrlVw>();
+    return widget->user_data().typed_pointer<GwCtrlVw>();
 }

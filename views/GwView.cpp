@@ -175,7 +175,7 @@ bool GwView::install(GwCore* widget)
 
 bool GwView::uninstall()
 {
-    if (GwCore* d = dialog(); d && d->user_data().pointer() == this)
+    if (GwCore* d = dialog(); d && d->user_data().typed_pointer<GwView>() == this)
         SET_VIEW_IN(d, nullptr);
     m_pcoDialog = nullptr;
     m_pDialogAlive.reset();
@@ -192,14 +192,14 @@ bool GwView::set_view_obj(GwCore* widget)
 void GwView::SET_VIEW_IN(GwCore* widget, GwView* view)
 {
     if (widget)
-        widget->set_ud_pointer(view);
+        widget->set_ud_typed(view);
 }
 
 GwView* GwView::GET_VIEW_FROM(GwCore* widget)
 {
     for (GwCore* w = widget; w; w = w->parent())
         if (holdsView(w))
-            if (GwView* view = w->user_data().pointer_as<GwView>())
+            if (GwView* view = w->user_data().typed_pointer<GwView>())
                 return view;
     return nullptr;
 }
@@ -208,7 +208,7 @@ GwView* GwView::GetViewMgrFromCtrl(GwCore* widget)
 {
     for (GwCore* w = widget; w && w->parent(); w = w->parent())
         if (holdsDialogView(w))
-            if (GwView* view = w->user_data().pointer_as<GwView>())
+            if (GwView* view = w->user_data().typed_pointer<GwView>())
                 return view;
     return nullptr;
 }

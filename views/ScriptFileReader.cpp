@@ -50,13 +50,12 @@ void ScriptFileReader::set_text(std::string_view bytes)
         if (end == std::string_view::npos)
             end = bytes.size();
         std::string_view line = bytes.substr(start, end - start);
-        std::string terminator = next != end ? "\n" : "";
-        if (next != end && !line.empty() && line.back() == '\r') {  // only before a LF
+        const bool broken = next != end;
+        const bool crlf = broken && !line.empty() && line.back() == '\r';  // a CR only before a LF
+        if (crlf)
             line.remove_suffix(1);
-            terminator = "\r\n";
-        }
         m_aLines.emplace_back(line);
-        m_aTerminators.push_back(std::move(terminator));
+        m_aTerminators.emplace_back(crlf ? "\r\n" : broken ? "\n" : "");
         start = next;
     }
 }

@@ -28,6 +28,28 @@ inline constexpr const char* kBlankItem = " ";
 inline constexpr const char* kToggleOff = "0";
 inline constexpr int kTextLenPrefixDigits = 2;
 
+// ---- Radio containers
+inline constexpr const char* kBlankButton = "BLANK";
+// Only the value buttons carry names this short; labels and fields keep their colours.
+inline constexpr int kRadioButtonNameMax = 2;
+inline constexpr const char* kCodeLengthFieldsE[] = {"COLE1", "COLE2", "COLE3", "COLE4", "COLE5"};
+inline constexpr const char* kCodeLengthFieldsI[] = {"COLI1", "COLI2"};
+inline constexpr const char* kCodeLengthPadding = "00";
+// The lengths a code-length container accepts: "COoL" has its own, narrower limits.
+inline constexpr const char* kNarrowCodeLengthId = "COoL";
+inline constexpr int kNarrowCodeLengthMin = 4;
+inline constexpr int kNarrowCodeLengthMax = 20;
+inline constexpr int kCodeLengthMin = 0;
+inline constexpr int kCodeLengthMax = 50;
+
+// ---- Curves
+inline constexpr const char* kCurvePlot = "KURVE_1";
+inline constexpr const char* kCurveYStartField = "Y_STRT";
+inline constexpr const char* kCurveYEndField = "Y_END";
+inline constexpr int kCurveBufferSize = 200;
+inline constexpr const char* kUnitLabelSuffix = "_L";
+inline constexpr const char* kMetricUnit = "METRIC";
+
 // ---- Dialogs and widgets the handlers open or look at
 inline constexpr const char* kStringEditorDialog = "EditStr";
 inline constexpr const char* kCharEditorDialog = "EditChar";

@@ -46,6 +46,12 @@ void checkLines(const ScriptFileReader& in, std::string_view bytes)
 
 }  // namespace
 
+// The fonts Qt loads for the message boxes stay for the life of the process.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libQt6Gui.so\nleak:libfreetype.so\nleak:libharfbuzz.so\nleak:libfontconfig.so\n";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static int argc = 1;
@@ -81,11 +87,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     file.write(bytes.data(), static_cast<qint64>(bytes.size()));
     file.close();
 
+    // Built once: every read starts from the family's defaults anyway.
     static const std::unique_ptr<CDevRepoIf> device(CIfCreator().NewInterface(nullptr, "DXP73x"));
-    ScanRepoBuilder builder;
-    builder.SetCommandTextFile(DXP_SOURCE_DIR "/data/cmdtxt.ngw");
-    std::unique_ptr<EwRepository> parameters(builder.build_repo(DXP_SOURCE_DIR "/data/DevDescr/DXP73x/DXP73x.prf"));
-    std::unique_ptr<EwRepository> opData(NewOpDtRepo("DXP73x"));
+    static const std::unique_ptr<EwRepository> parameters = [] {
+        ScanRepoBuilder builder;
+        builder.SetCommandTextFile(DXP_SOURCE_DIR "/data/cmdtxt.ngw");
+        return std::unique_ptr<EwRepository>(builder.build_repo(DXP_SOURCE_DIR "/data/DevDescr/DXP73x/DXP73x.prf"));
+    }();
+    static const std::unique_ptr<EwRepository> opData(NewOpDtRepo("DXP73x"));
     EwRepository* parametersRaw = parameters.get();
     EwRepository* opDataRaw = opData.get();
     FileRepositoryInterface files(device.get(), parametersRaw, opDataRaw, nullptr);

@@ -1,0 +1,187 @@
+// Graph areas, plots and axes: the objects' data and the widgets that draw them.
+
+#include "kit/GwCore.h"
+#include "kit/GwGraphWidgets.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kMargin = 4;  // pixels kept free around the drawing
+
+QColor toQColor(GwPixel colour)
+{
+    return QColor((colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF);
+}
+
+QString axisText(double v)
+{
+    return QString::number(v, 'g', 4);
+}
+
+// Where a value lies between the range's ends, 0 at the drawn start and 1 at the drawn end; false
+// for a range without extent.
+bool axisFraction(const GwCore* axis, double low, double high, double v, double* fraction)
+{
+    if (high == low)
+        return false;
+    const double f = (v - low) / (high - low);
+    *fraction = axis && axis->min_to_max() ? 1.0 - f : f;
+    return true;
+}
+
+class GwGraphWidget : public QWidget {
+public:
+    GwGraphWidget(GwCore* core, QWidget* parent) : QWidget(parent), m_pCore(core) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), m_pCore->has_foreground() ? QColor(Qt::white) : palette().base().color());
+        painter.setPen(palette().mid().color());
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        const QRectF area = QRectF(rect()).adjusted(kMargin, kMargin, -kMargin, -kMargin);
+        for (int i = 0; i < m_pCore->child_count(); ++i)
+            if (GwCore* plot = m_pCore->nth_child(i); plot->is_a(GwKind::Plot) && plot->is_visible())
+                drawPlot(painter, plot, area);
+    }
+
+private:
+    static void drawPlot(QPainter& painter, GwCore* plot, const QRectF& area)
+    {
+        const GwCore* xAxis = plot->x_axis();
+        const GwCore* yAxis = plot->y_axis();
+        const GwCore::PlotRanges& r = plot->plot_ranges();
+        QPainterPath path;
+        bool first = true;
+        for (const GwPlotSample& s : plot->plot_data()) {
+            double fx = 0, fy = 0;
+            if (!axisFraction(xAxis, r.x0, r.x1, s.x, &fx) || !axisFraction(yAxis, r.y0, r.y1, s.y, &fy))
+                return;
+            const QPointF point(area.left() + fx * area.width(), area.bottom() - fy * area.height());
+            if (first)
+                path.moveTo(point);
+            else
+                path.lineTo(point);
+            first = false;
+        }
+        painter.setPen(QPen(plot->has_foreground() ? toQColor(plot->foreground()) : QColor(Qt::blue), 1.5));
+        painter.drawPath(path);
+    }
+
+    GwCore* m_pCore;
+};
+
+class GwAxisWidget : public QWidget {
+public:
+    GwAxisWidget(GwCore* core, QWidget* parent) : QWidget(parent), m_pCore(core) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setPen(palette().text().color());
+        const QRect r = rect().adjusted(0, 0, -1, -1);
+        QString start = axisText(m_pCore->range_start());
+        QString end = axisText(m_pCore->range_end());
+        if (m_pCore->min_to_max())
+            std::swap(start, end);
+        if (r.width() >= r.height()) {
+            painter.drawLine(r.topLeft(), r.topRight());
+            painter.drawText(r.adjusted(kMargin, 2, -kMargin, 0), Qt::AlignLeft | Qt::AlignTop, start);
+            painter.drawText(r.adjusted(kMargin, 2, -kMargin, 0), Qt::AlignRight | Qt::AlignTop, end);
+        } else {
+            painter.drawLine(r.topRight(), r.bottomRight());
+            painter.drawText(r.adjusted(0, kMargin, -3, -kMargin), Qt::AlignRight | Qt::AlignBottom, start);
+            painter.drawText(r.adjusted(0, kMargin, -3, -kMargin), Qt::AlignRight | Qt::AlignTop, end);
+        }
+    }
+
+private:
+    GwCore* m_pCore;
+};
+
+}  // namespace
+
+QWidget* GwMakeGraphWidget(GwCore* graph, QWidget* parent)
+{
+    return new GwGraphWidget(graph, parent);
+}
+
+QWidget* GwMakeAxisWidget(GwCore* axis, QWidget* parent)
+{
+    return new GwAxisWidget(axis, parent);
+}
+
+GwCore* GwCore::plot_axis(const char* resourceName)
+{
+    const GwString name = resource(resourceName);
+    if (!is_a(GwKind::Plot) || name.isEmpty())
+        return nullptr;
+    // The axes stand beside the graph area, so they are looked for among its parent's children.
+    GwCore* graph = parent();
+    GwCore* around = graph && graph->parent() ? graph->parent() : graph;
+    GwCore* axis = around ? around->child(name) : nullptr;
+    return axis && axis->is_a(GwKind::Axis) ? axis : nullptr;
+}
+
+GwCore* GwCore::x_axis()
+{
+    return plot_axis("xaxis");
+}
+
+GwCore* GwCore::y_axis()
+{
+    return plot_axis("yaxis");
+}
+
+void GwCore::set_plot_data(const std::vector<GwPlotSample>& samples)
+{
+    const size_t bound = m_nBufferSize > 0 ? static_cast<size_t>(m_nBufferSize) : samples.size();
+    const size_t skipped = samples.size() > bound ? samples.size() - bound : 0;
+    m_aSamples.assign(samples.begin() + static_cast<std::ptrdiff_t>(skipped), samples.end());
+    if (const GwCore* axis = x_axis()) {
+        m_plotRanges.x0 = axis->range_start();
+        m_plotRanges.x1 = axis->range_end();
+    }
+    if (const GwCore* axis = y_axis()) {
+        m_plotRanges.y0 = axis->range_start();
+        m_plotRanges.y1 = axis->range_end();
+    }
+    repaint_graph();
+}
+
+void GwCore::set_buffer_size(int samples)
+{
+    m_nBufferSize = std::max(0, samples);
+    if (m_nBufferSize > 0 && m_aSamples.size() > static_cast<size_t>(m_nBufferSize))
+        m_aSamples.erase(m_aSamples.begin(), m_aSamples.end() - m_nBufferSize);
+    repaint_graph();
+}
+
+void GwCore::set_min_to_max(bool on)
+{
+    m_bMinToMax = on;
+    repaint_graph();
+}
+
+void GwCore::repaint_graph()
+{
+    // An axis change redraws the whole neighbourhood: the axis itself and the curves using it.
+    if (m_pWidget)
+        m_pWidget->update();
+    GwCore* around = m_pParent;
+    if (is_a(GwKind::Axis) && around) {
+        around->walk_through_children([](GwCore* c) {
+            if (c->is_a(GwKind::Graph) && c->widget())
+                c->widget()->update();
+        });
+    } else if (is_a(GwKind::Plot) && around && around->widget()) {
+        around->widget()->update();
+    }
+}

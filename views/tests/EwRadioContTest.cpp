@@ -1,0 +1,210 @@
+// Radio groups and code-length groups.
+
+#include "ControlsFixture.h"
+
+#include "views/EwRadioCont.h"
+
+namespace {
+
+GwPixel colour(const char* name)
+{
+    GwPixel pixel = 0;
+    GwCore::colour_by_name(name, &pixel);
+    return pixel;
+}
+
+class EwRadioContTest : public ControlsTest {
+protected:
+    void SetUp() override
+    {
+        ControlsTest::SetUp();
+        open("Radios");
+    }
+
+    // The names of the container's children that are on.
+    GwString onButtons(const char* container) const
+    {
+        GwString names;
+        const GwCore* c = child(container);
+        for (int i = 0; i < c->child_count(); ++i)
+            if (c->nth_child(i)->value())
+                names += c->nth_child(i)->id() + " ";
+        return names;
+    }
+};
+
+struct RadioCase {
+    const char* prefix;
+    const char* value;
+    bool taken;
+    const char* on;     // the buttons on afterwards
+    const char* shown;  // value() afterwards
+};
+
+TEST_F(EwRadioContTest, ValuesSelectTheirButtonsThroughPrefixAndBlank)
+{
+    const RadioCase cases[] = {
+        {"", "", true, "BLANK ", ""},
+        {"", " ", true, "BLANK ", ""},
+        {"", "1", true, "1 ", "1"},
+        {"", "9", false, "1 ", "1"},  // nothing changes
+        {"", "BLANK", true, "BLANK ", ""},
+        {"P", "P3", true, "3 ", "P3"},
+        {"P", "3", false, "3 ", "P3"},
+        {"P", "P", true, "BLANK ", "P"},
+        {"P", "P ", true, "BLANK ", "P"},
+        {"P", "Q1", false, "BLANK ", "P"},
+        {"SZ", "SZ1", true, "1 ", "SZ1"},
+    };
+    auto* radio = bind<EwRadioCont>("SZE");
+    EXPECT_EQ(radio->value(), GwString()) << "no button is on at first";
+    for (const RadioCase& c : cases) {
+        radio->set_prefix(c.prefix);
+        EXPECT_EQ(radio->set_value(c.value), c.taken) << c.prefix << "|" << c.value;
+        EXPECT_EQ(onButtons("SZE"), GwString(c.on)) << c.prefix << "|" << c.value;
+        EXPECT_EQ(radio->value(), GwString(c.shown)) << c.prefix << "|" << c.value;
+    }
+    EXPECT_TRUE(GwTest::boxes().empty());
+}
+
+TEST_F(EwRadioContTest, TheContainerTakesTheFocusInsteadOfItsButtons)
+{
+    bind<EwRadioCont>("SZE");
+    EXPECT_TRUE(child("SZE")->is_focusable());
+    EXPECT_FALSE(child("1")->is_focusable());
+    EXPECT_FALSE(child("NOTE")->is_focusable());
+}
+
+TEST_F(EwRadioContTest, TheButtonsValueScriptsRunForTheEnabledContainer)
+{
+    auto* radio = bind<EwRadioCont>("SZE");
+    int friendCalls = 0;
+    static int* s_calls = nullptr;
+    s_calls = &friendCalls;
+    radio->SetFriendViewFunc([](GwView*, GwCore*) { ++*s_calls; }, m_view.get());
+
+    ASSERT_TRUE(radio->set_value("2"));
+    ASSERT_EQ(GwInterpreterLog().size(), 2u);
+    EXPECT_EQ(GwInterpreterLog()[0].object, GwString("SZE"));
+    EXPECT_EQ(GwInterpreterLog()[0].script, GwString("{ disable L_SZE }"));
+    EXPECT_EQ(GwInterpreterLog()[1].script, GwString("{ enable SZF }"));
+    EXPECT_EQ(friendCalls, 1);
+
+    GwClearInterpreterLog();
+    radio->set_value("1");  // a button without scripts
+    EXPECT_TRUE(GwInterpreterLog().empty());
+    EXPECT_EQ(friendCalls, 2);
+
+    child("SZE")->disable();
+    radio->set_value("2");
+    EXPECT_TRUE(GwInterpreterLog().empty());
+}
+
+TEST_F(EwRadioContTest, PerValueOperationsFindTheButtonByValue)
+{
+    auto* radio = bind<EwRadioCont>("SZE");
+    radio->set_prefix("P");
+    EXPECT_EQ(radio->RadioText("P1"), GwString("one"));
+    EXPECT_EQ(radio->RadioText("P"), GwString("none"));
+    EXPECT_EQ(radio->RadioText("1"), GwString());
+    EXPECT_TRUE(radio->RadioSetText("P3", "drei"));
+    EXPECT_EQ(child("3")->text(), GwString("drei"));
+    EXPECT_TRUE(radio->Disable("P2"));
+    EXPECT_FALSE(child("2")->is_enabled());
+    EXPECT_TRUE(radio->Enable("P2"));
+    EXPECT_TRUE(child("2")->is_enabled());
+    EXPECT_TRUE(radio->Hide("P3"));
+    EXPECT_FALSE(child("3")->is_visible());
+    EXPECT_TRUE(radio->RadioSetID("P1", "7"));
+    EXPECT_TRUE(radio->set_value("P7"));
+    EXPECT_EQ(radio->value(), GwString("P7"));
+    for (const char* unknown : {"P9", "1", "Q"}) {
+        EXPECT_FALSE(radio->RadioSetText(unknown, "x")) << unknown;
+        EXPECT_FALSE(radio->Disable(unknown)) << unknown;
+        EXPECT_FALSE(radio->Enable(unknown)) << unknown;
+        EXPECT_FALSE(radio->Hide(unknown)) << unknown;
+        EXPECT_FALSE(radio->RadioSetID(unknown, "x")) << unknown;
+    }
+}
+
+TEST_F(EwRadioContTest, HighlightMarksTheContainerAndItsShortNamedButtonsOnly)
+{
+    auto* radio = bind<EwRadioCont>("SZE");
+    const GwPixel blue = colour("blue");
+    radio->HighLight();
+    EXPECT_EQ(child("SZE")->foreground(), blue);
+    EXPECT_EQ(child("1")->foreground(), blue);
+    EXPECT_FALSE(child("BLANK")->has_foreground());
+    EXPECT_FALSE(child("NOTE")->has_foreground());
+    EXPECT_FALSE(child("L_SZE")->has_foreground());
+
+    radio->HighLightError();
+    EXPECT_EQ(child("2")->foreground(), colour("red"));
+    radio->ResetHighLight();
+    EXPECT_FALSE(child("SZE")->has_foreground());
+    EXPECT_FALSE(child("2")->has_foreground());
+}
+
+struct CodeLengthCase {
+    const char* container;
+    const char* value;
+    bool taken;
+    const char* shown;
+};
+
+TEST_F(EwRadioContTest, CodeLengthGroupsSpreadTheNumbersOverTheirFields)
+{
+    const CodeLengthCase cases[] = {
+        {"COaL", "I", true, "I07 09"},  // the fields keep what they showed
+        {"COaL", "E12 5", true, "E12 05 00 00 00"},
+        {"COaL", "I4 20", true, "I04 20"},
+        {"COaL", "E  3   4  ", true, "E03 04 00 00 00"},
+        {"COaL", "E1 2 3 4 5 6", true, "E01 02 03 04 05"},
+        {"COaL", "Ix 7", true, "I00 07"},
+        {"COaL", "F", true, "F"},
+        {"COaL", "F12", true, "F"},
+        {"COaL", "X12", false, "F"},
+        {"COaL", "", false, "F"},
+        // One interval field only: the second number is left out and a blank remains.
+        {"COoL", "I5 6", true, "I05 "},
+        // Only two fields for E: the missing ones still take their numbers.
+        {"COoL", "E5 6 7", true, "E05 06"},
+    };
+    auto* full = bind<EwCORadioCont>("COaL");
+    auto* narrow = bind<EwCORadioCont>("COoL");
+    for (const CodeLengthCase& c : cases) {
+        EwCORadioCont* radio = GwString(c.container) == "COaL" ? full : narrow;
+        EXPECT_EQ(radio->set_value(c.value), c.taken) << c.container << "|" << c.value;
+        EXPECT_EQ(radio->value(), GwString(c.shown)) << c.container << "|" << c.value;
+    }
+    full->set_value("E12 5");
+    EXPECT_EQ(child("COLE2")->text(), GwString("5"));
+    EXPECT_EQ(child("COLE3")->text(), GwString("00"));
+    full->set_value("I4");
+    EXPECT_EQ(child("COLI2")->text(), GwString()) << "an empty interval token is set unchanged";
+    EXPECT_TRUE(GwInterpreterLog().empty());
+}
+
+TEST_F(EwRadioContTest, CodeLengthLimitsDependOnTheGroup)
+{
+    const CodeLengthCase cases[] = {
+        {"COoL", "E04 20", true, ""},  {"COoL", "E03 20", false, ""}, {"COoL", "E04 21", false, ""},
+        {"COoL", "I4", true, ""},      {"COoL", "I3", false, ""},
+        {"COaL", "E0 50", true, ""},   {"COaL", "E0 51", false, ""},  {"COaL", "I4 -1", false, ""},
+        {"COaL", "F", true, ""},
+    };
+    auto* full = bind<EwCORadioCont>("COaL");
+    auto* narrow = bind<EwCORadioCont>("COoL");
+    for (const CodeLengthCase& c : cases) {
+        EwCORadioCont* radio = GwString(c.container) == "COaL" ? full : narrow;
+        ASSERT_TRUE(radio->set_value(c.value)) << c.value;
+        EXPECT_EQ(radio->CheckRange(nullptr), c.taken) << c.container << "|" << c.value;
+        GwCore* field = child(c.container)->child(c.value[0] == 'E' ? "COLE1" : "COLI1");
+        if (c.taken)
+            EXPECT_FALSE(field->has_foreground()) << c.value;
+        else
+            EXPECT_EQ(field->foreground(), colour("red")) << c.value;
+    }
+}
+
+}  // namespace
