@@ -71,7 +71,9 @@ protected:
     {
         QProcess process;
         process.setProcessEnvironment(programEnvironment(offscreen));
-        process.setProcessChannelMode(QProcess::ForwardedChannels);
+        // Not the test's own output: a program that outlived a killed test must not hold it open.
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.setStandardErrorFile(m_dir.filePath("dxpmain.err"));
         process.start(program, arguments);
         if (!process.waitForStarted(kTermMs))
             return -2;
