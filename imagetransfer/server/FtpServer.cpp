@@ -3,6 +3,7 @@
 #include "imagetransfer/server/ConnectThread.h"
 
 #include <arpa/inet.h>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <netinet/in.h>
@@ -242,6 +243,37 @@ void CFTPServer::ReapEnded()
     }
     for (auto& thread : done)
         thread->Join();
+}
+
+bool CFTPServer::KickConnection(int connectionId)
+{
+    std::lock_guard lock(m_listLock);
+    for (auto& thread : m_connections) {
+        if (thread->GetId() == connectionId && !thread->HasEnded()) {
+            thread->PostThreadMessage(CConnectThread::kMsgEndThread);
+            return true;
+        }
+    }
+    return false;
+}
+
+int CFTPServer::KickUser(const std::string& userName)
+{
+    const auto lower = [](std::string text) {
+        for (auto& c : text)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    };
+    const std::string wanted = lower(userName);
+    int kicked = 0;
+    std::lock_guard lock(m_listLock);
+    for (auto& thread : m_connections) {
+        if (!thread->HasEnded() && lower(thread->GetLoggedOnAccount()) == wanted) {
+            thread->PostThreadMessage(CConnectThread::kMsgEndThread);
+            ++kicked;
+        }
+    }
+    return kicked;
 }
 
 void CFTPServer::StopConnections()

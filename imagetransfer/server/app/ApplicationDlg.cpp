@@ -8,10 +8,13 @@
 #include "imagetransfer/server/ftpclient/FTPClientThread.h"
 #include "imagetransfer/server/app/AppCommands.h"
 #include "imagetransfer/server/app/FTPServerApp.h"
+#include "imagetransfer/viewer/DnlJpegFile.h"
+#include "imagetransfer/viewer/ScalingThread.h"
 #include "imagetransfer/server/gui/AnchorDialog.h"
 #include "imagetransfer/server/gui/PageInterfaces.h"
 #include "imagetransfer/server/gui/SmallDialogs.h"
 #include "imagetransfer/server/gui/SplitterControl.h"
+#include "imagetransfer/server/gui/StatisticsPage.h"
 #include "imagetransfer/server/gui/SystemTray.h"
 #include "imagetransfer/server/gui/TracePage.h"
 
@@ -215,6 +218,10 @@ CApplicationDlg::~CApplicationDlg()
         m_app.Server().Stop();
         StopAllFtpClients();
     }
+    if (m_pScaling) {
+        m_pScaling->Quit();
+        m_pScaling->SetTarget(nullptr);
+    }
     m_queue.SetWakeCallback(nullptr);
     qApp->removeEventFilter(this);
     if (m_pSignalNotifier) {
@@ -268,10 +275,9 @@ void CApplicationDlg::BuildWindow()
     m_pConfiguration = new CPendingPage(QStringLiteral("Configuration"));
     m_pTrace = new CTracePage;
     m_pTrace->setObjectName(QStringLiteral("Server Trace"));
-    m_pStatistics = new CPendingPage(QStringLiteral("Statistics"));
+    m_pStatistics = new CStatisticsPage;
+    m_pStatistics->setObjectName(QStringLiteral("Statistics"));
     m_pUserAccounts = new CPendingPage(QStringLiteral("User Accounts"));
-    m_pReceived = new CPendingPage(QStringLiteral("Received Files"), this);
-    m_pReceived->hide();
 
     m_pImageInfoSplit = new CSplitterControl(kImageInfoSplitId, settings);
     m_pImageSplit = new CSplitterControl(kImageSplitId, settings);
@@ -305,6 +311,27 @@ void CApplicationDlg::BuildWindow()
     m_pTrace->m_setStatusText = [this](const QString& text) { SetStatusText(text); };
     m_pTrace->m_onLevelFilterChanged = [this] {
         QMetaObject::invokeMethod(this, [this] { OnCommand(kApplyConfiguration); }, Qt::QueuedConnection);
+    };
+    WireReceivedFiles();
+}
+
+void CApplicationDlg::WireReceivedFiles()
+{
+    m_received.m_requestHalfTiff = [this](const std::string& path, std::int64_t now) {
+        if (!m_pScaling)
+            return false;
+        m_pScaling->RequestHalfTiff(path, now);
+        return true;
+    };
+    m_received.m_patchJpegHeight = [](const std::string& path) { CDnlJpegFile().PatchHeight(path); };
+    for (CPageInterface* page : std::initializer_list<CPageInterface*> {m_pImageView, m_pPreview, m_pTunnelView})
+        m_received.m_imagePages.push_back([page](const CImageFile& file) { page->OnImageFile(file); });
+    m_received.m_countFile = [this](const CServerEvent& e) { m_pStatistics->OnServerEvent(e); };
+    m_history.m_deleteFile = [this](const std::string& path) { m_app.QueueDeleteFile(path); };
+    m_pStatistics->m_kickConnection = [this](int id) { m_app.Server().KickConnection(id); };
+    m_pStatistics->m_stopClient = [this](const std::string& name) {
+        // The client's stop reports back to the page: not while the page walks its rows.
+        QMetaObject::invokeMethod(this, [this, name] { StopFtpClient(name); }, Qt::QueuedConnection);
     };
 }
 
@@ -399,6 +426,10 @@ bool CApplicationDlg::Initialize()
         QMetaObject::invokeMethod(this, [this, command] { OnCommand(command); }, Qt::QueuedConnection);
     };
     const bool trayCreated = m_pTray->Create(windowIcon());
+    m_pScaling = std::make_unique<CScalingThread>();
+    m_pScaling->SetTarget(&m_queue);
+    if (!m_pScaling->Start())
+        m_pScaling.reset();
     AccountsChanged();
     StartServer();
 
@@ -517,6 +548,7 @@ void CApplicationDlg::AccountsChanged()
     std::vector<std::string> names;
     for (const auto& a : accounts)
         names.push_back(a.m_sName);
+    m_history.Rebuild(accounts);
     m_pTrace->FillUserFilter(names);
 }
 
@@ -536,7 +568,6 @@ CPendingPage* CApplicationDlg::Page(int index) const
     case kTunnelView: return m_pTunnelView;
     case kConfiguration: return m_pConfiguration;
     case kUserAccounts: return m_pUserAccounts;
-    case kStatistics: return m_pStatistics;
     default: return nullptr;
     }
 }
@@ -808,9 +839,10 @@ void CApplicationDlg::StartFtpClient(const CUser& account)
     StopFtpClient(account.m_sName);
     auto client = CFTPClientThread::CreateForAccount(account, &m_queue);
     client->SetDiscardReceivedData(m_hidden.discardReceivedData);
+    client->SetConnectionId(m_nNextClientId++);
     if (!client->Start())
         return;
-    m_pStatistics->OnMessage(kStartFtpClient, {account.m_sName, account.m_sCameraAddress});
+    m_pStatistics->OnClientConnected(client->GetConnectionId(), account.m_sName, account.m_sCameraAddress, 1);
     m_ftpClients[Lower(account.m_sName)] = std::move(client);
 }
 
@@ -819,7 +851,7 @@ void CApplicationDlg::StopFtpClient(const std::string& accountName)
     const auto it = m_ftpClients.find(Lower(accountName));
     if (it == m_ftpClients.end())
         return;
-    m_pStatistics->OnMessage(kStopFtpClient, {accountName});
+    m_pStatistics->OnClientDisconnected(it->second->GetConnectionId());
     // Every wait of the client is bounded, so the stop is too.
     it->second->Stop();
     m_ftpClients.erase(it);
@@ -869,7 +901,14 @@ void CApplicationDlg::Dispatch(const CServerEvent& e)
     case kEventClientDisconnected:
     case kEventCounter: m_pStatistics->OnServerEvent(e); return;
     case kEventFileReceived:
-    case kEventFileRenamed: m_pReceived->OnServerEvent(e); return;
+    case kEventFileRenamed:
+        m_received.m_bTiffScaling = m_app.Settings().m_bTiffScaling != 0;
+        m_received.m_bJpegStreaming = m_config.m_bJpegStreaming != 0;
+        if (e.code == kEventFileReceived)
+            m_received.OnFileReceived(e);
+        else
+            m_received.OnFileRenamed(e);
+        return;
     default: return;
     }
 }

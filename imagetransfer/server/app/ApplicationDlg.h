@@ -4,8 +4,10 @@
 // messages and every menu command and accelerator arrive here and are routed on.
 
 #include "imagetransfer/server/Configuration.h"
+#include "imagetransfer/server/ReceivedFiles.h"
 #include "imagetransfer/server/ServerNotifier.h"
 #include "imagetransfer/server/User.h"
+#include "imagetransfer/server/UserHistory.h"
 #include "imagetransfer/server/app/CommandLine.h"
 #include "imagetransfer/server/gui/SmallDialogs.h"
 
@@ -25,6 +27,8 @@ class CFTPClientThread;
 class CFTPServerApp;
 class CPageInterface;
 class CPendingPage;
+class CScalingThread;
+class CStatisticsPage;
 class CSplitterControl;
 class CSystemTray;
 class CTracePage;
@@ -39,6 +43,7 @@ class CApplicationDlg : public QMainWindow {
 public:
     static constexpr int kRecordsPerTurn = 2000;  // then the window yields to its other events
     static constexpr int kMinWidth = 640, kMinHeight = 580;
+    static constexpr int kFirstClientId = 1000000;
 
     struct TimerPeriods {
         int diskSpaceMs = 60000;       // 122
@@ -77,8 +82,9 @@ public:
     QString MenuTitles() const;
     CTracePage* TracePage() const { return m_pTrace; }
     CPendingPage* Page(int index) const;
-    CPendingPage* StatisticsInterface() const { return m_pStatistics; }
-    CPendingPage* ReceivedFileInterface() const { return m_pReceived; }
+    CStatisticsPage* StatisticsPage() const { return m_pStatistics; }
+    const CUserHistoryArray& History() const { return m_history; }
+    CReceivedFiles& ReceivedFiles() { return m_received; }
     CSystemTray* Tray() const { return m_pTray.get(); }
     QListWidget* PageBar() const { return m_pPageBar; }
     CEventQueue& Queue() { return m_queue; }
@@ -120,6 +126,7 @@ private:
     void ApplyTunnelInfoPanes();
     void ApplyServerSettings();
     void AccountsChanged();
+    void WireReceivedFiles();
     void ShowDialog();
     void SetLed(bool online);
     bool AskPassword();
@@ -157,8 +164,7 @@ private:
     CPendingPage* m_pTunnelParcel = nullptr;
     CPendingPage* m_pConfiguration = nullptr;
     CPendingPage* m_pUserAccounts = nullptr;
-    CPendingPage* m_pStatistics = nullptr;
-    CPendingPage* m_pReceived = nullptr;
+    CStatisticsPage* m_pStatistics = nullptr;
     CTracePage* m_pTrace = nullptr;
     CSplitterControl* m_pImageInfoSplit = nullptr;
     CSplitterControl* m_pImageSplit = nullptr;
@@ -168,6 +174,11 @@ private:
     std::map<int, QAction*> m_menuActions;
     std::vector<QAction*> m_accelerators;
     std::map<std::string, std::unique_ptr<CFTPClientThread>> m_ftpClients;  // by lower-case name
+    // Pull clients' ids: a range of their own, never a server connection's.
+    int m_nNextClientId = kFirstClientId;
+    CUserHistoryArray m_history;
+    CReceivedFiles m_received {m_history};
+    std::unique_ptr<CScalingThread> m_pScaling;
 
     QTimer m_diskSpaceTimer, m_lockedFoldersTimer, m_statusTimer;
     QSocketNotifier* m_pSignalNotifier = nullptr;

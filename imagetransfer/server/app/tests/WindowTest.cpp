@@ -5,6 +5,7 @@
 
 #include "imagetransfer/server/gui/PageInterfaces.h"
 #include "imagetransfer/server/gui/PdTest.h"
+#include "imagetransfer/server/gui/StatisticsPage.h"
 #include "imagetransfer/server/gui/SystemTray.h"
 #include "imagetransfer/server/gui/TracePage.h"
 #include "imagetransfer/server/gui/ColorListBox.h"
@@ -19,6 +20,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QDir>
 #include <fstream>
 #include <atomic>
@@ -164,9 +166,16 @@ TEST_F(WindowTest, RecordsReachTheirPagesAndTheLogInOrder)
     EXPECT_TRUE(HasTrace(dlg->TracePage(), " - cam1 - disk trouble"));
     EXPECT_TRUE(HasTrace(dlg->TracePage(), " - PictureDrop - from the program"));
     EXPECT_EQ(dlg->StatusText().right(12), "disk trouble") << "errors also go to the status bar";
-    EXPECT_EQ(dlg->StatisticsInterface()->Calls(),
-              (std::vector<std::string> {"Event 104 cam1", "Event 105 cam1", "Event 107 5=42"}));
-    EXPECT_EQ(dlg->ReceivedFileInterface()->Calls(), (std::vector<std::string> {"Event 108 cam1 a.jpg", "Event 136 cam1"}));
+    CStatisticsPage* statistics = dlg->StatisticsPage();
+    EXPECT_EQ(statistics->ServerValue(CStatisticsPage::kErrorRow), "1");
+    EXPECT_EQ(statistics->ServerValue(4), "42");
+    ASSERT_EQ(statistics->Records().size(), 1u);
+    EXPECT_EQ(statistics->Records()[0].m_nFiles, 1);
+    // The file reaches the image pages; a final name that does not exist reaches nobody.
+    for (const int page : {0, 1, 2}) {
+        const auto& calls = dlg->Page(page)->Calls();
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "Image /x/a.jpg cam1"), 1) << page;
+    }
     const std::string log = ReadFile(app->Log().GetPath());
     EXPECT_NE(log.find("[ERROR]           cam1  disk trouble"), std::string::npos) << log;
 }
@@ -179,7 +188,7 @@ TEST_F(WindowTest, FtpClientsStartOnlyWithAHomeAndStopByName)
     dlg->StartFtpClient(noHome);
     EXPECT_FALSE(dlg->HasFtpClient("nohome"));
     dlg->StopFtpClient("unknown");
-    EXPECT_TRUE(dlg->StatisticsInterface()->Calls().empty()) << "an unknown name changes nothing";
+    EXPECT_TRUE(dlg->StatisticsPage()->Records().empty()) << "an unknown name changes nothing";
 
     CUser camera = AddAccount("Cam2", "secret");
     camera.m_sCameraAddress = "127.0.0.1";
@@ -188,8 +197,17 @@ TEST_F(WindowTest, FtpClientsStartOnlyWithAHomeAndStopByName)
     EXPECT_TRUE(dlg->HasFtpClient("cam2"));
     dlg->StopFtpClient("CAM2");
     EXPECT_FALSE(dlg->HasFtpClient("Cam2"));
-    EXPECT_EQ(dlg->StatisticsInterface()->Calls(),
-              (std::vector<std::string> {"Message 1241 Cam2 127.0.0.1", "Message 1242 CAM2"}));
+    // The pull client's row: its own id range, "Client", and no id once stopped.
+    const auto records = dlg->StatisticsPage()->Records();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].m_nRole, 1);
+    EXPECT_FALSE(records[0].m_bConnected);
+    const QTreeWidgetItem* row = dlg->StatisticsPage()->UserList()->topLevelItem(0);
+    EXPECT_EQ(row->text(CStatisticsPage::kColRole), "Client");
+    EXPECT_EQ(row->text(CStatisticsPage::kColUser), "Cam2");
+    dlg->StartFtpClient(camera);
+    EXPECT_EQ(dlg->StatisticsPage()->Records()[0].m_nThreadId, CApplicationDlg::kFirstClientId + 1);
+    dlg->StopFtpClient("cam2");
 }
 
 TEST_F(WindowTest, WithoutANotificationAreaMinStartsMinimisedWithAWarning)
@@ -267,12 +285,12 @@ TEST_F(WindowTest, TwentyFiveCamerasEachFileHandedOnOnceAndInOrder)
     EXPECT_EQ(failures, 0);
     ASSERT_TRUE(WaitIdle());
     std::map<std::string, std::vector<std::string>> perCamera;
-    for (const auto& call : dlg->ReceivedFileInterface()->Calls()) {
+    for (const auto& call : dlg->Page(0)->Calls()) {
         std::istringstream words(call);
-        std::string event, code, user, file;
-        words >> event >> code >> user >> file;
-        if (code == "108")
-            perCamera[user].push_back(file);
+        std::string kind, path, user;
+        words >> kind >> path >> user;
+        if (kind == "Image")
+            perCamera[user].push_back(path.substr(path.rfind('/') + 1));
     }
     ASSERT_EQ(perCamera.size(), std::size_t {kCameras});
     for (const auto& [user, files] : perCamera) {
@@ -340,10 +358,10 @@ TEST_F(WindowTest, HiddenParametersNeedThePasswordAndReachTheServerAtItsNextStar
     });
     ASSERT_TRUE(PressAccelerator(dlg.get(), Qt::CTRL | Qt::ALT | Qt::Key_H));
     EXPECT_TRUE(dlg->HiddenParams().discardReceivedData);
-    EXPECT_FALSE(app->Server().m_bDiscardReceivedData) << "the running server's connections keep their settings";
+    EXPECT_FALSE(app->Server().GetSettings().m_bDiscardReceivedData) << "the running server's connections keep their settings";
     dlg->StopServer(false);
     dlg->StartServer();
-    EXPECT_TRUE(app->Server().m_bDiscardReceivedData);
+    EXPECT_TRUE(app->Server().GetSettings().m_bDiscardReceivedData);
 
     // A wrong password opens nothing (an opened dialog would wait here for an answer).
     dlg->m_askPassword = [](const auto&) { return int(QDialog::Rejected); };
