@@ -1,6 +1,7 @@
 #include "imagetransfer/server/app/ApplicationDlg.h"
 
 #include "imagetransfer/server/AppPaths.h"
+#include "imagetransfer/server/DiskSpaceGuard.h"
 #include "imagetransfer/server/FileUtils.h"
 #include "imagetransfer/server/FtpConstants.h"
 #include "imagetransfer/server/MiniDump.h"
@@ -329,6 +330,17 @@ void CApplicationDlg::WireReceivedFiles()
     m_received.m_countFile = [this](const CServerEvent& e) { m_pStatistics->OnServerEvent(e); };
     m_history.m_deleteFile = [this](const std::string& path) { m_app.QueueDeleteFile(path); };
     m_pStatistics->m_kickConnection = [this](int id) { m_app.Server().KickConnection(id); };
+
+    m_pGuard = std::make_unique<CDiskSpaceGuard>(m_app.Server().GetUserManager(), m_app.LockedFolders());
+    m_pGuard->m_removeFolder = [this](const std::string& path) { m_app.QueueRemoveFolder(path); };
+    m_pGuard->m_removeEmptyFolder = [this](const std::string& path) { m_app.FileThread().QueueRemoveEmptyFolder(path); };
+    m_pGuard->m_postTrace = [this](int level, const std::string& text) { Trace(level, QString::fromStdString(text)); };
+    m_pGuard->m_directTrace = [this](int level, const std::string& text) { TraceDirect(level, text); };
+    m_onDiskSpaceTimer = [this] { m_pGuard->Run(static_cast<unsigned>(std::max(0, m_config.m_nMinDiskSpace))); };
+    m_onStatusTimer = [this] {
+        m_pGuard->StatusReport(m_cpuLoad.GetCPULoad(), static_cast<unsigned>(m_pStatistics->ActiveConnections()),
+                               static_cast<unsigned>(m_pStatistics->FilesUploaded()), m_pStatistics->TotalUpload());
+    };
     m_pStatistics->m_stopClient = [this](const std::string& name) {
         // The client's stop reports back to the page: not while the page walks its rows.
         QMetaObject::invokeMethod(this, [this, name] { StopFtpClient(name); }, Qt::QueuedConnection);
@@ -550,6 +562,7 @@ void CApplicationDlg::AccountsChanged()
         names.push_back(a.m_sName);
     m_history.Rebuild(accounts);
     m_pTrace->FillUserFilter(names);
+    m_pGuard->RebuildHomeDrives();
 }
 
 int CApplicationDlg::IndexOfTemplate(int templateId) const
@@ -685,6 +698,14 @@ QString CApplicationDlg::StatusText() const
 void CApplicationDlg::Trace(int level, const QString& text)
 {
     m_app.Server().PostTrace(-1, CFTPServerApp::kAppName, level, level, text.toStdString());
+}
+
+void CApplicationDlg::TraceDirect(int level, const std::string& text)
+{
+    const auto now = std::chrono::system_clock::now();
+    const QDateTime time = ToDateTime(now);
+    m_pTrace->AddTrace(&time, QString::fromLatin1(CFTPServerApp::kAppName), QString::fromStdString(text), level);
+    m_app.Log().Write(CFTPServerApp::kAppName, text, level, &now);
 }
 
 void CApplicationDlg::ShowDialog()

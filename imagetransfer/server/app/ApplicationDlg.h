@@ -3,6 +3,7 @@
 // icon in the notification area. It is the hub of the program: the server's records, the pages'
 // messages and every menu command and accelerator arrive here and are routed on.
 
+#include "imagetransfer/server/CPULoad.h"
 #include "imagetransfer/server/Configuration.h"
 #include "imagetransfer/server/ReceivedFiles.h"
 #include "imagetransfer/server/ServerNotifier.h"
@@ -23,6 +24,7 @@
 #include <vector>
 
 class CAnchorDialog;
+class CDiskSpaceGuard;
 class CFTPClientThread;
 class CFTPServerApp;
 class CPageInterface;
@@ -85,6 +87,7 @@ public:
     CStatisticsPage* StatisticsPage() const { return m_pStatistics; }
     const CUserHistoryArray& History() const { return m_history; }
     CReceivedFiles& ReceivedFiles() { return m_received; }
+    CDiskSpaceGuard& DiskSpaceGuard() { return *m_pGuard; }
     CSystemTray* Tray() const { return m_pTray.get(); }
     QListWidget* PageBar() const { return m_pPageBar; }
     CEventQueue& Queue() { return m_queue; }
@@ -135,6 +138,8 @@ private:
     void ProcessBacklog();
     void Dispatch(const CServerEvent& e);
     void Trace(int level, const QString& text);
+    // Straight to the Server Trace page and the log, not through the queue.
+    void TraceDirect(int level, const std::string& text);
     void ScheduleIdle();
     void Refresh();
     void ForwardToPage(int command);
@@ -179,6 +184,8 @@ private:
     CUserHistoryArray m_history;
     CReceivedFiles m_received {m_history};
     std::unique_ptr<CScalingThread> m_pScaling;
+    std::unique_ptr<CDiskSpaceGuard> m_pGuard;
+    CCPULoad m_cpuLoad;
 
     QTimer m_diskSpaceTimer, m_lockedFoldersTimer, m_statusTimer;
     QSocketNotifier* m_pSignalNotifier = nullptr;
