@@ -56,6 +56,7 @@ constexpr int kSystemIconSize = 32;   // placement keeps the window's corner thi
 constexpr int kPageBarWidth = 96;
 constexpr int kLedSize = 16;
 constexpr int kTraceError = 1;
+constexpr int kTraceInfo = 3;
 
 constexpr int kPageBarId = 1031, kPageAreaId = 1003, kSeparatorId = 1044, kStatusBarId = 59393, kLedId = 61213;
 constexpr int kImageInfoSplitId = 117, kImageSplitId = 114, kTunnelInfoSplitId = 139, kTunnelSplitId = 140;
@@ -425,12 +426,8 @@ bool CApplicationDlg::Initialize()
     ApplyImageInfoPanes();
     ApplyTunnelInfoPanes();
 
-    std::string logFolder = m_config.m_sLogFolder;
-    if (logFolder.empty() || !FolderExists(logFolder))
-        logFolder = apppaths::GetDefaultLogFolder();
-    if (!logFolder.empty() && logFolder.back() != '/')
-        logFolder += '/';
-    m_app.SetLogSettings(m_config.m_nLogLevel, logFolder);
+    ApplyLogSettings();
+    m_editedConfig = m_config;
 
     m_pTrace->SetLevelFilter(m_app.Settings().m_nTraceLevel);
     m_pTray = std::make_unique<CSystemTray>();
@@ -488,6 +485,61 @@ bool CApplicationDlg::Initialize()
     }
     ScheduleIdle();
     return !m_bClosed;
+}
+
+void CApplicationDlg::ApplyLogSettings()
+{
+    std::string logFolder = m_config.m_sLogFolder;
+    if (logFolder.empty() || !FolderExists(logFolder))
+        logFolder = apppaths::GetDefaultLogFolder();
+    if (!logFolder.empty() && logFolder.back() != '/')
+        logFolder += '/';
+    m_app.SetLogSettings(m_config.m_nLogLevel, logFolder);
+}
+
+void CApplicationDlg::ApplyConfiguration(const CConfiguration& edited)
+{
+    const CConfigurationDiff diff = DiffConfiguration(m_config, edited);
+    if (diff.restartNeeded)
+        StopServer(false);
+    if (diff.warnClientPath)
+        QMessageBox::warning(this, tr("Warning"), tr("Automatic deletion won't work if the upload path is set by the client."));
+    for (const auto& text : diff.traces)
+        TraceDirect(kTraceInfo, text);
+
+    // The values of the page; what only the command line or the program decides stays.
+    const bool portFromCommandLine = m_config.m_bPortFromCommandLine;
+    auto chooseCameraType = std::move(m_config.m_chooseCameraType);
+    m_config = edited;
+    m_config.m_bPortFromCommandLine = portFromCommandLine;
+    m_config.m_chooseCameraType = std::move(chooseCameraType);
+    m_app.Settings().m_nTraceLevel = m_pTrace->GetLevelFilter();
+
+    ApplyImageInfoPanes();
+    const std::string configPath = m_app.GetAppDataFile("Configuration.ini", false);
+    if (!configPath.empty())
+        m_config.ReadWriteConfiguration(true, configPath);
+    m_app.Settings().Write();
+    ApplyLogSettings();
+    if (diff.restartNeeded && StartServer())
+        TraceDirect(kTraceInfo, "Server Configuration changed.");
+
+    const bool onTop = m_config.m_bAlwaysOnTop != 0;
+    if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) != onTop) {
+        // Changing the flag hides the window: show it again where it was.
+        const bool wasVisible = isVisible();
+        setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+        if (wasVisible)
+            show();
+    }
+    if (m_config.m_bAlignRight) {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+        showNormal();
+        setGeometry(QRect(QPoint(work.width() - kMinWidth, 0), QPoint(work.width() - 1, work.height() - 1)));
+    }
+    activateWindow();
+    setFocus();
 }
 
 void CApplicationDlg::HandleCommandLine()
@@ -772,9 +824,8 @@ void CApplicationDlg::OnCommand(int command)
         return;
     case kTunnelInfoPanes: ApplyTunnelInfoPanes(); return;
     case kApplyConfiguration:
-        m_app.Settings().m_nTraceLevel = m_pTrace->GetLevelFilter();
-        m_app.Settings().Write();
         m_pConfiguration->OnCommand(command);
+        ApplyConfiguration(m_editedConfig);
         return;
     case kAccountsChanged: AccountsChanged(); return;
     case kFind:

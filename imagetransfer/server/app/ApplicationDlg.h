@@ -70,6 +70,11 @@ public:
     bool HasFtpClient(const std::string& accountName) const;
 
     void SwitchPage(int templateId);
+    // Takes the edited configuration over (command 142): restarts the server only when a value it
+    // listens with changed, so that the connections of the cameras survive everything else.
+    void ApplyConfiguration(const CConfiguration& edited);
+    // The Configuration page's copy, which command 142 applies.
+    CConfiguration& EditedConfiguration() { return m_editedConfig; }
     bool StartServer();
     // False when the password was wrong or cancelled.
     bool StopServer(bool askPassword);
@@ -128,6 +133,7 @@ private:
     void ApplyImageInfoPanes();
     void ApplyTunnelInfoPanes();
     void ApplyServerSettings();
+    void ApplyLogSettings();
     void AccountsChanged();
     void WireReceivedFiles();
     void ShowDialog();
@@ -151,6 +157,7 @@ private:
     CFTPServerApp& m_app;
     CCommandLine m_commandLine;
     CConfiguration m_config;
+    CConfiguration m_editedConfig;
     CEventQueue m_queue;
     std::deque<CServerEvent> m_backlog;
     bool m_bBacklogPosted = false;
