@@ -1,5 +1,6 @@
 #include "imagetransfer/server/app/ApplicationDlg.h"
 
+#include "imagetransfer/server/AccountsChanged.h"
 #include "imagetransfer/server/AppPaths.h"
 #include "imagetransfer/server/DiskSpaceGuard.h"
 #include "imagetransfer/server/FileUtils.h"
@@ -607,14 +608,19 @@ void CApplicationDlg::ApplyTunnelInfoPanes()
 
 void CApplicationDlg::AccountsChanged()
 {
-    std::vector<CUser> accounts;
-    m_app.Server().GetUserManager().GetUserList(accounts);
-    std::vector<std::string> names;
-    for (const auto& a : accounts)
-        names.push_back(a.m_sName);
-    m_history.Rebuild(accounts);
-    m_pTrace->FillUserFilter(names);
-    m_pGuard->RebuildHomeDrives();
+    CAccountsChange change;
+    change.anonymousPasswordHash = m_app.Settings().m_sAnonymousPasswordHash;
+    if (const std::string data = apppaths::GetDataFolder(); !data.empty())
+        change.anonymousHome = data + "anonymous";
+    change.namesBefore = m_accountNames;
+    const std::vector<std::string> traces = OnAccountsChanged(m_app.Server(), change, m_history, m_pGuard.get());
+    m_accountNames = AccountNames(m_app.Server());
+    const auto sameName = [this](const std::string& name) { return Lower(name) == Lower(m_sCurUser); };
+    if (std::none_of(m_accountNames.begin(), m_accountNames.end(), sameName))
+        m_sCurUser = "anonymous";
+    m_pTrace->FillUserFilter(m_accountNames);
+    for (const auto& text : traces)
+        TraceDirect(kTraceInfo, text);
 }
 
 int CApplicationDlg::IndexOfTemplate(int templateId) const

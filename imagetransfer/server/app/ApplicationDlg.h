@@ -102,6 +102,7 @@ public:
     int CameraType() const { return m_config.m_nCameraType; }
     const std::string& CurrentPath() const { return m_sCurrentPath; }
     const std::string& FtpRoot() const { return m_sFtpRoot; }
+    const std::string& CurUser() const { return m_sCurUser; }
     void SetStatusText(const QString& text);
     bool IsHiddenByFlag() const { return !m_bVisible; }
 
@@ -212,5 +213,6 @@ private:
     CHiddenParams m_hidden;
     std::string m_sCurrentPath;
     std::string m_sCurUser;
+    std::vector<std::string> m_accountNames;  // as of the last accounts change
     std::string m_sFtpRoot;
 };
