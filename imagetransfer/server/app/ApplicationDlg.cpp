@@ -13,6 +13,7 @@
 #include "imagetransfer/viewer/DnlJpegFile.h"
 #include "imagetransfer/viewer/ScalingThread.h"
 #include "imagetransfer/server/gui/AnchorDialog.h"
+#include "imagetransfer/server/gui/ConfigurationPage.h"
 #include "imagetransfer/server/gui/PageInterfaces.h"
 #include "imagetransfer/server/gui/SmallDialogs.h"
 #include "imagetransfer/server/gui/SplitterControl.h"
@@ -23,6 +24,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
 #include <QKeyEvent>
@@ -275,7 +277,8 @@ void CApplicationDlg::BuildWindow()
     m_pTunnelView = new CPendingPage(QStringLiteral("Tunnel View"));
     m_pTunnelCode = new CPendingPage(QStringLiteral("Tunnel Code Information"));
     m_pTunnelParcel = new CPendingPage(QStringLiteral("Tunnel Parcel Information"));
-    m_pConfiguration = new CPendingPage(QStringLiteral("Configuration"));
+    m_pConfiguration = new CConfigurationPage;
+    m_pConfiguration->setObjectName(QStringLiteral("Configuration"));
     m_pTrace = new CTracePage;
     m_pTrace->setObjectName(QStringLiteral("Server Trace"));
     m_pStatistics = new CStatisticsPage;
@@ -316,6 +319,19 @@ void CApplicationDlg::BuildWindow()
         QMetaObject::invokeMethod(this, [this] { OnCommand(kApplyConfiguration); }, Qt::QueuedConnection);
     };
     WireReceivedFiles();
+    WireConfigurationPage();
+}
+
+void CApplicationDlg::WireConfigurationPage()
+{
+    CConfigurationPage* page = m_pConfiguration;
+    page->m_apply = [this] { OnCommand(kApplyConfiguration); };
+    page->m_reloadColumns = [this] { OnCommand(kReloadColumns); };
+    page->m_askPassword = [this] { return AskPassword(); };
+    page->m_currentLog = [this] { return m_app.Log().GetPath(); };
+    page->m_deleteFile = [this](const std::string& path) { m_app.QueueDeleteFile(path); };
+    page->m_clearLog = [this] { m_app.Log().Clear(); };
+    page->m_programPath = [] { return QCoreApplication::applicationFilePath().toStdString(); };
 }
 
 void CApplicationDlg::WireReceivedFiles()
@@ -428,7 +444,7 @@ bool CApplicationDlg::Initialize()
     ApplyTunnelInfoPanes();
 
     ApplyLogSettings();
-    m_editedConfig = m_config;
+    CopyConfigurationToPage();
 
     m_pTrace->SetLevelFilter(m_app.Settings().m_nTraceLevel);
     m_pTray = std::make_unique<CSystemTray>();
@@ -524,6 +540,7 @@ void CApplicationDlg::ApplyConfiguration(const CConfiguration& edited)
     ApplyLogSettings();
     if (diff.restartNeeded && StartServer())
         TraceDirect(kTraceInfo, "Server Configuration changed.");
+    CopyConfigurationToPage();
 
     const bool onTop = m_config.m_bAlwaysOnTop != 0;
     if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) != onTop) {
@@ -541,6 +558,54 @@ void CApplicationDlg::ApplyConfiguration(const CConfiguration& edited)
     }
     activateWindow();
     setFocus();
+}
+
+void CApplicationDlg::CopyConfigurationToPage()
+{
+    m_pConfiguration->SetValues(m_config, m_app.Settings().m_bAllowMultInst != 0);
+}
+
+void CApplicationDlg::ApplyConfigurationPage()
+{
+    m_app.Settings().m_bAllowMultInst = m_pConfiguration->AllowMultipleInstances();
+    ApplyConfiguration(m_pConfiguration->Values());
+}
+
+void CApplicationDlg::ExportConfiguration()
+{
+    const QString path = QFileDialog::getSaveFileName(this, tr("Export"), QStringLiteral("Configuration.ini"),
+                                                      tr("Configuration Files (*.ini)"));
+    if (path.isEmpty())
+        return;
+    if (!m_config.ReadWriteConfiguration(true, path.toStdString()))
+        QMessageBox::warning(this, tr("Export"), tr("Cannot write %1.").arg(path));
+    else
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+void CApplicationDlg::ImportConfiguration()
+{
+    const QString path = QFileDialog::getOpenFileName(this, tr("Import"), QStringLiteral("Configuration.ini"),
+                                                      tr("Configuration Files (*.ini)"));
+    if (path.isEmpty() || !ImportConfigurationFrom(path.toStdString(), true))
+        return;
+}
+
+bool CApplicationDlg::ImportConfigurationFrom(const std::string& path, bool ask)
+{
+    if (ask && QMessageBox::warning(this, QStringLiteral("PictureDrop"),
+                                    tr("Your current settings will be replaced.\nAre you sure you want to proceed?"),
+                                    QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return false;
+    // The file fills only the page: the values in force change when the page is applied.
+    CConfiguration imported = m_config;
+    if (!imported.ReadWriteConfiguration(false, path)) {
+        QMessageBox::warning(this, tr("Import"), tr("Cannot read %1.").arg(QString::fromStdString(path)));
+        return false;
+    }
+    m_pConfiguration->SetValues(imported, m_pConfiguration->AllowMultipleInstances());
+    m_pConfiguration->SetModified(true);
+    return true;
 }
 
 void CApplicationDlg::HandleCommandLine()
@@ -637,10 +702,16 @@ CPendingPage* CApplicationDlg::Page(int index) const
     case kImageView: return m_pImageView;
     case kPreview: return m_pPreview;
     case kTunnelView: return m_pTunnelView;
-    case kConfiguration: return m_pConfiguration;
     case kUserAccounts: return m_pUserAccounts;
     default: return nullptr;
     }
+}
+
+CPageInterface* CApplicationDlg::EditingPage(int index) const
+{
+    if (index == kConfiguration)
+        return m_pConfiguration;
+    return Page(index);
 }
 
 void CApplicationDlg::SwitchPage(int templateId)
@@ -669,7 +740,7 @@ void CApplicationDlg::OnPageBarSelection(int index)
     if (!m_bInitialised || index < 0 || index == m_nCurrentIndex)
         return;
     for (const int editing : {int(kConfiguration), int(kUserAccounts)}) {
-        CPendingPage* page = Page(editing);
+        CPageInterface* page = EditingPage(editing);
         if (m_nCurrentIndex == editing && page->HasUnappliedChanges() &&
             QMessageBox::question(this, QStringLiteral("PictureDrop"), tr("Apply changes?"),
                                   QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
@@ -829,10 +900,7 @@ void CApplicationDlg::OnCommand(int command)
         }
         return;
     case kTunnelInfoPanes: ApplyTunnelInfoPanes(); return;
-    case kApplyConfiguration:
-        m_pConfiguration->OnCommand(command);
-        ApplyConfiguration(m_editedConfig);
-        return;
+    case kApplyConfiguration: ApplyConfigurationPage(); return;
     case kAccountsChanged: AccountsChanged(); return;
     case kFind:
     case kReloadColumns:
@@ -874,7 +942,7 @@ void CApplicationDlg::ForwardToPage(int command)
     case kSynchronize:
     case kCopyImages: m_pTunnelView->OnCommand(command); return;
     case kExportConfiguration:
-    case kImportConfiguration: m_pConfiguration->OnCommand(command); return;
+    case kImportConfiguration: command == kExportConfiguration ? ExportConfiguration() : ImportConfiguration(); return;
     case kExportAccounts:
     case kImportAccounts: m_pUserAccounts->OnCommand(command); return;
     default:

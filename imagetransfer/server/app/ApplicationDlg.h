@@ -24,6 +24,7 @@
 #include <vector>
 
 class CAnchorDialog;
+class CConfigurationPage;
 class CDiskSpaceGuard;
 class CFTPClientThread;
 class CFTPServerApp;
@@ -73,8 +74,10 @@ public:
     // Takes the edited configuration over (command 142): restarts the server only when a value it
     // listens with changed, so that the connections of the cameras survive everything else.
     void ApplyConfiguration(const CConfiguration& edited);
-    // The Configuration page's copy, which command 142 applies.
-    CConfiguration& EditedConfiguration() { return m_editedConfig; }
+    CConfigurationPage* ConfigurationPage() const { return m_pConfiguration; }
+    // Fills the Configuration page from a file (asking first when ask is set); the values in force
+    // change only when the page is applied.
+    bool ImportConfigurationFrom(const std::string& path, bool ask);
     bool StartServer();
     // False when the password was wrong or cancelled.
     bool StopServer(bool askPassword);
@@ -137,6 +140,12 @@ private:
     void ApplyLogSettings();
     void AccountsChanged();
     void WireReceivedFiles();
+    void WireConfigurationPage();
+    void CopyConfigurationToPage();
+    void ApplyConfigurationPage();
+    void ExportConfiguration();
+    void ImportConfiguration();
+    CPageInterface* EditingPage(int index) const;
     void ShowDialog();
     void SetLed(bool online);
     bool AskPassword();
@@ -158,7 +167,6 @@ private:
     CFTPServerApp& m_app;
     CCommandLine m_commandLine;
     CConfiguration m_config;
-    CConfiguration m_editedConfig;
     CEventQueue m_queue;
     std::deque<CServerEvent> m_backlog;
     bool m_bBacklogPosted = false;
@@ -175,7 +183,7 @@ private:
     CPendingPage* m_pTunnelView = nullptr;
     CPendingPage* m_pTunnelCode = nullptr;
     CPendingPage* m_pTunnelParcel = nullptr;
-    CPendingPage* m_pConfiguration = nullptr;
+    CConfigurationPage* m_pConfiguration = nullptr;
     CPendingPage* m_pUserAccounts = nullptr;
     CStatisticsPage* m_pStatistics = nullptr;
     CTracePage* m_pTrace = nullptr;

@@ -85,3 +85,26 @@ TEST_F(ApplyConfigurationTest, OnlyListeningValuesRestartAndSessionsSurviveTheRe
     dlg->ApplyConfiguration(dlg->Configuration());
     EXPECT_EQ(Port(), newPort);
 }
+
+TEST_F(ApplyConfigurationTest, ImportFillsOnlyThePageAndLeavingItAsksToApply)
+{
+    Start();
+    const int port = Port();
+    const std::string file = Folder("import.ini");
+    {
+        CConfiguration other;
+        other.m_nMinDiskSpace = 12;
+        other.m_nLogLevel = 4;
+        ASSERT_TRUE(other.ReadWriteConfiguration(true, file));
+    }
+    ASSERT_TRUE(dlg->ImportConfigurationFrom(file, false));
+    EXPECT_EQ(dlg->Configuration().m_nMinDiskSpace, CConfiguration().m_nMinDiskSpace) << "not in force yet";
+    EXPECT_EQ(Port(), port);
+    dlg->OnCommand(40166);  // to the Configuration page
+    QString asked;
+    pdtest::PressInNextMessageBox("Yes", &asked);
+    dlg->OnCommand(40168);
+    EXPECT_EQ(asked, "Apply changes?");
+    EXPECT_EQ(dlg->Configuration().m_nMinDiskSpace, 12);
+    EXPECT_EQ(dlg->Configuration().m_nLogLevel, 4);
+}

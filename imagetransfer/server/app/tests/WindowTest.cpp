@@ -4,6 +4,7 @@
 #include "AppTestSupport.h"
 
 #include "imagetransfer/server/gui/PageInterfaces.h"
+#include "imagetransfer/server/gui/ConfigurationPage.h"
 #include "imagetransfer/server/gui/PdTest.h"
 #include "imagetransfer/server/gui/StatisticsPage.h"
 #include "imagetransfer/server/gui/SystemTray.h"
@@ -79,12 +80,12 @@ TEST_F(WindowTest, CtrlDigitsSwitchPagesAndMenus)
     }
     // Leaving the Configuration page with unapplied edits asks once; No leaves them unapplied.
     dlg->OnCommand(40166);
-    dlg->Page(3)->m_bUnapplied = true;
+    dlg->ConfigurationPage()->SetModified(true);
     QString asked;
     pdtest::PressInNextMessageBox("No", &asked);
     dlg->OnCommand(40168);
     EXPECT_EQ(asked, "Apply changes?");
-    EXPECT_TRUE(dlg->Page(3)->m_bUnapplied);
+    EXPECT_TRUE(dlg->ConfigurationPage()->IsModified());
     EXPECT_EQ(dlg->CurrentPage(), 205);
     // A command of the Image View reaches it; a Tunnel View command waits for its page.
     dlg->OnCommand(40163);
