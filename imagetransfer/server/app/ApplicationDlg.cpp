@@ -13,7 +13,9 @@
 #include "imagetransfer/viewer/DnlJpegFile.h"
 #include "imagetransfer/viewer/ScalingThread.h"
 #include "imagetransfer/server/gui/AnchorDialog.h"
+#include "imagetransfer/server/gui/AccountDialogs.h"
 #include "imagetransfer/server/gui/ConfigurationPage.h"
+#include "imagetransfer/server/gui/UserAccountsPage.h"
 #include "imagetransfer/server/gui/PageInterfaces.h"
 #include "imagetransfer/server/gui/SmallDialogs.h"
 #include "imagetransfer/server/gui/SplitterControl.h"
@@ -59,6 +61,7 @@ constexpr int kSystemIconSize = 32;   // placement keeps the window's corner thi
 constexpr int kPageBarWidth = 96;
 constexpr int kLedSize = 16;
 constexpr int kTraceError = 1;
+constexpr int kTraceWarning = 2;
 constexpr int kTraceInfo = 3;
 
 constexpr int kPageBarId = 1031, kPageAreaId = 1003, kSeparatorId = 1044, kStatusBarId = 59393, kLedId = 61213;
@@ -283,7 +286,8 @@ void CApplicationDlg::BuildWindow()
     m_pTrace->setObjectName(QStringLiteral("Server Trace"));
     m_pStatistics = new CStatisticsPage;
     m_pStatistics->setObjectName(QStringLiteral("Statistics"));
-    m_pUserAccounts = new CPendingPage(QStringLiteral("User Accounts"));
+    m_pUserAccounts = new CUserAccountsPage(m_app.Server().GetUserManager());
+    m_pUserAccounts->setObjectName(QStringLiteral("User Accounts"));
 
     m_pImageInfoSplit = new CSplitterControl(kImageInfoSplitId, settings);
     m_pImageSplit = new CSplitterControl(kImageSplitId, settings);
@@ -332,6 +336,73 @@ void CApplicationDlg::WireConfigurationPage()
     page->m_deleteFile = [this](const std::string& path) { m_app.QueueDeleteFile(path); };
     page->m_clearLog = [this] { m_app.Log().Clear(); };
     page->m_programPath = [] { return QCoreApplication::applicationFilePath().toStdString(); };
+
+    CUserAccountsPage* accounts = m_pUserAccounts;
+    accounts->m_accountsChanged = [this] { OnCommand(kAccountsChanged); };
+    accounts->m_startClient = [this](const CUser& account) { StartFtpClient(account); };
+    accounts->m_stopClient = [this](const std::string& name) { StopFtpClient(name); };
+    accounts->m_hasClient = [this](const std::string& name) { return HasFtpClient(name); };
+    accounts->m_getFtpRoot = [this] { return m_sFtpRoot; };
+    accounts->m_setFtpRoot = [this](const std::string& root) { m_sFtpRoot = root; };
+}
+
+void CApplicationDlg::ExportAccounts()
+{
+    const QString path = QFileDialog::getSaveFileName(this, tr("Export"), QStringLiteral("Users.ini"), tr("User Accounts (*.ini)"));
+    if (path.isEmpty())
+        return;
+    // The file holds password hashes and camera passwords: the owner's only.
+    if (!m_app.Server().GetUserManager().LoadSave(true, path.toStdString()))
+        QMessageBox::warning(this, tr("Export"), tr("Cannot write %1.").arg(path));
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+void CApplicationDlg::ImportAccounts()
+{
+    const QString path = QFileDialog::getOpenFileName(this, tr("Import"), QStringLiteral("Users.ini"), tr("User Accounts (*.ini)"));
+    if (path.isEmpty())
+        return;
+    const auto answer = QMessageBox::question(this, QStringLiteral("PictureDrop"),
+                                              tr("Do you want to add the imported accounts to the list?\n"
+                                                 "Choose 'No' to replace the existing accounts."),
+                                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    if (answer == QMessageBox::Cancel)
+        return;
+    ImportAccountsFrom(path.toStdString(), answer == QMessageBox::Yes);
+}
+
+bool CApplicationDlg::ImportAccountsFrom(const std::string& path, bool add)
+{
+    CUserManager imported;
+    if (!imported.LoadSave(false, path)) {
+        QMessageBox::warning(this, tr("Import"), tr("Cannot read %1.").arg(QString::fromStdString(path)));
+        return false;
+    }
+    std::vector<CUser> accounts;
+    imported.GetUserList(accounts);
+    CUserManager& users = m_app.Server().GetUserManager();
+    std::vector<CUser> list;
+    if (add)
+        users.GetUserList(list);
+    for (auto& account : accounts) {
+        std::string name = account.m_sName;
+        const bool homeOk = std::all_of(account.m_directories.begin(), account.m_directories.end(),
+                                        [](const CUserDirectory& d) { return !d.m_sPath.empty() && d.m_sPath[0] == '/'; });
+        if (!CleanAccountName(name) || name != account.m_sName || !homeOk) {
+            Trace(kTraceWarning, tr("Skipped the imported account %1: its name or home folder is not usable.")
+                                     .arg(QString::fromStdString(Printable(account.m_sName))));
+            continue;
+        }
+        const auto same = std::find_if(list.begin(), list.end(), [&](const CUser& u) { return Lower(u.m_sName) == Lower(name); });
+        if (same != list.end())
+            *same = account;
+        else
+            list.push_back(account);
+    }
+    users.SetUserList(list);
+    AccountsChanged();
+    m_pUserAccounts->FillUserList();
+    return true;
 }
 
 void CApplicationDlg::WireReceivedFiles()
@@ -457,6 +528,7 @@ bool CApplicationDlg::Initialize()
     if (!m_pScaling->Start())
         m_pScaling.reset();
     AccountsChanged();
+    m_pUserAccounts->FillUserList();
     StartServer();
 
     if (m_config.m_bAlwaysOnTop)
@@ -702,7 +774,6 @@ CPendingPage* CApplicationDlg::Page(int index) const
     case kImageView: return m_pImageView;
     case kPreview: return m_pPreview;
     case kTunnelView: return m_pTunnelView;
-    case kUserAccounts: return m_pUserAccounts;
     default: return nullptr;
     }
 }
@@ -711,6 +782,8 @@ CPageInterface* CApplicationDlg::EditingPage(int index) const
 {
     if (index == kConfiguration)
         return m_pConfiguration;
+    if (index == kUserAccounts)
+        return m_pUserAccounts;
     return Page(index);
 }
 
@@ -944,7 +1017,7 @@ void CApplicationDlg::ForwardToPage(int command)
     case kExportConfiguration:
     case kImportConfiguration: command == kExportConfiguration ? ExportConfiguration() : ImportConfiguration(); return;
     case kExportAccounts:
-    case kImportAccounts: m_pUserAccounts->OnCommand(command); return;
+    case kImportAccounts: command == kExportAccounts ? ExportAccounts() : ImportAccounts(); return;
     default:
         // Refresh, zoom, mark, pipette, test pattern, screenshot, overlay, full screen, settings,
         // categories and delete all belong to the Image View.

@@ -26,6 +26,7 @@
 class CAnchorDialog;
 class CConfigurationPage;
 class CDiskSpaceGuard;
+class CUserAccountsPage;
 class CFTPClientThread;
 class CFTPServerApp;
 class CPageInterface;
@@ -78,6 +79,9 @@ public:
     // Fills the Configuration page from a file (asking first when ask is set); the values in force
     // change only when the page is applied.
     bool ImportConfigurationFrom(const std::string& path, bool ask);
+    CUserAccountsPage* UserAccountsPage() const { return m_pUserAccounts; }
+    // Adds the file's accounts to the list (or replaces the list with them); unusable ones are skipped.
+    bool ImportAccountsFrom(const std::string& path, bool add);
     bool StartServer();
     // False when the password was wrong or cancelled.
     bool StopServer(bool askPassword);
@@ -144,6 +148,8 @@ private:
     void CopyConfigurationToPage();
     void ApplyConfigurationPage();
     void ExportConfiguration();
+    void ExportAccounts();
+    void ImportAccounts();
     void ImportConfiguration();
     CPageInterface* EditingPage(int index) const;
     void ShowDialog();
@@ -184,7 +190,7 @@ private:
     CPendingPage* m_pTunnelCode = nullptr;
     CPendingPage* m_pTunnelParcel = nullptr;
     CConfigurationPage* m_pConfiguration = nullptr;
-    CPendingPage* m_pUserAccounts = nullptr;
+    CUserAccountsPage* m_pUserAccounts = nullptr;
     CStatisticsPage* m_pStatistics = nullptr;
     CTracePage* m_pTrace = nullptr;
     CSplitterControl* m_pImageInfoSplit = nullptr;
