@@ -10,18 +10,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cctype>
-
-namespace {
-
-std::string Lower(std::string text)
-{
-    for (auto& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-}  // namespace
 
 std::vector<std::string> AccountNames(CFTPServer& server)
 {
@@ -54,7 +42,7 @@ std::vector<std::string> OnAccountsChanged(CFTPServer& server, const CAccountsCh
 
     const std::vector<std::string> now = AccountNames(server);
     for (const auto& before : change.namesBefore) {
-        const bool stays = std::any_of(now.begin(), now.end(), [&](const std::string& n) { return Lower(n) == Lower(before); });
+        const bool stays = std::any_of(now.begin(), now.end(), [&](const std::string& n) { return EqualNoCase(n, before); });
         if (!stays && server.KickUser(before) > 0)
             traces.push_back("Ended the connections of the removed account " + before + ".");
     }

@@ -1,9 +1,9 @@
 #include "imagetransfer/server/FtpServer.h"
 
 #include "imagetransfer/server/ConnectThread.h"
+#include "imagetransfer/server/FileUtils.h"
 
 #include <arpa/inet.h>
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <netinet/in.h>
@@ -259,16 +259,10 @@ bool CFTPServer::KickConnection(int connectionId)
 
 int CFTPServer::KickUser(const std::string& userName)
 {
-    const auto lower = [](std::string text) {
-        for (auto& c : text)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return text;
-    };
-    const std::string wanted = lower(userName);
     int kicked = 0;
     std::lock_guard lock(m_listLock);
     for (auto& thread : m_connections) {
-        if (!thread->HasEnded() && lower(thread->GetLoggedOnAccount()) == wanted) {
+        if (!thread->HasEnded() && EqualNoCase(thread->GetLoggedOnAccount(), userName)) {
             thread->PostThreadMessage(CConnectThread::kMsgEndThread);
             ++kicked;
         }

@@ -1,16 +1,9 @@
 #include "imagetransfer/server/UserHistory.h"
 
-#include <algorithm>
-#include <cctype>
+#include "imagetransfer/server/FileUtils.h"
 
-namespace {
-bool EqualNoCase(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
-}
-}  // namespace
+#include <algorithm>
+
 
 void CUserHistoryArray::Rebuild(const std::vector<CUser>& accounts)
 {

@@ -48,13 +48,6 @@ constexpr CAnchorEntry kMap[] = {
     {-1, 0},
 };
 
-bool EqualNoCase(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
-}
-
 QString Text(const std::string& text)
 {
     return QString::fromStdString(text);

@@ -32,13 +32,6 @@ constexpr const char* kButtons[] = {"Add...", "Rename...", "Delete...", "Start F
                                     "Apply", "Edit..."};
 constexpr int kMinColumnWidth = 60;
 
-bool EqualNoCase(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
-}
-
 QString YesNo(int flag)
 {
     return flag ? QStringLiteral("Y") : QStringLiteral("N");

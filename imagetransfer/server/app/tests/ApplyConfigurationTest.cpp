@@ -19,15 +19,6 @@ namespace {
 
 class ApplyConfigurationTest : public WindowFixture {};
 
-bool HasTrace(CTracePage* page, const QString& text)
-{
-    page->Refresh();
-    for (int i = 0; i < page->List()->count(); ++i)
-        if (page->List()->item(i)->text().endsWith(text))
-            return true;
-    return false;
-}
-
 int FreePort()
 {
     QTcpServer probe;

@@ -48,15 +48,6 @@ bool PressAccelerator(QWidget* window, QKeyCombination keys)
     return false;
 }
 
-bool HasTrace(CTracePage* page, const QString& text)
-{
-    page->Refresh();
-    for (int i = 0; i < page->List()->count(); ++i)
-        if (page->List()->item(i)->text().endsWith(text))
-            return true;
-    return false;
-}
-
 }  // namespace
 
 TEST_F(WindowTest, CtrlDigitsSwitchPagesAndMenus)
