@@ -5,11 +5,13 @@
 #include "bench/ftp_load/FtpCameraClient.h"
 #include "imagetransfer/server/gui/AccountDialogs.h"
 #include "imagetransfer/server/gui/PdTest.h"
+#include "imagetransfer/server/gui/StatisticsPage.h"
 #include "imagetransfer/server/gui/UserAccountsPage.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 using namespace pdapptest;
@@ -74,4 +76,35 @@ TEST_F(LiveAccountsTest, PageChangesApplyWhileCamerasStayConnected)
                          &output),
               0);
     EXPECT_EQ(output, "['anonymous', 'cam1', 'cam2']\n");
+}
+
+TEST_F(LiveAccountsTest, AnUploadReachesHistoryAndStatisticsAndKickEndsTheSession)
+{
+    Start();
+    AddAccount("cam1", "pw");
+    dlg->OnCommand(1061);
+    double ms = 0;
+    CFtpCameraClient camera(std::chrono::milliseconds(10000));
+    ASSERT_TRUE(camera.Connect(Port(), ms) && camera.Login("cam1", "pw", ms));
+    ASSERT_TRUE(camera.Store("a.jpg", std::string(5000, 'j'), true, ms));
+    CStatisticsPage* statistics = dlg->StatisticsPage();
+    ASSERT_TRUE(pdtest::ProcessUntil([&] {
+        const auto records = statistics->Records();
+        return records.size() == 1 && records[0].m_nFiles == 1;
+    }));
+    std::vector<std::string> history;
+    dlg->History().GetUserHistory("cam1", history);
+    ASSERT_EQ(history.size(), 1u);
+    EXPECT_EQ(history[0].substr(history[0].size() - 6), "/a.jpg");
+
+    statistics->OnTimer();
+    const QTreeWidgetItem* row = statistics->UserList()->topLevelItem(0);
+    EXPECT_EQ(row->text(CStatisticsPage::kColFiles), "1");
+    EXPECT_EQ(row->text(CStatisticsPage::kColUpload), "4.9 KB");
+    EXPECT_EQ(row->text(CStatisticsPage::kColFilesRate), "0.2");
+    EXPECT_EQ(row->text(CStatisticsPage::kColRole), "Server");
+
+    statistics->UserList()->selectAll();
+    statistics->OnCommand(CStatisticsPage::kKickCommand);
+    EXPECT_TRUE(pdtest::ProcessUntil([&] { return !camera.Command("NOOP", '2'); }, 10000)) << "Kick ends the session";
 }
