@@ -116,8 +116,8 @@ double RunWindow(const QString& root, int seconds)
             app.Server().GetUserManager().AddOrReplaceUser(user);
         }
         // Silence the placeholders: the benchmark measures the window, not their call lists.
-        for (CPendingPage* page : {dialog.StatisticsInterface(), dialog.ReceivedFileInterface()})
-            page->m_nMaxCalls = 0;
+        for (int index : {0, 1, 2})
+            dialog.Page(index)->m_nMaxCalls = 0;
 
         std::vector<double> lateness;
         QElapsedTimer clock;

@@ -3,6 +3,8 @@
 #include "imagetransfer/server/AppPaths.h"
 #include "imagetransfer/server/IniFile.h"
 
+#include <cstdio>
+
 namespace {
 constexpr const char* kServer = "FTP Server Settings";
 constexpr const char* kCamera = "Camera";
@@ -74,4 +76,32 @@ bool CConfiguration::Save(const std::string& path) const
     ini.SetInt(kLog, "LogLevel", m_nLogLevel, true);
     ini.SetValue(kLog, "LogFolder", m_sLogFolder, true);
     return ini.WriteFile();
+}
+
+CConfigurationDiff DiffConfiguration(const CConfiguration& inForce, const CConfiguration& edited, bool bindAddressChanged)
+{
+    CConfigurationDiff diff;
+    const CConfiguration& a = inForce;
+    const CConfiguration& b = edited;
+    diff.restartNeeded = bindAddressChanged || a.m_nPort != b.m_nPort || a.m_nMaxUsers != b.m_nMaxUsers ||
+                         a.m_nConnectionTimeout != b.m_nConnectionTimeout || a.m_nPathSetBy != b.m_nPathSetBy ||
+                         a.m_nRcvBufferSize != b.m_nRcvBufferSize;
+    diff.warnClientPath = b.m_nMinDiskSpace > 0 && b.m_nPathSetBy == 0 && a.m_nPathSetBy != 0;
+    const auto change = [&diff](const char* format, long before, long after) {
+        if (before == after)
+            return;
+        char text[128];
+        std::snprintf(text, sizeof text, format, before, after);
+        diff.traces.emplace_back(text);
+    };
+    change("Changed FTP server port from %li to %li.", a.m_nPort, b.m_nPort);
+    change("Changed max. user count from %li to %li.", a.m_nMaxUsers, b.m_nMaxUsers);
+    change("Changed timeout from %li to %li.", a.m_nConnectionTimeout, b.m_nConnectionTimeout);
+    if (a.m_nPathSetBy != b.m_nPathSetBy)
+        diff.traces.emplace_back(b.m_nPathSetBy != 0 ? "Changed path level to server." : "Changed path level to client.");
+    change("Changed receive buffer size from %li to %li.", a.m_nRcvBufferSize, b.m_nRcvBufferSize);
+    change("Changed min. free disk space from %li to %li.", a.m_nMinDiskSpace, b.m_nMinDiskSpace);
+    if ((a.m_bJpegStreaming != 0) != (b.m_bJpegStreaming != 0))
+        diff.traces.emplace_back(b.m_bJpegStreaming ? "Activated JPEG streaming." : "Deactivated JPEG streaming.");
+    return diff;
 }

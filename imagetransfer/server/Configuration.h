@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class CConfiguration {
 public:
@@ -37,3 +38,16 @@ private:
     bool Load(const std::string& path);
     bool Save(const std::string& path) const;
 };
+
+// What applying an edited configuration over the one in force means.
+struct CConfigurationDiff {
+    // Port, max users, time-out, path-set-by, receive buffer (or the bind address) changed.
+    bool restartNeeded = false;
+    // Automatic deletion is on while the upload path turns from server to client.
+    bool warnClientPath = false;
+    // "Changed FTP server port from 21 to 2121." ... in the order they are traced.
+    std::vector<std::string> traces;
+};
+
+CConfigurationDiff DiffConfiguration(const CConfiguration& inForce, const CConfiguration& edited,
+                                     bool bindAddressChanged = false);

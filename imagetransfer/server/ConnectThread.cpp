@@ -173,3 +173,15 @@ void CConnectThread::ExitInstance()
     m_endedCond.notify_all();
     m_pServer->OnThreadFinished();
 }
+
+void CConnectThread::SetLoggedOnAccount(const std::string& name)
+{
+    std::lock_guard lock(m_accountLock);
+    m_sLoggedOnAccount = name;
+}
+
+std::string CConnectThread::GetLoggedOnAccount() const
+{
+    std::lock_guard lock(m_accountLock);
+    return m_sLoggedOnAccount;
+}

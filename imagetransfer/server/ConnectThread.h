@@ -40,6 +40,9 @@ public:
     unsigned m_nPeerPort = 0;
 
     void RecordActivity();
+    // The account the connection logged on as; read by the server's thread when accounts change.
+    void SetLoggedOnAccount(const std::string& name);
+    std::string GetLoggedOnAccount() const;
     // Readable while thread messages wait; a wait inside a command watches it to stay stoppable.
     int GetWakeFd() const { return m_wake.Get(); }
     void RequestQuit() { m_bQuit = true; }
@@ -66,6 +69,8 @@ private:
     std::condition_variable m_endedCond;
     std::mutex m_endedLock;
     std::atomic<bool> m_bEnded {false};
+    mutable std::mutex m_accountLock;
+    std::string m_sLoggedOnAccount;
     bool m_bQuit = false;
     std::atomic<std::int64_t> m_lastActivityMs {0};
     std::chrono::steady_clock::time_point m_connectedAt;

@@ -311,6 +311,7 @@ void CControlSocket::LogOn()
     m_bLoggedOn = true;
     m_nLoginFailures = 0;
     SendResponse(ftp::kReplyLoggedOn);
+    m_pThread->SetLoggedOnAccount(m_sUserName);
     m_session.notifier.PostClientConnected(m_pThread->GetId(), m_sDisplayName, m_sPeerAddress);
     Trace(ftp::kLevelInfo, ftp::kLevelInfo,
           "User " + Quoted(Printable(m_sDisplayName)) + " (" + m_sPeerAddress + ") logged on");

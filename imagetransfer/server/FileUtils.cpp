@@ -170,6 +170,13 @@ void SetThreadName(const char* name)
     ::pthread_setname_np(::pthread_self(), shortName);
 }
 
+bool EqualNoCase(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+               return std::tolower(x) == std::tolower(y);
+           });
+}
+
 std::string FormatByteSize(std::uint64_t bytes)
 {
     static const char* const kFormats[] = {"%.1f Byte", "%.1f KB", "%.1f MB", "%.1f GB",

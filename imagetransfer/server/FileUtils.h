@@ -42,6 +42,9 @@ std::string GetProgramFolder();
 // Names the calling thread for debuggers ("ConnectThread", "FileThread"...); at most 15 characters.
 void SetThreadName(const char* name);
 
+// Account names and the like compare without case (ASCII).
+bool EqualNoCase(const std::string& a, const std::string& b);
+
 std::string FormatByteSize(std::uint64_t bytes);
 std::string FormatDuration(std::uint32_t milliseconds);
 void RemoveInvalidFileNameChars(std::string& text);

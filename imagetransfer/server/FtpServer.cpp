@@ -1,6 +1,7 @@
 #include "imagetransfer/server/FtpServer.h"
 
 #include "imagetransfer/server/ConnectThread.h"
+#include "imagetransfer/server/FileUtils.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -242,6 +243,31 @@ void CFTPServer::ReapEnded()
     }
     for (auto& thread : done)
         thread->Join();
+}
+
+bool CFTPServer::KickConnection(int connectionId)
+{
+    std::lock_guard lock(m_listLock);
+    for (auto& thread : m_connections) {
+        if (thread->GetId() == connectionId && !thread->HasEnded()) {
+            thread->PostThreadMessage(CConnectThread::kMsgEndThread);
+            return true;
+        }
+    }
+    return false;
+}
+
+int CFTPServer::KickUser(const std::string& userName)
+{
+    int kicked = 0;
+    std::lock_guard lock(m_listLock);
+    for (auto& thread : m_connections) {
+        if (!thread->HasEnded() && EqualNoCase(thread->GetLoggedOnAccount(), userName)) {
+            thread->PostThreadMessage(CConnectThread::kMsgEndThread);
+            ++kicked;
+        }
+    }
+    return kicked;
 }
 
 void CFTPServer::StopConnections()

@@ -49,6 +49,11 @@ public:
     const std::string& GetStartError() const { return m_sStartError; }
 
     CUserManager& GetUserManager() { return m_userManager; }
+    // Asks the connection with that id to end (its thread closes it); false when there is none.
+    bool KickConnection(int connectionId);
+    // Ends every connection logged on as that account (no case): for accounts deleted or renamed
+    // while they are connected. Returns how many were asked to end.
+    int KickUser(const std::string& userName);
     CServerCounters GetCounters() const;
     // Counter updates from the connections; kind 10 stops the server and restarts it later.
     void UpdateCounter(int kind, std::uint64_t value);

@@ -1,26 +1,24 @@
 #include "imagetransfer/server/UserHistory.h"
 
-#include <algorithm>
-#include <cctype>
+#include "imagetransfer/server/FileUtils.h"
 
-namespace {
-bool EqualNoCase(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
-}
-}  // namespace
+#include <algorithm>
+
 
 void CUserHistoryArray::Rebuild(const std::vector<CUser>& accounts)
 {
-    m_records.clear();
+    // Accounts that stay keep what they received: account changes apply while cameras upload.
+    std::vector<CUserHistory> records;
     for (const auto& account : accounts) {
         CUserHistory record;
+        if (CUserHistory* kept = Find(account.m_sName))
+            record = std::move(*kept);
         record.m_sUserName = account.m_sName;
         record.m_nMaximum = account.m_nMaxHistory;
-        m_records.push_back(std::move(record));
+        Trim(record);
+        records.push_back(std::move(record));
     }
+    m_records = std::move(records);
 }
 
 CUserHistory* CUserHistoryArray::Find(const std::string& user)

@@ -33,11 +33,6 @@ bool JoinName(const std::string& base, const std::string& name, std::string& out
     return true;
 }
 
-bool EqualNoCase(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && Lower(a) == Lower(b);
-}
-
 std::string TrimTrailingSlashes(std::string path)
 {
     while (path.size() > 1 && (path.back() == '/' || path.back() == '\\'))

@@ -1,6 +1,8 @@
 #include "imagetransfer/server/app/ApplicationDlg.h"
 
+#include "imagetransfer/server/AccountsChanged.h"
 #include "imagetransfer/server/AppPaths.h"
+#include "imagetransfer/server/DiskSpaceGuard.h"
 #include "imagetransfer/server/FileUtils.h"
 #include "imagetransfer/server/FtpConstants.h"
 #include "imagetransfer/server/MiniDump.h"
@@ -8,16 +10,23 @@
 #include "imagetransfer/server/ftpclient/FTPClientThread.h"
 #include "imagetransfer/server/app/AppCommands.h"
 #include "imagetransfer/server/app/FTPServerApp.h"
+#include "imagetransfer/viewer/DnlJpegFile.h"
+#include "imagetransfer/viewer/ScalingThread.h"
 #include "imagetransfer/server/gui/AnchorDialog.h"
+#include "imagetransfer/server/gui/AccountDialogs.h"
+#include "imagetransfer/server/gui/ConfigurationPage.h"
+#include "imagetransfer/server/gui/UserAccountsPage.h"
 #include "imagetransfer/server/gui/PageInterfaces.h"
 #include "imagetransfer/server/gui/SmallDialogs.h"
 #include "imagetransfer/server/gui/SplitterControl.h"
+#include "imagetransfer/server/gui/StatisticsPage.h"
 #include "imagetransfer/server/gui/SystemTray.h"
 #include "imagetransfer/server/gui/TracePage.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
 #include <QKeyEvent>
@@ -52,6 +61,8 @@ constexpr int kSystemIconSize = 32;   // placement keeps the window's corner thi
 constexpr int kPageBarWidth = 96;
 constexpr int kLedSize = 16;
 constexpr int kTraceError = 1;
+constexpr int kTraceWarning = 2;
+constexpr int kTraceInfo = 3;
 
 constexpr int kPageBarId = 1031, kPageAreaId = 1003, kSeparatorId = 1044, kStatusBarId = 59393, kLedId = 61213;
 constexpr int kImageInfoSplitId = 117, kImageSplitId = 114, kTunnelInfoSplitId = 139, kTunnelSplitId = 140;
@@ -215,6 +226,10 @@ CApplicationDlg::~CApplicationDlg()
         m_app.Server().Stop();
         StopAllFtpClients();
     }
+    if (m_pScaling) {
+        m_pScaling->Quit();
+        m_pScaling->SetTarget(nullptr);
+    }
     m_queue.SetWakeCallback(nullptr);
     qApp->removeEventFilter(this);
     if (m_pSignalNotifier) {
@@ -265,13 +280,14 @@ void CApplicationDlg::BuildWindow()
     m_pTunnelView = new CPendingPage(QStringLiteral("Tunnel View"));
     m_pTunnelCode = new CPendingPage(QStringLiteral("Tunnel Code Information"));
     m_pTunnelParcel = new CPendingPage(QStringLiteral("Tunnel Parcel Information"));
-    m_pConfiguration = new CPendingPage(QStringLiteral("Configuration"));
+    m_pConfiguration = new CConfigurationPage;
+    m_pConfiguration->setObjectName(QStringLiteral("Configuration"));
     m_pTrace = new CTracePage;
     m_pTrace->setObjectName(QStringLiteral("Server Trace"));
-    m_pStatistics = new CPendingPage(QStringLiteral("Statistics"));
-    m_pUserAccounts = new CPendingPage(QStringLiteral("User Accounts"));
-    m_pReceived = new CPendingPage(QStringLiteral("Received Files"), this);
-    m_pReceived->hide();
+    m_pStatistics = new CStatisticsPage;
+    m_pStatistics->setObjectName(QStringLiteral("Statistics"));
+    m_pUserAccounts = new CUserAccountsPage(m_app.Server().GetUserManager());
+    m_pUserAccounts->setObjectName(QStringLiteral("User Accounts"));
 
     m_pImageInfoSplit = new CSplitterControl(kImageInfoSplitId, settings);
     m_pImageSplit = new CSplitterControl(kImageSplitId, settings);
@@ -305,6 +321,118 @@ void CApplicationDlg::BuildWindow()
     m_pTrace->m_setStatusText = [this](const QString& text) { SetStatusText(text); };
     m_pTrace->m_onLevelFilterChanged = [this] {
         QMetaObject::invokeMethod(this, [this] { OnCommand(kApplyConfiguration); }, Qt::QueuedConnection);
+    };
+    WireReceivedFiles();
+    WireConfigurationPage();
+}
+
+void CApplicationDlg::WireConfigurationPage()
+{
+    CConfigurationPage* page = m_pConfiguration;
+    page->m_apply = [this] { OnCommand(kApplyConfiguration); };
+    page->m_reloadColumns = [this] { OnCommand(kReloadColumns); };
+    page->m_askPassword = [this] { return AskPassword(); };
+    page->m_currentLog = [this] { return m_app.Log().GetPath(); };
+    page->m_deleteFile = [this](const std::string& path) { m_app.QueueDeleteFile(path); };
+    page->m_clearLog = [this] { m_app.Log().Clear(); };
+    page->m_programPath = [] { return QCoreApplication::applicationFilePath().toStdString(); };
+
+    CUserAccountsPage* accounts = m_pUserAccounts;
+    accounts->m_accountsChanged = [this] { OnCommand(kAccountsChanged); };
+    accounts->m_startClient = [this](const CUser& account) { StartFtpClient(account); };
+    accounts->m_stopClient = [this](const std::string& name) { StopFtpClient(name); };
+    accounts->m_hasClient = [this](const std::string& name) { return HasFtpClient(name); };
+    accounts->m_getFtpRoot = [this] { return m_sFtpRoot; };
+    accounts->m_setFtpRoot = [this](const std::string& root) { m_sFtpRoot = root; };
+}
+
+void CApplicationDlg::ExportAccounts()
+{
+    const QString path = QFileDialog::getSaveFileName(this, tr("Export"), QStringLiteral("Users.ini"), tr("User Accounts (*.ini)"));
+    if (path.isEmpty())
+        return;
+    // The file holds password hashes and camera passwords: the owner's only.
+    if (!m_app.Server().GetUserManager().LoadSave(true, path.toStdString()))
+        QMessageBox::warning(this, tr("Export"), tr("Cannot write %1.").arg(path));
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+void CApplicationDlg::ImportAccounts()
+{
+    const QString path = QFileDialog::getOpenFileName(this, tr("Import"), QStringLiteral("Users.ini"), tr("User Accounts (*.ini)"));
+    if (path.isEmpty())
+        return;
+    const auto answer = QMessageBox::question(this, QStringLiteral("PictureDrop"),
+                                              tr("Do you want to add the imported accounts to the list?\n"
+                                                 "Choose 'No' to replace the existing accounts."),
+                                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    if (answer == QMessageBox::Cancel)
+        return;
+    ImportAccountsFrom(path.toStdString(), answer == QMessageBox::Yes);
+}
+
+bool CApplicationDlg::ImportAccountsFrom(const std::string& path, bool add)
+{
+    CUserManager imported;
+    if (!imported.LoadSave(false, path)) {
+        QMessageBox::warning(this, tr("Import"), tr("Cannot read %1.").arg(QString::fromStdString(path)));
+        return false;
+    }
+    std::vector<CUser> accounts;
+    imported.GetUserList(accounts);
+    CUserManager& users = m_app.Server().GetUserManager();
+    std::vector<CUser> list;
+    if (add)
+        users.GetUserList(list);
+    for (auto& account : accounts) {
+        std::string name = account.m_sName;
+        const bool homeOk = std::all_of(account.m_directories.begin(), account.m_directories.end(),
+                                        [](const CUserDirectory& d) { return !d.m_sPath.empty() && d.m_sPath[0] == '/'; });
+        if (!CleanAccountName(name) || name != account.m_sName || !homeOk) {
+            Trace(kTraceWarning, tr("Skipped the imported account %1: its name or home folder is not usable.")
+                                     .arg(QString::fromStdString(Printable(account.m_sName))));
+            continue;
+        }
+        const auto same = std::find_if(list.begin(), list.end(), [&](const CUser& u) { return Lower(u.m_sName) == Lower(name); });
+        if (same != list.end())
+            *same = account;
+        else
+            list.push_back(account);
+    }
+    users.SetUserList(list);
+    AccountsChanged();
+    m_pUserAccounts->FillUserList();
+    return true;
+}
+
+void CApplicationDlg::WireReceivedFiles()
+{
+    m_received.m_requestHalfTiff = [this](const std::string& path, std::int64_t now) {
+        if (!m_pScaling)
+            return false;
+        m_pScaling->RequestHalfTiff(path, now);
+        return true;
+    };
+    m_received.m_patchJpegHeight = [](const std::string& path) { CDnlJpegFile().PatchHeight(path); };
+    for (CPageInterface* page : std::initializer_list<CPageInterface*> {m_pImageView, m_pPreview, m_pTunnelView})
+        m_received.m_imagePages.push_back([page](const CImageFile& file) { page->OnImageFile(file); });
+    m_received.m_countFile = [this](const CServerEvent& e) { m_pStatistics->OnServerEvent(e); };
+    m_history.m_deleteFile = [this](const std::string& path) { m_app.QueueDeleteFile(path); };
+    m_pStatistics->m_kickConnection = [this](int id) { m_app.Server().KickConnection(id); };
+
+    m_pGuard = std::make_unique<CDiskSpaceGuard>(m_app.Server().GetUserManager(), m_app.LockedFolders());
+    m_pGuard->m_removeFolder = [this](const std::string& path) { m_app.QueueRemoveFolder(path); };
+    m_pGuard->m_removeEmptyFolder = [this](const std::string& path) { m_app.FileThread().QueueRemoveEmptyFolder(path); };
+    m_pGuard->m_postTrace = [this](int level, const std::string& text) { Trace(level, QString::fromStdString(text)); };
+    m_pGuard->m_directTrace = [this](int level, const std::string& text) { TraceDirect(level, text); };
+    m_onDiskSpaceTimer = [this] { m_pGuard->Run(static_cast<unsigned>(std::max(0, m_config.m_nMinDiskSpace))); };
+    m_onStatusTimer = [this] {
+        m_pGuard->StatusReport(m_cpuLoad.GetCPULoad(), static_cast<unsigned>(m_pStatistics->ActiveConnections()),
+                               static_cast<unsigned>(m_pStatistics->FilesUploaded()), m_pStatistics->TotalUpload());
+    };
+    m_pStatistics->m_stopClient = [this](const std::string& name) {
+        // The client's stop reports back to the page: not while the page walks its rows.
+        QMetaObject::invokeMethod(this, [this, name] { StopFtpClient(name); }, Qt::QueuedConnection);
     };
 }
 
@@ -386,12 +514,8 @@ bool CApplicationDlg::Initialize()
     ApplyImageInfoPanes();
     ApplyTunnelInfoPanes();
 
-    std::string logFolder = m_config.m_sLogFolder;
-    if (logFolder.empty() || !FolderExists(logFolder))
-        logFolder = apppaths::GetDefaultLogFolder();
-    if (!logFolder.empty() && logFolder.back() != '/')
-        logFolder += '/';
-    m_app.SetLogSettings(m_config.m_nLogLevel, logFolder);
+    ApplyLogSettings();
+    CopyConfigurationToPage();
 
     m_pTrace->SetLevelFilter(m_app.Settings().m_nTraceLevel);
     m_pTray = std::make_unique<CSystemTray>();
@@ -399,7 +523,12 @@ bool CApplicationDlg::Initialize()
         QMetaObject::invokeMethod(this, [this, command] { OnCommand(command); }, Qt::QueuedConnection);
     };
     const bool trayCreated = m_pTray->Create(windowIcon());
+    m_pScaling = std::make_unique<CScalingThread>();
+    m_pScaling->SetTarget(&m_queue);
+    if (!m_pScaling->Start())
+        m_pScaling.reset();
     AccountsChanged();
+    m_pUserAccounts->FillUserList();
     StartServer();
 
     if (m_config.m_bAlwaysOnTop)
@@ -445,6 +574,110 @@ bool CApplicationDlg::Initialize()
     }
     ScheduleIdle();
     return !m_bClosed;
+}
+
+void CApplicationDlg::ApplyLogSettings()
+{
+    std::string logFolder = m_config.m_sLogFolder;
+    if (logFolder.empty() || !FolderExists(logFolder))
+        logFolder = apppaths::GetDefaultLogFolder();
+    if (!logFolder.empty() && logFolder.back() != '/')
+        logFolder += '/';
+    m_app.SetLogSettings(m_config.m_nLogLevel, logFolder);
+}
+
+void CApplicationDlg::ApplyConfiguration(const CConfiguration& edited)
+{
+    const CConfigurationDiff diff = DiffConfiguration(m_config, edited);
+    if (diff.restartNeeded)
+        StopServer(false);
+    if (diff.warnClientPath)
+        QMessageBox::warning(this, tr("Warning"), tr("Automatic deletion won't work if the upload path is set by the client."));
+    for (const auto& text : diff.traces)
+        TraceDirect(kTraceInfo, text);
+
+    // The values of the page; what only the command line or the program decides stays.
+    const bool portFromCommandLine = m_config.m_bPortFromCommandLine;
+    auto chooseCameraType = std::move(m_config.m_chooseCameraType);
+    m_config = edited;
+    m_config.m_bPortFromCommandLine = portFromCommandLine;
+    m_config.m_chooseCameraType = std::move(chooseCameraType);
+    m_app.Settings().m_nTraceLevel = m_pTrace->GetLevelFilter();
+
+    ApplyImageInfoPanes();
+    const std::string configPath = m_app.GetAppDataFile("Configuration.ini", false);
+    if (!configPath.empty())
+        m_config.ReadWriteConfiguration(true, configPath);
+    m_app.Settings().Write();
+    ApplyLogSettings();
+    if (diff.restartNeeded && StartServer())
+        TraceDirect(kTraceInfo, "Server Configuration changed.");
+    CopyConfigurationToPage();
+
+    const bool onTop = m_config.m_bAlwaysOnTop != 0;
+    if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) != onTop) {
+        // Changing the flag hides the window: show it again where it was.
+        const bool wasVisible = isVisible();
+        setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+        if (wasVisible)
+            show();
+    }
+    if (m_config.m_bAlignRight) {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+        showNormal();
+        setGeometry(QRect(QPoint(work.width() - kMinWidth, 0), QPoint(work.width() - 1, work.height() - 1)));
+    }
+    activateWindow();
+    setFocus();
+}
+
+void CApplicationDlg::CopyConfigurationToPage()
+{
+    m_pConfiguration->SetValues(m_config, m_app.Settings().m_bAllowMultInst != 0);
+}
+
+void CApplicationDlg::ApplyConfigurationPage()
+{
+    m_app.Settings().m_bAllowMultInst = m_pConfiguration->AllowMultipleInstances();
+    ApplyConfiguration(m_pConfiguration->Values());
+}
+
+void CApplicationDlg::ExportConfiguration()
+{
+    const QString path = QFileDialog::getSaveFileName(this, tr("Export"), QStringLiteral("Configuration.ini"),
+                                                      tr("Configuration Files (*.ini)"));
+    if (path.isEmpty())
+        return;
+    if (!m_config.ReadWriteConfiguration(true, path.toStdString()))
+        QMessageBox::warning(this, tr("Export"), tr("Cannot write %1.").arg(path));
+    else
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+void CApplicationDlg::ImportConfiguration()
+{
+    const QString path = QFileDialog::getOpenFileName(this, tr("Import"), QStringLiteral("Configuration.ini"),
+                                                      tr("Configuration Files (*.ini)"));
+    if (path.isEmpty() || !ImportConfigurationFrom(path.toStdString(), true))
+        return;
+}
+
+bool CApplicationDlg::ImportConfigurationFrom(const std::string& path, bool ask)
+{
+    if (ask && QMessageBox::warning(this, QStringLiteral("PictureDrop"),
+                                    tr("Your current settings will be replaced.\nAre you sure you want to proceed?"),
+                                    QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return false;
+    // The file fills only the page: the values in force change when the page is applied.
+    CConfiguration imported = m_config;
+    if (!imported.ReadWriteConfiguration(false, path)) {
+        QMessageBox::warning(this, tr("Import"), tr("Cannot read %1.").arg(QString::fromStdString(path)));
+        return false;
+    }
+    m_pConfiguration->SetValues(imported, m_pConfiguration->AllowMultipleInstances());
+    m_pConfiguration->SetModified(true);
+    return true;
 }
 
 void CApplicationDlg::HandleCommandLine()
@@ -512,12 +745,19 @@ void CApplicationDlg::ApplyTunnelInfoPanes()
 
 void CApplicationDlg::AccountsChanged()
 {
-    std::vector<CUser> accounts;
-    m_app.Server().GetUserManager().GetUserList(accounts);
-    std::vector<std::string> names;
-    for (const auto& a : accounts)
-        names.push_back(a.m_sName);
-    m_pTrace->FillUserFilter(names);
+    CAccountsChange change;
+    change.anonymousPasswordHash = m_app.Settings().m_sAnonymousPasswordHash;
+    if (const std::string data = apppaths::GetDataFolder(); !data.empty())
+        change.anonymousHome = data + "anonymous";
+    change.namesBefore = m_accountNames;
+    const std::vector<std::string> traces = OnAccountsChanged(m_app.Server(), change, m_history, m_pGuard.get());
+    m_accountNames = AccountNames(m_app.Server());
+    const auto sameName = [this](const std::string& name) { return Lower(name) == Lower(m_sCurUser); };
+    if (std::none_of(m_accountNames.begin(), m_accountNames.end(), sameName))
+        m_sCurUser = "anonymous";
+    m_pTrace->FillUserFilter(m_accountNames);
+    for (const auto& text : traces)
+        TraceDirect(kTraceInfo, text);
 }
 
 int CApplicationDlg::IndexOfTemplate(int templateId) const
@@ -534,11 +774,17 @@ CPendingPage* CApplicationDlg::Page(int index) const
     case kImageView: return m_pImageView;
     case kPreview: return m_pPreview;
     case kTunnelView: return m_pTunnelView;
-    case kConfiguration: return m_pConfiguration;
-    case kUserAccounts: return m_pUserAccounts;
-    case kStatistics: return m_pStatistics;
     default: return nullptr;
     }
+}
+
+CPageInterface* CApplicationDlg::EditingPage(int index) const
+{
+    if (index == kConfiguration)
+        return m_pConfiguration;
+    if (index == kUserAccounts)
+        return m_pUserAccounts;
+    return Page(index);
 }
 
 void CApplicationDlg::SwitchPage(int templateId)
@@ -567,7 +813,7 @@ void CApplicationDlg::OnPageBarSelection(int index)
     if (!m_bInitialised || index < 0 || index == m_nCurrentIndex)
         return;
     for (const int editing : {int(kConfiguration), int(kUserAccounts)}) {
-        CPendingPage* page = Page(editing);
+        CPageInterface* page = EditingPage(editing);
         if (m_nCurrentIndex == editing && page->HasUnappliedChanges() &&
             QMessageBox::question(this, QStringLiteral("PictureDrop"), tr("Apply changes?"),
                                   QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
@@ -656,6 +902,14 @@ void CApplicationDlg::Trace(int level, const QString& text)
     m_app.Server().PostTrace(-1, CFTPServerApp::kAppName, level, level, text.toStdString());
 }
 
+void CApplicationDlg::TraceDirect(int level, const std::string& text)
+{
+    const auto now = std::chrono::system_clock::now();
+    const QDateTime time = ToDateTime(now);
+    m_pTrace->AddTrace(&time, QString::fromLatin1(CFTPServerApp::kAppName), QString::fromStdString(text), level);
+    m_app.Log().Write(CFTPServerApp::kAppName, text, level, &now);
+}
+
 void CApplicationDlg::ShowDialog()
 {
     m_bVisible = true;
@@ -719,11 +973,7 @@ void CApplicationDlg::OnCommand(int command)
         }
         return;
     case kTunnelInfoPanes: ApplyTunnelInfoPanes(); return;
-    case kApplyConfiguration:
-        m_app.Settings().m_nTraceLevel = m_pTrace->GetLevelFilter();
-        m_app.Settings().Write();
-        m_pConfiguration->OnCommand(command);
-        return;
+    case kApplyConfiguration: ApplyConfigurationPage(); return;
     case kAccountsChanged: AccountsChanged(); return;
     case kFind:
     case kReloadColumns:
@@ -765,9 +1015,9 @@ void CApplicationDlg::ForwardToPage(int command)
     case kSynchronize:
     case kCopyImages: m_pTunnelView->OnCommand(command); return;
     case kExportConfiguration:
-    case kImportConfiguration: m_pConfiguration->OnCommand(command); return;
+    case kImportConfiguration: command == kExportConfiguration ? ExportConfiguration() : ImportConfiguration(); return;
     case kExportAccounts:
-    case kImportAccounts: m_pUserAccounts->OnCommand(command); return;
+    case kImportAccounts: command == kExportAccounts ? ExportAccounts() : ImportAccounts(); return;
     default:
         // Refresh, zoom, mark, pipette, test pattern, screenshot, overlay, full screen, settings,
         // categories and delete all belong to the Image View.
@@ -808,9 +1058,10 @@ void CApplicationDlg::StartFtpClient(const CUser& account)
     StopFtpClient(account.m_sName);
     auto client = CFTPClientThread::CreateForAccount(account, &m_queue);
     client->SetDiscardReceivedData(m_hidden.discardReceivedData);
+    client->SetConnectionId(m_nNextClientId++);
     if (!client->Start())
         return;
-    m_pStatistics->OnMessage(kStartFtpClient, {account.m_sName, account.m_sCameraAddress});
+    m_pStatistics->OnClientConnected(client->GetConnectionId(), account.m_sName, account.m_sCameraAddress, 1);
     m_ftpClients[Lower(account.m_sName)] = std::move(client);
 }
 
@@ -819,7 +1070,7 @@ void CApplicationDlg::StopFtpClient(const std::string& accountName)
     const auto it = m_ftpClients.find(Lower(accountName));
     if (it == m_ftpClients.end())
         return;
-    m_pStatistics->OnMessage(kStopFtpClient, {accountName});
+    m_pStatistics->OnClientDisconnected(it->second->GetConnectionId());
     // Every wait of the client is bounded, so the stop is too.
     it->second->Stop();
     m_ftpClients.erase(it);
@@ -869,7 +1120,14 @@ void CApplicationDlg::Dispatch(const CServerEvent& e)
     case kEventClientDisconnected:
     case kEventCounter: m_pStatistics->OnServerEvent(e); return;
     case kEventFileReceived:
-    case kEventFileRenamed: m_pReceived->OnServerEvent(e); return;
+    case kEventFileRenamed:
+        m_received.m_bTiffScaling = m_app.Settings().m_bTiffScaling != 0;
+        m_received.m_bJpegStreaming = m_config.m_bJpegStreaming != 0;
+        if (e.code == kEventFileReceived)
+            m_received.OnFileReceived(e);
+        else
+            m_received.OnFileRenamed(e);
+        return;
     default: return;
     }
 }

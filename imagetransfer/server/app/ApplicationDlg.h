@@ -3,9 +3,12 @@
 // icon in the notification area. It is the hub of the program: the server's records, the pages'
 // messages and every menu command and accelerator arrive here and are routed on.
 
+#include "imagetransfer/server/CPULoad.h"
 #include "imagetransfer/server/Configuration.h"
+#include "imagetransfer/server/ReceivedFiles.h"
 #include "imagetransfer/server/ServerNotifier.h"
 #include "imagetransfer/server/User.h"
+#include "imagetransfer/server/UserHistory.h"
 #include "imagetransfer/server/app/CommandLine.h"
 #include "imagetransfer/server/gui/SmallDialogs.h"
 
@@ -21,10 +24,15 @@
 #include <vector>
 
 class CAnchorDialog;
+class CConfigurationPage;
+class CDiskSpaceGuard;
+class CUserAccountsPage;
 class CFTPClientThread;
 class CFTPServerApp;
 class CPageInterface;
 class CPendingPage;
+class CScalingThread;
+class CStatisticsPage;
 class CSplitterControl;
 class CSystemTray;
 class CTracePage;
@@ -39,6 +47,7 @@ class CApplicationDlg : public QMainWindow {
 public:
     static constexpr int kRecordsPerTurn = 2000;  // then the window yields to its other events
     static constexpr int kMinWidth = 640, kMinHeight = 580;
+    static constexpr int kFirstClientId = 1000000;
 
     struct TimerPeriods {
         int diskSpaceMs = 60000;       // 122
@@ -63,6 +72,16 @@ public:
     bool HasFtpClient(const std::string& accountName) const;
 
     void SwitchPage(int templateId);
+    // Takes the edited configuration over (command 142): restarts the server only when a value it
+    // listens with changed, so that the connections of the cameras survive everything else.
+    void ApplyConfiguration(const CConfiguration& edited);
+    CConfigurationPage* ConfigurationPage() const { return m_pConfiguration; }
+    // Fills the Configuration page from a file (asking first when ask is set); the values in force
+    // change only when the page is applied.
+    bool ImportConfigurationFrom(const std::string& path, bool ask);
+    CUserAccountsPage* UserAccountsPage() const { return m_pUserAccounts; }
+    // Adds the file's accounts to the list (or replaces the list with them); unusable ones are skipped.
+    bool ImportAccountsFrom(const std::string& path, bool add);
     bool StartServer();
     // False when the password was wrong or cancelled.
     bool StopServer(bool askPassword);
@@ -77,8 +96,10 @@ public:
     QString MenuTitles() const;
     CTracePage* TracePage() const { return m_pTrace; }
     CPendingPage* Page(int index) const;
-    CPendingPage* StatisticsInterface() const { return m_pStatistics; }
-    CPendingPage* ReceivedFileInterface() const { return m_pReceived; }
+    CStatisticsPage* StatisticsPage() const { return m_pStatistics; }
+    const CUserHistoryArray& History() const { return m_history; }
+    CReceivedFiles& ReceivedFiles() { return m_received; }
+    CDiskSpaceGuard& DiskSpaceGuard() { return *m_pGuard; }
     CSystemTray* Tray() const { return m_pTray.get(); }
     QListWidget* PageBar() const { return m_pPageBar; }
     CEventQueue& Queue() { return m_queue; }
@@ -88,6 +109,7 @@ public:
     int CameraType() const { return m_config.m_nCameraType; }
     const std::string& CurrentPath() const { return m_sCurrentPath; }
     const std::string& FtpRoot() const { return m_sFtpRoot; }
+    const std::string& CurUser() const { return m_sCurUser; }
     void SetStatusText(const QString& text);
     bool IsHiddenByFlag() const { return !m_bVisible; }
 
@@ -119,7 +141,17 @@ private:
     void ApplyImageInfoPanes();
     void ApplyTunnelInfoPanes();
     void ApplyServerSettings();
+    void ApplyLogSettings();
     void AccountsChanged();
+    void WireReceivedFiles();
+    void WireConfigurationPage();
+    void CopyConfigurationToPage();
+    void ApplyConfigurationPage();
+    void ExportConfiguration();
+    void ExportAccounts();
+    void ImportAccounts();
+    void ImportConfiguration();
+    CPageInterface* EditingPage(int index) const;
     void ShowDialog();
     void SetLed(bool online);
     bool AskPassword();
@@ -128,6 +160,8 @@ private:
     void ProcessBacklog();
     void Dispatch(const CServerEvent& e);
     void Trace(int level, const QString& text);
+    // Straight to the Server Trace page and the log, not through the queue.
+    void TraceDirect(int level, const std::string& text);
     void ScheduleIdle();
     void Refresh();
     void ForwardToPage(int command);
@@ -155,10 +189,9 @@ private:
     CPendingPage* m_pTunnelView = nullptr;
     CPendingPage* m_pTunnelCode = nullptr;
     CPendingPage* m_pTunnelParcel = nullptr;
-    CPendingPage* m_pConfiguration = nullptr;
-    CPendingPage* m_pUserAccounts = nullptr;
-    CPendingPage* m_pStatistics = nullptr;
-    CPendingPage* m_pReceived = nullptr;
+    CConfigurationPage* m_pConfiguration = nullptr;
+    CUserAccountsPage* m_pUserAccounts = nullptr;
+    CStatisticsPage* m_pStatistics = nullptr;
     CTracePage* m_pTrace = nullptr;
     CSplitterControl* m_pImageInfoSplit = nullptr;
     CSplitterControl* m_pImageSplit = nullptr;
@@ -168,6 +201,13 @@ private:
     std::map<int, QAction*> m_menuActions;
     std::vector<QAction*> m_accelerators;
     std::map<std::string, std::unique_ptr<CFTPClientThread>> m_ftpClients;  // by lower-case name
+    // Pull clients' ids: a range of their own, never a server connection's.
+    int m_nNextClientId = kFirstClientId;
+    CUserHistoryArray m_history;
+    CReceivedFiles m_received {m_history};
+    std::unique_ptr<CScalingThread> m_pScaling;
+    std::unique_ptr<CDiskSpaceGuard> m_pGuard;
+    CCPULoad m_cpuLoad;
 
     QTimer m_diskSpaceTimer, m_lockedFoldersTimer, m_statusTimer;
     QSocketNotifier* m_pSignalNotifier = nullptr;
@@ -187,5 +227,6 @@ private:
     CHiddenParams m_hidden;
     std::string m_sCurrentPath;
     std::string m_sCurUser;
+    std::vector<std::string> m_accountNames;  // as of the last accounts change
     std::string m_sFtpRoot;
 };

@@ -1,5 +1,7 @@
 #include "imagetransfer/server/app/CommandLine.h"
 
+#include "imagetransfer/server/FileUtils.h"
+
 #include <QFileInfo>
 #include <QString>
 
@@ -11,13 +13,6 @@ namespace {
 constexpr const char* kMinSwitch = "-min";
 constexpr const char* kPortSwitch = "-port:";
 constexpr const char* kHelpSwitch = "-?";
-
-bool EqualNoCase(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 // The digits after the switch, as far as they go; anything else gives no port.
 int ReadPort(const std::string& rest)

@@ -83,7 +83,8 @@ void CFTPClientThread::PostThreadMessage(int message)
 void CFTPClientThread::Run()
 {
     pthread_setname_np(pthread_self(), "FTPClientThread");
-    m_nThreadId = static_cast<int>(::gettid());
+    if (m_nThreadId == 0)
+        m_nThreadId = static_cast<int>(::gettid());
     InitInstance();
     for (;;) {
         int message = kQuit;

@@ -37,6 +37,10 @@ public:
                    int fileTimeMs);
     void SetAccount(const std::string& name) { m_sAccount = name; }
     void SetDiscardReceivedData(bool discard) { m_bDiscard = discard; }
+    // The id its records carry, set before Start; the window gives pull clients ids of their own range
+    // so that they never meet a server connection's. Unset, the thread's system id.
+    void SetConnectionId(int id) { m_nThreadId = id; }
+    int GetConnectionId() const { return m_nThreadId; }
     // The wall clock that picks the hour folder (tests move it across an hour).
     void SetClock(Clock clock) { m_clock = std::move(clock); }
     CFtpClientSession& Session() { return m_session; }

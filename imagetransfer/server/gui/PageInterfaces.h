@@ -2,6 +2,7 @@
 // How the main window talks to its pages. Pages of later work sit behind this interface; until they
 // exist a CPendingPage stands in and records what it is handed, so the window's routing is testable.
 
+#include "imagetransfer/server/ImageFile.h"
 #include "imagetransfer/server/ServerNotifier.h"
 
 #include <QLabel>
@@ -24,6 +25,8 @@ public:
     virtual void OnMessage(int message, const std::vector<std::string>& texts) = 0;
     // Server records for the page: 105 to 107 (statistics), 108 and 136 (received files).
     virtual void OnServerEvent(const CServerEvent& event) = 0;
+    // A received image or XML file for the pages that show them (Image View, Preview, Tunnel View).
+    virtual void OnImageFile(const CImageFile&) {}
     // The window leaves or shows the page.
     virtual void OnLeave() = 0;
     virtual void OnShow() = 0;
@@ -41,6 +44,7 @@ public:
     void ApplyChanges() override;
     void OnMessage(int message, const std::vector<std::string>& texts) override;
     void OnServerEvent(const CServerEvent& event) override;
+    void OnImageFile(const CImageFile& file) override;
     void OnLeave() override;
     void OnShow() override;
 

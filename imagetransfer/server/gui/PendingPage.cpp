@@ -47,6 +47,12 @@ void CPendingPage::OnServerEvent(const CServerEvent& e)
     Record(std::move(call));
 }
 
+void CPendingPage::OnImageFile(const CImageFile& file)
+{
+    ++m_nEvents;
+    Record("Image " + file.GetFullPath() + " " + file.m_sUser);
+}
+
 void CPendingPage::OnLeave()
 {
     Record("Leave");

@@ -1,19 +1,32 @@
 // PictureDrop's FTP server without a window: reads the configuration and accounts of the current
-// user, serves cameras until SIGINT or SIGTERM, and writes the daily log.
+// user, serves cameras until SIGINT or SIGTERM, and writes the daily log. It keeps each account's
+// history of received files, guards the free disk space once a minute, reports its status every ten
+// minutes, and on SIGHUP reads Configuration.ini and Users.ini again (restarting the listener only
+// when a listening value changed; running sessions stay).
 
+#include "imagetransfer/server/AccountsChanged.h"
 #include "imagetransfer/server/AppPaths.h"
+#include "imagetransfer/server/CPULoad.h"
 #include "imagetransfer/server/Configuration.h"
+#include "imagetransfer/server/DiskSpaceGuard.h"
 #include "imagetransfer/server/FileThread.h"
 #include "imagetransfer/server/FtpServer.h"
 #include "imagetransfer/server/LockedFolders.h"
 #include "imagetransfer/server/MiniDump.h"
 #include "imagetransfer/server/ProgramSettings.h"
+#include "imagetransfer/server/ReceivedFiles.h"
 #include "imagetransfer/server/StdLogFile.h"
+#include "imagetransfer/server/UserHistory.h"
+#include "imagetransfer/viewer/DnlJpegFile.h"
+#include "imagetransfer/viewer/ScalingThread.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,6 +35,8 @@ namespace {
 
 constexpr unsigned kStatisticsPeriodMs = 5000;
 constexpr long kRetryLockedFoldersMs = 3600143;  // the window's hourly timer, slightly off the hour
+constexpr long kDiskSpaceMs = 60000;
+constexpr long kStatusReportMs = 600000;
 
 struct Options {
     int port = -1;
@@ -35,6 +50,27 @@ struct Options {
     bool writeUsers = false;
     std::vector<std::string> users;  // name:password:home[:rights]
 };
+// A periodic job of the main thread's wait loop.
+struct PeriodicJob {
+    long periodMs;
+    std::chrono::steady_clock::time_point due;
+};
+
+CFtpSettings ServerSettingsFrom(const CConfiguration& config, const CProgramSettings& settings, const Options& options)
+{
+    CFtpSettings s;
+    s.m_nPort = config.m_nPort;
+    s.m_nMaxUsers = options.maxUsers > 0 ? static_cast<unsigned>(options.maxUsers) : config.m_nMaxUsers;
+    s.m_nTimeout = config.m_nConnectionTimeout;
+    s.m_nReceiveBuffer = config.m_nRcvBufferSize;
+    s.m_bPathSetByServer = (options.pathSetBy >= 0 ? options.pathSetBy : config.m_nPathSetBy) == 1;
+    s.m_sBindAddress = options.bindGiven ? options.bindAddress : settings.m_sBindAddress;
+    s.m_nPasvPortMin = settings.m_nPasvPortMin;
+    s.m_nPasvPortMax = settings.m_nPasvPortMax;
+    s.m_nStatisticsPeriod = kStatisticsPeriodMs;
+    return s;
+}
+
 
 void PrintHelp(const char* invalid)
 {
@@ -175,6 +211,7 @@ int main(int argc, char** argv)
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGHUP);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     const std::string stateFolder = apppaths::GetStateFolder();
@@ -200,24 +237,19 @@ int main(int argc, char** argv)
     CEventQueue queue;
     queue.SetKeepHistory(false);
     CFTPServer server;
-    CFtpSettings serverSettings;
-    serverSettings.m_nPort = config.m_nPort;
-    serverSettings.m_nMaxUsers = options.maxUsers > 0 ? static_cast<unsigned>(options.maxUsers) : config.m_nMaxUsers;
-    serverSettings.m_nTimeout = config.m_nConnectionTimeout;
-    serverSettings.m_nReceiveBuffer = config.m_nRcvBufferSize;
-    serverSettings.m_bPathSetByServer = (options.pathSetBy >= 0 ? options.pathSetBy : config.m_nPathSetBy) == 1;
-    serverSettings.m_sBindAddress = options.bindGiven ? options.bindAddress : settings.m_sBindAddress;
-    serverSettings.m_nPasvPortMin = settings.m_nPasvPortMin;
-    serverSettings.m_nPasvPortMax = settings.m_nPasvPortMax;
-    serverSettings.m_nStatisticsPeriod = kStatisticsPeriodMs;
+    CFtpSettings serverSettings = ServerSettingsFrom(config, settings, options);
     server.SetSettings(serverSettings);
     CUserManager& users = server.GetUserManager();
     users.SetUsersIniPath(appData + "Users.ini");
     users.SetServiceCredentials(settings.GetServiceCredentials());
     server.Create(&queue);
     const std::string dataFolder = apppaths::GetDataFolder();
-    if (!dataFolder.empty())
-        EnsureAnonymousAccount(users, settings.m_sAnonymousPasswordHash, dataFolder + "anonymous");
+    CAccountsChange accountsChange;
+    accountsChange.anonymousPasswordHash = settings.m_sAnonymousPasswordHash;
+    if (!dataFolder.empty()) {
+        accountsChange.anonymousHome = dataFolder + "anonymous";
+        EnsureAnonymousAccount(users, settings.m_sAnonymousPasswordHash, accountsChange.anonymousHome);
+    }
     for (const auto& accountText : options.users) {
         if (!AddUserOption(users, accountText)) {
             PrintHelp(("-user:" + accountText).c_str());
@@ -239,14 +271,60 @@ int main(int argc, char** argv)
     if (!logFolder.empty())
         log.SetLogSettings(config.m_nLogLevel, logFolder);
 
+    // Received files: the history and the hand-offs to the scaling thread and the JPEG patch.
+    std::mutex historyLock;
+    CUserHistoryArray history;
+    history.m_deleteFile = [&fileThread](const std::string& path) { fileThread.QueueDeleteFile(path); };
+    CReceivedFiles received(history);
+    CScalingThread scaling;
+    scaling.SetTarget(&queue);
+    const bool scalingRuns = settings.m_bTiffScaling && scaling.Start();
+    received.m_bTiffScaling = settings.m_bTiffScaling != 0;
+    received.m_bJpegStreaming = config.m_bJpegStreaming != 0;
+    received.m_requestHalfTiff = [&](const std::string& path, std::int64_t now) {
+        if (!scalingRuns)
+            return false;
+        scaling.RequestHalfTiff(path, now);
+        return true;
+    };
+    received.m_patchJpegHeight = [](const std::string& path) { CDnlJpegFile().PatchHeight(path); };
+
+    CDiskSpaceGuard guard(users, lockedFolders);
+    guard.m_removeFolder = [&fileThread](const std::string& path) { fileThread.QueueRemoveFolder(path); };
+    guard.m_removeEmptyFolder = [&fileThread](const std::string& path) { fileThread.QueueRemoveEmptyFolder(path); };
+    const auto trace = [&server](int level, const std::string& text) {
+        server.PostTrace(-1, ftp::kProgramName, level, level, text);
+    };
+    guard.m_postTrace = trace;
+    guard.m_directTrace = trace;
+    const auto accountsChanged = [&] {
+        std::lock_guard lock(historyLock);
+        for (const auto& text : OnAccountsChanged(server, accountsChange, history, &guard))
+            trace(3, text);
+        accountsChange.namesBefore = AccountNames(server);
+    };
+    accountsChanged();
+
+    std::mutex logLock;
     std::atomic<bool> stopping {false};
     std::thread consumer([&] {
         while (!stopping) {
             queue.WaitForPending(std::chrono::milliseconds(200));
             for (const auto& e : queue.Drain()) {
+                if (e.code == kEventFileReceived || e.code == kEventFileRenamed) {
+                    std::lock_guard lock(historyLock);
+                    if (e.code == kEventFileReceived)
+                        received.OnFileReceived(e);
+                    else
+                        received.OnFileRenamed(e);
+                    continue;
+                }
                 if (e.code != kEventTrace)
                     continue;
-                log.Write(e.userName, e.text, e.logLevel, &e.time);
+                {
+                    std::lock_guard lock(logLock);
+                    log.Write(e.userName, e.text, e.logLevel, &e.time);
+                }
                 if (options.verbose) {
                     std::printf("[%d] %s: %s\n", e.traceLevel, e.userName.empty() ? "PictureDrop" : e.userName.c_str(),
                                 e.text.c_str());
@@ -255,6 +333,42 @@ int main(int argc, char** argv)
             }
         }
     });
+
+    // SIGHUP: read both files again and apply what changed.
+    const auto reload = [&] {
+        CConfiguration edited = config;
+        if (!edited.ReadWriteConfiguration(false, appData + "Configuration.ini")) {
+            trace(2, "Cannot read " + appData + "Configuration.ini: the configuration in force stays.");
+        } else {
+            const CConfigurationDiff diff = DiffConfiguration(config, edited);
+            for (const auto& text : diff.traces)
+                trace(3, text);
+            config = edited;
+            {
+                std::lock_guard lock(historyLock);
+                received.m_bJpegStreaming = config.m_bJpegStreaming != 0;
+            }
+            if (!logFolder.empty()) {
+                // The log is the consumer's: change it between two of its lines.
+                std::lock_guard lock(logLock);
+                log.SetLogSettings(config.m_nLogLevel, logFolder);
+            }
+            if (diff.restartNeeded) {
+                server.Stop();
+                serverSettings = ServerSettingsFrom(config, settings, options);
+                server.SetSettings(serverSettings);
+                if (server.Start())
+                    trace(3, "Server Configuration changed.");
+                else
+                    trace(1, "Cannot start the FTP server on port " + std::to_string(config.m_nPort) + ": " +
+                                 server.GetStartError());
+            }
+        }
+        if (!users.LoadSave(false))
+            trace(2, "Cannot read " + appData + "Users.ini: the accounts in force stay.");
+        else
+            accountsChanged();
+    };
 
     int exitCode = 0;
     if (!server.Start()) {
@@ -266,13 +380,44 @@ int main(int argc, char** argv)
                     serverSettings.m_sBindAddress.empty() ? "0.0.0.0" : serverSettings.m_sBindAddress.c_str(),
                     server.GetListeningPort());
         std::fflush(stdout);
-        const timespec retryPeriod {kRetryLockedFoldersMs / 1000, kRetryLockedFoldersMs % 1000 * 1000000};
-        while (::sigtimedwait(&stopSignals, nullptr, &retryPeriod) < 0)
-            lockedFolders.RetryLockedFolders(&server, fileThread, ftp::kProgramName);
+        using Clock = std::chrono::steady_clock;
+        PeriodicJob jobs[] = {{kRetryLockedFoldersMs, {}}, {kDiskSpaceMs, {}}, {kStatusReportMs, {}}};
+        for (auto& job : jobs)
+            job.due = Clock::now() + std::chrono::milliseconds(job.periodMs);
+        CCPULoad cpuLoad;
+        cpuLoad.GetCPULoad();
+        for (;;) {
+            const auto next = std::min_element(std::begin(jobs), std::end(jobs),
+                                               [](const PeriodicJob& a, const PeriodicJob& b) { return a.due < b.due; });
+            const auto waitMs = std::max<long>(0, std::chrono::duration_cast<std::chrono::milliseconds>(next->due - Clock::now()).count());
+            const timespec wait {waitMs / 1000, waitMs % 1000 * 1000000};
+            const int signal = ::sigtimedwait(&stopSignals, nullptr, &wait);
+            if (signal == SIGHUP) {
+                reload();
+                continue;
+            }
+            if (signal >= 0)
+                break;
+            const auto now = Clock::now();
+            if (jobs[0].due <= now)
+                lockedFolders.RetryLockedFolders(&server, fileThread, ftp::kProgramName);
+            if (jobs[1].due <= now)
+                guard.Run(static_cast<unsigned>(std::max(0, config.m_nMinDiskSpace)));
+            if (jobs[2].due <= now) {
+                const CServerCounters counters = server.GetCounters();
+                guard.StatusReport(cpuLoad.GetCPULoad(), static_cast<unsigned>(counters.currentConnections),
+                                   static_cast<unsigned>(counters.filesReceived), counters.bytesReceived);
+            }
+            for (auto& job : jobs)
+                if (job.due <= now)
+                    job.due = now + std::chrono::milliseconds(job.periodMs);
+        }
         server.Stop();
     }
     stopping = true;
     consumer.join();
+    scaling.Quit();
+    scaling.SetTarget(nullptr);
     for (const auto& e : queue.Drain())
         if (e.code == kEventTrace)
             log.Write(e.userName, e.text, e.logLevel, &e.time);

@@ -174,3 +174,45 @@ TEST_F(ConfigurationTest, AnonymousAccountIsPrivateAndLeastPrivileged)
     ASSERT_EQ(::stat(dir.m_sPath.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
 }
+
+TEST(ConfigurationDiffTest, RestartWarningAndTracesInOrder)
+{
+    CConfiguration inForce;
+    inForce.m_nMinDiskSpace = 5;
+    struct Case {
+        std::function<void(CConfiguration&)> edit;
+        bool restart, warn;
+        std::vector<std::string> traces;
+    };
+    const std::vector<Case> cases = {
+        {[](CConfiguration& c) { c.m_nLogLevel = 6; c.m_bAlwaysOnTop = 1; }, false, false, {}},
+        {[](CConfiguration& c) { c.m_nPort = 2121; }, true, false, {"Changed FTP server port from 21 to 2121."}},
+        {[](CConfiguration& c) { c.m_nPathSetBy = 0; }, true, true, {"Changed path level to client."}},
+        {[](CConfiguration& c) { c.m_nPathSetBy = 0; c.m_nMinDiskSpace = 0; }, true, false,
+         {"Changed path level to client.", "Changed min. free disk space from 5 to 0."}},
+        {[](CConfiguration& c) {
+             c.m_bJpegStreaming = 1;
+             c.m_nMinDiskSpace = 7;
+             c.m_nRcvBufferSize = 128;
+             c.m_nConnectionTimeout = 30;
+             c.m_nMaxUsers = 10;
+         },
+         true, false,
+         {"Changed max. user count from 25 to 10.", "Changed timeout from 15 to 30.",
+          "Changed receive buffer size from 64 to 128.", "Changed min. free disk space from 5 to 7.",
+          "Activated JPEG streaming."}},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        CConfiguration edited = inForce;
+        cases[i].edit(edited);
+        const CConfigurationDiff diff = DiffConfiguration(inForce, edited);
+        EXPECT_EQ(diff.restartNeeded, cases[i].restart);
+        EXPECT_EQ(diff.warnClientPath, cases[i].warn);
+        EXPECT_EQ(diff.traces, cases[i].traces);
+    }
+    EXPECT_TRUE(DiffConfiguration(inForce, inForce, true).restartNeeded) << "a new bind address needs a new listener";
+    CConfiguration streaming = inForce;
+    streaming.m_bJpegStreaming = 1;
+    EXPECT_EQ(DiffConfiguration(streaming, inForce).traces, std::vector<std::string> {"Deactivated JPEG streaming."});
+}

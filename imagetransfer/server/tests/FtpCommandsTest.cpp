@@ -569,3 +569,25 @@ print(reply()); print(reply()[:4])
     }
     EXPECT_EQ(ListTree(home), (std::vector<std::string> {"PASV.bin", "PORT.bin"}));
 }
+
+TEST_F(FtpCommandsTest, KickEndsOneConnectionAndKickUserEndsAnAccountsConnections)
+{
+    AddAccount("cam1", "pw");
+    AddAccount("cam2", "pw");
+    StartServer();
+    RawClient a(Port()), b(Port()), c(Port());
+    ASSERT_TRUE(a.Login("cam1", "pw"));
+    CServerEvent first;
+    ASSERT_TRUE(WaitForEvent(kEventClientConnected, std::chrono::seconds(5), &first));
+    ASSERT_TRUE(b.Login("CAM1", "pw"));
+    ASSERT_TRUE(c.Login("cam2", "pw"));
+
+    EXPECT_FALSE(m_server->KickConnection(999999));
+    EXPECT_TRUE(m_server->KickConnection(first.connectionId));
+    EXPECT_TRUE(a.WaitClosed());
+    EXPECT_EQ(b.Command("NOOP").substr(0, 3), "200");
+
+    EXPECT_EQ(m_server->KickUser("Cam1"), 1);
+    EXPECT_TRUE(b.WaitClosed());
+    EXPECT_EQ(c.Command("NOOP").substr(0, 3), "200");
+}

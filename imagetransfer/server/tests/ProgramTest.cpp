@@ -178,3 +178,46 @@ TEST(ProgramTest, BadOptionsAndBusyPortAreReported)
     ::close(holder);
     RemoveTree(temp);
 }
+
+TEST(ProgramTest, HangupReloadsFilesKeepsSessionsAndEndsRemovedAccounts)
+{
+    const std::string temp = MakeTempDir();
+    const std::string config = temp + "/config/Norv/PictureDrop/";
+    fs::create_directories(config);
+    WriteFileBytes(config + "Configuration.ini", "[FTP Server Settings]\r\nMinDiskSpace=1\r\n[Camera]\r\nType=1\r\n");
+    {
+        Program writer({"-writeusers", "-user:cam1:pw:" + temp + "/ftp/cam1", "-user:cam2:pw:" + temp + "/ftp/cam2"}, temp);
+        ASSERT_EQ(writer.WaitExit(10s), 0) << writer.Output();
+    }
+    Program program({"-port:0", "-bind:127.0.0.1", "-verbose"}, temp);
+    ASSERT_TRUE(program.WaitForOutput("listening on", 10s)) << program.Output();
+    const int port = PortFrom(program.Output());
+    RawClient a(port), b(port);
+    ASSERT_TRUE(a.Login("cam1", "pw"));
+    ASSERT_TRUE(b.Login("cam2", "pw"));
+
+    // cam2 leaves the accounts, and the minimum free space changes: no restart is needed.
+    const auto edit = RunPython(
+        "import configparser, sys\n"
+        "p = configparser.ConfigParser(interpolation=None)\n"
+        "p.optionxform = str\n"
+        "p.read(sys.argv[1])\n"
+        "p.remove_section('cam2')\n"
+        "with open(sys.argv[1], 'w') as f:\n"
+        "    p.write(f, space_around_delimiters=False)\n",
+        {config + "Users.ini"});
+    ASSERT_EQ(edit.exitCode, 0) << edit.output;
+    WriteFileBytes(config + "Configuration.ini", "[FTP Server Settings]\r\nMinDiskSpace=4\r\n[Camera]\r\nType=1\r\n");
+    program.Signal(SIGHUP);
+    ASSERT_TRUE(program.WaitForOutput("Ended the connections of the removed account cam2.", 10s)) << program.Output();
+    EXPECT_TRUE(b.WaitClosed());
+    EXPECT_EQ(a.Command("NOOP").substr(0, 3), "200") << "the remaining session goes on";
+    EXPECT_NE(program.Output().find("Changed min. free disk space from 1 to 4."), std::string::npos);
+    EXPECT_EQ(program.Output().find("Server Configuration changed."), std::string::npos);
+    RawClient c(port);
+    EXPECT_FALSE(c.Login("cam2", "pw"));
+
+    program.Signal(SIGTERM);
+    EXPECT_EQ(program.WaitExit(10s), 0) << program.Output();
+    RemoveTree(temp);
+}

@@ -1,7 +1,9 @@
 #include "AppTestSupport.h"
 
 #include "imagetransfer/server/AppPaths.h"
+#include "imagetransfer/server/gui/ColorListBox.h"
 #include "imagetransfer/server/gui/PdTest.h"
+#include "imagetransfer/server/gui/TracePage.h"
 
 #include <QDir>
 
@@ -105,3 +107,12 @@ int RunCommand(const std::string& commandLine, std::string* output)
 }
 
 }  // namespace pdapptest
+
+bool pdapptest::HasTrace(CTracePage* page, const QString& text)
+{
+    page->Refresh();
+    for (int i = 0; i < page->List()->count(); ++i)
+        if (page->List()->item(i)->text().endsWith(text))
+            return true;
+    return false;
+}

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+class CTracePage;
+
 namespace pdapptest {
 
 class WindowFixture : public ::testing::Test {
@@ -36,6 +38,8 @@ protected:
 };
 
 std::string ReadFile(const std::string& path);
+// True when a line of the Server Trace page ends with the text (after a refresh).
+bool HasTrace(CTracePage* page, const QString& text);
 int RunCommand(const std::string& commandLine, std::string* output = nullptr);
 
 }  // namespace pdapptest

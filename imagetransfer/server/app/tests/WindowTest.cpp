@@ -4,7 +4,9 @@
 #include "AppTestSupport.h"
 
 #include "imagetransfer/server/gui/PageInterfaces.h"
+#include "imagetransfer/server/gui/ConfigurationPage.h"
 #include "imagetransfer/server/gui/PdTest.h"
+#include "imagetransfer/server/gui/StatisticsPage.h"
 #include "imagetransfer/server/gui/SystemTray.h"
 #include "imagetransfer/server/gui/TracePage.h"
 #include "imagetransfer/server/gui/ColorListBox.h"
@@ -19,6 +21,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QDir>
 #include <fstream>
 #include <atomic>
@@ -45,15 +48,6 @@ bool PressAccelerator(QWidget* window, QKeyCombination keys)
     return false;
 }
 
-bool HasTrace(CTracePage* page, const QString& text)
-{
-    page->Refresh();
-    for (int i = 0; i < page->List()->count(); ++i)
-        if (page->List()->item(i)->text().endsWith(text))
-            return true;
-    return false;
-}
-
 }  // namespace
 
 TEST_F(WindowTest, CtrlDigitsSwitchPagesAndMenus)
@@ -77,12 +71,12 @@ TEST_F(WindowTest, CtrlDigitsSwitchPagesAndMenus)
     }
     // Leaving the Configuration page with unapplied edits asks once; No leaves them unapplied.
     dlg->OnCommand(40166);
-    dlg->Page(3)->m_bUnapplied = true;
+    dlg->ConfigurationPage()->SetModified(true);
     QString asked;
     pdtest::PressInNextMessageBox("No", &asked);
     dlg->OnCommand(40168);
     EXPECT_EQ(asked, "Apply changes?");
-    EXPECT_TRUE(dlg->Page(3)->m_bUnapplied);
+    EXPECT_TRUE(dlg->ConfigurationPage()->IsModified());
     EXPECT_EQ(dlg->CurrentPage(), 205);
     // A command of the Image View reaches it; a Tunnel View command waits for its page.
     dlg->OnCommand(40163);
@@ -164,9 +158,16 @@ TEST_F(WindowTest, RecordsReachTheirPagesAndTheLogInOrder)
     EXPECT_TRUE(HasTrace(dlg->TracePage(), " - cam1 - disk trouble"));
     EXPECT_TRUE(HasTrace(dlg->TracePage(), " - PictureDrop - from the program"));
     EXPECT_EQ(dlg->StatusText().right(12), "disk trouble") << "errors also go to the status bar";
-    EXPECT_EQ(dlg->StatisticsInterface()->Calls(),
-              (std::vector<std::string> {"Event 104 cam1", "Event 105 cam1", "Event 107 5=42"}));
-    EXPECT_EQ(dlg->ReceivedFileInterface()->Calls(), (std::vector<std::string> {"Event 108 cam1 a.jpg", "Event 136 cam1"}));
+    CStatisticsPage* statistics = dlg->StatisticsPage();
+    EXPECT_EQ(statistics->ServerValue(CStatisticsPage::kErrorRow), "1");
+    EXPECT_EQ(statistics->ServerValue(4), "42");
+    ASSERT_EQ(statistics->Records().size(), 1u);
+    EXPECT_EQ(statistics->Records()[0].m_nFiles, 1);
+    // The file reaches the image pages; a final name that does not exist reaches nobody.
+    for (const int page : {0, 1, 2}) {
+        const auto& calls = dlg->Page(page)->Calls();
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "Image /x/a.jpg cam1"), 1) << page;
+    }
     const std::string log = ReadFile(app->Log().GetPath());
     EXPECT_NE(log.find("[ERROR]           cam1  disk trouble"), std::string::npos) << log;
 }
@@ -179,7 +180,7 @@ TEST_F(WindowTest, FtpClientsStartOnlyWithAHomeAndStopByName)
     dlg->StartFtpClient(noHome);
     EXPECT_FALSE(dlg->HasFtpClient("nohome"));
     dlg->StopFtpClient("unknown");
-    EXPECT_TRUE(dlg->StatisticsInterface()->Calls().empty()) << "an unknown name changes nothing";
+    EXPECT_TRUE(dlg->StatisticsPage()->Records().empty()) << "an unknown name changes nothing";
 
     CUser camera = AddAccount("Cam2", "secret");
     camera.m_sCameraAddress = "127.0.0.1";
@@ -188,8 +189,17 @@ TEST_F(WindowTest, FtpClientsStartOnlyWithAHomeAndStopByName)
     EXPECT_TRUE(dlg->HasFtpClient("cam2"));
     dlg->StopFtpClient("CAM2");
     EXPECT_FALSE(dlg->HasFtpClient("Cam2"));
-    EXPECT_EQ(dlg->StatisticsInterface()->Calls(),
-              (std::vector<std::string> {"Message 1241 Cam2 127.0.0.1", "Message 1242 CAM2"}));
+    // The pull client's row: its own id range, "Client", and no id once stopped.
+    const auto records = dlg->StatisticsPage()->Records();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].m_nRole, 1);
+    EXPECT_FALSE(records[0].m_bConnected);
+    const QTreeWidgetItem* row = dlg->StatisticsPage()->UserList()->topLevelItem(0);
+    EXPECT_EQ(row->text(CStatisticsPage::kColRole), "Client");
+    EXPECT_EQ(row->text(CStatisticsPage::kColUser), "Cam2");
+    dlg->StartFtpClient(camera);
+    EXPECT_EQ(dlg->StatisticsPage()->Records()[0].m_nThreadId, CApplicationDlg::kFirstClientId + 1);
+    dlg->StopFtpClient("cam2");
 }
 
 TEST_F(WindowTest, WithoutANotificationAreaMinStartsMinimisedWithAWarning)
@@ -267,12 +277,12 @@ TEST_F(WindowTest, TwentyFiveCamerasEachFileHandedOnOnceAndInOrder)
     EXPECT_EQ(failures, 0);
     ASSERT_TRUE(WaitIdle());
     std::map<std::string, std::vector<std::string>> perCamera;
-    for (const auto& call : dlg->ReceivedFileInterface()->Calls()) {
+    for (const auto& call : dlg->Page(0)->Calls()) {
         std::istringstream words(call);
-        std::string event, code, user, file;
-        words >> event >> code >> user >> file;
-        if (code == "108")
-            perCamera[user].push_back(file);
+        std::string kind, path, user;
+        words >> kind >> path >> user;
+        if (kind == "Image")
+            perCamera[user].push_back(path.substr(path.rfind('/') + 1));
     }
     ASSERT_EQ(perCamera.size(), std::size_t {kCameras});
     for (const auto& [user, files] : perCamera) {

@@ -1,0 +1,54 @@
+#include "imagetransfer/server/AccountsChanged.h"
+
+#include "imagetransfer/server/AppPaths.h"
+#include "imagetransfer/server/DiskSpaceGuard.h"
+#include "imagetransfer/server/FileUtils.h"
+#include "imagetransfer/server/FtpServer.h"
+#include "imagetransfer/server/ProgramSettings.h"
+#include "imagetransfer/server/UserHistory.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+
+std::vector<std::string> AccountNames(CFTPServer& server)
+{
+    std::vector<CUser> accounts;
+    server.GetUserManager().GetUserList(accounts);
+    std::vector<std::string> names;
+    for (const auto& a : accounts)
+        names.push_back(a.m_sName);
+    return names;
+}
+
+std::vector<std::string> OnAccountsChanged(CFTPServer& server, const CAccountsChange& change,
+                                           CUserHistoryArray& history, CDiskSpaceGuard* guard)
+{
+    CUserManager& users = server.GetUserManager();
+    std::vector<std::string> traces;
+    if (!change.anonymousHome.empty() && EnsureAnonymousAccount(users, change.anonymousPasswordHash, change.anonymousHome))
+        users.LoadSave(true);
+
+    std::vector<CUser> accounts;
+    users.GetUserList(accounts);
+    for (const auto& account : accounts) {
+        if (account.m_directories.empty())
+            continue;
+        const std::string& home = account.m_directories.front().m_sPath;
+        // One level is made, group-readable; a missing parent is the operator's to fix.
+        if (!home.empty() && !FolderExists(home) && ::mkdir(home.c_str(), 0750) != 0)
+            traces.push_back("Cannot create the folder " + home + " of the account " + account.m_sName + ".");
+    }
+
+    const std::vector<std::string> now = AccountNames(server);
+    for (const auto& before : change.namesBefore) {
+        const bool stays = std::any_of(now.begin(), now.end(), [&](const std::string& n) { return EqualNoCase(n, before); });
+        if (!stays && server.KickUser(before) > 0)
+            traces.push_back("Ended the connections of the removed account " + before + ".");
+    }
+    history.Rebuild(accounts);
+    if (guard)
+        guard->RebuildHomeDrives();
+    traces.emplace_back("User Accounts have been updated.");
+    return traces;
+}

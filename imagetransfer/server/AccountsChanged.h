@@ -1,0 +1,24 @@
+#pragma once
+// What follows a change of the account list, with or without the window: the anonymous account is
+// there, every home exists, the history follows the list, the guard knows the disks, and sessions of
+// accounts that are gone end. Sessions of accounts that stay keep running: rights and passwords are
+// checked per command.
+
+#include <string>
+#include <vector>
+
+class CDiskSpaceGuard;
+class CFTPServer;
+class CUserHistoryArray;
+
+struct CAccountsChange {
+    std::string anonymousPasswordHash;  // the configured hash of the anonymous account
+    std::string anonymousHome;          // its private home; empty: no anonymous account is made
+    std::vector<std::string> namesBefore;  // the accounts before the change, to end the gone ones' sessions
+};
+
+// Returns the trace lines to write, the last one "User Accounts have been updated.".
+std::vector<std::string> OnAccountsChanged(CFTPServer& server, const CAccountsChange& change,
+                                           CUserHistoryArray& history, CDiskSpaceGuard* guard);
+// The names of the accounts now.
+std::vector<std::string> AccountNames(CFTPServer& server);
