@@ -1,6 +1,7 @@
 #include "imagetransfer/viewer/DiagSurface.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPen>
 
@@ -156,13 +157,30 @@ void CPainterSurface::DrawPolyline(const std::vector<CSurfacePoint>& points)
         DrawLine(points[i - 1].x, points[i - 1].y, points[i].x, points[i].y);
 }
 
+struct CPainterSurface::CachedFont {
+    QFont font;
+    double ascent = 0;
+};
+
+const CPainterSurface::CachedFont& CPainterSurface::FindFont(const std::string& family, int pixels)
+{
+    auto& cached = m_fonts[{family, pixels}];
+    if (!cached) {
+        cached = std::make_shared<CachedFont>();
+        cached->font = QFont(QString::fromStdString(family));
+        cached->font.setPixelSize(pixels);
+        cached->font.setStyleStrategy(QFont::NoAntialias);
+        cached->ascent = QFontMetricsF(cached->font).ascent();
+    }
+    return *cached;
+}
+
 void CPainterSurface::SetFont(const std::string& family, float pixelSize)
 {
     m_fontPixels = std::isfinite(pixelSize) ? std::min(pixelSize, kMaxFontPixels) : 0.0f;
-    QFont font(QString::fromStdString(family));
-    font.setPixelSize(std::max(1, qRound(m_fontPixels)));
-    font.setStyleStrategy(QFont::NoAntialias);
-    m_painter.setFont(font);
+    const CachedFont& font = FindFont(family, std::max(1, qRound(m_fontPixels)));
+    m_painter.setFont(font.font);
+    m_fontAscent = font.ascent;
 }
 
 void CPainterSurface::SetBrush(std::uint32_t argb)
@@ -178,11 +196,18 @@ void CPainterSurface::DrawString(const std::string& text, float x, float y)
         return;
     if (std::fabs(x) > kSafeCoordinate || std::fabs(y) > kSafeCoordinate)
         return;
-    m_painter.save();
+    const QPen pen = m_painter.pen();
     m_painter.setPen(ColorFromArgb(m_nBrushArgb));
-    constexpr double kBig = 1.0e5;
-    m_painter.drawText(QRectF(x, y, kBig, kBig), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, FromCp1252(text));
-    m_painter.restore();
+    const QString line = FromCp1252(text);
+    if (line.contains(QLatin1Char('\n')) || line.contains(QLatin1Char('\r'))) {
+        // A real line break inside the text: the layout breaks it as the cameras' viewer did.
+        constexpr double kBig = 1.0e5;
+        m_painter.drawText(QRectF(x, y, kBig, kBig), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, line);
+    } else {
+        // The same placement as a top-left aligned layout, without laying out a box.
+        m_painter.drawText(QPointF(x, double(y) + m_fontAscent), line);
+    }
+    m_painter.setPen(pen);
 }
 
 void CRecordingSurface::SetPen(std::uint32_t argb, int width)

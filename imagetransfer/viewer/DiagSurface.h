@@ -3,9 +3,12 @@
 // from the painter: CPainterSurface draws on a QPainter, CRecordingSurface logs the calls.
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+class QFont;
 class QPainter;
 
 struct CSurfacePoint {
@@ -50,7 +53,14 @@ private:
     void ApplyPen();
     bool ClipSegment(double& x1, double& y1, double& x2, double& y2) const;
 
+    // One font per family and pixel size, with its ascent: the cameras use a handful of sizes, and
+    // building a font and its metrics for every text dominated the drawing.
+    struct CachedFont;
+    const CachedFont& FindFont(const std::string& family, int pixels);
+
     QPainter& m_painter;
+    std::map<std::pair<std::string, int>, std::shared_ptr<CachedFont>> m_fonts;
+    double m_fontAscent = 0;
     std::uint32_t m_nPenArgb = 0xFF000000;
     int m_nPenWidth = 1;
     DashStyle m_dash = kSolid;

@@ -167,8 +167,11 @@ class Doc:
         for _ in range(count):
             self.primitive()
             self.comment()
-        while size and sum(len(p) for p in self.parts) < size:
+        written = sum(len(p) for p in self.parts)
+        while written < size:
+            before = len(self.parts)
             self.primitive()
+            written += sum(len(p) for p in self.parts[before:])
         self.parts.append("</image>\n</camera>\n")
         return "".join(self.parts).encode("latin-1")
 
