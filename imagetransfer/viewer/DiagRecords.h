@@ -20,6 +20,8 @@ inline constexpr std::uint32_t kRed = 255;
 // first occurrence. Keys ending in '=' are searched from right after the key, others skip one
 // character. nullopt when the key is absent; empty without a closing quote.
 std::optional<std::string_view> FindAttribute(std::string_view text, std::string_view key);
+// ASCII letters compared without case, every other byte exactly.
+bool EqualsNoCase(std::string_view a, std::string_view b);
 // Like C's atoi, saturating at the int32 range.
 std::int32_t ToInt(std::string_view text);
 // Like a 32-bit C strtoul with base 0.

@@ -3,6 +3,7 @@
 #include "imagetransfer/server/FileUtils.h"
 #include "imagetransfer/viewer/DiagOverlay.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -13,16 +14,6 @@ namespace {
 char LowerAscii(char c)
 {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (LowerAscii(a[i]) != LowerAscii(b[i]))
-            return false;
-    return true;
 }
 
 bool EndsWith(std::string_view text, std::string_view suffix)
@@ -132,7 +123,7 @@ int SetOverlayVariantScale(CDiagOverlay& overlay, const std::string& path)
     const auto& infos = overlay.m_camera.m_data.m_imageInfos;
     const CDiagImageInfo* found = nullptr;
     for (const auto& info : infos)
-        if (EqualsNoCase(info->m_sType, variant)) {
+        if (diagxml::EqualsNoCase(info->m_sType, variant)) {
             found = info.get();
             break;
         }
@@ -153,7 +144,7 @@ int SetOverlayVariantScale(CDiagOverlay& overlay, const std::string& path)
     } else if (type != 4) {
         overlay.m_fF = 1.0f;
     }
-    if (!found && EqualsNoCase(overlay.m_camera.m_sDevice, "Mpt105-3"))
+    if (!found && diagxml::EqualsNoCase(overlay.m_camera.m_sDevice, "Mpt105-3"))
         return 0;
     return 1;
 }
