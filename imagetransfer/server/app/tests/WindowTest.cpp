@@ -340,10 +340,10 @@ TEST_F(WindowTest, HiddenParametersNeedThePasswordAndReachTheServerAtItsNextStar
     });
     ASSERT_TRUE(PressAccelerator(dlg.get(), Qt::CTRL | Qt::ALT | Qt::Key_H));
     EXPECT_TRUE(dlg->HiddenParams().discardReceivedData);
-    EXPECT_FALSE(app->Server().m_bDiscardReceivedData) << "the running server's connections keep their settings";
+    EXPECT_FALSE(app->Server().GetSettings().m_bDiscardReceivedData) << "the running server's connections keep their settings";
     dlg->StopServer(false);
     dlg->StartServer();
-    EXPECT_TRUE(app->Server().m_bDiscardReceivedData);
+    EXPECT_TRUE(app->Server().GetSettings().m_bDiscardReceivedData);
 
     // A wrong password opens nothing (an opened dialog would wait here for an answer).
     dlg->m_askPassword = [](const auto&) { return int(QDialog::Rejected); };
