@@ -1,0 +1,259 @@
+#include "imagetransfer/viewer/DiagSurface.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPen>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+// Far enough outside any clip that QPainter's fixed-point rasteriser is never near its range.
+constexpr double kSafeCoordinate = 1.0e6;
+constexpr float kMaxFontPixels = 4096.0f;
+
+// Windows-1252 at 0x80..0x9F; the rest of the code page is Latin-1.
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+QString FromCp1252(const std::string& text)
+{
+    QString result;
+    result.reserve(static_cast<qsizetype>(text.size()));
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        result.append(QChar(byte >= 0x80 && byte < 0xA0 ? kCp1252High[byte - 0x80] : char16_t{byte}));
+    }
+    return result;
+}
+
+QColor ColorFromArgb(std::uint32_t argb)
+{
+    return QColor::fromRgba(argb);
+}
+
+std::string Format(const char* format, double a, double b = 0, double c = 0, double d = 0)
+{
+    char buffer[160];
+    std::snprintf(buffer, sizeof buffer, format, a, b, c, d);
+    return buffer;
+}
+
+}  // namespace
+
+std::uint32_t ArgbFromColour(std::uint32_t colour)
+{
+    const std::uint32_t r = colour & 0xFF;
+    const std::uint32_t g = (colour >> 8) & 0xFF;
+    const std::uint32_t b = (colour >> 16) & 0xFF;
+    return 0xFF000000u | (r << 16) | (g << 8) | b;
+}
+
+CPainterSurface::CPainterSurface(QPainter& painter) : m_painter(painter)
+{
+    m_painter.setRenderHint(QPainter::Antialiasing, false);
+    m_painter.setRenderHint(QPainter::TextAntialiasing, false);
+}
+
+void CPainterSurface::ApplyPen()
+{
+    QPen pen(ColorFromArgb(m_nPenArgb));
+    pen.setWidth(m_nPenWidth);
+    pen.setCapStyle(Qt::FlatCap);
+    switch (m_dash) {
+    case kSolid: pen.setStyle(Qt::SolidLine); break;
+    case kDash: pen.setDashPattern({3, 1}); break;
+    case kDot: pen.setDashPattern({1, 1}); break;
+    case kDashDot: pen.setDashPattern({3, 1, 1, 1}); break;
+    }
+    m_painter.setPen(pen);
+}
+
+void CPainterSurface::SetPen(std::uint32_t argb, int width)
+{
+    m_nPenArgb = argb;
+    m_nPenWidth = std::clamp(width, 1, 2);
+    m_dash = kSolid;
+    ApplyPen();
+}
+
+void CPainterSurface::SetDashStyle(DashStyle style)
+{
+    m_dash = style;
+    ApplyPen();
+}
+
+void CPainterSurface::SetClip(int left, int top, int width, int height)
+{
+    m_painter.setClipRect(QRect(left, top, std::max(width, 0), std::max(height, 0)), Qt::ReplaceClip);
+    m_clip[0] = left;
+    m_clip[1] = top;
+    m_clip[2] = double(left) + std::max(width, 0);
+    m_clip[3] = double(top) + std::max(height, 0);
+    m_bClipped = true;
+}
+
+// Liang-Barsky against the clip widened by the pen, in double; false when nothing is left to draw.
+bool CPainterSurface::ClipSegment(double& x1, double& y1, double& x2, double& y2) const
+{
+    if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2))
+        return false;
+    const double margin = 4;
+    const double left = m_bClipped ? m_clip[0] - margin : -kSafeCoordinate;
+    const double top = m_bClipped ? m_clip[1] - margin : -kSafeCoordinate;
+    const double right = m_bClipped ? m_clip[2] + margin : kSafeCoordinate;
+    const double bottom = m_bClipped ? m_clip[3] + margin : kSafeCoordinate;
+    const double dx = x2 - x1;
+    const double dy = y2 - y1;
+    double t0 = 0, t1 = 1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x1 - left, right - x1, y1 - top, bottom - y1};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return false;
+    }
+    const double ox = x1, oy = y1;
+    x1 = ox + t0 * dx;
+    y1 = oy + t0 * dy;
+    x2 = ox + t1 * dx;
+    y2 = oy + t1 * dy;
+    return true;
+}
+
+void CPainterSurface::DrawLine(float x1, float y1, float x2, float y2)
+{
+    double a = x1, b = y1, c = x2, d = y2;
+    if (ClipSegment(a, b, c, d))
+        m_painter.drawLine(QLineF(a, b, c, d));
+}
+
+void CPainterSurface::DrawPolyline(const std::vector<CSurfacePoint>& points)
+{
+    const bool allNear = std::all_of(points.begin(), points.end(), [](const CSurfacePoint& p) {
+        return std::isfinite(p.x) && std::isfinite(p.y) && std::fabs(p.x) < kSafeCoordinate && std::fabs(p.y) < kSafeCoordinate;
+    });
+    if (allNear) {
+        QPolygonF polygon;
+        for (const auto& p : points)
+            polygon << QPointF(p.x, p.y);
+        m_painter.drawPolyline(polygon);
+        return;
+    }
+    for (std::size_t i = 1; i < points.size(); ++i)
+        DrawLine(points[i - 1].x, points[i - 1].y, points[i].x, points[i].y);
+}
+
+struct CPainterSurface::CachedFont {
+    QFont font;
+    double ascent = 0;
+};
+
+const CPainterSurface::CachedFont& CPainterSurface::FindFont(const std::string& family, int pixels)
+{
+    auto& cached = m_fonts[{family, pixels}];
+    if (!cached) {
+        cached = std::make_shared<CachedFont>();
+        cached->font = QFont(QString::fromStdString(family));
+        cached->font.setPixelSize(pixels);
+        cached->font.setStyleStrategy(QFont::NoAntialias);
+        cached->ascent = QFontMetricsF(cached->font).ascent();
+    }
+    return *cached;
+}
+
+void CPainterSurface::SetFont(const std::string& family, float pixelSize)
+{
+    m_fontPixels = std::isfinite(pixelSize) ? std::min(pixelSize, kMaxFontPixels) : 0.0f;
+    const CachedFont& font = FindFont(family, std::max(1, qRound(m_fontPixels)));
+    m_painter.setFont(font.font);
+    m_fontAscent = font.ascent;
+}
+
+void CPainterSurface::SetBrush(std::uint32_t argb)
+{
+    m_nBrushArgb = argb;
+}
+
+void CPainterSurface::DrawString(const std::string& text, float x, float y)
+{
+    if (m_fontPixels < 1.0f || !std::isfinite(x) || !std::isfinite(y) || text.empty())
+        return;
+    if (m_bClipped && (y > m_clip[3] || x > m_clip[2] || double(y) + m_fontPixels < m_clip[1]))
+        return;
+    if (std::fabs(x) > kSafeCoordinate || std::fabs(y) > kSafeCoordinate)
+        return;
+    const QPen pen = m_painter.pen();
+    m_painter.setPen(ColorFromArgb(m_nBrushArgb));
+    const QString line = FromCp1252(text);
+    if (line.contains(QLatin1Char('\n')) || line.contains(QLatin1Char('\r'))) {
+        // A real line break inside the text: the layout breaks it as the cameras' viewer did.
+        constexpr double kBig = 1.0e5;
+        m_painter.drawText(QRectF(x, y, kBig, kBig), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, line);
+    } else {
+        // The same placement as a top-left aligned layout, without laying out a box.
+        m_painter.drawText(QPointF(x, double(y) + m_fontAscent), line);
+    }
+    m_painter.setPen(pen);
+}
+
+void CRecordingSurface::SetPen(std::uint32_t argb, int width)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "pen %08X %d", argb, width);
+    m_calls.emplace_back(buffer);
+}
+
+void CRecordingSurface::SetDashStyle(DashStyle style)
+{
+    static const char* const kNames[] = {"solid", "dash", "dot", "dashdot"};
+    m_calls.push_back(std::string("dash ") + kNames[style]);
+}
+
+void CRecordingSurface::SetClip(int left, int top, int width, int height)
+{
+    m_calls.push_back(Format("clip %.0f %.0f %.0f %.0f", left, top, width, height));
+}
+
+void CRecordingSurface::DrawLine(float x1, float y1, float x2, float y2)
+{
+    m_calls.push_back(Format("line %.2f %.2f %.2f %.2f", x1, y1, x2, y2));
+}
+
+void CRecordingSurface::DrawPolyline(const std::vector<CSurfacePoint>& points)
+{
+    std::string call = "poly";
+    for (const auto& p : points)
+        call += Format(" %.2f %.2f", p.x, p.y);
+    m_calls.push_back(call);
+}
+
+void CRecordingSurface::SetFont(const std::string& family, float pixelSize)
+{
+    m_calls.push_back("font " + family + Format(" %.2f", pixelSize));
+}
+
+void CRecordingSurface::SetBrush(std::uint32_t argb)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "brush %08X", argb);
+    m_calls.emplace_back(buffer);
+}
+
+void CRecordingSurface::DrawString(const std::string& text, float x, float y)
+{
+    m_calls.push_back("text " + Format("%.2f %.2f ", x, y) + text);
+}

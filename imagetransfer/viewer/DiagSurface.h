@@ -1,0 +1,86 @@
+#pragma once
+// The few drawing operations the diagnostic overlay needs, so its mapping and draw order stand apart
+// from the painter: CPainterSurface draws on a QPainter, CRecordingSurface logs the calls.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QFont;
+class QPainter;
+
+struct CSurfacePoint {
+    float x = 0;
+    float y = 0;
+};
+
+class IDiagSurface {
+public:
+    enum DashStyle { kSolid, kDash, kDot, kDashDot };
+
+    virtual ~IDiagSurface() = default;
+    virtual void SetPen(std::uint32_t argb, int width) = 0;
+    virtual void SetDashStyle(DashStyle style) = 0;
+    virtual void SetClip(int left, int top, int width, int height) = 0;
+    virtual void DrawLine(float x1, float y1, float x2, float y2) = 0;
+    virtual void DrawPolyline(const std::vector<CSurfacePoint>& points) = 0;
+    virtual void SetFont(const std::string& family, float pixelSize) = 0;
+    virtual void SetBrush(std::uint32_t argb) = 0;
+    // text is 8-bit, in the cameras' Windows code page; (x, y) is its top left.
+    virtual void DrawString(const std::string& text, float x, float y) = 0;
+};
+
+// Opaque ARGB from a Windows colour value r + 256 g + 65536 b.
+std::uint32_t ArgbFromColour(std::uint32_t colour);
+
+class CPainterSurface : public IDiagSurface {
+public:
+    // The painter stays the caller's; antialiasing is switched off for the overlay.
+    explicit CPainterSurface(QPainter& painter);
+
+    void SetPen(std::uint32_t argb, int width) override;
+    void SetDashStyle(DashStyle style) override;
+    void SetClip(int left, int top, int width, int height) override;
+    void DrawLine(float x1, float y1, float x2, float y2) override;
+    void DrawPolyline(const std::vector<CSurfacePoint>& points) override;
+    void SetFont(const std::string& family, float pixelSize) override;
+    void SetBrush(std::uint32_t argb) override;
+    void DrawString(const std::string& text, float x, float y) override;
+
+private:
+    void ApplyPen();
+    bool ClipSegment(double& x1, double& y1, double& x2, double& y2) const;
+
+    // One font per family and pixel size, with its ascent: the cameras use a handful of sizes, and
+    // building a font and its metrics for every text dominated the drawing.
+    struct CachedFont;
+    const CachedFont& FindFont(const std::string& family, int pixels);
+
+    QPainter& m_painter;
+    std::map<std::pair<std::string, int>, std::shared_ptr<CachedFont>> m_fonts;
+    double m_fontAscent = 0;
+    std::uint32_t m_nPenArgb = 0xFF000000;
+    int m_nPenWidth = 1;
+    DashStyle m_dash = kSolid;
+    std::uint32_t m_nBrushArgb = 0xFF000000;
+    double m_clip[4] = {0, 0, 0, 0};  // left, top, right, bottom
+    bool m_bClipped = false;
+    float m_fontPixels = 0;
+};
+
+// Logs every call as one line of text, coordinates rounded to 0.01.
+class CRecordingSurface : public IDiagSurface {
+public:
+    void SetPen(std::uint32_t argb, int width) override;
+    void SetDashStyle(DashStyle style) override;
+    void SetClip(int left, int top, int width, int height) override;
+    void DrawLine(float x1, float y1, float x2, float y2) override;
+    void DrawPolyline(const std::vector<CSurfacePoint>& points) override;
+    void SetFont(const std::string& family, float pixelSize) override;
+    void SetBrush(std::uint32_t argb) override;
+    void DrawString(const std::string& text, float x, float y) override;
+
+    std::vector<std::string> m_calls;
+};

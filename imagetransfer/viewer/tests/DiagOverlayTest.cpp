@@ -1,0 +1,268 @@
+#include "imagetransfer/viewer/DiagOverlay.h"
+#include "imagetransfer/viewer/DiagXml.h"
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <climits>
+
+namespace {
+
+struct Scene {
+    CXmlObject document;
+    CDiagOverlay overlay;
+    CRecordingSurface recording;
+
+    // Clear, read, format, geometry, SetGraphics, image size: the owners' calling order.
+    Scene(const std::string& xml, CImageFormatInfo format, int width, int height, float s = 1.0f, int left = 0, int top = 0)
+    {
+        overlay.Clear();
+        document.Parse(xml.data(), xml.size());
+        overlay.ReadElementTree(document.GetRoot(), nullptr);
+        overlay.SetImageFormat(&format);
+        overlay.m_fS = s;
+        overlay.m_fZ = 2.0f;
+        overlay.m_nDestLeft = left;
+        overlay.m_nDestTop = top;
+        overlay.m_nDestWidth = static_cast<int>(width * s);
+        overlay.m_nDestHeight = static_cast<int>(height * s);
+        overlay.SetGraphics(&recording);
+        overlay.m_nImageWidth = width;
+        overlay.m_nImageHeight = height;
+    }
+    std::vector<std::string> Record()
+    {
+        recording.m_calls.clear();
+        overlay.Draw();
+        return recording.m_calls;
+    }
+    QImage Paint(int canvasWidth, int canvasHeight)
+    {
+        QImage image(canvasWidth, canvasHeight, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        CPainterSurface surface(painter);
+        overlay.SetGraphics(&surface);
+        overlay.Draw();
+        overlay.SetGraphics(&recording);
+        return image;
+    }
+};
+
+constexpr CImageFormatInfo kJpeg{ImageContainer::Jpeg, 8};
+constexpr CImageFormatInfo kBmp8{ImageContainer::Bmp, 8};
+constexpr CImageFormatInfo kBmp32{ImageContainer::Bmp, 32};
+constexpr CImageFormatInfo kPng{ImageContainer::Png, 32};
+
+TEST(DiagOverlayTest, ImageKindsAndScaling)
+{
+    struct {
+        const CImageFormatInfo* format;
+        int kind;
+    } const cases[] = {
+        {&kJpeg, 3}, {nullptr, 3}, {&kBmp8, 1}, {&kBmp32, 2}, {&kPng, 0},
+    };
+    CDiagOverlay overlay;
+    for (const auto& c : cases) {
+        overlay.SetImageFormat(c.format);
+        EXPECT_EQ(overlay.m_nImageKind, c.kind);
+    }
+    const CImageFormatInfo bmp24{ImageContainer::Bmp, 24};
+    const CImageFormatInfo memory{ImageContainer::Memory, 0};
+    const CImageFormatInfo tiff{ImageContainer::Tiff, 1};
+    overlay.Clear();
+    overlay.SetImageFormat(&bmp24);
+    EXPECT_EQ(overlay.m_nImageKind, 0);  // another depth leaves the kind
+    overlay.SetImageFormat(&memory);
+    EXPECT_EQ(overlay.m_nImageKind, 1);
+    overlay.SetImageFormat(&bmp24);
+    EXPECT_EQ(overlay.m_nImageKind, 1);
+    overlay.SetImageFormat(&tiff);
+    EXPECT_EQ(overlay.m_nImageKind, 4);
+}
+
+TEST(DiagOverlayTest, MapsImageCoordinates)
+{
+    struct {
+        const char* what;
+        std::string xml;
+        CImageFormatInfo format;
+        float s;
+        int left, top;
+        std::int64_t x, y;
+        float mappedX, mappedY;
+    } const cases[] = {
+        {"kind 2 adds the bin shift, B = 1", "<i><BinShift>5</BinShift><ScaleVelo>3</ScaleVelo></i>", kBmp32, 1, 0, 0, 10, 20, 15, 20},
+        {"kind 3 divides by ScaleVelo", "<i><BinShift>5</BinShift><ScaleVelo>4</ScaleVelo></i>", kJpeg, 1, 0, 0, 10, 20, 2.5f, 20},
+        {"ScaleVelo 0 divides by 1", "<i><ScaleVelo>0</ScaleVelo></i>", kJpeg, 1, 0, 0, 10, 20, 10, 20},
+        {"kind 1 Y form and offsets", "<i><ScaleBmp>2</ScaleBmp></i>", kBmp8, 2, 100, 50, 10, 20, 110, 69},
+        {"image start", "<i><ImgStartPos>100</ImgStartPos></i>", kJpeg, 1, 0, 0, 0, 150, 0, 50},
+        {"INF is the last column and row", "<i/>", kJpeg, 1, 0, 0, INT_MAX, INT_MAX, 319, 239},
+        {"32767 stays", "<i/>", kJpeg, 1, 0, 0, 32767, 32767, 32767, 32767},
+        {"32768 is the last column", "<i/>", kJpeg, 1, 0, 0, 32768, 32768, 319, 239},
+        {"x + A wraps at 32 bits", "<i><BinShift>1</BinShift></i>", kBmp32, 1, 0, 0, INT_MAX, 0, -2147483648.0f, 0},
+        {"ScaleBmp ignored off kind 1", "<i><ScaleBmp>4</ScaleBmp></i>", kJpeg, 1, 0, 0, 8, 8, 8, 8},
+    };
+    for (const auto& c : cases) {
+        Scene scene(c.xml, c.format, 320, 240, c.s, c.left, c.top);
+        EXPECT_FLOAT_EQ(scene.overlay.MapX(c.x), c.mappedX) << c.what;
+        EXPECT_FLOAT_EQ(scene.overlay.MapY(c.y), c.mappedY) << c.what;
+    }
+    Scene ranges("<i><ScaleBmp>2</ScaleBmp><ScaleVelo>3</ScaleVelo><BinShift>7</BinShift><ImgStartPos>5</ImgStartPos></i>", kBmp8, 320, 240, 3);
+    EXPECT_FLOAT_EQ(ranges.overlay.MapRange(10), 3.0f / 2 * 3);  // (10 div 3) / F * S, no A, no start
+    EXPECT_FLOAT_EQ(ranges.overlay.MapRange(-10), -3.0f / 2 * 3);
+    EXPECT_EQ(ranges.recording.m_calls, (std::vector<std::string>{"clip -96 -72 1152 864"}));
+    Scene minimum("<i><ScaleVelo>-1</ScaleVelo></i>", kJpeg, 320, 240);
+    EXPECT_FLOAT_EQ(minimum.overlay.MapRange(INT_MIN), 2147483648.0f);  // no overflow in the division
+}
+
+const std::string kFullScene =
+    "<image><DMxLPat>0 10 0 0 10 0</DMxLPat><DMxArea>0 0 4 0 4 4 0 4</DMxArea><OmniArea>1 1 2 1 2 2 1 2</OmniArea>"
+    "<Code1D>5 5 6 5 6 6 5 6</Code1D><CodeDMx>7 7 8 7 8 8 7 8</CodeDMx><DMxVEdge>1 1 9 9</DMxVEdge>"
+    "<CP1D>10 200</CP1D><CP2D>-5 20</CP2D><SegPosDMx>30</SegPosDMx><SegPosOmni>0</SegPosOmni><SegPos1D>40</SegPos1D>"
+    "<dot pos=\"1 2\" color=\"0 0 255\"/><cross pos=\"10 10\"/><line pos=\"0 0 5 5\"/><box pos=\"0 0 1 0 1 1 0 1\"/>"
+    "<text pos=\"3 4\" string=\"A\\nB\" fontsize=\"10\"/></image>";
+
+const std::vector<std::string> kOutlinesRangesSegments = {
+    "pen FFFFC800 1", "dash solid", "line 0.00 0.00 0.00 10.00", "line 0.00 0.00 10.00 0.00",
+    "pen FFFF0000 1", "dash solid", "poly 0.00 0.00 4.00 0.00 4.00 4.00 0.00 4.00 0.00 0.00",
+    "pen FFFF0000 1", "dash solid", "poly 1.00 1.00 2.00 1.00 2.00 2.00 1.00 2.00 1.00 1.00",
+    "pen FF00FF00 1", "dash solid", "poly 5.00 5.00 6.00 5.00 6.00 6.00 5.00 6.00 5.00 5.00",
+    "poly 7.00 7.00 8.00 7.00 8.00 8.00 7.00 8.00 7.00 7.00",
+    "pen FFB400FF 1", "dash dot", "line 10.00 2.00 10.00 52.00", "line 99.00 -2.00 99.00 48.00",
+    "dash dashdot", "line 0.00 0.00 0.00 50.00", "line 20.00 0.00 20.00 50.00",
+    "pen FF0000FF 1", "dash solid", "line 0.00 30.00 20.00 30.00", "dash dot", "line 10.00 40.00 99.00 40.00",
+};
+
+TEST(DiagOverlayTest, DrawsInTheFixedOrder)
+{
+    Scene jpeg(kFullScene, kJpeg, 100, 50);
+    std::vector<std::string> expected = kOutlinesRangesSegments;
+    expected.insert(expected.end(), {
+        "pen FF0000FF 2", "line 1.00 2.00 2.00 3.00",
+        "pen FFFF0000 1", "line 8.00 10.00 12.00 10.00", "line 10.00 8.00 10.00 12.00",
+        "pen FFFF0000 1", "line 0.00 0.00 5.00 5.00",
+        "pen FFFF0000 1", "line 0.00 0.00 1.00 0.00", "line 1.00 0.00 1.00 1.00", "line 1.00 1.00 0.00 1.00", "line 0.00 1.00 0.00 0.00",
+        "font Arial 10.00", "brush FFFF0000", "text 3.00 4.00 A", "text 3.00 14.00 B",
+    });
+    EXPECT_EQ(jpeg.Record(), expected);
+    EXPECT_EQ(jpeg.Record(), expected);  // drawing again draws the same
+
+    Scene other(kFullScene, kPng, 100, 50);
+    EXPECT_EQ(other.Record(), kOutlinesRangesSegments);
+
+    // Without CP1D neither its lines nor the 1D and omni segmentation lines; a segmentation row
+    // before the image start lies far below the image.
+    Scene noCP1D("<i><CP2D>1 2</CP2D><SegPos1D>5</SegPos1D><SegPosOmni>5</SegPosOmni><SegPosDMx>30</SegPosDMx>"
+                 "<ImgStartPos>100</ImgStartPos></i>", kPng, 100, 50);
+    EXPECT_EQ(noCP1D.Record(), (std::vector<std::string>{
+        "pen FFFFC800 1", "dash solid", "pen FFFF0000 1", "dash solid", "pen FFFF0000 1", "dash solid",
+        "pen FF00FF00 1", "dash solid", "pen FFB400FF 1", "dash dot", "dash dashdot",
+        "line 1.00 0.00 1.00 50.00", "line 2.00 0.00 2.00 50.00",
+        "pen FF0000FF 1", "dash solid", "line 1.00 4294967296.00 2.00 4294967296.00"}));
+}
+
+TEST(DiagOverlayTest, TextSizeFollowsTheFontScale)
+{
+    const std::string xml = "<i><text pos=\"0 0\" string=\"X\" fontsize=\"20\"/><text pos=\"0 0\" string=\"tiny\" fontsize=\"1\"/></i>";
+    struct {
+        int fontScale;
+        float s;
+        const char* font;
+        int tinyDrawn;  // the one-pixel text at em 1, 2 and 0.5
+    } const cases[] = {{100, 1, "font Arial 20.00", 1}, {200, 1, "font Arial 40.00", 1}, {25, 2, "font Arial 10.00", 0}};
+    for (const auto& c : cases) {
+        Scene scene(xml, kBmp32, 100, 100, c.s);
+        scene.overlay.m_nFontScale = c.fontScale;
+        const auto calls = scene.Record();
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), std::string(c.font)), 1) << c.fontScale;
+        // A text below one pixel is not drawn at all.
+        EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& s) { return s.find("tiny") != std::string::npos; }),
+                  c.tinyDrawn) << c.fontScale;
+    }
+}
+
+// The painter surface on real pixels.
+class DiagPixelTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!QGuiApplication::instance()) {
+            static int argc = 1;
+            static char name[] = "diag";
+            static char* argv[] = {name, nullptr};
+            static QGuiApplication app(argc, argv);
+        }
+    }
+    static bool IsBlack(QRgb pixel) { return (pixel & 0xFFFFFF) == 0; }
+    static QRect InkBounds(const QImage& image)
+    {
+        QRect bounds;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (!IsBlack(image.pixel(x, y)))
+                    bounds |= QRect(x, y, 1, 1);
+        return bounds;
+    }
+};
+
+TEST_F(DiagPixelTest, DotAtInfinityIsTheLastPixel)
+{
+    Scene scene("<i><dot pos=\"INF INF\" color=\"255 0 0\"/></i>", kJpeg, 320, 240);
+    const QImage image = scene.Paint(320, 240);
+    const QRect ink = InkBounds(image);
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_GE(ink.left(), 318);
+    EXPECT_GE(ink.top(), 238);
+    EXPECT_EQ(image.pixel(319, 239), qRgb(255, 0, 0));
+}
+
+TEST_F(DiagPixelTest, RangesAndClipping)
+{
+    Scene violet("<i><CP2D>10 20</CP2D></i>", kJpeg, 100, 50);
+    const QImage columns = violet.Paint(100, 50);
+    const auto inkInColumn = [&](int x) {
+        int n = 0;
+        for (int y = 0; y < 50; ++y)
+            n += columns.pixel(x, y) == qRgb(180, 0, 255);
+        return n;
+    };
+    EXPECT_GT(inkInColumn(10), 20);
+    EXPECT_LT(inkInColumn(10), 50);  // dash-dot, not solid
+    EXPECT_GT(inkInColumn(20), 20);
+    EXPECT_EQ(inkInColumn(15), 0);
+
+    // Everything aims far outside; only the 110 % band around the image may change.
+    Scene wild("<i><line pos=\"-2147483648 -2147483648 INF INF\"/><line pos=\"-1000 25 1000 25\"/>"
+               "<box pos=\"-500 -500 500 -500 500 500 -500 500\"/><CodeDMx>-1 -1 4000000 0 4000000 4000000 0 4000000</CodeDMx>"
+               "<CP1D>-100 100000</CP1D><SegPos1D>30</SegPos1D><text pos=\"-50 -50\" string=\"WWWWWWWW\\nW\" fontsize=\"2147483647\"/>"
+               "<text pos=\"90 40\" string=\"MMMMMMMMMM\\nMMMMMMMM\" fontsize=\"30\"/></i>",
+               kJpeg, 100, 50, 1, 50, 25);
+    const QImage image = wild.Paint(200, 100);
+    const QRect allowed(40, 20, 120, 60);
+    const QRect ink = InkBounds(image);
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_TRUE(allowed.contains(ink)) << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height();
+}
+
+TEST_F(DiagPixelTest, TextHeightFollowsTheEm)
+{
+    const auto inkHeight = [](int fontScale, const char* string) {
+        Scene scene(std::string("<i><text pos=\"5 5\" string=\"") + string + "\" fontsize=\"20\" color=\"255 255 255\"/></i>", kJpeg, 300, 300);
+        scene.overlay.m_nFontScale = fontScale;
+        return InkBounds(scene.Paint(300, 300)).height();
+    };
+    const int single = inkHeight(100, "H");
+    const int twice = inkHeight(200, "H");
+    ASSERT_GT(single, 5);
+    EXPECT_NEAR(double(twice) / single, 2.0, 0.25);
+    // Three lines: the last glyph's top lies two em sizes below the first one's.
+    const int three = inkHeight(100, "H\\nH\\nH");
+    EXPECT_NEAR(three - single, 40, 2);
+}
+
+}  // namespace
