@@ -29,12 +29,11 @@ constexpr auto kStepTimeout = std::chrono::milliseconds(20000);
 constexpr auto kLoginBarrierTimeout = std::chrono::seconds(60);
 constexpr auto kSamplePeriod = std::chrono::milliseconds(100);
 constexpr int kMaxConsecutiveErrors = 3;
-// More checkers than one slowed vsftpd down (they unlink in the folders it writes to) and made the
-// comparison unfair; one keeps up with 15-second runs.
-constexpr int kVerifierThreads = 1;
-// About 17 GB of files awaiting their check: a bound for long runs and soaks that short runs do not
-// reach. Files written by vsftpd are checked more slowly than it stores them; a run that had to
-// wait says so, and its ratio then flatters PictureDrop.
+// The stored files are checked after the timed window, so that no check competes with the server
+// for the disk or the folders while it is measured; then several checkers share the work.
+constexpr int kVerifierThreads = 4;
+// About 17 GB of files awaiting their check: a bound for long runs and soaks. Reaching it starts the
+// checks inside the window, and an upload that then has to wait for them is counted; the run says so.
 constexpr std::size_t kMaxPendingChecks = 16000;
 
 std::string RandomBytes(std::size_t size, unsigned seed)
@@ -78,8 +77,9 @@ std::string HourFolder(std::time_t when)
     return text;
 }
 
-// Checks stored files while the run goes on, so that the storage holds only what is in flight. If
-// the checks fall behind, the cameras wait (and the run says so) rather than fill the disk.
+// Checks stored files once Start is called (after the timed window). Should the pending checks reach
+// their bound first, they start at once, and the cameras wait (and the run says so) rather than fill
+// the disk.
 class CVerifier {
 public:
     struct Job {
@@ -87,20 +87,24 @@ public:
         const std::string* expected = nullptr;
     };
 
-    CVerifier()
-    {
-        for (int i = 0; i < kVerifierThreads; ++i)
-            m_threads.emplace_back([this] { Loop(); });
-    }
+    CVerifier() = default;
     ~CVerifier() { Finish(); }
     CVerifier(const CVerifier&) = delete;
     CVerifier& operator=(const CVerifier&) = delete;
 
+    void Start()
+    {
+        std::lock_guard lock(m_lock);
+        StartLocked();
+    }
     void Push(Job job)
     {
         {
             std::unique_lock lock(m_lock);
             if (m_jobs.size() >= kMaxPendingChecks) {
+                if (m_threads.empty())
+                    checkedEarly = static_cast<long>(m_jobs.size());
+                StartLocked();
                 ++throttled;
                 m_room.wait(lock, [this] { return m_jobs.size() < kMaxPendingChecks; });
             }
@@ -112,6 +116,7 @@ public:
     {
         {
             std::lock_guard lock(m_lock);
+            StartLocked();
             m_bDone = true;
         }
         m_cond.notify_all();
@@ -120,10 +125,17 @@ public:
                 t.join();
     }
     // Read after Finish.
-    long verified = 0, missing = 0, corrupt = 0, throttled = 0;
+    long verified = 0, missing = 0, corrupt = 0, throttled = 0, checkedEarly = 0;
     std::string firstProblem;
 
 private:
+    void StartLocked()
+    {
+        if (!m_threads.empty() || m_bDone)
+            return;
+        for (int i = 0; i < kVerifierThreads; ++i)
+            m_threads.emplace_back([this] { Loop(); });
+    }
     void Loop()
     {
         for (;;) {
@@ -198,6 +210,7 @@ struct CameraTotals {
     long files = 0;
     double bytes = 0;
     long errors = 0;
+    long late = 0;
     std::string firstError;
 };
 
@@ -218,6 +231,7 @@ struct RunState {
     int loggedIn = 0;
     bool go = false;
     std::atomic<bool> stop {false};
+    Clock::time_point windowStart;
     Clock::time_point windowEnd = Clock::time_point::max();
     CameraTotals totals;
 };
@@ -234,6 +248,8 @@ public:
             return Finish();
         int consecutive = 0;
         for (long reading = 0; !m_state.stop && consecutive < kMaxConsecutiveErrors; ++reading) {
+            if (!WaitForSchedule(reading))
+                break;
             if ((!persistent || !m_client.IsOpen()) && !OpenSession()) {
                 ++consecutive;
                 continue;
@@ -259,6 +275,26 @@ private:
         m_totals.greetings.push_back(greeting);
         m_totals.logins.push_back(login);
         return true;
+    }
+
+    // Open loop: reading k of camera i starts at (k + i / N) / rate after the window opened, so that the
+    // cameras' readings interleave. A reading already behind its time starts at once and is counted.
+    bool WaitForSchedule(long reading)
+    {
+        const double rate = m_state.config.readingsPerSecond;
+        if (rate <= 0)
+            return true;
+        const double offset = (static_cast<double>(reading) +
+                               static_cast<double>(m_index) / static_cast<double>(m_state.config.cameras)) / rate;
+        const auto due = m_state.windowStart + std::chrono::duration_cast<Clock::duration>(
+                                                   std::chrono::duration<double>(offset));
+        if (due >= m_state.windowEnd)
+            return false;
+        if (Clock::now() > due + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1 / rate)))
+            ++m_totals.late;
+        std::unique_lock lock(m_state.lock);
+        m_state.cond.wait_until(lock, due, [this] { return m_state.stop.load(); });
+        return !m_state.stop;
     }
 
     bool WaitForGo(bool opened)
@@ -318,6 +354,7 @@ private:
         t.files += m_totals.files;
         t.bytes += m_totals.bytes;
         t.errors += m_totals.errors;
+        t.late += m_totals.late;
         if (t.firstError.empty())
             t.firstError = m_totals.firstError;
     }
@@ -430,11 +467,13 @@ CLoadResult RunLoad(const CLoadConfig& config, const CServerTarget& server, cons
 
     // The server's CPU and memory over the measured window.
     std::atomic<bool> sampling {true};
-    long peakRss = 0;
+    long peakRss = 0, peakPss = 0;
     const double cpuBefore = SampleProcessTree(server.pid).cpuSeconds;
     std::thread sampler([&] {
         while (sampling) {
-            peakRss = std::max(peakRss, SampleProcessTree(server.pid).rssKb);
+            const CProcessSample sample = SampleProcessTree(server.pid);
+            peakRss = std::max(peakRss, sample.rssKb);
+            peakPss = std::max(peakPss, sample.pssKb);
             std::this_thread::sleep_for(kSamplePeriod);
         }
     });
@@ -442,6 +481,7 @@ CLoadResult RunLoad(const CLoadConfig& config, const CServerTarget& server, cons
     const auto start = Clock::now();
     {
         std::lock_guard lock(state.lock);
+        state.windowStart = start;
         state.windowEnd = start + config.duration;
         state.go = true;
     }
@@ -458,6 +498,7 @@ CLoadResult RunLoad(const CLoadConfig& config, const CServerTarget& server, cons
         t.join();
     sampling = false;
     sampler.join();
+    verifier.Start();
     verifier.Finish();
 
     result.ran = true;
@@ -471,6 +512,9 @@ CLoadResult RunLoad(const CLoadConfig& config, const CServerTarget& server, cons
     result.firstError = state.totals.firstError;
     result.cpuSeconds = cpuAtEnd - cpuBefore;
     result.peakRssKb = peakRss;
+    result.peakPssKb = peakPss;
+    result.lateReadings = state.totals.late;
+    result.checkedEarly = verifier.checkedEarly;
     result.verified = verifier.verified;
     result.missing = verifier.missing;
     result.corrupt = verifier.corrupt;
