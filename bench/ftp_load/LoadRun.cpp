@@ -14,6 +14,7 @@
 #include <thread>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -32,9 +33,11 @@ constexpr int kMaxConsecutiveErrors = 3;
 // The stored files are checked after the timed window, so that no check competes with the server
 // for the disk or the folders while it is measured; then several checkers share the work.
 constexpr int kVerifierThreads = 4;
-// About 17 GB of files awaiting their check: a bound for long runs and soaks. Reaching it starts the
-// checks inside the window, and an upload that then has to wait for them is counted; the run says so.
-constexpr std::size_t kMaxPendingChecks = 16000;
+// Files awaiting their check may fill at most this share of the storage's free space, and never more
+// than the cap. Reaching it starts the checks inside the window (the run says so); at twice as much an
+// upload waits for them, which is counted and printed too.
+constexpr std::uint64_t kPendingShareOfFreeSpace = 8;
+constexpr std::uint64_t kMaxPendingBytes = 4ull << 30;
 
 std::string RandomBytes(std::size_t size, unsigned seed)
 {
@@ -87,7 +90,14 @@ public:
         const std::string* expected = nullptr;
     };
 
-    CVerifier() = default;
+    explicit CVerifier(const std::string& root)
+    {
+        struct statvfs fs {};
+        const std::uint64_t freeBytes =
+            ::statvfs(root.c_str(), &fs) == 0 ? static_cast<std::uint64_t>(fs.f_bavail) * fs.f_frsize : 0;
+        m_nEarlyCheckBytes = std::max<std::uint64_t>(std::min(kMaxPendingBytes, freeBytes / kPendingShareOfFreeSpace),
+                                                     64ull << 20);
+    }
     ~CVerifier() { Finish(); }
     CVerifier(const CVerifier&) = delete;
     CVerifier& operator=(const CVerifier&) = delete;
@@ -101,13 +111,15 @@ public:
     {
         {
             std::unique_lock lock(m_lock);
-            if (m_jobs.size() >= kMaxPendingChecks) {
-                if (m_threads.empty())
-                    checkedEarly = static_cast<long>(m_jobs.size());
+            if (m_nPendingBytes >= m_nEarlyCheckBytes && m_threads.empty()) {
+                checkedEarly = static_cast<long>(m_jobs.size());
                 StartLocked();
-                ++throttled;
-                m_room.wait(lock, [this] { return m_jobs.size() < kMaxPendingChecks; });
             }
+            if (m_nPendingBytes >= 2 * m_nEarlyCheckBytes) {
+                ++throttled;
+                m_room.wait(lock, [this] { return m_nPendingBytes < 2 * m_nEarlyCheckBytes; });
+            }
+            m_nPendingBytes += job.expected->size();
             m_jobs.push_back(std::move(job));
         }
         m_cond.notify_one();
@@ -148,9 +160,10 @@ private:
                 job = std::move(m_jobs.front());
                 m_jobs.pop_front();
             }
-            m_room.notify_one();
             const std::string problem = Check(job);
             std::lock_guard lock(m_lock);
+            m_nPendingBytes -= job.expected->size();
+            m_room.notify_all();
             if (problem.empty()) {
                 ++verified;
                 continue;
@@ -201,6 +214,8 @@ private:
     std::condition_variable m_cond;
     std::condition_variable m_room;
     std::deque<Job> m_jobs;
+    std::uint64_t m_nPendingBytes = 0;
+    std::uint64_t m_nEarlyCheckBytes = 0;
     bool m_bDone = false;
     std::vector<std::thread> m_threads;
 };
@@ -438,7 +453,7 @@ const std::string& CFilePool::Xml(int camera, long reading) const
 CLoadResult RunLoad(const CLoadConfig& config, const CServerTarget& server, const CFilePool& pool)
 {
     CLoadResult result;
-    CVerifier verifier;
+    CVerifier verifier(server.root);
     RunState state(config, server, pool, verifier);
     const int uploaders = config.refusalProbe ? config.cameras - 1 : config.cameras;
 
