@@ -14,6 +14,7 @@
 #include <thread>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -29,13 +30,14 @@ constexpr auto kStepTimeout = std::chrono::milliseconds(20000);
 constexpr auto kLoginBarrierTimeout = std::chrono::seconds(60);
 constexpr auto kSamplePeriod = std::chrono::milliseconds(100);
 constexpr int kMaxConsecutiveErrors = 3;
-// More checkers than one slowed vsftpd down (they unlink in the folders it writes to) and made the
-// comparison unfair; one keeps up with 15-second runs.
-constexpr int kVerifierThreads = 1;
-// About 17 GB of files awaiting their check: a bound for long runs and soaks that short runs do not
-// reach. Files written by vsftpd are checked more slowly than it stores them; a run that had to
-// wait says so, and its ratio then flatters PictureDrop.
-constexpr std::size_t kMaxPendingChecks = 16000;
+// The stored files are checked after the timed window, so that no check competes with the server
+// for the disk or the folders while it is measured; then several checkers share the work.
+constexpr int kVerifierThreads = 4;
+// Files awaiting their check may fill at most this share of the storage's free space, and never more
+// than the cap. Reaching it starts the checks inside the window (the run says so); at twice as much an
+// upload waits for them, which is counted and printed too.
+constexpr std::uint64_t kPendingShareOfFreeSpace = 8;
+constexpr std::uint64_t kMaxPendingBytes = 4ull << 30;
 
 std::string RandomBytes(std::size_t size, unsigned seed)
 {
@@ -78,8 +80,9 @@ std::string HourFolder(std::time_t when)
     return text;
 }
 
-// Checks stored files while the run goes on, so that the storage holds only what is in flight. If
-// the checks fall behind, the cameras wait (and the run says so) rather than fill the disk.
+// Checks stored files once Start is called (after the timed window). Should the pending checks reach
+// their bound first, they start at once, and the cameras wait (and the run says so) rather than fill
+// the disk.
 class CVerifier {
 public:
     struct Job {
@@ -87,23 +90,36 @@ public:
         const std::string* expected = nullptr;
     };
 
-    CVerifier()
+    explicit CVerifier(const std::string& root)
     {
-        for (int i = 0; i < kVerifierThreads; ++i)
-            m_threads.emplace_back([this] { Loop(); });
+        struct statvfs fs {};
+        const std::uint64_t freeBytes =
+            ::statvfs(root.c_str(), &fs) == 0 ? static_cast<std::uint64_t>(fs.f_bavail) * fs.f_frsize : 0;
+        m_nEarlyCheckBytes = std::max<std::uint64_t>(std::min(kMaxPendingBytes, freeBytes / kPendingShareOfFreeSpace),
+                                                     64ull << 20);
     }
     ~CVerifier() { Finish(); }
     CVerifier(const CVerifier&) = delete;
     CVerifier& operator=(const CVerifier&) = delete;
 
+    void Start()
+    {
+        std::lock_guard lock(m_lock);
+        StartLocked();
+    }
     void Push(Job job)
     {
         {
             std::unique_lock lock(m_lock);
-            if (m_jobs.size() >= kMaxPendingChecks) {
-                ++throttled;
-                m_room.wait(lock, [this] { return m_jobs.size() < kMaxPendingChecks; });
+            if (m_nPendingBytes >= m_nEarlyCheckBytes && m_threads.empty()) {
+                checkedEarly = static_cast<long>(m_jobs.size());
+                StartLocked();
             }
+            if (m_nPendingBytes >= 2 * m_nEarlyCheckBytes) {
+                ++throttled;
+                m_room.wait(lock, [this] { return m_nPendingBytes < 2 * m_nEarlyCheckBytes; });
+            }
+            m_nPendingBytes += job.expected->size();
             m_jobs.push_back(std::move(job));
         }
         m_cond.notify_one();
@@ -112,6 +128,7 @@ public:
     {
         {
             std::lock_guard lock(m_lock);
+            StartLocked();
             m_bDone = true;
         }
         m_cond.notify_all();
@@ -120,10 +137,17 @@ public:
                 t.join();
     }
     // Read after Finish.
-    long verified = 0, missing = 0, corrupt = 0, throttled = 0;
+    long verified = 0, missing = 0, corrupt = 0, throttled = 0, checkedEarly = 0;
     std::string firstProblem;
 
 private:
+    void StartLocked()
+    {
+        if (!m_threads.empty() || m_bDone)
+            return;
+        for (int i = 0; i < kVerifierThreads; ++i)
+            m_threads.emplace_back([this] { Loop(); });
+    }
     void Loop()
     {
         for (;;) {
@@ -136,9 +160,10 @@ private:
                 job = std::move(m_jobs.front());
                 m_jobs.pop_front();
             }
-            m_room.notify_one();
             const std::string problem = Check(job);
             std::lock_guard lock(m_lock);
+            m_nPendingBytes -= job.expected->size();
+            m_room.notify_all();
             if (problem.empty()) {
                 ++verified;
                 continue;
@@ -189,6 +214,8 @@ private:
     std::condition_variable m_cond;
     std::condition_variable m_room;
     std::deque<Job> m_jobs;
+    std::uint64_t m_nPendingBytes = 0;
+    std::uint64_t m_nEarlyCheckBytes = 0;
     bool m_bDone = false;
     std::vector<std::thread> m_threads;
 };
@@ -198,6 +225,7 @@ struct CameraTotals {
     long files = 0;
     double bytes = 0;
     long errors = 0;
+    long late = 0;
     std::string firstError;
 };
 
@@ -218,6 +246,7 @@ struct RunState {
     int loggedIn = 0;
     bool go = false;
     std::atomic<bool> stop {false};
+    Clock::time_point windowStart;
     Clock::time_point windowEnd = Clock::time_point::max();
     CameraTotals totals;
 };
@@ -234,6 +263,8 @@ public:
             return Finish();
         int consecutive = 0;
         for (long reading = 0; !m_state.stop && consecutive < kMaxConsecutiveErrors; ++reading) {
+            if (!WaitForSchedule(reading))
+                break;
             if ((!persistent || !m_client.IsOpen()) && !OpenSession()) {
                 ++consecutive;
                 continue;
@@ -259,6 +290,26 @@ private:
         m_totals.greetings.push_back(greeting);
         m_totals.logins.push_back(login);
         return true;
+    }
+
+    // Open loop: reading k of camera i starts at (k + i / N) / rate after the window opened, so that the
+    // cameras' readings interleave. A reading already behind its time starts at once and is counted.
+    bool WaitForSchedule(long reading)
+    {
+        const double rate = m_state.config.readingsPerSecond;
+        if (rate <= 0)
+            return true;
+        const double offset = (static_cast<double>(reading) +
+                               static_cast<double>(m_index) / static_cast<double>(m_state.config.cameras)) / rate;
+        const auto due = m_state.windowStart + std::chrono::duration_cast<Clock::duration>(
+                                                   std::chrono::duration<double>(offset));
+        if (due >= m_state.windowEnd)
+            return false;
+        if (Clock::now() > due + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1 / rate)))
+            ++m_totals.late;
+        std::unique_lock lock(m_state.lock);
+        m_state.cond.wait_until(lock, due, [this] { return m_state.stop.load(); });
+        return !m_state.stop;
     }
 
     bool WaitForGo(bool opened)
@@ -318,6 +369,7 @@ private:
         t.files += m_totals.files;
         t.bytes += m_totals.bytes;
         t.errors += m_totals.errors;
+        t.late += m_totals.late;
         if (t.firstError.empty())
             t.firstError = m_totals.firstError;
     }
@@ -401,7 +453,7 @@ const std::string& CFilePool::Xml(int camera, long reading) const
 CLoadResult RunLoad(const CLoadConfig& config, const CServerTarget& server, const CFilePool& pool)
 {
     CLoadResult result;
-    CVerifier verifier;
+    CVerifier verifier(server.root);
     RunState state(config, server, pool, verifier);
     const int uploaders = config.refusalProbe ? config.cameras - 1 : config.cameras;
 
@@ -430,11 +482,13 @@ CLoadResult RunLoad(const CLoadConfig& config, const CServerTarget& server, cons
 
     // The server's CPU and memory over the measured window.
     std::atomic<bool> sampling {true};
-    long peakRss = 0;
+    long peakRss = 0, peakPss = 0;
     const double cpuBefore = SampleProcessTree(server.pid).cpuSeconds;
     std::thread sampler([&] {
         while (sampling) {
-            peakRss = std::max(peakRss, SampleProcessTree(server.pid).rssKb);
+            const CProcessSample sample = SampleProcessTree(server.pid);
+            peakRss = std::max(peakRss, sample.rssKb);
+            peakPss = std::max(peakPss, sample.pssKb);
             std::this_thread::sleep_for(kSamplePeriod);
         }
     });
@@ -442,6 +496,7 @@ CLoadResult RunLoad(const CLoadConfig& config, const CServerTarget& server, cons
     const auto start = Clock::now();
     {
         std::lock_guard lock(state.lock);
+        state.windowStart = start;
         state.windowEnd = start + config.duration;
         state.go = true;
     }
@@ -458,6 +513,7 @@ CLoadResult RunLoad(const CLoadConfig& config, const CServerTarget& server, cons
         t.join();
     sampling = false;
     sampler.join();
+    verifier.Start();
     verifier.Finish();
 
     result.ran = true;
@@ -471,6 +527,9 @@ CLoadResult RunLoad(const CLoadConfig& config, const CServerTarget& server, cons
     result.firstError = state.totals.firstError;
     result.cpuSeconds = cpuAtEnd - cpuBefore;
     result.peakRssKb = peakRss;
+    result.peakPssKb = peakPss;
+    result.lateReadings = state.totals.late;
+    result.checkedEarly = verifier.checkedEarly;
     result.verified = verifier.verified;
     result.missing = verifier.missing;
     result.corrupt = verifier.corrupt;

@@ -19,6 +19,9 @@ struct CLoadConfig {
     // One more camera than the server admits connects once the others are logged in.
     bool refusalProbe = false;
     std::chrono::milliseconds duration {60000};
+    // Open loop: each camera starts a reading at this fixed rate whatever the server's speed, so that
+    // every server gets the same offered load; 0 = closed loop (the next reading as soon as one is stored).
+    double readingsPerSecond = 0;
 };
 
 struct CServerTarget {
@@ -63,11 +66,14 @@ struct CLoadResult {
     std::string refusalReply;  // what the camera over the limit was told
     double cpuSeconds = 0;
     long peakRssKb = 0;
+    long peakPssKb = 0;
+    long lateReadings = 0;  // open loop: readings that began behind their schedule
     long verified = 0;
     long missing = 0;
     long corrupt = 0;
     long leftover = 0;
-    long throttled = 0;  // uploads that waited for the checks to catch up
+    long throttled = 0;     // uploads that waited for the checks to catch up
+    long checkedEarly = 0;  // checks that had to start inside the timed window
     std::string firstProblem;
 
     double FilesPerSecond() const { return seconds > 0 ? files / seconds : 0; }

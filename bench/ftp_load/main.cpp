@@ -5,6 +5,7 @@
 
 #include "bench/ftp_load/LoadRun.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -27,11 +28,19 @@ constexpr int kVariantCameras = 10;
 constexpr const char* kUser = "camera";
 constexpr const char* kPassword = "camera";
 constexpr auto kSettleTimeout = std::chrono::seconds(10);
+constexpr int kDefaultRounds = 3;
+constexpr double kDefaultRate = 2.0;
+// Between two servers' runs the disk writes back what the first left dirty, so that it does not
+// slow the next: at most this much may stay dirty, waiting at most the timeout.
+constexpr long kDirtyLimitKb = 32 * 1024;
+constexpr auto kWritebackTimeout = std::chrono::seconds(60);
 
 struct Options {
     std::chrono::milliseconds duration {kDefaultSeconds * 1000};
     bool quick = false;
     int soakMinutes = 0;
+    int rounds = kDefaultRounds;
+    double rate = kDefaultRate;
     std::vector<int> cameras = {1, 5, 10, 25};
     int variantCameras = kVariantCameras;
     int oursPathSetBy = 1;
@@ -48,12 +57,14 @@ void Usage()
         "  --quick               half a second each: a smoke check, the numbers mean nothing\n"
         "  --cameras=<n,n,...>   simultaneous cameras (default 1,5,10,25; %d+1 is always tried for the refusal)\n"
         "  --variant-cameras=<n> cameras of the session-per-reading and active-mode runs (default %d)\n"
+        "  --rounds=<n>          rounds per configuration, the servers' order turned each round (default %d)\n"
+        "  --rate=<r>            open-loop readings per camera and second (default %.1f; 0: no open-loop runs)\n"
         "  --soak=<minutes>      only PictureDrop, %d cameras: threads and descriptors before and after\n"
         "  --servers=<list>      any of vsftpd,pyftpdlib,picturedrop (default all)\n"
         "  --ours-pathsetby=<0|1> 1 (the default configuration): PictureDrop files into hour folders\n"
         "  --dir=<folder>        where the storage folders go (default: a new folder in $TMPDIR or /tmp)\n"
         "  --server-bin=<path>   the picturedrop-server program\n",
-        kDefaultSeconds, kMaxUsers, kVariantCameras, kMaxUsers);
+        kDefaultSeconds, kMaxUsers, kVariantCameras, kDefaultRounds, kDefaultRate, kMaxUsers);
 }
 
 std::vector<int> ParseList(const std::string& text)
@@ -79,6 +90,7 @@ bool ParseOptions(int argc, char** argv, Options& o)
         const std::string value = eq == std::string::npos ? "" : arg.substr(eq + 1);
         if (key == "--quick") {
             o.quick = true;
+            o.rounds = 1;
             o.duration = std::chrono::milliseconds(kQuickMilliseconds);
         } else if (key == "--duration" && std::atof(value.c_str()) > 0) {
             o.duration = std::chrono::milliseconds(static_cast<long>(std::atof(value.c_str()) * 1000));
@@ -86,6 +98,10 @@ bool ParseOptions(int argc, char** argv, Options& o)
             o.cameras = ParseList(value);
         } else if (key == "--variant-cameras") {
             o.variantCameras = std::atoi(value.c_str());
+        } else if (key == "--rounds" && std::atoi(value.c_str()) > 0) {
+            o.rounds = std::atoi(value.c_str());
+        } else if (key == "--rate" && std::atof(value.c_str()) >= 0) {
+            o.rate = std::atof(value.c_str());
         } else if (key == "--soak") {
             o.soakMinutes = std::atoi(value.c_str());
         } else if (key == "--ours-pathsetby") {
@@ -164,6 +180,13 @@ std::vector<CLoadConfig> Configurations(const Options& o)
     std::vector<CLoadConfig> out;
     for (int n : o.cameras)
         out.push_back({"N=" + std::to_string(n), n, SessionMode::Persistent, true, false, o.duration});
+    if (o.rate > 0) {
+        char rate[32];
+        std::snprintf(rate, sizeof rate, " open %.3g/s", o.rate);
+        for (int n : o.cameras)
+            out.push_back({"N=" + std::to_string(n) + rate, n, SessionMode::Persistent, true, false, o.duration,
+                           o.rate});
+    }
     out.push_back({"N=" + std::to_string(kMaxUsers + 1) + " (refusal)", kMaxUsers + 1, SessionMode::Persistent, true,
                    true, o.duration});
     const std::string v = std::to_string(o.variantCameras);
@@ -175,9 +198,9 @@ std::vector<CLoadConfig> Configurations(const Options& o)
 
 void PrintHeader()
 {
-    std::printf("\n%-24s %-11s %8s %8s %8s %8s %8s %13s %13s %6s %7s %7s  %s\n", "configuration", "server", "files/s",
-                "MB/s", "p50 ms", "p95 ms", "p99 ms", "220 p50/max", "230 p50/max", "errors", "cpu s", "rss MB",
-                "check");
+    std::printf("\n%-24s %-11s %8s %8s %8s %8s %8s %13s %13s %6s %7s %7s %7s  %s\n", "configuration", "server",
+                "files/s", "MB/s", "p50 ms", "p95 ms", "p99 ms", "220 p50/max", "230 p50/max", "errors", "cpu s",
+                "rss MB", "pss MB", "check");
 }
 
 void PrintResult(const std::string& config, const Server& s, const CLoadResult& r)
@@ -191,17 +214,23 @@ void PrintResult(const std::string& config, const Server& s, const CLoadResult& 
     char greeting[32], login[32];
     std::snprintf(greeting, sizeof greeting, "%.2f/%.1f", r.greeting.p50, r.greeting.max);
     std::snprintf(login, sizeof login, "%.2f/%.1f", r.login.p50, r.login.max);
-    std::printf("%-24s %-11s %8.1f %8.1f %8.2f %8.2f %8.2f %13s %13s %6ld %7.2f %7.1f  %s\n", config.c_str(),
+    std::printf("%-24s %-11s %8.1f %8.1f %8.2f %8.2f %8.2f %13s %13s %6ld %7.2f %7.1f %7.1f  %s\n", config.c_str(),
                 CFtpPeerServer::Name(s.kind), r.FilesPerSecond(), r.MegabytesPerSecond(), r.storLatency.p50,
                 r.storLatency.p95, r.storLatency.p99, greeting, login, r.errors, r.cpuSeconds, r.peakRssKb / 1024.0,
-                check);
+                r.peakPssKb / 1024.0, check);
     if (!r.refusalReply.empty())
         std::printf("%-24s %-11s camera %d was told: %s\n", "", "", kMaxUsers + 1, r.refusalReply.c_str());
     if (!r.firstError.empty())
         std::printf("%-24s %-11s first error: %s\n", "", "", r.firstError.c_str());
+    if (r.checkedEarly > 0)
+        std::printf("%-24s %-11s the file checks had to start inside the window after %ld files\n", "", "",
+                    r.checkedEarly);
     if (r.throttled > 0)
         std::printf("%-24s %-11s %ld uploads waited for the file checks: the numbers above are held back\n", "",
                     "", r.throttled);
+    if (r.lateReadings > 0)
+        std::printf("%-24s %-11s %ld readings began more than one period late: the offered rate was not met\n",
+                    "", "", r.lateReadings);
     if (!r.firstProblem.empty())
         std::printf("%-24s %-11s first problem: %s\n", "", "", r.firstProblem.c_str());
     std::fflush(stdout);
@@ -218,6 +247,83 @@ double Divide(double a, double b)
     return b > 0 ? a / b : 0;
 }
 
+double Median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const std::size_t mid = v.size() / 2;
+    return v.size() % 2 ? v[mid] : (v[mid - 1] + v[mid]) / 2;
+}
+
+// One server's results over the rounds of a configuration.
+struct Rounds {
+    std::vector<double> files, megabytes, p99, cpu, pss;
+
+    void Add(const CLoadResult& r)
+    {
+        files.push_back(r.FilesPerSecond());
+        megabytes.push_back(r.MegabytesPerSecond());
+        p99.push_back(r.storLatency.p99);
+        cpu.push_back(r.cpuSeconds);
+        pss.push_back(r.peakPssKb / 1024.0);
+    }
+};
+
+std::string Spread(const std::vector<double>& v, const char* format)
+{
+    if (v.empty())
+        return "-";
+    char text[96];
+    const auto [low, high] = std::minmax_element(v.begin(), v.end());
+    const std::string f = std::string(format) + " [" + format + "-" + format + "]";
+    std::snprintf(text, sizeof text, f.c_str(), Median(v), *low, *high);
+    return text;
+}
+
+long DirtyKb()
+{
+    std::FILE* f = std::fopen("/proc/meminfo", "r");
+    if (!f)
+        return 0;
+    char line[128];
+    long total = 0, kb = 0;
+    while (std::fgets(line, sizeof line, f))
+        if (std::sscanf(line, "Dirty: %ld kB", &kb) == 1 || std::sscanf(line, "Writeback: %ld kB", &kb) == 1)
+            total += kb;
+    std::fclose(f);
+    return total;
+}
+
+// What one server left in the page cache is written back before the next is measured.
+void WaitForWriteback()
+{
+    ::sync();
+    const auto deadline = std::chrono::steady_clock::now() + kWritebackTimeout;
+    while (DirtyKb() > kDirtyLimitKb && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+}
+
+// Each round starts with another server, so that none always runs after the same one.
+std::vector<const Server*> OrderForRound(const std::vector<Server>& servers, int round)
+{
+    std::vector<const Server*> order;
+    for (const auto& s : servers)
+        if (s.unavailable.empty())
+            order.push_back(&s);
+    if (!order.empty())
+        std::rotate(order.begin(), order.begin() + round % static_cast<int>(order.size()), order.end());
+    return order;
+}
+
+void PrintRoundSummary(const std::string& config, const std::map<FtpPeerKind, Rounds>& rounds)
+{
+    for (const auto& [kind, r] : rounds)
+        std::printf("%-24s %-11s median [min-max] of %zu rounds: files/s %s, p99 ms %s, pss MB %s\n", config.c_str(),
+                    CFtpPeerServer::Name(kind), r.files.size(), Spread(r.files, "%.1f").c_str(),
+                    Spread(r.p99, "%.2f").c_str(), Spread(r.pss, "%.1f").c_str());
+}
+
 int RunBenchmark(const Options& o, std::vector<Server>& servers)
 {
     const CFilePool pool;
@@ -225,36 +331,45 @@ int RunBenchmark(const Options& o, std::vector<Server>& servers)
     bool failed = false;
     if (o.quick)
         std::printf("\nQuick mode: a smoke check of the harness and the servers; the numbers mean nothing.\n");
+    std::printf("\nThe hashed-login comparison was skipped: it needs a vsftpd user with a yescrypt hash and a PAM "
+                "set-up of its own, which this run does not write; vsftpd runs anonymous, with no password check, "
+                "while PictureDrop checks a yescrypt hash.\n");
     PrintHeader();
     for (const auto& config : Configurations(o)) {
-        std::map<FtpPeerKind, CLoadResult> results;
-        for (const auto& s : servers) {
-            if (!s.unavailable.empty())
-                continue;
-            const CLoadResult r = RunLoad(config, s.target, pool);
-            PrintResult(config.name, s, r);
-            results[s.kind] = r;
-            // The exit status speaks for our server only; the peers' results are printed. Error
-            // replies and time-outs are shown, not judged, so that a slow machine fails nothing.
-            if (s.kind == FtpPeerKind::PictureDrop) {
-                failed |= !r.CheckPassed() || r.files == 0;
-                failed |= config.refusalProbe && r.refusalReply.rfind("admitted", 0) == 0;
+        std::map<FtpPeerKind, Rounds> rounds;
+        for (int round = 0; round < o.rounds; ++round) {
+            const std::string label = o.rounds > 1 ? config.name + " #" + std::to_string(round + 1) : config.name;
+            for (const Server* s : OrderForRound(servers, round)) {
+                if (!o.quick)
+                    WaitForWriteback();
+                const CLoadResult r = RunLoad(config, s->target, pool);
+                PrintResult(label, *s, r);
+                rounds[s->kind].Add(r);
+                // The exit status speaks for our server only; the peers' results are printed. Error
+                // replies and time-outs are shown, not judged, so that a slow machine fails nothing.
+                if (s->kind == FtpPeerKind::PictureDrop) {
+                    failed |= !r.CheckPassed() || r.files == 0;
+                    failed |= config.refusalProbe && r.refusalReply.rfind("admitted", 0) == 0;
+                }
             }
         }
+        if (o.rounds > 1)
+            PrintRoundSummary(config.name, rounds);
         Ratio ratio {config.name};
-        if (results.count(FtpPeerKind::PictureDrop) && results.count(FtpPeerKind::Vsftpd)) {
-            const auto& ours = results[FtpPeerKind::PictureDrop];
-            const auto& anchor = results[FtpPeerKind::Vsftpd];
-            ratio = {config.name, Divide(ours.FilesPerSecond(), anchor.FilesPerSecond()),
-                     Divide(ours.MegabytesPerSecond(), anchor.MegabytesPerSecond()),
-                     Divide(ours.storLatency.p99, anchor.storLatency.p99), Divide(ours.cpuSeconds, anchor.cpuSeconds),
-                     true};
-            std::printf("%-24s ours/vsftpd: files/s %.2fx, MB/s %.2fx, p99 latency %.2fx, cpu %.2fx\n", "",
+        if (rounds.count(FtpPeerKind::PictureDrop) && rounds.count(FtpPeerKind::Vsftpd)) {
+            const auto& ours = rounds[FtpPeerKind::PictureDrop];
+            const auto& anchor = rounds[FtpPeerKind::Vsftpd];
+            ratio = {config.name, Divide(Median(ours.files), Median(anchor.files)),
+                     Divide(Median(ours.megabytes), Median(anchor.megabytes)),
+                     Divide(Median(ours.p99), Median(anchor.p99)), Divide(Median(ours.cpu), Median(anchor.cpu)), true};
+            std::printf("%-24s ours/vsftpd (medians): files/s %.2fx, MB/s %.2fx, p99 latency %.2fx, cpu %.2fx\n", "",
                         ratio.files, ratio.megabytes, ratio.p99, ratio.cpu);
         }
         ratios.push_back(ratio);
     }
-    std::printf("\nRatio PictureDrop / vsftpd (files/s and MB/s: higher is better; p99 latency and cpu: lower)\n");
+    std::printf("\nRatio PictureDrop / vsftpd, medians of %d round(s) (files/s and MB/s: higher is better; p99 "
+                "latency and cpu: lower). Open-loop rows compare p99 at equal offered load.\n",
+                o.rounds);
     std::printf("%-24s %8s %8s %8s %8s\n", "configuration", "files/s", "MB/s", "p99", "cpu");
     for (const auto& r : ratios) {
         if (r.valid)

@@ -609,7 +609,8 @@ void CControlSocket::OnPasv(const std::string&)
 
 bool CControlSocket::PreparePassive()
 {
-    auto data = std::make_unique<CDataSocket>(this, CDataSocket::kNone, std::string(), GetUploadBufferSize());
+    auto data = std::make_unique<CDataSocket>(this, CDataSocket::kNone, std::string(), GetUploadBufferSize(),
+                                             m_session.settings.m_nReceiveBuffer);
     const std::string local = sockets::LocalAddress(m_socket.Get());
     const std::string peer = sockets::PeerAddress(m_socket.Get());
     bool listening = false;
@@ -644,7 +645,8 @@ bool CControlSocket::StartActiveDownload(int kind, const std::string& data)
         SendResponse(ftp::kReplyCantOpenData);
         return false;
     }
-    auto socket = std::make_unique<CDataSocket>(this, kind, data, GetUploadBufferSize());
+    auto socket = std::make_unique<CDataSocket>(this, kind, data, GetUploadBufferSize(),
+                                                m_session.settings.m_nReceiveBuffer);
     if (!socket->StartTransfer(kind)) {
         ClearDataFields();
         return false;
@@ -666,7 +668,8 @@ bool CControlSocket::StartActiveUpload(const std::string& path)
         SendResponse(ftp::kReplyCantOpenData);
         return false;
     }
-    auto socket = std::make_unique<CDataSocket>(this, CDataSocket::kStor, path, GetUploadBufferSize());
+    auto socket = std::make_unique<CDataSocket>(this, CDataSocket::kStor, path, GetUploadBufferSize(),
+                                                m_session.settings.m_nReceiveBuffer);
     if (!socket->StartTransfer(CDataSocket::kStor)) {
         ClearDataFields();
         return false;

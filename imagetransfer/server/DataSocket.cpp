@@ -56,8 +56,10 @@ int CreateTempFile(int folderFd, const std::string& fileName, std::string& tempN
 
 }  // namespace
 
-CDataSocket::CDataSocket(CControlSocket* owner, int kind, std::string data, std::size_t bufferSize)
-    : m_pOwner(owner), m_nKind(kind), m_nBufferSize(bufferSize), m_sData(std::move(data))
+CDataSocket::CDataSocket(CControlSocket* owner, int kind, std::string data, std::size_t bufferSize,
+                         int receiveBufferKb)
+    : m_pOwner(owner), m_nKind(kind), m_nBufferSize(bufferSize), m_nReceiveBufferKb(receiveBufferKb),
+      m_sData(std::move(data))
 {
     m_createWatch.Start();
 }
@@ -92,6 +94,8 @@ bool CDataSocket::Listen(const std::string& localAddress, const std::string& all
     } else {
         bound = ::bind(fd.Get(), reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
     }
+    // An accepted connection takes its receive buffer from the listening socket.
+    sockets::FixReceiveBuffer(fd.Get(), m_nReceiveBufferKb);
     if (!bound || ::listen(fd.Get(), ftp::kListenBacklog) != 0)
         return false;
     unsigned port = 0;
@@ -126,10 +130,8 @@ bool CDataSocket::Connect(const std::string& remoteAddress, int remotePort, cons
                 MakeAddress(localAddress, 0, local))
                 ::bind(fd.Get(), reinterpret_cast<sockaddr*>(&local), sizeof local);
         }
-        if (m_nKind == kStor) {
-            const int size = static_cast<int>(m_nBufferSize);
-            ::setsockopt(fd.Get(), SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
-        }
+        if (m_nKind == kStor)
+            sockets::FixReceiveBuffer(fd.Get(), m_nReceiveBufferKb);
         if (::connect(fd.Get(), reinterpret_cast<sockaddr*>(&remote), sizeof remote) == 0 || errno == EINPROGRESS) {
             m_socket = std::move(fd);
             m_bConnecting = true;
@@ -142,14 +144,6 @@ bool CDataSocket::Connect(const std::string& remoteAddress, int remotePort, cons
                         "Socket error WSAEADDRINUSE, let WinSock find a valid port.");
     }
     return false;
-}
-
-void CDataSocket::SetReceiveBuffer()
-{
-    if (!m_socket.IsValid())
-        return;
-    const int size = static_cast<int>(m_nBufferSize);
-    ::setsockopt(m_socket.Get(), SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
 }
 
 bool CDataSocket::StartTransfer(int kind)
@@ -294,7 +288,6 @@ void CDataSocket::OnAccept()
     m_socket = std::move(accepted);
     const int one = 1;
     ::setsockopt(m_socket.Get(), IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    SetReceiveBuffer();
     m_bActive = true;
     m_nCreateTime = m_createWatch.Stop();
     m_connectWatch.Start();

@@ -17,7 +17,9 @@ public:
     enum Kind : int { kList = 0, kRetr = 1, kStor = 2, kNone = 99 };
     enum Mode : int { kIdle = 0, kSendingText = 1, kSendingFile = 2, kReceiving = 3, kFailed = 4 };
 
-    CDataSocket(CControlSocket* owner, int kind, std::string data, std::size_t bufferSize);
+    // bufferSize: the bytes read at a time; receiveBufferKb: the kernel's receive buffer setting
+    // (see sockets::FixReceiveBuffer).
+    CDataSocket(CControlSocket* owner, int kind, std::string data, std::size_t bufferSize, int receiveBufferKb);
     ~CDataSocket();
     CDataSocket(const CDataSocket&) = delete;
     CDataSocket& operator=(const CDataSocket&) = delete;
@@ -56,7 +58,6 @@ private:
     void AbortUpload();
     void DiscardUploadFile();
     void Release();
-    void SetReceiveBuffer();
     std::string TimingLine(bool upload, std::uint64_t size) const;
 
     CControlSocket* m_pOwner;
@@ -69,6 +70,7 @@ private:
     CQPCTimer m_createWatch, m_connectWatch, m_transferWatch, m_closeWatch;
     int m_nKind = kNone;
     std::size_t m_nBufferSize;
+    int m_nReceiveBufferKb;
     bool m_bNotReleased = true;
     bool m_bActive = false;
     std::uint64_t m_nSent = 0;

@@ -3,19 +3,37 @@
 #include <crypt.h>
 #include <cstring>
 #include <memory>
+#include <semaphore>
 
 namespace passwordhash {
 
 namespace {
 // yescrypt at the library's default cost.
 constexpr const char* kMethod = "$y$";
+
+// Each run maps some 16 MB and takes tens of milliseconds of CPU: a burst of logins queues here
+// instead of running all at once, so CPU and memory stay bounded.
+std::counting_semaphore<kMaxConcurrentHashes>& HashSlots()
+{
+    static std::counting_semaphore<kMaxConcurrentHashes> slots(kMaxConcurrentHashes);
+    return slots;
 }
+
+class CHashSlot {
+public:
+    CHashSlot() { HashSlots().acquire(); }
+    ~CHashSlot() { HashSlots().release(); }
+    CHashSlot(const CHashSlot&) = delete;
+    CHashSlot& operator=(const CHashSlot&) = delete;
+};
+}  // namespace
 
 std::string Hash(const std::string& plain)
 {
     char salt[CRYPT_GENSALT_OUTPUT_SIZE];
     if (!crypt_gensalt_rn(kMethod, 0, nullptr, 0, salt, sizeof salt))
         return {};
+    CHashSlot slot;
     auto data = std::make_unique<crypt_data>();
     const char* out = crypt_rn(plain.c_str(), salt, data.get(), sizeof(crypt_data));
     if (!out || out[0] == '*')
@@ -27,6 +45,7 @@ bool Verify(const std::string& plain, const std::string& hash)
 {
     if (hash.empty() || hash[0] != '$')
         return false;
+    CHashSlot slot;
     auto data = std::make_unique<crypt_data>();
     const char* out = crypt_rn(plain.c_str(), hash.c_str(), data.get(), sizeof(crypt_data));
     if (!out || out[0] == '*')

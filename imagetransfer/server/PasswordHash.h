@@ -3,7 +3,12 @@
 
 #include <string>
 
+#include <cstddef>
+
 namespace passwordhash {
+
+// How many slow hashes run at once in the process; further callers wait their turn.
+inline constexpr std::ptrdiff_t kMaxConcurrentHashes = 2;
 
 // A new salted hash of the text, or empty when the library fails.
 std::string Hash(const std::string& plain);

@@ -6,8 +6,12 @@
 void CEventQueue::Push(CServerEvent event)
 {
     std::function<void()> wake;
+    bool notify = false;
     {
         std::lock_guard lock(m_mutex);
+        // A consumer that waits for pending records needs a wake-up only when the first one arrives; one
+        // that looks for a particular record needs each.
+        notify = m_pending.empty() || m_nMatchWaiters > 0;
         if (m_pending.empty())
             wake = m_wake;
         if (m_bKeepHistory) {
@@ -17,7 +21,8 @@ void CEventQueue::Push(CServerEvent event)
         }
         m_pending.push_back(std::move(event));
     }
-    m_cond.notify_all();
+    if (notify)
+        m_cond.notify_all();
     if (wake)
         wake();
 }
@@ -53,6 +58,11 @@ bool CEventQueue::WaitFor(const std::function<bool(const CServerEvent&)>& match,
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     std::unique_lock lock(m_mutex);
+    ++m_nMatchWaiters;
+    struct Leave {
+        std::size_t& waiters;
+        ~Leave() { --waiters; }
+    } leave {m_nMatchWaiters};
     std::size_t checked = 0;
     for (;;) {
         for (; checked < m_history.size(); ++checked) {

@@ -71,6 +71,7 @@ private:
     std::vector<CServerEvent> m_history;
     std::size_t m_nHistoryLimit = 20000;
     bool m_bKeepHistory = true;
+    std::size_t m_nMatchWaiters = 0;  // callers inside WaitFor
     std::function<void()> m_wake;
 };
 

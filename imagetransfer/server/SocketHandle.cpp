@@ -1,5 +1,8 @@
 #include "imagetransfer/server/SocketHandle.h"
 
+#include "imagetransfer/server/FtpConstants.h"
+
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
@@ -76,6 +79,15 @@ void SetNonBlocking(int fd)
 {
     const int flags = ::fcntl(fd, F_GETFL, 0);
     ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+}
+
+bool FixReceiveBuffer(int fd, int settingKb)
+{
+    constexpr int kMaxKb = 1 << 20;
+    if (settingKb <= 0 || settingKb == ftp::kDefaultReceiveBufferKb)
+        return true;
+    const int bytes = std::min(settingKb, kMaxKb) * 1024;
+    return ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes) == 0;
 }
 
 }  // namespace sockets

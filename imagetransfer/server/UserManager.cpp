@@ -120,9 +120,14 @@ bool CUserManager::CheckLogin(const std::string& name, const std::string& passwo
             return false;
         user = *it;
     }
-    // The slow hash runs outside the lock so that one login does not hold up every other session.
-    if (!user.CheckPassword(password))
-        return false;
+    // The slow hash runs outside the lock so that one login does not hold up every other session, and
+    // only when this password has not already passed it against the account's current hash.
+    const std::string key = Lower(user.m_sName);
+    if (user.m_sPasswordHash.empty() || !m_loginCache.Matches(key, password, user.m_sPasswordHash)) {
+        if (!user.CheckPassword(password))
+            return false;
+        m_loginCache.Remember(key, password, user.m_sPasswordHash);
+    }
     if (account)
         *account = user;
     return true;
@@ -144,6 +149,7 @@ void CUserManager::SetUserList(const std::vector<CUser>& list)
 {
     std::lock_guard lock(m_lock);
     m_users = list;
+    m_loginCache.Clear();
     SaveLocked();
 }
 
@@ -156,6 +162,7 @@ void CUserManager::AddOrReplaceUser(const CUser& account)
         *it = account;
     else
         m_users.push_back(account);
+    m_loginCache.Forget(Lower(account.m_sName));
     SaveLocked();
 }
 
@@ -163,6 +170,7 @@ void CUserManager::SetServiceCredentials(const CServiceCredentials& credentials)
 {
     std::lock_guard lock(m_lock);
     m_service = credentials;
+    m_serviceLoginCache.Clear();
     m_notServiceNames.clear();
     m_sKnownServiceName.clear();
 }
@@ -201,7 +209,14 @@ bool CUserManager::IsServiceLogin(const std::string& name, const std::string& pa
         std::lock_guard lock(m_lock);
         passwordHash = m_service.passwordHash;
     }
-    return passwordhash::Verify(Lower(password), passwordHash);
+    const std::string key = Lower(name);
+    const std::string lowerPassword = Lower(password);
+    if (m_serviceLoginCache.Matches(key, lowerPassword, passwordHash))
+        return true;
+    if (!passwordhash::Verify(lowerPassword, passwordHash))
+        return false;
+    m_serviceLoginCache.Remember(key, lowerPassword, passwordHash);
+    return true;
 }
 
 bool CUserManager::IsServiceUser(const std::string& name)
@@ -279,6 +294,7 @@ bool CUserManager::LoadSave(bool save, const std::string& path, bool keep)
     CIniFile ini(path.empty() ? m_sUsersIniPath : path);
     if (!ini.ReadFile())
         return false;
+    m_loginCache.Clear();
     if (!keep)
         m_users.clear();
     const CUserDirectory leastPrivilege;

@@ -2,6 +2,7 @@
 // The account list with the login check, the service login and the rules that map virtual FTP
 // paths onto physical folders with their rights. Every outside path goes through safepath.
 
+#include "imagetransfer/server/LoginCache.h"
 #include "imagetransfer/server/User.h"
 
 #include <mutex>
@@ -81,6 +82,10 @@ private:
     std::string m_sKnownServiceName;
     CServiceCredentials m_service;
     std::string m_sUsersIniPath;
+    // Passwords that already passed the slow hash: emptied whenever the accounts or the service
+    // credentials change, and useless anyway once an account's stored hash differs.
+    CLoginCache m_loginCache;
+    CLoginCache m_serviceLoginCache;
 };
 
 // The listing's date column for a modification time, relative to now.

@@ -3,8 +3,10 @@
 #include "FtpTestSupport.h"
 #include "imagetransfer/server/FileUtils.h"
 #include "imagetransfer/server/IniFile.h"
+#include "imagetransfer/server/LoginCache.h"
 #include "imagetransfer/server/UserManager.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -186,4 +188,96 @@ TEST_F(UserManagerTest, ListingDateColumn)
     const std::string old = FormatListingDate(now - 357LL * 86400, now);
     EXPECT_EQ(old.size(), std::string(" Mar 03 2026 ").size());
     EXPECT_EQ(old.substr(8, 4), "2032");
+}
+
+TEST(LoginCacheTest, OnlyTheSameAccountPasswordAndStoredHashMatch)
+{
+    CLoginCache cache;
+    const std::string hash = "$y$j9T$salt$digest";
+    cache.Remember("cam", "pw", hash);
+    struct Case {
+        const char* account;
+        std::string password;
+        std::string storedHash;
+        bool match;
+    };
+    const Case cases[] = {
+        {"cam", "pw", hash, true},
+        {"cam", "PW", hash, false},
+        {"cam", "pw ", hash, false},
+        {"cam", std::string("pw\0", 3), hash, false},
+        {"cam", "", hash, false},
+        {"cam", "pw", hash + "x", false},  // the account's hash changed
+        {"cam", "pw", "", false},
+        {"cam2", "pw", hash, false},  // another account with the same hash string
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(cache.Matches(c.account, c.password, c.storedHash), c.match)
+            << c.account << " '" << c.password << "' " << c.storedHash;
+
+    cache.Forget("cam");
+    EXPECT_FALSE(cache.Matches("cam", "pw", hash));
+    // A full cache never grows past its bound.
+    for (std::size_t i = 0; i <= CLoginCache::kMaxEntries; ++i)
+        cache.Remember("cam" + std::to_string(i), "pw", hash);
+    EXPECT_LE(cache.Size(), CLoginCache::kMaxEntries);
+    EXPECT_TRUE(cache.Matches("cam" + std::to_string(CLoginCache::kMaxEntries), "pw", hash));
+}
+
+TEST_F(UserManagerTest, RememberedLoginEndsWithEveryChangeOfTheAccount)
+{
+    m_users.AddOrReplaceUser(Account("Cam", "first", m_sTemp + "/cam"));
+    m_users.AddOrReplaceUser(Account("other", "first", m_sTemp + "/other"));
+    ASSERT_TRUE(m_users.CheckLogin("cam", "first"));
+    ASSERT_TRUE(m_users.CheckLogin("CAM", "first"));  // now from memory
+    EXPECT_FALSE(m_users.CheckLogin("cam", "First"));  // a wrong password is checked against the hash
+    EXPECT_FALSE(m_users.CheckLogin("cam", "first "));
+
+    // A new password: the old one is refused on the very next login.
+    m_users.AddOrReplaceUser(Account("Cam", "second", m_sTemp + "/cam"));
+    EXPECT_FALSE(m_users.CheckLogin("cam", "first"));
+    EXPECT_TRUE(m_users.CheckLogin("cam", "second"));
+
+    // The same through Users.ini read again after an edit outside.
+    ASSERT_TRUE(m_users.CheckLogin("other", "first"));
+    CUser edited;
+    ASSERT_TRUE(m_users.GetUser("other", edited));
+    edited.SetPassword("third");
+    CIniFile ini(m_sTemp + "/Users.ini");
+    ASSERT_TRUE(ini.ReadFile());
+    ini.SetValue("other", "PwdHash", edited.m_sPasswordHash, true);
+    ASSERT_TRUE(ini.WriteFile(0600));
+    ASSERT_TRUE(m_users.LoadSave(false));
+    EXPECT_FALSE(m_users.CheckLogin("other", "first"));
+    EXPECT_TRUE(m_users.CheckLogin("other", "third"));
+
+    // A removed account is gone at once, remembered login or not.
+    std::vector<CUser> list;
+    m_users.GetUserList(list);
+    list.erase(std::remove_if(list.begin(), list.end(), [](const CUser& u) { return u.m_sName == "Cam"; }),
+               list.end());
+    m_users.SetUserList(list);
+    EXPECT_FALSE(m_users.CheckLogin("cam", "second"));
+    EXPECT_TRUE(m_users.CheckLogin("other", "third"));
+}
+
+TEST_F(UserManagerTest, RememberedServiceLoginEndsWithNewCredentials)
+{
+    CUser probe;
+    probe.SetPassword("service");
+    const std::string nameHash = probe.m_sPasswordHash;
+    probe.SetPassword("secret");
+    CServiceCredentials service;
+    service.userHash = nameHash;
+    service.passwordHash = probe.m_sPasswordHash;
+    m_users.SetServiceCredentials(service);
+    ASSERT_TRUE(m_users.IsServiceLogin("Service", "Secret"));
+    ASSERT_TRUE(m_users.IsServiceLogin("service", "SECRET"));
+    EXPECT_FALSE(m_users.IsServiceLogin("service", "secret2"));
+
+    probe.SetPassword("renewed");
+    service.passwordHash = probe.m_sPasswordHash;
+    m_users.SetServiceCredentials(service);
+    EXPECT_FALSE(m_users.IsServiceLogin("service", "secret"));
+    EXPECT_TRUE(m_users.IsServiceLogin("service", "renewed"));
 }

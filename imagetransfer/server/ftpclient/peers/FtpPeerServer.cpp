@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -440,6 +441,21 @@ int CountEntries(const std::string& dir)
     return count;
 }
 
+// The "Pss:" line of the process's memory summary; 0 when it cannot be read.
+long ReadPssKb(pid_t pid)
+{
+    std::FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/smaps_rollup").c_str(), "r");
+    if (!f)
+        return 0;
+    char line[256];
+    long kb = 0;
+    while (std::fgets(line, sizeof line, f))
+        if (std::sscanf(line, "Pss: %ld kB", &kb) == 1)
+            break;
+    std::fclose(f);
+    return kb;
+}
+
 std::map<pid_t, StatFields> AllProcesses()
 {
     std::map<pid_t, StatFields> all;
@@ -496,6 +512,7 @@ CProcessSample SampleProcessTree(pid_t root)
         const StatFields& f = all.at(pid);
         sample.cpuSeconds += f.cpu + (pid == root ? f.childCpu : 0);
         sample.rssKb += f.rssPages * pageKb;
+        sample.pssKb += ReadPssKb(pid);
         sample.threads += f.threads;
         sample.openFiles += CountEntries("/proc/" + std::to_string(pid) + "/fd");
         ++sample.processes;

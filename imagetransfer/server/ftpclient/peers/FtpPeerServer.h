@@ -70,6 +70,7 @@ private:
 struct CProcessSample {
     double cpuSeconds = 0;  // user + system, with children already reaped
     long rssKb = 0;         // summed over the processes
+    long pssKb = 0;         // proportional set size: shared pages counted once over the processes
     int threads = 0;
     int openFiles = 0;
     int processes = 0;
