@@ -16,6 +16,7 @@
 #include "kit/GwRcMgr.h"
 #include "kit/GwTree.h"
 #include "pages/CDlgHandler.h"
+#include "pages/PageFuncDesc.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -357,8 +358,7 @@ void CDeviceDoc::CreatePages()
         m_pcoDeviceEntry = root->append(deviceName, GwUD(GwString()), "PI_SCANNER");
         m_pcoDeviceEntry->expand();
     }
-    // The page table comes with the page framework; the family's own names stay unbound until then.
-    m_pcoPageRoot = new CDlgHandler(m_pcoRepository, familyResource, nullptr, FrameWindow(), this);
+    m_pcoPageRoot = new CDlgHandler(m_pcoRepository, familyResource + ".cgw", g_PageFuncDesc, FrameWindow(), this);
     m_pcoPageRoot->install(m_pcoDeviceView);
     m_pcoPageRoot->CreatePages(m_pcoRepository);
     m_pcoPageRoot->ReadAll();
