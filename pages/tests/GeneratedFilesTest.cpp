@@ -34,3 +34,19 @@ TEST(GeneratedFiles, BindingTableIsWhatTheGeneratorWrites)
     ASSERT_EQ(runScript("make_page_bindings.py", {out}).toStdString(), "");
     EXPECT_EQ(readAll(out), readAll(DXP_SOURCE_DIR "/pages/PageBindings.inc"));
 }
+
+TEST(GeneratedFiles, FamilyPageFilesAreWhatTheGeneratorWritesAndWellFormed)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const QString family : {"DXP73x", "MPT17x"}) {
+        const QString out = dir.filePath(family + ".cgw");
+        ASSERT_EQ(runScript("make_family_pages.py", {family, out}).toStdString(), "");
+        const QString checkedIn = QString(DXP_SOURCE_DIR "/data/DevDescr/") + family + "/" + family + ".cgw";
+        EXPECT_EQ(readAll(out), readAll(checkedIn)) << family.toStdString();
+        QProcess xmllint;
+        xmllint.start("xmllint", {"--noout", checkedIn});
+        ASSERT_TRUE(xmllint.waitForFinished(20000));
+        EXPECT_EQ(xmllint.exitCode(), 0) << xmllint.readAllStandardError().toStdString();
+    }
+}

@@ -365,3 +365,22 @@ TEST_F(PageFrameworkTest, CommandButtonRunsOnceInItsPageAndHiddenPagesStoreUnder
     }
     EXPECT_EQ(doc()->GetRepository()->value("LTW", false), "1234");
 }
+
+TEST_F(PageFrameworkTest, EveryListedPageOfTheDemoFamiliesCanBeShown)
+{
+    startProgram();
+    for (const char* type : {"DXP73x", "MPT175"}) {
+        ASSERT_TRUE(doc()->SetDeviceType(type)) << type;
+        int shown = 0;
+        doc()->GetDeviceEntry()->walk([&](GwTreeEntry* e) {
+            const GwString name = e->user_data().text();
+            if (!page(name.c_str()) || !page(name.c_str())->is_valid())
+                return;
+            root()->ShowDialog(name);
+            EXPECT_EQ(activeTab(), name) << type;
+            ++shown;
+        });
+        EXPECT_GE(shown, 8) << type;
+        EXPECT_EQ(boxTexts(), std::vector<GwString>{}) << type;
+    }
+}
