@@ -1,6 +1,7 @@
 #include "pages/CDlgHandler.h"
 
 #include "app/CDeviceDoc.h"
+#include "app/CallbackTables.h"
 #include "core/ErrorHandler.h"
 #include "core/EwExtraCommands.h"
 #include "core/EwRepository.h"
@@ -97,13 +98,6 @@ GwString conditionValue(const GwString& line)
     return open >= 0 && close > open ? line.subString(open + 1, close - 1) : GwString();
 }
 
-template <class View, int (View::*Member)(GwCore*, GwEvent*, const GwUD&)>
-int forwardTo(GwCore* w, GwEvent* e, const GwUD& ud)
-{
-    // Another class's view is ignored, never miscast.
-    auto* view = dynamic_cast<View*>(GwView::GET_VIEW_FROM(w));
-    return view ? (view->*Member)(w, e, ud) : 1;
-}
 
 }  // namespace
 
@@ -885,15 +879,15 @@ int CDlgHandler::OnClose(GwCore* w, GwEvent* e, const GwUD& ud)
 
 int CDlgHandler::ShowDialog_CB(GwCore* w, GwEvent* e, const GwUD& ud)
 {
-    return forwardTo<CDlgHandler, &CDlgHandler::OnShowDialog>(w, e, ud);
+    return ViewTrampoline<CDlgHandler, &CDlgHandler::OnShowDialog>(w, e, ud);
 }
 int CDlgHandler::PageShown_CB(GwCore* w, GwEvent* e, const GwUD& ud)
 {
-    return forwardTo<CDlgHandler, &CDlgHandler::OnPageShown>(w, e, ud);
+    return ViewTrampoline<CDlgHandler, &CDlgHandler::OnPageShown>(w, e, ud);
 }
 int CDlgHandler::PageHidden_CB(GwCore* w, GwEvent* e, const GwUD& ud)
 {
-    return forwardTo<CDlgHandler, &CDlgHandler::OnPageHidden>(w, e, ud);
+    return ViewTrampoline<CDlgHandler, &CDlgHandler::OnPageHidden>(w, e, ud);
 }
 int CDlgHandler::CloseButton_CB(GwCore* w, GwEvent* e, const GwUD& ud)
 {
@@ -907,21 +901,21 @@ int CDlgHandler::BackButton_CB(GwCore* w, GwEvent* e, const GwUD& ud)
 }
 int CDlgHandler::ContextHelp_CB(GwCore* w, GwEvent* e, const GwUD& ud)
 {
-    return forwardTo<CDlgHandler, &CDlgHandler::OnContextHelp>(w, e, ud);
+    return ViewTrampoline<CDlgHandler, &CDlgHandler::OnContextHelp>(w, e, ud);
 }
 int CDlgHandler::QuickInfo_CB(GwCore* w, GwEvent* e, const GwUD& ud)
 {
-    return forwardTo<CDlgHandler, &CDlgHandler::OnQuickInfo>(w, e, ud);
+    return ViewTrampoline<CDlgHandler, &CDlgHandler::OnQuickInfo>(w, e, ud);
 }
 int CDlgHandler::RunCommand_CB(GwCore* w, GwEvent* e, const GwUD& ud)
 {
-    return forwardTo<CDlgHandler, &CDlgHandler::OnRunCommand>(w, e, ud);
+    return ViewTrampoline<CDlgHandler, &CDlgHandler::OnRunCommand>(w, e, ud);
 }
 int CDlgHandler::SyncData_CB(GwCore* w, GwEvent* e, const GwUD& ud)
 {
-    return forwardTo<CDlgHandler, &CDlgHandler::OnSyncData>(w, e, ud);
+    return ViewTrampoline<CDlgHandler, &CDlgHandler::OnSyncData>(w, e, ud);
 }
 int CDlgHandler::Close_CB(GwCore* w, GwEvent* e, const GwUD& ud)
 {
-    return forwardTo<CDlgHandler, &CDlgHandler::OnClose>(w, e, ud);
+    return ViewTrampoline<CDlgHandler, &CDlgHandler::OnClose>(w, e, ud);
 }
