@@ -265,60 +265,63 @@ void ApplFrameMgr::StorePlacement()
 // ---------------------------------------------------------------------------------------------
 // actions
 
-int ApplFrameMgr::OnSelectScanner(GwCore* w, GwEvent* e, const GwUD& ud)
+namespace {
+
+// The guard protocol of the actions: one dropped while another runs, result 1.
+template <class Action>
+int guarded(Action action)
 {
-    (void)e;
-    (void)ud;
     GwCallbackGuard guard;
-    if (!guard.entered())
-        return 1;
-    m_pcoDocument->SelectScanner(w);
-    Refresh();
+    if (guard.entered())
+        action();
     return 1;
 }
 
-int ApplFrameMgr::OnNewFile(GwCore* w, GwEvent* e, const GwUD& ud)
+}  // namespace
+
+int ApplFrameMgr::OnSelectScanner(GwCore* w, GwEvent*, const GwUD&)
 {
-    (void)w;
-    (void)e;
-    (void)ud;
-    GwCallbackGuard guard;
-    if (guard.entered())
-        m_pcoDocument->NewFile();
-    return 1;
+    return guarded([this, w] {
+        m_pcoDocument->SelectScanner(w);
+        Refresh();
+    });
 }
 
-int ApplFrameMgr::OnCloseFile(GwCore* w, GwEvent* e, const GwUD& ud)
+int ApplFrameMgr::OnNewFile(GwCore*, GwEvent*, const GwUD&)
 {
-    (void)w;
-    (void)e;
-    (void)ud;
-    GwCallbackGuard guard;
-    if (guard.entered())
-        m_pcoDocument->CloseFile();
-    return 1;
+    return guarded([this] { m_pcoDocument->NewFile(); });
 }
 
-int ApplFrameMgr::OnUpLoad(GwCore* w, GwEvent* e, const GwUD& ud)
+int ApplFrameMgr::OnCloseFile(GwCore*, GwEvent*, const GwUD&)
 {
-    (void)w;
-    (void)e;
-    (void)ud;
-    GwCallbackGuard guard;
-    if (guard.entered())
-        m_pcoDocument->Upload();
-    return 1;
+    return guarded([this] { m_pcoDocument->CloseFile(); });
 }
 
-int ApplFrameMgr::OnFactoryDefaults(GwCore* w, GwEvent* e, const GwUD& ud)
+int ApplFrameMgr::OnReadFromFile(GwCore* w, GwEvent*, const GwUD&)
 {
-    (void)w;
-    (void)e;
-    (void)ud;
-    GwCallbackGuard guard;
-    if (guard.entered())
-        m_pcoDocument->FactoryDefaults(false, true);
-    return 1;
+    int result = 1;
+    guarded([this, w, &result] { result = m_pcoDocument->ReadFromFile(w); });
+    return result;
+}
+
+int ApplFrameMgr::OnWriteToFile(GwCore*, GwEvent*, const GwUD&)
+{
+    return guarded([this] { m_pcoDocument->WriteToFile(); });
+}
+
+int ApplFrameMgr::OnSaveAsFile(GwCore*, GwEvent*, const GwUD&)
+{
+    return guarded([this] { m_pcoDocument->SaveAsFile(); });
+}
+
+int ApplFrameMgr::OnUpLoad(GwCore*, GwEvent*, const GwUD&)
+{
+    return guarded([this] { m_pcoDocument->Upload(); });
+}
+
+int ApplFrameMgr::OnFactoryDefaults(GwCore*, GwEvent*, const GwUD&)
+{
+    return guarded([this] { m_pcoDocument->FactoryDefaults(false, true); });
 }
 
 int ApplFrameMgr::OnChangeConnectionState(GwCore* w, GwEvent* e, const GwUD& ud)

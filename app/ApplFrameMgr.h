@@ -33,6 +33,9 @@ public:
     int OnSelectScanner(GwCore* w, GwEvent* e, const GwUD& ud);
     int OnNewFile(GwCore* w, GwEvent* e, const GwUD& ud);
     int OnCloseFile(GwCore* w, GwEvent* e, const GwUD& ud);
+    int OnReadFromFile(GwCore* w, GwEvent* e, const GwUD& ud);
+    int OnWriteToFile(GwCore* w, GwEvent* e, const GwUD& ud);
+    int OnSaveAsFile(GwCore* w, GwEvent* e, const GwUD& ud);
     int OnUpLoad(GwCore* w, GwEvent* e, const GwUD& ud);
     int OnFactoryDefaults(GwCore* w, GwEvent* e, const GwUD& ud);
     int OnChangeConnectionState(GwCore* w, GwEvent* e, const GwUD& ud);

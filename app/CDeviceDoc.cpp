@@ -17,8 +17,10 @@
 #include "kit/GwTree.h"
 #include "pages/CDlgHandler.h"
 #include "pages/PageFuncDesc.h"
+#include "views/CFileSelector.h"
+#include "views/FileRepositoryInterface.h"
+#include "views/ScriptFileReader.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <memory>
@@ -30,59 +32,46 @@ namespace {
 constexpr const char* kScriptHeader = "[Norv AG, Script DXP Language]";
 constexpr const char* kTargetSection = "[DXP_Type_Target]";
 constexpr const char* kTypeKey = "Type=";
-constexpr qint64 kMaxScriptLine = 1023;  // a longer line is read in pieces of this length
 constexpr const char* kUnrecognisedDeviceId = "00";
 
-GwString trimmedRight(GwString text)
-{
-    int end = text.length();
-    while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\t' || text[end - 1] == '\r'))
-        --end;
-    return text.left(end);
-}
-
-GwString trimmedLeft(const GwString& text)
-{
-    int start = 0;
-    while (start < text.length() && (text[start] == ' ' || text[start] == '\t'))
-        ++start;
-    return text.mid(start);
-}
-
-// What the header check reads of a script: the first section header, whether the target section
-// exists, and the last "Type=" value in it. One pass, lines bounded.
+// What the header check reads of a script: whether it opened, whether the first section is the
+// script header, whether the target section exists and the last "Type=" value in it.
 struct ScriptHeader {
     bool opened = false;
-    GwString firstSection;
+    bool hasHeader = false;
     bool hasTarget = false;
     GwString type;
 };
 
+GwString trimmedRight(const GwString& text)
+{
+    int end = text.length();
+    while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\t'))
+        --end;
+    return text.left(end);
+}
+
 ScriptHeader readScriptHeader(const GwString& fileName)
 {
     ScriptHeader header;
-    QFile file(GwToQString(fileName));
-    if (!file.open(QIODevice::ReadOnly))
+    ScriptFileReader in;
+    if (!in.open(fileName))
         return header;
     header.opened = true;
-    bool inTarget = false;
-    while (!file.atEnd()) {
-        const QByteArray raw = file.readLine(kMaxScriptLine + 1);
-        GwString line = trimmedRight(trimmedLeft(GwFromBytes(raw.endsWith('\n') ? raw.chopped(1) : raw)));
-        if (line.startsWith("[")) {
-            if (header.firstSection.isEmpty())
-                header.firstSection = line;
-            inTarget = line == kTargetSection;
-            header.hasTarget = header.hasTarget || inTarget;
+    int status = 0;
+    int lineNumber = 0;
+    header.hasHeader = ScriptFileReader::goto_section(in, kScriptHeader, status, lineNumber, 1) == 1;
+    if (!header.hasHeader)
+        return header;
+    header.hasTarget = ScriptFileReader::goto_section(in, kTargetSection, status, lineNumber, 0) == 1;
+    GwString line;
+    while (header.hasTarget && in.next_line(line) && !ScriptFileReader::is_a_section(line)) {
+        const GwString text = ScriptFileReader::without_leading_blanks(line);
+        if (!text.startsWith(kTypeKey))
             continue;
-        }
-        if (inTarget && line.startsWith(kTypeKey)) {
-            GwString value = line.mid(GwString(kTypeKey).length());
-            const int comment = value.find(';');
-            if (comment >= 0)
-                value = value.left(comment);
-            header.type = trimmedRight(value);
-        }
+        GwString value = text.mid(GwString(kTypeKey).length());
+        const int comment = value.find(';');
+        header.type = trimmedRight(comment >= 0 ? value.left(comment) : value);
     }
     return header;
 }
@@ -155,8 +144,13 @@ bool CDeviceDoc::StoreActiveView()
 
 GwString CDeviceDoc::GetFileTitle() const
 {
-    // The script-file manager holds the name; until it exists there is none.
-    return "No File";
+    const GwString name = CurrentFileName();
+    return name.isEmpty() ? GwString("No File") : name;
+}
+
+GwString CDeviceDoc::CurrentFileName() const
+{
+    return m_pcoFileIf ? m_pcoFileIf->get_filename() : GwString();
 }
 
 GwCore* CDeviceDoc::FrameWindow() const
@@ -274,6 +268,7 @@ void CDeviceDoc::RebuildViews()
 
 void CDeviceDoc::ClearDevice()
 {
+    m_pcoFileIf.reset();
     delete m_pcoRepository;
     m_pcoRepository = nullptr;
     delete m_pcoOpDataRepo;
@@ -319,7 +314,8 @@ void CDeviceDoc::CreateRepositories()
         return;
     m_pcoRepository->ResetChanged();
     CreateOperatingDataRepository(m_pcoDevIf->GetFamilyName());
-    // The script-file and report managers join here when they exist.
+    m_pcoFileIf = std::make_unique<FileRepositoryInterface>(m_pcoDevIf, m_pcoRepository, m_pcoOpDataRepo, FrameWindow());
+    // The report manager joins here with the reports.
     ErrorHandler::destroy_wait();
 }
 
@@ -369,13 +365,23 @@ void CDeviceDoc::CreatePages()
 
 bool CDeviceDoc::FactoryDefaults(bool quiet, bool storeFirst)
 {
-    (void)quiet;
     if (storeFirst)
         StoreActiveView();
     if (QuerySave(false) == app::kAnswerCancel)
         return true;
-    // The default command file is read by the script-file manager; until it exists the
-    // repository keeps the profile's values, which are the family's defaults.
+    // Projects keep the member's name and address across the defaults; they come with projects.
+    if (m_pcoFileIf) {
+        if (!quiet)
+            ShowInfo(ErrorHandler::warning(app::kWarnFactoryDefaults));
+        const GwString commandFile = DeviceFile(m_pcoDevIf->GetDefaultCmdFile());
+        m_pcoFileIf->commandfile_to_repository(commandFile, 1);
+        const int loaded = m_pcoFileIf->commandfile_to_repository(commandFile, 0);
+        if (loaded > 0 && m_pcoPageRoot)
+            m_pcoPageRoot->ClearExtraCommands();
+        else if (loaded < 0)
+            ErrorHandler::show_error(ErrorHandler::error_msg(app::kErrDefaultsUnreadable));
+        HideInfo();
+    }
     if (m_pcoRepository)
         m_pcoRepository->ResetChanged();
     ReadViews();
@@ -449,7 +455,7 @@ int CDeviceDoc::ReadScriptHeader(const GwString& fileName, GwString& deviceType)
         ErrorHandler::show_error(ErrorHandler::GetStr(app::kErrCannotOpen, "Errors", fileName));
         return 0;
     }
-    if (header.firstSection != kScriptHeader) {
+    if (!header.hasHeader) {
         ErrorHandler::show_error(ErrorHandler::error_msg(app::kErrNoScriptHeader, 1) + fileName);
         return 0;
     }
@@ -483,21 +489,57 @@ bool CDeviceDoc::CheckScriptDeviceType(const GwString& deviceType)
            app::kAnswerYes;
 }
 
+int CDeviceDoc::LoadScript(const GwString& fileName, const GwString& deviceType, GwMessageBox*& box)
+{
+    if (!SetDeviceType(deviceType) || !m_pcoFileIf)
+        return 0;
+    return m_pcoFileIf->scriptfile_to_repository(GetExtraCommands(), fileName, box, GwString());
+}
+
+void CDeviceDoc::TakeScript(const GwString& fileName)
+{
+    ReadViews();
+    if (m_pcoFrame)
+        m_pcoFrame->UpdateFileMenu(fileName);
+    m_pcoFileIf->set_filename(fileName);
+    if (m_pcoFrame)
+        m_pcoFrame->Refresh();
+}
+
 void CDeviceDoc::OpenStartupScript(const GwString& fileName)
 {
     if (fileName.isEmpty())
         return;
     GwString type;
-    if (ReadScriptHeader(fileName, type) > 0 && SetDeviceType(type)) {
-        // The values are read into the repository by the script-file manager once it exists.
-        ReadViews();
-        if (m_pcoFrame) {
-            m_pcoFrame->UpdateFileMenu(fileName);
-            m_pcoFrame->Refresh();
-        }
+    if (ReadScriptHeader(fileName, type) > 0) {
+        GwMessageBox* box = nullptr;
+        const int read = LoadScript(fileName, type, box);
+        ErrorHandler::msgbox_destroy(box);
+        if (read > 0)
+            TakeScript(fileName);
     }
     if (m_pcoRepository)
         m_pcoRepository->ResetChanged();
+}
+
+bool CDeviceDoc::LoadAssistantResult(const GwString& fileName)
+{
+    ShowInfo(ErrorHandler::warning(app::kWarnAssistantLoading));
+    GwString type;
+    bool ok = FileExists(fileName, GwString()) && ReadScriptHeader(fileName, type) != 0;
+    if (ok) {
+        if (m_pcoRepository)
+            m_pcoRepository->ResetChanged();
+        GwMessageBox* box = ErrorHandler::info_msg(ErrorHandler::warning(app::kWarnAssistantLoading));
+        ok = LoadScript(fileName, type, box) > 0;
+    }
+    if (ok)
+        ReadViews();
+    else
+        ErrorHandler::show_error(ErrorHandler::warning(app::kWarnAssistantFailed));
+    HideInfo();
+    // The loaded parameters are an unsaved document: no file name, no recent entry.
+    return ok;
 }
 
 int CDeviceDoc::QuerySave(bool silent)
@@ -505,23 +547,106 @@ int CDeviceDoc::QuerySave(bool silent)
     if (!m_pcoRepository || !m_pcoRepository->HasChanged())
         return app::kAnswerOk;
     StoreActiveView();
-    // Without a script-file manager nothing can be saved: a save counts as cancelled, so edits
-    // are never dropped on the strength of a save that did not happen.
+    const GwString fileName = CurrentFileName();
     if (silent)
-        return 0;
+        return SaveScript(fileName);
     if (!gb_InitMgr->AskForSave())
         return app::kAnswerOk;
-    GwString question = ErrorHandler::warning(app::kWarnSaveQuestion1, 1) + " \n" + ErrorHandler::warning(app::kWarnSaveQuestion2);
-    const GwString fileName;
+    GwString question =
+        ErrorHandler::warning(app::kWarnSaveQuestion1, 1) + " \n" + ErrorHandler::warning(app::kWarnSaveQuestion2);
     if (fileName.isEmpty())
         question = question.left(std::max(0, question.length() - 4));
     question += fileName + " ?";
     const int answer = ErrorHandler::Question("DXPMain", question, app::kButtonsYesNoCancel);
-    if (answer == app::kAnswerYes) {
-        StoreActiveView();
+    if (answer != app::kAnswerYes)
+        return answer;
+    StoreActiveView();
+    const GwString name = m_pcoFileIf ? m_pcoFileIf->check_filename(1, false) : GwString();
+    // A save that did not happen must not let the caller discard the edits.
+    if (name.isEmpty() || SaveScript(name) != 1)
         return app::kAnswerCancel;
+    return 1;
+}
+
+int CDeviceDoc::SaveScript(const GwString& fileName)
+{
+    if (!m_pcoFileIf)
+        return 0;
+    const int written = m_pcoFileIf->repository_to_scriptfile(GetExtraCommands(), fileName, 0, GwString());
+    if (written > 0) {
+        if (m_pcoFrame) {
+            m_pcoFrame->Refresh();
+            m_pcoFrame->UpdateFileMenu(fileName);
+        }
+        if (m_pcoRepository)
+            m_pcoRepository->ResetChanged();
+        return 1;
     }
-    return answer;
+    if (written < 0)
+        ErrorHandler::show_error(ErrorHandler::error_msg(app::kErrFileNotWritten, 1) + fileName);
+    return 0;
+}
+
+int CDeviceDoc::WriteToFile()
+{
+    StoreActiveView();
+    if (m_pcoFileIf)
+        SaveScript(m_pcoFileIf->check_filename(1, false));
+    return 1;
+}
+
+int CDeviceDoc::SaveAsFile()
+{
+    StoreActiveView();
+    if (m_pcoFileIf)
+        SaveScript(m_pcoFileIf->check_filename(1, true));
+    return 1;
+}
+
+int CDeviceDoc::ReadFromFile(GwCore* item)
+{
+    StoreActiveView();
+    if (QuerySave(false) == app::kAnswerCancel)
+        return 1;
+    GwString file;
+    const GwString itemName = item ? item->id() : GwString();
+    if (itemName.startsWith("FILE") && itemName.length() > 4 && itemName[4] >= '0' && itemName[4] <= '9')
+        file = gb_InitMgr->get_filename(itemName[4] - '0');
+    GwString type;
+    int result = 0;
+    if (m_pcoFileIf) {
+        if (file.isEmpty())
+            file = m_pcoFileIf->check_filename(0, true);
+        if (file.isEmpty())
+            return 1;  // the selector was cancelled: nothing to report
+        result = ReadScriptHeader(file, type);
+        if (result > 0)
+            result = CheckScriptDeviceType(type) ? 1 : 0;
+    } else {
+        if (file.isEmpty()) {
+            CFileSelector selector("IDD_FILESELECTOR", FrameWindow(), 0);
+            if (selector.Go(gb_InitMgr->GetDataPath()) != app::kAnswerOk)
+                return 1;
+            file = selector.GetFilename();
+        }
+        result = ReadScriptHeader(file, type);
+    }
+    if (m_pcoRepository)
+        m_pcoRepository->ResetChanged();
+    GwMessageBox* box = nullptr;
+    if (result > 0)
+        result = LoadScript(file, type, box);
+    if (result > 0) {
+        TakeScript(file);
+        ErrorHandler::show_data(ErrorHandler::warning(app::kWarnScriptLoaded, 1) + file);
+        ErrorHandler::msgbox_destroy(box);
+    } else {
+        ErrorHandler::msgbox_destroy(box);
+        ErrorHandler::show_error(ErrorHandler::error_msg(app::kErrFileMissing, 1) + file);
+    }
+    if (m_pcoRepository)
+        m_pcoRepository->ResetChanged();
+    return result;
 }
 
 bool CDeviceDoc::CloseFile()

@@ -21,6 +21,7 @@ class EwExtraCommands;
 class EwRepository;
 class FileRepositoryInterface;
 class GwCore;
+class GwMessageBox;
 class GwTreeEntry;
 class ScriptPrintMgr;
 
@@ -70,12 +71,21 @@ public:
     bool UploadOperatingData();
 
     // ---- script files
+    FileRepositoryInterface* GetFileInterface() const { return m_pcoFileIf.get(); }
     // 1 when the file starts with the script header and names a device type (out: its device
     // name); 0 otherwise, with the message shown here.
     int ReadScriptHeader(const GwString& fileName, GwString& deviceType);
     bool CheckScriptDeviceType(const GwString& deviceType);
-    void OpenStartupScript(const GwString& fileName);
+    // 6 nothing to ask, 15 cancel (also for a save that failed), else the box's answer or the
+    // result of SaveScript.
     int QuerySave(bool silent);
+    int SaveScript(const GwString& fileName);
+    int WriteToFile();
+    int SaveAsFile();
+    // The Open item or a recent-file item "FILE0".."FILE9".
+    int ReadFromFile(GwCore* item);
+    void OpenStartupScript(const GwString& fileName);
+    bool LoadAssistantResult(const GwString& fileName);
     bool CloseFile();
     bool CanClose();
     int NewFile();
@@ -88,9 +98,17 @@ private:
     GwString DeviceFile(const GwString& name) const;
     void ShowInfo(const GwString& text);
     void HideInfo();
+    GwString CurrentFileName() const;
+    // The script's values into the repository after its header named the device type; the
+    // reader's result (0 when the type could not be set).
+    int LoadScript(const GwString& fileName, const GwString& deviceType, GwMessageBox*& box);
+    // A script read: the pages show it, it heads the recent list and becomes the document's file.
+    void TakeScript(const GwString& fileName);
 
     ApplFrameMgr* m_pcoFrame;
-    FileRepositoryInterface* m_pcoFileIf = nullptr;  // comes with the script files
+    // The repositories are plain pointers because the script-file manager holds references to
+    // these two members and sees every replacement; the document deletes them.
+    std::unique_ptr<FileRepositoryInterface> m_pcoFileIf;
     ScriptPrintMgr* m_pcoPrintMgr = nullptr;         // comes with the reports
     CDlgHandler* m_pcoPageRoot = nullptr;
     EwRepository* m_pcoRepository = nullptr;

@@ -14,7 +14,9 @@
 #include "kit/GwRcMgr.h"
 #include "platform/ModuleLoader.h"
 #include "platform/SafePath.h"
+#include "views/EditorCallbacks.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -34,6 +36,7 @@ namespace {
 constexpr const char* kTestToolValue = "TestTool";
 constexpr const char* kTestToolEntry = "init_test_func";
 constexpr int kCloseRetryMs = 50;  // a close requested by a signal waits for the running action
+constexpr int kMaxModalWindows = 32;  // nested boxes and dialogs closed at one request
 
 ApplFrameMgr* g_pRunningFrame = nullptr;
 
@@ -71,11 +74,26 @@ void onTerminationSignal(int)
     [[maybe_unused]] const ssize_t written = ::write(g_aSignalPipe[1], &byte, 1);
 }
 
+// Boxes and dialogs waiting for an answer would keep their nested loops running: a close on a
+// signal answers each of them as the window system's close does.
+void closeModalWindows()
+{
+    for (int open = 0; open < kMaxModalWindows; ++open) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        modal->close();
+        if (modal == QApplication::activeModalWidget() && modal->isVisible())
+            return;  // it refused: the next request tries again
+    }
+}
+
 void closeOnRequest()
 {
     ApplFrameMgr* frame = g_pRunningFrame;
     if (!frame)
         return;
+    closeModalWindows();
     if (GwView::_CBactive) {
         QTimer::singleShot(kCloseRetryMs, &closeOnRequest);
         return;
@@ -177,8 +195,10 @@ void RegisterResourceFiles(const GwString& dataDir)
     mgr->add_search_dir(dataDir);
     mgr->add_search_dir(dataDir + "/" + app::kBitmapFolder);
     // The library's file first, so that the main program's names win where both have one.
-    if (mgr->use(dataDir + "/" + app::kDllResourceFile))
+    if (mgr->use(dataDir + "/" + app::kDllResourceFile)) {
         mgr->use_func_desc(g_DllFuncDesc);
+        mgr->use_func_desc(g_EditorFuncDesc);  // the editor dialogs of the library's file
+    }
     if (mgr->use(dataDir + "/" + app::kMainResourceFile))
         mgr->use_func_desc(g_MainFuncDesc);
 }

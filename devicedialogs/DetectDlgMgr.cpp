@@ -51,12 +51,16 @@ const GwFuncDesc kFuncDesc[] = {
     {nullptr, nullptr},
 };
 
-DetectDlgMgr* ViewOf(GwCore* w)
-{
-    return dynamic_cast<DetectDlgMgr*>(GwView::GET_VIEW_FROM(w));
-}
-
 } // namespace
+
+// The member of the widget's view when it has one; the callbacks answer 1 whatever it returns.
+template <int (DetectDlgMgr::*Member)(GwCore*, GwEvent*, const GwUD&)>
+int DetectDlgMgr::Forward(GwCore* w, GwEvent* e, const GwUD& ud)
+{
+    if (auto* view = dynamic_cast<DetectDlgMgr*>(GwView::GET_VIEW_FROM(w)))
+        (view->*Member)(w, e, ud);
+    return 1;
+}
 
 const GwFuncDesc* DetectDlgMgr::FuncDesc()
 {
@@ -94,30 +98,22 @@ void DetectDlgMgr::SetTexts(unsigned button, const GwString& state)
 
 int DetectDlgMgr::Cancel_CB(GwCore* w, GwEvent* e, const GwUD& ud)
 {
-    if (DetectDlgMgr* view = ViewOf(w))
-        view->OnCancel(w, e, ud);
-    return 1;
+    return Forward<&DetectDlgMgr::OnCancel>(w, e, ud);
 }
 
 int DetectDlgMgr::Button_CB(GwCore* w, GwEvent* e, const GwUD& ud)
 {
-    if (DetectDlgMgr* view = ViewOf(w))
-        view->OnButton(w, e, ud);
-    return 1;
+    return Forward<&DetectDlgMgr::OnButton>(w, e, ud);
 }
 
 int DetectDlgMgr::Timer_CB(GwCore* w, GwEvent* e, const GwUD& ud)
 {
-    if (DetectDlgMgr* view = ViewOf(w))
-        view->OnTimer(w, e, ud);
-    return 1;
+    return Forward<&DetectDlgMgr::OnTimer>(w, e, ud);
 }
 
 int DetectDlgMgr::ChooseCom_CB(GwCore* w, GwEvent* e, const GwUD& ud)
 {
-    if (DetectDlgMgr* view = ViewOf(w))
-        view->OnChooseCom(w, e, ud);
-    return 1;
+    return Forward<&DetectDlgMgr::OnChooseCom>(w, e, ud);
 }
 
 int DetectDlgMgr::OnShow(GwCore*, GwEvent*, const GwUD&)

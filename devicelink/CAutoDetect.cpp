@@ -136,6 +136,14 @@ void CAutoDetect::ShowLabel(const GwString& text)
         m_pLabel->set_text(text);
 }
 
+void CAutoDetect::BeginRun(int steps)
+{
+    m_bStop = false;
+    m_bOpenFailed = false;
+    m_sSucPars.clear();
+    InitProgressBar(steps);
+}
+
 void CAutoDetect::InitProgressBar(int steps)
 {
     if (!m_pProgress)
@@ -441,10 +449,7 @@ void CAutoBaudDetect::FollowTerminalDefaults()
 
 int CAutoBaudDetect::Detect()
 {
-    m_bStop = false;
-    m_bOpenFailed = false;
-    m_sSucPars.clear();
-    InitProgressBar(static_cast<int>(autodetect::ParameterList().size()));
+    BeginRun(static_cast<int>(autodetect::ParameterList().size()));
 
     int result = TryStandardSettings(kStandardFirst);
     if (result != autodetect::kFound && !m_bStop && !m_bOpenFailed)
@@ -487,12 +492,9 @@ CAutoNetworkDetect::CAutoNetworkDetect(CDevRepoIf* device, CRS232Connection* con
 
 int CAutoNetworkDetect::Detect()
 {
-    m_bStop = false;
-    m_bOpenFailed = false;
-    m_sSucPars.clear();
     const std::vector<GwString> settings = autodetect::BusSettings();
     const std::vector<GwString> addresses = autodetect::BusAddresses();
-    InitProgressBar(static_cast<int>(settings.size() * addresses.size()));
+    BeginRun(static_cast<int>(settings.size() * addresses.size()));
     GwString found;
     for (const GwString& parameters : settings) {
         for (const GwString& address : addresses) {

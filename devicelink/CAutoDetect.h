@@ -77,6 +77,8 @@ protected:
     void WriteDriverFramesToRepo();
     void ShowDfTmpOnMsg();
     void ShowLabel(const GwString& text);
+    // Clears the flags and the result of the last run; the progress bar starts at 0 of `steps`.
+    void BeginRun(int steps);
     void InitProgressBar(int steps);
     void AdvanceProgressBar();
     void FillUpProgressBar();

@@ -30,17 +30,6 @@ constexpr ItemField kItems[] = {
     {"UserText", &CEnetScanDescr::m_sUserText, true},
 };
 
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 } // namespace
 
 GwString enetscan::EscapeXml(const GwString& text)
@@ -103,8 +92,8 @@ bool CEnetScanDescr::GetMacAdrInHex(std::array<std::uint8_t, 6>& mac) const
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         int value = 0;
         int digits = 0;
-        while (at < text.size() && HexValue(text[at]) >= 0 && digits < 3) {
-            value = value * 16 + HexValue(text[at++]);
+        while (at < text.size() && kitbag::HexDigit(text[at]) >= 0 && digits < 3) {
+            value = value * 16 + kitbag::HexDigit(text[at++]);
             ++digits;
         }
         if (digits == 0 || digits > 2)

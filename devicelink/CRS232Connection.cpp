@@ -554,14 +554,25 @@ GwString CRS232Connection::Read()
     try {
         if (!MayAccess(false) || !synchron.active())
             return GwString();
-        StartRequestTimer();
+        // A read that collects for the whole time-out ends on time by its own deadline; the timer
+        // stays behind it as the backstop, so that its probe for a late character (which a
+        // collecting read has no use for) does not add to every unframed read. Under the manual
+        // clock the timer alone ends it.
+        const bool manual = GwClock::is_manual();
+        const long long deadline = GwClock::now_ms() + Timeout();
+        if (manual)
+            StartRequestTimer();
+        else
+            StartRequestTimer(Timeout() + devlink::kProbeMs);
         GwString text;
-        while (!TimeoutReached()) {
+        while (!TimeoutReached() && (manual || GwClock::now_ms() < deadline)) {
             if (!m_sFetched.isEmpty()) {
                 text += m_sFetched;
                 m_sFetched.clear();
             }
-            text += ServerRead(devlink::kFramedReadMs, devlink::kMaxUnframedRead);
+            const long long left = deadline - GwClock::now_ms();
+            const int wait = static_cast<int>(std::clamp<long long>(left, 1, devlink::kFramedReadMs));
+            text += ServerRead(wait, devlink::kMaxUnframedRead);
             // Pumped every round: the time-out is a timer, and a device that keeps sending must
             // not keep it from firing.
             EmulateMultitask();

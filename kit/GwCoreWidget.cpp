@@ -40,6 +40,7 @@
 #include <QTreeWidget>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -49,10 +50,11 @@ constexpr int kCharWidthWithoutGui = 8;  // text extents when there is no GUI to
 
 // Windows route every close (window manager, Escape) through the kit's close so that close
 // callbacks can keep the window open.
-class GwDialogWindow : public QDialog {
+template <class Window>
+class GwClosingWindow : public Window {
 public:
-    GwDialogWindow(GwCore* core, QWidget* parent) : QDialog(parent), m_pCore(core) {}
-    void reject() override { m_pCore->user_close(); }
+    template <class... Args>
+    explicit GwClosingWindow(GwCore* core, Args&&... args) : Window(std::forward<Args>(args)...), m_pCore(core) {}
 
 protected:
     void closeEvent(QCloseEvent* event) override
@@ -60,47 +62,31 @@ protected:
         event->ignore();
         m_pCore->user_close();
     }
-
-private:
     GwCore* m_pCore;
 };
 
-class GwMainWindow : public QMainWindow {
+class GwDialogWindow : public GwClosingWindow<QDialog> {
 public:
-    GwMainWindow(GwCore* core, QWidget* parent) : QMainWindow(parent), m_pCore(core)
+    GwDialogWindow(GwCore* core, QWidget* parent) : GwClosingWindow(core, parent) {}
+    void reject() override { m_pCore->user_close(); }
+};
+
+class GwMainWindow : public GwClosingWindow<QMainWindow> {
+public:
+    GwMainWindow(GwCore* core, QWidget* parent) : GwClosingWindow(core, parent)
     {
         setCentralWidget(new QWidget(this));
     }
-
-protected:
-    void closeEvent(QCloseEvent* event) override
-    {
-        event->ignore();
-        m_pCore->user_close();
-    }
-
-private:
-    GwCore* m_pCore;
 };
 
-// The device view and other windows inside an MDI area: their close goes through the kit too.
-class GwMdiWindow : public QMdiSubWindow {
+// The device view and other windows inside an MDI area.
+class GwMdiWindow : public GwClosingWindow<QMdiSubWindow> {
 public:
-    explicit GwMdiWindow(GwCore* core) : m_pCore(core)
+    explicit GwMdiWindow(GwCore* core) : GwClosingWindow(core)
     {
         setWidget(new QWidget(this));
         setAttribute(Qt::WA_DeleteOnClose, false);
     }
-
-protected:
-    void closeEvent(QCloseEvent* event) override
-    {
-        event->ignore();
-        m_pCore->user_close();
-    }
-
-private:
-    GwCore* m_pCore;
 };
 
 // A spin button that steps through text items.

@@ -77,4 +77,11 @@ void ClearRefused(GwCore* field)
         field->set_foreground(GwString());
 }
 
+int CloseWithoutStoring(GwView* editor)
+{
+    if (editor && editor->dialog())
+        editor->dialog()->hide();
+    return 1;
+}
+
 }  // namespace editors

@@ -12,6 +12,37 @@ GwCore* arrayField(const GwCore* container, int i)
     return container->child(GwString::number(i));
 }
 
+// Fills the fields "1".."n" in order with the texts given for their numbers; stops at a missing
+// field or one that refuses its text.
+template <class TextOf>
+void fillFields(const GwCore* container, TextOf textOf)
+{
+    const int count = container->child_count();
+    for (int i = 1; i <= count; ++i) {
+        GwCore* field = arrayField(container, i);
+        if (!field || !field->set_text(textOf(i)))
+            break;
+    }
+}
+
+// The texts of the fields "1".."n" as the shaping function gives them, joined by the separator;
+// stops at a missing field.
+template <class Shape>
+GwString joinFields(const GwCore* container, const char* separator, Shape shape)
+{
+    GwString result;
+    const int count = container->child_count();
+    for (int i = 1; i <= count; ++i) {
+        const GwCore* field = arrayField(container, i);
+        if (!field)
+            break;
+        result += shape(field->text());
+        if (i < count)
+            result += separator;
+    }
+    return result;
+}
+
 GwCore* comboField(const GwCore* container, int k)
 {
     return container->child(views::kComboIndexFieldPrefix + GwString::number(k));
@@ -27,12 +58,7 @@ bool EwIntArrayCont::set_value(const GwString& v)
     if (!widget)
         return false;
     GwString rest = v;
-    const int count = widget->child_count();
-    for (int i = 1; i <= count; ++i) {
-        GwCore* field = arrayField(widget, i);
-        if (!field || !field->set_text(rest.nextToken(" ")))
-            break;
-    }
+    fillFields(widget, [&rest](int) { return rest.nextToken(" "); });
     return true;
 }
 
@@ -41,20 +67,11 @@ GwString EwIntArrayCont::value() const
     const GwCore* widget = control();
     if (!widget)
         return {};
-    GwString result;
-    const int count = widget->child_count();
-    for (int i = 1; i <= count; ++i) {
-        const GwCore* field = arrayField(widget, i);
-        if (!field)
-            break;
-        GwString number = field->text();
+    return joinFields(widget, " ", [this](GwString number) {
         while (number.length() < m_nWidth)
             number = "0" + number;
-        result += number;
-        if (i < count)
-            result += " ";
-    }
-    return result;
+        return number;
+    });
 }
 
 // ---- EwDigitArrayCont
@@ -64,13 +81,7 @@ bool EwDigitArrayCont::set_value(const GwString& v)
     const GwCore* widget = control();
     if (!widget)
         return false;
-    const int count = widget->child_count();
-    for (int i = 1; i <= count; ++i) {
-        GwCore* field = arrayField(widget, i);
-        const GwString character = i <= v.length() ? GwString(v[i - 1]) : GwString();
-        if (!field || !field->set_text(character))
-            break;
-    }
+    fillFields(widget, [&v](int i) { return i <= v.length() ? GwString(v[i - 1]) : GwString(); });
     return true;
 }
 
@@ -79,15 +90,7 @@ GwString EwDigitArrayCont::value() const
     const GwCore* widget = control();
     if (!widget)
         return {};
-    GwString result;
-    const int count = widget->child_count();
-    for (int i = 1; i <= count; ++i) {
-        const GwCore* field = arrayField(widget, i);
-        if (!field)
-            break;
-        result += field->text();
-    }
-    return result;
+    return joinFields(widget, "", [](const GwString& character) { return character; });
 }
 
 // ---- EwCEeCCont

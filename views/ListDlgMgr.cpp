@@ -246,6 +246,5 @@ int ListDlgMgr::OnHide(GwCore* w, GwEvent* e, const GwUD& ud)
 
 int ListDlgMgr::Hide_CB(GwCore* w, GwEvent* e, const GwUD& ud)
 {
-    auto* editor = dynamic_cast<ListDlgMgr*>(GwView::GET_VIEW_FROM(w));
-    return editor ? editor->OnHide(w, e, ud) : 1;
+    return editors::Forward<ListDlgMgr, &ListDlgMgr::OnHide>(w, e, ud);
 }

@@ -7,17 +7,6 @@
 
 std::unique_ptr<DynGwStringPtrArray> NorvCharDialogMgr::m_papszAll;
 
-namespace {
-
-template <int (NorvCharDialogMgr::*handler)(GwCore*, GwEvent*, const GwUD&)>
-int forwardTo(GwCore* w, GwEvent* e, const GwUD& ud)
-{
-    auto* editor = dynamic_cast<NorvCharDialogMgr*>(GwView::GET_VIEW_FROM(w));
-    return editor ? (editor->*handler)(w, e, ud) : 1;
-}
-
-}  // namespace
-
 NorvCharDialogMgr::NorvCharDialogMgr(EwRepository*& repository, const GwString& dialogName, CDeviceDoc* document,
                                      GwCore* parent)
     : GwView(dialogName.c_str(), parent, repository, document)
@@ -152,10 +141,10 @@ int NorvCharDialogMgr::OnCancel(GwCore* w, GwEvent* e, const GwUD& ud)
 
 int NorvCharDialogMgr::Button_CB(GwCore* w, GwEvent* e, const GwUD& ud)
 {
-    return forwardTo<&NorvCharDialogMgr::OnButton>(w, e, ud);
+    return editors::Forward<NorvCharDialogMgr, &NorvCharDialogMgr::OnButton>(w, e, ud);
 }
-int NorvCharDialogMgr::OK_CB(GwCore* w, GwEvent* e, const GwUD& ud) { return forwardTo<&NorvCharDialogMgr::OnOK>(w, e, ud); }
+int NorvCharDialogMgr::OK_CB(GwCore* w, GwEvent* e, const GwUD& ud) { return editors::Forward<NorvCharDialogMgr, &NorvCharDialogMgr::OnOK>(w, e, ud); }
 int NorvCharDialogMgr::Cancel_CB(GwCore* w, GwEvent* e, const GwUD& ud)
 {
-    return forwardTo<&NorvCharDialogMgr::OnCancel>(w, e, ud);
+    return editors::Forward<NorvCharDialogMgr, &NorvCharDialogMgr::OnCancel>(w, e, ud);
 }

@@ -8,13 +8,6 @@
 
 namespace {
 
-template <int (NorvForMaskMgr::*handler)(GwCore*, GwEvent*, const GwUD&)>
-int forwardTo(GwCore* w, GwEvent* e, const GwUD& ud)
-{
-    auto* editor = dynamic_cast<NorvForMaskMgr*>(GwView::GET_VIEW_FROM(w));
-    return editor ? (editor->*handler)(w, e, ud) : 1;
-}
-
 bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
@@ -180,14 +173,12 @@ int NorvForMaskMgr::OnCancel(GwCore* w, GwEvent* e, const GwUD& ud)
     (void)w;
     (void)e;
     (void)ud;
-    if (dialog())
-        dialog()->hide();
-    return 1;
+    return editors::CloseWithoutStoring(this);
 }
 
-int NorvForMaskMgr::Focus_CB(GwCore* w, GwEvent* e, const GwUD& ud) { return forwardTo<&NorvForMaskMgr::OnFocus>(w, e, ud); }
-int NorvForMaskMgr::OK_CB(GwCore* w, GwEvent* e, const GwUD& ud) { return forwardTo<&NorvForMaskMgr::OnOK>(w, e, ud); }
+int NorvForMaskMgr::Focus_CB(GwCore* w, GwEvent* e, const GwUD& ud) { return editors::Forward<NorvForMaskMgr, &NorvForMaskMgr::OnFocus>(w, e, ud); }
+int NorvForMaskMgr::OK_CB(GwCore* w, GwEvent* e, const GwUD& ud) { return editors::Forward<NorvForMaskMgr, &NorvForMaskMgr::OnOK>(w, e, ud); }
 int NorvForMaskMgr::Cancel_CB(GwCore* w, GwEvent* e, const GwUD& ud)
 {
-    return forwardTo<&NorvForMaskMgr::OnCancel>(w, e, ud);
+    return editors::Forward<NorvForMaskMgr, &NorvForMaskMgr::OnCancel>(w, e, ud);
 }

@@ -13,13 +13,6 @@ std::unique_ptr<DynGwStringPtrArray> NorvStrDialogMgr::m_papszVarCodeDescr;
 
 namespace {
 
-template <int (NorvStrDialogMgr::*handler)(GwCore*, GwEvent*, const GwUD&)>
-int forwardTo(GwCore* w, GwEvent* e, const GwUD& ud)
-{
-    auto* editor = dynamic_cast<NorvStrDialogMgr*>(GwView::GET_VIEW_FROM(w));
-    return editor ? (editor->*handler)(w, e, ud) : 1;
-}
-
 bool takesTypedChar(const GwEvent* e)
 {
     // Control and Alt held together are AltGr, which types characters; one of them alone does not.
@@ -193,17 +186,15 @@ int NorvStrDialogMgr::OnCancel(GwCore* w, GwEvent* e, const GwUD& ud)
     (void)w;
     (void)e;
     (void)ud;
-    if (dialog())
-        dialog()->hide();
-    return 1;
+    return editors::CloseWithoutStoring(this);
 }
 
 int NorvStrDialogMgr::Button_CB(GwCore* w, GwEvent* e, const GwUD& ud)
 {
-    return forwardTo<&NorvStrDialogMgr::OnButton>(w, e, ud);
+    return editors::Forward<NorvStrDialogMgr, &NorvStrDialogMgr::OnButton>(w, e, ud);
 }
-int NorvStrDialogMgr::OK_CB(GwCore* w, GwEvent* e, const GwUD& ud) { return forwardTo<&NorvStrDialogMgr::OnOK>(w, e, ud); }
+int NorvStrDialogMgr::OK_CB(GwCore* w, GwEvent* e, const GwUD& ud) { return editors::Forward<NorvStrDialogMgr, &NorvStrDialogMgr::OnOK>(w, e, ud); }
 int NorvStrDialogMgr::Cancel_CB(GwCore* w, GwEvent* e, const GwUD& ud)
 {
-    return forwardTo<&NorvStrDialogMgr::OnCancel>(w, e, ud);
+    return editors::Forward<NorvStrDialogMgr, &NorvStrDialogMgr::OnCancel>(w, e, ud);
 }

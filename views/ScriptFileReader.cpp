@@ -51,11 +51,11 @@ void ScriptFileReader::set_text(std::string_view bytes)
             end = bytes.size();
         std::string_view line = bytes.substr(start, end - start);
         const bool broken = next != end;
-        const bool crlf = broken && !line.empty() && line.back() == '\r';  // a CR counts only before a LF
+        const bool crlf = broken && !line.empty() && line.back() == '\r';  // a CR only before a LF
         if (crlf)
             line.remove_suffix(1);
         m_aLines.emplace_back(line);
-        m_aTerminators.emplace_back(crlf ? std::string_view("\r\n") : broken ? std::string_view("\n") : std::string_view());
+        m_aTerminators.emplace_back(crlf ? "\r\n" : broken ? "\n" : "");
         start = next;
     }
 }

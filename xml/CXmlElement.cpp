@@ -20,17 +20,6 @@ constexpr std::array<NamedEntity, 5> kEntities{{
 
 constexpr std::size_t kLongestReference = 8; // "&#x000FF;" minus its "&": longer is not one of ours
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // The character a reference body ("amp", "#38", "#x26") stands for; -1 when it is none of ours.
 int ReferenceValue(std::string_view body)
 {
@@ -56,6 +45,17 @@ int ReferenceValue(std::string_view body)
 }
 
 } // namespace
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
 
 std::string DecodeEntities(const std::string& text)
 {

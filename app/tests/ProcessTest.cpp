@@ -64,11 +64,16 @@ protected:
 
     // Starts the program, waits until the device was identified and its parameters read, then
     // stops it with SIGTERM; its exit code, or -1 when it did not end in time.
-    int runAgainstDevice(const QString& program, const QStringList& arguments, bool offscreen)
+    // pidFile: where a wrapper (the virtual display's) lets the program write its process id; the
+    // signal goes to the program itself, not to the wrapper.
+    int runAgainstDevice(const QString& program, const QStringList& arguments, bool offscreen,
+                         const QString& pidFile = QString())
     {
         QProcess process;
         process.setProcessEnvironment(programEnvironment(offscreen));
-        process.setProcessChannelMode(QProcess::ForwardedChannels);
+        // Not the test's own output: a program that outlived a killed test must not hold it open.
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.setStandardErrorFile(m_dir.filePath("dxpmain.err"));
         process.start(program, arguments);
         if (!process.waitForStarted(kTermMs))
             return -2;
@@ -81,8 +86,17 @@ protected:
         m_server->waitForTelegrams(telegrams().size() + 1000, std::chrono::milliseconds(500));
         EXPECT_GE(seen("3?AQ"), 1);
         EXPECT_GE(telegrams().size(), groups);
-        ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+        pid_t target = static_cast<pid_t>(process.processId());
+        if (!pidFile.isEmpty()) {
+            QFile pid(pidFile);
+            target = pid.open(QIODevice::ReadOnly) ? static_cast<pid_t>(pid.readAll().trimmed().toInt()) : 0;
+            EXPECT_GT(target, 0);
+        }
+        if (target > 0)
+            ::kill(target, SIGTERM);
         if (!process.waitForFinished(kTermMs)) {
+            if (target > 0)
+                ::kill(target, SIGKILL);
             process.kill();
             process.waitForFinished(kTermMs);
             return -1;
@@ -129,7 +143,10 @@ TEST_F(ProcessTest, ProgramRunsUnderAVirtualDisplay)
         GTEST_SKIP() << "xvfb-run is not installed";
     startDevice();
     seedSettings(m_server->tcpPort());
-    EXPECT_EQ(runAgainstDevice(xvfb, {"-a", DXPMAIN_PROGRAM, "/INI", m_dir.filePath("dxpmain.ini")}, false), 0);
+    const QString pidFile = m_dir.filePath("dxpmain.pid");
+    const QString command = QString("echo $$ > '%1'; exec '%2' /INI '%3'")
+                                .arg(pidFile, DXPMAIN_PROGRAM, m_dir.filePath("dxpmain.ini"));
+    EXPECT_EQ(runAgainstDevice(xvfb, {"-a", "/bin/sh", "-c", command}, false, pidFile), 0);
     expectSettingsWritten(m_server->tcpPort());
 }
 

@@ -5,6 +5,7 @@
 #include "core/DXPApplication.h"
 #include "devicelink/CTCPIPConnection.h"
 #include "kit/GwApplication.h"
+#include "views/EditorCallbacks.h"
 
 #include <QRegularExpression>
 
@@ -77,7 +78,7 @@ TEST(CallbackTables, ResolveEveryNameOfTheProgramsResourceFiles)
         for (auto it = callback.globalMatch(text); it.hasNext(); ++names) {
             const std::string name = it.next().captured(1).toStdString();
             bool found = false;
-            for (const GwFuncDesc* table : {g_MainFuncDesc, g_DllFuncDesc})
+            for (const GwFuncDesc* table : std::initializer_list<const GwFuncDesc*>{g_MainFuncDesc, g_DllFuncDesc, g_EditorFuncDesc})
                 for (const GwFuncDesc* d = table; d->name && !found; ++d)
                     found = name == d->name;
             EXPECT_TRUE(found) << file << ": " << name;

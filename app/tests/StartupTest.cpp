@@ -207,3 +207,22 @@ TEST_F(AppTest, MainWindowStartsWithoutTheLibrarysResourceFile)
     EXPECT_TRUE(m_frame->window()->is_visible());
     EXPECT_NE(m_frame->Tree(), nullptr);
 }
+
+TEST_F(DeviceAppTest, FailedUploadSaysSoAndKeepsTheValuesHeldBefore)
+{
+    startDevice();
+    writeIni({.immediateConnect = false});
+    startProgram();
+    ASSERT_TRUE(doc()->SetDeviceType("DXP73x"));
+    EwRepository* repository = doc()->GetRepository();
+    ASSERT_TRUE(repository->set_value("LKX", "0123", true));
+    GwTest::reset();
+    GwTest::queue_answer(17);        // do not save the edit first
+    m_server->dropLinkOn("3?LT");     // the link dies half-way through the groups
+    EXPECT_FALSE(doc()->Upload());
+    EXPECT_EQ(repository->value("LKX", true), "0123");
+    bool said = false;
+    for (const GwString& text : boxTexts())
+        said = said || text == ErrorHandler::error_msg(560);
+    EXPECT_TRUE(said) << ::testing::PrintToString(boxTexts());
+}

@@ -15,7 +15,7 @@
 #include "devicelink/CAutoDetect.h"
 #include "devicelink/CDevRepoIf.h"
 #include "devicelink/CRS232Connection.h"
-#include "devicelink/tests/TrackedSerial.h"
+#include "devicelink/tests/DetectTestSupport.h"
 #include "kit/GwCore.h"
 #include "kit/GwTest.h"
 #include "portserver/dbus/tests/PrivateBus.h"
@@ -41,22 +41,6 @@ constexpr double kTargetRatio = 1.10;
 constexpr unsigned kDefaultStandardMs = 300;
 constexpr const char* kStatusChildren[] = {"OFFLINE", "NOCONNECT", "CONNECT", "ID_GENERAL_STATE", "ID_REC_SIGN",
                                            "ID_SND_SIGN"};
-
-std::unique_ptr<sim::SimServer> StartDevice(const std::string& line, std::string& error)
-{
-    sim::SimDeviceConfig config;
-    if (!sim::SimDeviceConfig::forFamily("DXP73x", std::string(DXP_SOURCE_DIR) + "/data", config, error)
-        || !sim::SimLineSettings::parse(line, config.host))
-        return nullptr;
-    config.hostFixed = true;
-    auto device = sim::SimDevice::create(config, error);
-    if (!device)
-        return nullptr;
-    auto server = std::make_unique<sim::SimServer>(std::move(device));
-    if (!server->openPty(error))
-        return nullptr;
-    return server;
-}
 
 // The floor the time-outs set: every try before the answering one waits both its attempts out.
 double FloorMs(const std::vector<GwString>& tries, unsigned standardMs)
@@ -109,7 +93,7 @@ int main(int argc, char** argv)
         return 1;
     }
     std::string error;
-    auto device = StartDevice(answering.str(), error);
+    auto device = StartPtyDevice(answering.str(), {}, 9600, error);
     if (!device) {
         std::printf("bench_detect: %s\n", error.c_str());
         return 1;
@@ -133,7 +117,7 @@ int main(int argc, char** argv)
     // The reference on a fresh pty, learning the format through a file.
     QTemporaryDir dir;
     const std::string formatFile = dir.filePath("format").toStdString();
-    auto reference = StartDevice(answering.str(), error);
+    auto reference = StartPtyDevice(answering.str(), {}, 9600, error);
     if (!reference) {
         std::printf("bench_detect: %s\n", error.c_str());
         return 1;
@@ -154,6 +138,8 @@ int main(int argc, char** argv)
     const bool pythonRan = python.waitForFinished(600000) && python.exitCode() == 0;
     const QStringList out = QString::fromUtf8(python.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     reference->stop();
+    if (!pythonRan)
+        std::printf("  reference: %s\n", python.readAllStandardError().toStdString().c_str());
     const double referenceMs = pythonRan && out.size() >= 2 ? out[1].toDouble() * 1000.0 : 0;
 
     const double floorMs = FloorMs(tries, standardMs);

@@ -15,10 +15,6 @@ import time
 
 import serial
 
-PARITY = {"N": serial.PARITY_NONE, "E": serial.PARITY_EVEN, "O": serial.PARITY_ODD}
-BYTESIZE = {"7": serial.SEVENBITS, "8": serial.EIGHTBITS}
-
-
 def read_for(port, seconds):
     """Everything that arrives within the whole time-out, as the program's unframed read does."""
     deadline = time.monotonic() + seconds
@@ -38,15 +34,16 @@ def main():
     found = ""
     port = None
     for setting in settings:
-        baud, parity, bits, stop = setting.split(",")
+        baud, _parity, _bits, stop = setting.split(",")
         with open(format_file + ".tmp", "w") as f:
             f.write(setting)
         os.replace(format_file + ".tmp", format_file)
+        # A pty refuses parity (EINVAL) and keeps eight data bits whatever is asked, so the line
+        # keeps N,8 and the simulator learns the rest from the file, as it does for the program.
         if port is None:
-            port = serial.Serial(path, int(baud), BYTESIZE[bits], PARITY[parity], int(stop))
+            port = serial.Serial(path, int(baud), serial.EIGHTBITS, serial.PARITY_NONE, int(stop))
         else:
-            port.apply_settings({"baudrate": int(baud), "bytesize": BYTESIZE[bits], "parity": PARITY[parity],
-                                 "stopbits": int(stop)})
+            port.apply_settings({"baudrate": int(baud), "stopbits": int(stop)})
         port.reset_input_buffer()
         first = (120627 // int(baud) + 200) / 1000.0
         for wait in (first, standard_ms / 1000.0):

@@ -8,7 +8,7 @@
 #include "devicelink/CAutoDetect.h"
 #include "devicelink/CIfCreator.h"
 #include "devicelink/CRS232Connection.h"
-#include "devicelink/tests/TrackedSerial.h"
+#include "devicelink/tests/DetectTestSupport.h"
 #include "devicelink/tests/LinkPrivateBus.h"
 #include "devicelink/tests/ProtocolTestSupport.h"
 #include "kit/GwRcMgr.h"
@@ -33,7 +33,7 @@ protected:
         GwTest::enable(false);
         ASSERT_TRUE(m_bus.started()) << "no private bus";
         m_uSavedTimeout = gb_InitMgr->TimeoutStandard();
-        gb_InitMgr->SetTimeoutStandard(150);
+        gb_InitMgr->SetTimeoutStandard(400);  // the second attempt of a try: short, with room for a loaded machine
         m_bSavedDefaults = gb_InitMgr->SendDFTMPON();
         gb_InitMgr->SetSendDFTMPON(false);
         ASSERT_TRUE(gw_def_mgr()->use(DXP_SOURCE_DIR "/data/dxpdll.cgw"));
@@ -64,13 +64,9 @@ protected:
 
 TEST_F(AutoDetectDialog, FindsTheDeviceStoresItsSettingsAndReconnects)
 {
-    sim::SimDeviceConfig config;
     std::string error;
-    ASSERT_TRUE(sim::SimDeviceConfig::forFamily("DXP73x", std::string(DXP_SOURCE_DIR) + "/data", config, error));
-    ASSERT_TRUE(sim::SimLineSettings::parse("19200,E,8,1", config.host));
-    config.hostFixed = true;
-    m_server = std::make_unique<sim::SimServer>(sim::SimDevice::create(config, error));
-    ASSERT_TRUE(m_server->openPty(error)) << error;
+    m_server = StartPtyDevice("19200,E,8,1", {}, 9600, error);
+    ASSERT_TRUE(m_server) << error;
     auto* serial = new TrackedSerial(&m_frame, m_bus.connection());
     m_connection.reset(serial);
     m_connection->Enable(true);

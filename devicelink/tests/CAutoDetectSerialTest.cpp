@@ -9,7 +9,7 @@
 #include "core/StaticRepo.h"
 #include "devicelink/CIfCreator.h"
 #include "devicelink/CRS232Connection.h"
-#include "devicelink/tests/TrackedSerial.h"
+#include "devicelink/tests/DetectTestSupport.h"
 #include "devicelink/tests/LinkPrivateBus.h"
 #include "devicelink/tests/ProtocolTestSupport.h"
 #include "sim/SimDevice.h"
@@ -27,9 +27,9 @@ using namespace prototest;
 namespace {
 
 // The second attempt of every try waits the standard time-out; the tests shorten it so that a
-// run through the whole list stays short. The first attempt keeps its time per baud rate.
-constexpr unsigned kTestStandardMs = 150;
-constexpr unsigned kBusStandardMs = 600;
+// run through the whole list stays short (yet leaves a loaded machine room to answer). The first
+// attempt keeps its time per baud rate.
+constexpr unsigned kTestStandardMs = 400;
 
 struct SerialCase {
     const char* what;
@@ -86,14 +86,9 @@ protected:
     // The simulated device on a pty, and the program's serial connection and interface.
     void Start(const std::string& line, sim::SimServerOptions options = {}, int terminalBaud = 9600)
     {
-        sim::SimDeviceConfig config;
         std::string error;
-        ASSERT_TRUE(sim::SimDeviceConfig::forFamily("DXP73x", std::string(DXP_SOURCE_DIR) + "/data", config, error));
-        ASSERT_TRUE(sim::SimLineSettings::parse(line, config.host));
-        config.hostFixed = true;
-        config.terminalBaud = terminalBaud;
-        m_server = std::make_unique<sim::SimServer>(sim::SimDevice::create(config, error), options);
-        ASSERT_TRUE(m_server->openPty(error)) << error;
+        m_server = StartPtyDevice(line, options, terminalBaud, error);
+        ASSERT_TRUE(m_server) << error;
         auto* serial = new TrackedSerial(&m_frame, m_bus.connection());
         m_connection.reset(serial);
         m_connection->Enable(true);

@@ -65,6 +65,8 @@ protected:
         return out;
     }
 
+    // The scan's settings live in the settings store: each test has a store of its own.
+    prototest::ScopedHomeDir m_configHome{"XDG_CONFIG_HOME"};
     std::unique_ptr<sim::SimServer> m_sim;
 };
 
@@ -161,9 +163,25 @@ TEST_F(EthernetScanTest, ADeviceAskingForMoreTimeMovesTheDeadline)
     device.m_sIPConfigDuration = "5000";
     CEthernetScan scan;
     ASSERT_TRUE(scan.Initialize());
+
+    // The wait after the configuration keeps the program responsive; a scan asked for meanwhile
+    // (here by a timer that fires during the wait) is refused, not run inside the other.
+    static int s_nestedResult;
+    s_nestedResult = -1;
+    GwCore ticker(GwKind::Label, "TICKER", &m_frame);
+    ticker.add_callback(GwCB_TIMER, [](GwCore* w, GwEvent*, const GwUD&) {
+        w->stop_timer();
+        CEthernetScan nested(CEthernetScan::Endpoints{{"127.0.0.1"}, 9, 0});
+        CDynEnetScanArray found;
+        s_nestedResult = nested.Initialize() && nested.ScanNetwork(&found) ? 1 : 0;
+        return 1;
+    });
+    ticker.start_timer(1000);
+
     const long long start = GwClock::now_ms();
     EXPECT_TRUE(scan.ConfigIP(&device));
     EXPECT_EQ(GwClock::now_ms() - start, 18000);
+    EXPECT_EQ(s_nestedResult, 0);
 }
 
 TEST_F(EthernetScanTest, OnlyWellFormedRepliesToTheRequestAreListedInArrivalOrder)
@@ -198,6 +216,24 @@ TEST_F(EthernetScanTest, APortInUseFailsTheScanWithItsNumber)
     EXPECT_FALSE(scan.ScanNetwork(&found));
     ::close(fd);
     EXPECT_TRUE(anyBoxContains(ErrorHandler::GetStr(enetscan::kMsgPortUnusable, "Warnings", GwString::number(port))));
+}
+
+// Real broadcasts: run by scan_netns.sh inside a network namespace with a device on each of two
+// segments; anywhere else it has nothing to scan.
+TEST_F(EthernetScanTest, BroadcastReachesEverySegment)
+{
+    if (!qEnvironmentVariableIsSet("DXP_SCAN_NETNS"))
+        GTEST_SKIP() << "runs inside the network namespace that scan_netns.sh builds";
+    const platform::SettingsStore store("Settings");
+    store.writeString(enetscan::kSettingTargets, "");
+    store.writeDword(enetscan::kSettingPort, enetscan::kPort);
+    store.writeDword(enetscan::kSettingLocalPort, enetscan::kPort);
+    bool ok = false;
+    const auto found = Scan(&ok);
+    EXPECT_TRUE(ok);  // the own broadcast came back
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0]->m_sDeviceType.str(), "DXP731");
+    EXPECT_EQ(found[1]->m_sDeviceType.str(), "DXP731");
 }
 
 TEST(EnetScanDescr, MacAddressesAreSixHexNumbersUpToFF)

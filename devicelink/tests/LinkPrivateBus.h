@@ -1,6 +1,8 @@
 #pragma once
 // A private session bus for one test: its own dbus-daemon whose only service is the freshly built
-// port server, started by the bus on the first request as a user's session would start it.
+// port server, started by the bus on the first request as a user's session would start it. The daemon
+// is started with a plain fork and exec (not QProcess, whose clone-based start confuses the thread
+// sanitizer's view of this thread).
 
 #include "portserver/core/FanlinkConstants.h"
 
@@ -9,13 +11,16 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <atomic>
 #include <csignal>
+#include <poll.h>
+#include <string>
 #include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace linktest {
 
@@ -43,14 +48,9 @@ public:
                                  .arg(m_dir.path(), services);
         if (!writeFile(config, text))
             return;
-        m_daemon.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--config-file=") + config,
-                                                       QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-        QDeadlineTimer timer(10000);
-        while (!m_daemon.canReadLine() && !timer.hasExpired() && m_daemon.state() != QProcess::NotRunning)
-            m_daemon.waitForReadyRead(100);
-        if (!m_daemon.canReadLine())
+        m_address = startDaemon(config);
+        if (m_address.isEmpty())
             return;
-        m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
         m_connection = QDBusConnection::connectToBus(m_address, m_name);
         if (!m_connection.isConnected())
             m_address.clear();
@@ -60,12 +60,12 @@ public:
     {
         const qint64 server = serverPid();
         QDBusConnection::disconnectFromBus(m_name);
-        if (m_daemon.state() != QProcess::NotRunning) {
-            m_daemon.terminate();
-            if (!m_daemon.waitForFinished(10000))
-                m_daemon.kill();
-            m_daemon.waitForFinished();
+        if (m_daemonPid > 0) {
+            ::kill(m_daemonPid, SIGTERM);
+            ::waitpid(m_daemonPid, nullptr, 0);
         }
+        if (m_daemonOut >= 0)
+            ::close(m_daemonOut);
         // The server ends with its bus; one that lingers is not left behind.
         if (server > 0) {
             QDeadlineTimer timer(10000);
@@ -90,6 +90,45 @@ public:
     }
 
 private:
+    // Starts the daemon and returns the address it prints; empty when it does not start in time.
+    QString startDaemon(const QString& config)
+    {
+        int out[2];
+        if (::pipe(out) != 0)
+            return {};
+        const std::string configArg = "--config-file=" + config.toStdString();
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::dup2(out[1], STDOUT_FILENO);
+            ::close(out[0]);
+            ::close(out[1]);
+            ::execlp("dbus-daemon", "dbus-daemon", configArg.c_str(), "--nofork", "--print-address=1",
+                     static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(out[1]);
+        if (pid < 0) {
+            ::close(out[0]);
+            return {};
+        }
+        m_daemonPid = pid;
+        std::string line;
+        QDeadlineTimer timer(10000);
+        char c = 0;
+        while (line.find('\n') == std::string::npos && !timer.hasExpired()) {
+            pollfd p{out[0], POLLIN, 0};
+            if (::poll(&p, 1, static_cast<int>(timer.remainingTime())) <= 0)
+                break;
+            if (::read(out[0], &c, 1) != 1)
+                break;
+            line.push_back(c);
+        }
+        m_daemonOut = out[0];  // kept open: a daemon that writes again must not die of it
+        if (line.find('\n') == std::string::npos)
+            return {};
+        return QString::fromStdString(line).trimmed();
+    }
+
     static bool writeFile(const QString& path, const QString& text)
     {
         QFile file(path);
@@ -97,7 +136,8 @@ private:
     }
 
     QTemporaryDir m_dir;
-    QProcess m_daemon;
+    pid_t m_daemonPid = -1;
+    int m_daemonOut = -1;
     QString m_address;
     QString m_name;
     QDBusConnection m_connection{QString()};

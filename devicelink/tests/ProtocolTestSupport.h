@@ -117,28 +117,36 @@ inline ScriptedConnection::Responder tableDevice(std::map<std::string, std::vect
     };
 }
 
-// The user's data folder in a temporary folder for the life of the object; the previous setting
-// comes back afterwards.
-class ScopedDataHome {
+// A folder variable (XDG_DATA_HOME, XDG_CONFIG_HOME) pointing at a temporary folder for the life of
+// the object, so that tests running side by side share no files; the previous setting comes back.
+class ScopedHomeDir {
 public:
-    ScopedDataHome() : m_bHad(qEnvironmentVariableIsSet("XDG_DATA_HOME")), m_aOld(qgetenv("XDG_DATA_HOME"))
+    explicit ScopedHomeDir(const char* variable)
+        : m_pVariable(variable), m_bHad(qEnvironmentVariableIsSet(variable)), m_aOld(qgetenv(variable))
     {
-        qputenv("XDG_DATA_HOME", m_dir.path().toUtf8());
+        qputenv(m_pVariable, m_dir.path().toUtf8());
     }
-    ~ScopedDataHome()
+    ~ScopedHomeDir()
     {
         if (m_bHad)
-            qputenv("XDG_DATA_HOME", m_aOld);
+            qputenv(m_pVariable, m_aOld);
         else
-            qunsetenv("XDG_DATA_HOME");
+            qunsetenv(m_pVariable);
     }
-    ScopedDataHome(const ScopedDataHome&) = delete;
-    ScopedDataHome& operator=(const ScopedDataHome&) = delete;
+    ScopedHomeDir(const ScopedHomeDir&) = delete;
+    ScopedHomeDir& operator=(const ScopedHomeDir&) = delete;
 
 private:
     QTemporaryDir m_dir;
+    const char* m_pVariable;
     bool m_bHad;
     QByteArray m_aOld;
+};
+
+// The user's data folder in a temporary folder for the life of the object.
+class ScopedDataHome : public ScopedHomeDir {
+public:
+    ScopedDataHome() : ScopedHomeDir("XDG_DATA_HOME") {}
 };
 
 // The main frame with the children the device interface shows its state in; message boxes are

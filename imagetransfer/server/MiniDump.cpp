@@ -33,13 +33,12 @@ std::atomic<bool> g_reportAllowed {true};
 std::atomic<CMiniDump::AfterReport> g_afterReport {nullptr};
 thread_local char t_owner[64];
 
-// Cuts what does not fit; always terminated.
 void Copy(char* target, std::size_t size, const char* text)
 {
-    std::size_t n = 0;
-    for (; text && text[n] != '\0' && n + 1 < size; ++n)
-        target[n] = text[n];
-    target[n] = '\0';
+    std::size_t i = 0;
+    for (; text && text[i] && i + 1 < size; ++i)
+        target[i] = text[i];
+    target[i] = '\0';
 }
 
 // Small formatting that is safe inside a signal handler, through an 8 KiB buffer that is written out

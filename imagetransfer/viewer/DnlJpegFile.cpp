@@ -1,5 +1,6 @@
 #include "imagetransfer/viewer/DnlJpegFile.h"
 
+#include "imagetransfer/viewer/ImageLimits.h"
 #include "imagetransfer/viewer/JpegMarkers.h"
 
 #include <algorithm>
@@ -67,7 +68,7 @@ bool CDnlJpegFile::PatchHeight(const std::string& path)
         return false;
     }
     const unsigned lines = (unsigned{tail[4]} << 8 | tail[5]) & kLineGranularity;
-    std::vector<std::uint8_t> header(std::min(size, kMaxHeaderBytes));
+    std::vector<std::uint8_t> header(std::min(size, imagelimits::kMaxHeaderBytes));
     if (lines == 0 || !ReadAt(m_fd, header.data(), header.size(), 0)) {
         Close();
         return false;

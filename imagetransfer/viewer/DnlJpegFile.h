@@ -7,9 +7,6 @@
 
 class CDnlJpegFile {
 public:
-    // How far into the file the frame header is looked for.
-    static constexpr std::size_t kMaxHeaderBytes = 1 << 20;
-
     CDnlJpegFile() = default;
     ~CDnlJpegFile();
     CDnlJpegFile(const CDnlJpegFile&) = delete;

@@ -14,15 +14,14 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 #include <mutex>
 #include <span>
 
 namespace {
 
-// Qt's own allocation check is process-wide; it is set once to the highest limit a setting may
-// give, and the real limit is ours, checked from the header before Qt allocates anything.
-constexpr std::uint64_t kMaxLimitMegabytes = 16384;
+using imagelimits::kMaxHeaderBytes;
+using imagelimits::kMaxImageMegabytes;
+
 constexpr std::uint32_t kBmpCoreHeaderSize = 12;
 constexpr std::uint32_t kBmpRgb = 0;
 constexpr std::uint32_t kBmpBitfields = 3;
@@ -142,10 +141,12 @@ std::string TooLargeText(const std::string& name, const CImageProbe& probe, cons
     return text;
 }
 
+// Qt's own allocation check is process-wide; it is set once to the highest limit a setting may
+// give, and the real limit is ours, checked from the header before Qt allocates anything.
 void SetQtAllocationCeiling()
 {
     static std::once_flag once;
-    std::call_once(once, [] { QImageReader::setAllocationLimit(static_cast<int>(kMaxLimitMegabytes)); });
+    std::call_once(once, [] { QImageReader::setAllocationLimit(static_cast<int>(kMaxImageMegabytes)); });
 }
 
 }  // namespace
@@ -154,7 +155,7 @@ CDecodeLimits CDecodeLimits::FromSettings(const CProgramSettings& settings)
 {
     CDecodeLimits limits;
     if (settings.m_nMaxImageMegabytes > 0)
-        limits.maxDecodedBytes = std::min<std::uint64_t>(settings.m_nMaxImageMegabytes, kMaxLimitMegabytes) << 20;
+        limits.maxDecodedBytes = std::min<std::uint64_t>(settings.m_nMaxImageMegabytes, kMaxImageMegabytes) << 20;
     return limits;
 }
 
@@ -227,11 +228,10 @@ CDecodedImage DecodeImageFile(const std::string& path, const CDecodeLimits& limi
         return result;
     }
     std::vector<std::uint8_t> bytes;
-    if (file.Size() > limits.maxDecodedBytes + (std::uint64_t{1} << 20)) {
+    if (file.Size() > limits.maxDecodedBytes + kMaxHeaderBytes) {
         // No image file is larger than its decoded pixels and a header: read only the header.
-        bytes.resize(1 << 20);
-        bytes.resize(std::max<ssize_t>(0, ::pread(file.Fd(), bytes.data(), bytes.size(), 0)));
-        CImageProbe probe = ProbeImageHeader(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+        file.ReadStart(bytes, kMaxHeaderBytes);
+        const CImageProbe probe = ProbeImageHeader(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
         result.format = probe.format;
         result.error = TooLargeText(Printable(path), probe, limits);
         return result;

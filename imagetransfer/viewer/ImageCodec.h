@@ -4,6 +4,7 @@
 // allocated, and gives either the pixels in Qt's own format or a one-line reason.
 
 #include "imagetransfer/viewer/ImageFormat.h"
+#include "imagetransfer/viewer/ImageLimits.h"
 
 #include <QByteArrayView>
 #include <QImage>
@@ -14,8 +15,7 @@
 class CProgramSettings;
 
 struct CDecodeLimits {
-    static constexpr std::uint64_t kDefaultMegabytes = 512;
-    std::uint64_t maxDecodedBytes = kDefaultMegabytes << 20;
+    std::uint64_t maxDecodedBytes = imagelimits::kDefaultImageMegabytes << 20;
 
     // From the settings value MaxImageMegabytes (0 or less keeps the default).
     static CDecodeLimits FromSettings(const CProgramSettings& settings);

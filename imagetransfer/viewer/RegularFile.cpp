@@ -1,5 +1,6 @@
 #include "imagetransfer/viewer/RegularFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -33,9 +34,9 @@ int CRegularFile::Release()
     return fd;
 }
 
-bool CRegularFile::ReadAll(std::vector<std::uint8_t>& bytes)
+bool CRegularFile::ReadStart(std::vector<std::uint8_t>& bytes, std::uint64_t count)
 {
-    bytes.resize(m_nSize);
+    bytes.resize(static_cast<std::size_t>(std::min(count, m_nSize)));
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t got = ::pread(m_fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));

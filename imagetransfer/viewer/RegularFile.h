@@ -21,7 +21,9 @@ public:
     // Hands the descriptor to a new owner (libtiff closes what it was given).
     int Release();
     // Reads the file whole; false on a read error or when it changed size meanwhile.
-    bool ReadAll(std::vector<std::uint8_t>& bytes);
+    bool ReadAll(std::vector<std::uint8_t>& bytes) { return ReadStart(bytes, m_nSize); }
+    // Reads the first count bytes (fewer when the file is shorter).
+    bool ReadStart(std::vector<std::uint8_t>& bytes, std::uint64_t count);
 
 private:
     int m_fd = -1;

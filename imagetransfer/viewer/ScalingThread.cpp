@@ -6,6 +6,8 @@
 #include "imagetransfer/server/QPCTimer.h"
 
 #include <ctime>
+#include <sys/resource.h>
+#include <unistd.h>
 
 CScalingThread::CScalingThread()
 {
@@ -77,6 +79,8 @@ std::size_t CScalingThread::QueuedCount()
 void CScalingThread::Run()
 {
     SetThreadName("ScalingThread");
+    // Below normal priority: uploads and the window come first. The nice value is per thread on Linux.
+    ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kThreadNiceness);
     for (;;) {
         CRequest request;
         {

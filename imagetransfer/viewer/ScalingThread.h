@@ -22,6 +22,7 @@ class CScalingThread : public CServerNotifier {
 public:
     static constexpr std::int64_t kMaxRequestAgeSeconds = 10;
     static constexpr int kMaxCpuLoadPercent = 80;
+    static constexpr int kThreadNiceness = 5;
     static constexpr int kLogWarning = 2;
     static constexpr int kLogInfo = 3;
 

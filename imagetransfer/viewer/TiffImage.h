@@ -4,6 +4,8 @@
 // libtiff's messages go to this object's error text through per-handle handlers: no global state,
 // nothing on stderr, and threads don't interfere.
 
+#include "imagetransfer/viewer/ImageLimits.h"
+
 #include <atomic>
 #include <cstdint>
 #include <span>
@@ -14,9 +16,8 @@ enum class TiffRead { HeaderOnly, Pixels };
 
 class CTiffImage {
 public:
-    static constexpr std::size_t kMaxErrorLength = 256;
-    // libtiff's single allocation and our pixel rows are both capped here.
-    static constexpr std::uint64_t kMaxAllocation = std::uint64_t{512} << 20;
+    static constexpr std::size_t kMaxErrorLength = imagelimits::kMaxTiffErrorLength;
+    static constexpr std::uint64_t kMaxAllocation = imagelimits::kMaxTiffAllocation;
 
     CTiffImage() = default;
     CTiffImage(const CTiffImage&) = delete;

@@ -2,8 +2,8 @@
 
 #include "portserver/core/FanlinkConstants.h"
 #include "portserver/core/PortErrors.h"
+#include "portserver/serial/CCallQueue.h"
 
-#include <QCoreApplication>
 #include <QTimer>
 
 #include <algorithm>
@@ -54,14 +54,12 @@ std::optional<QSerialPort::StopBits> qtStopBits(DXPSTOPBITS stopBits)
 // Hands a completion back to the thread of the table, which lives as long as the program.
 void deliverRead(const ReadDone& done, int result, Bytes data)
 {
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [done, result, data = std::move(data)]() mutable { done(result, std::move(data)); },
-        Qt::QueuedConnection);
+    CCallQueue::application()->post([done, result, data = std::move(data)]() mutable { done(result, std::move(data)); });
 }
 
 void deliverWrite(const WriteDone& done, int result)
 {
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [done, result] { done(result); }, Qt::QueuedConnection);
+    CCallQueue::application()->post([done, result] { done(result); });
 }
 
 

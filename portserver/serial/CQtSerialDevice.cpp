@@ -1,15 +1,17 @@
 #include "portserver/serial/CQtSerialDevice.h"
 
 #include "portserver/core/PortErrors.h"
+#include "portserver/serial/CCallQueue.h"
 #include "portserver/serial/CPortWorker.h"
 
 namespace fanlink {
 
-CQtSerialDevice::CQtSerialDevice() : m_worker(new CPortWorker)
+CQtSerialDevice::CQtSerialDevice() : m_worker(new CPortWorker), m_calls(new CCallQueue)
 {
+    CCallQueue::application();  // made on this thread before the worker can complete anything
     m_thread.setObjectName(QStringLiteral("fanlink-port"));
     m_worker->moveToThread(&m_thread);
-    QObject::connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
+    m_calls->moveToThread(&m_thread);
     m_thread.start();
 }
 
@@ -19,8 +21,7 @@ std::unique_ptr<CQtSerialDevice> CQtSerialDevice::open(const std::string& path, 
     const QString name = QString::fromStdString(path);
     CPortWorker* worker = device->m_worker;
     error = kErrOpenDevice;
-    QMetaObject::invokeMethod(worker, [worker, name] { return worker->openPort(name); }, Qt::BlockingQueuedConnection,
-                              &error);
+    device->m_calls->postAndWait([worker, name, &error] { error = worker->openPort(name); });
     if (error != kOk)
         return nullptr;
     return device;
@@ -28,18 +29,20 @@ std::unique_ptr<CQtSerialDevice> CQtSerialDevice::open(const std::string& path, 
 
 CQtSerialDevice::~CQtSerialDevice()
 {
+    // The worker closes its port and goes on its own thread; the queue, idle once the thread has
+    // stopped, goes here.
     CPortWorker* worker = m_worker;
-    QMetaObject::invokeMethod(worker, [worker] { worker->closePort(); }, Qt::BlockingQueuedConnection);
+    m_calls->postAndWait([worker] { delete worker; });
     m_thread.quit();
     m_thread.wait();
+    delete m_calls;
 }
 
 int CQtSerialDevice::configure(const LineSettings& settings)
 {
     int result = kErrGetState;
     CPortWorker* worker = m_worker;
-    QMetaObject::invokeMethod(worker, [worker, settings] { return worker->configure(settings); },
-                              Qt::BlockingQueuedConnection, &result);
+    m_calls->postAndWait([worker, settings, &result] { result = worker->configure(settings); });
     return result;
 }
 
@@ -47,60 +50,47 @@ int CQtSerialDevice::purge()
 {
     int result = kErrPurge;
     CPortWorker* worker = m_worker;
-    QMetaObject::invokeMethod(worker, [worker] { return worker->purge(); }, Qt::BlockingQueuedConnection, &result);
+    m_calls->postAndWait([worker, &result] { result = worker->purge(); });
     return result;
 }
 
 void CQtSerialDevice::read(Requester requester, int timeoutMs, int count, ReadDone done)
 {
     CPortWorker* worker = m_worker;
-    QMetaObject::invokeMethod(
-        worker,
-        [worker, requester, timeoutMs, count, done = std::move(done)]() mutable {
-            worker->enqueueRead(requester, timeoutMs, count, std::move(done));
-        },
-        Qt::QueuedConnection);
+    m_calls->post([worker, requester, timeoutMs, count, done = std::move(done)]() mutable {
+        worker->enqueueRead(requester, timeoutMs, count, std::move(done));
+    });
 }
 
 void CQtSerialDevice::write(Requester requester, Bytes data, WriteDone done)
 {
     CPortWorker* worker = m_worker;
-    QMetaObject::invokeMethod(
-        worker,
-        [worker, requester, data = std::move(data), done = std::move(done)]() mutable {
-            worker->enqueueWrite(requester, std::move(data), std::move(done));
-        },
-        Qt::QueuedConnection);
+    m_calls->post([worker, requester, data = std::move(data), done = std::move(done)]() mutable {
+        worker->enqueueWrite(requester, std::move(data), std::move(done));
+    });
 }
 
 void CQtSerialDevice::readFramed(Requester requester, const FrameRules& rules, FrameDone done)
 {
     CPortWorker* worker = m_worker;
-    QMetaObject::invokeMethod(
-        worker,
-        [worker, requester, rules, done = std::move(done)]() mutable {
-            worker->enqueueFramedRead(requester, rules, std::move(done));
-        },
-        Qt::QueuedConnection);
+    m_calls->post([worker, requester, rules, done = std::move(done)]() mutable {
+        worker->enqueueFramedRead(requester, rules, std::move(done));
+    });
 }
 
 void CQtSerialDevice::purgeWrite(Requester requester, Bytes data, PurgeWriteDone done)
 {
     CPortWorker* worker = m_worker;
-    QMetaObject::invokeMethod(
-        worker,
-        [worker, requester, data = std::move(data), done = std::move(done)]() mutable {
-            worker->enqueuePurgeWrite(requester, std::move(data), std::move(done));
-        },
-        Qt::QueuedConnection);
+    m_calls->post([worker, requester, data = std::move(data), done = std::move(done)]() mutable {
+        worker->enqueuePurgeWrite(requester, std::move(data), std::move(done));
+    });
 }
 
 // Queued behind the transfers already handed over, so it reaches every one of them.
 void CQtSerialDevice::cancel(Requester requester, int result)
 {
     CPortWorker* worker = m_worker;
-    QMetaObject::invokeMethod(worker, [worker, requester, result] { worker->cancel(requester, result); },
-                              Qt::QueuedConnection);
+    m_calls->post([worker, requester, result] { worker->cancel(requester, result); });
 }
 
 }  // namespace fanlink

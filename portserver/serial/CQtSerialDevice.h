@@ -12,6 +12,7 @@
 
 namespace fanlink {
 
+class CCallQueue;
 class CPortWorker;
 
 class CQtSerialDevice final : public SerialDevice {
@@ -35,7 +36,8 @@ private:
     void stop();
 
     QThread m_thread;
-    CPortWorker* m_worker;  // lives on m_thread and is deleted there when it ends
+    CPortWorker* m_worker;  // lives on m_thread and is deleted there by the last call
+    CCallQueue* m_calls;    // the calls to the worker; lives on m_thread, deleted once it has stopped
 };
 
 }  // namespace fanlink

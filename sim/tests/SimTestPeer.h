@@ -2,6 +2,7 @@
 // The test side of a link to the simulator: raw sockets and pseudo-terminals, nothing of the
 // program's own connection classes. Every read waits for its event with a deadline.
 
+#include "platform/UniqueFd.h"
 #include "sim/SimServer.h"
 
 #include <arpa/inet.h>
@@ -45,18 +46,6 @@ inline std::unique_ptr<sim::SimDevice> demoDevice(sim::SimDeviceConfig config = 
     return device;
 }
 
-// A file descriptor the peer owns.
-class Fd {
-public:
-    explicit Fd(int fd = -1) : m_fd(fd) {}
-    ~Fd() { if (m_fd >= 0) ::close(m_fd); }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return m_fd; }
-private:
-    int m_fd;
-};
-
 class Peer {
 public:
     explicit Peer(int fd) : m_fd(fd) {}
@@ -89,18 +78,18 @@ public:
     void setBaud(speed_t baud)
     {
         termios tio{};
-        tcgetattr(m_fd.get(), &tio);
+        tcgetattr(m_fd.Get(), &tio);
         cfmakeraw(&tio);
         cfsetispeed(&tio, baud);
         cfsetospeed(&tio, baud);
-        tcsetattr(m_fd.get(), TCSANOW, &tio);
+        tcsetattr(m_fd.Get(), TCSANOW, &tio);
     }
 
     void send(const std::string& bytes) const
     {
         std::size_t done = 0;
         while (done < bytes.size()) {
-            const ssize_t n = ::write(m_fd.get(), bytes.data() + done, bytes.size() - done);
+            const ssize_t n = ::write(m_fd.Get(), bytes.data() + done, bytes.size() - done);
             if (n <= 0)
                 return;
             done += static_cast<std::size_t>(n);
@@ -115,7 +104,7 @@ public:
         char buffer[8192];
         if (!readable(within))
             return {};
-        const ssize_t n = ::read(m_fd.get(), buffer, sizeof buffer);
+        const ssize_t n = ::read(m_fd.Get(), buffer, sizeof buffer);
         return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
     }
 
@@ -176,7 +165,7 @@ public:
         while (Clock::now() < deadline) {
             if (!readable(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now())))
                 return false;
-            const ssize_t n = ::read(m_fd.get(), &byte, 1);
+            const ssize_t n = ::read(m_fd.Get(), &byte, 1);
             if (n <= 0)
                 return true;
         }
@@ -186,11 +175,11 @@ public:
 private:
     bool readable(std::chrono::milliseconds within)
     {
-        pollfd p{m_fd.get(), POLLIN, 0};
+        pollfd p{m_fd.Get(), POLLIN, 0};
         return ::poll(&p, 1, static_cast<int>(within.count())) > 0;
     }
 
-    Fd m_fd;
+    platform::UniqueFd m_fd;
     std::string m_pending;
 };
 

@@ -5,8 +5,8 @@
 
 #include "views/EditorCallbacks.h"
 #include "views/tests/ControlsPage.h"
+#include "views/tests/ScopedSettingsFile.h"
 
-#include <QTemporaryDir>
 
 using namespace roadtest;
 
@@ -17,10 +17,8 @@ protected:
     void SetUp() override
     {
         DeviceRoad::SetUp();
-        ASSERT_TRUE(m_settingsDir.isValid());
-        m_sKeptSettings = gb_InitMgr->settings_file();
-        gb_InitMgr->SetSettingsFile(GwString::fromQString(m_settingsDir.filePath("settings.ini")));
-        gb_InitMgr->set_unit("METRIC");
+        m_settings = std::make_unique<ScopedSettingsFile>();
+        ASSERT_TRUE(m_settings->valid());
         ASSERT_TRUE(start("DXP73x", Transport::Tcp));
         ASSERT_TRUE(gw_def_mgr()->use(GwString(DXP_SOURCE_DIR "/data/dxpdll.cgw")));
         ASSERT_TRUE(gw_def_mgr()->use_func_desc(g_EditorFuncDesc));
@@ -29,7 +27,7 @@ protected:
     void TearDown() override
     {
         m_page.reset();
-        gb_InitMgr->SetSettingsFile(m_sKeptSettings);
+        m_settings.reset();
         DeviceRoad::TearDown();
     }
 
@@ -62,8 +60,7 @@ protected:
         GwTest::type(field, text);
     }
 
-    QTemporaryDir m_settingsDir;
-    GwString m_sKeptSettings;
+    std::unique_ptr<ScopedSettingsFile> m_settings;
     GwCore* m_pcoPages = nullptr;
     std::unique_ptr<EwRepository> m_repository;
     std::unique_ptr<ControlsPage> m_page;

@@ -46,6 +46,12 @@ void checkLines(const ScriptFileReader& in, std::string_view bytes)
 
 }  // namespace
 
+// The fonts Qt loads for the message boxes stay for the life of the process.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libQt6Gui.so\nleak:libfreetype.so\nleak:libharfbuzz.so\nleak:libfontconfig.so\n";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static int argc = 1;

@@ -1,12 +1,12 @@
 // Curves of hexadecimal samples, and the value holder.
 
 #include "ControlsFixture.h"
+#include "ScopedSettingsFile.h"
 
 #include "core/InitMgr.h"
 #include "views/EwGraph.h"
 
 #include <QProcess>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -15,14 +15,12 @@ protected:
     void SetUp() override
     {
         ControlsTest::SetUp();
-        ASSERT_TRUE(m_settingsDir.isValid());
-        m_sKeptSettings = gb_InitMgr->settings_file();
-        gb_InitMgr->SetSettingsFile(GwString::fromQString(m_settingsDir.filePath("settings.ini")));
-        gb_InitMgr->set_unit("METRIC");
+        m_settings = std::make_unique<ScopedSettingsFile>();
+        ASSERT_TRUE(m_settings->valid());
     }
     void TearDown() override
     {
-        gb_InitMgr->SetSettingsFile(m_sKeptSettings);
+        m_settings.reset();
         ControlsTest::TearDown();
     }
 
@@ -42,8 +40,7 @@ protected:
         return out;
     }
 
-    QTemporaryDir m_settingsDir;
-    GwString m_sKeptSettings;
+    std::unique_ptr<ScopedSettingsFile> m_settings;
 };
 
 using Points = std::vector<std::pair<double, double>>;

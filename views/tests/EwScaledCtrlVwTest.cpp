@@ -1,12 +1,12 @@
 // Numbers shown scaled, and lengths shown in the unit in force.
 
 #include "ControlsFixture.h"
+#include "ScopedSettingsFile.h"
 
 #include "core/InitMgr.h"
 #include "views/EwScaledCtrlVw.h"
 
 #include <QProcess>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -15,14 +15,13 @@ protected:
     void SetUp() override
     {
         ControlsTest::SetUp();
-        ASSERT_TRUE(m_settingsDir.isValid());
-        m_sKeptSettings = gb_InitMgr->settings_file();
-        gb_InitMgr->SetSettingsFile(GwString::fromQString(m_settingsDir.filePath("settings.ini")));
+        m_settings = std::make_unique<ScopedSettingsFile>();
+        ASSERT_TRUE(m_settings->valid());
         open("Numbers");
     }
     void TearDown() override
     {
-        gb_InitMgr->SetSettingsFile(m_sKeptSettings);
+        m_settings.reset();
         ControlsTest::TearDown();
     }
 
@@ -39,8 +38,7 @@ protected:
         ASSERT_TRUE(GwTest::type(field, text));
     }
 
-    QTemporaryDir m_settingsDir;
-    GwString m_sKeptSettings;
+    std::unique_ptr<ScopedSettingsFile> m_settings;
 };
 
 TEST_F(EwScaledCtrlVwTest, WholeFactorAndTruncatingDivision)

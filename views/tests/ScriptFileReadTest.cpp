@@ -246,3 +246,34 @@ TEST_F(ScriptFileTest, CommandFilesOfTheControllerFindTheirChannels)
 
 }  // namespace
 }  // namespace scripttest
+
+namespace scripttest {
+namespace {
+
+TEST_F(ScriptFileTest, TheGroupListedFirstWinsALineThatTwoGroupsBegin)
+{
+    auto repo = std::make_unique<EwRepository>();
+    auto* shorter = new EwDataSet("AB");
+    auto* twoCharacters = new EwString("ABC", "STRING");
+    twoCharacters->set_length("2");
+    shorter->add_item(twoCharacters);
+    auto* longer = new EwDataSet("ABC");
+    auto* oneCharacter = new EwString("ABCD", "STRING");
+    oneCharacter->set_length("1");
+    longer->add_item(oneCharacter);
+    repo->add_item(shorter);
+    repo->add_item(longer);
+    EwRepository* parameters = repo.get();
+    EwRepository* opData = nullptr;
+    FileRepositoryInterface files(nullptr, parameters, opData, &m_frame);
+    const GwString file = temp("groups.scl");
+    writeBytes(file, "[Parameter]\nABCD=5\n");
+    GwMessageBox* box = nullptr;
+    EXPECT_EQ(files.scriptfile_to_repository(nullptr, file, box, GwString()), 1);
+    ErrorHandler::msgbox_destroy(box);
+    EXPECT_EQ(repo->value("ABC", true), "D5");
+    EXPECT_EQ(repo->value("ABCD", true), "");
+}
+
+}  // namespace
+}  // namespace scripttest

@@ -6,7 +6,9 @@
 
 #include "core/ErrorHandler.h"
 #include "core/EwExtraCommands.h"
+#include "core/EwDataSet.h"
 #include "core/EwRepository.h"
+#include "core/EwScalarTypes.h"
 #include "core/InitMgr.h"
 #include "core/OpDtRepo.h"
 #include "core/ScanRepoBuilder.h"

@@ -579,17 +579,21 @@ void CApplicationDlg::OnPageBarSelection(int index)
 void CApplicationDlg::ApplyServerSettings()
 {
     // All settings reach the server here, on the window's thread, while it is stopped.
-    CFTPServer& server = m_app.Server();
     const CProgramSettings& s = m_app.Settings();
-    server.m_nPort = m_config.m_nPort;
-    server.m_nMaxUsers = m_config.m_nMaxUsers;
-    server.m_nTimeout = m_config.m_nConnectionTimeout;
-    server.m_nReceiveBuffer = m_config.m_nRcvBufferSize;
-    server.m_nStatisticsPeriod = kStatisticsPeriodMs;
-    server.m_bPathSetByServer = m_config.m_nPathSetBy == 1;
-    server.m_sBindAddress = s.m_sBindAddress;
-    server.m_nPasvPortMin = s.m_nPasvPortMin;
-    server.m_nPasvPortMax = s.m_nPasvPortMax;
+    m_app.Server().ChangeSettings([&](CFtpSettings& server) {
+        server.m_nPort = m_config.m_nPort;
+        server.m_nMaxUsers = m_config.m_nMaxUsers;
+        server.m_nTimeout = m_config.m_nConnectionTimeout;
+        server.m_nReceiveBuffer = m_config.m_nRcvBufferSize;
+        server.m_nStatisticsPeriod = kStatisticsPeriodMs;
+        server.m_bPathSetByServer = m_config.m_nPathSetBy == 1;
+        server.m_sBindAddress = s.m_sBindAddress;
+        server.m_nPasvPortMin = s.m_nPasvPortMin;
+        server.m_nPasvPortMax = s.m_nPasvPortMax;
+        server.m_nWriteTimeWarning = static_cast<int>(m_hidden.writeTimeWarning);
+        server.m_nForcedWriteDelay = static_cast<int>(m_hidden.forcedWriteDelay);
+        server.m_bDiscardReceivedData = m_hidden.discardReceivedData;
+    });
 }
 
 bool CApplicationDlg::StartServer()
@@ -679,24 +683,18 @@ void CApplicationDlg::OnCommand(int command)
     case kHiddenParams: {
         if (!AskPassword())
             return;
-        CFTPServer& server = m_app.Server();
-        CHiddenParams values;
-        values.writeTimeWarning = static_cast<unsigned>(server.m_nWriteTimeWarning);
-        values.forcedWriteDelay = static_cast<unsigned>(server.m_nForcedWriteDelay);
-        values.discardReceivedData = server.m_bDiscardReceivedData;
+        CHiddenParams values = m_hidden;
         values.testYValue = m_nTestYValue != 0;
         values.tiffScaling = m_app.Settings().m_bTiffScaling != 0;
         CHiddenParamsDialog dialog(values, this);
         dialog.m_onScaleTiff = [this] { OnCommand(kScaleTiff); };
         if (dialog.exec() != QDialog::Accepted)
             return;
-        values = dialog.Values();
-        // Connections read these when they start a transfer; the window is their only writer.
-        server.m_nWriteTimeWarning = static_cast<int>(values.writeTimeWarning);
-        server.m_nForcedWriteDelay = static_cast<int>(values.forcedWriteDelay);
-        server.m_bDiscardReceivedData = values.discardReceivedData;
-        m_nTestYValue = values.testYValue;
-        m_app.Settings().m_bTiffScaling = values.tiffScaling;
+        m_hidden = dialog.Values();
+        m_nTestYValue = m_hidden.testYValue;
+        m_app.Settings().m_bTiffScaling = m_hidden.tiffScaling;
+        if (m_app.Server().IsRunning())
+            SetStatusText(tr("The new disk settings take effect when the server starts again."));
         return;
     }
     case kAbout: {
@@ -809,7 +807,7 @@ void CApplicationDlg::StartFtpClient(const CUser& account)
         return;
     StopFtpClient(account.m_sName);
     auto client = CFTPClientThread::CreateForAccount(account, &m_queue);
-    client->SetDiscardReceivedData(m_app.Server().m_bDiscardReceivedData);
+    client->SetDiscardReceivedData(m_hidden.discardReceivedData);
     if (!client->Start())
         return;
     m_pStatistics->OnMessage(kStartFtpClient, {account.m_sName, account.m_sCameraAddress});

@@ -7,6 +7,7 @@
 #include "imagetransfer/server/ServerNotifier.h"
 #include "imagetransfer/server/User.h"
 #include "imagetransfer/server/app/CommandLine.h"
+#include "imagetransfer/server/gui/SmallDialogs.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -83,6 +84,7 @@ public:
     CEventQueue& Queue() { return m_queue; }
     std::size_t Backlog() const { return m_backlog.size(); }
     const CConfiguration& Configuration() const { return m_config; }
+    const CHiddenParams& HiddenParams() const { return m_hidden; }
     int CameraType() const { return m_config.m_nCameraType; }
     const std::string& CurrentPath() const { return m_sCurrentPath; }
     const std::string& FtpRoot() const { return m_sFtpRoot; }
@@ -181,6 +183,8 @@ private:
     int m_nExitCode = 0;
     int m_nShowDiagnostics = 1;
     int m_nTestYValue = 0;
+    // The hidden disk settings reach the server when it starts: its connections read them meanwhile.
+    CHiddenParams m_hidden;
     std::string m_sCurrentPath;
     std::string m_sCurUser;
     std::string m_sFtpRoot;

@@ -36,7 +36,6 @@ void AnchorLayout::Init(const CAnchorEntry* map, const FindControl& find, std::i
     m_records.clear();
     m_nInitialWidth = clientWidth;
     m_nInitialHeight = clientHeight;
-    // No std::optional here: GCC 12 at -O2 warns that its value may be used uninitialized.
     constexpr std::size_t kNoGroup = static_cast<std::size_t>(-1);
     std::size_t groupStart = kNoGroup;
     for (const CAnchorEntry* e = map; e; ++e) {

@@ -208,6 +208,12 @@ TEST(DecodeImageFile, LimitFromSettings)
     settings.m_nMaxImageMegabytes = 0;
     EXPECT_EQ(CDecodeLimits::FromSettings(settings).maxDecodedBytes, std::uint64_t{512} << 20);
 
+    // A file larger than any image within the limit is refused from its header alone.
+    const std::string padded = MakeTempDir() + "/padded.jpg";
+    WriteFileBytes(padded, ReadFileBytes(path));
+    std::filesystem::resize_file(padded, std::uint64_t{600} << 20);  // sparse: no disk space taken
+    EXPECT_EQ(DecodeImageFile(padded, {}).error, "Image too large: " + padded + " has 320 x 240 pixels (limit 512 MiB)");
+
     const CDecodedImage line = DecodeImageFile(FixtureDir() + "/linescan.jpg", {});
     ASSERT_TRUE(line.IsValid()) << line.error;
     EXPECT_EQ(line.image.size(), QSize(8192, 20000));

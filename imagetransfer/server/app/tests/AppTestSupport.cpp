@@ -50,7 +50,7 @@ void WindowFixture::WriteConfiguration(const std::string& extra)
 void WindowFixture::Start(std::vector<std::string> arguments)
 {
     app = std::make_unique<CFTPServerApp>();
-    app->Server().m_sBindAddress = "127.0.0.1";
+    app->Server().ChangeSettings([](CFtpSettings& settings) { settings.m_sBindAddress = "127.0.0.1"; });
     app->Settings().m_sBindAddress = "127.0.0.1";
     app->Settings().Write();
     app->StartServices();

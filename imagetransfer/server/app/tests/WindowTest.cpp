@@ -10,6 +10,8 @@
 #include "imagetransfer/server/gui/ColorListBox.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include "imagetransfer/server/gui/SmallDialogs.h"
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -322,4 +324,28 @@ TEST_F(WindowTest, ACurlUploadShowsInServerTraceAndTheScreenshotShowsTheWindow)
     EXPECT_EQ(std::tie(r, g, b), std::make_tuple(128, 128, 128)) << "the grey page bar";
     EXPECT_GT(lg, 150) << "the LED is green while the server is online";
     EXPECT_LT(lr, 100);
+}
+
+TEST_F(WindowTest, HiddenParametersNeedThePasswordAndReachTheServerAtItsNextStart)
+{
+    Start();
+    dlg->m_askPassword = [](const auto&) { return int(QDialog::Accepted); };
+    pdtest::AnswerNextModal([](QWidget* modal) {
+        auto* dialog = qobject_cast<CHiddenParamsDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        for (auto* box : dialog->findChildren<QCheckBox*>())
+            if (box->text().startsWith("Don't write to disk"))
+                box->setChecked(true);
+        dialog->accept();
+    });
+    ASSERT_TRUE(PressAccelerator(dlg.get(), Qt::CTRL | Qt::ALT | Qt::Key_H));
+    EXPECT_TRUE(dlg->HiddenParams().discardReceivedData);
+    EXPECT_FALSE(app->Server().GetSettings().m_bDiscardReceivedData) << "the running server's connections keep their settings";
+    dlg->StopServer(false);
+    dlg->StartServer();
+    EXPECT_TRUE(app->Server().GetSettings().m_bDiscardReceivedData);
+
+    // A wrong password opens nothing (an opened dialog would wait here for an answer).
+    dlg->m_askPassword = [](const auto&) { return int(QDialog::Rejected); };
+    dlg->OnCommand(120);
 }
