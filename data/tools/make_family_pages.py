@@ -98,8 +98,8 @@ def widget_lines(name, kind, label, enum, y, rules, tips):
     elif kind in ("C", "D"):
         lines.append(f"{pad}<combobox{attrs(name=name, x=FIELD_X, y=y, w=FIELD_W + 50, h=22, **tip)}>")
         lines += rule_callback(rules, name, "select", pad + "  ")
-        if kind == "D":
-            lines += [f"{pad}  <item>{n}</item>" for n in ("1", "2", "3", "4")]
+        # The enumeration as items; a parameter with display texts gets them from its mapping.
+        lines += [f"{pad}  <item>{escape(value)}</item>" for value in enum]
         lines.append(f"{pad}</combobox>")
     elif kind == "S":
         lines.append(f"{pad}<spinbutton{attrs(name=name, x=FIELD_X, y=y, w=60, h=22, **tip)}/>")
