@@ -384,3 +384,50 @@ TEST_F(PageFrameworkTest, EveryListedPageOfTheDemoFamiliesCanBeShown)
         EXPECT_EQ(boxTexts(), std::vector<GwString>{}) << type;
     }
 }
+
+namespace {
+
+class PageSyncTest : public DeviceAppTest {
+protected:
+    // The simulator keeps the latest requests only: the last ones sent.
+    std::vector<std::string> lastTelegrams(std::size_t count) const
+    {
+        const auto all = telegrams();
+        return all.size() >= count ? std::vector<std::string>(all.end() - static_cast<long>(count), all.end())
+                                   : all;
+    }
+};
+
+}  // namespace
+
+TEST_F(PageSyncTest, OneValueGoesToTheDeviceAtOnceBetweenTheModeTelegrams)
+{
+    startDevice();
+    writeIni({.immediateConnect = true});
+    startProgram();
+    ASSERT_TRUE(doc()->ChangeCom());
+    CDevRepoIf* device = doc()->GetInterface();
+    ASSERT_EQ(device->ConnectionState(), 2);
+    CDlgHandler* pulse = doc()->GetPageRoot()->FindPageByName("Edit Reading Pulse");
+    ASSERT_NE(pulse, nullptr);
+    GwCore* gate = pulse->child("LTW");
+    ASSERT_NE(gate, nullptr);
+    EwCtrlVw* ctrlVw = pulse->GetCtrlVwFromCtrl(gate);
+    const unsigned long timeout = device->SetTimeout(1000);
+    device->SetTimeout(timeout);
+
+    ctrlVw->set_value("0500");
+    EXPECT_EQ(pulse->OnSyncData(gate, nullptr, GwUD()), 1);
+    EXPECT_EQ(lastTelegrams(3), (std::vector<std::string>{"13", "3LTW0500", "11"}));
+    EXPECT_EQ(simValue("LTW"), "0500");
+    EXPECT_EQ(doc()->GetRepository()->value("LTW", true), "0500");
+    EXPECT_EQ(device->SetTimeout(timeout), timeout);  // restored
+
+    // The device refuses the value on both tries: back to mode 11 all the same, and 0.
+    m_server->failNext(sim::SimFault::Err, 0, "3LT");
+    m_server->failNext(sim::SimFault::Err, 0, "3LT");
+    ctrlVw->set_value("0600");
+    EXPECT_EQ(pulse->OnSyncData(gate, nullptr, GwUD()), 0);
+    EXPECT_EQ(lastTelegrams(4), (std::vector<std::string>{"13", "3LTW0600", "3LTW0600", "11"}));
+    EXPECT_EQ(device->SetTimeout(timeout), timeout);
+}
