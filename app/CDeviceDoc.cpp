@@ -112,6 +112,9 @@ CDeviceDoc::CDeviceDoc(ApplFrameMgr* frame, EwRepository* repository) : m_pcoFra
 
 CDeviceDoc::~CDeviceDoc()
 {
+    // The tabs shown at the end of a run come back at the next start.
+    if (m_pcoPageRoot)
+        m_pcoPageRoot->SaveShownPages();
     delete m_pcoPageRoot;
     delete m_pcoRepository;
     delete m_pcoOpDataRepo;

@@ -214,15 +214,14 @@ TEST_F(PageFrameworkTest, ShownPagesComeBackAtTheNextStart)
 
     root()->ClosePage("Edit Device Conf");
     root()->ShowDialog("Edit Auto Focus Limits");
-    root()->SaveShownPages();
-    // In page-list order, as the settings store quotes a text with ";".
-    EXPECT_EQ(readByConfigparser(path("DXPSetup.ini"), "Settings", "LastShownDialogs"),
-              "LastShownDialogs=\"Edit Reading Conf;Edit Auto Focus Limits;Edit Host Conf;Edit Data Conf;\"");
-    // The program ends (storing the list again) before another program rewrites it.
+    // The program ends and stores the list, in page-list order (the settings store quotes a text
+    // with ";").
     m_frame.reset();
     ErrorHandler::reset();
     DeleteStaticRepo();
     gw_def_mgr()->reset();
+    EXPECT_EQ(readByConfigparser(path("DXPSetup.ini"), "Settings", "LastShownDialogs"),
+              "LastShownDialogs=\"Edit Reading Conf;Edit Auto Focus Limits;Edit Host Conf;Edit Data Conf;\"");
 
     // Another program rewrites the list; the next device type shows it, its first page active.
     QProcess python;
