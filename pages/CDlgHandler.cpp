@@ -200,6 +200,14 @@ void CDlgHandler::DeletePages()
     if (!m_pPageList)
         return;
     ReleaseTabButtons();
+    // Taking a tab off makes another one active: no page may read or store from here on (the
+    // repository may be gone already).
+    for (GwView* view : *m_pPageList)
+        if (auto* page = dynamic_cast<CDlgHandler*>(view))
+            if (GwCore* tab = page->TabPage()) {
+                tab->remove_callbacks(GwCB_SHOW);
+                tab->remove_callbacks(GwCB_HIDE);
+            }
     GwView* parentView = m_pPageList->at(0);
     GwCore* parentDialog = parentView ? parentView->dialog() : nullptr;
     if (parentView)

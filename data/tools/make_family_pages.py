@@ -69,6 +69,19 @@ def read_bindings(path):
     return pages
 
 
+def fits(kind, ptype, enum):
+    """Whether the control view of the kind shows the parameter's values as they are."""
+    if kind == "T":
+        return ptype == "BOOLEAN"
+    if kind in ("R", "S", "C"):
+        return bool(enum)
+    if kind == "D":
+        return ptype == "DOTLIST"
+    if kind.startswith("S"):  # the scaled kinds
+        return ptype in ("INT", "SIGNEDINT")
+    return True
+
+
 def attrs(**values):
     return "".join(f" {k}={quoteattr(str(v))}" for k, v in values.items())
 
@@ -151,7 +164,7 @@ def render(family, overlay, bindings, params):
                 continue
             label, enum, ptype = params[widget]
             # A row whose kind the demo profile's parameter cannot take is left out.
-            if (kind == "T" and ptype != "BOOLEAN") or (kind == "R" and not enum):
+            if not fits(kind, ptype, enum):
                 continue
             out += widget_lines(widget, kind, label, enum, y, rules, tips)
             y += ROW_H
