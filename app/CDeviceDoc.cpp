@@ -16,6 +16,7 @@
 #include "kit/GwRcMgr.h"
 #include "kit/GwTree.h"
 #include "pages/CDlgHandler.h"
+#include "pages/PageFuncDesc.h"
 #include "views/CFileSelector.h"
 #include "views/FileRepositoryInterface.h"
 #include "views/ScriptFileReader.h"
@@ -111,6 +112,9 @@ CDeviceDoc::CDeviceDoc(ApplFrameMgr* frame, EwRepository* repository) : m_pcoFra
 
 CDeviceDoc::~CDeviceDoc()
 {
+    // The tabs shown at the end of a run come back at the next start.
+    if (m_pcoPageRoot)
+        m_pcoPageRoot->SaveShownPages();
     delete m_pcoPageRoot;
     delete m_pcoRepository;
     delete m_pcoOpDataRepo;
@@ -353,8 +357,7 @@ void CDeviceDoc::CreatePages()
         m_pcoDeviceEntry = root->append(deviceName, GwUD(GwString()), "PI_SCANNER");
         m_pcoDeviceEntry->expand();
     }
-    // The page table comes with the page framework; the family's own names stay unbound until then.
-    m_pcoPageRoot = new CDlgHandler(m_pcoRepository, familyResource, nullptr, FrameWindow(), this);
+    m_pcoPageRoot = new CDlgHandler(m_pcoRepository, familyResource + ".cgw", g_PageFuncDesc, FrameWindow(), this);
     m_pcoPageRoot->install(m_pcoDeviceView);
     m_pcoPageRoot->CreatePages(m_pcoRepository);
     m_pcoPageRoot->ReadAll();

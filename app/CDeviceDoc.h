@@ -46,6 +46,7 @@ public:
     bool ReadViews();
     bool StoreActiveView();
     void SetCurrentCtrlVw(EwCtrlVw* ctrlVw) { m_pcoCurrentCtrlVw = ctrlVw; }
+    EwCtrlVw* GetCurrentCtrlVw() const { return m_pcoCurrentCtrlVw; }
     GwString GetFileTitle() const;
 
     // ---- device type

@@ -3,6 +3,7 @@
 #include "app/ApplFrameMgr.h"
 #include "kit/GwCore.h"
 #include "kit/GwRcMgr.h"
+#include "pages/CDlgHandler.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -234,7 +235,7 @@ GwFuncDesc g_MainFuncDesc[] = {
     {"ApplFrameMgr::TreeShowDialog_CB", ViewTrampoline<ApplFrameMgr, &ApplFrameMgr::OnTreeShowDialog>},
     {"ApplFrameMgr::TreeHideDialog_CB", PendingCallback},
     {"ApplFrameMgr::TreePopupShown_CB", PendingCallback},
-    {"CDlgHandler::ShowDialog_CB", PendingCallback},
+    {"CDlgHandler::ShowDialog_CB", CDlgHandler::ShowDialog_CB},
     {"interpreter", interpreter},
     {nullptr, nullptr},
 };
@@ -261,8 +262,8 @@ GwFuncDesc g_DllFuncDesc[] = {
     {"NorvStrDialogMgr::Button_CB", PendingCallback},
     {"CCtrlMonitor::Show_CB", PendingCallback},
     {"CCtrlMonitor::Hide_CB", PendingCallback},
-    {"CDlgHandler::RunCommand_CB", PendingCallback},
-    {"CDlgHandler::SyncData_CB", PendingCallback},
+    {"CDlgHandler::RunCommand_CB", CDlgHandler::RunCommand_CB},
+    {"CDlgHandler::SyncData_CB", CDlgHandler::SyncData_CB},
     {"CAutoSetupProgressDlg::Show_CB", SharedShow_CB},
     {"CAutoSetupProgressDlg::Timer_CB", PendingCallback},
     {"CAutoSetupProgressDlg::CancelAS_CB", PendingCallback},

@@ -125,18 +125,13 @@ TEST_F(DeviceDocTest, ProfileThatBuildsNoRepositoryFailsTheDeviceType)
 
 TEST_F(DeviceDocTest, CameraReaderOpensItsQuickStartPage)
 {
-    const GwString data = dataCopy("MPT17x", [](const QString& dir) {
-        QFile cgw(dir + "/MPT17x.cgw");
-        ASSERT_TRUE(cgw.open(QIODevice::ReadWrite));
-        QByteArray text = cgw.readAll();
-        text.replace("</gwresource>", "  <dialog name=\"Edit Quickstart\" title=\"Quick start\" w=\"300\" h=\"200\"/>\n</gwresource>");
-        cgw.resize(0);
-        cgw.write(text);
-    });
-    startProgram(GwString(), data);
+    startProgram();
     ASSERT_TRUE(doc()->SetDeviceType("MPT175"));
-    EXPECT_EQ(doc()->GetPageRoot()->ShownPages(), std::vector<GwString>{"Edit Quickstart"});
-    startProgram(GwString(), data);  // a scanner of the same data does not
+    GwCore* tabs = child("ID_TAB");
+    ASSERT_NE(tabs->active_tab(), nullptr);
+    EXPECT_EQ(tabs->active_tab()->id(), "Edit Quickstart");
+    ASSERT_TRUE(doc()->SetDeviceType("DXP73x"));  // a scanner does not
+    EXPECT_EQ(tabs->active_tab()->id(), "Edit Reading Conf");
 }
 
 TEST_F(DeviceDocTest, ScriptHeaderNamesTheDeviceTypeOrSaysWhatIsWrong)

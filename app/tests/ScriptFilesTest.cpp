@@ -3,6 +3,8 @@
 
 #include "AppFixture.h"
 
+#include "pages/CDlgHandler.h"
+
 #include "views/FileRepositoryInterface.h"
 
 using namespace apptest;
@@ -25,6 +27,7 @@ protected:
     {
         ASSERT_TRUE(doc()->GetRepository()->set_value(name, value, true)) << name;
         ASSERT_NE(doc()->GetRepository()->HasChanged(), 0);
+        doc()->GetPageRoot()->ReadAll();  // the pages show it, as if it had been typed there
     }
 
     // The parameters whose values differ from the profile's, "name=value;" each.

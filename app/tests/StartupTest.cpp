@@ -216,6 +216,7 @@ TEST_F(DeviceAppTest, FailedUploadSaysSoAndKeepsTheValuesHeldBefore)
     ASSERT_TRUE(doc()->SetDeviceType("DXP73x"));
     EwRepository* repository = doc()->GetRepository();
     ASSERT_TRUE(repository->set_value("LKX", "0123", true));
+    doc()->GetPageRoot()->ReadAll();  // the pages show it, as if it had been typed there
     GwTest::reset();
     GwTest::queue_answer(17);        // do not save the edit first
     m_server->dropLinkOn("3?LT");     // the link dies half-way through the groups

@@ -77,6 +77,7 @@ ERRORS = {
     83: "No device is connected.",
     84: "The device did not accept the command",
     85: "The teach-in did not succeed.",
+    340: "The page button names an unknown device command:",
     560: "The parameters could not be read from the device; the values held before are kept.",
 }
 

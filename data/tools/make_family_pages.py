@@ -1,0 +1,201 @@
+#!/usr/bin/python3
+"""Writes the page part of data/DevDescr/<family>/<family>.cgw.
+
+From data/tools/pagebindings.txt (which widgets a page binds and of which kind), the family's
+profile (which parameters exist, their labels and enumerations) and the hand-written overlay
+data/tools/pages-<family>.xml (the "AllDialogs" tree, the pages with their titles, rule texts,
+extra widgets such as "BT ..." buttons, and whole resources such as the pop-up menus).
+
+Each page listed in the overlay gets one dialog with one container; in it the widgets of the rows
+whose parameter the profile defines, of the kind the control view expects. The part sits between
+the two marker comments of the family file; the rest of the file is left as it is.
+
+Run: /usr/bin/python3 data/tools/make_family_pages.py <family> [output file]
+"""
+import os
+import re
+import sys
+import xml.etree.ElementTree as ET
+from xml.sax.saxutils import escape, quoteattr
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+BEGIN = "<!-- pages: begin (written by data/tools/make_family_pages.py) -->"
+END = "<!-- pages: end -->"
+FIELD_X, LABEL_W, FIELD_W, ROW_H = 140, 120, 90, 30
+UNITS = {"SE": "mm", "SE100": "1/100mm"}
+
+
+def read_profile(path):
+    """{parameter: (label, [enumeration values], type)} of the plain groups of a profile."""
+    groups, params, section = {}, {}, None
+    with open(path, encoding="latin-1") as source:
+        for raw in source:
+            line = raw.rstrip("\n")
+            if not line or line.startswith("#"):
+                continue
+            header = re.match(r"^\[(.+)\]$", line)
+            if header:
+                section = header.group(1)
+                continue
+            key, sep, value = line.partition(":")
+            if not sep:
+                continue
+            if section == "ParameterGroups":
+                groups[key.strip()] = value.strip()
+            elif section in groups and key.strip() != "OneOf":
+                fields = re.split(r"(?<!\\);", value.strip())
+                enum = [] if len(fields) < 4 or fields[3] == "NA" else fields[3].replace("\\;", ";").split(",")
+                kind = fields[1] if len(fields) > 1 else ""
+                params[groups[section] + key.strip()] = (fields[0], enum, kind)
+    return params
+
+
+def read_bindings(path):
+    """{dialog: [(widget, kind)]} in row order."""
+    pages = {}
+    with open(path, encoding="utf-8") as source:
+        for line in source:
+            line = line.rstrip("\n")
+            if not line.strip() or line.startswith("#"):
+                continue
+            dialog, _, body = line.partition(":")
+            rows = []
+            for row in (r.strip() for r in body.split(";")):
+                if not row or row.startswith("+"):
+                    continue
+                widgets, _, kind = row.partition(" ")
+                rows += [(w, kind) for w in widgets.split(",")]
+            pages[dialog.strip()] = rows
+    return pages
+
+
+def fits(kind, ptype, enum):
+    """Whether the control view of the kind shows the parameter's values as they are."""
+    if kind == "T":
+        return ptype == "BOOLEAN"
+    if kind in ("R", "S", "C"):
+        return bool(enum)
+    if kind == "D":
+        return ptype == "DOTLIST"
+    if kind.startswith("S"):  # the scaled kinds
+        return ptype in ("INT", "SIGNEDINT")
+    return True
+
+
+def attrs(**values):
+    return "".join(f" {k}={quoteattr(str(v))}" for k, v in values.items())
+
+
+def rule_callback(rules, widget, event, indent):
+    """The overlay's callbacks of the widget (rules are those named GwView::EnableDisable_CB)."""
+    return [f"{indent}<callback{attrs(event=ev, name=fn)}>{escape(text)}</callback>"
+            for ev, fn, text in rules.get(widget, [])]
+
+
+def widget_lines(name, kind, label, enum, y, rules, tips):
+    pad = "      "
+    tip = {"tip": tips[name]} if name in tips else {}
+    lines = []
+    if kind == "T":
+        lines.append(f"{pad}<toggle{attrs(name=name, x=10, y=y, w=260, h=20, text=label, **tip)}>")
+        lines += rule_callback(rules, name, "value", pad + "  ")
+        lines.append(f"{pad}</toggle>")
+        return lines
+    lines.append(f"{pad}<label{attrs(name='L_' + name, x=10, y=y + 2, w=LABEL_W, h=20, text=label)}/>")
+    if kind == "R":
+        lines.append(f"{pad}<radiocontainer{attrs(name=name, x=FIELD_X, y=y, w=70 * max(1, len(enum)), h=24, **tip)}>")
+        lines += rule_callback(rules, name, "value", pad + "  ")
+        for i, value in enumerate(enum):
+            lines.append(f"{pad}  <radiotoggle{attrs(name=value, x=70 * i, y=0, w=65, h=20, text=value)}/>")
+        lines.append(f"{pad}</radiocontainer>")
+    elif kind in ("C", "D"):
+        lines.append(f"{pad}<combobox{attrs(name=name, x=FIELD_X, y=y, w=FIELD_W + 50, h=22, **tip)}>")
+        lines += rule_callback(rules, name, "select", pad + "  ")
+        # The enumeration as items; a parameter with display texts gets them from its mapping.
+        lines += [f"{pad}  <item>{escape(value)}</item>" for value in enum]
+        lines.append(f"{pad}</combobox>")
+    elif kind == "S":
+        lines.append(f"{pad}<spinbutton{attrs(name=name, x=FIELD_X, y=y, w=60, h=22, **tip)}/>")
+    else:
+        lines.append(f"{pad}<edit{attrs(name=name, x=FIELD_X, y=y, w=FIELD_W, h=22, **tip)}>")
+        lines.append(f'{pad}  <callback event="key" name="GwView::Key_CB"/>')
+        lines += rule_callback(rules, name, None, pad + "  ")
+        lines.append(f"{pad}</edit>")
+        if kind in UNITS:
+            unit = UNITS[kind]
+            lines.append(f"{pad}<label{attrs(name='U_' + name, x=FIELD_X + FIELD_W + 10, y=y + 2, w=60, h=20, text=unit)}/>")
+    return lines
+
+
+def raw_xml(element):
+    return ET.tostring(element, encoding="unicode").strip()
+
+
+def render(family, overlay, bindings, params):
+    out = [BEGIN, f'  <frame name="ParentDialog" title="{family}" w="560" h="420">',
+           '    <container name="AllDialogs" x="0" y="0" w="560" h="420">']
+    def tree(element, depth):
+        for entry in element.findall("entry"):
+            inner = entry.findall("entry")
+            a = attrs(name=entry.get("name"), text=entry.get("text"), bitmap=entry.get("bitmap", ""),
+                      help=entry.get("help", entry.get("name")))
+            pad = "  " * (depth + 3)
+            if inner:
+                out.append(f"{pad}<container{a}>")
+                tree(entry, depth + 1)
+                out.append(f"{pad}</container>")
+            else:
+                out.append(f"{pad}<container{a}/>")
+    tree(overlay.find("tree"), 0)
+    out += ["    </container>", "  </frame>"]
+    for page in overlay.findall("page"):
+        name = page.get("name")
+        rules = {}
+        for r in page.findall("callback"):
+            rules.setdefault(r.get("widget"), []).append(
+                (r.get("event", "value"), r.get("name", "GwView::EnableDisable_CB"), r.text or ""))
+        tips = {t.get("widget"): t.text or "" for t in page.findall("tip")}
+        out.append(f'  <dialog{attrs(name=name, title=page.get("title", name), w=560, h=420)}>')
+        out.append('    <callback event="show" name="GwView::Show_CB"/>')
+        out.append(f'    <container{attrs(name="BODY", x=0, y=0, w=560, h=420)}>')
+        y = 10
+        for widget, kind in bindings.get(name, []):
+            if widget not in params:
+                continue
+            label, enum, ptype = params[widget]
+            # A row whose kind the demo profile's parameter cannot take is left out.
+            if not fits(kind, ptype, enum):
+                continue
+            out += widget_lines(widget, kind, label, enum, y, rules, tips)
+            y += ROW_H
+        extra = page.find("extra")
+        for child in (extra if extra is not None else []):
+            out += ["      " + line for line in raw_xml(child).splitlines()]
+        out += ["    </container>", "  </dialog>"]
+    resources = overlay.find("resources")
+    for child in (resources if resources is not None else []):
+        out += ["  " + line for line in raw_xml(child).splitlines()]
+    out.append("  " + END)
+    return "\n".join("  " + line if i == 0 else line for i, line in enumerate(out))
+
+
+def main():
+    family = sys.argv[1]
+    cgw = os.path.join(HERE, "..", "DevDescr", family, family + ".cgw")
+    target = sys.argv[2] if len(sys.argv) > 2 else cgw
+    overlay = ET.parse(os.path.join(HERE, f"pages-{family}.xml")).getroot()
+    part = render(family, overlay, read_bindings(os.path.join(HERE, "pagebindings.txt")),
+                  read_profile(os.path.join(HERE, "..", "DevDescr", family, family + ".prf")))
+    with open(cgw, encoding="utf-8") as source:
+        text = source.read()
+    start, end = text.find(BEGIN), text.find(END)
+    if start < 0 or end < 0:
+        raise SystemExit(f"{cgw}: the page markers are missing")
+    line_start = text.rfind("\n", 0, start) + 1
+    text = text[:line_start] + part + text[end + len(END):]
+    with open(target, "w", encoding="utf-8") as out:
+        out.write(text)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,52 @@
+#pragma once
+// Names, texts, limits and message numbers of the page framework.
+
+namespace pages {
+
+inline constexpr const char* kParentDialog = "ParentDialog";
+inline constexpr const char* kAllDialogs = "AllDialogs";
+inline constexpr const char* kAutoSetupFinish = "AutoSetup_Finish";
+inline constexpr const char* kExtrasPage = "Edit Extras";
+inline constexpr const char* kInvalidDescription = "Fatal error !\nInvalid device description found!";
+
+inline constexpr const char* kTabContainer = "ID_TAB";
+inline constexpr const char* kCloseButton = "CLOSE_BUTTON";
+inline constexpr const char* kBackButton = "BACK_BUTTON";
+inline constexpr const char* kCloseBitmap = "PI_CLOSEBUTTON";
+inline constexpr const char* kBackBitmap = "PI_BACKBUTTON";
+inline constexpr int kTabIndent = 32;  // room for the two buttons left of the tabs
+inline constexpr int kTabButtonSize = 13;
+inline constexpr int kCloseButtonX = 6;
+inline constexpr int kBackButtonX = 20;
+inline constexpr int kTabButtonY = 7;
+inline constexpr int kFlatButtonType = 2;
+inline constexpr int kFlatButtonStyle = 17;
+
+inline constexpr const char* kCtrlPopup = "CTRL_POPUP";
+inline constexpr const char* kViewPopup = "VIEW_POPUP";
+inline constexpr const char* kTreePopup = "TREE_POPUP";
+inline constexpr const char* kQuickInfoItem = "ID_QUICK_INFO";
+inline constexpr const char* kInfoItem = "ID_ID";
+inline constexpr const char* kInfoFont = "systemfont";
+inline constexpr const char* kNoPopupId = "OML";
+inline constexpr const char* kNoName = "NONAME";
+inline constexpr int kNoNameSuffix = 6;  // "NONAME" identifiers end in a six-character placeholder
+inline constexpr int kInfoTextMax = 30;
+
+inline constexpr const char* kLastShown = "LastShownDialogs";
+inline constexpr const char* kDefaultShown =
+    "Edit Reading Conf;Edit Device Conf;Edit Code Conf;Edit Host Conf;Edit Data Conf;Edit Ethernet Conf";
+inline constexpr int kHistorySize = 100;
+
+inline constexpr const char* kColourEnabled = "black";
+inline constexpr const char* kColourDisabled = "grey";
+inline constexpr int kRuleTimerMs = 200;
+
+// One value written to the device at once: the mode telegrams and their tries.
+inline constexpr int kSyncTries = 2;
+inline constexpr unsigned long kSyncProbeTimeout = 1000;  // set only to learn the previous one
+inline constexpr int kConnected = 2;
+
+inline constexpr unsigned kErrUnknownCommand = 340;
+
+}  // namespace pages

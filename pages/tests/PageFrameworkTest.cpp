@@ -1,0 +1,432 @@
+// The page framework through the real main window: the factory's list, the page tree, tabs in tree
+// order with close and back, the pages shown at the end of a run, the rule language, the control
+// pop-up's information text and the guarded page callbacks. The family file is a small fixture
+// put in place of the DXP73x one.
+
+#include "app/tests/AppFixture.h"
+
+#include "kit/GwTree.h"
+#include "pages/CCommandHandler.h"
+#include "pages/CDlgHandler.h"
+#include "pages/CStringStack.h"
+#include "pages/PageFactory.h"
+
+#include <QDir>
+
+using namespace apptest;
+
+namespace {
+
+const QString kFixtures = DXP_SOURCE_DIR "/pages/tests/data/";
+
+class PageFrameworkTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        writeIni({});
+        g_PageHistory.Clear();
+        GwClearInterpreterLog();
+    }
+
+    // The program's data with the DXP73x family file replaced by a fixture.
+    GwString dataWith(const char* fixture)
+    {
+        const QString root = m_dir.filePath("data");
+        const QString familyDir = root + "/DevDescr/DXP73x";
+        EXPECT_TRUE(QDir().mkpath(familyDir));
+        for (const char* file : {"dxpmain.cgw", "dxpdll.cgw", "txts.ngw", "statrepo.ini", "cmdtxt.ngw"})
+            QFile::copy(QString::fromStdString((kDataDir + "/" + file).str()), root + "/" + file);
+        const QDir source(QString::fromStdString((kDataDir + "/DevDescr/DXP73x").str()));
+        for (const QString& file : source.entryList(QDir::Files))
+            if (file != "DXP73x.cgw")
+                QFile::copy(source.filePath(file), familyDir + "/" + file);
+        QFile::copy(kFixtures + fixture, familyDir + "/DXP73x.cgw");
+        return GwString(root.toStdString());
+    }
+
+    void startWith(const char* fixture, const char* shown = "")
+    {
+        gb_InitMgr->WriteReg("LastShownDialogs", shown);
+        startProgram(GwString(), dataWith(fixture));
+        ASSERT_TRUE(doc()->SetDeviceType("DXP73x"));
+        g_PageHistory.Clear();
+    }
+
+    CDlgHandler* root() const { return doc()->GetPageRoot(); }
+    GwCore* tabs() const { return child("ID_TAB"); }
+    CDlgHandler* page(const char* name) const { return root()->FindPageByName(name); }
+    GwCore* widget(const char* pageName, const char* name) const { return page(pageName)->child(name); }
+
+    // The considered tab pages, left to right.
+    std::vector<GwString> tabNames() const
+    {
+        std::vector<GwString> names;
+        for (int i = 0; i < tabs()->child_count(); ++i)
+            if (GwCore* c = tabs()->nth_child(i); c->is_a(GwKind::TabPage) && c->is_considered())
+                names.push_back(c->id());
+        return names;
+    }
+    GwString activeTab() const { return tabs()->active_tab() ? tabs()->active_tab()->id() : GwString(); }
+
+    GwTreeEntry* entry(const GwString& name) const
+    {
+        GwTreeEntry* found = nullptr;
+        doc()->GetDeviceEntry()->walk([&](GwTreeEntry* e) {
+            if (!found && e->user_data().text() == name)
+                found = e;
+        });
+        return found;
+    }
+};
+
+}  // namespace
+
+TEST_F(PageFrameworkTest, FactoryListsEveryPageInOrderWithTheirDialogsWhereTheFileHasThem)
+{
+    startWith("Pages.cgw");
+    const DynVwPtrArray* list = root()->GetPageList();
+    ASSERT_EQ(list->size(), 1 + kPageFactoryCount + 1);
+    EXPECT_EQ(list->at(0)->GetDialogName(), "ParentDialog");
+    for (int i = 0; i < kPageFactoryCount; ++i)
+        EXPECT_EQ(list->at(i + 1)->GetDialogName(), kPageFactory[i].dialogName);
+    EXPECT_EQ(list->at(kPageFactoryCount)->GetDialogName(), "Edit Code Verification");
+    EXPECT_EQ(list->at(kPageFactoryCount + 1)->GetDialogName(), "AutoSetup_Finish");
+    EXPECT_TRUE(root()->HasPages());
+    EXPECT_TRUE(page("Edit Reading Conf")->is_valid());
+    EXPECT_FALSE(page("Edit Code Conf")->is_valid());  // listed, without dialog
+    EXPECT_NE(root()->GetExtraCommands(), nullptr);
+    // The bindings of the rows: the widgets the dialog has.
+    EXPECT_EQ(page("Edit Reading Pulse")->ctrlSize(), 3);
+}
+
+TEST_F(PageFrameworkTest, FamilyFileWithoutParentDialogIsFatalAndShowsNothing)
+{
+    startWith("NoParent.cgw", "Edit Reading Conf;");
+    EXPECT_EQ(boxTexts(), std::vector<GwString>{"Fatal error !\nInvalid device description found!"});
+    EXPECT_FALSE(root()->HasPages());
+    EXPECT_EQ(root()->GetParentDialog(), nullptr);
+    EXPECT_EQ(doc()->GetDeviceEntry()->child_count(), 0);
+    EXPECT_TRUE(tabNames().empty());
+}
+
+TEST_F(PageFrameworkTest, TreeCarriesLabelsIconsAndSubTrees)
+{
+    startWith("Pages.cgw");
+    struct Case {
+        const char* page;
+        const char* label;
+        const char* icon;
+        const char* parent;
+    } cases[] = {
+        {"Edit Reading Conf", "A reading", "PI_READINGCONF", ""},
+        {"Edit Host Conf", "C host", "", ""},  // an icon the program lacks: no icon
+        {"Edit Auto Focus Limits", "Limits", "PI_AUTOFOCUS", "Edit Auto Focus"},
+        {"Edit Auto Focus Optimizations", "Optimizations", "", "Edit Auto Focus Limits"},
+        {"Edit Code Conf", "Listed without dialog", "PI_CODECONF", ""},
+    };
+    for (const Case& c : cases) {
+        GwTreeEntry* e = entry(c.page);
+        ASSERT_NE(e, nullptr) << c.page;
+        EXPECT_EQ(e->text(), c.label);
+        EXPECT_EQ(e->bitmap(), c.icon) << c.page;
+        EXPECT_EQ(e->parent()->user_data().text(), c.parent) << c.page;
+    }
+    EXPECT_EQ(doc()->GetDeviceEntry()->child_count(), 7);
+}
+
+TEST_F(PageFrameworkTest, TabsFollowTheTreeAndCloseAndShowBringTheSameTabBack)
+{
+    startWith("Pages.cgw");
+    for (const char* name : {"Edit Data Conf", "Edit Device Conf", "Edit Reading Conf", "Edit Host Conf"})
+        root()->ShowDialog(name);
+    EXPECT_EQ(tabNames(), (std::vector<GwString>{"Edit Reading Conf", "Edit Device Conf", "Edit Host Conf",
+                                                 "Edit Data Conf"}));
+    EXPECT_EQ(activeTab(), "Edit Host Conf");
+    EXPECT_EQ(tabs()->indent(), 32);
+
+    // Nothing for a page without tree entry, a listed page without dialog, an unknown name.
+    for (const char* name : {"Edit Extras", "Edit Code Conf", "No such page"}) {
+        root()->ShowDialog(name);
+        EXPECT_EQ(tabNames().size(), 4u) << name;
+    }
+
+    GwCore* hostTab = tabs()->child("Edit Host Conf");
+    ASSERT_TRUE(GwTest::click(tabs()->child("CLOSE_BUTTON")));
+    EXPECT_EQ(tabNames(), (std::vector<GwString>{"Edit Reading Conf", "Edit Device Conf", "Edit Data Conf"}));
+    EXPECT_EQ(activeTab(), "Edit Device Conf");
+    root()->ShowDialog("Edit Host Conf");
+    EXPECT_EQ(tabs()->child("Edit Host Conf"), hostTab);
+    EXPECT_EQ(activeTab(), "Edit Host Conf");
+    EXPECT_EQ(tabNames().size(), 4u);
+
+    // The frame's tree handler opens pages, but not grey ones.
+    root()->SetTreeEntryColour("Edit Auto Focus", false);
+    EXPECT_EQ(entry("Edit Auto Focus Limits")->text_colour(), "grey");  // direct children too
+    ASSERT_TRUE(GwTest::activate_entry(entry("Edit Auto Focus")));
+    EXPECT_EQ(activeTab(), "Edit Host Conf");
+    ASSERT_TRUE(GwTest::activate_entry(entry("Edit Auto Focus Optimizations")));
+    EXPECT_EQ(activeTab(), "Edit Auto Focus Optimizations");
+}
+
+TEST_F(PageFrameworkTest, BackWalksTheHistoryOfAtMostHundredPages)
+{
+    startWith("Pages.cgw", "Edit Reading Conf;");
+    root()->ShowDialog("Edit Device Conf");
+    GwCore* back = tabs()->child("BACK_BUTTON");
+    ASSERT_NE(back, nullptr);
+    EXPECT_FALSE(back->is_enabled());  // nothing recorded before this page
+    // BACK with one recorded name keeps it and shows nothing new.
+    ASSERT_EQ(g_PageHistory.Size(), 1);
+    root()->OnBackButton(back, nullptr, GwUD());
+    EXPECT_EQ(g_PageHistory.Size(), 1);
+    EXPECT_EQ(activeTab(), "Edit Device Conf");
+
+    root()->ShowDialog("Edit Host Conf");
+    EXPECT_TRUE(back->is_enabled());
+    ASSERT_TRUE(GwTest::click(back));
+    EXPECT_EQ(activeTab(), "Edit Device Conf");
+    EXPECT_EQ(g_PageHistory.Size(), 1);
+
+    // 101 shows: the history keeps the first 100.
+    g_PageHistory.Clear();
+    const char* pair[] = {"Edit Reading Conf", "Edit Device Conf"};
+    for (int i = 0; i < 101; ++i)
+        root()->ShowDialog(pair[i % 2]);
+    EXPECT_EQ(g_PageHistory.Size(), 100);
+    EXPECT_EQ(activeTab(), "Edit Reading Conf");
+    ASSERT_TRUE(GwTest::click(back));  // drops the 100th record, shows the 99th
+    EXPECT_EQ(activeTab(), "Edit Reading Conf");
+    EXPECT_EQ(g_PageHistory.Size(), 98);
+    root()->ShowDialog("Edit Host Conf");
+    EXPECT_EQ(g_PageHistory.Size(), 99);
+}
+
+TEST_F(PageFrameworkTest, ShownPagesComeBackAtTheNextStart)
+{
+    // No stored list: the six defaults, of which this family shows four, the first one active.
+    gb_InitMgr->SetSettingsFile(path("DXPSetup.ini"));
+    startProgram(GwString(), dataWith("Pages.cgw"));
+    ASSERT_TRUE(doc()->SetDeviceType("DXP73x"));
+    EXPECT_EQ(tabNames(), (std::vector<GwString>{"Edit Reading Conf", "Edit Device Conf", "Edit Host Conf",
+                                                 "Edit Data Conf"}));
+    EXPECT_EQ(activeTab(), "Edit Reading Conf");
+
+    root()->ClosePage("Edit Device Conf");
+    root()->ShowDialog("Edit Auto Focus Limits");
+    // The program ends and stores the list, in page-list order (the settings store quotes a text
+    // with ";").
+    m_frame.reset();
+    ErrorHandler::reset();
+    DeleteStaticRepo();
+    gw_def_mgr()->reset();
+    EXPECT_EQ(readByConfigparser(path("DXPSetup.ini"), "Settings", "LastShownDialogs"),
+              "LastShownDialogs=\"Edit Reading Conf;Edit Auto Focus Limits;Edit Host Conf;Edit Data Conf;\"");
+
+    // Another program rewrites the list; the next device type shows it, its first page active.
+    QProcess python;
+    python.start("/usr/bin/python3",
+                 {"-c",
+                  "import configparser,sys\n"
+                  "c=configparser.ConfigParser(interpolation=None); c.optionxform=str\n"
+                  "c.read(sys.argv[1])\n"
+                  "c['Settings']['LastShownDialogs']='\"Edit Data Conf;;Edit Auto Focus;\"'\n"
+                  "c.write(open(sys.argv[1],'w'))",
+                  QString::fromStdString(path("DXPSetup.ini").str())});
+    ASSERT_TRUE(python.waitForFinished(20000));
+    ASSERT_EQ(python.exitCode(), 0);
+    gb_InitMgr->SetSettingsFile(path("DXPSetup.ini"));  // read afresh
+    startProgram(GwString(), dataWith("Pages.cgw"));
+    ASSERT_TRUE(doc()->SetDeviceType("DXP73x"));
+    EXPECT_EQ(tabNames(), (std::vector<GwString>{"Edit Data Conf", "Edit Auto Focus"}));
+    EXPECT_EQ(activeTab(), "Edit Data Conf");
+}
+
+TEST_F(PageFrameworkTest, RulesEnableAndDisableControlsAndPages)
+{
+    startWith("Pages.cgw", "Edit Reading Pulse;Edit Auto Focus Limits;Edit Reading Pulse;");
+    CDlgHandler* a = page("Edit Reading Pulse");
+    GwCore* combo = widget("Edit Reading Pulse", "LTM");
+    GwCore* toggle = widget("Edit Reading Pulse", "LTI");
+    GwCore* far = widget("Edit Reading Pulse", "FAR");
+    ASSERT_GT(combo->item_count(), 2);
+    struct Case {
+        const char* name;
+        GwCore* firing;
+        int comboItem;
+        const char* rules;
+        bool farEnabled;
+    } cases[] = {
+        {"combo third item holds", combo, 2, "IfValue(2)Enable(FAR)", true},
+        {"combo first item does not", combo, 0, "IfValue(2)Enable(FAR)", false},
+        {"blank before the verb", combo, 2, "IfValue(2) Enable(FAR)", false},
+        {"unconditional, empty lines skipped", toggle, 0, "\n\nEnable(FAR)\n", true},
+        {"disabling the firing widget ends the script", toggle, 0, "Disable(LTI)\nEnable(FAR)", false},
+        {"unknown words do nothing", toggle, 0, "Show(FAR)\nenable(FAR)\n Enable(FAR)", false},
+        {"argument in the last parentheses", toggle, 0, "Enable(LTM)(FAR)", true},
+        {"no parentheses", toggle, 0, "Enable", false},
+    };
+    for (const Case& c : cases) {
+        far->set_enabled(false);
+        toggle->set_enabled(true);
+        combo->select_item(c.comboItem);
+        a->EnableDisable(c.firing, c.rules);
+        EXPECT_EQ(far->is_enabled(), c.farEnabled) << c.name;
+    }
+
+    // "{" alone hands the following lines on; "{" with text behind it hands only "{".
+    toggle->set_enabled(true);
+    a->EnableDisable(toggle, "Enable(FAR)\n{\nenable LTW\n}");
+    a->EnableDisable(toggle, "{ enable LTW }");
+    EXPECT_EQ(GwTest::interpreted(), (std::vector<GwString>{"{enable LTW\n}", "{"}));
+    EXPECT_TRUE(far->is_enabled());
+
+    // A page: its dialog, its "BT " button, its tree entry with the direct children; ReadAll then
+    // takes its tab off the strip.
+    GwCore* button = widget("Edit Reading Pulse", "BT Edit Auto Focus Limits");
+    a->EnableDisable(toggle, "DisableDialog(Edit Auto Focus Limits)");
+    EXPECT_FALSE(button->is_enabled());
+    EXPECT_EQ(entry("Edit Auto Focus Limits")->text_colour(), "grey");
+    EXPECT_EQ(entry("Edit Auto Focus Optimizations")->text_colour(), "grey");
+    EXPECT_EQ(entry("Edit Auto Focus")->text_colour(), "");
+    root()->ReadAll();
+    EXPECT_EQ(tabNames(), std::vector<GwString>{"Edit Reading Pulse"});
+    a->EnableDisable(toggle, "EnableDialog(Edit Auto Focus Limits)");
+    EXPECT_TRUE(button->is_enabled());
+    EXPECT_EQ(entry("Edit Auto Focus Limits")->text_colour(), "black");
+    ASSERT_TRUE(GwTest::click(button));  // the button opens its page
+    EXPECT_EQ(activeTab(), "Edit Auto Focus Limits");
+}
+
+TEST_F(PageFrameworkTest, StartTimerFiresTheControlsTimerOnce)
+{
+    startWith("Pages.cgw", "Edit Reading Pulse;");
+    CDlgHandler* a = page("Edit Reading Pulse");
+    GwCore* far = widget("Edit Reading Pulse", "FAR");
+    far->add_callback(GwCB_TIMER, GwString("GwView::EnableDisable_CB"), GwUD("Disable(LTW)"));
+    a->EnableDisable(widget("Edit Reading Pulse", "LTI"), "StartTimer(FAR)\nStartTimer(NOSUCH)");
+    EXPECT_TRUE(widget("Edit Reading Pulse", "LTW")->is_enabled());
+    GwTest::advance(200);
+    EXPECT_FALSE(widget("Edit Reading Pulse", "LTW")->is_enabled());
+    EXPECT_FALSE(far->timer_running());
+}
+
+TEST_F(PageFrameworkTest, PopupInformationTextLeavesTheRepositoryAlone)
+{
+    startWith("Pages.cgw", "Edit Reading Pulse;");
+    CDlgHandler* a = page("Edit Reading Pulse");
+    EwRepository* repository = doc()->GetRepository();
+    repository->ResetChanged();
+    EwCtrlVw* gate = a->GetCtrlVwFromCtrl(widget("Edit Reading Pulse", "LTW"));
+    ASSERT_NE(gate, nullptr);
+    const GwString stored = repository->value("LTW", true);
+    gate->set_value("0077");
+    EXPECT_EQ(CDlgHandler::PopupInfoText(gate, repository), "LTW0077");
+    EXPECT_EQ(repository->value("LTW", true), stored);
+    EXPECT_EQ(repository->HasChanged(), 0);
+
+    // "OML" opens nothing; another control runs the pop-up with its information item.
+    GwView::m_pcoPopUpCallCtrlVw = a->AddCtrlVw(new EwCtrlVw(widget("Edit Reading Pulse", "OML")));
+    a->OpenCtrlVwPopup();
+    EXPECT_EQ(doc()->GetCurrentCtrlVw(), nullptr);
+    GwView::m_pcoPopUpCallCtrlVw = gate;
+    a->OpenCtrlVwPopup();
+    EXPECT_EQ(doc()->GetCurrentCtrlVw(), gate);
+}
+
+TEST_F(PageFrameworkTest, CommandButtonRunsOnceInItsPageAndHiddenPagesStoreUnderTheGuard)
+{
+    startWith("Pages.cgw", "Edit Reading Pulse;Edit Device Conf;Edit Reading Pulse;");
+    int runs = 0;
+    CDlgHandler* ranOn = nullptr;
+    GwString arguments;
+    GwCore* run = widget("Edit Reading Pulse", "RUN");
+    CDlgHandler::CommandHandler()->Register("TESTCMD", [&](CDlgHandler* p, const GwString& args) {
+        ++runs;
+        ranOn = p;
+        arguments = args;
+        GwTest::click(run);  // clicked again while running
+        return 1;
+    });
+    ASSERT_TRUE(GwTest::click(run));
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(ranOn, page("Edit Reading Pulse"));
+    EXPECT_EQ(arguments, "7");
+    CDlgHandler::CommandHandler()->Unregister("TESTCMD");
+    ASSERT_TRUE(GwTest::click(run));
+    EXPECT_EQ(boxTexts().size(), 1u);  // the unknown command's box
+
+    // The page left while a guarded callback runs still stores what was typed.
+    ASSERT_TRUE(widget("Edit Reading Pulse", "LTW")->set_text("1234"));
+    {
+        GwCallbackGuard busy;
+        tabs()->child("Edit Device Conf")->activate();
+    }
+    EXPECT_EQ(doc()->GetRepository()->value("LTW", false), "1234");
+}
+
+TEST_F(PageFrameworkTest, EveryListedPageOfTheDemoFamiliesCanBeShown)
+{
+    startProgram();
+    for (const char* type : {"DXP73x", "MPT175"}) {
+        ASSERT_TRUE(doc()->SetDeviceType(type)) << type;
+        int shown = 0;
+        doc()->GetDeviceEntry()->walk([&](GwTreeEntry* e) {
+            const GwString name = e->user_data().text();
+            if (!page(name.c_str()) || !page(name.c_str())->is_valid())
+                return;
+            root()->ShowDialog(name);
+            EXPECT_EQ(activeTab(), name) << type;
+            ++shown;
+        });
+        EXPECT_GE(shown, 8) << type;
+        EXPECT_EQ(boxTexts(), std::vector<GwString>{}) << type;
+    }
+}
+
+namespace {
+
+class PageSyncTest : public DeviceAppTest {
+protected:
+    // The simulator keeps the latest requests only: the last ones sent.
+    std::vector<std::string> lastTelegrams(std::size_t count) const
+    {
+        const auto all = telegrams();
+        return all.size() >= count ? std::vector<std::string>(all.end() - static_cast<long>(count), all.end())
+                                   : all;
+    }
+};
+
+}  // namespace
+
+TEST_F(PageSyncTest, OneValueGoesToTheDeviceAtOnceBetweenTheModeTelegrams)
+{
+    startDevice();
+    writeIni({.immediateConnect = true});
+    startProgram();
+    ASSERT_TRUE(doc()->ChangeCom());
+    CDevRepoIf* device = doc()->GetInterface();
+    ASSERT_EQ(device->ConnectionState(), 2);
+    CDlgHandler* pulse = doc()->GetPageRoot()->FindPageByName("Edit Reading Pulse");
+    ASSERT_NE(pulse, nullptr);
+    GwCore* gate = pulse->child("LTW");
+    ASSERT_NE(gate, nullptr);
+    EwCtrlVw* ctrlVw = pulse->GetCtrlVwFromCtrl(gate);
+    const unsigned long timeout = device->SetTimeout(1000);
+    device->SetTimeout(timeout);
+
+    ctrlVw->set_value("0500");
+    EXPECT_EQ(pulse->OnSyncData(gate, nullptr, GwUD()), 1);
+    EXPECT_EQ(lastTelegrams(3), (std::vector<std::string>{"13", "3LTW0500", "11"}));
+    EXPECT_EQ(simValue("LTW"), "0500");
+    EXPECT_EQ(doc()->GetRepository()->value("LTW", true), "0500");
+    EXPECT_EQ(device->SetTimeout(timeout), timeout);  // restored
+
+    // The device refuses the value on both tries: back to mode 11 all the same, and 0.
+    m_server->failNext(sim::SimFault::Err, 0, "3LT");
+    m_server->failNext(sim::SimFault::Err, 0, "3LT");
+    ctrlVw->set_value("0600");
+    EXPECT_EQ(pulse->OnSyncData(gate, nullptr, GwUD()), 0);
+    EXPECT_EQ(lastTelegrams(4), (std::vector<std::string>{"13", "3LTW0600", "3LTW0600", "11"}));
+    EXPECT_EQ(device->SetTimeout(timeout), timeout);
+}
