@@ -375,7 +375,7 @@ void InitMgr::SelectInList(const GwString& path, Slots& entries, int& count)
 void InitMgr::select_file(const GwString& path)
 {
     SelectInList(path, m_aFiles, m_nFiles);
-    SetDataPath(platform::pathRemoveFileSpec(str(path)));
+    SetDataPath(platform::pathRemoveFileName(str(path)));
 }
 
 GwString InitMgr::get_filename(int index) const

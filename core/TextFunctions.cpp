@@ -188,7 +188,7 @@ GwString Int2Hex(const GwString& text)
 
 void FileAppendExtension(GwString& path, GwString extension)
 {
-    const std::string directory = platform::pathRemoveFileSpec(path.str());
+    const std::string directory = platform::pathRemoveFileName(path.str());
     const std::string fileName = platform::pathAddExtension(platform::pathStripPath(path.str()), extension.str());
     path = GwString(platform::pathAppend(directory, fileName));
 }

@@ -411,29 +411,29 @@ void CDlgHandler::ReleaseTabButtons()
 // The buttons sit on the tab container, outside every page: their callbacks carry the root.
 void CDlgHandler::EnsureTabButtons(GwCore* tabs)
 {
-    struct ButtonSpec {
+    struct TabButton {
         const char* name;
         int x;
         const char* bitmap;
         GwCallbackFunc callback;
     };
-    const ButtonSpec buttons[] = {{kCloseButton, kCloseButtonX, kCloseBitmap, &CDlgHandler::CloseButton_CB},
+    const TabButton buttons[] = {{kCloseButton, kCloseButtonX, kCloseBitmap, &CDlgHandler::CloseButton_CB},
                                   {kBackButton, kBackButtonX, kBackBitmap, &CDlgHandler::BackButton_CB}};
-    for (const ButtonSpec& spec : buttons) {
-        GwCore* button = directChild(tabs, spec.name);
+    for (const TabButton& tab : buttons) {
+        GwCore* button = directChild(tabs, tab.name);
         if (!button) {
-            button = new GwCore(GwKind::Button, spec.name, tabs);
-            button->move(spec.x, kTabButtonY);
+            button = new GwCore(GwKind::Button, tab.name, tabs);
+            button->move(tab.x, kTabButtonY);
             button->resize(kTabButtonSize, kTabButtonSize);
             button->set_button_type(kFlatButtonType);
-            button->set_bitmap(spec.bitmap);
+            button->set_bitmap(tab.bitmap);
             button->set_style(kFlatButtonStyle);
             button->show();
         }
         GwUD root;
         root.set_typed(this);
         button->remove_callbacks(GwCB_ACTIVATE);
-        button->add_callback(GwCB_ACTIVATE, spec.callback, root);
+        button->add_callback(GwCB_ACTIVATE, tab.callback, root);
     }
 }
 

@@ -16,7 +16,7 @@ char separatorOf(const std::string& path)
 
 }  // namespace
 
-std::string pathRemoveFileSpec(const std::string& path)
+std::string pathRemoveFileName(const std::string& path)
 {
     const size_t sep = lastSeparator(path);
     if (sep == std::string::npos)

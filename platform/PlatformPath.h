@@ -6,7 +6,7 @@
 namespace platform {
 
 // The path without its last component ("C:\\data\\report" -> "C:\\data"); '/' and '\\' both separate.
-std::string pathRemoveFileSpec(const std::string& path);
+std::string pathRemoveFileName(const std::string& path);
 // The last component of the path.
 std::string pathStripPath(const std::string& path);
 // Adds the extension (given with its dot) only when the file name has none yet.

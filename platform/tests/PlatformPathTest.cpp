@@ -4,9 +4,9 @@
 
 TEST(PlatformPath, SplitsAndJoinsBothSeparatorStyles)
 {
-    EXPECT_EQ(platform::pathRemoveFileSpec("C:\\data\\report"), "C:\\data");
+    EXPECT_EQ(platform::pathRemoveFileName("C:\\data\\report"), "C:\\data");
     EXPECT_EQ(platform::pathStripPath("C:\\data\\report"), "report");
-    EXPECT_EQ(platform::pathRemoveFileSpec("/tmp/a.txt"), "/tmp");
+    EXPECT_EQ(platform::pathRemoveFileName("/tmp/a.txt"), "/tmp");
     EXPECT_EQ(platform::pathAppend("C:\\data", "report.txt"), "C:\\data\\report.txt");
     EXPECT_EQ(platform::pathAppend("/tmp/", "x"), "/tmp/x");
 }
@@ -23,7 +23,7 @@ TEST(PlatformPath, RootsKeepTheirSeparator)
     for (const Case& c : {Case{"C:\\report", "C:\\", "report"}, Case{"/report", "/", "report"},
                           Case{"report", "", "report"}, Case{"C:\\a\\b\\c.txt", "C:\\a\\b", "c.txt"},
                           Case{"dir/sub\\x", "dir/sub", "x"}}) {
-        EXPECT_EQ(platform::pathRemoveFileSpec(c.path), c.directory) << c.path;
+        EXPECT_EQ(platform::pathRemoveFileName(c.path), c.directory) << c.path;
         EXPECT_EQ(platform::pathStripPath(c.path), c.name) << c.path;
     }
     EXPECT_EQ(platform::pathAppend("C:\\", "report.txt"), "C:\\report.txt");
@@ -36,5 +36,5 @@ TEST(PlatformPath, NoFixedBufferLimit)
     const std::string directory = "/tmp/" + std::string(400, 'd');
     const std::string joined = platform::pathAppend(directory, std::string(300, 'n'));
     EXPECT_EQ(joined.size(), directory.size() + 1 + 300);
-    EXPECT_EQ(platform::pathRemoveFileSpec(joined), directory);
+    EXPECT_EQ(platform::pathRemoveFileName(joined), directory);
 }

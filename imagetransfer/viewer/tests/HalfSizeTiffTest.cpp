@@ -147,7 +147,7 @@ TEST(MakeHalfTiff, PaletteTilesAndFillOrder)
 {
     struct Case {
         const char* name;
-        CTiffSpec spec;
+        CTiffLayout layout;
     };
     const Case cases[] = {
         {"palette.tif", {45, 31, 1, true, 0, false}},
@@ -158,17 +158,17 @@ TEST(MakeHalfTiff, PaletteTilesAndFillOrder)
     const std::string dir = MakeTempDir();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<std::vector<std::uint8_t>> rows(c.spec.height, std::vector<std::uint8_t>((c.spec.width + 7) / 8));
+        std::vector<std::vector<std::uint8_t>> rows(c.layout.height, std::vector<std::uint8_t>((c.layout.width + 7) / 8));
         for (auto& row : rows)
             for (auto& b : row)
                 b = static_cast<std::uint8_t>(random());
         const std::string source = dir + "/" + c.name;
-        ASSERT_TRUE(WriteOneBitTiff(source, c.spec, rows));
+        ASSERT_TRUE(WriteOneBitTiff(source, c.layout, rows));
         CTiffImage image;
         ASSERT_TRUE(MakeHalfTiff(image, source, HalfPath(source), Table())) << image.m_sError;
         EXPECT_EQ(RunPython("halfcheck " + Quote(source) + " " + Quote(HalfPath(source))), "ok\n");
         const std::string info = RunCommand("tiffinfo " + Quote(HalfPath(source)));
-        EXPECT_EQ(info.find("Color Map") != std::string::npos, c.spec.palette) << info;
+        EXPECT_EQ(info.find("Color Map") != std::string::npos, c.layout.palette) << info;
     }
     CTiffImage palette;
     ASSERT_TRUE(palette.Load(HalfPath(dir + "/palette.tif")));

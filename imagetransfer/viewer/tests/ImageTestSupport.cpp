@@ -90,39 +90,39 @@ CRgbImage PilDecode(const std::string& path)
     return image;
 }
 
-bool WriteOneBitTiff(const std::string& path, const CTiffSpec& spec, const std::vector<std::vector<std::uint8_t>>& rows)
+bool WriteOneBitTiff(const std::string& path, const CTiffLayout& layout, const std::vector<std::vector<std::uint8_t>>& rows)
 {
     TIFF* tif = TIFFOpen(path.c_str(), "w");
     if (!tif)
         return false;
-    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, spec.width);
-    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, spec.height);
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, layout.width);
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, layout.height);
     TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 1);
     TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
     TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_CCITTFAX4);
-    TIFFSetField(tif, TIFFTAG_FILLORDER, spec.lsbFillOrder ? FILLORDER_LSB2MSB : FILLORDER_MSB2LSB);
+    TIFFSetField(tif, TIFFTAG_FILLORDER, layout.lsbFillOrder ? FILLORDER_LSB2MSB : FILLORDER_MSB2LSB);
     TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, spec.palette ? PHOTOMETRIC_PALETTE : spec.photometric);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, layout.palette ? PHOTOMETRIC_PALETTE : layout.photometric);
     std::uint16_t red[2] = {0, 65535}, green[2] = {0, 32768}, blue[2] = {65535, 0};
-    if (spec.palette)
+    if (layout.palette)
         TIFFSetField(tif, TIFFTAG_COLORMAP, red, green, blue);
     bool ok = true;
-    if (spec.tileSize) {
-        TIFFSetField(tif, TIFFTAG_TILEWIDTH, spec.tileSize);
-        TIFFSetField(tif, TIFFTAG_TILELENGTH, spec.tileSize);
+    if (layout.tileSize) {
+        TIFFSetField(tif, TIFFTAG_TILEWIDTH, layout.tileSize);
+        TIFFSetField(tif, TIFFTAG_TILELENGTH, layout.tileSize);
         std::vector<std::uint8_t> tile(static_cast<std::size_t>(TIFFTileSize(tif)));
-        const std::size_t tileRow = spec.tileSize / 8;
-        for (std::uint32_t ty = 0; ty < spec.height; ty += spec.tileSize)
-            for (std::uint32_t tx = 0; tx < spec.width; tx += spec.tileSize) {
+        const std::size_t tileRow = layout.tileSize / 8;
+        for (std::uint32_t ty = 0; ty < layout.height; ty += layout.tileSize)
+            for (std::uint32_t tx = 0; tx < layout.width; tx += layout.tileSize) {
                 std::fill(tile.begin(), tile.end(), 0);
-                for (std::uint32_t r = 0; r < spec.tileSize && ty + r < spec.height; ++r)
+                for (std::uint32_t r = 0; r < layout.tileSize && ty + r < layout.height; ++r)
                     for (std::size_t b = 0; b < tileRow && tx / 8 + b < rows[ty + r].size(); ++b)
                         tile[r * tileRow + b] = rows[ty + r][tx / 8 + b];
                 ok = ok && TIFFWriteTile(tif, tile.data(), tx, ty, 0, 0) >= 0;
             }
     } else {
-        TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, spec.height);
-        for (std::uint32_t y = 0; y < spec.height; ++y) {
+        TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, layout.height);
+        for (std::uint32_t y = 0; y < layout.height; ++y) {
             std::vector<std::uint8_t> row = rows[y];
             ok = ok && TIFFWriteScanline(tif, row.data(), y, 0) >= 0;
         }

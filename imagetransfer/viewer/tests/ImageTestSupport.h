@@ -32,7 +32,7 @@ struct CRgbImage {
 CRgbImage PilDecode(const std::string& path);
 
 // A 1-bit TIFF written through libtiff: rows top-down, MSB first.
-struct CTiffSpec {
+struct CTiffLayout {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     std::uint16_t photometric = 1;
@@ -40,6 +40,6 @@ struct CTiffSpec {
     std::uint32_t tileSize = 0;  // 0: strips
     bool lsbFillOrder = false;
 };
-bool WriteOneBitTiff(const std::string& path, const CTiffSpec& spec, const std::vector<std::vector<std::uint8_t>>& rows);
+bool WriteOneBitTiff(const std::string& path, const CTiffLayout& layout, const std::vector<std::vector<std::uint8_t>>& rows);
 
 }  // namespace imagetest
