@@ -1,13 +1,24 @@
 #include "portserver/client/CFanlinkClient.h"
 
+#include "portserver/core/ChannelCodec.h"
 #include "portserver/core/FanlinkConstants.h"
 #include "portserver/core/PortErrors.h"
 
+#include <QAbstractEventDispatcher>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
+#include <QDBusUnixFileDescriptor>
+#include <QSocketNotifier>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <limits>
 
 namespace fanlink {
@@ -35,6 +46,19 @@ CFanlinkStatus statusOf(const QDBusMessage& reply)
         return {kResultAccessDenied, reply.errorMessage()};
     return {kResultFail, name + QLatin1String(": ") + reply.errorMessage()};
 }
+
+// The status a result code of the server stands for, as its bus error would give it.
+CFanlinkStatus statusOfCode(int code)
+{
+    if (isSuccess(code))
+        return {};
+    if (isPortError(code))
+        return {resultValue(code), QString::fromLatin1(portErrorText(code))};
+    return {kResultInvalidArg, QString::fromLatin1(kInvalidArgsText)};
+}
+
+// What a blocking call over the bus would wait for its answer by default.
+constexpr int kDefaultReplyTimeout = 25000;
 
 int readReplyTimeout(int timeoutMs)
 {
@@ -83,6 +107,8 @@ CFanlinkStatus CFanlinkClient::create()
 
 void CFanlinkClient::release()
 {
+    closeChannel();
+    m_channelAsked = false;
     if (m_path.isEmpty())
         return;
     call(QStringLiteral("Release"), {});
@@ -181,7 +207,7 @@ CFanlinkStatus CFanlinkClient::writeStr(const QByteArray& text)
     return call(QStringLiteral("WriteStr"), {text});
 }
 
-CFanlinkStatus CFanlinkClient::purgeWriteStr(const QByteArray& text, QByteArray& arrived)
+CFanlinkStatus CFanlinkClient::purgeWriteStrOnBus(const QByteArray& text, QByteArray& arrived)
 {
     arrived.clear();
     QVariant answer;
@@ -191,8 +217,8 @@ CFanlinkStatus CFanlinkClient::purgeWriteStr(const QByteArray& text, QByteArray&
     return status;
 }
 
-CFanlinkStatus CFanlinkClient::readFramed(const FrameRules& rules, FrameResult& frame,
-                                          const std::function<bool()>& waiting)
+CFanlinkStatus CFanlinkClient::readFramedOnBus(const FrameRules& rules, FrameResult& frame,
+                                               const std::function<bool()>& waiting)
 {
     frame = FrameResult{};
     if (m_path.isEmpty())
@@ -206,7 +232,7 @@ CFanlinkStatus CFanlinkClient::readFramed(const FrameRules& rules, FrameResult& 
     QDBusPendingCallWatcher watcher(m_bus.asyncCall(message, framedReplyTimeout(rules)));
     while (!watcher.isFinished())
         if (!waiting())
-            return {kResultFail, QStringLiteral("The framed read was given up.")};
+            return CFanlinkStatus{kResultFail, QStringLiteral("The framed read was given up.")};
     const QDBusMessage reply = watcher.reply();
     const CFanlinkStatus status = statusOf(reply);
     if (status.failed())
@@ -223,6 +249,130 @@ CFanlinkStatus CFanlinkClient::readFramed(const FrameRules& rules, FrameResult& 
     const QByteArray telegram = answer[3].toByteArray();
     frame.telegram.assign(telegram.begin(), telegram.end());
     return status;
+}
+
+CFanlinkStatus CFanlinkClient::purgeWriteStr(const QByteArray& text, QByteArray& arrived)
+{
+    std::unique_lock use(m_channelUse, std::try_to_lock);
+    if (!use || static_cast<std::size_t>(text.size()) + channel::kRequestHeader > channel::kMaxPacket
+        || !channelReady())
+        return purgeWriteStrOnBus(text, arrived);
+    arrived.clear();
+    channel::Request request{channel::Op::PurgeWriteStr, 0, Bytes(text.begin(), text.end()), {}};
+    channel::Reply reply;
+    const std::optional<CFanlinkStatus> status = exchange(request, reply, nullptr, kDefaultReplyTimeout);
+    if (!status)
+        return purgeWriteStrOnBus(text, arrived);
+    if (!status->failed())
+        arrived = QByteArray(reinterpret_cast<const char*>(reply.arrived.data()),
+                             static_cast<qsizetype>(reply.arrived.size()));
+    return *status;
+}
+
+CFanlinkStatus CFanlinkClient::readFramed(const FrameRules& rules, FrameResult& frame,
+                                          const std::function<bool()>& waiting)
+{
+    std::unique_lock use(m_channelUse, std::try_to_lock);
+    if (!use || !channelReady())
+        return readFramedOnBus(rules, frame, waiting);
+    frame = FrameResult{};
+    channel::Request request{channel::Op::ReadFramed, 0, {}, rules};
+    channel::Reply reply;
+    const std::optional<CFanlinkStatus> status = exchange(request, reply, &waiting, framedReplyTimeout(rules));
+    if (!status)
+        return readFramedOnBus(rules, frame, waiting);
+    if (!status->failed())
+        frame = std::move(reply.frame);
+    return *status;
+}
+
+bool CFanlinkClient::channelReady()
+{
+    if (m_channel >= 0)
+        return true;
+    if (m_channelAsked || m_path.isEmpty()
+        || !(m_bus.connectionCapabilities() & QDBusConnection::UnixFileDescriptorPassing))
+        return false;
+    m_channelAsked = true;
+    const QDBusMessage reply = m_bus.call(methodCall(QStringLiteral("OpenChannel"), {}));
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return false;  // a server without the channel: the bus serves
+    const auto handed = qvariant_cast<QDBusUnixFileDescriptor>(reply.arguments().constFirst());
+    if (!handed.isValid())
+        return false;
+    m_channel = ::fcntl(handed.fileDescriptor(), F_DUPFD_CLOEXEC, 0);
+    return m_channel >= 0;
+}
+
+void CFanlinkClient::closeChannel()
+{
+    if (m_channel >= 0)
+        ::close(m_channel);
+    m_channel = -1;
+}
+
+// One packet if one is there; a packet that cannot be read closes the channel.
+std::optional<channel::Reply> CFanlinkClient::takeReply()
+{
+    thread_local Bytes buffer(channel::kMaxPacket);
+    const ssize_t length = ::recv(m_channel, buffer.data(), buffer.size(), MSG_DONTWAIT | MSG_TRUNC);
+    if (length < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+        return std::nullopt;
+    std::optional<channel::Reply> reply;
+    if (length > 0 && static_cast<std::size_t>(length) <= buffer.size())
+        reply = channel::decodeReply(std::span<const std::uint8_t>(buffer.data(), static_cast<std::size_t>(length)));
+    if (!reply)
+        closeChannel();  // the server went away, or sent what it never sends
+    return reply;
+}
+
+std::optional<CFanlinkStatus> CFanlinkClient::exchange(channel::Request& request, channel::Reply& reply,
+                                                       const std::function<bool()>* waiting, int timeoutMs)
+{
+    const CFanlinkStatus lost{kResultFail, QStringLiteral("The port server's direct channel broke off.")};
+    request.sequence = ++m_sequence;
+    const Bytes packet = channel::encodeRequest(request);
+    // A packet goes whole or not at all: when it did not go, nothing was asked and the bus may.
+    if (packet.empty() || ::send(m_channel, packet.data(), packet.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(packet.size())) {
+        closeChannel();
+        return std::nullopt;
+    }
+    // Waiting by events: the notifier wakes the caller's event loop when the answer comes.
+    std::unique_ptr<QSocketNotifier> wake;
+    if (waiting && QAbstractEventDispatcher::instance())
+        wake = std::make_unique<QSocketNotifier>(m_channel, QSocketNotifier::Read);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (m_channel >= 0) {
+        if (std::optional<channel::Reply> answer = takeReply()) {
+            // Answers to requests given up earlier arrive first and are dropped.
+            if (answer->sequence != request.sequence)
+                continue;
+            if (answer->op != request.op) {
+                closeChannel();
+                break;
+            }
+            reply = std::move(*answer);
+            return statusOfCode(reply.result);
+        }
+        if (m_channel < 0)
+            break;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            closeChannel();  // an answer that never came: the channel is out of step from here on
+            return CFanlinkStatus{kResultFail, QStringLiteral("The port server did not answer.")};
+        }
+        if (waiting && wake) {
+            if (!(*waiting)())
+                return CFanlinkStatus{kResultFail, QStringLiteral("The framed read was given up.")};
+            continue;
+        }
+        pollfd readable{m_channel, POLLIN, 0};
+        const int pollMs = static_cast<int>(std::min<long long>(left.count(), std::numeric_limits<int>::max()));
+        if (waiting && !(*waiting)())
+            return CFanlinkStatus{kResultFail, QStringLiteral("The framed read was given up.")};
+        ::poll(&readable, 1, waiting ? std::min(pollMs, 10) : pollMs);
+    }
+    return lost;
 }
 
 CFanlinkStatus CFanlinkClient::portName(QString& name)

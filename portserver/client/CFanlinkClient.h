@@ -15,9 +15,17 @@
 #include <QDBusConnection>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
+#include <mutex>
+#include <optional>
 
 namespace fanlink {
+
+namespace channel {
+struct Request;
+struct Reply;
+}  // namespace channel
 
 struct CFanlinkStatus {
     unsigned result = 0;
@@ -53,13 +61,16 @@ public:
     CFanlinkStatus write(int byteCount, const QByteArray& buffer);
     CFanlinkStatus writeStr(const QByteArray& text);
 
-    // Two calls beyond the published methods, each in place of many round trips.
+    // Two calls beyond the published methods, each in place of many round trips. Both go over the
+    // object's direct channel when the server gives one (no bus daemon in between), else over the bus.
     // Purges the port and writes the text; arrived gets the bytes that had come before the purge.
     CFanlinkStatus purgeWriteStr(const QByteArray& text, QByteArray& arrived);
     // Reads one telegram in the server (FrameRules). The call does not block: until the answer
     // is there, waiting() runs again and again (it lets the caller's events run, and may sleep
     // until the next one); when it returns false the answer is given up and the call fails.
     CFanlinkStatus readFramed(const FrameRules& rules, FrameResult& frame, const std::function<bool()>& waiting);
+    // Whether the two calls above travel over the direct channel.
+    bool hasDirectChannel() const { return m_channel >= 0; }
 
     CFanlinkStatus portName(QString& name);
     CFanlinkStatus clientType(int& type);
@@ -77,9 +88,27 @@ private:
     template <class T>
     CFanlinkStatus get(const QString& method, T& value);
     CFanlinkStatus readNamed(const QString& method, int timeoutMs, int byteCount, QByteArray& received);
+    CFanlinkStatus purgeWriteStrOnBus(const QByteArray& text, QByteArray& arrived);
+    CFanlinkStatus readFramedOnBus(const FrameRules& rules, FrameResult& frame, const std::function<bool()>& waiting);
+
+    // The direct channel: asked for once per object; closed for good when it fails.
+    bool channelReady();
+    void closeChannel();
+    // Sends the request and waits for its answer, by waiting() when given, else blocking up to
+    // timeoutMs. A failed status when the answer cannot come (the channel is closed then) or was
+    // given up; nothing when the request could not be sent (the channel is closed, the bus serves).
+    std::optional<CFanlinkStatus> exchange(channel::Request& request, channel::Reply& reply, const std::function<bool()>* waiting,
+                            int timeoutMs);
+    std::optional<channel::Reply> takeReply();
 
     QDBusConnection m_bus;
     QString m_path;
+    int m_channel = -1;
+    bool m_channelAsked = false;
+    std::uint32_t m_sequence = 0;
+    // One request at a time on the channel; a call that finds it busy (another thread, or a call
+    // from an event handled while a framed read waits) takes the bus instead.
+    std::mutex m_channelUse;
 };
 
 }  // namespace fanlink

@@ -2,6 +2,9 @@
 
 #include "portserver/core/FanlinkConstants.h"
 #include "portserver/core/PortErrors.h"
+#include "portserver/dbus/CDirectChannel.h"
+
+#include <unistd.h>
 
 namespace fanlink {
 
@@ -153,6 +156,25 @@ QByteArray CConnectionObject::PurgeWriteStr(const QByteArray& text, const QDBusM
     return {};
 }
 
+QDBusUnixFileDescriptor CConnectionObject::OpenChannel(const QDBusMessage& message)
+{
+    if (!admitted(message))
+        return {};
+    m_channel.reset();
+    auto channel = std::make_unique<CDirectChannel>(m_connection);
+    if (!channel->valid() || !(m_bus.connectionCapabilities() & QDBusConnection::UnixFileDescriptorPassing)) {
+        message.setDelayedReply(true);
+        m_bus.send(message.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.NotSupported"),
+                                            QStringLiteral("No direct channel on this bus.")));
+        return {};
+    }
+    const int clientEnd = channel->takeClientEnd();
+    QDBusUnixFileDescriptor handed(clientEnd);  // holds its own copy of the descriptor
+    ::close(clientEnd);
+    m_channel = std::move(channel);
+    return handed;
+}
+
 QString CConnectionObject::PortName(const QDBusMessage& message)
 {
     return admitted(message) ? QString::fromStdString(m_connection.portName()) : QString();
@@ -192,6 +214,8 @@ bool CConnectionObject::IsPortOwner(const QDBusMessage& message)
 {
     return admitted(message) && m_connection.isPortOwner();
 }
+
+CConnectionObject::~CConnectionObject() = default;
 
 void CConnectionObject::Release(const QDBusMessage& message)
 {

@@ -8,12 +8,15 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusUnixFileDescriptor>
 #include <QObject>
 
 #include <functional>
+#include <memory>
 
 namespace fanlink {
 
+class CDirectChannel;
 class CPortTable;
 
 class CConnectionObject : public QObject {
@@ -22,6 +25,7 @@ class CConnectionObject : public QObject {
 public:
     // onRelease: asks the owner of this object to drop it (after the reply has gone out).
     CConnectionObject(CPortTable& table, const QDBusConnection& bus, QString creator, std::function<void()> onRelease);
+    ~CConnectionObject() override;
 
     const QString& creator() const { return m_creator; }
     // Leaves the port; the object itself is dropped by its owner.
@@ -52,6 +56,9 @@ public Q_SLOTS:
     // Purge, then write: answers with the bytes that had arrived before the purge, so that the
     // client can hand them on instead of asking for them first.
     QByteArray PurgeWriteStr(const QByteArray& text, const QDBusMessage& message);
+    // Hands the creator one end of a direct channel that carries PurgeWriteStr and ReadFramed
+    // without the bus daemon (ChannelCodec.h); a second call replaces the first channel.
+    QDBusUnixFileDescriptor OpenChannel(const QDBusMessage& message);
     // Gives the object back, as a client's last reference going away; its port is left.
     void Release(const QDBusMessage& message);
 
@@ -66,6 +73,7 @@ private:
     QDBusConnection m_bus;
     QString m_creator;
     std::function<void()> m_onRelease;
+    std::unique_ptr<CDirectChannel> m_channel;
 };
 
 // The D-Bus error reply for a failed result code.

@@ -1,4 +1,5 @@
 #include "portserver/client/CFanlinkClient.h"
+#include "portserver/core/ChannelCodec.h"
 #include "portserver/core/FanlinkConstants.h"
 #include "portserver/core/PortErrors.h"
 
@@ -7,10 +8,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDBusMessage>
+#include <QDBusUnixFileDescriptor>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <poll.h>
+#include <sys/socket.h>
 #include <termios.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <thread>
@@ -85,7 +92,7 @@ TEST_F(FanlinkServiceTest, FirstCreateStartsTheServerAndAnOutsideClientSeesTheIn
                                      QLatin1String(kServiceName), QStringLiteral("--object-path"), client.objectPath(),
                                      QStringLiteral("--xml")});
     const auto liveMethods = test::methodsOf(live.toUtf8(), QLatin1String(kConnectionInterface));
-    EXPECT_EQ(liveMethods.size(), 19);
+    EXPECT_EQ(liveMethods.size(), 20);
     EXPECT_EQ(liveMethods, test::methodsOf(reference, QLatin1String(kConnectionInterface))) << live.toStdString();
     const QString factory = runOutside(QStringLiteral("gdbus"),
                                        {QStringLiteral("introspect"), QStringLiteral("--session"), QStringLiteral("--dest"),
@@ -244,6 +251,85 @@ TEST_F(FanlinkServiceTest, ClientCallsMayComeFromASecondThread)
     watchdog.join();
     EXPECT_EQ(polled, 50);
     EXPECT_TRUE(allOpen);
+}
+
+TEST_F(FanlinkServiceTest, RequestTransfersTakeTheDirectChannel)
+{
+    CFanlinkClient client(bus.connection());
+    ASSERT_FALSE(client.create().failed());
+    ASSERT_FALSE(client.openStr(dxpSetup, port, QStringLiteral("115200,N,8,1")).failed());
+
+    QByteArray arrived;
+    ASSERT_FALSE(client.purgeWriteStr(QByteArray("\x02" "3?LK\x03", 6), arrived).failed());
+    EXPECT_TRUE(client.hasDirectChannel());
+    EXPECT_EQ(pty.receive(6), (std::vector<unsigned char>{0x02, '3', '?', 'L', 'K', 0x03}));
+
+    // A telegram ends at its stop byte; what follows stays for the next read.
+    ASSERT_TRUE(pty.send({'x', 0x02, 'A', 0xFF, 0x03, 0x02, 'C'}));
+    const FrameRules rules{5000, 250, 0x02, 0x03, 1000, false};
+    const auto pump = [] {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        return true;
+    };
+    FrameResult frame;
+    ASSERT_FALSE(client.readFramed(rules, frame, pump).failed());
+    EXPECT_EQ(frame.end, kFrameComplete);
+    EXPECT_TRUE(frame.started);
+    EXPECT_EQ(frame.telegram, (Bytes{'A', 0xFF}));
+    ASSERT_TRUE(pty.send({'D', 0x03}));
+    ASSERT_FALSE(client.readFramed(rules, frame, pump).failed());
+    EXPECT_EQ(frame.telegram, (Bytes{'C', 'D'}));
+
+    // A given-up read's late answer is not taken for the next one.
+    int turns = 0;
+    EXPECT_TRUE(client.readFramed(rules, frame, [&] { return ++turns < 2; }).failed());
+    ASSERT_TRUE(pty.send({0x02, 'E', 0x03, 0x02, 'F', 0x03}));
+    ASSERT_FALSE(client.readFramed(rules, frame, pump).failed());
+    EXPECT_EQ(frame.telegram, (Bytes{'F'}));
+
+    // Refusals carry the same results as on the bus.
+    ASSERT_FALSE(client.close().failed());
+    EXPECT_EQ(client.purgeWriteStr(QByteArrayLiteral("x"), arrived).portError(), kErrNotAssigned);
+    EXPECT_EQ(client.readFramed(rules, frame, pump).portError(), kErrNotAssigned);
+    EXPECT_TRUE(client.hasDirectChannel());
+}
+
+TEST_F(FanlinkServiceTest, AnUnreadablePacketClosesOnlyTheDirectChannel)
+{
+    CFanlinkClient client(bus.connection());
+    ASSERT_FALSE(client.create().failed());
+    ASSERT_FALSE(client.openStr(dxpSetup, port, QStringLiteral("9600,N,8,1")).failed());
+    QByteArray arrived;
+    ASSERT_FALSE(client.purgeWriteStr(QByteArrayLiteral("a"), arrived).failed());
+    ASSERT_TRUE(client.hasDirectChannel());
+
+    // A second channel for the same creator replaces the client's one...
+    QDBusMessage open = QDBusMessage::createMethodCall(QLatin1String(kServiceName), client.objectPath(),
+                                                       QLatin1String(kConnectionInterface),
+                                                       QStringLiteral("OpenChannel"));
+    const QDBusMessage reply = bus.connection().call(open);
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    const int raw = ::dup(qvariant_cast<QDBusUnixFileDescriptor>(reply.arguments().constFirst()).fileDescriptor());
+    ASSERT_GE(raw, 0);
+
+    // ...so the client's next request goes over the bus, once it finds its own channel closed.
+    ASSERT_FALSE(client.purgeWriteStr(QByteArrayLiteral("b"), arrived).failed());
+    EXPECT_FALSE(client.hasDirectChannel());
+    EXPECT_EQ(pty.receive(2), (std::vector<unsigned char>{'a', 'b'}));
+
+    // Garbage on the channel closes it; the server and the client's connection go on.
+    const unsigned char garbage[] = {0x07, 1, 2};
+    ASSERT_EQ(::send(raw, garbage, sizeof garbage, MSG_NOSIGNAL), ssize_t(sizeof garbage));
+    pollfd closed{raw, POLLIN, 0};
+    ASSERT_EQ(::poll(&closed, 1, 5000), 1);
+    unsigned char byte = 0;
+    EXPECT_EQ(::recv(raw, &byte, 1, 0), 0) << "the server closes its end";
+    ::close(raw);
+    bool isOpen = false;
+    EXPECT_FALSE(client.isOpen(isOpen).failed());
+    EXPECT_TRUE(isOpen);
+    ASSERT_FALSE(client.purgeWriteStr(QByteArrayLiteral("c"), arrived).failed());
+    EXPECT_EQ(pty.receive(1), (std::vector<unsigned char>{'c'}));
 }
 
 TEST(FanlinkRegistrationTest, RegServerWritesTheServiceFileAndUnregServerRemovesIt)

@@ -1,0 +1,98 @@
+#include "portserver/core/ChannelCodec.h"
+#include "portserver/core/PortErrors.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace fanlink::channel {
+namespace {
+
+Bytes bytes(const std::string& text)
+{
+    return Bytes(text.begin(), text.end());
+}
+
+TEST(ChannelCodecTest, RequestsAndRepliesReadBackAsWritten)
+{
+    const Request write{Op::PurgeWriteStr, 7, bytes(std::string("\x02" "3?LK\x03\0\xff", 7)), {}};
+    const auto writeBack = decodeRequest(encodeRequest(write));
+    ASSERT_TRUE(writeBack);
+    EXPECT_EQ(writeBack->op, Op::PurgeWriteStr);
+    EXPECT_EQ(writeBack->sequence, 7u);
+    EXPECT_EQ(writeBack->text, write.text);
+
+    const Request read{Op::ReadFramed, 0xFFFFFFFFu, {}, FrameRules{-1, 250, 0x02, 0x03, 1000, true}};
+    const Bytes readPacket = encodeRequest(read);
+    EXPECT_EQ(readPacket.size(), kRequestHeader + kFrameRulesSize);
+    const auto readBack = decodeRequest(readPacket);
+    ASSERT_TRUE(readBack);
+    EXPECT_EQ(readBack->sequence, 0xFFFFFFFFu);
+    EXPECT_EQ(readBack->rules.firstWaitMs, -1) << "values are the client's; the connection checks them";
+    EXPECT_EQ(readBack->rules.silenceMs, 250);
+    EXPECT_EQ(readBack->rules.startByte, 0x02);
+    EXPECT_EQ(readBack->rules.stopByte, 0x03);
+    EXPECT_EQ(readBack->rules.maxChars, 1000);
+    EXPECT_TRUE(readBack->rules.started);
+
+    Reply framed{Op::ReadFramed, 9, kOk, {}, {}};
+    framed.frame = FrameResult{kFrameOverflow, true, true, bytes("abc")};
+    const auto framedBack = decodeReply(encodeReply(framed));
+    ASSERT_TRUE(framedBack);
+    EXPECT_EQ(framedBack->frame.end, kFrameOverflow);
+    EXPECT_TRUE(framedBack->frame.started && framedBack->frame.restarted);
+    EXPECT_EQ(framedBack->frame.telegram, bytes("abc"));
+
+    const auto refused = decodeReply(encodeReply({Op::PurgeWriteStr, 3, kErrNoAccess, bytes("late"), {}}));
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->result, kErrNoAccess);
+    EXPECT_EQ(refused->arrived, bytes("late"));
+}
+
+TEST(ChannelCodecTest, RefusesWhatDoesNotFit)
+{
+    const Bytes rules = encodeRequest({Op::ReadFramed, 1, {}, FrameRules{10, 250, 2, 3, 1000, false}});
+    Bytes trailing = rules;
+    trailing.push_back(0);
+    Bytes badFlag = rules;
+    badFlag.back() = 2;
+    const Bytes okReply = encodeReply({Op::ReadFramed, 1, kOk, {}, {}});
+    Bytes badEnd = okReply;
+    badEnd[kReplyHeader] = 3;
+    Bytes unknownResult = okReply;
+    unknownResult[5] = 0x39;  // 57: neither a success nor a port error
+
+    const struct {
+        const char* what;
+        Bytes packet;
+        bool request;
+    } cases[] = {
+        {"empty request", {}, true},
+        {"unknown operation", {9, 0, 0, 0, 0}, true},
+        {"cut header", {1, 0, 0}, true},
+        {"cut rules", Bytes(rules.begin(), rules.end() - 1), true},
+        {"byte after the rules", trailing, true},
+        {"flag neither 0 nor 1", badFlag, true},
+        {"empty reply", {}, false},
+        {"reply without its result", {1, 0, 0, 0, 0}, false},
+        {"frame end out of range", badEnd, false},
+        {"unknown result code", unknownResult, false},
+        {"cut frame fields", Bytes(okReply.begin(), okReply.end() - 1), false},
+    };
+    for (const auto& c : cases) {
+        if (c.request)
+            EXPECT_FALSE(decodeRequest(c.packet)) << c.what;
+        else
+            EXPECT_FALSE(decodeReply(c.packet)) << c.what;
+    }
+
+    // Nothing larger than a packet is written or read.
+    const Request huge{Op::PurgeWriteStr, 1, Bytes(kMaxPacket, 'x'), {}};
+    EXPECT_TRUE(encodeRequest(huge).empty());
+    EXPECT_FALSE(decodeRequest(Bytes(kMaxPacket + 1, 1)));
+    const Request largest{Op::PurgeWriteStr, 1, Bytes(kMaxPacket - kRequestHeader, 'x'), {}};
+    EXPECT_EQ(encodeRequest(largest).size(), kMaxPacket);
+}
+
+}  // namespace
+}  // namespace fanlink::channel
