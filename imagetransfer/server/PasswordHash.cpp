@@ -1,6 +1,8 @@
 #include "imagetransfer/server/PasswordHash.h"
 
 #include <crypt.h>
+
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <semaphore>
@@ -19,14 +21,33 @@ std::counting_semaphore<kMaxConcurrentHashes>& HashSlots()
     return slots;
 }
 
+std::atomic<int> g_running{0};
+std::atomic<int> g_peak{0};
+
 class CHashSlot {
 public:
-    CHashSlot() { HashSlots().acquire(); }
-    ~CHashSlot() { HashSlots().release(); }
+    CHashSlot()
+    {
+        HashSlots().acquire();
+        const int now = ++g_running;
+        int peak = g_peak.load();
+        while (now > peak && !g_peak.compare_exchange_weak(peak, now)) {
+        }
+    }
+    ~CHashSlot()
+    {
+        --g_running;
+        HashSlots().release();
+    }
     CHashSlot(const CHashSlot&) = delete;
     CHashSlot& operator=(const CHashSlot&) = delete;
 };
 }  // namespace
+
+int PeakConcurrentHashes()
+{
+    return g_peak.load();
+}
 
 std::string Hash(const std::string& plain)
 {

@@ -10,6 +10,9 @@ namespace passwordhash {
 // How many slow hashes run at once in the process; further callers wait their turn.
 inline constexpr std::ptrdiff_t kMaxConcurrentHashes = 2;
 
+// The most slow hashes that have run at the same moment since the process started.
+int PeakConcurrentHashes();
+
 // A new salted hash of the text, or empty when the library fails.
 std::string Hash(const std::string& plain);
 // True when the text matches the stored hash; an empty or malformed hash matches nothing.

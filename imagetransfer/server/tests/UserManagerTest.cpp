@@ -4,10 +4,13 @@
 #include "imagetransfer/server/FileUtils.h"
 #include "imagetransfer/server/IniFile.h"
 #include "imagetransfer/server/LoginCache.h"
+#include "imagetransfer/server/PasswordHash.h"
 #include "imagetransfer/server/UserManager.h"
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
+#include <thread>
 #include <sys/stat.h>
 
 using namespace ftptest;
@@ -280,4 +283,22 @@ TEST_F(UserManagerTest, RememberedServiceLoginEndsWithNewCredentials)
     m_users.SetServiceCredentials(service);
     EXPECT_FALSE(m_users.IsServiceLogin("service", "secret"));
     EXPECT_TRUE(m_users.IsServiceLogin("service", "renewed"));
+}
+
+TEST_F(UserManagerTest, ALoginStormRunsAtMostTwoSlowHashesAtOnce)
+{
+    m_users.AddOrReplaceUser(Account("cam", "secret", m_sTemp + "/cam"));
+    // Wrong passwords never come from memory: every one of them pays a slow hash.
+    std::vector<std::thread> cameras;
+    std::atomic<int> refused{0};
+    for (int i = 0; i < 8; ++i)
+        cameras.emplace_back([&, i] {
+            if (!m_users.CheckLogin("cam", "guess" + std::to_string(i)))
+                ++refused;
+        });
+    for (auto& camera : cameras)
+        camera.join();
+    EXPECT_EQ(refused, 8);
+    EXPECT_GE(passwordhash::PeakConcurrentHashes(), 1);
+    EXPECT_LE(passwordhash::PeakConcurrentHashes(), passwordhash::kMaxConcurrentHashes);
 }
