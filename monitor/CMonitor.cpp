@@ -190,10 +190,10 @@ MonitorRowColour CMonitor::GetColorFrom()
 
 // ---- the list
 
-void CMonitor::AddRow(const GwString& row, const MonitorRowColour& colour)
+void CMonitor::AddRow(GwCore* list, const GwString& row, const MonitorRowColour& colour)
 {
-    const int at = m_pcoList->add_item(row);
-    m_pcoList->set_row_colours(at, colour.background, colour.foreground);
+    const int at = list->add_item(row);
+    list->set_row_colours(at, colour.background, colour.foreground);
 }
 
 void CMonitor::WriteInMCSL(const GwString& text, int direction)
@@ -201,14 +201,15 @@ void CMonitor::WriteInMCSL(const GwString& text, int direction)
     GwString escaped = text;
     escaped.replaceAll("|", monitor::kBarToken);
     LogWrite(text, direction);
-    if (!m_pcoList)
+    GwCore* list = List();
+    if (!list)
         return;
-    while (m_pcoList->item_count() > monitor::kMaxListRows) {
-        m_pcoList->delete_item(0);
-        m_pcoList->make_visible(m_pcoList->item_count() - 2);
+    while (list->item_count() > monitor::kMaxListRows) {
+        list->delete_item(0);
+        list->make_visible(list->item_count() - 2);
     }
     if (direction != 0) {
-        AddRow(monitor::kRowSent + escaped, GetColorTo());
+        AddRow(list, monitor::kRowSent + escaped, GetColorTo());
     } else {
         const MonitorRowColour colour = GetColorFrom();
         escaped.replaceAll("\r", "");
@@ -218,20 +219,20 @@ void CMonitor::WriteInMCSL(const GwString& text, int direction)
             if (end < 0)
                 end = escaped.length();
             if (end > start) {
-                AddRow((first ? monitor::kRowReceived : monitor::kRowContinued) + escaped.subString(start, end - 1),
+                AddRow(list, (first ? monitor::kRowReceived : monitor::kRowContinued) + escaped.subString(start, end - 1),
                        colour);
                 first = false;
             }
             start = end + 1;
         }
     }
-    if (m_pcoList->item_count() > monitor::kMaxListRows) {
+    if (list->item_count() > monitor::kMaxListRows) {
         for (int i = 0; i < monitor::kDroppedRows; ++i)
-            m_pcoList->delete_item(0);
-        m_pcoList->hide();
-        m_pcoList->show();
+            list->delete_item(0);
+        list->hide();
+        list->show();
     }
-    m_pcoList->make_visible(m_pcoList->item_count() - 1);
+    list->make_visible(list->item_count() - 1);
 }
 
 // ---- the log file

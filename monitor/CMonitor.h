@@ -86,7 +86,8 @@ public:
     static CMonitor* ActiveMonitor() { return m_pcoStatMon; }
     static CMonitor* Observer() { return m_pcoStatCtrlMon; }
 
-    GwCore* List() const { return m_pcoList; }
+    // The list while its dialog exists (the kit may delete the dialog with its parent window).
+    GwCore* List() const { return dialog() ? m_pcoList : nullptr; }
     int DisplayFlag() const { return m_nDisplayFlag; }
     CDevConnection* Connection() const;
     DXPApplication* Application() const { return m_pcoApplication; }
@@ -103,7 +104,7 @@ protected:
     static CMonitor* m_pcoStatCtrlMon;
 
 private:
-    void AddRow(const GwString& row, const MonitorRowColour& colour);
+    static void AddRow(GwCore* list, const GwString& row, const MonitorRowColour& colour);
     void WriteLog(const GwString& text);
 
     DXPApplication* m_pcoApplication;
