@@ -1,6 +1,7 @@
 #pragma once
 // Numbers, names and limits of the communication monitors, in one place.
 
+#include "devicelink/LinkConstants.h"
 #include "kit/GwConstants.h"
 
 namespace monitor {
@@ -17,7 +18,7 @@ inline constexpr int kDroppedRows = 30;
 // The dialog's timer, started while a monitor is shown (derived windows bind a handler to it).
 inline constexpr int kTimerMs = 500;
 // The connection's mode after a monitor is hidden: asynchronous, every telegram to the dispatch.
-inline constexpr int kModeAfterHide = 4;
+inline constexpr std::uint8_t kModeAfterHide = devlink::kModeAsyncAll;
 
 inline constexpr const char* kFileSelectorDialog = "IDD_FILESELECTOR";
 inline constexpr const char* kLogFileFilter = "Log files(*.log)|*.log|All files(*.*)|*";

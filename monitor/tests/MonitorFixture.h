@@ -51,9 +51,12 @@ public:
 
 class MonitorTest : public ::testing::Test {
 protected:
+    // Tests with a link run on the real clock (the link waits on it); the others on the manual one.
+    explicit MonitorTest(bool manualClock = true) : m_bManualClock(manualClock) {}
+
     void SetUp() override
     {
-        GwTest::enable();
+        GwTest::enable(m_bManualClock);
         gw_def_mgr()->reset();
         ASSERT_TRUE(gw_def_mgr()->use(GwString(DXP_SOURCE_DIR "/data/txts.ngw")));
         m_pFrame = std::make_unique<GwCore>(GwKind::Frame, "TestFrame");
@@ -90,6 +93,7 @@ protected:
         return out;
     }
 
+    bool m_bManualClock;
     MonitorTestApplication m_app;
     std::unique_ptr<GwCore> m_pFrame;
     QTemporaryDir m_dir;
