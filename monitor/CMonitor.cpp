@@ -208,23 +208,20 @@ void CMonitor::WriteInMCSL(const GwString& text, int direction)
         list->delete_item(0);
         list->make_visible(list->item_count() - 2);
     }
-    if (direction != 0) {
-        AddRow(list, monitor::kRowSent + escaped, GetColorTo());
-    } else {
-        const MonitorRowColour colour = GetColorFrom();
-        escaped.replaceAll("\r", "");
-        bool first = true;
-        for (int start = 0; start < escaped.length();) {
-            int end = escaped.find('\n', start);
-            if (end < 0)
-                end = escaped.length();
-            if (end > start) {
-                AddRow(list, (first ? monitor::kRowReceived : monitor::kRowContinued) + escaped.subString(start, end - 1),
-                       colour);
-                first = false;
-            }
-            start = end + 1;
+    // One row per line (a row of the list shows one line); the token form breaks after «LF».
+    const MonitorRowColour colour = direction != 0 ? GetColorTo() : GetColorFrom();
+    escaped.replaceAll("\r", "");
+    bool first = true;
+    for (int start = 0; start < escaped.length();) {
+        int end = escaped.find('\n', start);
+        if (end < 0)
+            end = escaped.length();
+        if (end > start) {
+            const char* head = !first ? monitor::kRowContinued : direction != 0 ? monitor::kRowSent : monitor::kRowReceived;
+            AddRow(list, head + escaped.subString(start, end - 1), colour);
+            first = false;
         }
+        start = end + 1;
     }
     if (list->item_count() > monitor::kMaxListRows) {
         for (int i = 0; i < monitor::kDroppedRows; ++i)

@@ -72,7 +72,8 @@ public:
     void Write(const GwString& text);
     // One log entry: direction 0 received, any other sent.
     void LogWrite(const GwString& text, int direction);
-    // One list entry (rows of the text) and its log entry.
+    // One list entry and its log entry. The list shows one row per line, the first marked with the
+    // direction ("To", "From"); carriage returns and empty lines are left out of the list.
     void WriteInMCSL(const GwString& text, int direction);
 
     // Every byte as a character or as a «token»; «LF» is followed by a line break.

@@ -47,4 +47,27 @@ TEST_F(CCtrlMonitorTest, ObserverAndTerminalBothSeeTheTraffic)
     EXPECT_EQ(terminal.List()->item_count(), 4);
 }
 
+// Shown at its stored place and size; a window the user resizes takes its list along.
+TEST_F(CCtrlMonitorTest, TheListFillsTheWindowAtItsStoredSize)
+{
+    gb_InitMgr->SetObsMonRect({30, 40, 400, 250});
+    CCtrlMonitor observer("CommunicationMonitor", DXP_SOURCE_DIR "/data/dxpdll.cgw", g_MonitorTestFuncDesc,
+                          m_pFrame.get(), nullptr, &m_app);
+    observer.dialog()->show();
+    int x = 0;
+    int y = 0;
+    observer.dialog()->position(&x, &y);
+    EXPECT_EQ(GwRectangle({x, y, 0, 0}), GwRectangle({30, 40, 0, 0}));
+    EXPECT_EQ(observer.child("main_cont")->rectangle(), GwRectangle({0, 0, 400, 250}));
+    EXPECT_EQ(observer.List()->rectangle(), GwRectangle({6, 6, 388, 206}));
+    for (int i = 0; i < 12; ++i)
+        observer.WriteInMCSL(CMonitor::HexStr2TokenStr(GwString("\x02" "3LK" + std::to_string(i) + "\x03\r\n")), i % 2);
+    EXPECT_TRUE(GwTest::grab(observer.dialog(), GwString(DXP_BINARY_DIR "/monitor/observer.png")));
+
+    observer.dialog()->resize(600, 400);
+    observer.dialog()->fire(GwCB_RESIZE);  // as the window system reports the user's resize
+    EXPECT_EQ(observer.List()->rectangle(), GwRectangle({6, 6, 588, 356}));
+    EXPECT_EQ(observer.child("LOGFILE")->rectangle().y, 400 - 38 + 8);
+}
+
 }  // namespace

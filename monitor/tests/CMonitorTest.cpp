@@ -8,14 +8,16 @@ namespace {
 
 class CMonitorTest : public MonitorTest {};
 
-TEST_F(CMonitorTest, ReceivedLinesBecomeRowsAndBarsShowAsTokens)
+TEST_F(CMonitorTest, LinesBecomeRowsAndBarsShowAsTokens)
 {
     PlainMonitor monitor(&m_app);
     ASSERT_NE(monitor.List(), nullptr);
     monitor.ReceivingFramed("first\r\nsecond|x\r\n");
     monitor.WriteInMCSL("3?LK|", 1);
     monitor.ReceivingFramed("");
-    EXPECT_EQ(rows(monitor.List()), (std::vector<GwString>{"From|first", " |second\xAB" "7Ch\xBBx", "To|3?LK\xAB" "7Ch\xBB"}));
+    monitor.WriteInMCSL("a\r\nb\r\n", 1);
+    EXPECT_EQ(rows(monitor.List()), (std::vector<GwString>{"From|first", " |second\xAB" "7Ch\xBBx", "To|3?LK\xAB" "7Ch\xBB",
+                                                           "To|a", " |b"}));
     EXPECT_EQ(monitor.List()->item_text(1, 1), GwString("second\xAB" "7Ch\xBBx"));
     EXPECT_EQ(monitor.informed, (std::vector<GwString>{"first\r\nsecond|x\r\n", ""}));
 
