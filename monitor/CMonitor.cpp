@@ -49,17 +49,6 @@ std::string Latin1ToUtf8(const GwString& text)
     return out;
 }
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 // The byte a token between « and » stands for; -1 when it stands for none.
 int TokenCode(const GwString& token)
 {
@@ -79,14 +68,9 @@ int TokenCode(const GwString& token)
         digits.truncate(digits.length() - 1);
     if (digits.isEmpty() || digits.length() > 2)
         return -1;
-    int code = 0;
-    for (const char c : digits.view()) {
-        const int digit = HexDigit(c);
-        if (digit < 0)
-            return -1;
-        code = code * 16 + digit;
-    }
-    return code;
+    bool ok = false;
+    const int code = Hex2IntNumber(digits, &ok);
+    return ok ? code : -1;
 }
 
 }  // namespace
