@@ -45,3 +45,83 @@ inline std::string zbarDecode(const QString& path)
 }
 
 }  // namespace sheettest
+
+#include "core/InitMgr.h"
+#include "sheets/ProfileSheetPrinter.h"
+#include "sheets/TeachInProfiles.h"
+
+namespace sheettest {
+
+inline const GwFuncDesc kSheetFuncDesc[] = {
+    {"TeachInProfiles::Show_CB", &GwView::Show_CB},
+    {"TeachInProfiles::Create_CB", &TeachInProfiles::Create_CB},
+    {"TeachInProfiles::Ok_CB", &TeachInProfiles::Ok_CB},
+    {"TeachInProfiles::Cancel_CB", &TeachInProfiles::Cancel_CB},
+    {"TeachInProfiles::FileOpen_CB", &TeachInProfiles::FileOpen_CB},
+    {"TeachInProfiles::FileSave_CB", &TeachInProfiles::FileSave_CB},
+    {"TeachInProfiles::FileSaveAs_CB", &TeachInProfiles::FileSaveAs_CB},
+    {nullptr, nullptr},
+};
+
+inline GwString sheetTestData(const char* name)
+{
+    return GwString(DXP_SOURCE_DIR "/sheets/tests/data/") + name;
+}
+
+// The script-file set-up (private settings folder, message texts, the driver recording boxes) with
+// the main program's dialogs and the printer module back at its defaults.
+class SheetTest : public scripttest::ScriptFileTest {
+protected:
+    void SetUp() override
+    {
+        ScriptFileTest::SetUp();
+        ASSERT_TRUE(gw_def_mgr()->use(scripttest::sourceData("dxpmain.cgw"))) << gw_def_mgr()->last_error();
+        ASSERT_TRUE(gw_def_mgr()->use_func_desc(kSheetFuncDesc));
+        resetModule();
+    }
+
+    void TearDown() override
+    {
+        resetModule();
+        gb_InitMgr->SetDataDir(GwString());
+        ScriptFileTest::TearDown();
+    }
+
+    static void resetModule()
+    {
+        sheet_settings = ProfileSheetSettings{};
+        words.clear();
+        words_nbr = 0;
+        UnsavedOptions = 0;
+        prfsettingfile.clear();
+        TeachInProfiles::m_bPRINTPRFloaded = false;
+    }
+
+    static void setWords(const std::vector<GwString>& texts)
+    {
+        words = texts;
+        words_nbr = static_cast<int>(texts.size());
+    }
+
+    // Texts of the recorded pages, page by page.
+    static std::vector<std::vector<GwString>> pageTexts()
+    {
+        std::vector<std::vector<GwString>> pages;
+        for (const GwTest::PrintedPage& page : GwTest::printed_pages()) {
+            pages.emplace_back();
+            for (const GwTest::PrintedText& text : page.texts)
+                pages.back().push_back(text.text);
+        }
+        return pages;
+    }
+
+    static std::vector<GwString> errorTexts()
+    {
+        std::vector<GwString> texts;
+        for (const GwTest::BoxRecord& box : GwTest::boxes())
+            texts.push_back(box.text);
+        return texts;
+    }
+};
+
+}  // namespace sheettest
