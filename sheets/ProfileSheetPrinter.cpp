@@ -27,6 +27,7 @@ int words_nbr = 0;
 int& use_group_flag = sheet_settings.use_group_flag;
 int UnsavedOptions = 0;
 GwString prfsettingfile;
+int sheet_check_offset = kProfileSheetOffset;
 
 BarGeometryInput ProfileSheetSettings::geometry_input() const
 {
@@ -336,7 +337,7 @@ void drawRectangle(GwPrinterDCEx& dc, const ProfileSheetSettings& s, const PageL
 bool drawSymbol(GwPrinterDCEx& dc, const ProfileSheetSettings& s, const PageLayout& page, int y, int bottom,
                 int number, const GwString& text)
 {
-    if (!encode_code128(text))
+    if (!encode_code128(text, sheet_check_offset))
         return false;
     if (s.show_border_labels == 1)
         drawBorderLabels(dc, page, y, number);

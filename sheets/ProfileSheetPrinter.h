@@ -69,6 +69,8 @@ extern int words_nbr;                // how many of them are printed
 extern int& use_group_flag;          // sheet_settings.use_group_flag
 extern int UnsavedOptions;           // 1 while dialog changes are not saved to a file
 extern GwString prfsettingfile;      // full path of the current layout file; "" before one
+// The check-symbol offset of the printed symbols: the devices' one; tests print plain Code 128 (0).
+extern int sheet_check_offset;
 
 // ---- print job; results:
 inline constexpr int kPrintDone = 1;

@@ -95,6 +95,7 @@ protected:
         UnsavedOptions = 0;
         prfsettingfile.clear();
         TeachInProfiles::m_bPRINTPRFloaded = false;
+        sheet_check_offset = kProfileSheetOffset;
     }
 
     static void setWords(const std::vector<GwString>& texts)
