@@ -177,13 +177,17 @@ int fixedModuleGeometry(int n, const BarGeometryInput& in)
         return kGeometryModuleTooNarrow;
     g.module_width_float = mm_to_device(in.mm_printer_modulewidth);
     g.module_width_dev = round_by_flag(g.module_width_float);
+    // Without the limits any width is taken, but a module must still be a dot wide.
+    if (g.module_width_dev < 1)
+        return kGeometryModuleTooNarrow;
     double quiet = mm_to_device(static_cast<float>(in.mm_printer_quietwidth));
     if (in.val_norm_metric == 1)
         quiet = std::max({quiet, 10 * g.module_width_float, mm_to_device(1.0f)});
     g.quiet_modules = round_nearest_down(quiet / g.module_width_float);
     g.bar_height_mm = in.mm_printer_barheight;
     if (in.val_norm_metric == 1) {
-        const double length = device_to_mm((11 * n + 2 * g.quiet_modules + kFixedModules) * g.module_width_dev);
+        const double length =
+            device_to_mm(1) * (11.0 * n + 2.0 * g.quiet_modules + kFixedModules) * g.module_width_dev;
         const int minimum = static_cast<int>(std::ceil(std::max(5.0, kMinRelativeHeight * length)));
         g.bar_height_mm = std::max(in.mm_printer_barheight, minimum);
     }
@@ -216,6 +220,8 @@ int fitGeometry(int n, const BarGeometryInput& in)
     }
     g.module_width_float = mm_to_device(1.0f) * moduleMm;
     g.module_width_dev = round_by_flag(g.module_width_float);
+    if (g.module_width_dev < 1)
+        return kGeometryRectangleTooNarrow;
     g.bar_height_mm = in.mm_yl_user;
     return kGeometryOk;
 }
