@@ -124,7 +124,7 @@ TEST_F(OptionsDialogTest, CancelKeptByTheConfirmationAndRefusedCodesPerPage)
     EXPECT_EQ(sheet_settings.codes_per_page, 7);
 }
 
-TEST_F(OptionsDialogTest, OpenFillsTheFieldsAndSaveFailuresKeepTheFlag)
+TEST_F(OptionsDialogTest, OpenFillsTheFieldsAndSaveWritesWhereItMay)
 {
     GwString codes;
     GwString width;
@@ -167,6 +167,29 @@ TEST_F(OptionsDialogTest, OpenFillsTheFieldsAndSaveFailuresKeepTheFlag)
     EXPECT_EQ(UnsavedOptions, 1);
     ASSERT_EQ(GwTest::boxes().size(), 1u);
     EXPECT_EQ(GwTest::boxes()[0].text, ErrorHandler::error_msg(sheets::kLayoutNotSaved, 1) + blocked);
+
+    // Saving the shipped default writes the user's copy and leaves the shipped one alone.
+    GwTest::reset();
+    const GwString shipped = shipped_default_layout_file();
+    const QByteArray before = [&] {
+        QFile f(shipped.toQString());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    prfsettingfile = shipped;
+    runOptions([&](GwCore* d) {
+        type(d, "barytop_printer", "50");
+        saved = TeachInProfiles::FileSave_CB(d->child("PRINTDIALOG_SAVE"), nullptr, GwUD());
+        d->hide();
+    });
+    EXPECT_EQ(saved, 1);
+    EXPECT_EQ(UnsavedOptions, 0);
+    EXPECT_EQ(prfsettingfile, user_default_layout_file());
+    QFile after(shipped.toQString());
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), before);
+    sheet_settings = ProfileSheetSettings{};
+    ASSERT_EQ(load_prf_file(user_default_layout_file()), 1);
+    EXPECT_EQ(sheet_settings.barytop_printer, 50);
 
     // A callback of a widget without such a view does nothing.
     GwCore stray(GwKind::Frame, "stray");
