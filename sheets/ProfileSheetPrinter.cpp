@@ -554,16 +554,21 @@ bool loadChosenFile(const GwString& path)
     return true;
 }
 
+// The file selector for layout files (mode 0 opens, 1 saves); "" when cancelled.
+GwString chooseLayoutFile(GwCore* parent, int mode, unsigned title)
+{
+    CFileSelector selector(sheets::kFileSelectorDialog, parent, mode);
+    selector.SetFilter(sheets::kLayoutFilter);
+    selector.set_title(ErrorHandler::warning(title));
+    return selector.Go(layoutFolder()) == sheets::kDialogYes ? selector.GetFilename() : GwString();
+}
+
 }  // namespace
 
 int open_layout_file(GwCore* parent)
 {
-    CFileSelector selector(sheets::kFileSelectorDialog, parent, 0);
-    selector.SetFilter(sheets::kLayoutFilter);
-    selector.set_title(ErrorHandler::warning(sheets::kOpenLayoutTitle));
-    if (selector.Go(layoutFolder()) != sheets::kDialogYes)
-        return 0;
-    return loadChosenFile(selector.GetFilename()) ? 1 : 0;
+    const GwString path = chooseLayoutFile(parent, 0, sheets::kOpenLayoutTitle);
+    return !path.isEmpty() && loadChosenFile(path) ? 1 : 0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -685,16 +690,9 @@ bool takeOverControls(GwCore* dialog)
     return true;
 }
 
-bool saveAs(GwCore* dialog)
+// The settings saved under the path, which becomes the current layout file; a failure is shown.
+bool saveLayoutTo(const GwString& path)
 {
-    if (!takeOverControls(dialog))
-        return false;
-    CFileSelector selector(sheets::kFileSelectorDialog, dialog, 1);
-    selector.SetFilter(sheets::kLayoutFilter);
-    selector.set_title(ErrorHandler::warning(sheets::kSaveLayoutTitle));
-    if (selector.Go(layoutFolder()) != sheets::kDialogYes)
-        return false;
-    const GwString path = selector.GetFilename();
     if (!save_prf_file(path)) {
         showErrorWith(sheets::kLayoutNotSaved, path);
         return false;
@@ -702,6 +700,14 @@ bool saveAs(GwCore* dialog)
     prfsettingfile = path;
     UnsavedOptions = 0;
     return true;
+}
+
+bool saveAs(GwCore* dialog)
+{
+    if (!takeOverControls(dialog))
+        return false;
+    const GwString path = chooseLayoutFile(dialog, 1, sheets::kSaveLayoutTitle);
+    return !path.isEmpty() && saveLayoutTo(path);
 }
 
 // OK's and Open's question: changes not saved are offered to Save As.
@@ -786,16 +792,7 @@ int printdialog_menu_open_cbactivate(GwCore* w, GwEvent*, const GwUD&)
 int printdialog_menu_save_cbactivate(GwCore* w, GwEvent*, const GwUD&)
 {
     GwCore* dialog = optionsDialog(w);
-    if (!dialog || !takeOverControls(dialog))
-        return 0;
-    const GwString path = saveTarget(prfsettingfile);
-    if (!save_prf_file(path)) {
-        showErrorWith(sheets::kLayoutNotSaved, path);
-        return 0;
-    }
-    prfsettingfile = path;
-    UnsavedOptions = 0;
-    return 1;
+    return dialog && takeOverControls(dialog) && saveLayoutTo(saveTarget(prfsettingfile)) ? 1 : 0;
 }
 
 int printdialog_menu_saveas_cbactivate(GwCore* w, GwEvent*, const GwUD&)
