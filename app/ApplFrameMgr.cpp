@@ -330,6 +330,16 @@ int ApplFrameMgr::OnFactoryDefaults(GwCore*, GwEvent*, const GwUD&)
     return guarded([this] { m_pcoDocument->FactoryDefaults(false, true); });
 }
 
+int ApplFrameMgr::OnPrint(GwCore*, GwEvent*, const GwUD&)
+{
+    return guarded([this] { m_pcoDocument->Print(); });
+}
+
+int ApplFrameMgr::OnConfigure(GwCore*, GwEvent*, const GwUD&)
+{
+    return guarded([this] { m_pcoDocument->Configure(); });
+}
+
 int ApplFrameMgr::OnChangeConnectionState(GwCore* w, GwEvent* e, const GwUD& ud)
 {
     (void)w;
@@ -441,10 +451,19 @@ void ApplFrameMgr::Refresh()
 {
     UpdateTitle();
     UpdateMenus();
+    UpdateProfileItems();
     UpdateStatusBar();
     if (!m_pcoDocument || !m_pcoDocument->GetPageRoot())
         if (GwCore* list = child("SCANNER_TYPE"))
             list->deselect_all();
+}
+
+void ApplFrameMgr::UpdateProfileItems()
+{
+    CDevRepoIf* device = m_pcoDocument ? m_pcoDocument->GetInterface() : nullptr;
+    const bool profiles = device && device->IsProfileEnable();
+    ShowChild("PROFILES", profiles);
+    ShowChild("PROFILE_SHEET", profiles);
 }
 
 void ApplFrameMgr::CreateDockingTree()

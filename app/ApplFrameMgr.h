@@ -43,6 +43,9 @@ public:
     int OnTreeShowDialog(GwCore* w, GwEvent* e, const GwUD& ud);
     // The menu toggle "CTRL_MONITOR": hides an open observer, else opens it.
     int OnCtrlMonitor(GwCore* w, GwEvent* e, const GwUD& ud);
+    // The profile sheet and its options.
+    int OnPrint(GwCore* w, GwEvent* e, const GwUD& ud);
+    int OnConfigure(GwCore* w, GwEvent* e, const GwUD& ud);
 
     // Closing on a termination signal: like the window's close, without questions (unsaved edits
     // are dropped); the placement is stored and the loop ends.
@@ -66,6 +69,8 @@ public:
     void UpdateTitle();
     void UpdateStatusBar();
     void UpdateMenus() {}
+    // "PROFILES" and "PROFILE_SHEET" while the device family prints profile sheets.
+    void UpdateProfileItems();
     // First forms: the device-specific items come with the window-chrome work.
     void UpdateDeviceToolbar() {}
     void AddDeviceSpecificItems() {}

@@ -17,6 +17,8 @@
 #include "kit/GwTree.h"
 #include "pages/CDlgHandler.h"
 #include "pages/PageFuncDesc.h"
+#include "sheets/SheetConstants.h"
+#include "sheets/TeachInProfiles.h"
 #include "views/CFileSelector.h"
 #include "views/FileRepositoryInterface.h"
 #include "views/ScriptFileReader.h"
@@ -701,4 +703,26 @@ void CDeviceDoc::DropEdits()
 {
     if (m_pcoRepository)
         m_pcoRepository->ResetChanged();
+}
+
+// ---------------------------------------------------------------------------------------------
+// profile sheets
+
+void CDeviceDoc::Print()
+{
+    StoreActiveView();
+    if (!m_pcoRepository || !m_pcoFileIf)
+        return;
+    TeachInProfiles sheet(m_pcoRepository, sheets::kOptionsDialog, ErrorHandler::GetParent());
+    sheet.OnPrint(GetExtraCommands(), m_pcoFileIf.get());
+}
+
+void CDeviceDoc::Configure()
+{
+    {
+        TeachInProfiles sheet(m_pcoRepository, sheets::kOptionsDialog, ErrorHandler::GetParent());
+        RunDialog(sheet.dialog());
+    }
+    // Built afresh next time, so that its create handler fills it from the settings again.
+    gw_def_mgr()->free(sheets::kOptionsDialog);
 }

@@ -92,6 +92,12 @@ public:
     // Closing on a termination signal: the edits are dropped (the caller notes it).
     void DropEdits();
 
+    // ---- profile sheets (first forms)
+    // The sheet of the differences from the closest factory profile.
+    void Print();
+    // The sheet's options dialog, run modally.
+    void Configure();
+
 private:
     GwCore* FrameWindow() const;
     GwCore* ChildOfFrame(const char* name) const;

@@ -5,6 +5,7 @@
 #include "kit/GwRcMgr.h"
 #include "monitor/CCtrlMonitor.h"
 #include "pages/CDlgHandler.h"
+#include "sheets/TeachInProfiles.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -81,8 +82,8 @@ GwFuncDesc g_MainFuncDesc[] = {
     {"ApplFrameMgr::ChangeCom_CB", PendingCallback},
     {"ApplFrameMgr::AutoBaudDetect_CB", PendingCallback},
     {"ApplFrameMgr::NetworkDetect_CB", PendingCallback},
-    {"ApplFrameMgr::Print_CB", PendingCallback},
-    {"ApplFrameMgr::Configure_CB", PendingCallback},
+    {"ApplFrameMgr::Print_CB", ViewTrampoline<ApplFrameMgr, &ApplFrameMgr::OnPrint>},
+    {"ApplFrameMgr::Configure_CB", ViewTrampoline<ApplFrameMgr, &ApplFrameMgr::OnConfigure>},
     {"ApplFrameMgr::StartAssistant_CB", PendingCallback},
     {"ApplFrameMgr::StartTool_CB", PendingCallback},
     {"ApplFrameMgr::DeviceFunctions_CB", PendingCallback},
@@ -193,12 +194,12 @@ GwFuncDesc g_MainFuncDesc[] = {
     {"CQztIniDlg::SaveNtiFile_CB", PendingCallback},
     {"CQztIniDlg::Key_CB", PendingCallback},
     {"TeachInProfiles::Show_CB", GwView::Show_CB},
-    {"TeachInProfiles::Create_CB", PendingCallback},
-    {"TeachInProfiles::Ok_CB", PendingCallback},
-    {"TeachInProfiles::Cancel_CB", PendingCallback},
-    {"TeachInProfiles::FileOpen_CB", PendingCallback},
-    {"TeachInProfiles::FileSave_CB", PendingCallback},
-    {"TeachInProfiles::FileSaveAs_CB", PendingCallback},
+    {"TeachInProfiles::Create_CB", TeachInProfiles::Create_CB},
+    {"TeachInProfiles::Ok_CB", TeachInProfiles::Ok_CB},
+    {"TeachInProfiles::Cancel_CB", TeachInProfiles::Cancel_CB},
+    {"TeachInProfiles::FileOpen_CB", TeachInProfiles::FileOpen_CB},
+    {"TeachInProfiles::FileSave_CB", TeachInProfiles::FileSave_CB},
+    {"TeachInProfiles::FileSaveAs_CB", TeachInProfiles::FileSaveAs_CB},
     {"NorvODDialogMgr::Show_CB", SharedShow_CB},
     {"NorvODDialogMgr::UserTextChanged_CB", PendingCallback},
     {"NorvODDialogMgr::SendText_CB", PendingCallback},
