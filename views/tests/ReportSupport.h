@@ -27,10 +27,10 @@ protected:
         ScriptFileTest::TearDown();
     }
 
-    void useReportFamily(const GwString& family)
+    void useReportFamily(const GwString& family, const GwString& device = GwString())
     {
         m_pReport.reset();
-        useFamily(family);
+        useFamily(family, device);
         ASSERT_EQ(m_pFiles->commandfile_to_repository(defaultCommandFile(), 0), 1);
         m_pReport = std::make_unique<ScriptPrintMgr>(m_pDevice.get(), m_pParametersRaw, m_pOpDataRaw);
     }
