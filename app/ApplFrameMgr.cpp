@@ -324,6 +324,16 @@ int ApplFrameMgr::OnFactoryDefaults(GwCore*, GwEvent*, const GwUD&)
     return guarded([this] { m_pcoDocument->FactoryDefaults(false, true); });
 }
 
+int ApplFrameMgr::OnPrintSclFile(GwCore*, GwEvent*, const GwUD&)
+{
+    return guarded([this] { m_pcoDocument->PrintSclFile(); });
+}
+
+int ApplFrameMgr::OnExportRtf(GwCore*, GwEvent*, const GwUD&)
+{
+    return guarded([this] { m_pcoDocument->ExportRtf(); });
+}
+
 int ApplFrameMgr::OnChangeConnectionState(GwCore* w, GwEvent* e, const GwUD& ud)
 {
     (void)w;
@@ -411,10 +421,19 @@ void ApplFrameMgr::Refresh()
 {
     UpdateTitle();
     UpdateMenus();
+    UpdateReportItems();
     UpdateStatusBar();
     if (!m_pcoDocument || !m_pcoDocument->GetPageRoot())
         if (GwCore* list = child("SCANNER_TYPE"))
             list->deselect_all();
+}
+
+void ApplFrameMgr::UpdateReportItems()
+{
+    const bool withDeviceType = m_pcoDocument && m_pcoDocument->GetPrintMgr();
+    for (const char* name : {"PRINT", "TB_PRINT", "EXPORT"})
+        if (GwCore* item = child(name))
+            item->set_enabled(withDeviceType);
 }
 
 void ApplFrameMgr::CreateDockingTree()

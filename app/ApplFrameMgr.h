@@ -38,6 +38,8 @@ public:
     int OnSaveAsFile(GwCore* w, GwEvent* e, const GwUD& ud);
     int OnUpLoad(GwCore* w, GwEvent* e, const GwUD& ud);
     int OnFactoryDefaults(GwCore* w, GwEvent* e, const GwUD& ud);
+    int OnPrintSclFile(GwCore* w, GwEvent* e, const GwUD& ud);
+    int OnExportRtf(GwCore* w, GwEvent* e, const GwUD& ud);
     int OnChangeConnectionState(GwCore* w, GwEvent* e, const GwUD& ud);
     int OnViewDeviceTree(GwCore* w, GwEvent* e, const GwUD& ud);
     int OnTreeShowDialog(GwCore* w, GwEvent* e, const GwUD& ud);
@@ -62,6 +64,8 @@ public:
     void UpdateTitle();
     void UpdateStatusBar();
     void UpdateMenus() {}
+    // The report items ("PRINT", "TB_PRINT", "EXPORT") need a device type.
+    void UpdateReportItems();
     // First forms: the device-specific items come with the window-chrome work.
     void UpdateDeviceToolbar() {}
     void AddDeviceSpecificItems() {}

@@ -573,6 +573,7 @@ int ScriptPrintMgr::Repo2Printer(EwExtraCommands* extras, GwCore* parent, int mo
     // Every report starts with output on, whatever condition the last one left open.
     m_iOutput = 1;
     m_bRtf = false;
+    m_bPrinted = false;
     ScriptFileReader in;
     const bool opened = in.open(m_sPrintTemplate);
     DisabledWhileChoosing choosing(parent);
@@ -611,7 +612,7 @@ int ScriptPrintMgr::Repo2Printer(EwExtraCommands* extras, GwCore* parent, int mo
             print_body_line(result, file);
     }
     dc.end_page();
-    dc.end_doc();
+    m_bPrinted = dc.end_doc();
     return 1;
 }
 

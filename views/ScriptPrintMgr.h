@@ -55,6 +55,8 @@ public:
     const GwString& rtf_template() const { return m_sRtfTemplate; }
     GwPrinterDCEx& printer() { return *m_pcoPrinter; }
     bool output_on() const { return m_iOutput != 0; }
+    // True when the last Repo2Printer printed its pages (not cancelled, not failed).
+    bool last_job_printed() const { return m_bPrinted; }
 
 protected:
     // ---- the report language
@@ -119,6 +121,7 @@ private:
     unsigned m_uPos = 0;
     int m_iDepth = 0;
     bool m_bRtf = false;
+    bool m_bPrinted = false;
     EwRepository* m_pParameters = nullptr;  // the repositories of the line in hand
     EwRepository* m_pOpData = nullptr;
     GwString m_sSource;
