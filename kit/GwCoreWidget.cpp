@@ -47,6 +47,7 @@ namespace {
 constexpr double kSliderSteps = 1.0;  // slider widget units per kit unit
 constexpr int kFlatButtonType = 2;
 constexpr int kCharWidthWithoutGui = 8;  // text extents when there is no GUI to measure with
+constexpr int kLineHeightWithoutGui = 16;
 
 // Windows route every close (window manager, Escape) through the kit's close so that close
 // callbacks can keep the window open.
@@ -675,6 +676,27 @@ int GwCore::text_extent(const GwString& text) const
         return text.length() * kCharWidthWithoutGui;
     const QFont font = m_sFont.isEmpty() ? (m_pWidget ? m_pWidget->font() : QApplication::font()) : fontByName(m_sFont);
     return QFontMetrics(font).horizontalAdvance(GwToQString(text));
+}
+
+int GwCore::text_extent(const GwString& text, int* height) const
+{
+    const QStringList lines = GwToQString(text).split(QLatin1Char('\n'));
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        if (height)
+            *height = static_cast<int>(lines.size()) * kLineHeightWithoutGui;
+        int widest = 0;
+        for (const QString& line : lines)
+            widest = std::max(widest, static_cast<int>(line.size()) * kCharWidthWithoutGui);
+        return widest;
+    }
+    const QFont font = m_sFont.isEmpty() ? (m_pWidget ? m_pWidget->font() : QApplication::font()) : fontByName(m_sFont);
+    const QFontMetrics metrics(font);
+    int widest = 0;
+    for (const QString& line : lines)
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    if (height)
+        *height = static_cast<int>(lines.size()) * metrics.lineSpacing();
+    return widest;
 }
 
 // ---- GwWidgetGlue

@@ -429,6 +429,13 @@ TEST_F(GwDialogTest, ColoursByNameAndRgb)
     EXPECT_TRUE(label->set_foreground(""));
     EXPECT_FALSE(label->has_foreground());
     EXPECT_GT(label->text_extent("Port:"), 0);
+    // With the height: the widest line, and one line height per line.
+    int one = 0;
+    int two = 0;
+    EXPECT_EQ(label->text_extent("Port:", &one), label->text_extent("Port:"));
+    EXPECT_EQ(label->text_extent("Port:\nBaud rate:", &two), label->text_extent("Baud rate:"));
+    EXPECT_GT(one, 0);
+    EXPECT_EQ(two, 2 * one);
     EXPECT_EQ(dlg->child_at(15, 20), label);
 }
 
