@@ -14,10 +14,6 @@
 
 namespace {
 
-// The recorder's page: A4 at 600 dots per inch.
-constexpr int kRecordDpi = 600;
-constexpr int kRecordWidth = 4961;
-constexpr int kRecordHeight = 7016;
 constexpr int kPointsPerInch = 72;
 constexpr double kMmPerInch = 25.4;
 
@@ -29,9 +25,14 @@ QColor qColour(GwPixel colour)
     return QColor((colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF);
 }
 
-QFont printerFont(const GwString& name, int dpi)
+// A named font ("8.Courier.I"), or the default face by its cell height in device units.
+QFont printerFont(const GwString& name, int heightDevice, int dpi)
 {
     QFont font = QApplication::font();
+    if (heightDevice > 0) {
+        font.setPixelSize(heightDevice);
+        return font;
+    }
     const QStringList parts = GwToQString(name).split(QLatin1Char('.'));
     bool isSize = false;
     const int points = parts.value(0).toInt(&isSize);
@@ -44,15 +45,59 @@ QFont printerFont(const GwString& name, int dpi)
     return font;
 }
 
+int dotsOf(double mm, int dpi)
+{
+    return qRound(mm / kMmPerInch * dpi);
+}
+
 }  // namespace
 
+// The Qt printer draws whenever the painter is active: always on a real printer, and under the
+// test driver when a PDF file was asked for; the recorder keeps what was drawn either way.
 class GwPrinterDCEx::Backend {
 public:
     Backend() : recording(GwTest::enabled()) { printer.setFullPage(true); }
 
-    int dpi() const { return recording ? kRecordDpi : printer.resolution(); }
-    int width() const { return recording ? kRecordWidth : printer.pageLayout().fullRectPixels(printer.resolution()).width(); }
-    int height() const { return recording ? kRecordHeight : printer.pageLayout().fullRectPixels(printer.resolution()).height(); }
+    int dpi() const { return recording ? GwTest::print_page().dpi : printer.resolution(); }
+    int width() const
+    {
+        return recording ? dotsOf(GwTest::print_page().widthMm, dpi())
+                         : printer.pageLayout().fullRectPixels(printer.resolution()).width();
+    }
+    int height() const
+    {
+        return recording ? dotsOf(GwTest::print_page().heightMm, dpi())
+                         : printer.pageLayout().fullRectPixels(printer.resolution()).height();
+    }
+    // Whole millimetres, as the page's size says (not worked back from the dots).
+    int widthMm() const
+    {
+        return static_cast<int>(recording ? GwTest::print_page().widthMm
+                                          : printer.pageLayout().fullRect(QPageLayout::Millimeter).width());
+    }
+    int heightMm() const
+    {
+        return static_cast<int>(recording ? GwTest::print_page().heightMm
+                                          : printer.pageLayout().fullRect(QPageLayout::Millimeter).height());
+    }
+    bool painting() const { return painter.isActive(); }
+    bool injectedFailure(GwTest::PrintStep step) const { return recording && GwTest::on_print_step(step); }
+
+    // Under the test driver: the PDF file on the recorder's page, when one was asked for.
+    bool beginRecordedPdf()
+    {
+        const GwString path = GwTest::pdf_path();
+        if (path.isEmpty())
+            return true;
+        const GwTest::PrintPage page = GwTest::print_page();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(GwToQString(path));
+        printer.setResolution(page.dpi);
+        printer.setPageSize(QPageSize(QSizeF(page.widthMm, page.heightMm), QPageSize::Millimeter));
+        printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+        printer.setDocName(GwToQString(job));
+        return painter.begin(&printer);
+    }
 
     QPrinter printer{QPrinter::HighResolution};
     QPainter painter;
@@ -92,9 +137,14 @@ bool GwPrinterDCEx::start_doc(const GwString& jobName)
     Backend& b = *m_pBackend;
     if (b.inDoc)
         return false;
+    if (b.injectedFailure(GwTest::StartDoc))
+        return false;
     b.job = jobName;
     b.pages = 0;
-    if (!b.recording) {
+    if (b.recording) {
+        if (!b.beginRecordedPdf())
+            return false;
+    } else {
         b.printer.setDocName(GwToQString(jobName));
         if (!b.painter.begin(&b.printer))
             return false;
@@ -106,9 +156,9 @@ bool GwPrinterDCEx::start_doc(const GwString& jobName)
 bool GwPrinterDCEx::start_page()
 {
     Backend& b = *m_pBackend;
-    if (!b.inDoc || b.pageOpen)
+    if (!b.inDoc || b.pageOpen || b.injectedFailure(GwTest::StartPage))
         return false;
-    if (!b.recording && b.pages > 0 && !b.printer.newPage())
+    if (b.painting() && b.pages > 0 && !b.printer.newPage())
         return false;
     b.page = GwTest::PrintedPage{b.job, b.pages + 1, {}, {}};
     b.pageOpen = true;
@@ -134,16 +184,21 @@ bool GwPrinterDCEx::end_doc()
         return false;
     if (b.pageOpen)
         end_page();
+    // A refused end leaves the document open: the caller aborts it (or the destructor does).
+    if (b.injectedFailure(GwTest::EndDoc))
+        return false;
     b.inDoc = false;
-    return b.recording || b.painter.end();
+    return !b.painting() || b.painter.end();
 }
 
 void GwPrinterDCEx::abort_doc()
 {
     Backend& b = *m_pBackend;
+    if (b.inDoc && b.recording)
+        GwTest::on_aborted_job(b.job);
     b.pageOpen = false;
     b.inDoc = false;
-    if (!b.recording && b.painter.isActive()) {
+    if (b.painting()) {
         b.printer.abort();
         b.painter.end();
     }
@@ -181,12 +236,12 @@ int GwPrinterDCEx::logpixels() const
 
 int GwPrinterDCEx::page_width_mm() const
 {
-    return static_cast<int>(m_pBackend->width() * kMmPerInch / m_pBackend->dpi());
+    return m_pBackend->widthMm();
 }
 
 int GwPrinterDCEx::page_height_mm() const
 {
-    return static_cast<int>(m_pBackend->height() * kMmPerInch / m_pBackend->dpi());
+    return m_pBackend->heightMm();
 }
 
 void GwPrinterDCEx::fill_rect(int x, int y, int width, int height, GwPixel colour)
@@ -194,11 +249,10 @@ void GwPrinterDCEx::fill_rect(int x, int y, int width, int height, GwPixel colou
     Backend& b = *m_pBackend;
     if (!b.pageOpen)
         return;
-    if (b.recording) {
+    if (b.recording)
         b.page.shapes.push_back(GwTest::PrintedShape{true, x, y, x + width, y + height, colour});
-        return;
-    }
-    b.painter.fillRect(x, y, width, height, qColour(colour));
+    if (b.painting())
+        b.painter.fillRect(x, y, width, height, qColour(colour));
 }
 
 void GwPrinterDCEx::line(int x1, int y1, int x2, int y2)
@@ -206,22 +260,29 @@ void GwPrinterDCEx::line(int x1, int y1, int x2, int y2)
     Backend& b = *m_pBackend;
     if (!b.pageOpen)
         return;
-    if (b.recording) {
+    if (b.recording)
         b.page.shapes.push_back(GwTest::PrintedShape{false, x1, y1, x2, y2, 0});
-        return;
+    if (b.painting()) {
+        b.painter.setPen(QPen(Qt::black, 1));
+        b.painter.drawLine(x1, y1, x2, y2);
     }
-    b.painter.setPen(QPen(Qt::black, 1));
-    b.painter.drawLine(x1, y1, x2, y2);
 }
 
 void GwPrinterDCEx::select_font(const GwString& name)
 {
     m_sFont = name;
+    m_iFontHeight = 0;
+}
+
+void GwPrinterDCEx::select_font_height(int deviceUnits)
+{
+    m_sFont.clear();
+    m_iFontHeight = deviceUnits > 0 ? deviceUnits : 1;
 }
 
 void GwPrinterDCEx::text_extent(const GwString& text, int* width, int* height) const
 {
-    const QFontMetrics metrics(printerFont(m_sFont, m_pBackend->dpi()));
+    const QFontMetrics metrics(printerFont(m_sFont, m_iFontHeight, m_pBackend->dpi()));
     if (width)
         *width = metrics.horizontalAdvance(GwToQString(text));
     if (height)
@@ -248,22 +309,34 @@ void GwPrinterDCEx::set_world(double x1, double y1, double x2, double y2)
 
 void GwPrinterDCEx::text_out(double x, double y, const GwString& text)
 {
+    const Backend& b = *m_pBackend;
+    const int dx = static_cast<int>((x - m_wx1) / (m_wx2 - m_wx1) * b.width());
+    const int dy = static_cast<int>((y - m_wy1) / (m_wy2 - m_wy1) * b.height());
+    place_text(x, y, dx, dy, text);
+}
+
+void GwPrinterDCEx::text_out_device(int x, int y, const GwString& text)
+{
+    place_text(x, y, x, y, text);
+}
+
+void GwPrinterDCEx::place_text(double worldX, double worldY, int x, int y, const GwString& text)
+{
     Backend& b = *m_pBackend;
     if (!b.pageOpen)
         return;
     int width = 0;
     text_extent(text, &width, nullptr);
-    int dx = static_cast<int>((x - m_wx1) / (m_wx2 - m_wx1) * b.width());
-    const int dy = static_cast<int>((y - m_wy1) / (m_wy2 - m_wy1) * b.height());
     if (m_eAlign == AlignCenter)
-        dx -= width / 2;
+        x -= width / 2;
     else if (m_eAlign == AlignRight)
-        dx -= width;
-    if (b.recording) {
-        b.page.texts.push_back(GwTest::PrintedText{x, y, dx, dy, text, m_sFont});
-        return;
+        x -= width;
+    if (b.recording)
+        b.page.texts.push_back(GwTest::PrintedText{worldX, worldY, x, y, text, m_sFont, m_iFontHeight});
+    if (b.painting()) {
+        const QFont font = printerFont(m_sFont, m_iFontHeight, b.dpi());
+        b.painter.setFont(font);
+        b.painter.setPen(QPen(Qt::black, 1));
+        b.painter.drawText(x, y + QFontMetrics(font).ascent(), GwToQString(text));
     }
-    const QFont font = printerFont(m_sFont, b.dpi());
-    b.painter.setFont(font);
-    b.painter.drawText(dx, dy + QFontMetrics(font).ascent(), GwToQString(text));
 }

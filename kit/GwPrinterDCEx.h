@@ -1,7 +1,9 @@
 #pragma once
 // GwPrinterDCEx: the kit's printer device context. Text is placed in world coordinates that the
-// caller maps onto the page. The back end is a Qt printer (a PDF file when asked for), or, under
-// the test driver, a recorder whose pages GwTest::printed_pages() returns.
+// caller maps onto the page, or straight in device units. The back end is a Qt printer (a PDF file
+// when asked for), or, under the test driver, a recorder whose pages GwTest::printed_pages()
+// returns; the recorder also renders into the PDF file that GwTest::print_to_pdf() names, on the
+// page size and resolution that GwTest::set_print_page() sets (A4 at 600 dpi unless set).
 
 #include "kit/GwConstants.h"
 #include "kit/GwString.h"
@@ -39,6 +41,8 @@ public:
 
     // "8.Courier", "7.Courier.I": size, family, style letters.
     void select_font(const GwString& name);
+    // The printer's default face, its characters (the em) this many device units high.
+    void select_font_height(int deviceUnits);
     // Width and height of the text in device units.
     void text_extent(const GwString& text, int* width, int* height) const;
     // The printable page in device units.
@@ -50,6 +54,8 @@ public:
     // GwALIGN_LEFT, GwALIGN_RIGHT, GwALIGN_CENTER; other codes align left.
     void set_alignment(int code);
     void text_out(double x, double y, const GwString& text);
+    // Text in device units, (x, y) its top-left corner before alignment.
+    void text_out_device(int x, int y, const GwString& text);
 
     // Keeps other print jobs of this program off the device while one is drawn; false when
     // another holds it.
@@ -68,7 +74,10 @@ public:
 private:
     class Backend;
     std::unique_ptr<Backend> m_pBackend;
+    void place_text(double worldX, double worldY, int x, int y, const GwString& text);
+
     GwString m_sFont;
+    int m_iFontHeight = 0;  // device units; 0 while a named font is selected
     Align m_eAlign = AlignLeft;
     bool m_bLocked = false;
     double m_wx1 = 0, m_wy1 = 0, m_wx2 = 1, m_wy2 = 1;

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <deque>
+#include <set>
 #include <map>
 
 namespace {
@@ -26,6 +27,10 @@ struct DriverState {
     std::vector<GwTest::FileSelectorRecord> selectors;
     std::deque<bool> printDialogs;
     std::vector<GwTest::PrintedPage> pages;
+    std::vector<GwString> abortedJobs;
+    GwString pdfPath;
+    GwTest::PrintPage printPage;
+    std::set<GwTest::PrintStep> failingSteps;
     std::deque<GwString> popupChoices;
 };
 
@@ -120,6 +125,10 @@ void GwTest::reset()
     s.selectors.clear();
     s.printDialogs.clear();
     s.pages.clear();
+    s.abortedJobs.clear();
+    s.pdfPath.clear();
+    s.printPage = PrintPage{};
+    s.failingSteps.clear();
     s.popupChoices.clear();
 }
 
@@ -387,6 +396,46 @@ void GwTest::on_printed_page(const PrintedPage& page)
 const std::vector<GwTest::PrintedPage>& GwTest::printed_pages()
 {
     return driver().pages;
+}
+
+const std::vector<GwString>& GwTest::aborted_jobs()
+{
+    return driver().abortedJobs;
+}
+
+void GwTest::on_aborted_job(const GwString& job)
+{
+    driver().abortedJobs.push_back(job);
+}
+
+void GwTest::print_to_pdf(const GwString& path)
+{
+    driver().pdfPath = path;
+}
+
+GwString GwTest::pdf_path()
+{
+    return driver().pdfPath;
+}
+
+void GwTest::set_print_page(double widthMm, double heightMm, int dpi)
+{
+    driver().printPage = PrintPage{widthMm, heightMm, dpi};
+}
+
+GwTest::PrintPage GwTest::print_page()
+{
+    return driver().printPage;
+}
+
+void GwTest::fail_print_step(PrintStep step)
+{
+    driver().failingSteps.insert(step);
+}
+
+bool GwTest::on_print_step(PrintStep step)
+{
+    return driver().failingSteps.erase(step) > 0;
 }
 
 void GwTest::on_beep()

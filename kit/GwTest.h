@@ -43,6 +43,7 @@ public:
         int y = 0;
         GwString text;
         GwString font;
+        int fontHeight = 0;  // device units, when the font was selected by height
     };
     struct PrintedShape {
         bool filled = false;  // a filled rectangle, else a line from (x, y) to (x2, y2)
@@ -129,11 +130,30 @@ public:
     // ---- printing: the next print dialog is confirmed or cancelled (unqueued: confirmed)
     static void queue_print_dialog(bool accept);
     static const std::vector<PrintedPage>& printed_pages();
+    // Jobs abandoned before their end (abort_doc, or a context deleted with its document open).
+    static const std::vector<GwString>& aborted_jobs();
+    // Every later job is also rendered into this PDF file (each job rewrites it); empty: none.
+    static void print_to_pdf(const GwString& path);
+    static GwString pdf_path();
+    // The recorder's page in millimetres and its dots per inch; reset() restores A4 at 600 dpi.
+    static void set_print_page(double widthMm, double heightMm, int dpi);
+    struct PrintPage {
+        double widthMm = 210;
+        double heightMm = 297;
+        int dpi = 600;
+    };
+    static PrintPage print_page();
+    // The next call of that step fails (as a refusing printer driver would).
+    enum PrintStep { StartDoc, StartPage, EndDoc };
+    static void fail_print_step(PrintStep step);
 
     // ---- called by the kit
     static FileChoice on_file_selector(const GwString& title, const GwString& filter, const GwString& directory);
     static bool on_print_dialog();
     static void on_printed_page(const PrintedPage& page);
+    static void on_aborted_job(const GwString& job);
+    // True when the step was set to fail (the injection is used up).
+    static bool on_print_step(PrintStep step);
     static void on_modal_run(GwCore* w);
     static int on_message_box(const GwString& title, const GwString& text, int buttons, int closeAnswer,
         int defaultAnswer = 0, const GwString& bitmap = GwString());

@@ -128,3 +128,66 @@ TEST_F(GwPrintTest, AlignmentCodesShapesAndTheDeviceLock)
     EXPECT_EQ(page.shapes[0].colour, 0xFF0000u);
     EXPECT_FALSE(page.shapes[1].filled);
 }
+
+TEST_F(GwPrintTest, RecorderRendersThePdfOnTheChosenPage)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("sheet.pdf");
+    GwTest::set_print_page(100, 50, 300);
+    GwTest::print_to_pdf(GwFromQString(path));
+    {
+        GwPrinterDCEx dc;
+        EXPECT_EQ(dc.logpixels(), 300);
+        EXPECT_EQ(dc.width_resolution(), 1181);  // 100 mm at 300 dpi
+        EXPECT_EQ(dc.height_resolution(), 591);
+        EXPECT_EQ(dc.page_width_mm(), 100);
+        ASSERT_TRUE(dc.start_doc("Print Barcode"));
+        ASSERT_TRUE(dc.start_page());
+        dc.select_font_height(40);
+        int height = 0;
+        dc.text_extent("Page 1 of 2", nullptr, &height);
+        EXPECT_GE(height, 40);
+        EXPECT_LT(height, 60);
+        dc.text_out_device(100, 200, "Page 1 of 2");
+        dc.fill_rect(10, 10, 5, 100, 0x000000);
+        ASSERT_TRUE(dc.end_page());
+        ASSERT_TRUE(dc.start_page());
+        ASSERT_TRUE(dc.end_doc());
+    }
+    const auto& pages = GwTest::printed_pages();
+    ASSERT_EQ(pages.size(), 2u);
+    ASSERT_EQ(pages[0].texts.size(), 1u);
+    EXPECT_EQ(pages[0].texts[0].fontHeight, 40);
+    EXPECT_EQ(pages[0].texts[0].x, 100);
+    EXPECT_EQ(pages[0].texts[0].y, 200);
+    QFile pdf(path);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QByteArray content = pdf.readAll();
+    EXPECT_TRUE(content.startsWith("%PDF"));
+    EXPECT_TRUE(content.contains("/Count 2"));
+    // 100 mm x 50 mm in points.
+    EXPECT_TRUE(content.contains("/MediaBox [0 0 283.") || content.contains("/MediaBox [0 0 284"));
+}
+
+TEST_F(GwPrintTest, InjectedFailuresAndAbortedJobs)
+{
+    {
+        GwPrinterDCEx dc;
+        GwTest::fail_print_step(GwTest::StartDoc);
+        EXPECT_FALSE(dc.start_doc("first"));
+        ASSERT_TRUE(dc.start_doc("first"));  // the injection is used up
+        GwTest::fail_print_step(GwTest::StartPage);
+        EXPECT_FALSE(dc.start_page());
+        ASSERT_TRUE(dc.start_page());
+        GwTest::fail_print_step(GwTest::EndDoc);
+        EXPECT_FALSE(dc.end_doc());
+        dc.abort_doc();
+        ASSERT_TRUE(dc.start_doc("second"));
+        ASSERT_TRUE(dc.start_page());
+    }  // deleted with its document open
+    EXPECT_EQ(GwTest::aborted_jobs(), (std::vector<GwString>{"first", "second"}));
+    ASSERT_EQ(GwTest::printed_pages().size(), 1u);  // the first job's page was ended before the refusal
+    GwTest::reset();
+    EXPECT_TRUE(GwTest::aborted_jobs().empty());
+    EXPECT_EQ(GwTest::print_page().dpi, 600);
+}
