@@ -71,8 +71,18 @@ TEST_F(ReportsTest, PrintWithTheCommentOfferedAgain)
 
     GwString offered = "unset";
     answerComment("Line 3, gate 2", "ID_OK", &offered);
+    GwTest::print_to_pdf(path("report.pdf"));
     ASSERT_TRUE(GwTest::click(child("PRINT")));
     EXPECT_EQ(offered, "");
+    // The PDF as poppler reads it.
+    QProcess pdftotext;
+    pdftotext.start("/usr/bin/pdftotext", {"-layout", path("report.pdf").toQString(), "-"});
+    ASSERT_TRUE(pdftotext.waitForFinished(30000));
+    const std::string pdfText = pdftotext.readAllStandardOutput().toStdString();
+    EXPECT_NE(pdfText.find("Line 3, gate 2"), std::string::npos) << pdfText;
+    EXPECT_NE(pdfText.find("Device name: Hall {3}"), std::string::npos) << pdfText;
+    EXPECT_NE(pdfText.find("- 1 -"), std::string::npos) << pdfText;
+    GwTest::print_to_pdf(GwString());
     const auto& pages = GwTest::printed_pages();
     ASSERT_FALSE(pages.empty());
     GwString all;

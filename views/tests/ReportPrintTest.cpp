@@ -190,3 +190,64 @@ TEST_F(ReportPrint, EveryReportStartsWithOutputOn)
 
 }  // namespace
 }  // namespace reporttest
+
+namespace reporttest {
+namespace {
+
+// The same reports rendered into a PDF file and read back by poppler's tools.
+class ReportPdf : public ReportPrint {
+protected:
+    static std::string run(const char* program, const QStringList& arguments)
+    {
+        int code = 0;
+        const std::string out = scripttest::runProgram(program, arguments, code);
+        EXPECT_EQ(code, 0) << program << ": " << out;
+        return out;
+    }
+};
+
+TEST_F(ReportPdf, PagesTextsAndAMonospacedFace)
+{
+    const int perPage = pageLines() - 14 - 1;
+    const int total = perPage + 5;
+    std::string tpl = "Reference: $$TFQ\n";
+    for (int i = 2; i <= total; ++i)
+        tpl += "line " + std::to_string(i) + "\n";
+    useTemplates({{"prt_000.tpl", tpl}});
+    g_sPrintComment = "Hall 3";
+    gb_InitMgr->SetCompany("ACME");
+    const GwString pdf = temp("report.pdf");
+    GwTest::print_to_pdf(pdf);
+    ASSERT_EQ(m_pReport->Repo2Printer(nullptr, nullptr, 0, "/home/jo/hall.scl"), 1);
+
+    const std::string info = run("/usr/bin/pdfinfo", {pdf.toQString()});
+    const int pages = (total + perPage - 1) / perPage;
+    const size_t at = info.find("Pages:");
+    ASSERT_NE(at, std::string::npos) << info;
+    EXPECT_EQ(std::stoi(info.substr(at + 6)), pages) << info;
+    const std::string text = run("/usr/bin/pdftotext", {"-layout", pdf.toQString(), "-"});
+    for (const std::string& expected : {std::string("Reference: XXAB"), std::string("line ") + std::to_string(total),
+                                        std::string("hall.scl/ACME"), std::string("- 1 -"), std::string("- 2 -")})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    // The comment and the file line share the header's line.
+    EXPECT_NE(text.find("Hall 3"), std::string::npos) << text;
+    EXPECT_LT(text.find("Hall 3"), text.find("Reference: XXAB"));
+    const std::string fonts = run("/usr/bin/pdffonts", {pdf.toQString()});
+    EXPECT_NE(fonts.find("Mono"), std::string::npos) << fonts;
+}
+
+TEST_F(ReportPdf, AJobThatCannotStartIsReported)
+{
+    useTemplates({{"prt_000.tpl", "$$TFQ\n"}});
+    GwCore mainDialog(GwKind::Container, report::kMainDialog, &m_frame);
+    GwTest::fail_print_step(GwTest::StartDoc);
+    EXPECT_EQ(m_pReport->Repo2Printer(nullptr, &m_frame, 0, "a.scl"), 0);
+    EXPECT_FALSE(m_pReport->last_job_printed());
+    EXPECT_TRUE(mainDialog.is_enabled());
+    EXPECT_TRUE(GwTest::printed_pages().empty());
+    ASSERT_EQ(GwTest::boxes().size(), 1u);
+    EXPECT_EQ(GwTest::boxes()[0].text, ErrorHandler::error_msg(report::msg::kJobNotStarted));
+}
+
+}  // namespace
+}  // namespace reporttest
