@@ -5,6 +5,9 @@
 #include "devicelink/CDevRepoIf.h"
 #include "kit/GwClock.h"
 #include "views/ScriptFileConstants.h"
+#include "views/ScriptFileReader.h"
+
+#include <QSaveFile>
 
 #include <ctime>
 
@@ -139,4 +142,27 @@ GwString CTemplateIf::apply_type_corrections(const GwString& line)
             result = without(result, dash + 1, 2);
     }
     return result;
+}
+
+bool CTemplateIf::write_line(QSaveFile& out, const GwString& line)
+{
+    const GwString bytes = line + kLineBreak;
+    return out.write(bytes.c_str(), bytes.length()) == bytes.length();
+}
+
+int CTemplateIf::write_from_template(ScriptFileReader& in, QSaveFile& out, const std::function<bool()>& extras,
+                                     const std::function<GwString(const GwString&)>& text)
+{
+    bool ok = true;
+    in.rewind();
+    GwString line;
+    while (ok && in.next_line(line))
+        ok = is_extras_insertion_point(line) ? extras() : write_line(out, text(line));
+    if (ok && in.ends_with_line_break())
+        ok = write_line(out, GwString());
+    if (!ok) {
+        out.cancelWriting();
+        return -1;
+    }
+    return out.commit() ? 1 : -1;
 }

@@ -13,6 +13,8 @@
 
 class CDevRepoIf;
 class EwRepository;
+class QSaveFile;
+class ScriptFileReader;
 
 class CTemplateIf : public Parser {
 public:
@@ -35,6 +37,14 @@ public:
     CDevRepoIf* device() const { return m_pDevice; }
 
 protected:
+    // One output line per template line: the "$$Extras" line as `extras` writes it, every other
+    // line as `text` gives it; a template that ends with a line break gives one empty line more.
+    // The file replaces the old one only when every write succeeded: 1, else -1.
+    static int write_from_template(ScriptFileReader& in, QSaveFile& out, const std::function<bool()>& extras,
+                                   const std::function<GwString(const GwString&)>& text);
+    // The line and its line break; false when the write failed.
+    static bool write_line(QSaveFile& out, const GwString& line);
+
     EwRepository*& m_rpParameters;
     EwRepository*& m_rpOpData;
     CDevRepoIf* m_pDevice;

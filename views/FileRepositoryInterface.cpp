@@ -49,12 +49,6 @@ bool next_section_line(ScriptFileReader& in, GwString& line, int& lineNumber)
     return true;
 }
 
-bool write_line(QSaveFile& out, const GwString& line)
-{
-    const GwString bytes = line + kLineBreak;
-    return out.write(bytes.c_str(), bytes.length()) == bytes.length();
-}
-
 }  // namespace
 
 FileRepositoryInterface::FileRepositoryInterface(CDevRepoIf* device, EwRepository*& parameters,
@@ -440,24 +434,11 @@ int FileRepositoryInterface::repository_to_scriptfile(EwExtraCommands* extras, c
     if (!out.open(QIODevice::WriteOnly))
         return -1;
     GwMessageBox* box = ErrorHandler::info_msg(ErrorHandler::warning(msg::kWritingScript, 1) + file);
-    bool ok = true;
-    for (int i = 0; i < in.line_count() && ok; ++i) {
-        const GwString& line = in.line(i);
-        if (is_extras_insertion_point(line)) {
-            if (extras)
-                ok = write_extras_to_file(out, extras->item_list());
-            continue;
-        }
-        ok = write_line(out, apply_type_corrections(
-                                 instantiate_line(parameters, m_rpOpData, line, templatePath, mode)));
-    }
-    // A template that ends with a line break ends the script with one empty line more.
-    if (ok && in.ends_with_line_break())
-        ok = write_line(out, GwString());
+    const int written = write_from_template(
+        in, out, [&] { return !extras || write_extras_to_file(out, extras->item_list()); },
+        [&](const GwString& line) {
+            return apply_type_corrections(instantiate_line(parameters, m_rpOpData, line, templatePath, mode));
+        });
     ErrorHandler::msgbox_destroy(box);
-    if (!ok) {
-        out.cancelWriting();
-        return -1;
-    }
-    return out.commit() ? 1 : -1;
+    return written;
 }

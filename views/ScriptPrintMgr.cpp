@@ -126,12 +126,6 @@ GwString last_path_part(const GwString& file)
     return file.mid(cut + 1);
 }
 
-bool write_bytes(QSaveFile& out, const GwString& text)
-{
-    const GwString bytes = text + scriptfile::kLineBreak;
-    return out.write(bytes.c_str(), bytes.length()) == bytes.length();
-}
-
 }  // namespace
 
 ScriptPrintMgr::ScriptPrintMgr(CDevRepoIf* device, EwRepository*& parameters, EwRepository*& opData)
@@ -316,17 +310,7 @@ GwString ScriptPrintMgr::handle_decode(const GwString& line, unsigned start, int
     if (get_parameter_list(line, args.list) != 1 || args.size() < 2 || args.size() % 2 != 0
         || !get_repository_parameter(mode, line, args[0], value))
         return handle_error(line, start);
-    GwString text;
-    if (decoded(*args.list, 1, value, text))
-        return text;
-    const GwString& fallback = args[args.size() - 1];
-    if (fallback.length() > 2 && fallback.startsWith(scriptfile::kKeyMark)) {
-        GwString named;
-        if (!get_repository_parameter(mode, line, fallback.mid(2), named))
-            return handle_error(line, start);
-        return value_text(named);
-    }
-    return fallback;
+    return translation(*args.list, 1, value, line, start, mode);
 }
 
 GwString ScriptPrintMgr::handle_decode_index(const GwString& line, unsigned start, int mode)
@@ -337,10 +321,16 @@ GwString ScriptPrintMgr::handle_decode_index(const GwString& line, unsigned star
         || !get_repository_parameter(mode, line, args[0], value))
         return handle_error(line, start);
     const GwString piece = cut(value, position_number(args[1]), position_number(args[2]));
+    return translation(*args.list, 3, piece, line, start, mode);
+}
+
+GwString ScriptPrintMgr::translation(const DynGwStringPtrArray& args, int firstKey, const GwString& value,
+                                     const GwString& line, unsigned start, int mode)
+{
     GwString text;
-    if (decoded(*args.list, 3, piece, text))
+    if (decoded(args, firstKey, value, text))
         return text;
-    const GwString& fallback = args[args.size() - 1];
+    const GwString& fallback = *args.at(args.size() - 1);
     if (fallback.length() > 2 && fallback.startsWith(scriptfile::kKeyMark)) {
         GwString named;
         if (!get_repository_parameter(mode, line, fallback.mid(2), named))
@@ -598,7 +588,7 @@ int ScriptPrintMgr::Repo2Printer(EwExtraCommands* extras, GwCore* parent, int mo
     init_page(file);
     GwString line;
     while (in.next_line(line)) {
-        if (line.contains(scriptfile::kExtrasMark)) {
+        if (is_extras_insertion_point(line)) {
             if (extras)
                 print_extras(extras->item_list(), file);
             continue;
@@ -686,7 +676,7 @@ bool ScriptPrintMgr::write_extras_to_file(QSaveFile& out, DynGwStringPtrArray* l
         if (!command)
             continue;
         notify_extra(*command, suppressed);
-        ok = write_bytes(out, "\\par " + rtf_escape(*command)) && ok;
+        ok = write_line(out, "\\par " + rtf_escape(*command)) && ok;
     }
     return ok;
 }
@@ -711,23 +701,9 @@ int ScriptPrintMgr::repository_to_rtffile(EwExtraCommands* extras, const GwStrin
     InfoBox box(ErrorHandler::warning(msg::kWritingFile, 1) + file);
     m_iOutput = 1;
     m_bRtf = true;
-    bool ok = true;
-    GwString line;
-    while (ok && in.next_line(line)) {
-        if (line.contains(scriptfile::kExtrasMark)) {
-            if (extras)
-                ok = write_extras_to_file(out, extras->item_list());
-            continue;
-        }
-        ok = write_bytes(out, instantiate_line(parameters, m_rpOpData, line, m_sRtfTemplate, mode));
-    }
-    // As in scripts: a template that ends with a line break gives one empty line more.
-    if (ok && in.ends_with_line_break())
-        ok = write_bytes(out, GwString());
+    const int written = write_from_template(
+        in, out, [&] { return !extras || write_extras_to_file(out, extras->item_list()); },
+        [&](const GwString& line) { return instantiate_line(parameters, m_rpOpData, line, m_sRtfTemplate, mode); });
     m_bRtf = false;
-    if (!ok) {
-        out.cancelWriting();
-        return -1;
-    }
-    return out.commit() ? 1 : -1;
+    return written;
 }

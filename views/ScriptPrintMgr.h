@@ -103,6 +103,10 @@ protected:
     bool write_extras_to_file(QSaveFile& out, DynGwStringPtrArray* lines);
 
 private:
+    // The text of the last key among args[firstKey], args[firstKey + 2], ... (before the default)
+    // that equals the value, else the default (a "$$name" default: that parameter's value).
+    GwString translation(const DynGwStringPtrArray& args, int firstKey, const GwString& value, const GwString& line,
+                         unsigned start, int mode);
     // The text a value or special key adds to the output: escaped while an RTF file is written.
     GwString value_text(const GwString& value) const;
     // Before a line of the body is used: a full page ends and the next one starts.
