@@ -1,5 +1,6 @@
 #include "views/CTemplateIf.h"
 
+#include "core/ErrorHandler.h"
 #include "core/EwRepository.h"
 #include "core/InitMgr.h"
 #include "devicelink/CDevRepoIf.h"
@@ -150,16 +151,32 @@ bool CTemplateIf::write_line(QSaveFile& out, const GwString& line)
     return out.write(bytes.c_str(), bytes.length()) == bytes.length();
 }
 
-int CTemplateIf::write_from_template(ScriptFileReader& in, QSaveFile& out, const std::function<bool()>& extras,
+int CTemplateIf::write_from_template(const GwString& templatePath, const GwString& file,
+                                     const std::function<bool(QSaveFile&)>& extras,
                                      const std::function<GwString(const GwString&)>& text)
 {
+    if (!m_rpParameters)
+        return 1;
+    if (file.isEmpty())
+        return 0;
+    ScriptFileReader in;
+    if (!in.open(templatePath)) {
+        ErrorHandler::show_data(ErrorHandler::error_msg(msg::kTemplateMissing, 1) + templatePath + "\n"
+                                + ErrorHandler::error_msg(msg::kScriptNotWritten, 1) + file);
+        return 0;
+    }
+    // The old file stays until the new one is complete.
+    QSaveFile out(file.toQString());
+    if (!out.open(QIODevice::WriteOnly))
+        return -1;
+    GwMessageBox* box = ErrorHandler::info_msg(ErrorHandler::warning(msg::kWritingScript, 1) + file);
     bool ok = true;
-    in.rewind();
     GwString line;
     while (ok && in.next_line(line))
-        ok = is_extras_insertion_point(line) ? extras() : write_line(out, text(line));
+        ok = is_extras_insertion_point(line) ? extras(out) : write_line(out, text(line));
     if (ok && in.ends_with_line_break())
         ok = write_line(out, GwString());
+    ErrorHandler::msgbox_destroy(box);
     if (!ok) {
         out.cancelWriting();
         return -1;

@@ -37,11 +37,14 @@ public:
     CDevRepoIf* device() const { return m_pDevice; }
 
 protected:
-    // One output line per template line: the "$$Extras" line as `extras` writes it, every other
-    // line as `text` gives it; a template that ends with a line break gives one empty line more.
-    // The file replaces the old one only when every write succeeded: 1, else -1.
-    static int write_from_template(ScriptFileReader& in, QSaveFile& out, const std::function<bool()>& extras,
-                                   const std::function<GwString(const GwString&)>& text);
+    // Writes a file from a template, one output line per template line: the "$$Extras" line as
+    // `extras` writes it, every other line as `text` gives it; a template that ends with a line
+    // break gives one empty line more. 1 written (also without a parameter repository: then
+    // nothing is written), 0 for an empty name or a missing template (shown), -1 when the file
+    // cannot be written (the old one stays: it is replaced only when every write succeeded).
+    int write_from_template(const GwString& templatePath, const GwString& file,
+                            const std::function<bool(QSaveFile&)>& extras,
+                            const std::function<GwString(const GwString&)>& text);
     // The line and its line break; false when the write failed.
     static bool write_line(QSaveFile& out, const GwString& line);
 

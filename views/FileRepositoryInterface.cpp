@@ -419,26 +419,10 @@ int FileRepositoryInterface::repository_to_scriptfile(EwExtraCommands* extras, c
 {
     const GwString templatePath = template_path(tpl);
     EwRepository* parameters = m_rpParameters;
-    if (!parameters)
-        return 1;
-    if (file.isEmpty())
-        return 0;
-    ScriptFileReader in;
-    if (!in.open(templatePath)) {
-        ErrorHandler::show_data(ErrorHandler::error_msg(msg::kTemplateMissing, 1) + templatePath + "\n"
-                                + ErrorHandler::error_msg(msg::kScriptNotWritten, 1) + file);
-        return 0;
-    }
-    // The old script stays until the new one is complete.
-    QSaveFile out(file.toQString());
-    if (!out.open(QIODevice::WriteOnly))
-        return -1;
-    GwMessageBox* box = ErrorHandler::info_msg(ErrorHandler::warning(msg::kWritingScript, 1) + file);
-    const int written = write_from_template(
-        in, out, [&] { return !extras || write_extras_to_file(out, extras->item_list()); },
+    return write_from_template(
+        templatePath, file,
+        [&](QSaveFile& out) { return !extras || write_extras_to_file(out, extras->item_list()); },
         [&](const GwString& line) {
             return apply_type_corrections(instantiate_line(parameters, m_rpOpData, line, templatePath, mode));
         });
-    ErrorHandler::msgbox_destroy(box);
-    return written;
 }

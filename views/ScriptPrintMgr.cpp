@@ -684,25 +684,11 @@ bool ScriptPrintMgr::write_extras_to_file(QSaveFile& out, DynGwStringPtrArray* l
 int ScriptPrintMgr::repository_to_rtffile(EwExtraCommands* extras, const GwString& file, int mode)
 {
     EwRepository* parameters = m_rpParameters;
-    if (!parameters)
-        return 1;
-    if (file.isEmpty())
-        return 0;
-    ScriptFileReader in;
-    if (!in.open(m_sRtfTemplate)) {
-        ErrorHandler::show_data(ErrorHandler::error_msg(msg::kTemplateMissing, 1) + m_sRtfTemplate + "\n"
-                                + ErrorHandler::error_msg(msg::kFileNotWritten, 1) + file);
-        return 0;
-    }
-    // The old file stays until the new one is complete.
-    QSaveFile out(file.toQString());
-    if (!out.open(QIODevice::WriteOnly))
-        return -1;
-    InfoBox box(ErrorHandler::warning(msg::kWritingFile, 1) + file);
     m_iOutput = 1;
     m_bRtf = true;
     const int written = write_from_template(
-        in, out, [&] { return !extras || write_extras_to_file(out, extras->item_list()); },
+        m_sRtfTemplate, file,
+        [&](QSaveFile& out) { return !extras || write_extras_to_file(out, extras->item_list()); },
         [&](const GwString& line) { return instantiate_line(parameters, m_rpOpData, line, m_sRtfTemplate, mode); });
     m_bRtf = false;
     return written;
