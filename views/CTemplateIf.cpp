@@ -183,3 +183,14 @@ int CTemplateIf::write_from_template(const GwString& templatePath, const GwStrin
     }
     return out.commit() ? 1 : -1;
 }
+
+void CTemplateIf::notice_extra_of_group(const GwString& command, bool& suppressed)
+{
+    GwString group;
+    if (suppressed || !get_group(m_rpParameters, command.mid(1), group))
+        return;
+    const GwString text = ErrorHandler::warning(msg::kExtraOfGroup, 1) + command + "\n"
+                          + ErrorHandler::warning(msg::kExtraOfGroupEnd) + group;
+    if (ErrorHandler::MsgOKForAll(text) == kAnswerForAll)
+        suppressed = true;
+}

@@ -45,6 +45,9 @@ protected:
     int write_from_template(const GwString& templatePath, const GwString& file,
                             const std::function<bool(QSaveFile&)>& extras,
                             const std::function<GwString(const GwString&)>& text);
+    // The notice of an extra command that sets a parameter of a group the repository knows, unless
+    // the user chose "for all" before (then suppressed is set).
+    void notice_extra_of_group(const GwString& command, bool& suppressed);
     // The line and its line break; false when the write failed.
     static bool write_line(QSaveFile& out, const GwString& line);
 

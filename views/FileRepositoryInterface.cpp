@@ -404,11 +404,7 @@ bool FileRepositoryInterface::write_extras_to_file(QSaveFile& out, DynGwStringPt
     for (const GwString* line : *lines) {
         if (!line)
             continue;
-        GwString group;
-        if (get_group(m_rpParameters, line->mid(1), group))
-            notify(ErrorHandler::warning(msg::kExtraOfGroup, 1) + *line + "\n"
-                       + ErrorHandler::warning(msg::kExtraOfGroupEnd) + group,
-                   suppressed);
+        notice_extra_of_group(*line, suppressed);
         ok = write_line(out, *line) && ok;
     }
     return ok;

@@ -35,32 +35,19 @@ inline constexpr const char* kJobName = "DXP Parameter Settings";
 inline constexpr const char* kMainDialog = "Main Dialog";
 
 // ---- RTF file name
-inline constexpr const char* kFileSelectorDialog = "IDD_FILESELECTOR";
 inline constexpr const char* kRtfFilter = "Rich text format files(*.rtf)|*.rtf|All files(*.*)|*";
 inline constexpr const char* kRtfExtension = "RTF";
 
-// ---- Message numbers
+// ---- Message numbers (those shared with the script files are in ScriptFileConstants.h)
 namespace msg {
 // Errors
 inline constexpr unsigned kCannotOpen = 4;
-inline constexpr unsigned kOverwriteTitle = 41;
-inline constexpr unsigned kTemplateMissing = 50;
-inline constexpr unsigned kFileNotWritten = 51;
 inline constexpr unsigned kNothingPrinted = 52;
 inline constexpr unsigned kPrinting = 56;
 inline constexpr unsigned kPrinted = 58;
 inline constexpr unsigned kJobNotStarted = 91;
 // Warnings
-inline constexpr unsigned kWritingFile = 1;
 inline constexpr unsigned kReportWritten = 18;
-inline constexpr unsigned kExtraOfGroup = 30;
-inline constexpr unsigned kExtraOfGroupEnd = 31;
-inline constexpr unsigned kOverwriteQuestion = 44;
 }  // namespace msg
-
-inline constexpr int kAnswerForAll = 17;  // the second button of ErrorHandler::MsgOKForAll
-inline constexpr int kAnswerYes = 10;
-inline constexpr int kQuestionButtons = 0x4200;  // Yes and No
-inline constexpr int kDialogOk = 6;
 
 }  // namespace report

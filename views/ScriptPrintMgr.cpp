@@ -534,17 +534,6 @@ void ScriptPrintMgr::print_body_line(const GwString& text, const GwString& file)
     ++m_iLine;
 }
 
-void ScriptPrintMgr::notify_extra(const GwString& command, bool& suppressed)
-{
-    GwString group;
-    if (suppressed || !get_group(m_rpParameters, command.mid(1), group))
-        return;
-    const GwString text = ErrorHandler::warning(msg::kExtraOfGroup, 1) + command + "\n"
-                          + ErrorHandler::warning(msg::kExtraOfGroupEnd) + group;
-    if (ErrorHandler::MsgOKForAll(text) == kAnswerForAll)
-        suppressed = true;
-}
-
 void ScriptPrintMgr::print_extras(DynGwStringPtrArray* lines, const GwString& file)
 {
     if (!lines)
@@ -553,7 +542,7 @@ void ScriptPrintMgr::print_extras(DynGwStringPtrArray* lines, const GwString& fi
     for (const GwString* command : *lines) {
         if (!command)
             continue;
-        notify_extra(*command, suppressed);
+        notice_extra_of_group(*command, suppressed);
         print_body_line(*command, file);
     }
 }
@@ -569,7 +558,7 @@ int ScriptPrintMgr::Repo2Printer(EwExtraCommands* extras, GwCore* parent, int mo
     DisabledWhileChoosing choosing(parent);
     if (!opened) {
         choosing.release();
-        ErrorHandler::show_error(ErrorHandler::error_msg(msg::kTemplateMissing, 1) + m_sPrintTemplate + "\n"
+        ErrorHandler::show_error(ErrorHandler::error_msg(scriptfile::msg::kTemplateMissing, 1) + m_sPrintTemplate + "\n"
                                  + ErrorHandler::error_msg(msg::kNothingPrinted));
         return 0;
     }
@@ -643,11 +632,11 @@ GwString ScriptPrintMgr::rtf_file_name(const GwString& chosen)
 GwString ScriptPrintMgr::check_filename_rtf(GwCore* parent)
 {
     for (;;) {
-        CFileSelector selector(kFileSelectorDialog, parent, 1);
+        CFileSelector selector(scriptfile::kFileSelectorDialog, parent, 1);
         selector.SetFilter(kRtfFilter);
         // The name is asked about below, once it has its final extension.
         selector.SetCheckOverwrite(false);
-        if (selector.Go(gb_InitMgr->GetRTFFilePath()) != kDialogOk)
+        if (selector.Go(gb_InitMgr->GetRTFFilePath()) != scriptfile::kSelectorAccepted)
             return {};
         const GwString& names = selector.selection();
         const GwString chosen = names.mid(names.findLast('|') + 1);
@@ -659,9 +648,10 @@ GwString ScriptPrintMgr::check_filename_rtf(GwCore* parent)
         const GwString name = rtf_file_name(chosen);
         if (!QFile::exists(name.toQString()))
             return name;
-        if (ErrorHandler::Question(ErrorHandler::error_msg(msg::kOverwriteTitle),
-                                   ErrorHandler::warning(msg::kOverwriteQuestion, 1) + name, kQuestionButtons)
-            == kAnswerYes)
+        if (ErrorHandler::Question(ErrorHandler::error_msg(scriptfile::msg::kOverwriteTitle),
+                                   ErrorHandler::warning(scriptfile::msg::kOverwriteQuestion, 1) + name,
+                                   scriptfile::kQuestionButtons)
+            == scriptfile::kAnswerYes)
             return name;
     }
 }
@@ -675,7 +665,7 @@ bool ScriptPrintMgr::write_extras_to_file(QSaveFile& out, DynGwStringPtrArray* l
     for (const GwString* command : *lines) {
         if (!command)
             continue;
-        notify_extra(*command, suppressed);
+        notice_extra_of_group(*command, suppressed);
         ok = write_line(out, "\\par " + rtf_escape(*command)) && ok;
     }
     return ok;

@@ -112,8 +112,6 @@ private:
     // Before a line of the body is used: a full page ends and the next one starts.
     void make_room(const GwString& file);
     void print_body_line(const GwString& text, const GwString& file);
-    // Shows the notice of an extra command that sets a parameter of a known group.
-    void notify_extra(const GwString& command, bool& suppressed);
     static GwString choose_template(const GwString& folder, const char* prefix);
 
     GwString m_sPrintTemplate;

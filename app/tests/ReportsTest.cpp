@@ -4,6 +4,7 @@
 #include "AppFixture.h"
 
 #include "views/ReportConstants.h"
+#include "views/ScriptFileConstants.h"
 #include "views/ScriptPrintMgr.h"
 
 #include <QDir>
@@ -135,7 +136,7 @@ TEST_F(ReportsTest, ExportIntoAnRtfFile)
     // A folder of that name cannot be written: the error names it.
     ASSERT_TRUE(QDir().mkpath(path("folder.rtf").toQString()));
     GwTest::queue_file(path("folder.rtf"));
-    GwTest::queue_answer(report::kAnswerYes);  // overwrite
+    GwTest::queue_answer(scriptfile::kAnswerYes);  // overwrite
     ASSERT_TRUE(GwTest::click(child("EXPORT")));
     ASSERT_EQ(GwTest::boxes().size(), 3u);
     EXPECT_EQ(GwTest::boxes()[2].text, ErrorHandler::error_msg(report::msg::kCannotOpen, 1) + path("folder.rtf"));

@@ -127,12 +127,12 @@ TEST_F(ReportPrint, ExtraCommandsAreNoticedAndPrinted)
     extras.add_item("3LTW0100");
     extras.add_item("3ZZ1");  // no group of the profile
     GwTest::queue_answer(6);
-    GwTest::queue_answer(report::kAnswerForAll);  // the rest are not noticed
+    GwTest::queue_answer(scriptfile::kAnswerForAll);  // the rest are not noticed
     ASSERT_EQ(m_pReport->Repo2Printer(&extras, nullptr, 0, "a.scl"), 1);
 
     ASSERT_EQ(GwTest::boxes().size(), 2u);
-    EXPECT_EQ(GwTest::boxes()[0].text, ErrorHandler::warning(report::msg::kExtraOfGroup, 1) + "3LKS5\n"
-                                           + ErrorHandler::warning(report::msg::kExtraOfGroupEnd) + "LK");
+    EXPECT_EQ(GwTest::boxes()[0].text, ErrorHandler::warning(scriptfile::msg::kExtraOfGroup, 1) + "3LKS5\n"
+                                           + ErrorHandler::warning(scriptfile::msg::kExtraOfGroupEnd) + "LK");
     EXPECT_TRUE(GwTest::boxes()[1].text.contains("3TFQabc"));
     ASSERT_EQ(GwTest::printed_pages().size(), 1u);
     EXPECT_EQ(body(GwTest::printed_pages()[0]),
@@ -172,7 +172,7 @@ TEST_F(ReportPrint, CancelMissingTemplateAndLanguage)
     EXPECT_TRUE(GwTest::printed_pages().empty());
     EXPECT_TRUE(mainDialog.is_enabled());
     ASSERT_EQ(GwTest::boxes().size(), 1u);
-    EXPECT_EQ(GwTest::boxes()[0].text, ErrorHandler::error_msg(report::msg::kTemplateMissing, 1)
+    EXPECT_EQ(GwTest::boxes()[0].text, ErrorHandler::error_msg(scriptfile::msg::kTemplateMissing, 1)
                                            + m_pReport->print_template() + "\n"
                                            + ErrorHandler::error_msg(report::msg::kNothingPrinted));
 }

@@ -81,7 +81,7 @@ TEST_F(ReportRtf, FileNames)
     ASSERT_TRUE(QDir().mkpath(folder.toQString()));
     writeBytes(folder + "/old.RTF", "old");
     GwTest::queue_file(folder + "/old");
-    GwTest::queue_answer(report::kAnswerYes + 7);  // no
+    GwTest::queue_answer(scriptfile::kAnswerYes + 7);  // no
     GwTest::queue_file(folder + "/new");
     EXPECT_EQ(m_pReport->check_filename_rtf(&m_frame), folder + "/new.RTF");
     ASSERT_EQ(GwTest::file_selectors().size(), 2u);
@@ -115,9 +115,9 @@ TEST_F(ReportRtf, FailuresKeepTheOldFile)
     EXPECT_EQ(m_pReport->repository_to_rtffile(nullptr, file, 0), 0);
     EXPECT_EQ(readBytes(file), "old report");
     ASSERT_EQ(GwTest::boxes().size(), 1u);
-    EXPECT_EQ(GwTest::boxes()[0].text, ErrorHandler::error_msg(report::msg::kTemplateMissing, 1)
+    EXPECT_EQ(GwTest::boxes()[0].text, ErrorHandler::error_msg(scriptfile::msg::kTemplateMissing, 1)
                                            + m_pReport->rtf_template() + "\n"
-                                           + ErrorHandler::error_msg(report::msg::kFileNotWritten, 1) + file);
+                                           + ErrorHandler::error_msg(scriptfile::msg::kScriptNotWritten, 1) + file);
 
     // Without a parameter repository nothing is written, and that is no failure.
     m_pParametersRaw = nullptr;
