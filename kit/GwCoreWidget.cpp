@@ -678,25 +678,21 @@ int GwCore::text_extent(const GwString& text) const
     return QFontMetrics(font).horizontalAdvance(GwToQString(text));
 }
 
-int GwCore::text_extent(const GwString& text, int* height) const
+void GwCore::text_extent(const GwString& text, int* width, int* height) const
 {
-    const QStringList lines = GwToQString(text).split(QLatin1Char('\n'));
+    const QString lines = GwToQString(text);
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        if (height)
-            *height = static_cast<int>(lines.size()) * kLineHeightWithoutGui;
         int widest = 0;
-        for (const QString& line : lines)
-            widest = std::max(widest, static_cast<int>(line.size()) * kCharWidthWithoutGui);
-        return widest;
+        for (const QString& line : lines.split('\n'))
+            widest = qMax(widest, static_cast<int>(line.length()) * kCharWidthWithoutGui);
+        *width = widest;
+        *height = static_cast<int>(lines.count('\n') + 1) * kLineHeightWithoutGui;
+        return;
     }
     const QFont font = m_sFont.isEmpty() ? (m_pWidget ? m_pWidget->font() : QApplication::font()) : fontByName(m_sFont);
-    const QFontMetrics metrics(font);
-    int widest = 0;
-    for (const QString& line : lines)
-        widest = std::max(widest, metrics.horizontalAdvance(line));
-    if (height)
-        *height = static_cast<int>(lines.size()) * metrics.lineSpacing();
-    return widest;
+    const QSize size = QFontMetrics(font).size(0, lines);
+    *width = size.width();
+    *height = size.height();
 }
 
 // ---- GwWidgetGlue
