@@ -340,6 +340,16 @@ int ApplFrameMgr::OnConfigure(GwCore*, GwEvent*, const GwUD&)
     return guarded([this] { m_pcoDocument->Configure(); });
 }
 
+int ApplFrameMgr::OnPrintSclFile(GwCore*, GwEvent*, const GwUD&)
+{
+    return guarded([this] { m_pcoDocument->PrintSclFile(); });
+}
+
+int ApplFrameMgr::OnExportRtf(GwCore*, GwEvent*, const GwUD&)
+{
+    return guarded([this] { m_pcoDocument->ExportRtf(); });
+}
+
 int ApplFrameMgr::OnChangeConnectionState(GwCore* w, GwEvent* e, const GwUD& ud)
 {
     (void)w;
@@ -452,6 +462,7 @@ void ApplFrameMgr::Refresh()
     UpdateTitle();
     UpdateMenus();
     UpdateProfileItems();
+    UpdateReportItems();
     UpdateStatusBar();
     if (!m_pcoDocument || !m_pcoDocument->GetPageRoot())
         if (GwCore* list = child("SCANNER_TYPE"))
@@ -464,6 +475,14 @@ void ApplFrameMgr::UpdateProfileItems()
     const bool profiles = device && device->IsProfileEnable();
     ShowChild("PROFILES", profiles);
     ShowChild("PROFILE_SHEET", profiles);
+}
+
+void ApplFrameMgr::UpdateReportItems()
+{
+    const bool withDeviceType = m_pcoDocument && m_pcoDocument->GetPrintMgr();
+    for (const char* name : {"PRINT", "TB_PRINT", "EXPORT"})
+        if (GwCore* item = child(name))
+            item->set_enabled(withDeviceType);
 }
 
 void ApplFrameMgr::CreateDockingTree()

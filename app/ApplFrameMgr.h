@@ -38,6 +38,8 @@ public:
     int OnSaveAsFile(GwCore* w, GwEvent* e, const GwUD& ud);
     int OnUpLoad(GwCore* w, GwEvent* e, const GwUD& ud);
     int OnFactoryDefaults(GwCore* w, GwEvent* e, const GwUD& ud);
+    int OnPrintSclFile(GwCore* w, GwEvent* e, const GwUD& ud);
+    int OnExportRtf(GwCore* w, GwEvent* e, const GwUD& ud);
     int OnChangeConnectionState(GwCore* w, GwEvent* e, const GwUD& ud);
     int OnViewDeviceTree(GwCore* w, GwEvent* e, const GwUD& ud);
     int OnTreeShowDialog(GwCore* w, GwEvent* e, const GwUD& ud);
@@ -71,6 +73,8 @@ public:
     void UpdateMenus() {}
     // "PROFILES" and "PROFILE_SHEET" while the device family prints profile sheets.
     void UpdateProfileItems();
+    // The report items ("PRINT", "TB_PRINT", "EXPORT") need a device type.
+    void UpdateReportItems();
     // First forms: the device-specific items come with the window-chrome work.
     void UpdateDeviceToolbar() {}
     void AddDeviceSpecificItems() {}

@@ -21,6 +21,8 @@
 #include "sheets/TeachInProfiles.h"
 #include "views/CFileSelector.h"
 #include "views/FileRepositoryInterface.h"
+#include "views/ReportConstants.h"
+#include "views/ScriptPrintMgr.h"
 #include "views/ScriptFileReader.h"
 
 #include <QFileInfo>
@@ -273,6 +275,7 @@ void CDeviceDoc::RebuildViews()
 
 void CDeviceDoc::ClearDevice()
 {
+    m_pcoPrintMgr.reset();
     m_pcoFileIf.reset();
     delete m_pcoRepository;
     m_pcoRepository = nullptr;
@@ -320,7 +323,7 @@ void CDeviceDoc::CreateRepositories()
     m_pcoRepository->ResetChanged();
     CreateOperatingDataRepository(m_pcoDevIf->GetFamilyName());
     m_pcoFileIf = std::make_unique<FileRepositoryInterface>(m_pcoDevIf, m_pcoRepository, m_pcoOpDataRepo, FrameWindow());
-    // The report manager joins here with the reports.
+    m_pcoPrintMgr = std::make_unique<ScriptPrintMgr>(m_pcoDevIf, m_pcoRepository, m_pcoOpDataRepo);
     ErrorHandler::destroy_wait();
 }
 
@@ -725,4 +728,40 @@ void CDeviceDoc::Configure()
     }
     // Built afresh next time, so that its create handler fills it from the settings again.
     gw_def_mgr()->free(sheets::kOptionsDialog);
+}
+
+// reports
+
+int CDeviceDoc::PrintSclFile()
+{
+    StoreActiveView();
+    GwCore* dialog = gw_def_mgr()->load("Printer Comment", ErrorHandler::GetParent());
+    GwCore* comment = dialog ? dialog->child("ID_COMMENT") : nullptr;
+    if (comment)
+        comment->set_text(g_sPrintComment);
+    const int answer = RunDialog(dialog);
+    if (answer == app::kAnswerOk && comment)
+        g_sPrintComment = comment->text();
+    gw_def_mgr()->free("Printer Comment");
+    if (answer != app::kAnswerOk || !m_pcoPrintMgr)
+        return 1;
+    // A cancelled printer dialog also gives 1: "printed" is said only of pages that were printed.
+    if (m_pcoPrintMgr->Repo2Printer(GetExtraCommands(), FrameWindow(), 0, CurrentFileName()) > 0
+        && m_pcoPrintMgr->last_job_printed())
+        ErrorHandler::show_data(ErrorHandler::error_msg(report::msg::kPrinted));
+    return 1;
+}
+
+int CDeviceDoc::ExportRtf()
+{
+    StoreActiveView();
+    if (!m_pcoFileIf || !m_pcoPrintMgr)
+        return 1;
+    const GwString file = m_pcoPrintMgr->check_filename_rtf(FrameWindow());
+    const int written = m_pcoPrintMgr->repository_to_rtffile(GetExtraCommands(), file, 0);
+    if (written > 0)
+        ErrorHandler::show_data(ErrorHandler::warning(report::msg::kReportWritten, 1) + file);
+    else if (written < 0)
+        ErrorHandler::show_error(ErrorHandler::error_msg(report::msg::kCannotOpen, 1) + file);
+    return 1;
 }

@@ -98,6 +98,13 @@ public:
     // The sheet's options dialog, run modally.
     void Configure();
 
+    // ---- reports (first forms)
+    // The printed report, with the page comment the user may change first; 1.
+    int PrintSclFile();
+    // The RTF report into a file the user names; 1.
+    int ExportRtf();
+    ScriptPrintMgr* GetPrintMgr() const { return m_pcoPrintMgr.get(); }
+
 private:
     GwCore* FrameWindow() const;
     GwCore* ChildOfFrame(const char* name) const;
@@ -115,7 +122,8 @@ private:
     // The repositories are plain pointers because the script-file manager holds references to
     // these two members and sees every replacement; the document deletes them.
     std::unique_ptr<FileRepositoryInterface> m_pcoFileIf;
-    ScriptPrintMgr* m_pcoPrintMgr = nullptr;         // comes with the reports
+    // Refers to the device interface: deleted before the interface is replaced.
+    std::unique_ptr<ScriptPrintMgr> m_pcoPrintMgr;
     CDlgHandler* m_pcoPageRoot = nullptr;
     EwRepository* m_pcoRepository = nullptr;
     EwRepository* m_pcoOpDataRepo = nullptr;

@@ -82,6 +82,9 @@ bool GwFileSelectorControl::run_dialog()
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     const QStringList filters = qtFilters(m_sFilter);
     dialog.setNameFilters(filters);
+    // Patterns match whatever the case of the name ("*.rtf" lists "REPORT.RTF"), as users of
+    // files that come from other systems expect.
+    dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
     if (m_nFilterEntry >= 1 && m_nFilterEntry <= filters.size())
         dialog.selectNameFilter(filters[m_nFilterEntry - 1]);
     dialog.setFileMode(m_bMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);

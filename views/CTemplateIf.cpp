@@ -1,10 +1,14 @@
 #include "views/CTemplateIf.h"
 
+#include "core/ErrorHandler.h"
 #include "core/EwRepository.h"
 #include "core/InitMgr.h"
 #include "devicelink/CDevRepoIf.h"
 #include "kit/GwClock.h"
 #include "views/ScriptFileConstants.h"
+#include "views/ScriptFileReader.h"
+
+#include <QSaveFile>
 
 #include <ctime>
 
@@ -139,4 +143,54 @@ GwString CTemplateIf::apply_type_corrections(const GwString& line)
             result = without(result, dash + 1, 2);
     }
     return result;
+}
+
+bool CTemplateIf::write_line(QSaveFile& out, const GwString& line)
+{
+    const GwString bytes = line + kLineBreak;
+    return out.write(bytes.c_str(), bytes.length()) == bytes.length();
+}
+
+int CTemplateIf::write_from_template(const GwString& templatePath, const GwString& file,
+                                     const std::function<bool(QSaveFile&)>& extras,
+                                     const std::function<GwString(const GwString&)>& text)
+{
+    if (!m_rpParameters)
+        return 1;
+    if (file.isEmpty())
+        return 0;
+    ScriptFileReader in;
+    if (!in.open(templatePath)) {
+        ErrorHandler::show_data(ErrorHandler::error_msg(msg::kTemplateMissing, 1) + templatePath + "\n"
+                                + ErrorHandler::error_msg(msg::kScriptNotWritten, 1) + file);
+        return 0;
+    }
+    // The old file stays until the new one is complete.
+    QSaveFile out(file.toQString());
+    if (!out.open(QIODevice::WriteOnly))
+        return -1;
+    GwMessageBox* box = ErrorHandler::info_msg(ErrorHandler::warning(msg::kWritingScript, 1) + file);
+    bool ok = true;
+    GwString line;
+    while (ok && in.next_line(line))
+        ok = is_extras_insertion_point(line) ? extras(out) : write_line(out, text(line));
+    if (ok && in.ends_with_line_break())
+        ok = write_line(out, GwString());
+    ErrorHandler::msgbox_destroy(box);
+    if (!ok) {
+        out.cancelWriting();
+        return -1;
+    }
+    return out.commit() ? 1 : -1;
+}
+
+void CTemplateIf::notice_extra_of_group(const GwString& command, bool& suppressed)
+{
+    GwString group;
+    if (suppressed || !get_group(m_rpParameters, command.mid(1), group))
+        return;
+    const GwString text = ErrorHandler::warning(msg::kExtraOfGroup, 1) + command + "\n"
+                          + ErrorHandler::warning(msg::kExtraOfGroupEnd) + group;
+    if (ErrorHandler::MsgOKForAll(text) == kAnswerForAll)
+        suppressed = true;
 }

@@ -13,6 +13,8 @@
 
 class CDevRepoIf;
 class EwRepository;
+class QSaveFile;
+class ScriptFileReader;
 
 class CTemplateIf : public Parser {
 public:
@@ -35,6 +37,20 @@ public:
     CDevRepoIf* device() const { return m_pDevice; }
 
 protected:
+    // Writes a file from a template, one output line per template line: the "$$Extras" line as
+    // `extras` writes it, every other line as `text` gives it; a template that ends with a line
+    // break gives one empty line more. 1 written (also without a parameter repository: then
+    // nothing is written), 0 for an empty name or a missing template (shown), -1 when the file
+    // cannot be written (the old one stays: it is replaced only when every write succeeded).
+    int write_from_template(const GwString& templatePath, const GwString& file,
+                            const std::function<bool(QSaveFile&)>& extras,
+                            const std::function<GwString(const GwString&)>& text);
+    // The notice of an extra command that sets a parameter of a group the repository knows, unless
+    // the user chose "for all" before (then suppressed is set).
+    void notice_extra_of_group(const GwString& command, bool& suppressed);
+    // The line and its line break; false when the write failed.
+    static bool write_line(QSaveFile& out, const GwString& line);
+
     EwRepository*& m_rpParameters;
     EwRepository*& m_rpOpData;
     CDevRepoIf* m_pDevice;

@@ -49,12 +49,6 @@ bool next_section_line(ScriptFileReader& in, GwString& line, int& lineNumber)
     return true;
 }
 
-bool write_line(QSaveFile& out, const GwString& line)
-{
-    const GwString bytes = line + kLineBreak;
-    return out.write(bytes.c_str(), bytes.length()) == bytes.length();
-}
-
 }  // namespace
 
 FileRepositoryInterface::FileRepositoryInterface(CDevRepoIf* device, EwRepository*& parameters,
@@ -410,11 +404,7 @@ bool FileRepositoryInterface::write_extras_to_file(QSaveFile& out, DynGwStringPt
     for (const GwString* line : *lines) {
         if (!line)
             continue;
-        GwString group;
-        if (get_group(m_rpParameters, line->mid(1), group))
-            notify(ErrorHandler::warning(msg::kExtraOfGroup, 1) + *line + "\n"
-                       + ErrorHandler::warning(msg::kExtraOfGroupEnd) + group,
-                   suppressed);
+        notice_extra_of_group(*line, suppressed);
         ok = write_line(out, *line) && ok;
     }
     return ok;
@@ -425,39 +415,10 @@ int FileRepositoryInterface::repository_to_scriptfile(EwExtraCommands* extras, c
 {
     const GwString templatePath = template_path(tpl);
     EwRepository* parameters = m_rpParameters;
-    if (!parameters)
-        return 1;
-    if (file.isEmpty())
-        return 0;
-    ScriptFileReader in;
-    if (!in.open(templatePath)) {
-        ErrorHandler::show_data(ErrorHandler::error_msg(msg::kTemplateMissing, 1) + templatePath + "\n"
-                                + ErrorHandler::error_msg(msg::kScriptNotWritten, 1) + file);
-        return 0;
-    }
-    // The old script stays until the new one is complete.
-    QSaveFile out(file.toQString());
-    if (!out.open(QIODevice::WriteOnly))
-        return -1;
-    GwMessageBox* box = ErrorHandler::info_msg(ErrorHandler::warning(msg::kWritingScript, 1) + file);
-    bool ok = true;
-    for (int i = 0; i < in.line_count() && ok; ++i) {
-        const GwString& line = in.line(i);
-        if (is_extras_insertion_point(line)) {
-            if (extras)
-                ok = write_extras_to_file(out, extras->item_list());
-            continue;
-        }
-        ok = write_line(out, apply_type_corrections(
-                                 instantiate_line(parameters, m_rpOpData, line, templatePath, mode)));
-    }
-    // A template that ends with a line break ends the script with one empty line more.
-    if (ok && in.ends_with_line_break())
-        ok = write_line(out, GwString());
-    ErrorHandler::msgbox_destroy(box);
-    if (!ok) {
-        out.cancelWriting();
-        return -1;
-    }
-    return out.commit() ? 1 : -1;
+    return write_from_template(
+        templatePath, file,
+        [&](QSaveFile& out) { return !extras || write_extras_to_file(out, extras->item_list()); },
+        [&](const GwString& line) {
+            return apply_type_corrections(instantiate_line(parameters, m_rpOpData, line, templatePath, mode));
+        });
 }

@@ -430,6 +430,16 @@ TEST_F(GwDialogTest, ColoursByNameAndRgb)
     EXPECT_TRUE(label->set_foreground(""));
     EXPECT_FALSE(label->has_foreground());
     EXPECT_GT(label->text_extent("Port:"), 0);
+    // With the height: the widest line, and one line height per line.
+    int width = 0;
+    int one = 0;
+    int two = 0;
+    label->text_extent("Port:", &width, &one);
+    EXPECT_EQ(width, label->text_extent("Port:"));
+    label->text_extent("Port:\nBaud rate:", &width, &two);
+    EXPECT_EQ(width, label->text_extent("Baud rate:"));
+    EXPECT_GT(one, 0);
+    EXPECT_EQ(two, 2 * one);
     EXPECT_EQ(dlg->child_at(15, 20), label);
 }
 

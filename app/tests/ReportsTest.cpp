@@ -1,0 +1,145 @@
+// The reports from the main window: "PRINT" with the page comment, "EXPORT" into an RTF file,
+// both read back, and the items that need a device type.
+
+#include "AppFixture.h"
+
+#include "views/ReportConstants.h"
+#include "views/ScriptFileConstants.h"
+#include "views/ScriptPrintMgr.h"
+
+#include <QDir>
+
+using namespace apptest;
+
+namespace {
+
+class ReportsTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        g_sPrintComment.clear();
+        writeIni({.askForSave = false});
+        startProgram();
+    }
+
+    void TearDown() override
+    {
+        g_sPrintComment.clear();
+        AppTest::TearDown();
+    }
+
+    // The next "Printer Comment" dialog: the comment it offers is kept, then the text typed and the
+    // button pressed.
+    void answerComment(const GwString& typed, const char* button, GwString* offered)
+    {
+        GwTest::script_dialog("Printer Comment", [typed, button, offered](GwCore* dialog) {
+            GwCore* comment = dialog->child("ID_COMMENT");
+            ASSERT_NE(comment, nullptr);
+            if (offered)
+                *offered = comment->text();
+            comment->set_text(typed);
+            GwTest::click(dialog->child(button));
+        });
+    }
+
+    static std::string readAll(const GwString& path)
+    {
+        QFile file(path.toQString());
+        return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+    }
+};
+
+TEST_F(ReportsTest, ItemsNeedADeviceType)
+{
+    for (const char* name : {"PRINT", "TB_PRINT", "EXPORT"}) {
+        ASSERT_NE(child(name), nullptr) << name;
+        EXPECT_FALSE(child(name)->is_enabled()) << name;
+    }
+    ASSERT_TRUE(doc()->SetDeviceType("DXP73x"));
+    m_frame->Refresh();
+    for (const char* name : {"PRINT", "TB_PRINT", "EXPORT"})
+        EXPECT_TRUE(child(name)->is_enabled()) << name;
+}
+
+TEST_F(ReportsTest, PrintWithTheCommentOfferedAgain)
+{
+    ASSERT_TRUE(doc()->SetDeviceType("DXP73x"));
+    ASSERT_TRUE(doc()->GetRepository()->set_value("DIN", "Hall {3}", true));
+    m_frame->Refresh();
+    GwTest::reset();
+    GwTest::enable();
+
+    GwString offered = "unset";
+    answerComment("Line 3, gate 2", "ID_OK", &offered);
+    GwTest::print_to_pdf(path("report.pdf"));
+    ASSERT_TRUE(GwTest::click(child("PRINT")));
+    EXPECT_EQ(offered, "");
+    // The PDF as poppler reads it.
+    QProcess pdftotext;
+    pdftotext.start("/usr/bin/pdftotext", {"-layout", path("report.pdf").toQString(), "-"});
+    ASSERT_TRUE(pdftotext.waitForFinished(30000));
+    const std::string pdfText = pdftotext.readAllStandardOutput().toStdString();
+    EXPECT_NE(pdfText.find("Line 3, gate 2"), std::string::npos) << pdfText;
+    EXPECT_NE(pdfText.find("Device name: Hall {3}"), std::string::npos) << pdfText;
+    EXPECT_NE(pdfText.find("- 1 -"), std::string::npos) << pdfText;
+    GwTest::print_to_pdf(GwString());
+    const auto& pages = GwTest::printed_pages();
+    ASSERT_FALSE(pages.empty());
+    GwString all;
+    for (const GwTest::PrintedText& text : pages[0].texts)
+        all += text.text + "\n";
+    EXPECT_TRUE(all.contains("Line 3, gate 2\n")) << all.str();
+    EXPECT_TRUE(all.contains("Device name: Hall {3}\n")) << all.str();
+    ASSERT_EQ(GwTest::boxes().size(), 1u);
+    EXPECT_EQ(GwTest::boxes()[0].text, ErrorHandler::error_msg(report::msg::kPrinted));
+
+    // The comment is offered again; the printer dialog cancelled prints nothing and says nothing.
+    const size_t printed = pages.size();
+    answerComment("Line 4", "ID_OK", &offered);
+    GwTest::queue_print_dialog(false);
+    ASSERT_TRUE(GwTest::click(child("TB_PRINT")));
+    EXPECT_EQ(offered, "Line 3, gate 2");
+    EXPECT_EQ(g_sPrintComment, "Line 4");
+    EXPECT_EQ(GwTest::printed_pages().size(), printed);
+    EXPECT_EQ(GwTest::boxes().size(), 1u);
+
+    // Cancelled in the comment dialog: the comment stays as it was.
+    answerComment("Line 5", "ID_CANCEL", &offered);
+    ASSERT_TRUE(GwTest::click(child("PRINT")));
+    EXPECT_EQ(g_sPrintComment, "Line 4");
+    EXPECT_EQ(GwTest::printed_pages().size(), printed);
+}
+
+TEST_F(ReportsTest, ExportIntoAnRtfFile)
+{
+    ASSERT_TRUE(doc()->SetDeviceType("DXP73x"));
+    ASSERT_TRUE(doc()->GetRepository()->set_value("DIN", "Hall {3} \xE4", true));
+    m_frame->Refresh();
+    GwTest::reset();
+    GwTest::enable();
+
+    GwTest::queue_file(path("hall"));
+    ASSERT_TRUE(GwTest::click(child("EXPORT")));
+    const GwString file = path("hall.RTF");
+    ASSERT_EQ(GwTest::boxes().size(), 1u);
+    EXPECT_EQ(GwTest::boxes()[0].text, ErrorHandler::warning(report::msg::kReportWritten, 1) + file);
+    int code = 0;
+    QProcess unrtf;
+    unrtf.start("/usr/bin/unrtf", {"--text", file.toQString()});
+    ASSERT_TRUE(unrtf.waitForFinished(30000));
+    const std::string text = unrtf.readAllStandardOutput().toStdString();
+    EXPECT_EQ(unrtf.exitCode(), code);
+    EXPECT_NE(text.find("Device name: Hall {3} \xE4"), std::string::npos) << text;
+    EXPECT_EQ(gb_InitMgr->GetRTFFilePath(), GwString(m_dir.path().toStdString()));
+
+    // A folder of that name cannot be written: the error names it.
+    ASSERT_TRUE(QDir().mkpath(path("folder.rtf").toQString()));
+    GwTest::queue_file(path("folder.rtf"));
+    GwTest::queue_answer(scriptfile::kAnswerYes);  // overwrite
+    ASSERT_TRUE(GwTest::click(child("EXPORT")));
+    ASSERT_EQ(GwTest::boxes().size(), 3u);
+    EXPECT_EQ(GwTest::boxes()[2].text, ErrorHandler::error_msg(report::msg::kCannotOpen, 1) + path("folder.rtf"));
+}
+
+}  // namespace

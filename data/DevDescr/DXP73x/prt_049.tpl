@@ -1,0 +1,272 @@
+Parameterbericht
+Gerätetyp: $$Type
+Softwarestand: $$Version
+Datum: $$Date
+
+Laser
+  Scan frequency: $$DECODE(LKS,3,300 scans/s,4,350 scans/s,5,400 scans/s,6,450 scans/s,7,500 scans/s,8,550 scans/s,9,600 scans/s,:,650 scans/s,;,700 scans/s,<,750 scans/s,=,800 scans/s,$$LKS)
+  Reading distance near: $$LKX  mm
+  Reading distance far: $$LKY  mm
+  Focus position: $$LKD
+  Active scan lines: $$LKL
+  Beam blanking: $$LKB
+  Filter level: $$LKF
+  Scan speed variant: $$LKV
+
+Lesetor
+  Trigger input: $$IF(LTI,1)ein$$ELSE aus$$ENDIF
+  Trigger mode: $$DECODE(LTM,0,Off,1,Switch input,2,Serial command,$$LTM)
+  Reading gate time: $$LTW  ms
+
+Ausgabebedingung
+  Output condition: $$DECODE(SZE,0,Off,1,Good reads,2,Always,$$SZE)
+
+Hostschnittstelle
+  Host baud rate: $$DECODE(HSB,00300,300,00600,600,01200,1200,02400,2400,04800,4800,09600,9600,19200,19200,38400,38400,57600,57600,$$HSB)
+  Host data format: $$HSD
+  Host stop bits: $$HSS
+  Handshake: $$DECODE(HSH,0,None,1,RTS/CTS,2,XON/XOFF,$$HSH)
+
+Hostprotokoll
+  Protocol type: $$SPT
+  Send DC1 first: $$IF(SPX,1)ein$$ELSE aus$$ENDIF
+  Start byte received: $$SPB  (Zeichen $$INDEX_CHAR(SPB,0,1))
+  Stop byte received: $$SPE  (Zeichen $$INDEX_CHAR(SPE,0,1))
+  Start byte sent: $$SPF  (Zeichen $$INDEX_CHAR(SPF,0,1))
+  Stop byte sent: $$SPG  (Zeichen $$INDEX_CHAR(SPG,0,1))
+  Station name: $$SPN
+
+Ausrichtung
+  Alignment offset: $$AFA  mm
+  Alignment mode: $$DECODE(AFM,0,Manual,1,Automatic,$$AFM)
+  Alignment value: $$AFV
+  Alignment window: $$AFW
+
+Ausgabeformat
+  Separator: $$TFA
+  Header: $$TFC
+  Terminator: $$TFT
+  No-read string: $$TFS
+  Reference text: $$TFQ
+  Format mask: $$TFM
+  Output string: $$TFP
+  Element order: $$TFE
+  Erstes Ausgabeelement: $$DECODE_INDEX(TFE,0,0,0,Code,1,Code type,2,Code length,3,Reading counter,4,Quality,?)
+  Letztes Ausgabeelement: $$INDEX(TFE,4,4)
+$$CONTAINS(TFE,0)  Der Code selbst wird ausgegeben.$$ENDIF
+  Output rules in use: $$TFI
+
+Gerätekennung
+  User text: $$DIU
+  Device name: $$DIN
+
+Ethernet
+  IP address: $$ENA
+
+Busadresse
+  Bus address: $$GN
+
+Bustyp
+  Bus type: $$BT
+
+Codelänge a
+  Code length: $$COaL
+
+Codelänge b
+  Code length: $$CObL
+
+Codelänge c
+  Code length: $$COcL
+
+Codelänge F
+  Code length: $$COFL
+
+Codelänge n
+  Code length: $$COnL
+
+Vergleichscodes J
+  Match code: $$MJC
+
+Vergleichscodes O
+  Match code: $$MOC
+
+Vergleichscodes 0
+  Match code: $$M0C
+
+Vergleichscodes 1
+  Match code: $$M1C
+
+Vergleichscodes 2
+  Match code: $$M2C
+
+Vergleichscodes 3
+  Match code: $$M3C
+
+Vergleichscodes 4
+  Match code: $$M4C
+
+Vergleichscodes 5
+  Match code: $$M5C
+
+Match settings
+  Match mode: $$DECODE(MSB,0,Off,1,Match,2,Mismatch,$$MSB)
+
+Code verification
+  Code verification: $$IF(CVT,1)ein$$ELSE aus$$ENDIF
+  Verify digits: $$IF(CVD,1)ein$$ELSE aus$$ENDIF
+  Verify check sum: $$IF(CVC,1)ein$$ELSE aus$$ENDIF
+
+Netzwerk
+  Network bus: $$DECODE(CNB,0,None,1,Bus master,2,Bus slave,$$CNB)
+  Network interface: $$DECODE(CNI,0,Serial,1,Ethernet,$$CNI)
+
+Gerätenummer
+  Device number: $$DCN
+
+Betriebsart
+  Controller link: $$DECODE(OML,0,Stand-alone,1,Controller,2,Network member,$$OML)
+  Network member type: $$DECODE(OMT,0,Scanner,1,Controller,2,Gateway,$$OMT)
+
+Schnellstart
+  Calibration distance: $$OJD  mm
+  Calibration focus: $$OJF
+  Calibration module: $$OJM
+  Calibration height: $$OJH  mm
+  Calibration width: $$OJW  mm
+
+Speicherung
+  Parameter storage: $$DECODE(PAS,0,Ask,1,External memory,2,Internal memory,$$PAS)
+
+Datenaufbereitung b
+  Start position: $$DPbX
+  End position: $$DPbY
+  Start pattern position: $$DPbP
+  End pattern position: $$DPbQ
+  Minimum length: $$DPbA
+  Maximum length: $$DPbW
+  Strip leading zeros: $$IF(DPbz,1)ein$$ELSE aus$$ENDIF
+  Pad output: $$IF(DPbp,1)ein$$ELSE aus$$ENDIF
+  Blank suppression: $$IF(DPbb,1)ein$$ELSE aus$$ENDIF
+  Extract: $$IF(DPbe,1)ein$$ELSE aus$$ENDIF
+  Delete: $$IF(DPbd,1)ein$$ELSE aus$$ENDIF
+  Insert: $$IF(DPbi,1)ein$$ELSE aus$$ENDIF
+  Output length: $$DPbL
+  Replace from: $$DPbB
+  Replace to: $$DPbC
+  Insert position: $$DPbD
+  Insert count: $$DPbE
+  Field range: $$DPbG
+  Justification: $$DPbJ
+  Input filter: $$DPbI
+  Fill mode: $$DPbF
+  Transfer mode: $$DPbT
+  Header count: $$DPbH
+
+Datenaufbereitung c
+  Start position: $$DPcX
+  End position: $$DPcY
+  Start pattern position: $$DPcP
+  End pattern position: $$DPcQ
+  Minimum length: $$DPcA
+  Maximum length: $$DPcW
+  Strip leading zeros: $$IF(DPcz,1)ein$$ELSE aus$$ENDIF
+  Pad output: $$IF(DPcp,1)ein$$ELSE aus$$ENDIF
+  Blank suppression: $$IF(DPcb,1)ein$$ELSE aus$$ENDIF
+  Extract: $$IF(DPce,1)ein$$ELSE aus$$ENDIF
+  Delete: $$IF(DPcd,1)ein$$ELSE aus$$ENDIF
+  Insert: $$IF(DPci,1)ein$$ELSE aus$$ENDIF
+  Output length: $$DPcL
+  Replace from: $$DPcB
+  Replace to: $$DPcC
+  Insert position: $$DPcD
+  Insert count: $$DPcE
+  Field range: $$DPcG
+  Justification: $$DPcJ
+  Input filter: $$DPcI
+  Fill mode: $$DPcF
+  Transfer mode: $$DPcT
+  Header count: $$DPcH
+
+Datenaufbereitung d
+  Start position: $$DPdX
+  End position: $$DPdY
+  Start pattern position: $$DPdP
+  End pattern position: $$DPdQ
+  Minimum length: $$DPdA
+  Maximum length: $$DPdW
+  Strip leading zeros: $$IF(DPdz,1)ein$$ELSE aus$$ENDIF
+  Pad output: $$IF(DPdp,1)ein$$ELSE aus$$ENDIF
+  Blank suppression: $$IF(DPdb,1)ein$$ELSE aus$$ENDIF
+  Extract: $$IF(DPde,1)ein$$ELSE aus$$ENDIF
+  Delete: $$IF(DPdd,1)ein$$ELSE aus$$ENDIF
+  Insert: $$IF(DPdi,1)ein$$ELSE aus$$ENDIF
+  Output length: $$DPdL
+  Replace from: $$DPdB
+  Replace to: $$DPdC
+  Insert position: $$DPdD
+  Insert count: $$DPdE
+  Field range: $$DPdG
+  Justification: $$DPdJ
+  Input filter: $$DPdI
+  Fill mode: $$DPdF
+  Transfer mode: $$DPdT
+  Header count: $$DPdH
+
+Auto setup w
+  Code type: $$DECODE(TDwL,0,Code 2/5 interleaved,1,Code 39,2,Code 128,3,EAN/UPC,$$TDwL)
+  Code length range: $$TDwB
+  Code orientation: $$DECODE(TDwI,0,Horizontal,1,Vertical,2,Any,$$TDwI)
+  Check digit: $$IF(TDwF,1)ein$$ELSE aus$$ENDIF
+  Print quality check: $$IF(TDwp,1)ein$$ELSE aus$$ENDIF
+  Transmit check digit: $$IF(TDwt,1)ein$$ELSE aus$$ENDIF
+  Reading time: $$TDwT  ms
+  Sensitivity: $$TDws
+  Scan count: $$TDwS
+
+Beleuchtung
+  Brightness: $$IPB
+  Exposure: $$IPE
+  Delay: $$IPD
+  Pulse mode: $$DECODE(IPP,0,Continuous,1,Pulsed,2,Triggered,$$IPP)
+
+Ausgaberegeln 1
+  Rule action: $$DECODE(CR1A,0,Pass,1,Replace,2,Suppress,$$CR1A)
+  Rule target: $$DECODE(CR1B,0,Whole code,1,Header,2,Code data,3,Terminator,$$CR1B)
+
+Ausgaberegeln 2
+  Rule action: $$DECODE(CR2A,0,Pass,1,Replace,2,Suppress,$$CR2A)
+  Rule target: $$DECODE(CR2B,0,Whole code,1,Header,2,Code data,3,Terminator,$$CR2B)
+
+Ausgaberegeln 3
+  Rule action: $$DECODE(CR3A,0,Pass,1,Replace,2,Suppress,$$CR3A)
+  Rule target: $$DECODE(CR3B,0,Whole code,1,Header,2,Code data,3,Terminator,$$CR3B)
+
+Ausgaberegeln 4
+  Rule action: $$DECODE(CR4A,0,Pass,1,Replace,2,Suppress,$$CR4A)
+  Rule target: $$DECODE(CR4B,0,Whole code,1,Header,2,Code data,3,Terminator,$$CR4B)
+
+Ausgaberegeln 5
+  Rule action: $$DECODE(CR5A,0,Pass,1,Replace,2,Suppress,$$CR5A)
+  Rule target: $$DECODE(CR5B,0,Whole code,1,Header,2,Code data,3,Terminator,$$CR5B)
+
+Ausgaberegeln 6
+  Rule action: $$DECODE(CR6A,0,Pass,1,Replace,2,Suppress,$$CR6A)
+  Rule target: $$DECODE(CR6B,0,Whole code,1,Header,2,Code data,3,Terminator,$$CR6B)
+
+Ausgaberegeln 7
+  Rule action: $$DECODE(CR7A,0,Pass,1,Replace,2,Suppress,$$CR7A)
+  Rule target: $$DECODE(CR7B,0,Whole code,1,Header,2,Code data,3,Terminator,$$CR7B)
+
+Ausgaberegeln 8
+  Rule action: $$DECODE(CR8A,0,Pass,1,Replace,2,Suppress,$$CR8A)
+  Rule target: $$DECODE(CR8B,0,Whole code,1,Header,2,Code data,3,Terminator,$$CR8B)
+
+Betriebsdaten
+  Identification: $$IDv  $$IDt  $$IDn  $$IDf  $$IDd  $$IDq  $$IDa  $$IDs
+  Notebook: $$TXu
+  Diagnostics: $$DDt  $$DDc  $$DDo  $$DDa  $$DDi  $$DDg
+  Counters: $$CNh  $$CNs
+  Code counters: $$CCc  $$CCg  $$CCx  $$CCm  $$CCn  $$CCy
+
+Zusatzbefehle
+$$Extras

@@ -1,0 +1,275 @@
+{\rtf1\ansi\ansicpg1252\deff0{\fonttbl{\f0\fmodern Courier;}}
+\f0\fs20
+\par {\b Parameterbericht}
+\par Ger\'e4tetyp: $$Type
+\par Softwarestand: $$Version
+\par Datum: $$Date
+
+\par {\b Laser}
+\par   Scan frequency: $$DECODE(LKS,3,300 scans/s,4,350 scans/s,5,400 scans/s,6,450 scans/s,7,500 scans/s,8,550 scans/s,9,600 scans/s,:,650 scans/s,;,700 scans/s,<,750 scans/s,=,800 scans/s,$$LKS)
+\par   Reading distance near: $$LKX  mm
+\par   Reading distance far: $$LKY  mm
+\par   Focus position: $$LKD
+\par   Active scan lines: $$LKL
+\par   Beam blanking: $$LKB
+\par   Filter level: $$LKF
+\par   Scan speed variant: $$LKV
+
+\par {\b Lesetor}
+\par   Trigger input: $$IF(LTI,1)ein$$ELSE aus$$ENDIF
+\par   Trigger mode: $$DECODE(LTM,0,Off,1,Switch input,2,Serial command,$$LTM)
+\par   Reading gate time: $$LTW  ms
+
+\par {\b Ausgabebedingung}
+\par   Output condition: $$DECODE(SZE,0,Off,1,Good reads,2,Always,$$SZE)
+
+\par {\b Hostschnittstelle}
+\par   Host baud rate: $$DECODE(HSB,00300,300,00600,600,01200,1200,02400,2400,04800,4800,09600,9600,19200,19200,38400,38400,57600,57600,$$HSB)
+\par   Host data format: $$HSD
+\par   Host stop bits: $$HSS
+\par   Handshake: $$DECODE(HSH,0,None,1,RTS/CTS,2,XON/XOFF,$$HSH)
+
+\par {\b Hostprotokoll}
+\par   Protocol type: $$SPT
+\par   Send DC1 first: $$IF(SPX,1)ein$$ELSE aus$$ENDIF
+\par   Start byte received: $$SPB  (Zeichen $$INDEX_CHAR(SPB,0,1))
+\par   Stop byte received: $$SPE  (Zeichen $$INDEX_CHAR(SPE,0,1))
+\par   Start byte sent: $$SPF  (Zeichen $$INDEX_CHAR(SPF,0,1))
+\par   Stop byte sent: $$SPG  (Zeichen $$INDEX_CHAR(SPG,0,1))
+\par   Station name: $$SPN
+
+\par {\b Ausrichtung}
+\par   Alignment offset: $$AFA  mm
+\par   Alignment mode: $$DECODE(AFM,0,Manual,1,Automatic,$$AFM)
+\par   Alignment value: $$AFV
+\par   Alignment window: $$AFW
+
+\par {\b Ausgabeformat}
+\par   Separator: $$TFA
+\par   Header: $$TFC
+\par   Terminator: $$TFT
+\par   No-read string: $$TFS
+\par   Reference text: $$TFQ
+\par   Format mask: $$TFM
+\par   Output string: $$TFP
+\par   Element order: $$TFE
+\par   Erstes Ausgabeelement: $$DECODE_INDEX(TFE,0,0,0,Code,1,Code type,2,Code length,3,Reading counter,4,Quality,?)
+\par   Letztes Ausgabeelement: $$INDEX(TFE,4,4)
+$$CONTAINS(TFE,0)\par   Der Code selbst wird ausgegeben.$$ENDIF
+\par   Output rules in use: $$TFI
+
+\par {\b Ger\'e4tekennung}
+\par   User text: $$DIU
+\par   Device name: $$DIN
+
+\par {\b Ethernet}
+\par   IP address: $$ENA
+
+\par {\b Busadresse}
+\par   Bus address: $$GN
+
+\par {\b Bustyp}
+\par   Bus type: $$BT
+
+\par {\b Codel\'e4nge a}
+\par   Code length: $$COaL
+
+\par {\b Codel\'e4nge b}
+\par   Code length: $$CObL
+
+\par {\b Codel\'e4nge c}
+\par   Code length: $$COcL
+
+\par {\b Codel\'e4nge F}
+\par   Code length: $$COFL
+
+\par {\b Codel\'e4nge n}
+\par   Code length: $$COnL
+
+\par {\b Vergleichscodes J}
+\par   Match code: $$MJC
+
+\par {\b Vergleichscodes O}
+\par   Match code: $$MOC
+
+\par {\b Vergleichscodes 0}
+\par   Match code: $$M0C
+
+\par {\b Vergleichscodes 1}
+\par   Match code: $$M1C
+
+\par {\b Vergleichscodes 2}
+\par   Match code: $$M2C
+
+\par {\b Vergleichscodes 3}
+\par   Match code: $$M3C
+
+\par {\b Vergleichscodes 4}
+\par   Match code: $$M4C
+
+\par {\b Vergleichscodes 5}
+\par   Match code: $$M5C
+
+\par {\b Match settings}
+\par   Match mode: $$DECODE(MSB,0,Off,1,Match,2,Mismatch,$$MSB)
+
+\par {\b Code verification}
+\par   Code verification: $$IF(CVT,1)ein$$ELSE aus$$ENDIF
+\par   Verify digits: $$IF(CVD,1)ein$$ELSE aus$$ENDIF
+\par   Verify check sum: $$IF(CVC,1)ein$$ELSE aus$$ENDIF
+
+\par {\b Netzwerk}
+\par   Network bus: $$DECODE(CNB,0,None,1,Bus master,2,Bus slave,$$CNB)
+\par   Network interface: $$DECODE(CNI,0,Serial,1,Ethernet,$$CNI)
+
+\par {\b Ger\'e4tenummer}
+\par   Device number: $$DCN
+
+\par {\b Betriebsart}
+\par   Controller link: $$DECODE(OML,0,Stand-alone,1,Controller,2,Network member,$$OML)
+\par   Network member type: $$DECODE(OMT,0,Scanner,1,Controller,2,Gateway,$$OMT)
+
+\par {\b Schnellstart}
+\par   Calibration distance: $$OJD  mm
+\par   Calibration focus: $$OJF
+\par   Calibration module: $$OJM
+\par   Calibration height: $$OJH  mm
+\par   Calibration width: $$OJW  mm
+
+\par {\b Speicherung}
+\par   Parameter storage: $$DECODE(PAS,0,Ask,1,External memory,2,Internal memory,$$PAS)
+
+\par {\b Datenaufbereitung b}
+\par   Start position: $$DPbX
+\par   End position: $$DPbY
+\par   Start pattern position: $$DPbP
+\par   End pattern position: $$DPbQ
+\par   Minimum length: $$DPbA
+\par   Maximum length: $$DPbW
+\par   Strip leading zeros: $$IF(DPbz,1)ein$$ELSE aus$$ENDIF
+\par   Pad output: $$IF(DPbp,1)ein$$ELSE aus$$ENDIF
+\par   Blank suppression: $$IF(DPbb,1)ein$$ELSE aus$$ENDIF
+\par   Extract: $$IF(DPbe,1)ein$$ELSE aus$$ENDIF
+\par   Delete: $$IF(DPbd,1)ein$$ELSE aus$$ENDIF
+\par   Insert: $$IF(DPbi,1)ein$$ELSE aus$$ENDIF
+\par   Output length: $$DPbL
+\par   Replace from: $$DPbB
+\par   Replace to: $$DPbC
+\par   Insert position: $$DPbD
+\par   Insert count: $$DPbE
+\par   Field range: $$DPbG
+\par   Justification: $$DPbJ
+\par   Input filter: $$DPbI
+\par   Fill mode: $$DPbF
+\par   Transfer mode: $$DPbT
+\par   Header count: $$DPbH
+
+\par {\b Datenaufbereitung c}
+\par   Start position: $$DPcX
+\par   End position: $$DPcY
+\par   Start pattern position: $$DPcP
+\par   End pattern position: $$DPcQ
+\par   Minimum length: $$DPcA
+\par   Maximum length: $$DPcW
+\par   Strip leading zeros: $$IF(DPcz,1)ein$$ELSE aus$$ENDIF
+\par   Pad output: $$IF(DPcp,1)ein$$ELSE aus$$ENDIF
+\par   Blank suppression: $$IF(DPcb,1)ein$$ELSE aus$$ENDIF
+\par   Extract: $$IF(DPce,1)ein$$ELSE aus$$ENDIF
+\par   Delete: $$IF(DPcd,1)ein$$ELSE aus$$ENDIF
+\par   Insert: $$IF(DPci,1)ein$$ELSE aus$$ENDIF
+\par   Output length: $$DPcL
+\par   Replace from: $$DPcB
+\par   Replace to: $$DPcC
+\par   Insert position: $$DPcD
+\par   Insert count: $$DPcE
+\par   Field range: $$DPcG
+\par   Justification: $$DPcJ
+\par   Input filter: $$DPcI
+\par   Fill mode: $$DPcF
+\par   Transfer mode: $$DPcT
+\par   Header count: $$DPcH
+
+\par {\b Datenaufbereitung d}
+\par   Start position: $$DPdX
+\par   End position: $$DPdY
+\par   Start pattern position: $$DPdP
+\par   End pattern position: $$DPdQ
+\par   Minimum length: $$DPdA
+\par   Maximum length: $$DPdW
+\par   Strip leading zeros: $$IF(DPdz,1)ein$$ELSE aus$$ENDIF
+\par   Pad output: $$IF(DPdp,1)ein$$ELSE aus$$ENDIF
+\par   Blank suppression: $$IF(DPdb,1)ein$$ELSE aus$$ENDIF
+\par   Extract: $$IF(DPde,1)ein$$ELSE aus$$ENDIF
+\par   Delete: $$IF(DPdd,1)ein$$ELSE aus$$ENDIF
+\par   Insert: $$IF(DPdi,1)ein$$ELSE aus$$ENDIF
+\par   Output length: $$DPdL
+\par   Replace from: $$DPdB
+\par   Replace to: $$DPdC
+\par   Insert position: $$DPdD
+\par   Insert count: $$DPdE
+\par   Field range: $$DPdG
+\par   Justification: $$DPdJ
+\par   Input filter: $$DPdI
+\par   Fill mode: $$DPdF
+\par   Transfer mode: $$DPdT
+\par   Header count: $$DPdH
+
+\par {\b Auto setup w}
+\par   Code type: $$DECODE(TDwL,0,Code 2/5 interleaved,1,Code 39,2,Code 128,3,EAN/UPC,$$TDwL)
+\par   Code length range: $$TDwB
+\par   Code orientation: $$DECODE(TDwI,0,Horizontal,1,Vertical,2,Any,$$TDwI)
+\par   Check digit: $$IF(TDwF,1)ein$$ELSE aus$$ENDIF
+\par   Print quality check: $$IF(TDwp,1)ein$$ELSE aus$$ENDIF
+\par   Transmit check digit: $$IF(TDwt,1)ein$$ELSE aus$$ENDIF
+\par   Reading time: $$TDwT  ms
+\par   Sensitivity: $$TDws
+\par   Scan count: $$TDwS
+
+\par {\b Beleuchtung}
+\par   Brightness: $$IPB
+\par   Exposure: $$IPE
+\par   Delay: $$IPD
+\par   Pulse mode: $$DECODE(IPP,0,Continuous,1,Pulsed,2,Triggered,$$IPP)
+
+\par {\b Ausgaberegeln 1}
+\par   Rule action: $$DECODE(CR1A,0,Pass,1,Replace,2,Suppress,$$CR1A)
+\par   Rule target: $$DECODE(CR1B,0,Whole code,1,Header,2,Code data,3,Terminator,$$CR1B)
+
+\par {\b Ausgaberegeln 2}
+\par   Rule action: $$DECODE(CR2A,0,Pass,1,Replace,2,Suppress,$$CR2A)
+\par   Rule target: $$DECODE(CR2B,0,Whole code,1,Header,2,Code data,3,Terminator,$$CR2B)
+
+\par {\b Ausgaberegeln 3}
+\par   Rule action: $$DECODE(CR3A,0,Pass,1,Replace,2,Suppress,$$CR3A)
+\par   Rule target: $$DECODE(CR3B,0,Whole code,1,Header,2,Code data,3,Terminator,$$CR3B)
+
+\par {\b Ausgaberegeln 4}
+\par   Rule action: $$DECODE(CR4A,0,Pass,1,Replace,2,Suppress,$$CR4A)
+\par   Rule target: $$DECODE(CR4B,0,Whole code,1,Header,2,Code data,3,Terminator,$$CR4B)
+
+\par {\b Ausgaberegeln 5}
+\par   Rule action: $$DECODE(CR5A,0,Pass,1,Replace,2,Suppress,$$CR5A)
+\par   Rule target: $$DECODE(CR5B,0,Whole code,1,Header,2,Code data,3,Terminator,$$CR5B)
+
+\par {\b Ausgaberegeln 6}
+\par   Rule action: $$DECODE(CR6A,0,Pass,1,Replace,2,Suppress,$$CR6A)
+\par   Rule target: $$DECODE(CR6B,0,Whole code,1,Header,2,Code data,3,Terminator,$$CR6B)
+
+\par {\b Ausgaberegeln 7}
+\par   Rule action: $$DECODE(CR7A,0,Pass,1,Replace,2,Suppress,$$CR7A)
+\par   Rule target: $$DECODE(CR7B,0,Whole code,1,Header,2,Code data,3,Terminator,$$CR7B)
+
+\par {\b Ausgaberegeln 8}
+\par   Rule action: $$DECODE(CR8A,0,Pass,1,Replace,2,Suppress,$$CR8A)
+\par   Rule target: $$DECODE(CR8B,0,Whole code,1,Header,2,Code data,3,Terminator,$$CR8B)
+
+\par {\b Betriebsdaten}
+\par   Identification: $$IDv  $$IDt  $$IDn  $$IDf  $$IDd  $$IDq  $$IDa  $$IDs
+\par   Notebook: $$TXu
+\par   Diagnostics: $$DDt  $$DDc  $$DDo  $$DDa  $$DDi  $$DDg
+\par   Counters: $$CNh  $$CNs
+\par   Code counters: $$CCc  $$CCg  $$CCx  $$CCm  $$CCn  $$CCy
+
+\par {\b Zusatzbefehle}
+$$Extras
+}

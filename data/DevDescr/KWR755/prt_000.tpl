@@ -1,0 +1,59 @@
+Parameter report
+Device type: $$Type
+Software version: $$Version
+Date: $$Date
+
+Controller mode
+  Controller mode: $${00}SZE
+
+Controller outputs
+  Output reset mask: $${00}OMR
+  Output pulse time: $${00}OMP  ms
+
+Controller host
+  Host baud rate: $${00}HSB
+  Host data format: $${00}HSD
+  Host stop bits: $${00}HSS
+
+Controller identity
+  Device name: $${00}DIN
+
+Scanner 1 laser
+  Scan frequency: $${01}LKS
+  Reading distance near: $${01}LKX  mm
+  Reading distance far: $${01}LKY  mm
+  Focus position: $${01}LKF
+
+Scanner 1 triggers
+  Trigger outputs: $${01}TRO
+  Trigger input: $$IF({01}TRI,1)on$$ELSE off$$ENDIF
+
+Scanner 1 position
+  Offset across: $${01}OPX  mm
+  Offset along: $${01}OPY  mm
+
+Scanner 2 laser
+  Scan frequency: $${02}LKS
+  Reading distance near: $${02}LKX  mm
+  Reading distance far: $${02}LKY  mm
+  Focus position: $${02}LKF
+
+Scanner 2 triggers
+  Trigger outputs: $${02}TRO
+  Trigger input: $$IF({02}TRI,1)on$$ELSE off$$ENDIF
+
+Scanner 2 position
+  Offset across: $${02}OPX  mm
+  Offset along: $${02}OPY  mm
+
+Operating data
+  Identification {00}: $${00}IDv  $${00}IDt  $${00}IDn  $${00}IDf  $${00}IDd  $${00}IDq  $${00}IDa
+  Identification {01}: $${01}IDv  $${01}IDt  $${01}IDn  $${01}IDf  $${01}IDd  $${01}IDq  $${01}IDa
+  Identification {02}: $${02}IDv  $${02}IDt  $${02}IDn  $${02}IDf  $${02}IDd  $${02}IDq  $${02}IDa
+  Notebook {00}: $${00}TXu
+  Diagnostics {00}: $${00}DDt  $${00}DDc  $${00}DDo  $${00}DDa  $${00}DDi  $${00}DDg
+  Counters {00}: $${00}CNh  $${00}CNs
+  Code counters {00}: $${00}CCc  $${00}CCg  $${00}CCx  $${00}CCm  $${00}CCn  $${00}CCy
+
+Extra commands
+$$Extras

@@ -1,0 +1,62 @@
+{\rtf1\ansi\ansicpg1252\deff0{\fonttbl{\f0\fmodern Courier;}}
+\f0\fs20
+\par {\b Parameter report}
+\par Device type: $$Type
+\par Software version: $$Version
+\par Date: $$Date
+
+\par {\b Controller mode}
+\par   Controller mode: $${00}SZE
+
+\par {\b Controller outputs}
+\par   Output reset mask: $${00}OMR
+\par   Output pulse time: $${00}OMP  ms
+
+\par {\b Controller host}
+\par   Host baud rate: $${00}HSB
+\par   Host data format: $${00}HSD
+\par   Host stop bits: $${00}HSS
+
+\par {\b Controller identity}
+\par   Device name: $${00}DIN
+
+\par {\b Scanner 1 laser}
+\par   Scan frequency: $${01}LKS
+\par   Reading distance near: $${01}LKX  mm
+\par   Reading distance far: $${01}LKY  mm
+\par   Focus position: $${01}LKF
+
+\par {\b Scanner 1 triggers}
+\par   Trigger outputs: $${01}TRO
+\par   Trigger input: $$IF({01}TRI,1)on$$ELSE off$$ENDIF
+
+\par {\b Scanner 1 position}
+\par   Offset across: $${01}OPX  mm
+\par   Offset along: $${01}OPY  mm
+
+\par {\b Scanner 2 laser}
+\par   Scan frequency: $${02}LKS
+\par   Reading distance near: $${02}LKX  mm
+\par   Reading distance far: $${02}LKY  mm
+\par   Focus position: $${02}LKF
+
+\par {\b Scanner 2 triggers}
+\par   Trigger outputs: $${02}TRO
+\par   Trigger input: $$IF({02}TRI,1)on$$ELSE off$$ENDIF
+
+\par {\b Scanner 2 position}
+\par   Offset across: $${02}OPX  mm
+\par   Offset along: $${02}OPY  mm
+
+\par {\b Operating data}
+\par   Identification \{00\}: $${00}IDv  $${00}IDt  $${00}IDn  $${00}IDf  $${00}IDd  $${00}IDq  $${00}IDa
+\par   Identification \{01\}: $${01}IDv  $${01}IDt  $${01}IDn  $${01}IDf  $${01}IDd  $${01}IDq  $${01}IDa
+\par   Identification \{02\}: $${02}IDv  $${02}IDt  $${02}IDn  $${02}IDf  $${02}IDd  $${02}IDq  $${02}IDa
+\par   Notebook \{00\}: $${00}TXu
+\par   Diagnostics \{00\}: $${00}DDt  $${00}DDc  $${00}DDo  $${00}DDa  $${00}DDi  $${00}DDg
+\par   Counters \{00\}: $${00}CNh  $${00}CNs
+\par   Code counters \{00\}: $${00}CCc  $${00}CCg  $${00}CCx  $${00}CCm  $${00}CCn  $${00}CCy
+
+\par {\b Extra commands}
+$$Extras
+}

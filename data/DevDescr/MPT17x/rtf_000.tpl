@@ -1,0 +1,264 @@
+{\rtf1\ansi\ansicpg1252\deff0{\fonttbl{\f0\fmodern Courier;}}
+\f0\fs20
+\par {\b Parameter report}
+\par Device type: $$Type
+\par Software version: $$Version
+\par Date: $$Date
+
+\par {\b Imager}
+\par   Frame rate: $$DECODE(LKS,3,300 scans/s,4,350 scans/s,5,400 scans/s,6,450 scans/s,7,500 scans/s,8,550 scans/s,9,600 scans/s,:,650 scans/s,;,700 scans/s,<,750 scans/s,=,800 scans/s,$$LKS)
+\par   Reading distance near: $$LKX  mm
+\par   Reading distance far: $$LKY  mm
+\par   Focus step: $$LKB
+\par   Filter level: $$LKF
+\par   Exposure variant: $$LKV
+
+\par {\b Reading gate}
+\par   Trigger input: $$IF(LTI,1)on$$ELSE off$$ENDIF
+\par   Trigger mode: $$DECODE(LTM,0,Off,1,Switch input,2,Serial command,$$LTM)
+\par   Reading gate time: $$LTW  ms
+
+\par {\b Output condition}
+\par   Output condition: $$DECODE(SZE,0,Off,1,Good reads,2,Always,$$SZE)
+
+\par {\b Host interface}
+\par   Host baud rate: $$DECODE(HSB,00300,300,00600,600,01200,1200,02400,2400,04800,4800,09600,9600,19200,19200,38400,38400,57600,57600,$$HSB)
+\par   Host data format: $$HSD
+\par   Host stop bits: $$HSS
+\par   Handshake: $$DECODE(HSH,0,None,1,RTS/CTS,2,XON/XOFF,$$HSH)
+
+\par {\b Host protocol}
+\par   Protocol type: $$SPT
+\par   Send DC1 first: $$IF(SPX,1)on$$ELSE off$$ENDIF
+\par   Start byte received: $$SPB  (character $$INDEX_CHAR(SPB,0,1))
+\par   Stop byte received: $$SPE  (character $$INDEX_CHAR(SPE,0,1))
+\par   Start byte sent: $$SPF  (character $$INDEX_CHAR(SPF,0,1))
+\par   Stop byte sent: $$SPG  (character $$INDEX_CHAR(SPG,0,1))
+\par   Station name: $$SPN
+
+\par {\b Alignment}
+\par   Alignment mode: $$DECODE(AFM,0,Manual,1,Automatic,$$AFM)
+\par   Alignment value: $$AFV
+\par   Alignment window: $$AFW
+
+\par {\b Output format}
+\par   Separator: $$TFA
+\par   Terminator: $$TFT
+\par   No-read string: $$TFS
+\par   Reference text: $$TFQ
+
+\par {\b Device identity}
+\par   User text: $$DIU
+\par   Device name: $$DIN
+
+\par {\b Ethernet}
+\par   IP address: $$ENA
+
+\par {\b Bus address}
+\par   Bus address: $$GN
+
+\par {\b Bus type}
+\par   Bus type: $$BT
+
+\par {\b Code length a}
+\par   Code length: $$COaL
+
+\par {\b Code length b}
+\par   Code length: $$CObL
+
+\par {\b Code length c}
+\par   Code length: $$COcL
+
+\par {\b Code length d}
+\par   Code length: $$COdL
+
+\par {\b Code length e}
+\par   Code length: $$COeL
+
+\par {\b Code length f}
+\par   Code length: $$COfL
+
+\par {\b Code length F}
+\par   Code length: $$COFL
+
+\par {\b Code length i}
+\par   Code length: $$COiL
+
+\par {\b Code length j}
+\par   Code length: $$COjL
+
+\par {\b Code length q}
+\par   Code length: $$COqL
+
+\par {\b Code length r}
+\par   Code length: $$COrL
+
+\par {\b Code properties}
+\par   Symbol quality check: $$DECODE(ATS,0,Off,1,On,$$ATS)
+
+\par {\b Regions of interest 0}
+\par   Region enabled: $$IF(RI0N,1)on$$ELSE off$$ENDIF
+\par   Left: $$RI0X
+\par   Top: $$RI0Y
+\par   Width: $$RI0W  mm
+\par   Height: $$RI0H  mm
+
+\par {\b Regions of interest 1}
+\par   Region enabled: $$IF(RI1N,1)on$$ELSE off$$ENDIF
+\par   Left: $$RI1X
+\par   Top: $$RI1Y
+\par   Width: $$RI1W  mm
+\par   Height: $$RI1H  mm
+
+\par {\b Regions of interest 2}
+\par   Region enabled: $$IF(RI2N,1)on$$ELSE off$$ENDIF
+\par   Left: $$RI2X
+\par   Top: $$RI2Y
+\par   Width: $$RI2W  mm
+\par   Height: $$RI2H  mm
+
+\par {\b Regions of interest 3}
+\par   Region enabled: $$IF(RI3N,1)on$$ELSE off$$ENDIF
+\par   Left: $$RI3X
+\par   Top: $$RI3Y
+\par   Width: $$RI3W  mm
+\par   Height: $$RI3H  mm
+
+\par {\b Picture output}
+\par   Left column: $$PIL
+\par   Right column: $$PIR
+\par   First grey column: $$PIA
+\par   Last grey column: $$PIB
+\par   Picture kind: $$PIF
+\par   Picture output enabled: $$PIE
+\par   Picture rows: $$PIN
+
+\par {\b Match settings}
+\par   Match mode: $$DECODE(MSB,0,Off,1,Match,2,Mismatch,$$MSB)
+
+\par {\b Code verification}
+\par   Code verification: $$IF(CVT,1)on$$ELSE off$$ENDIF
+
+\par {\b Network}
+\par   Network bus: $$DECODE(CNB,0,None,1,Bus master,2,Bus slave,$$CNB)
+\par   Network interface: $$DECODE(CNI,0,Serial,1,Ethernet,$$CNI)
+
+\par {\b Device number}
+\par   Device number: $$DCN
+
+\par {\b Operating mode}
+\par   Controller link: $$DECODE(OML,0,Stand-alone,1,Controller,2,Network member,$$OML)
+\par   Network member type: $$DECODE(OMT,0,Scanner,1,Controller,2,Gateway,$$OMT)
+
+\par {\b Quick start}
+\par   Calibration distance: $$OJD  mm
+\par   Calibration focus: $$OJF
+\par   Calibration module: $$OJM
+\par   Calibration height: $$OJH  mm
+\par   Calibration width: $$OJW  mm
+
+\par {\b Permanent storage}
+\par   Parameter storage: $$DECODE(PAS,0,Ask,1,External memory,2,Internal memory,$$PAS)
+
+\par {\b Data processing b}
+\par   Start position: $$DPbX
+\par   End position: $$DPbY
+\par   Start pattern position: $$DPbP
+\par   End pattern position: $$DPbQ
+\par   Minimum length: $$DPbA
+\par   Maximum length: $$DPbW
+\par   Strip leading zeros: $$IF(DPbz,1)on$$ELSE off$$ENDIF
+\par   Pad output: $$IF(DPbp,1)on$$ELSE off$$ENDIF
+\par   Blank suppression: $$IF(DPbb,1)on$$ELSE off$$ENDIF
+\par   Extract: $$IF(DPbe,1)on$$ELSE off$$ENDIF
+\par   Delete: $$IF(DPbd,1)on$$ELSE off$$ENDIF
+\par   Insert: $$IF(DPbi,1)on$$ELSE off$$ENDIF
+\par   Output length: $$DPbL
+\par   Replace from: $$DPbB
+\par   Replace to: $$DPbC
+\par   Insert position: $$DPbD
+\par   Insert count: $$DPbE
+\par   Field range: $$DPbG
+\par   Justification: $$DPbJ
+\par   Input filter: $$DPbI
+\par   Fill mode: $$DPbF
+\par   Transfer mode: $$DPbT
+\par   Header count: $$DPbH
+
+\par {\b Data processing c}
+\par   Start position: $$DPcX
+\par   End position: $$DPcY
+\par   Start pattern position: $$DPcP
+\par   End pattern position: $$DPcQ
+\par   Minimum length: $$DPcA
+\par   Maximum length: $$DPcW
+\par   Strip leading zeros: $$IF(DPcz,1)on$$ELSE off$$ENDIF
+\par   Pad output: $$IF(DPcp,1)on$$ELSE off$$ENDIF
+\par   Blank suppression: $$IF(DPcb,1)on$$ELSE off$$ENDIF
+\par   Extract: $$IF(DPce,1)on$$ELSE off$$ENDIF
+\par   Delete: $$IF(DPcd,1)on$$ELSE off$$ENDIF
+\par   Insert: $$IF(DPci,1)on$$ELSE off$$ENDIF
+\par   Output length: $$DPcL
+\par   Replace from: $$DPcB
+\par   Replace to: $$DPcC
+\par   Insert position: $$DPcD
+\par   Insert count: $$DPcE
+\par   Field range: $$DPcG
+\par   Justification: $$DPcJ
+\par   Input filter: $$DPcI
+\par   Fill mode: $$DPcF
+\par   Transfer mode: $$DPcT
+\par   Header count: $$DPcH
+
+\par {\b Data processing d}
+\par   Start position: $$DPdX
+\par   End position: $$DPdY
+\par   Start pattern position: $$DPdP
+\par   End pattern position: $$DPdQ
+\par   Minimum length: $$DPdA
+\par   Maximum length: $$DPdW
+\par   Strip leading zeros: $$IF(DPdz,1)on$$ELSE off$$ENDIF
+\par   Pad output: $$IF(DPdp,1)on$$ELSE off$$ENDIF
+\par   Blank suppression: $$IF(DPdb,1)on$$ELSE off$$ENDIF
+\par   Extract: $$IF(DPde,1)on$$ELSE off$$ENDIF
+\par   Delete: $$IF(DPdd,1)on$$ELSE off$$ENDIF
+\par   Insert: $$IF(DPdi,1)on$$ELSE off$$ENDIF
+\par   Output length: $$DPdL
+\par   Replace from: $$DPdB
+\par   Replace to: $$DPdC
+\par   Insert position: $$DPdD
+\par   Insert count: $$DPdE
+\par   Field range: $$DPdG
+\par   Justification: $$DPdJ
+\par   Input filter: $$DPdI
+\par   Fill mode: $$DPdF
+\par   Transfer mode: $$DPdT
+\par   Header count: $$DPdH
+
+\par {\b Auto setup w}
+\par   Code type: $$DECODE(TDwL,0,Code 2/5 interleaved,1,Code 39,2,Code 128,3,EAN/UPC,$$TDwL)
+\par   Code length range: $$TDwB
+\par   Code orientation: $$DECODE(TDwI,0,Horizontal,1,Vertical,2,Any,$$TDwI)
+\par   Check digit: $$IF(TDwF,1)on$$ELSE off$$ENDIF
+\par   Print quality check: $$IF(TDwp,1)on$$ELSE off$$ENDIF
+\par   Transmit check digit: $$IF(TDwt,1)on$$ELSE off$$ENDIF
+\par   Reading time: $$TDwT  ms
+\par   Sensitivity: $$TDws
+\par   Scan count: $$TDwS
+
+\par {\b Illumination}
+\par   Brightness: $$IPB
+\par   Exposure: $$IPE
+\par   Delay: $$IPD
+\par   Pulse mode: $$DECODE(IPP,0,Continuous,1,Pulsed,2,Triggered,$$IPP)
+
+\par {\b Operating data}
+\par   Identification: $$IDv  $$IDt  $$IDn  $$IDf  $$IDd  $$IDq  $$IDa  $$IDs
+\par   Notebook: $$TXu
+\par   Diagnostics: $$DDt  $$DDc  $$DDo  $$DDa  $$DDi  $$DDg
+\par   Counters: $$CNh  $$CNs
+\par   Code counters: $$CCc  $$CCg  $$CCx  $$CCm  $$CCn  $$CCy
+
+\par {\b Extra commands}
+$$Extras
+}
