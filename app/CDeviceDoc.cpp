@@ -19,6 +19,7 @@
 #include "pages/PageFuncDesc.h"
 #include "views/CFileSelector.h"
 #include "views/FileRepositoryInterface.h"
+#include "views/HelpManager.h"
 #include "views/ScriptFileReader.h"
 
 #include <QFileInfo>
@@ -201,6 +202,7 @@ bool CDeviceDoc::SetDeviceType(const GwString& deviceName)
             result = false;
         } else {
             CreatePages();
+            HelpManager::BuildHelpSubDir(m_pcoDevIf->GetHelpSubdir(), m_pcoDevIf->GetFamilyName());
         }
     }
     HideInfo();
@@ -267,6 +269,7 @@ void CDeviceDoc::RebuildViews()
     if (m_pcoFrame)
         m_pcoFrame->UpdateDeviceToolbar();
     ClearDevice();
+    HelpManager::BuildHelpSubDir("", "");
 }
 
 void CDeviceDoc::ClearDevice()

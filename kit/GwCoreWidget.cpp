@@ -47,6 +47,7 @@ namespace {
 constexpr double kSliderSteps = 1.0;  // slider widget units per kit unit
 constexpr int kFlatButtonType = 2;
 constexpr int kCharWidthWithoutGui = 8;  // text extents when there is no GUI to measure with
+constexpr int kLineHeightWithoutGui = 16;
 
 // Windows route every close (window manager, Escape) through the kit's close so that close
 // callbacks can keep the window open.
@@ -675,6 +676,23 @@ int GwCore::text_extent(const GwString& text) const
         return text.length() * kCharWidthWithoutGui;
     const QFont font = m_sFont.isEmpty() ? (m_pWidget ? m_pWidget->font() : QApplication::font()) : fontByName(m_sFont);
     return QFontMetrics(font).horizontalAdvance(GwToQString(text));
+}
+
+void GwCore::text_extent(const GwString& text, int* width, int* height) const
+{
+    const QString lines = GwToQString(text);
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        int widest = 0;
+        for (const QString& line : lines.split('\n'))
+            widest = qMax(widest, static_cast<int>(line.length()) * kCharWidthWithoutGui);
+        *width = widest;
+        *height = static_cast<int>(lines.count('\n') + 1) * kLineHeightWithoutGui;
+        return;
+    }
+    const QFont font = m_sFont.isEmpty() ? (m_pWidget ? m_pWidget->font() : QApplication::font()) : fontByName(m_sFont);
+    const QSize size = QFontMetrics(font).size(0, lines);
+    *width = size.width();
+    *height = size.height();
 }
 
 // ---- GwWidgetGlue
