@@ -58,9 +58,9 @@ QString entryIgnoringCase(const QString& folder, const QString& name, bool wantF
     const QFileInfo exact(folder + "/" + name);
     if (fits(exact))
         return exact.filePath();
-    const QDir::Filters filter = wantFolder ? QDir::Dirs | QDir::NoDotAndDotDot : QDir::Files;
-    for (const QFileInfo& info : QDir(folder).entryInfoList({name}, filter | QDir::Hidden, QDir::Name | QDir::IgnoreCase))
-        if (fits(info) && info.fileName().compare(name, Qt::CaseInsensitive) == 0)
+    const QDir::Filters filter = (wantFolder ? QDir::Dirs | QDir::NoDotAndDotDot : QDir::Files) | QDir::Hidden;
+    for (const QFileInfo& info : QDir(folder).entryInfoList(filter, QDir::Name))
+        if (info.fileName().compare(name, Qt::CaseInsensitive) == 0)
             return info.filePath();
     return {};
 }
