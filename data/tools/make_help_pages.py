@@ -30,9 +30,9 @@ HELP_CALLBACK = "HelpManager::ContextHelp"
 DEVICE_PAGE = "Device_000.htm"
 
 # Reads the parameters behind the page's address ("?Name=value" each) into the page, and links the
-# device page through RelPath when it is a plain way down ("." or "./a/b").
-SCRIPT = """<script>
-(function () {
+# device page through RelPath when it is a plain way down ("." or "./a/b"). One file for every page.
+SCRIPT_FILE = "help.js"
+SCRIPT = """(function () {
   var search = location.search;
   document.getElementById("search").textContent = search;
   var parameters = {};
@@ -55,7 +55,7 @@ SCRIPT = """<script>
     link.parentNode.hidden = false;
   }
 })();
-</script>""" % DEVICE_PAGE
+""" % DEVICE_PAGE
 
 TEXTS = {
     "000": {"topic": "Help on", "parameters": "Opened with", "device": "Device page:",
@@ -119,37 +119,27 @@ def page(title, language, body):
     ])
 
 
-def parameter_block(language):
+def parameter_block(language, top):
+    """The parameters the page was opened with; top is the way up to the top help folder."""
     t = TEXTS[language]
     rows = "\n".join(f'<dt>{name}</dt><dd id="{name}"></dd>' for name in ("Topic", "RelPath", "Dev", "Lang"))
     return "\n".join([
         f'<p>{t["parameters"]}: <code id="search"></code></p>',
         f"<dl>\n{rows}\n</dl>",
         f'<p hidden>{t["device"]} <a id="device" href="#"></a></p>',
-        SCRIPT,
+        f'<script src="{html.escape(top)}{SCRIPT_FILE}"></script>',
     ])
 
 
-def topic_page(topic, back):
-    t = TEXTS["000"]
+def content_page(title, text, top):
+    """A topic's or a family's page; top is the way up to the top help folder."""
     body = "\n".join([
-        f"<h1>{html.escape(topic)}</h1>",
-        f'<p>{t["topic"]} &quot;{html.escape(topic)}&quot;.</p>',
-        parameter_block("000"),
-        f'<p><a href="{html.escape(back)}">{t["back"]}</a></p>',
+        f"<h1>{html.escape(title)}</h1>",
+        f"<p>{text}</p>",
+        parameter_block("000", top),
+        f'<p><a href="{html.escape(top)}Index_000.htm">{TEXTS["000"]["back"]}</a></p>',
     ])
-    return page(topic, "000", body)
-
-
-def device_page(family, back):
-    t = TEXTS["000"]
-    body = "\n".join([
-        f"<h1>{html.escape(family)}</h1>",
-        f'<p>{t["family"]} {html.escape(family)}.</p>',
-        parameter_block("000"),
-        f'<p><a href="{html.escape(back)}">{t["back"]}</a></p>',
-    ])
-    return page(family, "000", body)
+    return page(title, "000", body)
 
 
 def index_page(language, links):
@@ -159,7 +149,7 @@ def index_page(language, links):
         f'<h1>{t["index"]}</h1>',
         f'<p>{t["intro"]}</p>',
         f"<ul>\n{items}\n</ul>",
-        parameter_block(language),
+        parameter_block(language, ""),
     ])
     return page(t["index"], language, body)
 
@@ -185,14 +175,16 @@ def main():
         users = [f for f, topics in family_topics.items() if topic in topics]
         folder = FAMILY_FOLDERS[users[0]] if len(users) == 1 and topic not in shared else ""
         path = (folder + "/" if folder else "") + topic + "_000.htm"
-        pages[path] = topic_page(topic, (up_to_top(folder) if folder else "") + "Index_000.htm")
+        text = f'{TEXTS["000"]["topic"]} &quot;{html.escape(topic)}&quot;.'
+        pages[path] = content_page(topic, text, up_to_top(folder) if folder else "")
         links.append((topic, path))
     for family, folder in sorted(FAMILY_FOLDERS.items()):
         path = folder + "/" + DEVICE_PAGE
-        pages[path] = device_page(family, up_to_top(folder) + "Index_000.htm")
+        pages[path] = content_page(family, f'{TEXTS["000"]["family"]} {html.escape(family)}.', up_to_top(folder))
         links.append((family, path))
     for language in TEXTS:
         pages[f"Index_{language}.htm"] = index_page(language, links)
+    pages[SCRIPT_FILE] = SCRIPT
 
     for path, text in sorted(pages.items()):
         full = os.path.join(target, *path.split("/"))
