@@ -268,7 +268,9 @@ HelpManager::Page HelpManager::FindPage(const GwString& topicText)
 {
     GwString language = gb_InitMgr->get_language();
     const int lineEnd = topicText.find('\n');
-    const GwString firstLine = lineEnd < 0 ? topicText : topicText.left(lineEnd);
+    GwString firstLine = lineEnd < 0 ? topicText : topicText.left(lineEnd);
+    if (firstLine.endsWith("\r"))
+        firstLine.truncate(firstLine.length() - 1);  // a resource written with CR LF
     const bool withParameters = !firstLine.isEmpty();
     const GwString topic = withParameters ? firstLine : GwString(kIndexTopic);
 

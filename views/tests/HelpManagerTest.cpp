@@ -74,7 +74,7 @@ TEST_F(HelpTest, TopicOpensTheLanguagePageElseTheNeutralOneElseTheIndex)
     } const cases[] = {
         {"Top", help + "/Top_049.htm", "Top|./Devices/Fam/Sub|Fam 7|049", true},
         {"Own", help + "/Devices/Fam/Sub/Own_000.htm", "Own|.|Fam 7|000", true},
-        {"Mid\nsecond line", help + "/Devices/Mid_000.htm", "Mid|./Fam/Sub|Fam 7|000", true},  // two folders up
+        {"Mid\r\nsecond line", help + "/Devices/Mid_000.htm", "Mid|./Fam/Sub|Fam 7|000", true},  // two folders up
         {"", help + "/Index_000.htm", "", true},
         // The base folder itself is never searched; topics that could lead elsewhere name no page.
         {"Outside", help + "/Index_000.htm", "", false},
