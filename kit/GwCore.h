@@ -146,8 +146,8 @@ public:
     void set_font(const GwString& name);
     // Width of the text in the object's font.
     int text_extent(const GwString& text) const;
-    // Width and height of the text in the object's font; each line break starts a new line.
-    void text_extent(const GwString& text, int* width, int* height) const;
+    // The same, and the height of its lines (all of them, for a text of several lines).
+    int text_extent(const GwString& text, int* height) const;
 
     // ---- geometry (origin at the parent's top-left; a frame's position is on the screen)
     GwRectangle rectangle() const { return m_rect; }

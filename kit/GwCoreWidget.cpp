@@ -678,21 +678,25 @@ int GwCore::text_extent(const GwString& text) const
     return QFontMetrics(font).horizontalAdvance(GwToQString(text));
 }
 
-void GwCore::text_extent(const GwString& text, int* width, int* height) const
+int GwCore::text_extent(const GwString& text, int* height) const
 {
-    const QString lines = GwToQString(text);
+    const QStringList lines = GwToQString(text).split(QLatin1Char('\n'));
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        if (height)
+            *height = static_cast<int>(lines.size()) * kLineHeightWithoutGui;
         int widest = 0;
-        for (const QString& line : lines.split('\n'))
-            widest = qMax(widest, static_cast<int>(line.length()) * kCharWidthWithoutGui);
-        *width = widest;
-        *height = static_cast<int>(lines.count('\n') + 1) * kLineHeightWithoutGui;
-        return;
+        for (const QString& line : lines)
+            widest = std::max(widest, static_cast<int>(line.size()) * kCharWidthWithoutGui);
+        return widest;
     }
     const QFont font = m_sFont.isEmpty() ? (m_pWidget ? m_pWidget->font() : QApplication::font()) : fontByName(m_sFont);
-    const QSize size = QFontMetrics(font).size(0, lines);
-    *width = size.width();
-    *height = size.height();
+    const QFontMetrics metrics(font);
+    int widest = 0;
+    for (const QString& line : lines)
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    if (height)
+        *height = static_cast<int>(lines.size()) * metrics.lineSpacing();
+    return widest;
 }
 
 // ---- GwWidgetGlue

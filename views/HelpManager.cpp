@@ -210,9 +210,8 @@ int HelpManager::QuickHelp(EwCtrlVw* ctrlVw)
     if (!widget)
         return 1;
     const GwString tip = widget->tip();
-    int width = 0;
     int height = 0;
-    widget->text_extent(tip, &width, &height);
+    const int width = widget->text_extent(tip, &height);
     int x = 0;
     int y = 0;
     widget->translate_to_screen(&x, &y);

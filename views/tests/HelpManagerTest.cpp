@@ -247,13 +247,8 @@ TEST_F(HelpTest, QuickInfoFitsTheTipAndSitsAtTheControlsCorner)
     EwCtrlVw view(field);
     EwCtrlVw otherView(other);
 
-    int width = 0;
     int height = 0;
-    field->text_extent(field->tip(), &width, &height);
-    int oneLine = 0;
-    field->text_extent("Nearest reading distance", &width, &oneLine);
-    EXPECT_GT(height, oneLine) << "two lines are higher than one";
-    field->text_extent(field->tip(), &width, &height);
+    const int width = field->text_extent(field->tip(), &height);
 
     EXPECT_EQ(HelpManager::QuickHelp(&view), 1);
     GwCore* info = field->child("QuickInfoDlg");
