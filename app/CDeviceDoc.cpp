@@ -23,6 +23,7 @@
 #include "views/FileRepositoryInterface.h"
 #include "views/ReportConstants.h"
 #include "views/ScriptPrintMgr.h"
+#include "views/HelpManager.h"
 #include "views/ScriptFileReader.h"
 
 #include <QFileInfo>
@@ -205,6 +206,7 @@ bool CDeviceDoc::SetDeviceType(const GwString& deviceName)
             result = false;
         } else {
             CreatePages();
+            HelpManager::BuildHelpSubDir(m_pcoDevIf->GetHelpSubdir(), m_pcoDevIf->GetFamilyName());
         }
     }
     HideInfo();
@@ -271,6 +273,7 @@ void CDeviceDoc::RebuildViews()
     if (m_pcoFrame)
         m_pcoFrame->UpdateDeviceToolbar();
     ClearDevice();
+    HelpManager::BuildHelpSubDir("", "");
 }
 
 void CDeviceDoc::ClearDevice()

@@ -6,6 +6,7 @@
 #include "monitor/CCtrlMonitor.h"
 #include "pages/CDlgHandler.h"
 #include "sheets/TeachInProfiles.h"
+#include "views/HelpManager.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -128,8 +129,8 @@ GwFuncDesc g_MainFuncDesc[] = {
     {"CEditInitFile::OK_CB", PendingCallback},
     {"CEditInitFile::Show_CB", SharedShow_CB},
     {"ApplFrameMgr::SelectDevice_CB", PendingCallback},
-    {"HelpManager::ContextHelp", PendingCallback},
-    {"HelpManager::SetBrowser", PendingCallback},
+    {"HelpManager::ContextHelp", static_cast<GwCallbackFunc>(&HelpManager::ContextHelp)},
+    {"HelpManager::SetBrowser", HelpManager::SetBrowser},
     {"NorvStrDialogMgr::Key_CB", PendingCallback},
     {"NorvStrDialogMgr::Cancel_CB", PendingCallback},
     {"NorvStrDialogMgr::OK_CB", PendingCallback},
@@ -249,7 +250,7 @@ GwFuncDesc g_DllFuncDesc[] = {
     {"DetectDlgMgr::Cancel_CB", PendingCallback},
     {"DetectDlgMgr::Button_CB", PendingCallback},
     {"interpreter", interpreter},
-    {"HelpManager::ContextHelp", PendingCallback},
+    {"HelpManager::ContextHelp", static_cast<GwCallbackFunc>(&HelpManager::ContextHelp)},
     {"NorvCharDialogMgr::Key_CB", PendingCallback},
     {"NorvCharDialogMgr::Button_CB", PendingCallback},
     {"NorvCharDialogMgr::Cancel_CB", PendingCallback},

@@ -26,6 +26,8 @@ constexpr const char* kBitmapInfo = "mb_info";
 constexpr const char* kBitmapQuestion = "mb_quest";
 constexpr const char* kDialogFont = "GwDialogFont";
 constexpr const char* kBrowserHelper = "xdg-open";
+// The desktop's web browser, asked before xdg-open: xdg-open drops the query of a file address.
+constexpr const char* kRegisteredBrowser = "x-www-browser";
 constexpr const char* kMailHelper = "xdg-email";
 constexpr int kInfoOffsetX = 3;
 constexpr int kInfoOffsetY = 22;
@@ -287,10 +289,9 @@ int ErrorHandler::read_label_text(GwCore* window, const GwString& name, DynGwStr
 
 GwString ErrorHandler::GetWebBrowser()
 {
-    const GwString browser = platform::findDesktopCommand(kBrowserHelper);
-    if (!browser.isEmpty())
-        gb_InitMgr->set_browser(browser);
-    return browser;
+    // Only the user's own choice is stored as the browser setting: the desktop's browser may change.
+    const GwString browser = platform::findDesktopCommand(kRegisteredBrowser);
+    return browser.isEmpty() ? GwString(platform::findDesktopCommand(kBrowserHelper)) : browser;
 }
 
 GwString ErrorHandler::GetEmailClient()

@@ -61,8 +61,8 @@ public:
     static GwCore* GetParent() { return AppFrm(); }
     static GwString RcFile() { return m_sRcFile; }
 
-    // The desktop's opener ("xdg-open") and mail helper ("xdg-email"); empty when missing. The
-    // browser is also stored as the "Browser" setting.
+    // The desktop's web browser ("x-www-browser", else the opener "xdg-open") and mail helper
+    // ("xdg-email"); empty when missing. Neither is stored as a setting.
     static GwString GetWebBrowser();
     static GwString GetEmailClient();
     // Open a URL or a mail address with them (an argument vector, never through a shell).

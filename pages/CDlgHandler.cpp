@@ -14,6 +14,7 @@
 #include "pages/CStringStack.h"
 #include "pages/PageConstants.h"
 #include "pages/PageFactory.h"
+#include "views/HelpManager.h"
 
 #include <vector>
 
@@ -763,11 +764,10 @@ void CDlgHandler::OpenVwMgrPopup()
 
 int CDlgHandler::OnContextHelp(GwCore* w, GwEvent* e, const GwUD& ud)
 {
+    (void)w;
+    (void)e;
     (void)ud;
-    GwCore* target = m_pcoPopUpCallCtrlVw ? m_pcoPopUpCallCtrlVw->control() : w;
-    if (target)
-        target->fire_help(e);
-    return 1;
+    return HelpManager::ContextHelp(m_pcoPopUpCallCtrlVw);
 }
 
 int CDlgHandler::OnQuickInfo(GwCore* w, GwEvent* e, const GwUD& ud)
@@ -778,10 +778,7 @@ int CDlgHandler::OnQuickInfo(GwCore* w, GwEvent* e, const GwUD& ud)
     GwCallbackGuard guard;
     if (!guard.entered())
         return 1;
-    GwCore* target = m_pcoPopUpCallCtrlVw ? m_pcoPopUpCallCtrlVw->control() : nullptr;
-    if (target && !target->tip().isEmpty())
-        ErrorHandler::info_msg(target->tip());
-    return 1;
+    return HelpManager::QuickHelp(m_pcoPopUpCallCtrlVw);
 }
 
 int CDlgHandler::OnRunCommand(GwCore* w, GwEvent* e, const GwUD& ud)
@@ -909,11 +906,11 @@ int CDlgHandler::BackButton_CB(GwCore* w, GwEvent* e, const GwUD& ud)
 }
 int CDlgHandler::ContextHelp_CB(GwCore* w, GwEvent* e, const GwUD& ud)
 {
-    return ViewTrampoline<CDlgHandler, &CDlgHandler::OnContextHelp>(w, e, ud);
+    return OnContextHelp(w, e, ud);
 }
 int CDlgHandler::QuickInfo_CB(GwCore* w, GwEvent* e, const GwUD& ud)
 {
-    return ViewTrampoline<CDlgHandler, &CDlgHandler::OnQuickInfo>(w, e, ud);
+    return OnQuickInfo(w, e, ud);
 }
 int CDlgHandler::RunCommand_CB(GwCore* w, GwEvent* e, const GwUD& ud)
 {

@@ -84,8 +84,10 @@ public:
     int OnPageHidden(GwCore* w, GwEvent* e, const GwUD& ud);
     int OnCloseButton(GwCore* w, GwEvent* e, const GwUD& ud);
     int OnBackButton(GwCore* w, GwEvent* e, const GwUD& ud);
-    int OnContextHelp(GwCore* w, GwEvent* e, const GwUD& ud);
-    int OnQuickInfo(GwCore* w, GwEvent* e, const GwUD& ud);
+    // The control pop-up's help and quick info act on the control the pop-up was opened for; the
+    // pop-ups hang under the main frame, which no page owns, so these need no page.
+    static int OnContextHelp(GwCore* w, GwEvent* e, const GwUD& ud);
+    static int OnQuickInfo(GwCore* w, GwEvent* e, const GwUD& ud);
     int OnRunCommand(GwCore* w, GwEvent* e, const GwUD& ud);
     int OnSyncData(GwCore* w, GwEvent* e, const GwUD& ud);
     // The close of the device view: the document closes the script file; 0 keeps the view.

@@ -3,6 +3,7 @@
 #include "app/CallbackTables.h"
 #include "kit/GwRcMgr.h"
 #include "pages/CDlgHandler.h"
+#include "views/HelpManager.h"
 
 const char* const g_PageIcons[] = {
     "PI_SCANNER", "PI_READINGCONF", "PI_DEVICECONF", "PI_RESULTOUTPUT", "PI_READINGTRIGGER", "PI_CODECONF",
@@ -19,7 +20,7 @@ const char* const g_PageIcons[] = {
 // clang-format off
 GwFuncDesc g_PageFuncDesc[kPageFuncCount + 1] = {
     {"interpreter", interpreter},
-    {"HelpManager::ContextHelp", PendingCallback},
+    {"HelpManager::ContextHelp", static_cast<GwCallbackFunc>(&HelpManager::ContextHelp)},
     {"GwView::Key_CB", GwView::Key_CB},
     {"GwView::Quit_CB", GwView::Quit_CB},
     {"GwView::Save_CB", GwView::Save_CB},

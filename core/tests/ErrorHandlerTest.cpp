@@ -155,7 +155,7 @@ TEST_F(ErrorHandlerTest, BrowserAndMailAreTheDesktopsHelpersGivenOneArgument)
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", bin.toUtf8());
     EXPECT_EQ(ErrorHandler::GetWebBrowser().toQString(), bin + "/xdg-open");
-    EXPECT_EQ(gb_InitMgr->get_browser().toQString(), bin + "/xdg-open");
+    EXPECT_EQ(gb_InitMgr->get_browser(), "");  // only the user's choice is stored
     EXPECT_EQ(ErrorHandler::GetEmailClient().toQString(), bin + "/xdg-email");
 
     const GwString url = "https://example.invalid/a b;touch x&y=$(id)";

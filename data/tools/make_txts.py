@@ -10,7 +10,7 @@ from xml.sax.saxutils import escape, quoteattr
 ERRORS = {
     0: "An error occurred.",
     1: "The device did not answer the command.",
-    2: "The program could not be started.",
+    2: "The web browser for the help pages could not be started. Choose it in the Help menu.",
     4: "The file could not be opened:",
     5: "The file does not exist:",
     6: "The script file could not be read into the parameters.",
@@ -121,7 +121,7 @@ WARNINGS = {
     37: "Extra groups:",
     38: "Time|Direction|Telegram",
     39: "Save",
-    40: "Select a program",
+    40: "Choose the web browser for the help pages",
     41: "Open layout file",
     42: "Save layout file as",
     43: "Storing the parameters permanently...",
