@@ -12,6 +12,7 @@
 #include "kit/GwBitmap.h"
 #include "kit/GwString.h"
 #include "readerbasis/DXPCodeTypes.h"
+#include "readerbasis/DXPScannerCreator.h"
 
 #include <map>
 #include <memory>
@@ -399,6 +400,6 @@ private:
     bool m_bDisplayLoadingFactoryDefaults = true;             // 16
     GwString m_aSavedCommValues[7];                           // 17: ETI ETG ETM ETP ETA ETE FTI
     // The plug-in library that made this model, counted while the model lives so the library is
-    // not unloaded under it.
-    void* m_pLibraryToken = nullptr;
+    // not unloaded under it (set by the creator, given back when the model goes).
+    DXPModelHold m_oLibraryHold;
 };

@@ -1,6 +1,5 @@
 #include "readerbasis/DXPScannerCreator.h"
 
-#include "core/CoreConstants.h"
 #include "core/ErrorHandler.h"
 #include "kit/GwCore.h"
 #include "platform/ElfVersion.h"
@@ -8,6 +7,7 @@
 #include "core/TextFunctions.h"
 #include "readerbasis/DXPReaderBasis.h"
 #include "readerbasis/PluginAbi.h"
+#include "readerbasis/ReaderBasisConstants.h"
 
 #include <QtGlobal>
 
@@ -23,9 +23,6 @@
 
 namespace {
 
-// "AssistInfos": no creator matches the identifier; the creator could not make the model.
-constexpr unsigned kMsgNoCreatorForId = 2;
-constexpr unsigned kMsgModelNotCreated = 8;
 // Plug-ins lie at most this many folders below the plug-in folder; deeper ones are refused.
 constexpr int kMaxPluginFolderDepth = 8;
 
@@ -99,12 +96,12 @@ DXPReaderBasis* DXPScannerCreator::CreateInstance(const GwString& id, GwCore* co
 {
     DXPScannerCreator* creator = FindScannerCreator(id);
     if (!creator) {
-        ErrorHandler::show_error(ErrorHandler::GetStr(kMsgNoCreatorForId, core::kSectionAssistInfos, id));
+        ErrorHandler::show_error(ErrorHandler::GetStr(readerbasis::kMsgUnknownModel, readerbasis::kSectionAssistInfos, id));
         return nullptr;
     }
     DXPReaderBasis* model = creator->Create(core);
     if (!model)
-        ErrorHandler::show_error(ErrorHandler::GetStr(kMsgModelNotCreated, core::kSectionAssistInfos, id));
+        ErrorHandler::show_error(ErrorHandler::GetStr(readerbasis::kMsgModelNotCreated, readerbasis::kSectionAssistInfos, id));
     return model;
 }
 
