@@ -12,6 +12,7 @@
 #include "kit/GwBitmap.h"
 #include "kit/GwString.h"
 #include "readerbasis/DXPCodeTypes.h"
+#include "readerbasis/DXPScannerCreator.h"
 
 #include <map>
 #include <memory>
@@ -416,6 +417,6 @@ private:
     // The settings file could not be written back to the device: it stays for the user.
     bool m_bKeepSettingsFile = false;
     // The plug-in library that made this model, counted while the model lives so the library is
-    // not unloaded under it.
-    void* m_pLibraryToken = nullptr;
+    // not unloaded under it (set by the creator, given back when the model goes).
+    DXPModelHold m_oLibraryHold;
 };
