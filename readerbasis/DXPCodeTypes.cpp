@@ -1,8 +1,11 @@
 #include "readerbasis/DXPCodeTypes.h"
 
-#include "core/ErrorHandler.h"
 #include "readerbasis/DXPReaderBasis.h"
+
+#include "core/EwRepository.h"
+#include "kit/GwCore.h"
 #include "readerbasis/ReaderBasisConstants.h"
+#include "readerbasis/ReaderBasisSupport.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -10,11 +13,6 @@
 using namespace readerbasis;
 
 namespace {
-
-GwString AssistText(unsigned number, const GwString& argument = GwString())
-{
-    return ErrorHandler::GetStr(number, kSectionAssistInfos, argument);
-}
 
 // A length as the device writes it: two digits at least, negative ones as 0.
 GwString TwoDigits(int length)
@@ -217,4 +215,132 @@ bool DXPEAN::Activate(DXPReaderBasis* model, const DXPCodeTypeSetup& setup, GwSt
 bool DXPEAN::Deactivate(DXPReaderBasis* model, bool send) const
 {
     return model->SetScannerValue(ParameterName('C'), "000", send, false, true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The model's code types
+
+bool DXPReaderBasis::AddCodeType(DXPCodeTypeInfo* info)
+{
+    std::unique_ptr<DXPCodeTypeInfo> owned(info);
+    if (!owned)
+        return false;
+    // A new type replaces an older one of the same identifier or of the same name.
+    RemoveCodeType(owned->GetCodeID());
+    auto byName = m_aCodeTypesByName.find(owned->GetCodeName());
+    if (byName != m_aCodeTypesByName.end())
+        RemoveCodeType(byName->second->GetCodeID());
+    m_aCodeTypesByName[owned->GetCodeName()] = owned.get();
+    m_aCodeTypesById[owned->GetCodeID()] = std::move(owned);
+    return true;
+}
+
+bool DXPReaderBasis::RemoveCodeType(const GwString& id)
+{
+    auto it = m_aCodeTypesById.find(id);
+    if (it == m_aCodeTypesById.end())
+        return false;
+    m_aCodeTypesByName.erase(it->second->GetCodeName());
+    m_aCodeTypesById.erase(it);
+    return true;
+}
+
+GwString DXPReaderBasis::GetCodeNameForCodeID(const GwString& id) const
+{
+    auto it = m_aCodeTypesById.find(id);
+    return it == m_aCodeTypesById.end() ? GwString() : it->second->GetCodeName();
+}
+
+GwString DXPReaderBasis::GetCodeIDForCodeName(const GwString& name) const
+{
+    auto it = m_aCodeTypesByName.find(name);
+    return it == m_aCodeTypesByName.end() ? GwString() : it->second->GetCodeID();
+}
+
+bool DXPReaderBasis::GetCodeTypeInfoById(const GwString& id, const DXPCodeTypeInfo*& info) const
+{
+    auto it = m_aCodeTypesById.find(id);
+    if (it == m_aCodeTypesById.end())
+        return false;
+    info = it->second.get();
+    return true;
+}
+
+bool DXPReaderBasis::GetCodeTypeInfoByName(const GwString& name, const DXPCodeTypeInfo*& info) const
+{
+    auto it = m_aCodeTypesByName.find(name);
+    if (it == m_aCodeTypesByName.end())
+        return false;
+    info = it->second;
+    return true;
+}
+
+bool DXPReaderBasis::SetupCodeType(const DXPCodeTypeSetup& setup, GwString& message, bool send)
+{
+    const DXPCodeTypeInfo* wanted = nullptr;
+    if (!GetCodeTypeInfoByName(setup.GetCodeName(), wanted)) {
+        message = AssistText(kMsgUnknownCodeType);
+        return false;
+    }
+    // Checked before anything is written, so a refused setup changes nothing.
+    if (!wanted->CheckSetup(setup, message))
+        return false;
+
+    // Every value this setup changes, with the one it had, to put back if a write fails.
+    const std::vector<GwString> names = CodeTypeParameterNames();
+    std::vector<std::pair<GwString, GwString>> before;
+    for (const GwString& name : names)
+        before.emplace_back(name, GetScannerValue(name));
+    auto undo = [&]() {
+        const GwString failedName = m_sLastFailedName;
+        const GwString failedValue = m_sLastFailedValue;
+        for (const auto& [name, value] : before)
+            if (GetScannerValue(name) != value)
+                SetScannerValue(name, value, send, false, true);
+        message = AssistText(kMsgValueNotSent, failedName, failedValue);
+        return false;
+    };
+
+    if (!wanted->Activate(this, setup, message, send))
+        return undo();
+    for (const auto& [id, info] : m_aCodeTypesById)
+        if (info.get() != wanted && !info->Deactivate(this, send))
+            return undo();
+    return true;
+}
+
+std::vector<GwString> DXPReaderBasis::CodeTypeParameterNames() const
+{
+    std::vector<GwString> names;
+    for (const auto& [id, info] : m_aCodeTypesById)
+        for (char suffix : {'A', 'L', 'C'}) {
+            const GwString name = GwString("CO") + info->GetCOx() + GwString(suffix);
+            if (m_pParaRepo && !m_pParaRepo->type(name).isEmpty())
+                names.push_back(name);
+        }
+    return names;
+}
+
+bool DXPReaderBasis::ActivateAllCodeTypes(GwString& message, bool send)
+{
+    for (const auto& [id, info] : m_aCodeTypesById) {
+        DXPCodeTypeSetup setup;
+        setup.SetFreeLength(info->GetCodeName());
+        if (!info->Activate(this, setup, message, send))
+            return false;
+    }
+    return true;
+}
+
+bool DXPReaderBasis::FillCodeTypeList(GwCore* list)
+{
+    if (!list)
+        return false;
+    list->delete_all_items();
+    for (const auto& [name, info] : m_aCodeTypesByName)
+        list->add_item(name);
+    const int code39 = list->item_position("Code 39");
+    if (code39 >= 0)
+        list->select_item(code39);
+    return true;
 }

@@ -307,9 +307,9 @@ public:
     static DXPReaderBasis* CreateInstance(const GwString& id, GwCore* core);
 
     CDevRepoIf* GetDeviceInterface() const { return m_pDevIf.get(); }
-    EwRepository* GetParaRepository() const { return m_pParaRepo.get(); }
+    EwRepository* GetParaRepository() const { return m_pParaRepo; }
     FileRepositoryInterface* GetFileRepoIf() const { return m_pFileRepo.get(); }
-    EwRepository* GetOpDataRepository() const { return m_pOpDtRepo.get(); }
+    EwRepository* GetOpDataRepository() const { return m_pOpDtRepo; }
 
     GwString DriverWriteReadFramed(const GwString& command);
     // The previous time-out.
@@ -379,11 +379,23 @@ protected:
     GwCore* GetCore() const { return m_pCore; }
 
 private:
+    // The path of a file of the family's description folder; an error box (and an empty path)
+    // when it is missing.
+    GwString DescriptionFile(const GwString& file) const;
+    // A new private temporary file for the settings; empty when none could be made.
+    static GwString NewSettingsFile();
+    void DeleteSettingsFile();
+    // The device parameters of every code type that the parameter repository holds.
+    std::vector<GwString> CodeTypeParameterNames() const;
+
+private:
     std::unique_ptr<CDevRepoIf> m_pDevIf;                     // 1
     GwString m_sId;                                           // 2
     std::unique_ptr<EwExtraCommands> m_pExtraCommands;        // 3
-    std::unique_ptr<EwRepository> m_pParaRepo;                // 4
-    std::unique_ptr<EwRepository> m_pOpDtRepo;                // 5
+    // 4, 5: owned, but plain pointers: the script-file manager holds references to them so that it
+    // always sees the repositories InitRepository built last.
+    EwRepository* m_pParaRepo = nullptr;                      // 4
+    EwRepository* m_pOpDtRepo = nullptr;                      // 5
     std::unique_ptr<FileRepositoryInterface> m_pFileRepo;     // 6
     GwCore* m_pCore = nullptr;                                // 7, not owned
     GwString m_sSettingsFile;                                 // 8
@@ -399,6 +411,11 @@ private:
     std::map<GwString, std::vector<GwString>> m_aConfigurations;            // 15
     bool m_bDisplayLoadingFactoryDefaults = true;             // 16
     GwString m_aSavedCommValues[7];                           // 17: ETI ETG ETM ETP ETA ETE FTI
+    // The last value SetScannerValue could not set or send, for the messages of its callers.
+    GwString m_sLastFailedName;
+    GwString m_sLastFailedValue;
+    // The settings file could not be written back to the device: it stays for the user.
+    bool m_bKeepSettingsFile = false;
     // The plug-in library that made this model, counted while the model lives so the library is
     // not unloaded under it (set by the creator, given back when the model goes).
     DXPModelHold m_oLibraryHold;
