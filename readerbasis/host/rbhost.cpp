@@ -94,7 +94,9 @@ int main(int argc, char** argv)
     int rc = 0;
     {
         GwCore frame(GwKind::Frame, "rbhost");
+        // The connection settings as the main program keeps them (framing and the like).
         InitStaticRepo();
+        StaticRepoFromStore(*gb_InitMgr);
         ErrorHandler::init(&frame, "txts.ngw");
         // The model layer's dialogs ("Download Mode") are the core library's.
         gw_def_mgr()->use(gb_InitMgr->data_dir() + "/dxpdll.cgw");
