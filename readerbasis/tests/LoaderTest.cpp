@@ -38,20 +38,6 @@ std::string ReasonFor(const PluginTree& tree, const std::string& relative)
     return {};
 }
 
-bool IsLoaded(const std::string& path)
-{
-    void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
-    if (handle)
-        ::dlclose(handle);
-    return handle != nullptr;
-}
-
-bool IsMapped(const std::string& path)
-{
-    std::ifstream maps("/proc/self/maps");
-    const std::string text((std::istreambuf_iterator<char>(maps)), std::istreambuf_iterator<char>());
-    return text.find(path) != std::string::npos;
-}
 
 class LoaderTest : public ::testing::Test {
 protected:

@@ -1,80 +1,42 @@
 // Models made by loaded plug-ins: lookup of identifiers, the error boxes of the registry, a live
 // model that keeps its library loaded, and a picture that outlives the library that made it.
 
-#include "core/ErrorHandler.h"
-#include "core/InitMgr.h"
-#include "core/StaticRepo.h"
+#include "core/tests/CoreTestSupport.h"
 #include "kit/GwBitmap.h"
-#include "kit/GwCore.h"
-#include "kit/GwRcMgr.h"
-#include "kit/GwTest.h"
 #include "readerbasis/DXPReaderBasis.h"
 #include "readerbasis/DXPScannerCreator.h"
 #include "readerbasis/ReaderBasisConstants.h"
 #include "readerbasis/tests/PluginTree.h"
 #include "readerbasis/tests/plugins/RbtModel.h"
 
-#include <QTemporaryDir>
-
 #include <gtest/gtest.h>
-
-#include <dlfcn.h>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
-bool IsLoaded(const std::string& path)
-{
-    void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
-    if (handle)
-        ::dlclose(handle);
-    return handle != nullptr;
-}
-
-bool IsMapped(const std::string& path)
-{
-    std::ifstream maps("/proc/self/maps");
-    const std::string text((std::istreambuf_iterator<char>(maps)), std::istreambuf_iterator<char>());
-    return text.find(path) != std::string::npos;
-}
-
-class PluginModelTest : public ::testing::Test {
+class PluginModelTest : public CoreTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_dir.isValid());
-        qputenv("XDG_CONFIG_HOME", (m_dir.path() + "/config").toUtf8());
-        gb_InitMgr->SetSettingsFile(GwString());
-        gb_InitMgr->SetDataDir(DXP_SOURCE_DIR "/data");
-        GwTest::enable();
-        gw_def_mgr()->reset();
-        m_frame = std::make_unique<GwCore>(GwKind::Frame, "AF");
-        ASSERT_EQ(ErrorHandler::init(m_frame.get(), "txts.ngw"), 0);
+        CoreTest::SetUp();
+        InitMessages();
         ASSERT_EQ(DXPScannerCreator::LoadScannerDLLs(GwString(m_tree.Root()), "*.so"), 4);
     }
     void TearDown() override
     {
         DXPScannerCreator::FreeScannerDLLs();
-        ErrorHandler::reset();
-        m_frame.reset();
-        DeleteStaticRepo();
-        gw_def_mgr()->reset();
-        GwTest::disable();
+        CoreTest::TearDown();
     }
 
     std::unique_ptr<DXPReaderBasis> Create(const GwString& id)
     {
-        return std::unique_ptr<DXPReaderBasis>(DXPScannerCreator::CreateInstance(id, m_frame.get()));
+        return std::unique_ptr<DXPReaderBasis>(DXPScannerCreator::CreateInstance(id, m_pFrame.get()));
     }
     static GwString Assist(unsigned number, const GwString& id)
     {
         return ErrorHandler::GetStr(number, readerbasis::kSectionAssistInfos, id);
     }
 
-    QTemporaryDir m_dir;
     PluginTree m_tree;
-    std::unique_ptr<GwCore> m_frame;
 };
 
 class FailingModel : public RbtModel {

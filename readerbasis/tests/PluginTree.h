@@ -3,7 +3,10 @@
 // with explicit modes (0755 folders and libraries, 0644 for the text file), whatever the umask, so
 // that the loader's ownership and mode checks judge what the test meant.
 
+#include <dlfcn.h>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -48,3 +51,20 @@ public:
 private:
     std::string m_root;
 };
+
+// Whether a library of exactly that path is loaded in this process.
+inline bool IsLoaded(const std::string& path)
+{
+    void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (handle)
+        ::dlclose(handle);
+    return handle != nullptr;
+}
+
+// Whether anything of that file is mapped into this process (a freed library leaves nothing).
+inline bool IsMapped(const std::string& path)
+{
+    std::ifstream maps("/proc/self/maps");
+    const std::string text((std::istreambuf_iterator<char>(maps)), std::istreambuf_iterator<char>());
+    return text.find(path) != std::string::npos;
+}
