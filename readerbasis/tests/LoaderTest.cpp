@@ -6,6 +6,7 @@
 #include "readerbasis/tests/PluginTree.h"
 #include "readerbasis/tests/plugins/RbtModel.h"
 #include "kit/GwCore.h"
+#include "platform/tests/TinyElf.h"
 #include "views/GwView.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +99,41 @@ TEST_F(LoaderTest, FreeingUnloadsEveryLibraryAndEmptiesTheRegistry)
     EXPECT_TRUE(RegisteredIds().empty());
     // Loaded again after freeing: a fresh load, counted again.
     EXPECT_EQ(DXPScannerCreator::LoadScannerDLLs(GwString(tree.Root()), "*.so"), 4);
+}
+
+// The version is judged from the file alone: what fails it is never loaded, what passes it goes on
+// to dlopen (which these hand-built files do not survive).
+TEST_F(LoaderTest, VersionTestOnTheFirstFiveCharacters)
+{
+    const struct {
+        const char* fileVersion;
+        const char* reason;
+    } cases[] = {
+        {"V 5", "version \"V 5\" is not V 5.2"},
+        {"", "version \"\" is not V 5.2"},
+        {"v 5.2", "version \"v 5.2\" is not V 5.2"},
+        {" V 5.2", "version \" V 5.2\" is not V 5.2"},
+        {"V 5.2", "cannot be loaded: "},
+        {"V 5.2.9 beta", "cannot be loaded: "},
+    };
+    tree.MakeFolder("versions");
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string file = "versions/v" + std::to_string(++n) + ".so";
+        const std::string entry = std::string("StringFileInfo\\040704b0\\FileVersion=") + c.fileVersion;
+        std::ofstream(tree.Path(file), std::ios::binary) << TinyElf(entry + '\0').Bytes();
+        ASSERT_EQ(::chmod(tree.Path(file).c_str(), 0644), 0);
+    }
+    std::ofstream(tree.Path("versions/other-key.so"), std::ios::binary) << TinyElf(std::string("FileVersion=V 5.2\0", 18)).Bytes();
+    ASSERT_EQ(::chmod(tree.Path("versions/other-key.so").c_str(), 0644), 0);
+
+    EXPECT_EQ(DXPScannerCreator::LoadScannerDLLs(GwString(tree.Path("versions")), "*.so"), 0);
+    n = 0;
+    for (const auto& c : cases) {
+        const std::string reason = ReasonFor(tree, "versions/v" + std::to_string(++n) + ".so");
+        EXPECT_EQ(reason.substr(0, std::strlen(c.reason)), c.reason) << c.fileVersion;
+    }
+    EXPECT_EQ(ReasonFor(tree, "versions/other-key.so"), "no version block with a FileVersion");
 }
 
 TEST_F(LoaderTest, MaskIgnoresCaseAndSelectsFiles)
