@@ -52,3 +52,22 @@ function(dxp_tests name)
     DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 120 LABELS ${name} ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${ARG_ENV}")
 endfunction()
+
+# dxp_plugin(<name> SOURCES <files...> [LINKS <libs...>] [OUTPUT_DIRECTORY <dir>])
+# A device-family plug-in: a module on ReaderBasis that the loader finds by its file (see
+# readerbasis/README.md). -fno-gnu-unique, or dlclose keeps the library loaded and its creators
+# never unregister; -z defs, so a missing symbol fails the link instead of the load; its own folder
+# on the run path, where the plug-ins' own shared helpers may lie.
+function(dxp_plugin name)
+  cmake_parse_arguments(ARG "" "OUTPUT_DIRECTORY" "SOURCES;LINKS" ${ARGN})
+  add_library(${name} MODULE ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES PREFIX "" AUTOMOC ON AUTORCC ON
+    BUILD_RPATH "\$ORIGIN" INSTALL_RPATH "\$ORIGIN")
+  if(ARG_OUTPUT_DIRECTORY)
+    set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${ARG_OUTPUT_DIRECTORY})
+  endif()
+  target_compile_options(${name} PRIVATE -fno-gnu-unique)
+  target_link_options(${name} PRIVATE -Wl,-z,defs)
+  target_link_libraries(${name} PRIVATE ReaderBasis ${ARG_LINKS})
+  dxp_warnings(${name})
+endfunction()

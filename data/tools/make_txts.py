@@ -218,6 +218,12 @@ ASSIST_INFOS.update({
     79: "Settings not saved.", 84: "Sending the new IP configuration...", 85: "Scanning the network...",
 })
 
+# The model layer's creator registry (%1: the identifier asked for).
+ASSIST_INFOS.update({
+    2: "No device plug-in knows the model %1.",
+    8: "The device model %1 could not be set up: its description files or code types are missing.",
+})
+
 SECTIONS = [("Errors", ERRORS), ("Warnings", WARNINGS), ("SetupInfos", SETUP_INFOS),
             ("AssistInfos", ASSIST_INFOS)]
 

@@ -12,7 +12,7 @@
 #define PICTUREDROP_VERSION "5.2"
 #endif
 
-DXP_VERSION_BLOCK("FileVersion\0V " PICTUREDROP_VERSION "\0ProductName\0PictureDrop\0");
+DXP_VERSION_BLOCK("FileVersion=V " PICTUREDROP_VERSION "\0ProductName=PictureDrop\0");
 
 int main(int argc, char** argv)
 {

@@ -12,6 +12,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <filesystem>
 
 std::function<int(QString&)> CFolderDialog::s_answer;
 
@@ -75,7 +76,11 @@ void DrawTransparentBitmap(QPainter& target, const QImage& bitmap)
 
 std::string GetFileVersionString(const std::string& path)
 {
-    const auto block = platform::ReadElfVersionBlock(path);
+    // The reader follows no link (it also judges plug-ins); the program names its own file here,
+    // often through the link /proc/self/exe.
+    std::error_code error;
+    const auto target = std::filesystem::canonical(path, error);
+    const auto block = platform::ReadElfVersionBlock(error ? path : target.string());
     const auto it = block.find("FileVersion");
     return it == block.end() ? std::string() : it->second;
 }
