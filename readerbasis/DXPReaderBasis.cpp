@@ -30,12 +30,6 @@ constexpr int kSerialConnection = 1;    // CDevConnection::ConnectionType of a s
 constexpr int kDetectAccepted = 6;      // the detection dialog's answer when a device was found
 constexpr const char* kDetectDialog = "Auto Detect";
 
-// Creator count: the registry counts a model against the plug-in library it came from, so that the
-// library is not unloaded under a live model.
-// TODO(creator registry): forward to the registry's hook once it is merged.
-void* CountModelAgainstLoadingLibrary() { return nullptr; }
-void UncountModel(void* /*token*/) {}
-
 // The identification text of a device: its type as it names itself, or, when that does not name
 // a DXP, its connected device name with every 'x' read as '0' (a "7xx" model stands for "700").
 GwString ModelNameFromIdentity(const GwString& typeText)
@@ -78,15 +72,14 @@ DXPReaderBasis::~DXPReaderBasis()
     m_aCodeTypesByName.clear();
     m_aCodeTypesById.clear();
     m_aConfigurations.clear();
-    UncountModel(m_pLibraryToken);
+    // The library hold, the last member, goes first of the members: after the body above nothing
+    // of the plug-in's code is called any more.
 }
 
 bool DXPReaderBasis::Init(const GwString& id, GwCore* core)
 {
     m_sId = id;
     m_pCore = core;
-    if (!m_pLibraryToken)
-        m_pLibraryToken = CountModelAgainstLoadingLibrary();
     // The connection is process-wide: the new interface talks over the one the host opened.
     m_pDevIf.reset(CIfCreator().NewInterface(m_pDevIf.release(), GetMostDetailedID()));
     if (!InitRepository())
@@ -463,8 +456,10 @@ void DXPReaderBasis::GetAdjustmentParameters(int& status, float& x, float& y, fl
 bool DXPReaderBasis::ScanEthernetNetwork(CDynEnetScanArray*) { return false; }
 bool DXPReaderBasis::AssignIPConfig(CEnetScanDescr*) { return false; }
 
-// TODO(creator registry): DXPScannerCreator::CreateInstance once the registry is merged.
-DXPReaderBasis* DXPReaderBasis::CreateInstance(const GwString&, GwCore*) { return nullptr; }
+DXPReaderBasis* DXPReaderBasis::CreateInstance(const GwString& id, GwCore* core)
+{
+    return DXPScannerCreator::CreateInstance(id, core);
+}
 
 // ---- records of the reading situation and the depth of field
 bool DXPReadSituationDistanceInfo::CheckFitting(double moduleWidth, double minDistance, double maxDistance) const
