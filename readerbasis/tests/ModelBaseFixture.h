@@ -18,11 +18,13 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -201,6 +203,8 @@ protected:
     {
         m_model.reset();
         m_connection.reset();
+        if (m_bDataDirChanged)
+            gb_InitMgr->SetDataDir(GwString());
         m_sim.stop();
         DXPScannerCreator::FreeScannerDLLs();
         DeleteStaticRepo();
@@ -249,6 +253,41 @@ protected:
         return m_model != nullptr;
     }
 
+    // A copy of a demo family's description folder (and the command texts) in a data folder of the
+    // test, changed by `patch` (profile text, default command file text); the model reads it
+    // from there from now on, and so can the simulator.
+    QString CopyOfDemoData(const QString& family, const std::function<void(QByteArray&, QByteArray&)>& patch)
+    {
+        const QString source = DXP_SOURCE_DIR "/data";
+        const QString target = m_home.filePath("datacopy");
+        const QString folder = target + "/DevDescr/" + family;
+        QDir().mkpath(folder);
+        QFile::copy(source + "/cmdtxt.ngw", target + "/cmdtxt.ngw");
+        for (const QString& name : QDir(source + "/DevDescr/" + family).entryList(QDir::Files))
+            QFile::copy(source + "/DevDescr/" + family + "/" + name, folder + "/" + name);
+        QByteArray profile = ReadAll(folder + "/" + family + ".prf");
+        QByteArray defaults = ReadAll(folder + "/3PRF1");
+        if (patch)
+            patch(profile, defaults);
+        WriteAll(folder + "/" + family + ".prf", profile);
+        WriteAll(folder + "/3PRF1", defaults);
+        gb_InitMgr->SetDataDir(GwString::fromQString(target));
+        m_bDataDirChanged = true;
+        return target;
+    }
+
+    static QByteArray ReadAll(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    static bool WriteAll(const QString& path, const QByteArray& bytes)
+    {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+    }
+
     static GwString Assist(unsigned number, const GwString& first = {}, const GwString& second = {})
     {
         return ErrorHandler::GetStr(number, "AssistInfos", first, second);
@@ -282,6 +321,7 @@ protected:
     SimProcess m_sim;
     CDevConnectionPtr m_connection;
     std::unique_ptr<DXPReaderBasis> m_model;
+    bool m_bDataDirChanged = false;
 };
 
 }  // namespace modeltest
