@@ -213,6 +213,7 @@ protected:
         gb_InitMgr->SetTimeoutLong(m_aSavedTimeouts[2]);
         gb_InitMgr->SetTimeoutLongPlus(m_aSavedTimeouts[3]);
         gw_def_mgr()->reset();
+        GwBitmap::clear_registered();
         ErrorHandler::reset();
         GwTest::disable();
     }

@@ -5,6 +5,7 @@
 #include "core/EwRepository.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -28,6 +29,17 @@ TEST_F(ModelBaseSim, IdentifiesTheConnectedDevice)
     // Before an upload the identity is not known beyond the model.
     EXPECT_EQ(m_model->GetFullScannerID(), "DXP731");
     EXPECT_NE(m_sim.control("dump").find("mode=11"), std::string::npos);
+
+    // The plug-in's picture, the host's own copy, shown wherever the model's name is the bitmap.
+    const GwBitmap picture = m_model->GetScannerBitmap();
+    ASSERT_FALSE(picture.isEmpty());
+    EXPECT_GT(picture.width(), 0);
+    EXPECT_EQ(GwBitmap::registered("DXP731").size(), picture.image().size());
+    GwCore label(GwKind::Bitmap, "Picture", &m_frame);
+    label.set_bitmap("DXP731");
+    auto* shown = qobject_cast<QLabel*>(label.widget());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->pixmap().size(), picture.image().size());
 }
 
 TEST_F(ModelBaseSim, NamesADeviceWithoutDxpInItsTypeByItsConnectedName)
