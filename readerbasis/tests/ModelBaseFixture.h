@@ -42,12 +42,13 @@ public:
     ~SimProcess() { stop(); }
 
     // Starts the simulator of the family on a free loopback port; false with the reason in error.
-    bool start(const QString& family, const QString& dataDir, QString& error)
+    bool start(const QString& family, const QString& dataDir, QString& error, const QStringList& extra = {})
     {
         m_socketPath = m_dir.filePath("control");
         m_process.setProgram(DXPSIM_PROGRAM);
-        m_process.setArguments({"--family", family, "--data", dataDir, "--tcp", "127.0.0.1:0", "--control-socket",
-                                m_socketPath});
+        const QStringList arguments{"--family", family, "--data", dataDir, "--tcp", "127.0.0.1:0", "--control-socket",
+                                    m_socketPath};
+        m_process.setArguments(arguments + extra);
         m_process.setProcessChannelMode(QProcess::SeparateChannels);
         m_process.start();
         if (!m_process.waitForStarted(kWaitMs)) {
@@ -64,6 +65,9 @@ public:
         }
         const int tcp = out.indexOf("tcp 127.0.0.1:");
         m_port = tcp < 0 ? 0 : out.mid(tcp + 14).split(' ').first().split('\n').first().toInt();
+        const int pty = out.indexOf("pty ");
+        if (pty >= 0)
+            m_ptyPath = QString::fromLatin1(out.mid(pty + 4).split(' ').first());
         m_control.connectToServer(m_socketPath);
         if (m_port <= 0 || !m_control.waitForConnected(kWaitMs)) {
             error = "dxpsim gave no port or control socket: " + QString::fromLatin1(out);
@@ -73,6 +77,7 @@ public:
     }
 
     int port() const { return m_port; }
+    const QString& ptyPath() const { return m_ptyPath; }
 
     // The answer lines of a control command, without the closing "OK"; "ERROR ..." when refused.
     std::string control(const std::string& command)
@@ -137,6 +142,7 @@ private:
     QProcess m_process;
     QLocalSocket m_control;
     int m_port = 0;
+    QString m_ptyPath;
 };
 
 // An environment variable pointing at a folder of the test for the life of the object.
