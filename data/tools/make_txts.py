@@ -210,15 +210,19 @@ ASSIST_INFOS.update({
     79: "Settings not saved.", 84: "Sending the new IP configuration...", 85: "Scanning the network...",
 })
 
+# The model layer's creator registry (%1: the identifier asked for).
+ASSIST_INFOS.update({
+    2: "No device plug-in knows the model %1.",
+    8: "The device model %1 could not be set up: its description files or code types are missing.",
+})
+
 # The model layer: device models, their files, kept settings and code types.
 ASSIST_INFOS.update({
-    2: "No device model is known for %1.",
     3: "Connecting to the device...",
     4: "Saving the device settings...",
     5: "Restoring the device settings...",
     6: "Loading the factory defaults...",
     7: "Loading the script file %1...",
-    8: "The device model %1 could not be created.",
     9: "No temporary file could be made for the device settings.",
     10: "The device settings could not be read.",
     11: "The device settings could not be saved in %1.",

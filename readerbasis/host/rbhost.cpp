@@ -8,11 +8,13 @@
 // Message boxes do not wait for anybody: each is printed ("box: ...") and answered by its default.
 
 #include "core/ErrorHandler.h"
+#include "core/InitMgr.h"
 #include "core/StaticRepo.h"
 #include "devicelink/CDevRepoIf.h"
 #include "devicelink/CTCPIPConnection.h"
 #include "kit/GwApplication.h"
 #include "kit/GwCore.h"
+#include "kit/GwRcMgr.h"
 #include "kit/GwTest.h"
 #include "readerbasis/DXPReaderBasis.h"
 #include "readerbasis/DXPScannerCreator.h"
@@ -92,7 +94,12 @@ int main(int argc, char** argv)
     int rc = 0;
     {
         GwCore frame(GwKind::Frame, "rbhost");
+        // The connection settings as the main program keeps them (framing and the like).
+        InitStaticRepo();
+        StaticRepoFromStore(*gb_InitMgr);
         ErrorHandler::init(&frame, "txts.ngw");
+        // The model layer's dialogs ("Download Mode") are the core library's.
+        gw_def_mgr()->use(gb_InitMgr->data_dir() + "/dxpdll.cgw");
         PrintPlugins(DXPScannerCreator::LoadScannerDLLs(GwString(plugins), "*.so"));
         if (!connect.empty())
             rc = Connect(connect, &frame);
@@ -100,6 +107,7 @@ int main(int argc, char** argv)
             std::cout << "box: " << box.text << "\n";
         DXPScannerCreator::FreeScannerDLLs();
         ErrorHandler::reset();
+        DeleteStaticRepo();
     }
     GwTest::disable();
     GwCleanupApplication();

@@ -1,0 +1,112 @@
+// The host program end to end: rbhost lists a plug-in tree and identifies simulated devices of two
+// families on loopback TCP through the loaded plug-ins.
+
+#include "readerbasis/tests/PluginTree.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct HostRun {
+    int exitCode = -1;
+    std::string output;
+};
+
+HostRun RunHost(const QStringList& arguments)
+{
+    QTemporaryDir config;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_CONFIG_HOME", config.path());  // never the user's own settings
+    QProcess host;
+    host.setProcessEnvironment(environment);
+    host.setProcessChannelMode(QProcess::SeparateChannels);
+    host.start(RBHOST_PROGRAM, arguments);
+    if (!host.waitForFinished(60000)) {
+        host.kill();
+        host.waitForFinished();
+        ADD_FAILURE() << "rbhost did not end";
+    }
+    return {host.exitStatus() == QProcess::NormalExit ? host.exitCode() : -1, host.readAllStandardOutput().toStdString()};
+}
+
+// A simulated device on a free loopback port, ended with the object.
+class SimulatedDevice {
+public:
+    explicit SimulatedDevice(const QString& family)
+    {
+        m_process.start(DXPSIM_PROGRAM, {"--family", family, "--tcp", "127.0.0.1:0"});
+        const QRegularExpression line("^tcp (127\\.0\\.0\\.1:\\d+) ");
+        while (m_address.isEmpty() && m_process.waitForReadyRead(20000)) {
+            while (m_process.canReadLine()) {
+                const auto match = line.match(QString::fromUtf8(m_process.readLine()));
+                if (match.hasMatch())
+                    m_address = match.captured(1);
+            }
+        }
+    }
+    ~SimulatedDevice()
+    {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+    const QString& Address() const { return m_address; }
+
+private:
+    QProcess m_process;
+    QString m_address;
+};
+
+}  // namespace
+
+TEST(PluginHostTest, ListsKeptAndRefusedLibrariesAndTheModels)
+{
+    PluginTree tree;
+    const HostRun run = RunHost({"--plugins", QString::fromStdString(tree.Root())});
+    EXPECT_EQ(run.exitCode, 0);
+    const std::string expected = "kept " + tree.Path("rbt_dxp73x.so") + "\nkept " + tree.Path("rbt_v520.so") + "\nkept " +
+                                 tree.Path("rbt_zdup.so") + "\nkept " + tree.Path("sub/rbt_mpt17x.so") + "\n";
+    EXPECT_EQ(run.output.substr(0, expected.size()), expected);
+    for (const std::string& line : {"refused " + tree.Path("rbt_v51.so") + ": version \"V 5.1\" is not V 5.2\n",
+                                    "refused " + tree.Path("rbt_nomarker.so") + ": no IsADXPScannerDLL export\n",
+                                    "refused " + tree.Path("junk.so") + ": no version block with a FileVersion\n",
+                                    std::string("model ABC12\nmodel ABC1X\nmodel DXP730\nmodel DXP731\nmodel DXP732\n"
+                                                "model MPT172-3L\nmodel MPT175\n4 plug-ins kept\n")})
+        EXPECT_NE(run.output.find(line), std::string::npos) << line << "\nin\n" << run.output;
+}
+
+TEST(PluginHostTest, IdentifiesSimulatedDevicesOfTwoFamilies)
+{
+    PluginTree tree;
+    const struct {
+        const char* family;
+        const char* model;
+    } cases[] = {{"DXP73x", "DXP731"}, {"MPT17x", "MPT175"}};
+    for (const auto& c : cases) {
+        SimulatedDevice device(c.family);
+        ASSERT_FALSE(device.Address().isEmpty()) << c.family;
+        const HostRun run = RunHost({"--plugins", QString::fromStdString(tree.Root()), "--connect", device.Address()});
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_NE(run.output.find(std::string("\nmodel ") + c.model + "\nfull id "), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("box:"), std::string::npos) << run.output;
+    }
+}
+
+TEST(PluginHostTest, NoModelWhenNothingAnswers)
+{
+    PluginTree tree;
+    // A port that was free a moment ago: the simulator ended, nothing listens there now.
+    QString address;
+    {
+        SimulatedDevice device("DXP73x");
+        address = device.Address();
+    }
+    ASSERT_FALSE(address.isEmpty());
+    const HostRun run = RunHost({"--plugins", QString::fromStdString(tree.Root()), "--connect", address});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.output.find("\nno model\nbox: "), std::string::npos) << run.output;
+}
