@@ -217,8 +217,11 @@ int CTCPIPConnection::Send(const char* bytes, int count, int timeoutSeconds)
 
 int CTCPIPConnection::Receive(char* buffer, int size, int timeoutMs)
 {
-    if (m_nSocket < 0)
+    if (m_nSocket < 0) {
+        // A closed link has nothing to read; the GUI still runs, so a request's time-out can end it.
+        EmulateMultitask();
         return 0;
+    }
     const int ready = waitFor(m_nSocket, POLLIN, timeoutMs);
     if (ready < 0) {
         m_nLastError = errno;

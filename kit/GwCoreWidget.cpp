@@ -1,5 +1,6 @@
 // The Qt side of GwCore: building the widget of each kind and pushing the object's state into it.
 
+#include "kit/GwBitmap.h"
 #include "kit/GwCore.h"
 #include "kit/GwGraphWidgets.h"
 #include "kit/GwQt.h"
@@ -13,6 +14,7 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QIcon>
+#include <QPixmap>
 #include <QDialog>
 #include <QDockWidget>
 #include <QMdiArea>
@@ -140,6 +142,13 @@ QString bitmapFile(const GwCore* core)
 {
     const GwRcMgr* mgr = core->rc_mgr() ? core->rc_mgr() : gw_def_mgr();
     return GwToQString(mgr->bitmap_path(core->bitmap()));
+}
+
+// A picture registered under the name (a device model's) before a file of that name.
+QPixmap bitmapPixmap(const GwCore* core)
+{
+    const QImage registered = GwBitmap::registered(core->bitmap());
+    return registered.isNull() ? QPixmap(bitmapFile(core)) : QPixmap::fromImage(registered);
 }
 
 }  // namespace
@@ -543,7 +552,7 @@ void GwCore::sync_widget_value()
         m_pAction->setCheckable(is_checkable());
         m_pAction->setChecked(m_nValue != 0);
         if (!m_sBitmap.isEmpty())
-            m_pAction->setIcon(QIcon(bitmapFile(this)));
+            m_pAction->setIcon(QIcon(bitmapPixmap(this)));
         return;
     }
     QWidget* w = m_pWidget;
@@ -553,7 +562,7 @@ void GwCore::sync_widget_value()
     if (button && is_a(GwKind::Toggle))
         button->setChecked(m_nValue != 0);
     else if (button && !m_sBitmap.isEmpty())
-        button->setIcon(QIcon(bitmapFile(this)));
+        button->setIcon(QIcon(bitmapPixmap(this)));
     else if (auto* slider = qobject_cast<QSlider*>(w)) {
         slider->setRange(static_cast<int>(std::lround(m_dMin * kSliderSteps)), static_cast<int>(std::lround(m_dMax * kSliderSteps)));
         slider->setValue(static_cast<int>(std::lround(m_dValue * kSliderSteps)));
@@ -561,7 +570,7 @@ void GwCore::sync_widget_value()
         bar->setRange(static_cast<int>(m_dMin), static_cast<int>(m_dMax));
         bar->setValue(static_cast<int>(m_dValue));
     } else if (auto* label = qobject_cast<QLabel*>(w); label && m_eKind == GwKind::Bitmap) {
-        label->setPixmap(QPixmap(bitmapFile(this)));
+        label->setPixmap(bitmapPixmap(this));
     }
 }
 

@@ -72,6 +72,8 @@ DXPReaderBasis::~DXPReaderBasis()
     m_aCodeTypesByName.clear();
     m_aCodeTypesById.clear();
     m_aConfigurations.clear();
+    // The library hold, the last member, goes first of the members: after the body above nothing
+    // of the plug-in's code is called any more.
 }
 
 bool DXPReaderBasis::Init(const GwString& id, GwCore* core)

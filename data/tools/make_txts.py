@@ -206,15 +206,12 @@ SETUP_INFOS.update({
 })
 
 ASSIST_INFOS = {0: "Assistant information."}
-ASSIST_INFOS.update({i: f"Assistant step {i}." for i in list(range(2, 15)) + [16, 18, 30, 31, 32]})
 ASSIST_INFOS.update({
     22: "Reading situation", 23: "Code types", 24: "Depth of field", 25: "Results", 27: "Apply",
     29: "Finished", 33: "Minimum distance", 34: "Maximum distance", 35: "Module size",
     36: "Code length", 37: "Reading angle", 38: "Conveyor speed", 39: "Code count",
-    40: "Reading gate", 46: "Connecting...", 47: "Connected.", 48: "Code type", 49: "Check digit",
-    50: "Minimum length", 51: "Maximum length", 52: "Print ratio", 53: "Quiet zone",
-    54: "Code orientation", 56: "The device does not support this function.",
-    59: "No device connected.", 75: "Measurement finished.", 78: "Settings saved.",
+    40: "Reading gate", 56: "The device does not support this function.",
+    75: "Measurement finished.", 78: "Settings saved.",
     79: "Settings not saved.", 84: "Sending the new IP configuration...", 85: "Scanning the network...",
 })
 
@@ -222,6 +219,40 @@ ASSIST_INFOS.update({
 ASSIST_INFOS.update({
     2: "No device plug-in knows the model %1.",
     8: "The device model %1 could not be set up: its description files or code types are missing.",
+})
+
+# The model layer: device models, their files, kept settings and code types.
+ASSIST_INFOS.update({
+    3: "Connecting to the device...",
+    4: "Saving the device settings...",
+    5: "Restoring the device settings...",
+    6: "Loading the factory defaults...",
+    7: "Loading the script file %1...",
+    9: "No temporary file could be made for the device settings.",
+    10: "The device settings could not be read.",
+    11: "The device settings could not be saved in %1.",
+    12: "The file %1 could not be loaded.",
+    13: "The settings could not be sent to the device.",
+    14: "The file %2 is no script file for %1.",
+    16: "Sending the settings to the device...",
+    18: "Writing the script file %1...",
+    30: "Reading the settings of the device...",
+    31: "Setting the device to its factory defaults...",
+    32: "The device could not be set to its factory defaults.",
+    46: "The value %2 of %1 was refused.",
+    47: "The value %2 of the setting %1 was refused.",
+    48: "This device does not read the code type.",
+    49: "Choose a code length setting for the code type.",
+    50: "The shortest code length is out of range.",
+    51: "The longest code length is out of range.",
+    52: "Fixed code length %1 is out of range.",
+    53: "The longest code length is below the shortest.",
+    54: "The code type needs even code lengths.",
+    59: "The value %2 of %1 could not be sent to the device.",
+    90: "No device answers on %1.",
+    91: "The device settings could not be restored; they are kept in %1.",
+    92: "Not downloaded: the device is offline.",
+    93: "Not restored: %1.",
 })
 
 SECTIONS = [("Errors", ERRORS), ("Warnings", WARNINGS), ("SetupInfos", SETUP_INFOS),

@@ -7,6 +7,7 @@
 class TestModel73x : public DXPReaderBasis {
 public:
     using DXPReaderBasis::AddCodeType;
+    using DXPReaderBasis::AddConfiguration;
     using DXPReaderBasis::Init;
     using DXPReaderBasis::RemoveCodeType;
     using DXPReaderBasis::GetCodeNameForCodeID;

@@ -174,6 +174,13 @@ CR7A=$$CR7A
 CR7B=$$CR7B
 CR8A=$$CR8A
 CR8B=$$CR8B
+ETI=$$ETI
+ETG=$$ETG
+ETM=$$ETM
+ETP=$$ETP
+ETA=$$ETA
+ETE=$$ETE
+FTI=$$FTI
 [Extras]
 $$Extras
 [Operating_Data_RO]
