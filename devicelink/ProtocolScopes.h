@@ -30,10 +30,11 @@ public:
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-// The information box with a numbered warning while the scope runs (or until close()).
+// The information box with a numbered warning, or a text, while the scope runs (or until close()).
 class InfoBox {
 public:
     explicit InfoBox(unsigned warningNumber) : m_pBox(ErrorHandler::info_msg(ErrorHandler::warning(warningNumber))) {}
+    explicit InfoBox(const GwString& text) : m_pBox(ErrorHandler::info_msg(text)) {}
     ~InfoBox() { close(); }
     InfoBox(const InfoBox&) = delete;
     InfoBox& operator=(const InfoBox&) = delete;

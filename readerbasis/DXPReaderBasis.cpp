@@ -92,7 +92,7 @@ bool DXPReaderBasis::Init(const GwString& id, GwCore* core)
 
 DXPReaderBasis* DXPReaderBasis::TryToConnect(GwCore* core, CDevConnection* connection)
 {
-    InfoScope box(AssistText(kMsgConnecting));
+    protocol::InfoBox box(AssistText(kMsgConnecting));
     std::unique_ptr<CDevRepoIf> probe(CIfCreator().NewInterface(nullptr, GwString()));
     const bool initialised = probe->Initialize(connection, kModeOperatingData);
     ErrorHandler::destroy_wait();
@@ -279,7 +279,7 @@ bool DXPReaderBasis::PrepareScanner(const GwString& file, bool saveSettings, boo
             return false;
         }
         if (IsOnline()) {
-            InfoScope downloading(AssistText(kMsgDownloading));
+            protocol::InfoBox downloading(AssistText(kMsgDownloading));
             return DownloadToDXP(false);
         }
         return true;

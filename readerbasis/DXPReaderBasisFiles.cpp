@@ -105,7 +105,7 @@ void DXPReaderBasis::CreateOpDtRepo(const GwString& familyId)
 
 bool DXPReaderBasis::UpdateRepository()
 {
-    InfoScope box(AssistText(kMsgUpdating));
+    protocol::InfoBox box(AssistText(kMsgUpdating));
     return UploadFromDXP();
 }
 
@@ -170,9 +170,9 @@ bool DXPReaderBasis::DownloadToDXP(bool ask)
 
 bool DXPReaderBasis::LoadFactoryDefaultsIntoRepository()
 {
-    std::unique_ptr<InfoScope> box;
+    std::unique_ptr<protocol::InfoBox> box;
     if (m_bDisplayLoadingFactoryDefaults)
-        box = std::make_unique<InfoScope>(AssistText(kMsgLoadingDefaults));
+        box = std::make_unique<protocol::InfoBox>(AssistText(kMsgLoadingDefaults));
     if (!m_pDevIf || !m_pFileRepo)
         return false;
     const GwString path = DescriptionFile(m_pDevIf->GetDefaultCmdFile());
@@ -190,7 +190,7 @@ bool DXPReaderBasis::LoadFactoryDefaultsIntoRepository()
 
 bool DXPReaderBasis::SetDXPToFactoryDefaults()
 {
-    InfoScope box(AssistText(kMsgFactoryReset));
+    protocol::InfoBox box(AssistText(kMsgFactoryReset));
     const bool reset = m_pDevIf && m_pDevIf->change_scanner_mode(kModeParametrization)
                        && DriverWriteReadFramed(kFactoryDefaultsCommand) == kFactoryDefaultsCommand
                        && m_pDevIf->change_scanner_mode(kModeOperation);
@@ -308,7 +308,7 @@ void DXPReaderBasis::DeleteSettingsFile()
 
 bool DXPReaderBasis::SaveSettings()
 {
-    InfoScope box(AssistText(kMsgSavingSettings));
+    protocol::InfoBox box(AssistText(kMsgSavingSettings));
     DeleteSettingsFile();
     const GwString file = NewSettingsFile();
     unsigned failure = 0;
@@ -333,7 +333,7 @@ bool DXPReaderBasis::RestoreSettings()
 {
     if (m_sSettingsFile.isEmpty())
         return true;
-    InfoScope box(AssistText(kMsgRestoringSettings));
+    protocol::InfoBox box(AssistText(kMsgRestoringSettings));
     GwMessageBox* readBox = nullptr;
     if (!RestoreFromFile(m_sSettingsFile, readBox)) {
         box.close();
@@ -401,7 +401,7 @@ bool DXPReaderBasis::DoOutputToMedium(GwCore* core)
     if (m_bOutputToDevice && !deviceMissed) {
         bool downloaded = false;
         {
-            InfoScope box(AssistText(kMsgDownloading));
+            protocol::InfoBox box(AssistText(kMsgDownloading));
             downloaded = DownloadToDXP(true);
         }
         if (!downloaded) {
@@ -412,7 +412,7 @@ bool DXPReaderBasis::DoOutputToMedium(GwCore* core)
     if (m_bOutputToPrinter && !PrintBarcode(core))
         return false;
     if (m_bOutputToFile && !m_sOutputFile.isEmpty()) {
-        InfoScope box(AssistText(kMsgWritingFile, m_sOutputFile));
+        protocol::InfoBox box(AssistText(kMsgWritingFile, m_sOutputFile));
         if (!SaveToFile(m_sOutputFile))
             return false;
     }

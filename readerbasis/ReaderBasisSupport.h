@@ -1,8 +1,9 @@
 #pragma once
-// Small helpers of the model layer: numbered texts and the information box as a scope.
+// The model layer's numbered texts; its information boxes are protocol::InfoBox scopes.
 
 #include "core/CoreConstants.h"
 #include "core/ErrorHandler.h"
+#include "devicelink/ProtocolScopes.h"
 #include "kit/GwString.h"
 
 namespace readerbasis {
@@ -11,23 +12,5 @@ inline GwString AssistText(unsigned number, const GwString& first = GwString(), 
 {
     return ErrorHandler::GetStr(number, core::kSectionAssistInfos, first, second);
 }
-
-// The non-modal information box with a text while the scope runs (or until close()).
-class InfoScope {
-public:
-    explicit InfoScope(const GwString& text) : m_pBox(ErrorHandler::info_msg(text)) {}
-    ~InfoScope() { close(); }
-    InfoScope(const InfoScope&) = delete;
-    InfoScope& operator=(const InfoScope&) = delete;
-    void close()
-    {
-        if (m_pBox)
-            ErrorHandler::msgbox_destroy(m_pBox);
-        m_pBox = nullptr;
-    }
-
-private:
-    GwMessageBox* m_pBox;
-};
 
 }  // namespace readerbasis

@@ -9,6 +9,7 @@
 #include "devicedialogs/DetectDlgMgr.h"
 #include "devicelink/CDevRepoIf.h"
 #include "devicelink/CTCPIPConnection.h"
+#include "devicelink/tests/ProtocolTestSupport.h"
 #include "kit/GwCore.h"
 #include "kit/GwRcMgr.h"
 #include "kit/GwTest.h"
@@ -143,30 +144,6 @@ private:
     QLocalSocket m_control;
     int m_port = 0;
     QString m_ptyPath;
-};
-
-// An environment variable pointing at a folder of the test for the life of the object.
-class ScopedFolderVariable {
-public:
-    ScopedFolderVariable(const char* variable, const QString& path)
-        : m_pVariable(variable), m_bHad(qEnvironmentVariableIsSet(variable)), m_aOld(qgetenv(variable))
-    {
-        qputenv(m_pVariable, path.toUtf8());
-    }
-    ~ScopedFolderVariable()
-    {
-        if (m_bHad)
-            qputenv(m_pVariable, m_aOld);
-        else
-            qunsetenv(m_pVariable);
-    }
-    ScopedFolderVariable(const ScopedFolderVariable&) = delete;
-    ScopedFolderVariable& operator=(const ScopedFolderVariable&) = delete;
-
-private:
-    const char* m_pVariable;
-    bool m_bHad;
-    QByteArray m_aOld;
 };
 
 // What the program sent to the device, in order (the simulator received the same).
@@ -319,10 +296,9 @@ protected:
     static constexpr unsigned kDeviceTimeoutMs = 1500;
 
     QTemporaryDir m_home;
-    ScopedFolderVariable m_config{"XDG_CONFIG_HOME", m_home.filePath("config")};
-    ScopedFolderVariable m_data{"XDG_DATA_HOME", m_home.filePath("data")};
-    ScopedFolderVariable m_tmp{"TMPDIR", m_home.filePath("tmp")};
-    bool m_bTmpMade = QDir().mkpath(m_home.filePath("tmp"));
+    prototest::ScopedHomeDir m_config{"XDG_CONFIG_HOME"};
+    prototest::ScopedDataHome m_data;
+    prototest::ScopedHomeDir m_tmp{"TMPDIR"};  // the kept settings' private folder lies below
     GwCore m_frame{GwKind::Frame, "AF"};
     std::array<unsigned, 4> m_aSavedTimeouts{};
     SimProcess m_sim;
