@@ -261,6 +261,17 @@ Ausgaberegeln 8
   Rule action: $$DECODE(CR8A,0,Pass,1,Replace,2,Suppress,$$CR8A)
   Rule target: $$DECODE(CR8B,0,Whole code,1,Header,2,Code data,3,Terminator,$$CR8B)
 
+Host ethernet
+  IP address: $$ETI
+  Gateway: $$ETG
+  Subnet mask: $$ETM
+  Port: $$ETP
+  Address assignment: $$ETA
+  Ethernet host interface: $$ETE
+
+File transfer
+  Server address: $$FTI
+
 Betriebsdaten
   Identification: $$IDv  $$IDt  $$IDn  $$IDf  $$IDd  $$IDq  $$IDa  $$IDs
   Notebook: $$TXu

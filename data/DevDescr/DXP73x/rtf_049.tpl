@@ -263,6 +263,17 @@ $$CONTAINS(TFE,0)\par   Der Code selbst wird ausgegeben.$$ENDIF
 \par   Rule action: $$DECODE(CR8A,0,Pass,1,Replace,2,Suppress,$$CR8A)
 \par   Rule target: $$DECODE(CR8B,0,Whole code,1,Header,2,Code data,3,Terminator,$$CR8B)
 
+\par {\b Host ethernet}
+\par   IP address: $$ETI
+\par   Gateway: $$ETG
+\par   Subnet mask: $$ETM
+\par   Port: $$ETP
+\par   Address assignment: $$ETA
+\par   Ethernet host interface: $$ETE
+
+\par {\b File transfer}
+\par   Server address: $$FTI
+
 \par {\b Betriebsdaten}
 \par   Identification: $$IDv  $$IDt  $$IDn  $$IDf  $$IDd  $$IDq  $$IDa  $$IDs
 \par   Notebook: $$TXu
