@@ -51,6 +51,14 @@ void CConnectThread::PostThreadMessage(int message)
     [[maybe_unused]] auto n = ::write(m_wake.Get(), &one, sizeof one);
 }
 
+bool CConnectThread::RequestEnd()
+{
+    if (m_bEndRequested.exchange(true))
+        return false;
+    PostThreadMessage(kMsgEndThread);
+    return true;
+}
+
 bool CConnectThread::WaitEnded(std::chrono::milliseconds timeout)
 {
     std::unique_lock lock(m_endedLock);

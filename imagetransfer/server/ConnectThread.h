@@ -30,6 +30,9 @@ public:
 
     void Start();
     void PostThreadMessage(int message);
+    // Asks the thread to end; true only for the first request, so that a connection already on its
+    // way out is not counted again by a later kick.
+    bool RequestEnd();
     bool WaitEnded(std::chrono::milliseconds timeout);
     bool HasEnded() const { return m_bEnded; }
     void Join();
@@ -69,6 +72,7 @@ private:
     std::condition_variable m_endedCond;
     std::mutex m_endedLock;
     std::atomic<bool> m_bEnded {false};
+    std::atomic<bool> m_bEndRequested {false};
     mutable std::mutex m_accountLock;
     std::string m_sLoggedOnAccount;
     bool m_bQuit = false;

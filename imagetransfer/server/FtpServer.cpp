@@ -250,7 +250,7 @@ bool CFTPServer::KickConnection(int connectionId)
     std::lock_guard lock(m_listLock);
     for (auto& thread : m_connections) {
         if (thread->GetId() == connectionId && !thread->HasEnded()) {
-            thread->PostThreadMessage(CConnectThread::kMsgEndThread);
+            thread->RequestEnd();
             return true;
         }
     }
@@ -262,10 +262,8 @@ int CFTPServer::KickUser(const std::string& userName)
     int kicked = 0;
     std::lock_guard lock(m_listLock);
     for (auto& thread : m_connections) {
-        if (!thread->HasEnded() && EqualNoCase(thread->GetLoggedOnAccount(), userName)) {
-            thread->PostThreadMessage(CConnectThread::kMsgEndThread);
+        if (!thread->HasEnded() && EqualNoCase(thread->GetLoggedOnAccount(), userName) && thread->RequestEnd())
             ++kicked;
-        }
     }
     return kicked;
 }
