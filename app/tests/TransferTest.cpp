@@ -84,6 +84,13 @@ protected:
         return it == list.rend() ? -1 : static_cast<long>(list.rend() - it) - 1;
     }
 
+    std::string simPermanent(const std::string& name)
+    {
+        std::string value;
+        m_server->withDevice([&](sim::SimDevice& d) { value = d.permanentValue(name); });
+        return value;
+    }
+
     std::string simMode()
     {
         std::string mode;
@@ -242,6 +249,131 @@ TEST_F(TransferTest, ChannelThatDoesNotOpenEndsTheMarkAndSendsNothingElse)
     ASSERT_GE(requests.size(), 2u);
     EXPECT_EQ(requests[requests.size() - 2], "O3");
     EXPECT_EQ(requests.back(), "O1");
+}
+
+// The download-mode dialog: only its two storage buttons download; the line scanner has no
+// temporary defaults, so their check box stays hidden.
+struct ModeCase {
+    const char* name;
+    const char* button;  // null: the window is closed
+    bool written;
+    bool permanent;
+};
+
+class DownloadMode : public TransferTest, public ::testing::WithParamInterface<ModeCase> {};
+
+TEST_P(DownloadMode, StoresAsTheButtonSays)
+{
+    connect("DXP73x", "DXP73x");
+    EwCtrlVw* lkx = control("Edit Reading Conf", "LKX");
+    ASSERT_NE(lkx, nullptr);
+    const std::string permanentBefore = simPermanent("LKX");
+    lkx->control()->set_text(GwString());
+    GwTest::type(lkx->control(), "456");
+    bool boxShown = true;
+    const char* button = GetParam().button;
+    GwTest::script_dialog(app::kDownloadModeDialog, [&](GwCore* dialog) {
+        boxShown = dialog->child("ID_DFTMPOFF")->is_visible();
+        if (button)
+            GwTest::click(dialog->child(button));
+        else
+            GwTest::close(dialog);
+    });
+    EXPECT_EQ(doc()->Download(), GetParam().written);
+    EXPECT_FALSE(boxShown);
+    if (!GetParam().written) {
+        EXPECT_EQ(sent(), std::vector<std::string>{});
+        return;
+    }
+    EXPECT_EQ(simValue("LKX"), "0456");
+    EXPECT_EQ(simPermanent("LKX"), GetParam().permanent ? "0456" : permanentBefore);
+    EXPECT_EQ(simMode(), "11");
+    EXPECT_EQ(indexOf(sent(), "3DFTMPOFF"), -1);
+    EXPECT_EQ(errorTexts(), std::vector<GwString>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, DownloadMode,
+                         ::testing::Values(ModeCase{"Temporary", "Temporary", true, false},
+                                           ModeCase{"Permanent", "Permanent", true, true},
+                                           ModeCase{"Cancel", "Cancel", false, false},
+                                           ModeCase{"WindowClosed", nullptr, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TransferTest, OneParameterAndOnePageFromTheContextMenus)
+{
+    connect("DXP73x", "DXP73x");
+    EwCtrlVw* lkx = control("Edit Reading Conf", "LKX");
+    ASSERT_NE(lkx, nullptr);
+    GwCore* field = lkx->control();
+    auto popup = [&](GwCore* w, const char* item) {
+        GwTest::queue_popup_choice(item);
+        GwTest::mouse_button(w, GwSTATE_PRESSED | GwSTATE_BUTTON3, 2, 2);
+    };
+
+    // One parameter down: only its telegram, in parametrisation, and back into operation.
+    field->set_text(GwString());
+    GwTest::type(field, "456");
+    popup(field, "ID_DOWNLOAD_ONE_PARAMETER");
+    EXPECT_EQ(simValue("LKX"), "0456");
+    EXPECT_NE(indexOf(sent(), "3LKX0456"), -1) << ::testing::PrintToString(sent());
+    EXPECT_EQ(simMode(), "11");
+
+    // One parameter up: the field shows the device's value.
+    m_server->withDevice([](sim::SimDevice& d) { d.setValue("LKX", "0789"); });
+    popup(field, "ID_UPLOAD_ONE_PARAMETER");
+    EXPECT_EQ(lkx->value(), "789");
+
+    // The default: no traffic at all.
+    mark();
+    popup(field, "ID_DEFAULT_VALUE");
+    EXPECT_EQ(lkx->value(), doc()->GetRepository()->Default("LKX", false));
+    EXPECT_EQ(sent(), std::vector<std::string>{});
+
+    // The page up and down from the page's menu, asked for on its background.
+    CDlgHandler* readingConf = page("Edit Reading Conf");
+    GwCore* background = readingConf->child("BODY");
+    ASSERT_NE(background, nullptr);
+    m_server->withDevice([](sim::SimDevice& d) { d.setValue("LKY", "0777"); });
+    popup(background, "ID_UPLOAD_VIEW");
+    EXPECT_EQ(readingConf->GetCtrlVwFromCtrl(readingConf->child("LKY"))->value(), "777");
+    field->set_text(GwString());
+    GwTest::type(field, "321");
+    popup(background, "ID_DOWNLOAD_VIEW");
+    EXPECT_EQ(simValue("LKX"), "0321");
+    EXPECT_EQ(simMode(), "11");
+    EXPECT_EQ(errorTexts(), std::vector<GwString>{});
+}
+
+TEST_F(TransferTest, RefusedParameterSaysWhichAndEndsInOperation)
+{
+    connect("DXP73x", "DXP73x");
+    EwCtrlVw* lkx = control("Edit Reading Conf", "LKX");
+    ASSERT_NE(lkx, nullptr);
+    doc()->SetCurrentCtrlVw(lkx);
+    m_server->failNext(sim::SimFault::Err, 0, "3LKX");
+    m_server->failNext(sim::SimFault::Err, 0, "3LKX");  // also the retry in parametrisation
+    EXPECT_FALSE(doc()->DownloadOneParameter());
+    EXPECT_EQ(errorTexts(), std::vector<GwString>{ErrorHandler::GetStr(app::kInfoNotWritten, "SetupInfos", "LKX")});
+    EXPECT_EQ(sent().back(), "11");
+    EXPECT_EQ(simMode(), "11");
+}
+
+TEST_F(TransferTest, FieldBoundToSeveralParametersStoresItsValueUnderEach)
+{
+    connect("DXP73x", "DXP73x");
+    CDlgHandler* readingConf = page("Edit Reading Conf");
+    doc()->GetPageRoot()->ShowDialog("Edit Reading Conf");
+    ASSERT_NE(readingConf, nullptr);
+    GwCore both(GwKind::Edit, "LKXY", readingConf->dialog());
+    both.set_help_id("LKX;LKY");
+    EwCtrlVw view(&both);
+    ASSERT_TRUE(view.IsMultiple());
+    view.set_value("432");
+    doc()->SetCurrentCtrlVw(&view);
+    doc()->DownloadOneParameter();
+    doc()->SetCurrentCtrlVw(nullptr);
+    EXPECT_EQ(doc()->GetRepository()->value("LKX", true), "0432");
+    EXPECT_EQ(doc()->GetRepository()->value("LKY", true), "0432");
 }
 
 }  // namespace
