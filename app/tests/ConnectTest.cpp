@@ -5,10 +5,13 @@
 #include "AppFixture.h"
 
 #include "app/AppConstants.h"
+#include "devicedialogs/DetectDlgMgr.h"
 #include "devicelink/tests/LinkPrivateBus.h"
 #include "kit/GwCore.h"
 #include "sim/SimLineSettings.h"
 #include "sim/SimServer.h"
+
+#include <QTimer>
 
 namespace apptest {
 namespace {
@@ -163,6 +166,133 @@ TEST_F(ConnectTest, PseudoTerminalThroughThePortServer)
     GwTest::answer_dialog(app::kDownloadModeDialog, app::kAnswerPermanent);
     EXPECT_TRUE(doc()->Download());
     EXPECT_EQ(simValue("LKX"), "0555");
+}
+
+// The CAN gateway: a channel opens the gateway and reads the device behind it; "00" closes it and
+// clears the flag; a gateway that refuses leaves channel and flag as they were.
+TEST_F(ConnectTest, TransfersThroughTheCanGatewayChannel)
+{
+    sim::SimDeviceConfig config;
+    std::string error;
+    ASSERT_TRUE(sim::SimDeviceConfig::forFamily("DXP73x", DXP_SOURCE_DIR "/data", config, error)) << error;
+    auto device = sim::SimDevice::create(config, error);
+    auto behind = sim::SimDevice::create(config, error);
+    ASSERT_TRUE(device && behind) << error;
+    behind->setValue("LKX", "0654");
+    device->addSubDevice("01", std::move(behind));
+    m_server = std::make_unique<sim::SimServer>(std::move(device));
+    ASSERT_TRUE(m_server->listenTcp("127.0.0.1", 0, error)) << error;
+    ASSERT_TRUE(m_server->start());
+    seedTcp(m_server->tcpPort());
+    open();
+    auto choose = [](const char* channel) {
+        GwTest::script_dialog(app::kCanThroughDialog, [channel](GwCore* dialog) {
+            GwTest::click(dialog->child("CHNCANTHROUGH")->child(channel));
+            GwTest::click(dialog->child("ID_OK"));
+        });
+    };
+
+    choose("01");
+    EXPECT_EQ(doc()->ThroughCAN(), 1);
+    EXPECT_TRUE(doc()->GetCANThrough());
+    ASSERT_NE(doc()->GetRepository(), nullptr);
+    EXPECT_EQ(doc()->GetRepository()->value("LKX", true), "0654");
+    EXPECT_GE(seen("OCHN01"), 1);
+    EXPECT_EQ(gb_StaticRepo->value("CHNCANTHROUGH", true), "01");
+
+    // The gateway refuses: channel and flag stay.
+    m_server->failNext(sim::SimFault::Err, 0, "OCHN");
+    m_server->failNext(sim::SimFault::Err, 0, "OCHN");
+    choose("02");
+    EXPECT_EQ(doc()->ThroughCAN(), 0);
+    EXPECT_EQ(gb_StaticRepo->value("CHNCANTHROUGH", true), "01");
+    EXPECT_TRUE(doc()->GetCANThrough());
+
+    // Cancelled: nothing changes, nothing is sent.
+    const auto before = telegrams().size();
+    GwTest::answer_dialog(app::kCanThroughDialog, app::kAnswerCancel);
+    EXPECT_EQ(doc()->ThroughCAN(), 0);
+    EXPECT_EQ(telegrams().size(), before);
+    EXPECT_TRUE(doc()->GetCANThrough());
+
+    // "00": the gateway closes and later transfers go to the device itself.
+    choose("00");
+    doc()->ThroughCAN();
+    EXPECT_FALSE(doc()->GetCANThrough());
+    const auto mark = telegrams().size();
+    ASSERT_TRUE(doc()->Upload());
+    const auto all = telegrams();
+    EXPECT_EQ(std::count_if(all.begin() + static_cast<long>(mark), all.end(),
+                            [](const std::string& t) { return t.rfind("OCHN", 0) == 0; }),
+              0);
+    EXPECT_EQ(doc()->GetRepository()->value("LKX", true), GwString(simValue("LKX")));
+}
+
+TEST_F(ConnectTest, DetectionNeedsASerialConnection)
+{
+    open();
+    EXPECT_EQ(doc()->AutoBaudDetect(), 0);
+    EXPECT_EQ(doc()->NetworkDetect(), 0);
+    EXPECT_EQ(boxTexts(), (std::vector<GwString>{ErrorHandler::warning(app::kWarnSerialOnly),
+                                                 ErrorHandler::warning(app::kWarnSerialOnly)}));
+}
+
+// The settings say 9600 baud, the device listens at 19200: the detection finds it, and the answer
+// yes to the question reads it.
+TEST_F(ConnectTest, BaudRateDetectionFindsTheDeviceAndReadsIt)
+{
+    startPtyDevice("19200,N,8,1");
+    seedSerial(m_server->ptyPath(), "9600");
+    open();
+    gb_InitMgr->SetTimeoutStandard(400);
+    gb_InitMgr->SetSendDFTMPON(false);
+    QTimer accept;
+    GwTest::script_dialog(app::kDetectDialog, [&accept](GwCore* dialog) {
+        QObject::connect(&accept, &QTimer::timeout, [dialog] {
+            auto* manager = dynamic_cast<DetectDlgMgr*>(GwView::GET_VIEW_FROM(dialog));
+            if (manager && manager->GetPhase() == DetectDlgMgr::Found &&
+                dialog->child("ID_BUTTON")->text() == ErrorHandler::warning(80))
+                GwTest::click(dialog->child("ID_BUTTON"));
+        });
+        accept.start(50);
+    });
+    GwTest::queue_answer(app::kAnswerYes);
+    EXPECT_EQ(doc()->AutoBaudDetect(), 1);
+    accept.stop();
+    EXPECT_EQ(gb_StaticRepo->value("COMPARBAUDRATE", true), "19200");
+    ASSERT_FALSE(GwTest::boxes().empty());
+    const auto& question = GwTest::boxes().front();
+    EXPECT_EQ(question.title, app::kAutoBaudTitle);
+    EXPECT_EQ(question.text, ErrorHandler::error_msg(app::kErrDetectFound) + " DXP73x.\n \n" +
+                                 ErrorHandler::error_msg(app::kErrDetectUpload));
+    ASSERT_NE(doc()->GetRepository(), nullptr);
+    EXPECT_EQ(differences(*doc()->GetRepository()), std::vector<std::string>{});
+}
+
+TEST_F(ConnectTest, OperatingDataOnlineAndOffline)
+{
+    startDevice();
+    open();
+    ASSERT_TRUE(doc()->SetDeviceType("DXP73x"));
+    bool online = false;
+    GwString type;
+    auto look = [&](GwCore* dialog) {
+        online = dialog->child("LBL_ONLINE")->is_visible() && !dialog->child("LBL_OFFLINE")->is_visible();
+        type = dialog->child("IDt")->text();
+        GwTest::click(dialog->child("ID_OK"));
+    };
+    GwTest::script_dialog("Operating Data", look);
+    doc()->OperatingData();
+    EXPECT_TRUE(online);
+    EXPECT_FALSE(type.contains("_")) << type;
+    EXPECT_GE(seen("4?ID"), 1);
+    EXPECT_EQ(telegrams().back(), "11");
+
+    m_server.reset();  // the device is gone
+    GwTest::script_dialog("Operating Data", look);
+    doc()->OperatingData();
+    EXPECT_EQ(GwTest::pending_scripts("Operating Data"), 0);
+    EXPECT_FALSE(online);
 }
 
 }  // namespace
