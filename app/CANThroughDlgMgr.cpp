@@ -1,7 +1,7 @@
 #include "app/CANThroughDlgMgr.h"
 
 #include "app/AppConstants.h"
-#include "kit/GwCore.h"
+#include "app/CInterfaceDlgMgr.h"
 #include "views/EwRadioCont.h"
 
 CANThroughDlgMgr::CANThroughDlgMgr(EwRepository* repository, const char* dialogName, CDeviceDoc* document,
@@ -22,14 +22,5 @@ int CANThroughDlgMgr::OnShow(GwCore*, GwEvent*, const GwUD&)
 
 int CANThroughDlgMgr::OnQuit(GwCore* w, GwEvent*, const GwUD&)
 {
-    int result = app::kAnswerCancel;
-    if (w && w->id() == "ID_OK") {
-        speichern();
-        result = app::kAnswerOk;
-    }
-    if (GwCore* d = dialog()) {
-        d->set_result(result);
-        d->hide();
-    }
-    return 1;
+    return QuitConfirmingOnOk(*this, w);
 }

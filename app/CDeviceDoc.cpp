@@ -5,7 +5,6 @@
 #include "app/CANThroughDlgMgr.h"
 #include "app/CProject.h"
 #include "app/CTransferBracket.h"
-#include "devicedialogs/NorvODDialogMgr.h"
 #include "core/ErrorHandler.h"
 #include "core/EwExtraCommands.h"
 #include "core/EwRepository.h"
@@ -15,10 +14,11 @@
 #include "core/ScanRepoBuilder.h"
 #include "core/StaticRepo.h"
 #include "devicedialogs/DetectDlgMgr.h"
+#include "devicedialogs/NorvODDialogMgr.h"
 #include "devicelink/CAutoDetect.h"
 #include "devicelink/CDevRepoIf.h"
-#include "devicelink/CRS232Connection.h"
 #include "devicelink/CIfCreator.h"
+#include "devicelink/CRS232Connection.h"
 #include "kit/GwQt.h"
 #include "kit/GwRcMgr.h"
 #include "kit/GwTree.h"
@@ -30,6 +30,7 @@
 
 #include <QFileInfo>
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -93,6 +94,11 @@ std::vector<std::pair<GwString, GwString>> snapshotOf(const EwRepository& reposi
             values.emplace_back(name, repository.value(name, true));
         }
     return values;
+}
+
+ControlParam controlParamOf(const EwCtrlVw& ctrlVw)
+{
+    return {ctrlVw.id(), ctrlVw.control() ? ctrlVw.control()->help_id() : GwString()};
 }
 
 void restore(EwRepository& repository, const std::vector<std::pair<GwString, GwString>>& values)
@@ -617,30 +623,36 @@ int CDeviceDoc::AskDownloadMode()
     return (result == app::kAnswerPermanent ? 2 : 1) + (switchOff ? 2 : 0);
 }
 
+bool CDeviceDoc::InParametrization(const std::function<bool()>& step, unsigned failureText, const GwString& name)
+{
+    CTransferBracket bracket(*this);
+    if (!bracket.IsOpen())
+        return false;
+    bracket.EnterMode(app::kModeParametrization);
+    const ErrorWatch errors;
+    const bool ok = step();
+    bracket.Close();
+    if (!ok)
+        errors.report(ErrorHandler::GetStr(failureText, "SetupInfos", name));
+    if (m_pcoFrame)
+        m_pcoFrame->Refresh();
+    return ok;
+}
+
 bool CDeviceDoc::DownloadOneParameter()
 {
     EwCtrlVw* ctrlVw = m_pcoCurrentCtrlVw;
     if (!ctrlVw || !m_pcoRepository)
         return false;
+    // The value goes into the repository first, under every parameter the control stands for.
     const GwString value = ctrlVw->value();
     if (ctrlVw->IsMultiple())
         for (int i = 0; i < ctrlVw->NrOfMultiples(); ++i)
             m_pcoRepository->set_value(ctrlVw->MultipleID(i), value, false);
     else
         m_pcoRepository->set_value(ctrlVw->DataBaseID(), value, false);
-    CTransferBracket bracket(*this);
-    if (!bracket.IsOpen())
-        return false;
-    bracket.EnterMode(app::kModeParametrization);
-    const ErrorWatch errors;
-    const ControlParam control{ctrlVw->id(), ctrlVw->control() ? ctrlVw->control()->help_id() : GwString()};
-    const bool ok = m_pcoDevIf->DownloadOneParameter(m_pcoRepository, control);
-    bracket.Close();
-    if (!ok)
-        errors.report(ErrorHandler::GetStr(app::kInfoNotWritten, "SetupInfos", ctrlVw->id()));
-    if (m_pcoFrame)
-        m_pcoFrame->Refresh();
-    return ok;
+    return InParametrization([&] { return m_pcoDevIf->DownloadOneParameter(m_pcoRepository, controlParamOf(*ctrlVw)); },
+                             app::kInfoNotWritten, ctrlVw->id());
 }
 
 bool CDeviceDoc::UploadOneParameter()
@@ -648,23 +660,15 @@ bool CDeviceDoc::UploadOneParameter()
     EwCtrlVw* ctrlVw = m_pcoCurrentCtrlVw;
     if (!ctrlVw || !m_pcoRepository)
         return false;
-    CTransferBracket bracket(*this);
-    if (!bracket.IsOpen())
-        return false;
-    bracket.EnterMode(app::kModeParametrization);
-    const ErrorWatch errors;
-    const ControlParam control{ctrlVw->id(), ctrlVw->control() ? ctrlVw->control()->help_id() : GwString()};
-    const bool ok = !m_pcoDevIf->UploadOneParameter(m_pcoRepository, control).isEmpty();
-    if (ok) {
-        ctrlVw->set_value(m_pcoRepository->value(ctrlVw->DataBaseID(), false));
-        ctrlVw->CheckRange(m_pcoRepository);
-    }
-    bracket.Close();
-    if (!ok)
-        errors.report(ErrorHandler::GetStr(app::kInfoNotRead, "SetupInfos", ctrlVw->id()));
-    if (m_pcoFrame)
-        m_pcoFrame->Refresh();
-    return ok;
+    return InParametrization(
+        [&] {
+            if (m_pcoDevIf->UploadOneParameter(m_pcoRepository, controlParamOf(*ctrlVw)).isEmpty())
+                return false;
+            ctrlVw->set_value(m_pcoRepository->value(ctrlVw->DataBaseID(), false));
+            ctrlVw->CheckRange(m_pcoRepository);
+            return true;
+        },
+        app::kInfoNotRead, ctrlVw->id());
 }
 
 bool CDeviceDoc::DownloadView()
@@ -673,23 +677,15 @@ bool CDeviceDoc::DownloadView()
     if (!ctrlVw || !m_pcoRepository)
         return false;
     m_pcoRepository->set_value(ctrlVw->DataBaseID(), ctrlVw->value(), false);
-    CTransferBracket bracket(*this);
-    if (!bracket.IsOpen())
-        return false;
     GwView* page = GwView::GetViewMgrFromCtrl(ctrlVw);
-    bracket.EnterMode(app::kModeParametrization);
-    const ErrorWatch errors;
-    bool ok = false;
-    if (page) {
-        page->speichern();
-        ok = m_pcoDevIf->DownloadView(m_pcoRepository, CDlgHandler::ControlParamsOf(*page));
-    }
-    bracket.Close();
-    if (!ok)
-        errors.report(ErrorHandler::GetStr(app::kInfoNotWritten, "SetupInfos", page ? page->GetDialogName() : ctrlVw->id()));
-    if (m_pcoFrame)
-        m_pcoFrame->Refresh();
-    return ok;
+    return InParametrization(
+        [&] {
+            if (!page)
+                return false;
+            page->speichern();
+            return m_pcoDevIf->DownloadView(m_pcoRepository, CDlgHandler::ControlParamsOf(*page));
+        },
+        app::kInfoNotWritten, page ? page->GetDialogName() : ctrlVw->id());
 }
 
 bool CDeviceDoc::UploadView()
@@ -697,23 +693,16 @@ bool CDeviceDoc::UploadView()
     EwCtrlVw* ctrlVw = m_pcoCurrentCtrlVw;
     if (!ctrlVw || !m_pcoRepository)
         return false;
-    CTransferBracket bracket(*this);
-    if (!bracket.IsOpen())
-        return false;
     GwView* page = GwView::GetViewMgrFromCtrl(ctrlVw);
-    bracket.EnterMode(app::kModeParametrization);
-    const ErrorWatch errors;
-    bool ok = false;
-    if (page) {
-        ok = m_pcoDevIf->UploadView(m_pcoRepository, CDlgHandler::ControlParamsOf(*page));
-        page->lesen();
-    }
-    bracket.Close();
-    if (!ok)
-        errors.report(ErrorHandler::GetStr(app::kInfoNotRead, "SetupInfos", page ? page->GetDialogName() : ctrlVw->id()));
-    if (m_pcoFrame)
-        m_pcoFrame->Refresh();
-    return ok;
+    return InParametrization(
+        [&] {
+            if (!page)
+                return false;
+            const bool ok = m_pcoDevIf->UploadView(m_pcoRepository, CDlgHandler::ControlParamsOf(*page));
+            page->lesen();
+            return ok;
+        },
+        app::kInfoNotRead, page ? page->GetDialogName() : ctrlVw->id());
 }
 
 void CDeviceDoc::SetDefaultValue()

@@ -9,6 +9,7 @@
 
 #include "kit/GwString.h"
 
+#include <functional>
 #include <memory>
 
 class ApplFrameMgr;
@@ -133,6 +134,9 @@ public:
 private:
     // The detection dialog with the detector; its result.
     int RunDetection(CAutoDetect& detector);
+    // A step of a one-parameter or one-page transfer inside the bracket with the device in
+    // parametrisation; when it fails and nobody said why, the SetupInfos text with the name.
+    bool InParametrization(const std::function<bool()>& step, unsigned failureText, const GwString& name);
     // Whether the user wants the device the detection found read now.
     bool AskToUploadFound(const char* title);
     GwCore* FrameWindow() const;

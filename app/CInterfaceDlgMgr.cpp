@@ -1,8 +1,8 @@
 #include "app/CInterfaceDlgMgr.h"
 
 #include "app/AppConstants.h"
-#include "kit/GwCore.h"
 #include "core/EwRepository.h"
+#include "kit/GwCore.h"
 #include "platform/SerialPorts.h"
 #include "views/EwComboBox.h"
 #include "views/EwRadioCont.h"
@@ -84,19 +84,23 @@ int CInterfaceDlgMgr::OnShow(GwCore* w, GwEvent*, const GwUD&)
     return 1;
 }
 
-int CInterfaceDlgMgr::OnQuit(GwCore* w, GwEvent*, const GwUD&)
+int QuitConfirmingOnOk(GwView& view, GwCore* firing)
 {
-    // Only OK applies the settings; Cancel and closing the window leave them untouched.
     int result = app::kAnswerCancel;
-    if (w && w->id() == "ID_OK") {
-        speichern();
+    if (firing && firing->id() == "ID_OK") {
+        view.speichern();
         result = app::kAnswerOk;
     }
-    if (GwCore* d = dialog()) {
+    if (GwCore* d = view.dialog()) {
         d->set_result(result);
         d->hide();
     }
     return 1;
+}
+
+int CInterfaceDlgMgr::OnQuit(GwCore* w, GwEvent*, const GwUD&)
+{
+    return QuitConfirmingOnOk(*this, w);
 }
 
 int CInterfaceDlgMgr::OnStandard(GwCore*, GwEvent*, const GwUD&)

@@ -7,6 +7,10 @@
 
 #include "views/GwView.h"
 
+// The quit of a settings dialog: only its OK button (the firing widget "ID_OK") stores the view's
+// values and answers 6; every other way out answers 15 and stores nothing. The dialog is hidden.
+int QuitConfirmingOnOk(GwView& view, GwCore* firing);
+
 class CInterfaceDlgMgr : public GwView {
 public:
     CInterfaceDlgMgr(EwRepository* repository, const char* dialogName, GwCore* parent);
