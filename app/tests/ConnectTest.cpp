@@ -72,6 +72,20 @@ protected:
         ASSERT_TRUE(m_server->start());
     }
 
+    // The detection dialog starts by itself; once it has found the device the user accepts.
+    static void acceptDetection(QTimer& poll)
+    {
+        GwTest::script_dialog(app::kDetectDialog, [&poll](GwCore* dialog) {
+            QObject::connect(&poll, &QTimer::timeout, [dialog] {
+                auto* manager = dynamic_cast<DetectDlgMgr*>(GwView::GET_VIEW_FROM(dialog));
+                if (manager && manager->GetPhase() == DetectDlgMgr::Found &&
+                    dialog->child("ID_BUTTON")->text() == ErrorHandler::warning(80))
+                    GwTest::click(dialog->child("ID_BUTTON"));
+            });
+            poll.start(50);
+        });
+    }
+
     void seedSerial(const std::string& port, const char* baud)
     {
         gb_InitMgr->WriteReg("SelectedInterface", "SERIAL");
@@ -247,15 +261,7 @@ TEST_F(ConnectTest, BaudRateDetectionFindsTheDeviceAndReadsIt)
     gb_InitMgr->SetTimeoutStandard(400);
     gb_InitMgr->SetSendDFTMPON(false);
     QTimer accept;
-    GwTest::script_dialog(app::kDetectDialog, [&accept](GwCore* dialog) {
-        QObject::connect(&accept, &QTimer::timeout, [dialog] {
-            auto* manager = dynamic_cast<DetectDlgMgr*>(GwView::GET_VIEW_FROM(dialog));
-            if (manager && manager->GetPhase() == DetectDlgMgr::Found &&
-                dialog->child("ID_BUTTON")->text() == ErrorHandler::warning(80))
-                GwTest::click(dialog->child("ID_BUTTON"));
-        });
-        accept.start(50);
-    });
+    acceptDetection(accept);
     GwTest::queue_answer(app::kAnswerYes);
     EXPECT_EQ(doc()->AutoBaudDetect(), 1);
     accept.stop();
@@ -265,6 +271,25 @@ TEST_F(ConnectTest, BaudRateDetectionFindsTheDeviceAndReadsIt)
     EXPECT_EQ(question.title, app::kAutoBaudTitle);
     EXPECT_EQ(question.text, ErrorHandler::error_msg(app::kErrDetectFound) + " DXP73x.\n \n" +
                                  ErrorHandler::error_msg(app::kErrDetectUpload));
+    ASSERT_NE(doc()->GetRepository(), nullptr);
+    EXPECT_EQ(differences(*doc()->GetRepository()), std::vector<std::string>{});
+}
+
+// A device on a serial bus at address 07: found, taken off the bus, and read on the answer yes.
+TEST_F(ConnectTest, NetworkDetectionFindsTheBusDeviceAndReadsIt)
+{
+    startPtyDevice("19200,O,7,1", "07");
+    seedSerial(m_server->ptyPath(), "9600");
+    open();
+    gb_InitMgr->SetTimeoutStandard(400);
+    QTimer accept;
+    acceptDetection(accept);
+    GwTest::queue_answer(app::kAnswerYes);
+    EXPECT_EQ(doc()->NetworkDetect(), 1);
+    accept.stop();
+    const auto& boxes = GwTest::boxes();
+    EXPECT_TRUE(std::any_of(boxes.begin(), boxes.end(), [](const auto& box) { return box.title == app::kNetworkDetectTitle; }))
+        << ::testing::PrintToString(boxTexts());
     ASSERT_NE(doc()->GetRepository(), nullptr);
     EXPECT_EQ(differences(*doc()->GetRepository()), std::vector<std::string>{});
 }
