@@ -74,6 +74,33 @@ inline constexpr unsigned kWarnAssistantLoading = 67;
 inline constexpr unsigned kWarnAssistantFailed = 68;
 inline constexpr unsigned kWarnUnknownType = 87;
 inline constexpr unsigned kInfoNoParameterMode = 83;
+// ---- connection dialogs
+inline constexpr const char* kInterfaceDialog = "InterfaceOptions";
+inline constexpr const char* kCanThroughDialog = "NetworkChannelSelect";
+inline constexpr const char* kDetectDialog = "Auto Detect";
+inline constexpr const char* kCanThroughParameter = "CHNCANTHROUGH";
+inline constexpr const char* kNoCanChannel = "00";
+inline constexpr const char* kPortParameter = "COMID";
+inline constexpr const char* kAutoBaudTitle = "AutoBaud Detect";
+inline constexpr const char* kNetworkDetectTitle = "Network Detect";
+
+// ---- transfers with the device
+inline constexpr const char* kModeOperation = "11";
+inline constexpr const char* kModeParametrization = "13";
+inline constexpr const char* kModeOperatingData = "14";
+inline constexpr const char* kQueryOperatingData = "4?";
+inline constexpr const char* kProjectTransferStart = "O3";
+inline constexpr const char* kProjectTransferEnd = "O1";
+inline constexpr const char* kDownloadModeDialog = "Download Mode";
+inline constexpr int kAnswerPermanent = 10;
+inline constexpr int kAnswerTemporary = 17;
+inline constexpr unsigned kWarnInterfaceChanged = 5;
+inline constexpr unsigned kWarnSerialOnly = 86;
+inline constexpr unsigned kErrDetectFound = 18;
+inline constexpr unsigned kErrDetectUpload = 19;
+inline constexpr unsigned kErrNotDownloaded = 86;
+inline constexpr unsigned kInfoNotWritten = 53;
+inline constexpr unsigned kInfoNotRead = 54;
 // Messages of the main program that no other number covers (shown on stderr and in a box).
 inline constexpr unsigned kMsgUploadFailed = 560;
 

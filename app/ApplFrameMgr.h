@@ -49,6 +49,19 @@ public:
     int OnPrint(GwCore* w, GwEvent* e, const GwUD& ud);
     int OnConfigure(GwCore* w, GwEvent* e, const GwUD& ud);
 
+    // ---- connecting and transferring (guarded: dropped while another action runs)
+    int OnChangeCom(GwCore* w, GwEvent* e, const GwUD& ud);
+    int OnDownLoad(GwCore* w, GwEvent* e, const GwUD& ud);
+    int OnUploadOneParameter(GwCore* w, GwEvent* e, const GwUD& ud);
+    int OnDownloadOneParameter(GwCore* w, GwEvent* e, const GwUD& ud);
+    int OnUploadView(GwCore* w, GwEvent* e, const GwUD& ud);
+    int OnDownloadView(GwCore* w, GwEvent* e, const GwUD& ud);
+    int OnSetDefaultValue(GwCore* w, GwEvent* e, const GwUD& ud);
+    int OnOperatingData(GwCore* w, GwEvent* e, const GwUD& ud);
+    int OnThroughCAN(GwCore* w, GwEvent* e, const GwUD& ud);
+    int OnAutoBaudDetect(GwCore* w, GwEvent* e, const GwUD& ud);
+    int OnNetworkDetect(GwCore* w, GwEvent* e, const GwUD& ud);
+
     // Closing on a termination signal: like the window's close, without questions (unsaved edits
     // are dropped); the placement is stored and the loop ends.
     void CloseWithoutQuestions();

@@ -1234,6 +1234,12 @@ void GwCore::set_editable(bool editable)
     sync_widget_state();
 }
 
+void GwCore::set_typed_entry(bool on)
+{
+    m_bTypedEntry = on;
+    sync_widget_state();
+}
+
 int GwCore::locate(int x, int y) const
 {
     const int row = view_row_at(x, y);
@@ -1478,6 +1484,7 @@ GwCore* GwCore::clone(GwCore* parent) const
     copy->m_nColumns = m_nColumns;
     copy->m_sColumnTitles = m_sColumnTitles;
     copy->m_bEditable = m_bEditable;
+    copy->m_bTypedEntry = m_bTypedEntry;
     copy->m_nFormat = m_nFormat;
     copy->m_nPrecision = m_nPrecision;
     copy->m_nMaxLength = m_nMaxLength;

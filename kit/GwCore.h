@@ -277,6 +277,9 @@ public:
     void set_column_titles(const GwString& titles);
     void set_editable(bool editable);
     bool is_editable() const { return m_bEditable; }
+    // A combo box that also takes a typed text (a path that is none of its items).
+    void set_typed_entry(bool on);
+    bool typed_entry() const { return m_bTypedEntry; }
     // The row at a position in this object's coordinates, -1 when none.
     int locate(int x, int y) const;
     // A point of the row that locate() maps back to it; false for a row that does not exist.
@@ -438,6 +441,7 @@ private:
     int m_nColumns = 1;
     GwString m_sColumnTitles;
     bool m_bEditable = true;
+    bool m_bTypedEntry = false;
 
     GwCore* m_pActiveTab = nullptr;
     int m_nIndent = 0;

@@ -477,7 +477,9 @@ void GwCore::sync_widget_text()
     else if (auto* combo = qobject_cast<QComboBox*>(w)) {
         const int index = selected_item();
         combo->setCurrentIndex(index);
-        if (index < 0)
+        if (index < 0 && combo->isEditable())
+            combo->setEditText(text);
+        else if (index < 0)
             combo->setPlaceholderText(text);
     }
     if (m_eKind == GwKind::TabPage && m_pParent)
@@ -646,6 +648,8 @@ void GwCore::sync_widget_state()
     }
     if (auto* plain = qobject_cast<QPlainTextEdit*>(w))
         plain->setReadOnly(!m_bEditable);
+    if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->isEditable() != m_bTypedEntry)
+        combo->setEditable(m_bTypedEntry);
     if (m_eKind == GwKind::TabPage || is_a(GwKind::Menu))
         return;
     const bool shown = m_bVisible && m_bRealised;
@@ -724,6 +728,8 @@ void GwWidgetGlue::pull_text(GwCore* core)
     } else if (auto* plain = qobject_cast<QPlainTextEdit*>(core->m_pWidget.data())) {
         core->m_sText = GwFromQString(plain->toPlainText());
         core->m_nCursor = plain->textCursor().position();
+    } else if (auto* combo = qobject_cast<QComboBox*>(core->m_pWidget.data()); combo && combo->isEditable()) {
+        core->m_sText = GwFromQString(combo->currentText());
     }
 }
 

@@ -339,6 +339,8 @@ void GwRcMgr::apply(GwCore* w, const GwResourceNode& node, const UsedFile& file)
         w->set_checkable(isTrue(node.attr("checkable")));
     if (node.has("editable"))
         w->set_editable(isTrue(node.attr("editable")));
+    if (node.has("editable") && w->is_a(GwKind::ComboBox))
+        w->set_typed_entry(isTrue(node.attr("editable")));
     if (node.has("focusable"))
         w->set_focusable(isTrue(node.attr("focusable")));
     for (const GwString& item : node.items)

@@ -4,6 +4,7 @@
 #
 #   scripts/run-dxpmain.sh [--no-sim]
 #   DXP_FAMILY=MPT17x      the camera reader instead of the DXP73x scanner
+#   DXP_LINK=serial        the device on a pseudo-terminal, reached through the port server
 #   DXP_BUILD_DIR=build/run where the programs were built
 #
 # --no-sim runs DXPMain on the user's own settings, without a simulator.
@@ -33,8 +34,16 @@ log="$demo/sim.log"
 socket="$demo/sim.sock"
 rm -f "$socket"
 
+link=${DXP_LINK:-tcp}
+if [[ "$link" != tcp && "$link" != serial ]]; then
+  echo "DXP_LINK is tcp or serial, not $link" >&2
+  exit 2
+fi
+transport=(--tcp 127.0.0.1:0)
+if [[ "$link" == serial ]]; then transport=(--pty); fi
+
 # Without a terminal the simulator runs until it is stopped; its control channel is the socket.
-"$build/sim/dxpsim" --family "$family" --data data --tcp 127.0.0.1:0 --control-socket "$socket" \
+"$build/sim/dxpsim" --family "$family" --data data "${transport[@]}" --control-socket "$socket" \
   </dev/null >"$log" 2>&1 &
 sim=$!
 stop_sim() { kill "$sim" 2>/dev/null || true; wait "$sim" 2>/dev/null || true; }
@@ -43,7 +52,12 @@ trap stop_sim EXIT
 port=""
 for _ in $(seq 100); do
   if grep -q "dxpsim: $family ready" "$log" 2>/dev/null; then
-    port=$(sed -n 's/^tcp 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$log" | head -n 1)
+    if [[ "$link" == serial ]]; then
+      port=$(sed -n 's/^pty \([^ ]*\).*/\1/p' "$log" | head -n 1)
+      line=$(sed -n 's/^pty [^ ]* \([0-9]*,[A-Z],[0-9],[0-9]\).*/\1/p' "$log" | head -n 1)
+    else
+      port=$(sed -n 's/^tcp 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$log" | head -n 1)
+    fi
     break
   fi
   if ! kill -0 "$sim" 2>/dev/null; then break; fi
@@ -55,7 +69,32 @@ if [[ -z "$port" ]]; then
   exit 1
 fi
 
-"$build/core/dxpcore-settings" SelectedInterface=TCPIP IPAddress=127.0.0.1 "IPPort=$port" IPNotFramed=0 DoNotConnect=0
+if [[ "$link" == serial ]]; then
+  IFS=, read -r baud parity databits stopbits <<<"${line:-9600,N,8,1}"
+  "$build/core/dxpcore-settings" SelectedInterface=SERIAL "Comport=$port" "Baudrate=$baud" "Parity=$parity" \
+    "Databits=$databits" "Stopbits=$stopbits" DoNotConnect=0
+  # A session bus of this run whose one service is the freshly built port server, started on demand.
+  bus="$PWD/$demo/bus"
+  mkdir -p "$bus/services"
+  printf '[D-BUS Service]\nName=com.norv.Fanlink\nExec=%s\n' "$PWD/$build/portserver/dbus/fanlink" \
+    >"$bus/services/com.norv.Fanlink.service"
+  cat >"$bus/session.conf" <<CONF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig><type>session</type><listen>unix:tmpdir=/tmp</listen><auth>EXTERNAL</auth>
+<servicedir>$bus/services</servicedir>
+<policy context="default"><allow send_destination="*" eavesdrop="true"/><allow eavesdrop="true"/><allow own="*"/></policy>
+</busconfig>
+CONF
+  { read -r address; read -r daemon; } < <(dbus-daemon --config-file="$bus/session.conf" --fork --print-address=1 --print-pid=1)
+  export DBUS_SESSION_BUS_ADDRESS=$address
+  stop_all() { stop_sim; kill "$daemon" 2>/dev/null || true; }
+  trap stop_all EXIT
+  where="the pseudo-terminal $port ($baud,$parity,$databits,$stopbits), through the port server"
+else
+  "$build/core/dxpcore-settings" SelectedInterface=TCPIP IPAddress=127.0.0.1 "IPPort=$port" IPNotFramed=0 DoNotConnect=0
+  where="127.0.0.1:$port"
+fi
 
 # Nobody could answer the welcome dialog of a window that is not shown.
 if [[ "${QT_QPA_PLATFORM:-}" == "offscreen" && ! -e "$demo/dxpmain.ini" ]]; then
@@ -63,7 +102,7 @@ if [[ "${QT_QPA_PLATFORM:-}" == "offscreen" && ! -e "$demo/dxpmain.ini" ]]; then
 fi
 
 cat <<MSG
-Demo device: $family on 127.0.0.1:$port (log: $log)
+Demo device: $family on $where (log: $log)
 Its control commands: socat - UNIX-CONNECT:$socket   (type "help")
 Starting DXPMain (settings of this run: $demo/config, $demo/dxpmain.ini)
 MSG

@@ -79,6 +79,8 @@ public:
     PrivateBus& operator=(const PrivateBus&) = delete;
 
     bool started() const { return !m_address.isEmpty(); }
+    // Where the bus listens, for a process that takes it as its session bus.
+    const QString& address() const { return m_address; }
     QDBusConnection& connection() { return m_connection; }
 
     qint64 serverPid()
