@@ -76,5 +76,10 @@ inline constexpr unsigned kWarnUnknownType = 87;
 inline constexpr unsigned kInfoNoParameterMode = 83;
 // Messages of the main program that no other number covers (shown on stderr and in a box).
 inline constexpr unsigned kMsgUploadFailed = 560;
+// The image-transfer program started from the device functions.
+inline constexpr const char* kPictureDropSetting = "PictureDropProgram";
+inline constexpr const char* kPictureDropName = "picturedrop";
+inline constexpr const char* kPictureDropInBuildTree = "../imagetransfer/server/app/picturedrop";
+inline constexpr unsigned kErrPictureDropStart = 480;  // "Errors": "... %1 could not be started."
 
 }  // namespace app

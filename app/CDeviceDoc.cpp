@@ -2,6 +2,7 @@
 
 #include "app/AppConstants.h"
 #include "app/ApplFrameMgr.h"
+#include "core/CoreConstants.h"
 #include "core/ErrorHandler.h"
 #include "core/EwExtraCommands.h"
 #include "core/EwRepository.h"
@@ -15,6 +16,7 @@
 #include "kit/GwQt.h"
 #include "kit/GwRcMgr.h"
 #include "kit/GwTree.h"
+#include "platform/ProcessLauncher.h"
 #include "pages/CDlgHandler.h"
 #include "pages/PageFuncDesc.h"
 #include "views/CFileSelector.h"
@@ -701,4 +703,28 @@ void CDeviceDoc::DropEdits()
 {
     if (m_pcoRepository)
         m_pcoRepository->ResetChanged();
+}
+
+// ---------------------------------------------------------------------------------------------
+// device functions
+
+GwString CDeviceDoc::PictureDropProgram()
+{
+    const GwString chosen = gb_InitMgr->ReadReg(app::kPictureDropSetting, "");
+    if (!chosen.isEmpty())
+        return chosen;
+    const GwString beside = gb_InitMgr->program_dir() + "/" + app::kPictureDropName;
+    if (QFileInfo::exists(QString::fromStdString(beside.str())))
+        return beside;
+    return gb_InitMgr->program_dir() + "/" + app::kPictureDropInBuildTree;
+}
+
+bool CDeviceDoc::StartPictureDrop()
+{
+    const GwString program = PictureDropProgram();
+    const QFileInfo file(QString::fromStdString(program.str()));
+    if (file.isFile() && file.isExecutable() && platform::startDetached(program.str(), {}))
+        return true;
+    ErrorHandler::show_error(ErrorHandler::GetStr(app::kErrPictureDropStart, core::kSectionErrors, program));
+    return false;
 }

@@ -92,6 +92,12 @@ public:
     // Closing on a termination signal: the edits are dropped (the caller notes it).
     void DropEdits();
 
+    // ---- device functions
+    // Starts the image-transfer program of the setting "PictureDropProgram" (default: the one
+    // beside this program, else the build tree's) by its exact path; a failure shows one box.
+    bool StartPictureDrop();
+    static GwString PictureDropProgram();
+
 private:
     GwCore* FrameWindow() const;
     GwCore* ChildOfFrame(const char* name) const;

@@ -34,9 +34,12 @@ public:
 class InfoBox {
 public:
     explicit InfoBox(unsigned warningNumber) : m_pBox(ErrorHandler::info_msg(ErrorHandler::warning(warningNumber))) {}
+    explicit InfoBox(const GwString& text) : m_pBox(ErrorHandler::info_msg(text)) {}
     ~InfoBox() { close(); }
     InfoBox(const InfoBox&) = delete;
     InfoBox& operator=(const InfoBox&) = delete;
+    // The box shows another text (the same box: there is one).
+    void show(const GwString& text) { m_pBox = ErrorHandler::info_msg(text); }
     void close()
     {
         if (m_pBox)

@@ -177,6 +177,11 @@ CCommandHandler* CDlgHandler::CommandHandler()
     return commandHandlerSlot().get();
 }
 
+void CDlgHandler::ResetCommandHandler()
+{
+    commandHandlerSlot() = std::make_unique<CCommandHandler>();
+}
+
 // ---------------------------------------------------------------------------------------------
 // the root
 

@@ -47,6 +47,12 @@ inline constexpr int kSyncTries = 2;
 inline constexpr unsigned long kSyncProbeTimeout = 1000;  // set only to learn the previous one
 inline constexpr int kConnected = 2;
 
-inline constexpr unsigned kErrUnknownCommand = 340;
+// The page commands: the handler's own boxes (texts as the users know them, typo included).
+inline constexpr const char* kCommandNotFound = "Interface for Command <";
+inline constexpr const char* kCommandNotFoundEnd =
+    "> not found!\nTo use this Command, please open the Terminal and tipe it manually!";
+inline constexpr const char* kCommandFailed = "Command <";
+inline constexpr const char* kCommandFailedEnd = "> could not be executed.";
+inline constexpr unsigned kErrNoConnection = 83;
 
 }  // namespace pages
