@@ -3,7 +3,9 @@
 #include "app/ApplFrameMgr.h"
 #include "kit/GwCore.h"
 #include "kit/GwRcMgr.h"
+#include "pages/CAutoSetupFinishDlg.h"
 #include "pages/CDlgHandler.h"
+#include "tools/AutoSetup.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -265,12 +267,12 @@ GwFuncDesc g_DllFuncDesc[] = {
     {"CDlgHandler::RunCommand_CB", CDlgHandler::RunCommand_CB},
     {"CDlgHandler::SyncData_CB", CDlgHandler::SyncData_CB},
     {"CAutoSetupProgressDlg::Show_CB", SharedShow_CB},
-    {"CAutoSetupProgressDlg::Timer_CB", PendingCallback},
-    {"CAutoSetupProgressDlg::CancelAS_CB", PendingCallback},
+    {"CAutoSetupProgressDlg::Timer_CB", ViewTrampoline<CAutoSetupProgressDlg, &CAutoSetupProgressDlg::OnTimer>},
+    {"CAutoSetupProgressDlg::CancelAS_CB", ViewTrampoline<CAutoSetupProgressDlg, &CAutoSetupProgressDlg::OnCancelAS>},
     {"CAutoSetupFinishDlg::Show_CB", SharedShow_CB},
-    {"CAutoSetupFinishDlg::SavePerm_CB", PendingCallback},
-    {"CAutoSetupFinishDlg::SaveTemp_CB", PendingCallback},
-    {"CAutoSetupFinishDlg::Discard_CB", PendingCallback},
+    {"CAutoSetupFinishDlg::SavePerm_CB", ViewTrampoline<CAutoSetupFinishDlg, &CAutoSetupFinishDlg::OnSavePerm>},
+    {"CAutoSetupFinishDlg::SaveTemp_CB", ViewTrampoline<CAutoSetupFinishDlg, &CAutoSetupFinishDlg::OnSaveTemp>},
+    {"CAutoSetupFinishDlg::Discard_CB", ViewTrampoline<CAutoSetupFinishDlg, &CAutoSetupFinishDlg::OnDiscard>},
     {"CEditQuickstart::StartAssistant_CB", PendingCallback},
     {"CEditQuickstart::Calibrate_CB", PendingCallback},
     {nullptr, nullptr},

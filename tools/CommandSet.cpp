@@ -1,6 +1,7 @@
 #include "tools/CommandSet.h"
 
 #include "pages/CCommandHandler.h"
+#include "tools/AutoSetup.h"
 #include "tools/ToolsConstants.h"
 #include "tools/TriggerCommands.h"
 
@@ -24,9 +25,9 @@ void CreateCommands(CCommandHandler& h)
     h.AddCommand(kCmdTriggerOff, std::make_unique<CDeviceCommand2TRIGGER_OFF>(&h));
     h.AddCommand(kCmdResetCodeProp, nullptr);
     h.AddCommand(kCmdConnectToDevice, nullptr);
-    h.AddCommand(kCmdAutoSetup, nullptr);
-    h.AddCommand(kCmdAutoSetupDownload, nullptr);
-    h.AddCommand(kCmdAutoSetupCancel, nullptr);
+    h.AddCommand(kCmdAutoSetup, std::make_unique<CDeviceCommandStartAutoSetupDefault>(&h));
+    h.AddCommand(kCmdAutoSetupDownload, std::make_unique<CDeviceCommandStartAutoSetupDownload>(&h));
+    h.AddCommand(kCmdAutoSetupCancel, std::make_unique<CDeviceCommandCancelAutoSetup>(&h));
     h.AddCommand(kCmdCopyDps, nullptr);
     h.AddCommand(kCmdDeleteImages, nullptr);
     h.AddCommand(kCmdCopyImages, nullptr);

@@ -12,6 +12,13 @@ namespace toolstest {
 
 class ToolsTest : public apptest::DeviceAppTest {
 protected:
+    void SetUp() override
+    {
+        apptest::DeviceAppTest::SetUp();
+        // The image-transfer program is not what these tests look at.
+        gb_InitMgr->WriteReg("PictureDropProgram", "/bin/true");
+    }
+
     void TearDown() override
     {
         CDlgHandler::ResetCommandHandler();
