@@ -3,6 +3,7 @@
 #include "app/AppConstants.h"
 #include "app/CDeviceDoc.h"
 #include "app/CSplash.h"
+#include "app/CallbackTables.h"
 #include "core/DXPApplication.h"
 #include "core/ErrorHandler.h"
 #include "core/EwRepository.h"
@@ -17,6 +18,8 @@
 #include "kit/GwQt.h"
 #include "kit/GwRcMgr.h"
 #include "kit/GwTree.h"
+#include "monitor/CCtrlMonitor.h"
+#include "monitor/MonitorConstants.h"
 #include "pages/CDlgHandler.h"
 
 #include <QCoreApplication>
@@ -55,6 +58,7 @@ ApplFrameMgr::ApplFrameMgr(const char* dialogName, const char* resourceFile, con
 
 ApplFrameMgr::~ApplFrameMgr()
 {
+    m_pcoCtrlMonitor.reset();
     ReleaseConnection();
     m_pcoDocument.reset();
 }
@@ -240,6 +244,8 @@ bool ApplFrameMgr::CloseFrame(bool ask)
         m_pcoConnection->Enable(false);
     StorePlacement();
     window()->hide();
+    // Hidden after the main window, an open observer keeps "ShowObserver" and opens at the next start.
+    HideCommunicationMonitor();
     ReleaseConnection();
     return true;
 }
@@ -397,11 +403,35 @@ void ApplFrameMgr::ReleaseConnection()
 
 void ApplFrameMgr::OpenCommunicationMonitor()
 {
-    // The monitor window comes with its own work; until then there is nothing to open.
+    if (!m_pcoCtrlMonitor)
+        m_pcoCtrlMonitor = std::make_unique<CCtrlMonitor>(monitor::kObserverDialog, monitor::kObserverResourceFile,
+                                                          g_DllFuncDesc, window(), nullptr, DXPApplication::Instance());
+    if (GwCore* observer = m_pcoCtrlMonitor->dialog())
+        observer->show();
 }
 
 void ApplFrameMgr::HideCommunicationMonitor()
 {
+    if (GwCore* observer = m_pcoCtrlMonitor ? m_pcoCtrlMonitor->dialog() : nullptr)
+        observer->hide();
+}
+
+int ApplFrameMgr::OnCtrlMonitor(GwCore* w, GwEvent* e, const GwUD& ud)
+{
+    (void)w;
+    (void)e;
+    (void)ud;
+    GwCallbackGuard guard;
+    if (!guard.entered())
+        return 1;
+    // Asked of the window itself: a flag left at 1 by an observer that could not open would
+    // otherwise keep the menu from ever opening it.
+    GwCore* observer = m_pcoCtrlMonitor ? m_pcoCtrlMonitor->dialog() : nullptr;
+    if (observer && observer->is_visible())
+        HideCommunicationMonitor();
+    else
+        OpenCommunicationMonitor();
+    return 1;
 }
 
 // ---------------------------------------------------------------------------------------------

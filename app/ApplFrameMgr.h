@@ -41,6 +41,8 @@ public:
     int OnChangeConnectionState(GwCore* w, GwEvent* e, const GwUD& ud);
     int OnViewDeviceTree(GwCore* w, GwEvent* e, const GwUD& ud);
     int OnTreeShowDialog(GwCore* w, GwEvent* e, const GwUD& ud);
+    // The menu toggle "CTRL_MONITOR": hides an open observer, else opens it.
+    int OnCtrlMonitor(GwCore* w, GwEvent* e, const GwUD& ud);
 
     // Closing on a termination signal: like the window's close, without questions (unsaved edits
     // are dropped); the placement is stored and the loop ends.
@@ -48,8 +50,10 @@ public:
 
     // ---- connection and monitor
     void CreateConnection();
+    // Creates the observer on first use (it follows whichever connection is current) and shows it.
     void OpenCommunicationMonitor();
     void HideCommunicationMonitor();
+    CCtrlMonitor* CtrlMonitor() const { return m_pcoCtrlMonitor.get(); }
 
     // ---- what the window shows
     void Refresh();
@@ -87,7 +91,7 @@ private:
     void ReleaseConnection();
 
     bool m_bStarted = false;                   // the start-up sequence runs at the first show only
-    CCtrlMonitor* m_pcoCtrlMonitor = nullptr;  // comes with the monitor window
+    std::unique_ptr<CCtrlMonitor> m_pcoCtrlMonitor;  // created on first use
     GwString m_sScriptFile;
     CDevConnectionPtr m_pcoConnection;
     std::unique_ptr<CDeviceDoc> m_pcoDocument;

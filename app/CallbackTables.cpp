@@ -3,6 +3,7 @@
 #include "app/ApplFrameMgr.h"
 #include "kit/GwCore.h"
 #include "kit/GwRcMgr.h"
+#include "monitor/CCtrlMonitor.h"
 #include "pages/CAutoSetupFinishDlg.h"
 #include "pages/CDlgHandler.h"
 #include "tools/AutoSetup.h"
@@ -106,7 +107,7 @@ GwFuncDesc g_MainFuncDesc[] = {
     {"ApplFrameMgr::DownloadView_CB", PendingCallback},
     {"ApplFrameMgr::UploadView_CB", PendingCallback},
     {"ApplFrameMgr::ExtendedOptions_CB", PendingCallback},
-    {"ApplFrameMgr::CtrlMonitor_CB", PendingCallback},
+    {"ApplFrameMgr::CtrlMonitor_CB", ViewTrampoline<ApplFrameMgr, &ApplFrameMgr::OnCtrlMonitor>},
     {"ApplFrameMgr::ViewDeviceTree_CB", ViewTrampoline<ApplFrameMgr, &ApplFrameMgr::OnViewDeviceTree>},
     {"ApplFrameMgr::BackgroundAnalysis_CB", PendingCallback},
     {"ApplFrameMgr::ThroughCAN_CB", PendingCallback},
@@ -146,7 +147,7 @@ GwFuncDesc g_MainFuncDesc[] = {
     {"CInterfaceDlgMgr::Quit_CB", SharedQuit_CB},
     {"CInterfaceDlgMgr::CharEdit_CB", GwView::CharEdit_CB},
     {"CInterfaceDlgMgr::Standard_CB", PendingCallback},
-    {"CTerminal::Logfile_CB", PendingCallback},
+    {"CTerminal::Logfile_CB", CMonitor::Logfile_CB},
     {"CTerminal::Show_CB", SharedShow_CB},
     {"CTerminal::Hide_CB", PendingCallback},
     {"CTerminal::Write_CB", PendingCallback},
@@ -262,8 +263,8 @@ GwFuncDesc g_DllFuncDesc[] = {
     {"NorvStrDialogMgr::Cancel_CB", PendingCallback},
     {"NorvStrDialogMgr::OK_CB", PendingCallback},
     {"NorvStrDialogMgr::Button_CB", PendingCallback},
-    {"CCtrlMonitor::Show_CB", PendingCallback},
-    {"CCtrlMonitor::Hide_CB", PendingCallback},
+    {"CCtrlMonitor::Show_CB", &GwView::Show_CB},
+    {"CCtrlMonitor::Hide_CB", CCtrlMonitor::Hide_CB},
     {"CDlgHandler::RunCommand_CB", CDlgHandler::RunCommand_CB},
     {"CDlgHandler::SyncData_CB", CDlgHandler::SyncData_CB},
     {"CAutoSetupProgressDlg::Show_CB", SharedShow_CB},

@@ -58,6 +58,7 @@ public:
     bool SendDFTMPON() const { return m_bSendDFTMPON; }
     void SetSendDFTMPON(bool on) { m_bSendDFTMPON = on; }
     bool LogOnlyReceive() const { return m_bLogOnlyReceive; }
+    void SetLogOnlyReceive(bool on) { m_bLogOnlyReceive = on; }
     bool AskForSave() const { return m_bAskForSave; }
     bool SerialDump() const { return m_bSerialDump; }
     bool ConnectOnScannerSelect() const { return m_bConnectOnScannerSelect; }

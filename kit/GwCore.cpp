@@ -618,15 +618,38 @@ bool GwCore::set_background(const GwString& name)
 
 void GwCore::set_row_colour(int row, GwPixel colour)
 {
-    for (auto& entry : m_aRowColours) {
-        if (entry.first == row) {
-            entry.second = colour;
-            sync_widget_items();
-            return;
-        }
-    }
-    m_aRowColours.emplace_back(row, colour);
+    if (row < 0 || row >= item_count())
+        return;
+    RowColours& entry = m_aRowColours[static_cast<size_t>(row)];
+    entry.hasFg = true;
+    entry.fg = colour;
     sync_widget_items();
+}
+
+void GwCore::set_row_colours(int row, GwPixel background, GwPixel foreground)
+{
+    if (row < 0 || row >= item_count())
+        return;
+    m_aRowColours[static_cast<size_t>(row)] = RowColours{true, true, background, foreground};
+    sync_widget_items();
+}
+
+bool GwCore::row_background(int row, GwPixel* colour) const
+{
+    if (row < 0 || row >= item_count() || !m_aRowColours[static_cast<size_t>(row)].hasBg)
+        return false;
+    if (colour)
+        *colour = m_aRowColours[static_cast<size_t>(row)].bg;
+    return true;
+}
+
+bool GwCore::row_foreground(int row, GwPixel* colour) const
+{
+    if (row < 0 || row >= item_count() || !m_aRowColours[static_cast<size_t>(row)].hasFg)
+        return false;
+    if (colour)
+        *colour = m_aRowColours[static_cast<size_t>(row)].fg;
+    return true;
 }
 
 void GwCore::set_font(const GwString& name)
@@ -1031,6 +1054,7 @@ int GwCore::add_item(const GwString& text, int position)
     }
     m_aItems.insert(m_aItems.begin() + at, text);
     m_aSelected.insert(m_aSelected.begin() + at, false);
+    m_aRowColours.insert(m_aRowColours.begin() + at, RowColours{});
     sync_widget_items();
     return at;
 }
@@ -1041,6 +1065,7 @@ bool GwCore::delete_item(int index)
         return false;
     m_aItems.erase(m_aItems.begin() + index);
     m_aSelected.erase(m_aSelected.begin() + index);
+    m_aRowColours.erase(m_aRowColours.begin() + index);
     sync_widget_items();
     return true;
 }
@@ -1168,14 +1193,23 @@ void GwCore::set_sorting(int type, int column)
     m_nSorting = type;
     m_nSortColumn = column;
     if (type == kSortingSorted) {
-        std::vector<std::pair<GwString, bool>> rows;
-        for (int i = 0; i < item_count(); ++i)
-            rows.emplace_back(m_aItems[static_cast<size_t>(i)], m_aSelected[static_cast<size_t>(i)]);
-        const auto key = [column](const GwString& row) { return columnsOf(row).size() > static_cast<size_t>(column) ? columnsOf(row)[static_cast<size_t>(column)] : GwString(); };
-        std::stable_sort(rows.begin(), rows.end(), [&key](const auto& a, const auto& b) { return key(a.first) < key(b.first); });
+        struct Row {
+            GwString text;
+            bool selected;
+            RowColours colours;
+        };
+        std::vector<Row> rows;
         for (int i = 0; i < item_count(); ++i) {
-            m_aItems[static_cast<size_t>(i)] = rows[static_cast<size_t>(i)].first;
-            m_aSelected[static_cast<size_t>(i)] = rows[static_cast<size_t>(i)].second;
+            const auto at = static_cast<size_t>(i);
+            rows.push_back(Row{m_aItems[at], m_aSelected[at], m_aRowColours[at]});
+        }
+        const auto key = [column](const GwString& row) { return columnsOf(row).size() > static_cast<size_t>(column) ? columnsOf(row)[static_cast<size_t>(column)] : GwString(); };
+        std::stable_sort(rows.begin(), rows.end(), [&key](const auto& a, const auto& b) { return key(a.text) < key(b.text); });
+        for (int i = 0; i < item_count(); ++i) {
+            const auto at = static_cast<size_t>(i);
+            m_aItems[at] = rows[at].text;
+            m_aSelected[at] = rows[at].selected;
+            m_aRowColours[at] = rows[at].colours;
         }
     }
     sync_widget_items();

@@ -141,7 +141,13 @@ public:
     bool set_background(const GwString& name);
     static bool colour_by_name(const GwString& name, GwPixel* colour);
     static GwPixel rgb(int r, int g, int b);
-    void set_row_colour(int row, GwPixel colour);
+    // Row colours travel with their row when rows are inserted, deleted or sorted; a row without
+    // a colour of its own shows the list's.
+    void set_row_colour(int row, GwPixel colour);  // the foreground only
+    void set_row_colours(int row, GwPixel background, GwPixel foreground);
+    // False when the row has no colour of that kind (or does not exist).
+    bool row_background(int row, GwPixel* colour) const;
+    bool row_foreground(int row, GwPixel* colour) const;
     const GwString& font_name() const { return m_sFont; }
     void set_font(const GwString& name);
     // Width of the text in the object's font.
@@ -417,7 +423,13 @@ private:
 
     std::vector<GwString> m_aItems;
     std::vector<bool> m_aSelected;
-    std::vector<std::pair<int, GwPixel>> m_aRowColours;
+    struct RowColours {
+        bool hasBg = false;
+        bool hasFg = false;
+        GwPixel bg = 0;
+        GwPixel fg = 0;
+    };
+    std::vector<RowColours> m_aRowColours;  // one per item
     int m_nFirstItem = 0;
     int m_nSorting = 0;
     int m_nSortColumn = 0;

@@ -500,9 +500,13 @@ void GwCore::sync_widget_items()
         list->addItems(rows);
         for (int i = 0; i < item_count(); ++i)
             list->item(i)->setSelected(m_aSelected[static_cast<size_t>(i)]);
-        for (const auto& [row, colour] : m_aRowColours)
-            if (QListWidgetItem* item = list->item(row))
-                item->setForeground(toQColor(colour));
+        for (int i = 0; i < item_count(); ++i) {
+            const RowColours& colours = m_aRowColours[static_cast<size_t>(i)];
+            if (colours.hasFg)
+                list->item(i)->setForeground(toQColor(colours.fg));
+            if (colours.hasBg)
+                list->item(i)->setBackground(toQColor(colours.bg));
+        }
         if (QListWidgetItem* first = list->item(m_nFirstItem))
             list->scrollToItem(first, QAbstractItemView::PositionAtTop);
     } else if (auto* tree = qobject_cast<QTreeWidget*>(w); tree && m_eKind == GwKind::MultiColumnList) {
@@ -516,10 +520,16 @@ void GwCore::sync_widget_items()
             auto* item = new QTreeWidgetItem(tree, rows[i].split(QLatin1Char('|')));
             item->setSelected(m_aSelected[static_cast<size_t>(i)]);
         }
-        for (const auto& [row, colour] : m_aRowColours)
-            if (QTreeWidgetItem* item = tree->topLevelItem(row))
-                for (int c = 0; c < m_nColumns; ++c)
-                    item->setForeground(c, toQColor(colour));
+        for (int i = 0; i < item_count(); ++i) {
+            const RowColours& colours = m_aRowColours[static_cast<size_t>(i)];
+            QTreeWidgetItem* item = tree->topLevelItem(i);
+            for (int c = 0; item && c < m_nColumns; ++c) {
+                if (colours.hasFg)
+                    item->setForeground(c, toQColor(colours.fg));
+                if (colours.hasBg)
+                    item->setBackground(c, toQColor(colours.bg));
+            }
+        }
         if (QTreeWidgetItem* first = tree->topLevelItem(m_nFirstItem))
             tree->scrollToItem(first, QAbstractItemView::PositionAtTop);
     }

@@ -7,6 +7,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QMouseEvent>
+#include <QTreeWidget>
 
 namespace {
 
@@ -571,6 +572,40 @@ TEST_F(GwDialogTest, SortedListsOrderByTheirSortColumn)
     list->delete_all_items();
     EXPECT_EQ(list->item_count(), 0);
     EXPECT_FALSE(list->any_selected());
+}
+
+// Row colours belong to their row: inserting above, sorting and deleting move them along, and the
+// widget paints each row with its own background and text colour.
+TEST_F(GwDialogTest, RowColoursTravelWithTheirRows)
+{
+    GwCore* list = dlg->child("LIST");
+    list->delete_all_items();
+    const GwPixel yellow = GwCore::rgb(255, 255, 224);
+    const GwPixel blue = GwCore::rgb(0, 0, 255);
+    list->add_item("B|2");
+    list->set_row_colours(0, yellow, blue);
+    list->add_item("A|1", 0);
+    list->set_row_colour(0, GwCore::rgb(0, 0, 0));
+    GwPixel colour = 0;
+    ASSERT_TRUE(list->row_background(1, &colour));
+    EXPECT_EQ(colour, yellow);
+    EXPECT_FALSE(list->row_background(0, &colour));
+    EXPECT_FALSE(list->row_foreground(2, &colour));
+
+    auto* tree = qobject_cast<QTreeWidget*>(list->widget());
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->topLevelItem(1)->background(1).color(), QColor(255, 255, 224));
+    EXPECT_EQ(tree->topLevelItem(1)->foreground(0).color(), QColor(0, 0, 255));
+
+    list->set_sorting(2, 1);
+    list->add_item("C|0");  // sorts to the top
+    ASSERT_EQ(list->item_text(2), "B|2");
+    ASSERT_TRUE(list->row_foreground(2, &colour));
+    EXPECT_EQ(colour, blue);
+    list->delete_item(0);
+    ASSERT_TRUE(list->row_background(1, &colour));
+    EXPECT_EQ(colour, yellow);
+    EXPECT_EQ(tree->topLevelItem(1)->background(0).color(), QColor(255, 255, 224));
 }
 
 // A dialog that its own timer drives to the end runs through at once under the manual clock.
