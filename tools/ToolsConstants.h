@@ -1,6 +1,8 @@
 #pragma once
 // Telegrams, message numbers, time-outs and names of the device functions, in one place.
 
+#include <cstddef>
+
 namespace tools {
 
 // ---- telegrams
@@ -52,5 +54,48 @@ inline constexpr unsigned kInfEnd = 126;
 inline constexpr unsigned kInfNoAnswerIn = 140;   // "The device did not answer within %1 ms."
 inline constexpr unsigned kInfNotStored = 141;    // "The settings could not be stored permanently."
 
+
+// ---- the device-function window and its wizards
+inline constexpr const char* kFuncDialog = "DeviceFunctions";
+inline constexpr const char* kFuncPopup = "FuncPopup";
+inline constexpr const char* kChooseConfigurationDialog = "Choose Configuration";
+inline constexpr const char* kSelectMembersDialog = "SelectNetworkMembersQZT";
+inline constexpr const char* kConfigurationCommand = "2AA";
+inline constexpr int kConfigurationCount = 8;
+inline constexpr int kConfigurationPauseMs = 500;
+inline constexpr int kNetworkMembers = 24;  // items "01".."24" of the member dialog
+inline constexpr const char* kControllerItem = "WQE";
+inline constexpr const char* kMemberSeparators = " \t\r\n";
+inline constexpr int kFuncTimerMs = 100;
+// Whole telegrams are assembled from what the link hands on; a frame that grows past this is
+// garbage and dropped, never a bigger buffer.
+inline constexpr int kMaxAssembledTelegram = 4096;
+// Replies kept for the waits since the last send.
+inline constexpr std::size_t kMaxKeptReplies = 256;
+// An unbounded wait looks again this often (it is a slice of the event loop, not a time-out).
+inline constexpr int kWaitSliceMs = 1000;
+// After the window was hidden a run may still send these: they put the device back.
+inline constexpr const char* kSendAfterCancel[] = {"11", "OCHN00", "OCHN32"};
+
+// Answer codes of the wizards' message buttons.
+inline constexpr int kAnswerOk = 6;
+inline constexpr int kAnswerCancel = 15;
+inline constexpr int kAnswerNext = 8;
+inline constexpr int kAnswerYes = 10;
+inline constexpr int kAnswerNo = 17;
+// Button mask of a message.
+inline constexpr int kMaskYesNo = 8;
+inline constexpr int kMaskCancel = 4;
+inline constexpr int kMaskNext = 2;
+inline constexpr int kMaskOk = 1;
+
+// Result bits of the window for its opener.
+inline constexpr unsigned kResultUpload = 1;
+inline constexpr unsigned kResultDownload = 2;
+inline constexpr unsigned kResultProject = 4;
+
+inline constexpr unsigned kInfIdle = 1;             // "SetupInfos"
+inline constexpr unsigned kErrMissingElement = 481;  // "Errors": "The dialog %1 lacks its element %2."
+inline constexpr unsigned kErrCallbacksFull = 482;  // "Errors": the window cannot take in replies
 
 }  // namespace tools

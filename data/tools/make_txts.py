@@ -221,7 +221,8 @@ SETUP_INFOS.update({
     141: "The settings could not be stored permanently.",
 })
 ERRORS.update({480: "The image-transfer program %1 could not be started.",
-               481: "The dialog %1 lacks its element %2."})
+               481: "The dialog %1 lacks its element %2.",
+               482: "The window cannot receive the device's replies: too many receivers are registered."})
 
 ASSIST_INFOS = {0: "Assistant information."}
 ASSIST_INFOS.update({i: f"Assistant step {i}." for i in list(range(2, 15)) + [16, 18, 30, 31, 32]})
