@@ -80,6 +80,8 @@ public:
 
     bool started() const { return !m_address.isEmpty(); }
     QDBusConnection& connection() { return m_connection; }
+    // For a program that takes its session bus from the environment.
+    const QString& address() const { return m_address; }
 
     qint64 serverPid()
     {
