@@ -100,7 +100,7 @@ TEST_F(PageCommandsTest, NamesAreFoundExactlyAndNothingIsSentForAnUnknownOne)
     EXPECT_EQ(boxes(), std::vector<GwString>{});
 }
 
-TEST_F(PageCommandsTest, WithoutAUsableConnectionCommandsAreRefusedUnsent)
+TEST_F(PageCommandsTest, WithoutAUsableConnectionOrWithTheControllerCommandsAreRefusedUnsent)
 {
     connectTo("DXP73x");
     doc()->GetInterface()->set_connection_status(false);
@@ -110,6 +110,17 @@ TEST_F(PageCommandsTest, WithoutAUsableConnectionCommandsAreRefusedUnsent)
     EXPECT_EQ(sent(), std::vector<std::string>{});
     EXPECT_EQ(boxes(), (std::vector<GwString>{err(83), err(83)}));
     EXPECT_EQ(gb_InitMgr->TimeoutLong(), 1000u);  // the bracket did not open
+
+    // The network controller answers for the device: the same.
+    doc()->GetInterface()->set_connection_status(true);
+    m_server->scriptAnswers("3?AQ", {"3AQC4V1.00 00"});
+    ASSERT_EQ(doc()->GetInterface()->AskConnectedID(), "C4");
+    ASSERT_EQ(doc()->GetInterface()->ConnectionState(), 1);
+    mark();
+    ASSERT_TRUE(press("Edit Reading Conf", "BT_TRIGGER_22"));
+    ASSERT_TRUE(press("Edit Reading Conf", "BT_END"));
+    EXPECT_EQ(sent(), std::vector<std::string>{});
+    EXPECT_EQ(boxes(), (std::vector<GwString>{err(83), err(83)}));
 }
 
 TEST_F(PageCommandsTest, TheBracketRaisesEveryTimeoutAndKeepsTheSettingsFileAsItWas)
