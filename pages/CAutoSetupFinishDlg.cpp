@@ -6,6 +6,7 @@
 #include "core/InitMgr.h"
 #include "devicelink/CDevRepoIf.h"
 #include "devicelink/ProtocolScopes.h"
+#include "kit/GwRcMgr.h"
 #include "pages/PageConstants.h"
 #include "pages/PageFactory.h"
 
@@ -26,19 +27,22 @@ struct ScanName {
 };
 constexpr ScanName kScanNames[] = {{"00", kInfScanSingle}, {"01", kInfScanRepeated}, {"10", kInfScanContinuous}};
 
-GwString strip(GwString text)
-{
-    GwString kept;
-    for (int i = 0; i < text.length(); ++i)
-        if (text[i] != 0x02 && text[i] != 0x03)
-            kept.append(text[i]);
-    return kept;
-}
-
 }  // namespace
 
 CAutoSetupFinishDlg::CAutoSetupFinishDlg(EwRepository* repository, CDeviceDoc* document, GwCore* parent)
     : GwView(kAutoSetupFinish, parent, repository, document)
+{
+    Bind(repository);
+}
+
+CAutoSetupFinishDlg::CAutoSetupFinishDlg(EwRepository* repository, CDeviceDoc* document, GwCore* parent, OwnCopy)
+    : GwView(gw_def_mgr()->load(kAutoSetupFinish, parent), false, repository, document)
+{
+    m_sDialogName = kAutoSetupFinish;
+    Bind(repository);
+}
+
+void CAutoSetupFinishDlg::Bind(EwRepository* repository)
 {
     BindPageRows(this, "LKX,LKY SE100; TDwL C; TDwB,DPdG D; TDwI C; IPB,IPE,IPD P; IPP C; TDwF,TDwp,TDwt T; "
                        "TDwT,TDws,TDwS P; +AddItems",
@@ -62,7 +66,7 @@ CDevRepoIf* CAutoSetupFinishDlg::Interface() const
 GwString CAutoSetupFinishDlg::Request(const GwString& telegram)
 {
     CDevRepoIf* device = Interface();
-    return device ? strip(device->Command(telegram, true)) : GwString();
+    return device ? CDevRepoIf::WithoutStxEtx(device->Command(telegram, true)) : GwString();
 }
 
 void CAutoSetupFinishDlg::SetChildText(const char* name, const GwString& text)

@@ -255,7 +255,7 @@ void CDeviceCommandStartAutoSetupDefault::ShowResults()
         document->SetCurrentCtrlVw(result);
         uploadCurrentView(document);
     }
-    CAutoSetupFinishDlg finish(Repository(), document, ErrorHandler::GetParent());
+    CAutoSetupFinishDlg finish(Repository(), document, ErrorHandler::GetParent(), CAutoSetupFinishDlg::OwnCopy{});
     const GwString missing = finish.MissingChild();
     if (!finish.dialog() || !missing.isEmpty()) {
         ReportError(ErrorHandler::GetStr(pages::kErrMissingChild, "Errors", pages::kAutoSetupFinish, missing));

@@ -25,11 +25,7 @@ bool CDeviceCommand::Finish(GwString)
 
 GwString& CDeviceCommand::StripStxEtx(GwString& text)
 {
-    GwString kept;
-    for (int i = 0; i < text.length(); ++i)
-        if (text[i] != tools::kStx && text[i] != tools::kEtx)
-            kept.append(text[i]);
-    text = kept;
+    text = CDevRepoIf::WithoutStxEtx(text);
     return text;
 }
 

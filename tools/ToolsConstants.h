@@ -11,8 +11,6 @@ inline constexpr const char* kModeParametrization = "13";
 inline constexpr const char* kReplyErr = "ERR";
 inline constexpr const char* kReplyBusy = "DEVICE BUSY";
 inline constexpr const char* kReadingPrefix = "TT=";  // a reading the device reports before an echo
-inline constexpr char kStx = 0x02;
-inline constexpr char kEtx = 0x03;
 
 // ---- page command names, in the order of the handler's table
 inline constexpr const char* kCmdTriggerOn1 = "21";

@@ -5,6 +5,7 @@
 #include "ToolsFixture.h"
 
 #include "core/ErrorHandler.h"
+#include "core/InitMgr.h"
 #include "tools/Pause.h"
 
 #include <algorithm>
@@ -137,10 +138,15 @@ TEST_F(AutoSetupTest, SavedTemporarilyTheResultsGoWithThePowerAndDiscardedTheyGo
 {
     connectCamera();
     const std::string before = simValue("LKX");
+    m_server->withDevice([](sim::SimDevice& d) { d.setAutoSetupResult({{"LKX", "1200"}, {"TDwS", "11"}}); });
+    gb_InitMgr->WriteReg("Unit", "INCH");
     script({"100"}, {"1"});
     tickProgress();
     answerResult("ID_SAVE_TEMP");
     ASSERT_TRUE(press("Edit Code Properties", "BT_AUTOSETUP"));
+    EXPECT_EQ(m_shown.nearDistance, "0.4724");  // 1200 / 2540
+    EXPECT_EQ(m_shown.scans, "11");              // a value without a name shows as it is
+    gb_InitMgr->WriteReg("Unit", "METRIC");
     EXPECT_EQ(simValue("LKX"), "1200");
     EXPECT_EQ(count("3EEW"), 0);
     m_server->powerCycle();
@@ -224,4 +230,23 @@ TEST_F(AutoSetupTest, TheConfiguredStartWritesTheCodePropertiesFirst)
     EXPECT_EQ(all.front().rfind("3ATS", 0), 0u) << all.front();
     EXPECT_NE(std::find(all.begin(), all.end(), "2AS_START_BDO_CNF"), all.end());
     EXPECT_EQ(boxes(), std::vector<GwString>{});
+}
+
+TEST_F(AutoSetupTest, AResultDialogWithoutAnElementItNeedsIsRefusedByNameAndTheRunEnded)
+{
+    connectCamera();
+    // The run's dialog is a copy of the page's: take an element away there.
+    GwView* page = nullptr;
+    DynVwPtrArray* pages = doc()->GetPageRoot()->GetPageList();
+    for (int i = 0; i < pages->size(); ++i)
+        if (pages->at(i) && pages->at(i)->GetDialogName() == "AutoSetup_Finish")
+            page = pages->at(i);
+    ASSERT_NE(page, nullptr);
+    delete page->dialog()->child("TDwS_Data");
+    script({"100"}, {"1"});
+    tickProgress();
+    ASSERT_TRUE(press("Edit Code Properties", "BT_AUTOSETUP"));
+    EXPECT_EQ(boxes(), std::vector<GwString>{ErrorHandler::GetStr(481, "Errors", "AutoSetup_Finish", "TDwS_Data")});
+    EXPECT_EQ(sent().back(), "2AS_CANCEL");
+    EXPECT_EQ(page->dialog()->user_data().typed_pointer<GwView>(), page);  // the page keeps its dialog
 }
