@@ -74,6 +74,33 @@ inline constexpr unsigned kWarnAssistantLoading = 67;
 inline constexpr unsigned kWarnAssistantFailed = 68;
 inline constexpr unsigned kWarnUnknownType = 87;
 inline constexpr unsigned kInfoNoParameterMode = 83;
+// ---- connection dialogs
+inline constexpr const char* kInterfaceDialog = "InterfaceOptions";
+inline constexpr const char* kCanThroughDialog = "NetworkChannelSelect";
+inline constexpr const char* kDetectDialog = "Auto Detect";
+inline constexpr const char* kCanThroughParameter = "CHNCANTHROUGH";
+inline constexpr const char* kNoCanChannel = "00";
+inline constexpr const char* kPortParameter = "COMID";
+inline constexpr const char* kAutoBaudTitle = "AutoBaud Detect";
+inline constexpr const char* kNetworkDetectTitle = "Network Detect";
+
+// ---- transfers with the device
+inline constexpr const char* kModeOperation = "11";
+inline constexpr const char* kModeParametrization = "13";
+inline constexpr const char* kModeOperatingData = "14";
+inline constexpr const char* kQueryOperatingData = "4?";
+inline constexpr const char* kProjectTransferStart = "O3";
+inline constexpr const char* kProjectTransferEnd = "O1";
+inline constexpr const char* kDownloadModeDialog = "Download Mode";
+inline constexpr int kAnswerPermanent = 10;
+inline constexpr int kAnswerTemporary = 17;
+inline constexpr unsigned kWarnInterfaceChanged = 5;
+inline constexpr unsigned kWarnSerialOnly = 86;
+inline constexpr unsigned kErrDetectFound = 18;
+inline constexpr unsigned kErrDetectUpload = 19;
+inline constexpr unsigned kErrNotDownloaded = 86;
+inline constexpr unsigned kInfoNotWritten = 53;
+inline constexpr unsigned kInfoNotRead = 54;
 // Messages of the main program that no other number covers (shown on stderr and in a box).
 inline constexpr unsigned kMsgUploadFailed = 560;
 // The image-transfer program started from the device functions.
@@ -81,5 +108,13 @@ inline constexpr const char* kPictureDropSetting = "PictureDropProgram";
 inline constexpr const char* kPictureDropName = "picturedrop";
 inline constexpr const char* kPictureDropInBuildTree = "../imagetransfer/server/app/picturedrop";
 inline constexpr unsigned kErrPictureDropStart = 480;  // "Errors": "... %1 could not be started."
+// The device-function window's questions afterwards ("SetupInfos").
+inline constexpr const char* kDeviceFunctionsTitle = "Device Functions";
+inline constexpr unsigned kInfFunctionsUpload1 = 21;
+inline constexpr unsigned kInfFunctionsUpload2 = 22;
+inline constexpr unsigned kInfFunctionsDownload1 = 23;
+inline constexpr unsigned kInfFunctionsDownload2 = 24;
+inline constexpr unsigned kInfFunctionsProjectUpload = 73;
+inline constexpr unsigned kInfFunctionsProjectDetect = 74;
 
 }  // namespace app

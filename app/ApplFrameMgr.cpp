@@ -2,6 +2,7 @@
 
 #include "app/AppConstants.h"
 #include "app/CDeviceDoc.h"
+#include "app/CInterfaceDlgMgr.h"
 #include "app/CSplash.h"
 #include "app/CallbackTables.h"
 #include "core/DXPApplication.h"
@@ -325,6 +326,11 @@ int ApplFrameMgr::OnUpLoad(GwCore*, GwEvent*, const GwUD&)
     return guarded([this] { m_pcoDocument->Upload(); });
 }
 
+int ApplFrameMgr::OnDeviceFunctions(GwCore* w, GwEvent*, const GwUD&)
+{
+    return guarded([this, w] { m_pcoDocument->DeviceFunctions(w); });
+}
+
 int ApplFrameMgr::OnFactoryDefaults(GwCore*, GwEvent*, const GwUD&)
 {
     return guarded([this] { m_pcoDocument->FactoryDefaults(false, true); });
@@ -368,6 +374,74 @@ int ApplFrameMgr::OnTreeShowDialog(GwCore* w, GwEvent* e, const GwUD& ud)
     if (CDlgHandler* root = m_pcoDocument->GetPageRoot(); root && !entry->user_data().text().isEmpty())
         root->ShowDialog(entry->user_data().text());
     return 1;
+}
+
+int ApplFrameMgr::OnChangeCom(GwCore* w, GwEvent* e, const GwUD&)
+{
+    // The status field opens the dialog on a double click only.
+    if (w && w == child("ID_COM_STATE") && (!e || e->click_count() < 2))
+        return 1;
+    return guarded([this] {
+        CInterfaceDlgMgr dialog(gb_StaticRepo, app::kInterfaceDialog, ErrorHandler::GetParent());
+        if (!dialog.dialog() || RunDialog(dialog.dialog()) != app::kAnswerOk)
+            return;
+        CreateConnection();
+        m_pcoDocument->ChangeCom();
+        UpdateStatusBar();
+    });
+}
+
+int ApplFrameMgr::OnDownLoad(GwCore*, GwEvent*, const GwUD&)
+{
+    return guarded([this] { m_pcoDocument->Download(); });
+}
+
+int ApplFrameMgr::OnUploadOneParameter(GwCore*, GwEvent*, const GwUD&)
+{
+    return guarded([this] { m_pcoDocument->UploadOneParameter(); });
+}
+
+int ApplFrameMgr::OnDownloadOneParameter(GwCore*, GwEvent*, const GwUD&)
+{
+    return guarded([this] { m_pcoDocument->DownloadOneParameter(); });
+}
+
+int ApplFrameMgr::OnUploadView(GwCore*, GwEvent*, const GwUD&)
+{
+    return guarded([this] { m_pcoDocument->UploadView(); });
+}
+
+int ApplFrameMgr::OnDownloadView(GwCore*, GwEvent*, const GwUD&)
+{
+    return guarded([this] { m_pcoDocument->DownloadView(); });
+}
+
+int ApplFrameMgr::OnSetDefaultValue(GwCore*, GwEvent*, const GwUD&)
+{
+    return guarded([this] { m_pcoDocument->SetDefaultValue(); });
+}
+
+int ApplFrameMgr::OnOperatingData(GwCore*, GwEvent*, const GwUD&)
+{
+    return guarded([this] { m_pcoDocument->OperatingData(); });
+}
+
+int ApplFrameMgr::OnThroughCAN(GwCore*, GwEvent*, const GwUD&)
+{
+    return guarded([this] {
+        m_pcoDocument->ThroughCAN();
+        Refresh();
+    });
+}
+
+int ApplFrameMgr::OnAutoBaudDetect(GwCore*, GwEvent*, const GwUD&)
+{
+    return guarded([this] { m_pcoDocument->AutoBaudDetect(); });
+}
+
+int ApplFrameMgr::OnNetworkDetect(GwCore*, GwEvent*, const GwUD&)
+{
+    return guarded([this] { m_pcoDocument->NetworkDetect(); });
 }
 
 // ---------------------------------------------------------------------------------------------

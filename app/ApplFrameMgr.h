@@ -37,12 +37,26 @@ public:
     int OnWriteToFile(GwCore* w, GwEvent* e, const GwUD& ud);
     int OnSaveAsFile(GwCore* w, GwEvent* e, const GwUD& ud);
     int OnUpLoad(GwCore* w, GwEvent* e, const GwUD& ud);
+    int OnDeviceFunctions(GwCore* w, GwEvent* e, const GwUD& ud);
     int OnFactoryDefaults(GwCore* w, GwEvent* e, const GwUD& ud);
     int OnChangeConnectionState(GwCore* w, GwEvent* e, const GwUD& ud);
     int OnViewDeviceTree(GwCore* w, GwEvent* e, const GwUD& ud);
     int OnTreeShowDialog(GwCore* w, GwEvent* e, const GwUD& ud);
     // The menu toggle "CTRL_MONITOR": hides an open observer, else opens it.
     int OnCtrlMonitor(GwCore* w, GwEvent* e, const GwUD& ud);
+
+    // ---- connecting and transferring (guarded: dropped while another action runs)
+    int OnChangeCom(GwCore* w, GwEvent* e, const GwUD& ud);
+    int OnDownLoad(GwCore* w, GwEvent* e, const GwUD& ud);
+    int OnUploadOneParameter(GwCore* w, GwEvent* e, const GwUD& ud);
+    int OnDownloadOneParameter(GwCore* w, GwEvent* e, const GwUD& ud);
+    int OnUploadView(GwCore* w, GwEvent* e, const GwUD& ud);
+    int OnDownloadView(GwCore* w, GwEvent* e, const GwUD& ud);
+    int OnSetDefaultValue(GwCore* w, GwEvent* e, const GwUD& ud);
+    int OnOperatingData(GwCore* w, GwEvent* e, const GwUD& ud);
+    int OnThroughCAN(GwCore* w, GwEvent* e, const GwUD& ud);
+    int OnAutoBaudDetect(GwCore* w, GwEvent* e, const GwUD& ud);
+    int OnNetworkDetect(GwCore* w, GwEvent* e, const GwUD& ud);
 
     // Closing on a termination signal: like the window's close, without questions (unsaved edits
     // are dropped); the placement is stored and the loop ends.

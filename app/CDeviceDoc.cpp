@@ -2,6 +2,10 @@
 
 #include "app/AppConstants.h"
 #include "app/ApplFrameMgr.h"
+#include "app/CANThroughDlgMgr.h"
+#include "app/CProject.h"
+#include "app/CTransferBracket.h"
+#include "app/CallbackTables.h"
 #include "core/CoreConstants.h"
 #include "core/ErrorHandler.h"
 #include "core/EwExtraCommands.h"
@@ -11,14 +15,20 @@
 #include "core/OpDtRepo.h"
 #include "core/ScanRepoBuilder.h"
 #include "core/StaticRepo.h"
+#include "devicedialogs/DetectDlgMgr.h"
+#include "devicedialogs/NorvODDialogMgr.h"
+#include "devicelink/CAutoDetect.h"
 #include "devicelink/CDevRepoIf.h"
 #include "devicelink/CIfCreator.h"
+#include "devicelink/CRS232Connection.h"
 #include "kit/GwQt.h"
 #include "kit/GwRcMgr.h"
 #include "kit/GwTree.h"
-#include "platform/ProcessLauncher.h"
 #include "pages/CDlgHandler.h"
 #include "pages/PageFuncDesc.h"
+#include "platform/ProcessLauncher.h"
+#include "tools/CFuncHnd.h"
+#include "tools/ToolsConstants.h"
 #include "views/CFileSelector.h"
 #include "views/FileRepositoryInterface.h"
 #include "views/ScriptFileReader.h"
@@ -408,44 +418,397 @@ void CDeviceDoc::ReleaseConnection()
     m_pcoConnection = nullptr;
 }
 
+bool CDeviceDoc::ReinitialiseConnection()
+{
+    return m_pcoConnection && m_pcoConnection->Initialise(m_pcoDevIf->GetConnectionParam());
+}
+
 bool CDeviceDoc::ChangeCom()
 {
-    if (!m_pcoConnection)
-        return false;
-    m_pcoDevIf->Initialize(m_pcoConnection, GwString());
+    ShowInfo(ErrorHandler::warning(app::kWarnInterfaceChanged) + "\n\n" + m_pcoDevIf->GetConnectionParam());
+    const bool connected = m_pcoConnection && m_pcoDevIf->Initialize(m_pcoConnection, app::kModeOperation);
+    // A controller may still have a gateway open from an earlier session.
+    if (connected && m_pcoDevIf->ConnectionState() == 1)
+        CloseGateway();
+    HideInfo();
     if (m_pcoFrame)
-        m_pcoFrame->UpdateStatusBar();
-    return m_pcoDevIf->ConnectionState() != 0;
+        m_pcoFrame->Refresh();
+    return connected;
 }
+
+int CDeviceDoc::ThroughCAN()
+{
+    const GwString before = gb_StaticRepo->value(app::kCanThroughParameter, true);
+    const bool flagBefore = m_bCANThrough;
+    GwString channel;
+    {
+        CANThroughDlgMgr dialog(gb_StaticRepo, app::kCanThroughDialog, nullptr, ErrorHandler::GetParent());
+        if (!dialog.dialog() || RunDialog(dialog.dialog()) != app::kAnswerOk)
+            return 0;
+        channel = gb_StaticRepo->value(app::kCanThroughParameter, true);
+    }
+    // A gateway that does not switch leaves the channel and the flag as they were.
+    auto keepBefore = [&] {
+        gb_StaticRepo->set_value(app::kCanThroughParameter, before, true);
+        m_bCANThrough = flagBefore;
+        return 0;
+    };
+    if (!ReinitialiseConnection())
+        return keepBefore();
+    m_bCANThrough = true;
+    if (channel == app::kNoCanChannel) {
+        if (!CloseGateway())
+            return keepBefore();
+        m_bCANThrough = false;
+    } else if (!OpenGateway(channel)) {
+        return keepBefore();
+    }
+    StoreActiveView();
+    if (m_pcoDevIf->change_scanner_mode(app::kModeOperatingData))
+        ConnectAndUpload();
+    SwitchChannel(true);
+    return channel.toInt();
+}
+
+int CDeviceDoc::AutoBaudDetect()
+{
+    auto* serial = dynamic_cast<CRS232Connection*>(m_pcoConnection);
+    if (!serial || m_pcoDevIf->ConnectionType() != 1) {
+        ErrorHandler::show_error(ErrorHandler::warning(app::kWarnSerialOnly));
+        return 0;
+    }
+    StoreActiveView();
+    CAutoBaudDetect detector(m_pcoDevIf, serial);
+    detector.PublishParameterRepository(m_pcoRepository);
+    if (RunDetection(detector) != app::kAnswerOk) {
+        CDevRepoIf::set_connection_status(false);
+        return 1;
+    }
+    if (AskToUploadFound(app::kAutoBaudTitle))
+        ConnectAndUpload();
+    return 1;
+}
+
+int CDeviceDoc::NetworkDetect()
+{
+    auto* serial = dynamic_cast<CRS232Connection*>(m_pcoConnection);
+    if (!serial || m_pcoDevIf->ConnectionType() != 1) {
+        ErrorHandler::show_error(ErrorHandler::warning(app::kWarnSerialOnly));
+        return 0;
+    }
+    CAutoNetworkDetect detector(m_pcoDevIf, serial);
+    if (RunDetection(detector) != app::kAnswerOk) {
+        CDevRepoIf::set_connection_status(false);
+        return 1;
+    }
+    if (m_pcoDevIf->Initialize(m_pcoConnection, app::kModeOperation) && AskToUploadFound(app::kNetworkDetectTitle))
+        ConnectAndUpload();
+    return 1;
+}
+
+int CDeviceDoc::RunDetection(CAutoDetect& detector)
+{
+    DetectDlgMgr dialog(gb_StaticRepo, app::kDetectDialog, ErrorHandler::GetParent(), &detector);
+    return dialog.dialog() ? RunDialog(dialog.dialog()) : 0;
+}
+
+bool CDeviceDoc::AskToUploadFound(const char* title)
+{
+    const GwString text = ErrorHandler::error_msg(app::kErrDetectFound) + " " + CDevRepoIf::GetConnectedDeviceName() +
+                          ".\n \n" + ErrorHandler::error_msg(app::kErrDetectUpload);
+    return ErrorHandler::Question(title, text, app::kButtonsYesNo) == app::kAnswerYes;
+}
+
+// ---------------------------------------------------------------------------------------------
+// transfers
+
+namespace {
+
+// Whether a failure has been reported already: the device interface shows its own boxes for the
+// failures it knows the reason of, and a transfer reports only what nobody said.
+class ErrorWatch {
+public:
+    ErrorWatch() : m_nBefore(ErrorHandler::ErrorsShown()) {}
+    bool silent() const { return ErrorHandler::ErrorsShown() == m_nBefore; }
+    void report(const GwString& text) const
+    {
+        if (silent())
+            ErrorHandler::show_error(text);
+    }
+
+private:
+    unsigned m_nBefore;
+};
+
+}  // namespace
 
 bool CDeviceDoc::Upload()
 {
     StoreActiveView();
-    if (QuerySave(false) == app::kAnswerCancel || !m_pcoRepository)
+    if (QuerySave(false) == app::kAnswerCancel)
+        return true;
+    if (!m_pcoRepository)
         return false;
-    if (!m_pcoDevIf->Initialize(m_pcoConnection, "11")) {
-        ErrorHandler::show_error(ErrorHandler::GetInfStr(app::kInfoNoParameterMode));
-        return false;
-    }
+    // A failed upload leaves values, changed flag and pages as they were.
     const auto before = snapshotOf(*m_pcoRepository);
-    FactoryDefaults(true, false);
-    const bool ok = m_pcoDevIf->Upload(m_pcoRepository, m_pcoOpDataRepo, GetExtraCommands());
-    if (!ok) {
-        // A partial upload over the defaults would look like the device's set; keep the old one.
-        restore(*m_pcoRepository, before);
-        ErrorHandler::show_error(ErrorHandler::error_msg(app::kMsgUploadFailed));
-    }
+    const int changedBefore = m_pcoRepository->HasChanged();
     m_pcoRepository->ResetChanged();
+    auto keepBefore = [&] {
+        restore(*m_pcoRepository, before);
+        changedBefore ? m_pcoRepository->SetChanged() : m_pcoRepository->ResetChanged();
+    };
+    CTransferBracket bracket(*this);
+    if (!bracket.IsOpen()) {
+        keepBefore();
+        return false;
+    }
+    const ErrorWatch errors;
+    FactoryDefaults(false, false);
+    const bool ok = m_pcoDevIf->Upload(m_pcoRepository, m_pcoOpDataRepo, GetExtraCommands());
+    bracket.Close();
+    if (!ok) {
+        keepBefore();
+        errors.report(ErrorHandler::error_msg(app::kMsgUploadFailed));
+    }
     ReadViews();
     if (m_pcoFrame)
         m_pcoFrame->Refresh();
     return ok;
 }
 
+bool CDeviceDoc::ConnectAndUpload()
+{
+    return IdentifyConnectedDevice() && Upload();
+}
+
+bool CDeviceDoc::Download()
+{
+    StoreActiveView();
+    const int mode = AskDownloadMode();
+    if (mode == 0 || !m_pcoRepository)
+        return false;
+    CTransferBracket bracket(*this);
+    if (!bracket.IsOpen())
+        return false;
+    const ErrorWatch errors;
+    const bool ok = m_pcoDevIf->Download(m_pcoRepository, GetExtraCommands(), mode);
+    if (ok)
+        ReadViews();
+    bracket.Close();
+    if (!ok)
+        errors.report(ErrorHandler::error_msg(app::kErrNotDownloaded));
+    if (m_pcoFrame)
+        m_pcoFrame->Refresh();
+    return ok;
+}
+
+int CDeviceDoc::AskDownloadMode()
+{
+    GwCore* dialog = gw_def_mgr()->load(app::kDownloadModeDialog, ErrorHandler::GetParent());
+    if (!dialog)
+        return 0;
+    const bool temporaryDefaults = m_pcoDevIf->IsDefaultTmpOnEnable();
+    GwCore* defaultsOff = dialog->child("ID_DFTMPOFF");
+    if (defaultsOff && temporaryDefaults)
+        defaultsOff->show();
+    else if (defaultsOff)
+        defaultsOff->hide();
+    const int result = RunDialog(dialog);
+    const bool switchOff = temporaryDefaults && defaultsOff && defaultsOff->value() == 1;
+    gw_def_mgr()->free(app::kDownloadModeDialog);
+    // Only the two storage buttons confirm; closing the window is a cancel.
+    if (result != app::kAnswerPermanent && result != app::kAnswerTemporary)
+        return 0;
+    return (result == app::kAnswerPermanent ? 2 : 1) + (switchOff ? 2 : 0);
+}
+
+bool CDeviceDoc::DownloadOneParameter()
+{
+    EwCtrlVw* ctrlVw = m_pcoCurrentCtrlVw;
+    if (!ctrlVw || !m_pcoRepository)
+        return false;
+    const GwString value = ctrlVw->value();
+    if (ctrlVw->IsMultiple())
+        for (int i = 0; i < ctrlVw->NrOfMultiples(); ++i)
+            m_pcoRepository->set_value(ctrlVw->MultipleID(i), value, false);
+    else
+        m_pcoRepository->set_value(ctrlVw->DataBaseID(), value, false);
+    CTransferBracket bracket(*this);
+    if (!bracket.IsOpen())
+        return false;
+    bracket.EnterMode(app::kModeParametrization);
+    const ErrorWatch errors;
+    const ControlParam control{ctrlVw->id(), ctrlVw->control() ? ctrlVw->control()->help_id() : GwString()};
+    const bool ok = m_pcoDevIf->DownloadOneParameter(m_pcoRepository, control);
+    bracket.Close();
+    if (!ok)
+        errors.report(ErrorHandler::GetStr(app::kInfoNotWritten, "SetupInfos", ctrlVw->id()));
+    if (m_pcoFrame)
+        m_pcoFrame->Refresh();
+    return ok;
+}
+
+bool CDeviceDoc::UploadOneParameter()
+{
+    EwCtrlVw* ctrlVw = m_pcoCurrentCtrlVw;
+    if (!ctrlVw || !m_pcoRepository)
+        return false;
+    CTransferBracket bracket(*this);
+    if (!bracket.IsOpen())
+        return false;
+    bracket.EnterMode(app::kModeParametrization);
+    const ErrorWatch errors;
+    const ControlParam control{ctrlVw->id(), ctrlVw->control() ? ctrlVw->control()->help_id() : GwString()};
+    const bool ok = !m_pcoDevIf->UploadOneParameter(m_pcoRepository, control).isEmpty();
+    if (ok) {
+        ctrlVw->set_value(m_pcoRepository->value(ctrlVw->DataBaseID(), false));
+        ctrlVw->CheckRange(m_pcoRepository);
+    }
+    bracket.Close();
+    if (!ok)
+        errors.report(ErrorHandler::GetStr(app::kInfoNotRead, "SetupInfos", ctrlVw->id()));
+    if (m_pcoFrame)
+        m_pcoFrame->Refresh();
+    return ok;
+}
+
+bool CDeviceDoc::DownloadView()
+{
+    EwCtrlVw* ctrlVw = m_pcoCurrentCtrlVw;
+    if (!ctrlVw || !m_pcoRepository)
+        return false;
+    m_pcoRepository->set_value(ctrlVw->DataBaseID(), ctrlVw->value(), false);
+    CTransferBracket bracket(*this);
+    if (!bracket.IsOpen())
+        return false;
+    GwView* page = GwView::GetViewMgrFromCtrl(ctrlVw);
+    bracket.EnterMode(app::kModeParametrization);
+    const ErrorWatch errors;
+    bool ok = false;
+    if (page) {
+        page->speichern();
+        ok = m_pcoDevIf->DownloadView(m_pcoRepository, CDlgHandler::ControlParamsOf(*page));
+    }
+    bracket.Close();
+    if (!ok)
+        errors.report(ErrorHandler::GetStr(app::kInfoNotWritten, "SetupInfos", page ? page->GetDialogName() : ctrlVw->id()));
+    if (m_pcoFrame)
+        m_pcoFrame->Refresh();
+    return ok;
+}
+
+bool CDeviceDoc::UploadView()
+{
+    EwCtrlVw* ctrlVw = m_pcoCurrentCtrlVw;
+    if (!ctrlVw || !m_pcoRepository)
+        return false;
+    CTransferBracket bracket(*this);
+    if (!bracket.IsOpen())
+        return false;
+    GwView* page = GwView::GetViewMgrFromCtrl(ctrlVw);
+    bracket.EnterMode(app::kModeParametrization);
+    const ErrorWatch errors;
+    bool ok = false;
+    if (page) {
+        ok = m_pcoDevIf->UploadView(m_pcoRepository, CDlgHandler::ControlParamsOf(*page));
+        page->lesen();
+    }
+    bracket.Close();
+    if (!ok)
+        errors.report(ErrorHandler::GetStr(app::kInfoNotRead, "SetupInfos", page ? page->GetDialogName() : ctrlVw->id()));
+    if (m_pcoFrame)
+        m_pcoFrame->Refresh();
+    return ok;
+}
+
+void CDeviceDoc::SetDefaultValue()
+{
+    EwCtrlVw* ctrlVw = m_pcoCurrentCtrlVw;
+    if (!ctrlVw || !m_pcoRepository)
+        return;
+    ctrlVw->set_value(m_pcoRepository->Default(ctrlVw->DataBaseID(), false));
+    ctrlVw->CheckRange(m_pcoRepository);
+}
+
+void CDeviceDoc::OperatingData()
+{
+    if (!m_pcoOpDataRepo)
+        return;
+    const GwString title = m_pcoOpDataRepo->get_name();
+    CTransferBracket bracket(*this, app::kModeOperatingData);
+    // Online but without a channel: nothing to show of this device.
+    if (bracket.ChannelFailed())
+        return;
+    if (bracket.IsOpen())
+        m_pcoDevIf->compare_scanner();
+    NorvODDialogMgr dialog(m_pcoOpDataRepo, title, ErrorHandler::GetParent(), m_pcoDevIf);
+    dialog.SetOnline(bracket.IsOpen());
+    RunDialog(dialog.dialog());
+}
+
 bool CDeviceDoc::UploadOperatingData()
 {
-    // The operating data are read with the transfers; the repository stays as it is until then.
-    return false;
+    CreateOperatingDataRepository(CDevRepoIf::GetConnectedID());
+    if (!m_pcoOpDataRepo || !m_pcoDevIf->change_scanner_mode(app::kModeOperatingData))
+        return false;
+    const bool ok = m_pcoDevIf->UploadEntireParameterSetWithQuery2Repo(nullptr, m_pcoOpDataRepo,
+                                                                      app::kQueryOperatingData, 0);
+    m_pcoDevIf->change_scanner_mode(app::kModeOperation);
+    return ok;
+}
+
+// ---------------------------------------------------------------------------------------------
+// the bracket's steps
+
+bool CDeviceDoc::SetProjectTransferMode(bool after)
+{
+    if (!m_pcoProject || !m_pcoDevIf)
+        return false;
+    const int type = m_pcoProject->GetType();
+    if (type != CProject::kControllerProject && type != CProject::kControllerNetworkProject)
+        return false;
+    m_pcoDevIf->Command(after ? app::kProjectTransferEnd : app::kProjectTransferStart, true);
+    return true;
+}
+
+bool CDeviceDoc::SwitchChannel(bool after)
+{
+    bool result = true;
+    if (m_bCANThrough) {
+        result = after ? CloseGateway() : OpenGateway(gb_StaticRepo->value("CHNCANTHROUGH", true));
+    } else if (m_pcoProject && m_pcoDevIf) {
+        result = after ? m_pcoProject->CloseMemberChannel(m_pcoDevIf) : m_pcoProject->OpenMemberChannel(m_pcoDevIf);
+    }
+    if (m_pcoFrame)
+        m_pcoFrame->UpdateStatusBar();
+    return result;
+}
+
+bool CDeviceDoc::OpenGateway(const GwString& channel)
+{
+    return m_pcoDevIf && m_pcoDevIf->OpenGateway(channel, true);
+}
+
+bool CDeviceDoc::CloseGateway()
+{
+    return m_pcoDevIf && m_pcoDevIf->CloseGateway(true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// projects
+
+int CDeviceDoc::UploadProject()
+{
+    if (m_pcoProject)
+        m_pcoProject->UploadMembers(*this);
+    return 1;
+}
+
+int CDeviceDoc::DetectProject()
+{
+    if (m_pcoProject)
+        m_pcoProject->DetectMembers(*this);
+    return 1;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -707,6 +1070,44 @@ void CDeviceDoc::DropEdits()
 
 // ---------------------------------------------------------------------------------------------
 // device functions
+
+void CDeviceDoc::DeviceFunctions(GwCore* widget)
+{
+    unsigned result = 0;
+    {
+        // The device in operation, the project's mark and the channel for as long as the window
+        // is open; a device that cannot be initialised is reported (SetupInfos 83).
+        CTransferBracket bracket(*this, tools::kModeOperation);
+        if (!bracket.IsOpen())
+            return;
+        const GwCallback process = widget ? widget->lookup_callback(GwCB_PROCESS) : GwCallback();
+        CFuncHnd window(tools::kFuncDialog, app::kMainResourceFile, g_MainFuncDesc, ErrorHandler::GetParent(),
+                        m_pcoConnection, m_pcoDevIf, m_pcoRepository, process,
+                        widget ? widget->help_id() : GwString());
+        if (GwCore* dialog = window.dialog())
+            dialog->go();
+        result = window.ResultMask();
+    }
+    // Each transfer the wizards call for brackets itself.
+    auto ask = [](unsigned first, unsigned second) {
+        GwString text = ErrorHandler::GetInfStr(first);
+        if (second)
+            text += "\n" + ErrorHandler::GetInfStr(second);
+        return ErrorHandler::Question(app::kDeviceFunctionsTitle, text, app::kButtonsYesNo) == app::kAnswerYes;
+    };
+    if ((result & tools::kResultUpload) && ask(app::kInfFunctionsUpload1, app::kInfFunctionsUpload2))
+        Upload();
+    if ((result & tools::kResultDownload) && ask(app::kInfFunctionsDownload1, app::kInfFunctionsDownload2))
+        Download();
+    if (result & tools::kResultProject) {
+        if (m_pcoProject) {
+            if (ask(app::kInfFunctionsProjectUpload, 0))
+                UploadProject();
+        } else if (ask(app::kInfFunctionsProjectDetect, 0)) {
+            DetectProject();
+        }
+    }
+}
 
 GwString CDeviceDoc::PictureDropProgram()
 {

@@ -12,6 +12,7 @@
 #include <memory>
 
 class ApplFrameMgr;
+class CAutoDetect;
 class CDevConnection;
 class CDevRepoIf;
 class CDlgHandler;
@@ -62,13 +63,50 @@ public:
     void CreatePages();
     bool FactoryDefaults(bool quiet, bool storeFirst);
 
-    // ---- connection and transfers (first forms)
+    // ---- connection
     void SetConnection(CDevConnection* connection);
     // Forgets the connection before its owner deletes it.
     void ReleaseConnection();
+    bool ReinitialiseConnection();
     bool ChangeCom();
+
+    // ---- transfers; each runs inside a CTransferBracket
+    // False when nothing was read (reported); true also when the save question was cancelled.
     bool Upload();
+    bool ConnectAndUpload();
+    // False when cancelled or nothing (or not everything) was written.
+    bool Download();
+    // 0 cancelled, 1 temporary, 2 permanent, 3 and 4 the same with the temporary defaults off.
+    int AskDownloadMode();
+    bool DownloadOneParameter();
+    bool UploadOneParameter();
+    bool DownloadView();
+    bool UploadView();
+    void SetDefaultValue();
+    void OperatingData();
     bool UploadOperatingData();
+
+    // ---- the bracket's steps
+    // Sends "O3" before (after false) or "O1" after a transfer in a controller project; whether it
+    // was sent.
+    bool SetProjectTransferMode(bool after);
+    // Opens (after false) or closes (after true) the CAN gateway or the project member's channel.
+    bool SwitchChannel(bool after);
+    bool OpenGateway(const GwString& channel);
+    bool CloseGateway();
+    void SetCANThrough(bool on) { m_bCANThrough = on; }
+
+    // ---- CAN-through and detection
+    // The chosen channel as a number; 0 when cancelled or the gateway did not switch.
+    int ThroughCAN();
+    int AutoBaudDetect();
+    int NetworkDetect();
+
+    // ---- projects (the project files and dialogs come with the projects)
+    // The open project; the document does not own it.
+    void SetProject(CProject* project) { m_pcoProject = project; }
+    int UploadProject();
+    int DetectProject();
 
     // ---- script files
     FileRepositoryInterface* GetFileInterface() const { return m_pcoFileIf.get(); }
@@ -93,12 +131,19 @@ public:
     void DropEdits();
 
     // ---- device functions
+    // The device-function window, opened by the widget (its process callback and help id go to
+    // the window); afterwards the transfers its wizards call for.
+    void DeviceFunctions(GwCore* widget);
     // Starts the image-transfer program of the setting "PictureDropProgram" (default: the one
     // beside this program, else the build tree's) by its exact path; a failure shows one box.
     bool StartPictureDrop();
     static GwString PictureDropProgram();
 
 private:
+    // The detection dialog with the detector; its result.
+    int RunDetection(CAutoDetect& detector);
+    // Whether the user wants the device the detection found read now.
+    bool AskToUploadFound(const char* title);
     GwCore* FrameWindow() const;
     GwCore* ChildOfFrame(const char* name) const;
     GwString DeviceFile(const GwString& name) const;

@@ -1,6 +1,9 @@
 #include "app/CallbackTables.h"
 
 #include "app/ApplFrameMgr.h"
+#include "app/CInterfaceDlgMgr.h"
+#include "core/ErrorHandler.h"
+#include "devicedialogs/DetectDlgMgr.h"
 #include "kit/GwCore.h"
 #include "kit/GwRcMgr.h"
 #include "monitor/CCtrlMonitor.h"
@@ -52,6 +55,11 @@ int PendingCallback(GwCore* w, GwEvent* e, const GwUD& ud)
     return 1;
 }
 
+GwCore* FrameOfTheMessages()
+{
+    return ErrorHandler::AppFrm();
+}
+
 const std::vector<GwString>& PendingCallbackNames()
 {
     return pendingNames();
@@ -65,13 +73,13 @@ GwFuncDesc g_MainFuncDesc[] = {
     {"ApplFrameMgr::Timer_CB", ViewTrampoline<ApplFrameMgr, &ApplFrameMgr::OnTimer>},
     {"ApplFrameMgr::Show_CB", SharedShow_CB},
     {"ApplFrameMgr::SelectScanner_CB", ViewTrampoline<ApplFrameMgr, &ApplFrameMgr::OnSelectScanner>},
-    {"ApplFrameMgr::OperatingData_CB", PendingCallback},
+    {"ApplFrameMgr::OperatingData_CB", FrameTrampoline<ApplFrameMgr, &ApplFrameMgr::OnOperatingData>},
     {"ApplFrameMgr::NewFile_CB", ViewTrampoline<ApplFrameMgr, &ApplFrameMgr::OnNewFile>},
     {"ApplFrameMgr::ReadFromFile_CB", ViewTrampoline<ApplFrameMgr, &ApplFrameMgr::OnReadFromFile>},
     {"ApplFrameMgr::CloseFile_CB", ViewTrampoline<ApplFrameMgr, &ApplFrameMgr::OnCloseFile>},
     {"ApplFrameMgr::WriteToFile_CB", ViewTrampoline<ApplFrameMgr, &ApplFrameMgr::OnWriteToFile>},
     {"ApplFrameMgr::SaveAsFile_CB", ViewTrampoline<ApplFrameMgr, &ApplFrameMgr::OnSaveAsFile>},
-    {"ApplFrameMgr::DownLoad_CB", PendingCallback},
+    {"ApplFrameMgr::DownLoad_CB", FrameTrampoline<ApplFrameMgr, &ApplFrameMgr::OnDownLoad>},
     {"ApplFrameMgr::UpLoad_CB", ViewTrampoline<ApplFrameMgr, &ApplFrameMgr::OnUpLoad>},
     {"ApplFrameMgr::PrintSclFile_CB", PendingCallback},
     {"ApplFrameMgr::ExportRtf_CB", PendingCallback},
@@ -81,14 +89,14 @@ GwFuncDesc g_MainFuncDesc[] = {
     {"ApplFrameMgr::Metric_CB", PendingCallback},
     {"ApplFrameMgr::Inch_CB", PendingCallback},
     {"ApplFrameMgr::ChangeLanguage_CB", PendingCallback},
-    {"ApplFrameMgr::ChangeCom_CB", PendingCallback},
-    {"ApplFrameMgr::AutoBaudDetect_CB", PendingCallback},
-    {"ApplFrameMgr::NetworkDetect_CB", PendingCallback},
+    {"ApplFrameMgr::ChangeCom_CB", FrameTrampoline<ApplFrameMgr, &ApplFrameMgr::OnChangeCom>},
+    {"ApplFrameMgr::AutoBaudDetect_CB", FrameTrampoline<ApplFrameMgr, &ApplFrameMgr::OnAutoBaudDetect>},
+    {"ApplFrameMgr::NetworkDetect_CB", FrameTrampoline<ApplFrameMgr, &ApplFrameMgr::OnNetworkDetect>},
     {"ApplFrameMgr::Print_CB", PendingCallback},
     {"ApplFrameMgr::Configure_CB", PendingCallback},
     {"ApplFrameMgr::StartAssistant_CB", PendingCallback},
     {"ApplFrameMgr::StartTool_CB", PendingCallback},
-    {"ApplFrameMgr::DeviceFunctions_CB", PendingCallback},
+    {"ApplFrameMgr::DeviceFunctions_CB", ViewTrampoline<ApplFrameMgr, &ApplFrameMgr::OnDeviceFunctions>},
     {"ApplFrameMgr::ChangeConnectionState_CB", ViewTrampoline<ApplFrameMgr, &ApplFrameMgr::OnChangeConnectionState>},
     {"ApplFrameMgr::About_CB", PendingCallback},
     {"ApplFrameMgr::NewProject_CB", PendingCallback},
@@ -102,16 +110,16 @@ GwFuncDesc g_MainFuncDesc[] = {
     {"ApplFrameMgr::UploadProject_CB", PendingCallback},
     {"ApplFrameMgr::StoreEntireProject_CB", PendingCallback},
     {"ApplFrameMgr::StoreSelectedProject_CB", PendingCallback},
-    {"ApplFrameMgr::SetDefaultValue_CB", PendingCallback},
-    {"ApplFrameMgr::DownloadOneParameter_CB", PendingCallback},
-    {"ApplFrameMgr::UploadOneParameter_CB", PendingCallback},
-    {"ApplFrameMgr::DownloadView_CB", PendingCallback},
-    {"ApplFrameMgr::UploadView_CB", PendingCallback},
+    {"ApplFrameMgr::SetDefaultValue_CB", FrameTrampoline<ApplFrameMgr, &ApplFrameMgr::OnSetDefaultValue>},
+    {"ApplFrameMgr::DownloadOneParameter_CB", FrameTrampoline<ApplFrameMgr, &ApplFrameMgr::OnDownloadOneParameter>},
+    {"ApplFrameMgr::UploadOneParameter_CB", FrameTrampoline<ApplFrameMgr, &ApplFrameMgr::OnUploadOneParameter>},
+    {"ApplFrameMgr::DownloadView_CB", FrameTrampoline<ApplFrameMgr, &ApplFrameMgr::OnDownloadView>},
+    {"ApplFrameMgr::UploadView_CB", FrameTrampoline<ApplFrameMgr, &ApplFrameMgr::OnUploadView>},
     {"ApplFrameMgr::ExtendedOptions_CB", PendingCallback},
     {"ApplFrameMgr::CtrlMonitor_CB", ViewTrampoline<ApplFrameMgr, &ApplFrameMgr::OnCtrlMonitor>},
     {"ApplFrameMgr::ViewDeviceTree_CB", ViewTrampoline<ApplFrameMgr, &ApplFrameMgr::OnViewDeviceTree>},
     {"ApplFrameMgr::BackgroundAnalysis_CB", PendingCallback},
-    {"ApplFrameMgr::ThroughCAN_CB", PendingCallback},
+    {"ApplFrameMgr::ThroughCAN_CB", FrameTrampoline<ApplFrameMgr, &ApplFrameMgr::OnThroughCAN>},
     {"ApplFrameMgr::IOMonitoring_CB", PendingCallback},
     {"ApplFrameMgr::AlignmentCheck_CB", PendingCallback},
     {"ApplFrameMgr::PictureOutput_CB", PendingCallback},
@@ -147,7 +155,7 @@ GwFuncDesc g_MainFuncDesc[] = {
     {"CInterfaceDlgMgr::Show_CB", SharedShow_CB},
     {"CInterfaceDlgMgr::Quit_CB", SharedQuit_CB},
     {"CInterfaceDlgMgr::CharEdit_CB", GwView::CharEdit_CB},
-    {"CInterfaceDlgMgr::Standard_CB", PendingCallback},
+    {"CInterfaceDlgMgr::Standard_CB", CInterfaceDlgMgr::Standard_CB},
     {"CTerminal::Logfile_CB", CMonitor::Logfile_CB},
     {"CTerminal::Show_CB", SharedShow_CB},
     {"CTerminal::Hide_CB", PendingCallback},
@@ -212,11 +220,11 @@ GwFuncDesc g_MainFuncDesc[] = {
     {"CANThroughDlgMgr::Show_CB", SharedShow_CB},
     {"ListDlgMgr::Quit_CB", GwView::Quit_CB},
     {"ListDlgMgr::Hide_CB", PendingCallback},
-    {"DetectDlgMgr::Cancel_CB", PendingCallback},
-    {"DetectDlgMgr::Button_CB", PendingCallback},
-    {"DetectDlgMgr::Show_CB", PendingCallback},
-    {"DetectDlgMgr::Timer_CB", PendingCallback},
-    {"DetectDlgMgr::ChooseCom_CB", PendingCallback},
+    {"DetectDlgMgr::Cancel_CB", DetectDlgMgr::Cancel_CB},
+    {"DetectDlgMgr::Button_CB", DetectDlgMgr::Button_CB},
+    {"DetectDlgMgr::Show_CB", DetectDlgMgr::Show_CB},
+    {"DetectDlgMgr::Timer_CB", DetectDlgMgr::Timer_CB},
+    {"DetectDlgMgr::ChooseCom_CB", DetectDlgMgr::ChooseCom_CB},
     {"CPictureOutput::OpenFile_CB", PendingCallback},
     {"CPictureOutput::Resize_CB", PendingCallback},
     {"CPictureOutput::Print_CB", PendingCallback},
@@ -245,11 +253,11 @@ GwFuncDesc g_MainFuncDesc[] = {
 };
 
 GwFuncDesc g_DllFuncDesc[] = {
-    {"DetectDlgMgr::Show_CB", PendingCallback},
-    {"DetectDlgMgr::Timer_CB", PendingCallback},
-    {"DetectDlgMgr::ChooseCom_CB", PendingCallback},
-    {"DetectDlgMgr::Cancel_CB", PendingCallback},
-    {"DetectDlgMgr::Button_CB", PendingCallback},
+    {"DetectDlgMgr::Show_CB", DetectDlgMgr::Show_CB},
+    {"DetectDlgMgr::Timer_CB", DetectDlgMgr::Timer_CB},
+    {"DetectDlgMgr::ChooseCom_CB", DetectDlgMgr::ChooseCom_CB},
+    {"DetectDlgMgr::Cancel_CB", DetectDlgMgr::Cancel_CB},
+    {"DetectDlgMgr::Button_CB", DetectDlgMgr::Button_CB},
     {"interpreter", interpreter},
     {"HelpManager::ContextHelp", PendingCallback},
     {"NorvCharDialogMgr::Key_CB", PendingCallback},

@@ -31,6 +31,19 @@ int ViewTrampoline(GwCore* w, GwEvent* e, const GwUD& ud)
     return view ? (view->*Member)(w, e, ud) : 1;
 }
 
+// The main window, parent of the message boxes.
+GwCore* FrameOfTheMessages();
+// The frame's actions also come from widgets outside the frame (the pages' pop-up menus): the frame
+// of the message boxes serves when the widget has no frame view of its own.
+template <class View, int (View::*Member)(GwCore*, GwEvent*, const GwUD&)>
+int FrameTrampoline(GwCore* w, GwEvent* e, const GwUD& ud)
+{
+    auto* view = dynamic_cast<View*>(GwView::GET_VIEW_FROM(w));
+    if (!view)
+        view = dynamic_cast<View*>(GwView::GET_VIEW_FROM(FrameOfTheMessages()));
+    return view ? (view->*Member)(w, e, ud) : 1;
+}
+
 // The shared "::Show_CB" and "::Quit_CB": each view's own OnShow / OnQuit override runs.
 int SharedShow_CB(GwCore* w, GwEvent* e, const GwUD& ud);
 int SharedQuit_CB(GwCore* w, GwEvent* e, const GwUD& ud);

@@ -15,6 +15,7 @@ GwString ErrorHandler::m_sRcFile;
 GwCore* ErrorHandler::m_pcoAppFrm = nullptr;
 GwMessageBox* ErrorHandler::m_pcoInfMsg = nullptr;
 std::unique_ptr<GwWaitObject> ErrorHandler::_wait;
+unsigned ErrorHandler::m_nErrorsShown = 0;
 
 namespace {
 
@@ -172,6 +173,7 @@ MessageSink ErrorHandler::error_box_sink()
 
 int ErrorHandler::show_error(const GwString& text)
 {
+    ++m_nErrorsShown;
     return RunBox(kTitleError, kBitmapStop, text, GwMB_OK);
 }
 

@@ -37,6 +37,8 @@ public:
 
     // Modal boxes; each returns the answer code (OK 6, Yes 10, No 17).
     static int show_error(const GwString& text);
+    // How many error boxes were shown so far: a caller that reports only what nobody said yet.
+    static unsigned ErrorsShown() { return m_nErrorsShown; }
     // A sink that shows each message a reader reports as show_error does.
     static MessageSink error_box_sink();
     static int show_data(const GwString& text);
@@ -76,4 +78,5 @@ private:
     static GwCore* m_pcoAppFrm;
     static GwMessageBox* m_pcoInfMsg;
     static std::unique_ptr<GwWaitObject> _wait;
+    static unsigned m_nErrorsShown;
 };

@@ -217,8 +217,11 @@ int CTCPIPConnection::Send(const char* bytes, int count, int timeoutSeconds)
 
 int CTCPIPConnection::Receive(char* buffer, int size, int timeoutMs)
 {
-    if (m_nSocket < 0)
+    if (m_nSocket < 0) {
+        // A link closed by an earlier error: the request's time-out must still be able to end it.
+        EmulateMultitask();
         return 0;
+    }
     const int ready = waitFor(m_nSocket, POLLIN, timeoutMs);
     if (ready < 0) {
         m_nLastError = errno;

@@ -18,6 +18,7 @@
 #include <vector>
 
 class CCommandHandler;
+struct ControlParam;
 class EwExtraCommands;
 class GwTree;
 class GwTreeEntry;
@@ -77,6 +78,9 @@ public:
     void OpenVwMgrPopup() override;
     // The text of the pop-up's "ID_ID" item: identifier and device-form value of each parameter.
     static GwString PopupInfoText(EwCtrlVw* ctrlVw, EwRepository* repository);
+    // What a transfer of the page needs of its controls, in the page's order: per control view its
+    // parameter, or each of its parameters when it binds several, with the widget's help id.
+    static std::vector<ControlParam> ControlParamsOf(GwView& page);
 
     // ---- handlers
     int OnShowDialog(GwCore* w, GwEvent* e, const GwUD& ud) override;

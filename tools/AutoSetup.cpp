@@ -50,20 +50,6 @@ EwCtrlVw* findCtrlVw(CDeviceDoc* document, const GwString& dialogName, const GwS
     return found;
 }
 
-// The document's one-page and one-parameter transfers of its current control view.
-void uploadCurrentView(CDeviceDoc*)
-{
-    // The result dialog reads every parameter when it shows.
-}
-
-void downloadCurrentParameter(CDeviceDoc* document)
-{
-    EwCtrlVw* ctrlVw = document->GetCurrentCtrlVw();
-    EwRepository* repository = document->GetRepository();
-    if (ctrlVw && repository && repository->set_value(ctrlVw->id(), ctrlVw->value(), false))
-        document->GetInterface()->DownloadOneParameter(repository, ctrlVw->id());
-}
-
 // Runs a dialog of this run modally with the page callback guard released, and takes it back.
 void runReleased(GwView& view)
 {
@@ -253,7 +239,7 @@ void CDeviceCommandStartAutoSetupDefault::ShowResults()
     CDeviceDoc* document = Document();
     if (EwCtrlVw* result = findCtrlVw(document, pages::kAutoSetupFinish, kResultParameter)) {
         document->SetCurrentCtrlVw(result);
-        uploadCurrentView(document);
+        document->UploadView();
     }
     CAutoSetupFinishDlg finish(Repository(), document, ErrorHandler::GetParent(), CAutoSetupFinishDlg::OwnCopy{});
     const GwString missing = finish.MissingChild();
@@ -288,7 +274,7 @@ bool CDeviceCommandStartAutoSetupDownload::Execute(GwString)
     CDeviceDoc* document = Document();
     if (EwCtrlVw* codeProperties = findCtrlVw(document, kCodePropertiesPage, kCodePropertiesParameter)) {
         document->SetCurrentCtrlVw(codeProperties);
-        downloadCurrentParameter(document);
+        document->DownloadOneParameter();
     }
     return CDeviceCommandStartAutoSetupDefault::Execute(GwString());
 }

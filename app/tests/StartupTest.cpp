@@ -222,8 +222,8 @@ TEST_F(DeviceAppTest, FailedUploadSaysSoAndKeepsTheValuesHeldBefore)
     m_server->dropLinkOn("3?LT");     // the link dies half-way through the groups
     EXPECT_FALSE(doc()->Upload());
     EXPECT_EQ(repository->value("LKX", true), "0123");
-    bool said = false;
-    for (const GwString& text : boxTexts())
-        said = said || text == ErrorHandler::error_msg(560);
-    EXPECT_TRUE(said) << ::testing::PrintToString(boxTexts());
+    // The device interface said why; the document adds no second box of its own.
+    const auto texts = boxTexts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), ErrorHandler::warning(83)), texts.end()) << ::testing::PrintToString(texts);
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), ErrorHandler::error_msg(560)), texts.end());
 }

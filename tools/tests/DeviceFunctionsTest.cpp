@@ -350,3 +350,48 @@ TEST_F(DeviceFunctionsTest, AMemberDialogWithoutOneOfItsItemsIsRefusedByName)
     EXPECT_EQ(boxes(), std::vector<GwString>{ErrorHandler::GetStr(481, "Errors", "SelectNetworkMembersQZT", "02")});
     EXPECT_EQ(GwTest::pending_scripts("SelectNetworkMembersQZT"), 0);
 }
+
+namespace {
+
+// The opener's process callback: a wizard whose result is 5, then the window closes.
+int runFiveAndClose(GwCore* dialog, GwEvent*, const GwUD&)
+{
+    auto* window = dynamic_cast<CFuncHnd*>(GwView::GET_VIEW_FROM(dialog));
+    if (!window)
+        return 1;
+    window->RunWizard(std::make_unique<TestWizard>([](TestWizard&) { return 5u; }));
+    dialog->hide();
+    return 1;
+}
+
+}  // namespace
+
+TEST_F(DeviceFunctionsTest, TheToolsEntryOpensTheWindowAndItsResultAsksForTheTransfers)
+{
+    connectTo("DXP73x");
+    GwCore* entry = m_frame->window()->child("TOOLS_DEVICE_FUNCTIONS");
+    ASSERT_NE(entry, nullptr);
+    entry->add_callback(GwCB_PROCESS, &runFiveAndClose);
+    // The window's timer starts the opener's process callback.
+    GwTest::script_dialog("DeviceFunctions", [](GwCore* d) { GwTest::tick(d); });
+    GwTest::queue_answer(17);  // no upload
+    GwTest::queue_answer(17);  // no project detection
+    ASSERT_TRUE(GwTest::click(entry));
+    ASSERT_EQ(GwTest::boxes().size() - m_nBoxMark, 2u);
+    const auto& upload = GwTest::boxes()[m_nBoxMark];
+    EXPECT_EQ(upload.title, "Device Functions");
+    EXPECT_EQ(upload.text, ErrorHandler::GetInfStr(21) + "\n" + ErrorHandler::GetInfStr(22));
+    EXPECT_EQ(GwTest::boxes()[m_nBoxMark + 1].text, ErrorHandler::GetInfStr(74));
+    EXPECT_FALSE(GwView::_CBactive);
+}
+
+TEST_F(DeviceFunctionsTest, NoWindowOpensForADeviceThatCannotBeInitialised)
+{
+    connectTo("DXP73x");
+    m_server.reset();
+    GwTest::answer_dialog("DeviceFunctions", 6);
+    doc()->DeviceFunctions(nullptr);
+    EXPECT_EQ(GwTest::pending_scripts("DeviceFunctions"), 1);
+    ASSERT_FALSE(boxes().empty());
+    EXPECT_EQ(boxes().back(), ErrorHandler::GetInfStr(83));
+}

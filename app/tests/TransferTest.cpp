@@ -1,0 +1,380 @@
+// The document's transfers with the device, end to end against the simulator: the bracket around
+// each one (mode "11", a controller project's "O3"/"O1", the channel), what a failure leaves, and
+// the download modes.
+
+#include "AppFixture.h"
+
+#include "app/AppConstants.h"
+#include "app/CProject.h"
+#include "app/CTransferBracket.h"
+#include "pages/CDlgHandler.h"
+
+namespace apptest {
+namespace {
+
+// A project of the kind given whose member channel only records being opened and closed, or goes
+// through the real gateway when told to.
+class TestProject : public CProject {
+public:
+    TestProject(int type, std::vector<std::string>& log, bool realChannel = false)
+        : m_nType(type), m_rLog(log), m_bReal(realChannel)
+    {
+    }
+    int GetType() const override { return m_nType; }
+    bool OpenMemberChannel(CDevRepoIf* device) override
+    {
+        m_rLog.push_back("open " + CurrentMember().str());
+        return m_bReal ? CProject::OpenMemberChannel(device) : m_bOpens;
+    }
+    bool CloseMemberChannel(CDevRepoIf* device) override
+    {
+        m_rLog.push_back("close");
+        return m_bReal ? CProject::CloseMemberChannel(device) : true;
+    }
+    bool UploadMembers(CDeviceDoc&) override
+    {
+        m_rLog.push_back("upload members");
+        return true;
+    }
+    bool m_bOpens = true;
+
+private:
+    int m_nType;
+    std::vector<std::string>& m_rLog;
+    bool m_bReal;
+};
+
+class TransferTest : public DeviceAppTest {
+protected:
+    void connect(const std::string& family, const char* deviceType)
+    {
+        startDevice(family);
+        writeIni({.immediateConnect = false});
+        startProgram();
+        ASSERT_TRUE(doc()->SetDeviceType(deviceType));
+        GwTest::reset();
+        m_nMark = telegrams().size();
+    }
+
+    // The requests since the last mark.
+    std::vector<std::string> sent() const
+    {
+        const auto all = telegrams();
+        return {all.begin() + static_cast<long>(std::min(m_nMark, all.size())), all.end()};
+    }
+    void mark() { m_nMark = telegrams().size(); }
+
+    static std::vector<GwString> errorTexts()
+    {
+        std::vector<GwString> texts;
+        for (const auto& box : GwTest::boxes())
+            if (box.title.contains("Error"))
+                texts.push_back(box.text);
+        return texts;
+    }
+
+    static long indexOf(const std::vector<std::string>& list, const std::string& telegram)
+    {
+        const auto it = std::find(list.begin(), list.end(), telegram);
+        return it == list.end() ? -1 : it - list.begin();
+    }
+    static long lastIndexOf(const std::vector<std::string>& list, const std::string& telegram)
+    {
+        const auto it = std::find(list.rbegin(), list.rend(), telegram);
+        return it == list.rend() ? -1 : static_cast<long>(list.rend() - it) - 1;
+    }
+
+    std::string simPermanent(const std::string& name)
+    {
+        std::string value;
+        m_server->withDevice([&](sim::SimDevice& d) { value = d.permanentValue(name); });
+        return value;
+    }
+
+    std::string simMode()
+    {
+        std::string mode;
+        m_server->withDevice([&](sim::SimDevice& d) { mode = d.mode(); });
+        return mode;
+    }
+
+    CDlgHandler* page(const char* name) { return doc()->GetPageRoot()->FindPageByName(name); }
+    EwCtrlVw* control(const char* pageName, const char* widget)
+    {
+        doc()->GetPageRoot()->ShowDialog(pageName);
+        CDlgHandler* p = page(pageName);
+        return p ? p->GetCtrlVwFromCtrl(p->child(widget)) : nullptr;
+    }
+
+    size_t m_nMark = 0;
+};
+
+TEST_F(TransferTest, UploadShowsTheDevicesSetOnThePagesAndEndsInOperation)
+{
+    connect("DXP73x", "DXP73x");
+    m_server->withDevice([](sim::SimDevice& d) { d.setValue("LKX", "0321"); });
+    EwCtrlVw* lkx = control("Edit Reading Conf", "LKX");
+    ASSERT_NE(lkx, nullptr);
+    ASSERT_TRUE(doc()->Upload());
+    EXPECT_EQ(lkx->value(), doc()->GetRepository()->value("LKX", false));
+    EXPECT_EQ(doc()->GetRepository()->value("LKX", true), "0321");
+    EXPECT_EQ(differences(*doc()->GetRepository()), std::vector<std::string>{});
+    EXPECT_EQ(doc()->GetRepository()->HasChanged(), 0);
+    EXPECT_EQ(simMode(), "11");
+    EXPECT_EQ(boxTexts(), std::vector<GwString>{});
+}
+
+TEST_F(TransferTest, CancelledSaveQuestionSendsNothing)
+{
+    connect("DXP73x", "DXP73x");
+    doc()->GetRepository()->SetChanged();
+    GwTest::queue_answer(app::kAnswerCancel);
+    EXPECT_TRUE(doc()->Upload());
+    EXPECT_EQ(sent(), std::vector<std::string>{});
+    EXPECT_EQ(doc()->GetRepository()->HasChanged(), 1);
+}
+
+// A failure during the transfer: exactly one box, nothing of the repository or the pages changed,
+// and the device brought back into operation.
+struct FailureCase {
+    const char* name;
+    const char* prefix;  // the request the fault is tied to
+    bool drop;           // the link dies there, else the device does not answer it
+};
+
+class UploadFailure : public TransferTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(UploadFailure, LeavesEverythingAsItWasWithOneBox)
+{
+    connect("DXP73x", "DXP73x");
+    EwRepository* repository = doc()->GetRepository();
+    ASSERT_TRUE(repository->set_value("LKX", "0123", true));
+    EwCtrlVw* lkx = control("Edit Reading Conf", "LKX");
+    ASSERT_NE(lkx, nullptr);
+    doc()->ReadViews();
+    repository->SetChanged();
+    const GwString shown = lkx->value();
+    GwTest::queue_answer(app::kAnswerNo);  // do not save first
+    if (GetParam().drop)
+        m_server->dropLinkOn(GetParam().prefix);
+    else
+        m_server->failNext(sim::SimFault::Silent, 0, GetParam().prefix);
+    EXPECT_FALSE(doc()->Upload());
+    EXPECT_EQ(repository->value("LKX", true), "0123");
+    EXPECT_EQ(repository->HasChanged(), 1);
+    EXPECT_EQ(lkx->value(), shown);
+    // The device interface said why; the document adds no box of its own.
+    const auto texts = errorTexts();
+    EXPECT_FALSE(texts.empty());
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), ErrorHandler::error_msg(app::kMsgUploadFailed)), 0);
+    if (!GetParam().drop) {
+        EXPECT_EQ(sent().back(), "11");
+        EXPECT_EQ(simMode(), "11");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, UploadFailure,
+                         ::testing::Values(FailureCase{"SilentOnAGroup", "3?LK", false},
+                                           FailureCase{"LinkDiesMidway", "3?TF", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TransferTest, SilentDeviceGetsOnlyTheInitialisationAndOneBox)
+{
+    connect("DXP73x", "DXP73x");
+    m_server->failNext(sim::SimFault::Silent);
+    GwTest::queue_answer(app::kAnswerNo);
+    EXPECT_FALSE(doc()->Upload());
+    const auto requests = sent();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests.front(), "11");
+    EXPECT_EQ(indexOf(requests, "3?LK"), -1) << ::testing::PrintToString(requests);
+    const auto texts = boxTexts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), ErrorHandler::GetStr(83, "SetupInfos")), texts.end())
+        << ::testing::PrintToString(texts);
+}
+
+// The controller project's mark and the member channel around a transfer, by project kind.
+struct ProjectCase {
+    int type;
+    bool marked;  // "O3" before, "O1" after
+};
+
+class ProjectBracket : public TransferTest, public ::testing::WithParamInterface<ProjectCase> {};
+
+TEST_P(ProjectBracket, MarksAndChannelInReverseOrder)
+{
+    connect("DXP73x", "DXP73x");
+    std::vector<std::string> log;
+    TestProject project(GetParam().type, log);
+    project.SetCurrentMember("01");
+    doc()->SetProject(&project);
+    ASSERT_TRUE(doc()->Upload());
+    doc()->SetProject(nullptr);
+    const auto requests = sent();
+    EXPECT_EQ(log, (std::vector<std::string>{"open 01", "close"}));
+    if (GetParam().marked) {
+        // After the initialisation, before the transfer's first group; "O1" last of all.
+        const long start = indexOf(requests, "O3");
+        ASSERT_GE(start, 0) << ::testing::PrintToString(requests);
+        EXPECT_GT(start, indexOf(requests, "11"));
+        EXPECT_LT(start, indexOf(requests, "3?LK"));
+        EXPECT_EQ(requests.back(), "O1");
+    } else {
+        EXPECT_EQ(indexOf(requests, "O3"), -1);
+        EXPECT_EQ(indexOf(requests, "O1"), -1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ProjectBracket,
+                         ::testing::Values(ProjectCase{CProject::kNetworkProject, false},
+                                           ProjectCase{CProject::kControllerProject, true},
+                                           ProjectCase{CProject::kControllerNetworkProject, true}),
+                         [](const auto& info) { return "Type" + std::to_string(info.param.type); });
+
+TEST_F(TransferTest, ChannelThatDoesNotOpenEndsTheMarkAndSendsNothingElse)
+{
+    connect("DXP73x", "DXP73x");
+    std::vector<std::string> log;
+    TestProject project(CProject::kControllerProject, log);
+    project.m_bOpens = false;
+    doc()->SetProject(&project);
+    {
+        CTransferBracket bracket(*doc());
+        EXPECT_FALSE(bracket.IsOpen());
+        EXPECT_TRUE(bracket.ChannelFailed());
+    }
+    doc()->SetProject(nullptr);
+    EXPECT_EQ(log, std::vector<std::string>{"open "});
+    const auto requests = sent();
+    ASSERT_GE(requests.size(), 2u);
+    EXPECT_EQ(requests[requests.size() - 2], "O3");
+    EXPECT_EQ(requests.back(), "O1");
+}
+
+// The download-mode dialog: only its two storage buttons download; the line scanner has no
+// temporary defaults, so their check box stays hidden.
+struct ModeCase {
+    const char* name;
+    const char* button;  // null: the window is closed
+    bool written;
+    bool permanent;
+};
+
+class DownloadMode : public TransferTest, public ::testing::WithParamInterface<ModeCase> {};
+
+TEST_P(DownloadMode, StoresAsTheButtonSays)
+{
+    connect("DXP73x", "DXP73x");
+    EwCtrlVw* lkx = control("Edit Reading Conf", "LKX");
+    ASSERT_NE(lkx, nullptr);
+    const std::string permanentBefore = simPermanent("LKX");
+    lkx->control()->set_text(GwString());
+    GwTest::type(lkx->control(), "456");
+    bool boxShown = true;
+    const char* button = GetParam().button;
+    GwTest::script_dialog(app::kDownloadModeDialog, [&](GwCore* dialog) {
+        boxShown = dialog->child("ID_DFTMPOFF")->is_visible();
+        if (button)
+            GwTest::click(dialog->child(button));
+        else
+            GwTest::close(dialog);
+    });
+    EXPECT_EQ(doc()->Download(), GetParam().written);
+    EXPECT_FALSE(boxShown);
+    if (!GetParam().written) {
+        EXPECT_EQ(sent(), std::vector<std::string>{});
+        return;
+    }
+    EXPECT_EQ(simValue("LKX"), "0456");
+    EXPECT_EQ(simPermanent("LKX"), GetParam().permanent ? "0456" : permanentBefore);
+    EXPECT_EQ(simMode(), "11");
+    EXPECT_EQ(indexOf(sent(), "3DFTMPOFF"), -1);
+    EXPECT_EQ(errorTexts(), std::vector<GwString>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, DownloadMode,
+                         ::testing::Values(ModeCase{"Temporary", "Temporary", true, false},
+                                           ModeCase{"Permanent", "Permanent", true, true},
+                                           ModeCase{"Cancel", "Cancel", false, false},
+                                           ModeCase{"WindowClosed", nullptr, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TransferTest, OneParameterAndOnePageFromTheContextMenus)
+{
+    connect("DXP73x", "DXP73x");
+    EwCtrlVw* lkx = control("Edit Reading Conf", "LKX");
+    ASSERT_NE(lkx, nullptr);
+    GwCore* field = lkx->control();
+    auto popup = [&](GwCore* w, const char* item) {
+        GwTest::queue_popup_choice(item);
+        GwTest::mouse_button(w, GwSTATE_PRESSED | GwSTATE_BUTTON3, 2, 2);
+    };
+
+    // One parameter down: only its telegram, in parametrisation, and back into operation.
+    field->set_text(GwString());
+    GwTest::type(field, "456");
+    popup(field, "ID_DOWNLOAD_ONE_PARAMETER");
+    EXPECT_EQ(simValue("LKX"), "0456");
+    EXPECT_NE(indexOf(sent(), "3LKX0456"), -1) << ::testing::PrintToString(sent());
+    EXPECT_EQ(simMode(), "11");
+
+    // One parameter up: the field shows the device's value.
+    m_server->withDevice([](sim::SimDevice& d) { d.setValue("LKX", "0789"); });
+    popup(field, "ID_UPLOAD_ONE_PARAMETER");
+    EXPECT_EQ(lkx->value(), "789");
+
+    // The default: no traffic at all.
+    mark();
+    popup(field, "ID_DEFAULT_VALUE");
+    EXPECT_EQ(lkx->value(), doc()->GetRepository()->Default("LKX", false));
+    EXPECT_EQ(sent(), std::vector<std::string>{});
+
+    // The page up and down from the page's menu, asked for on its background.
+    CDlgHandler* readingConf = page("Edit Reading Conf");
+    GwCore* background = readingConf->child("BODY");
+    ASSERT_NE(background, nullptr);
+    m_server->withDevice([](sim::SimDevice& d) { d.setValue("LKY", "0777"); });
+    popup(background, "ID_UPLOAD_VIEW");
+    EXPECT_EQ(readingConf->GetCtrlVwFromCtrl(readingConf->child("LKY"))->value(), "777");
+    field->set_text(GwString());
+    GwTest::type(field, "321");
+    popup(background, "ID_DOWNLOAD_VIEW");
+    EXPECT_EQ(simValue("LKX"), "0321");
+    EXPECT_EQ(simMode(), "11");
+    EXPECT_EQ(errorTexts(), std::vector<GwString>{});
+}
+
+TEST_F(TransferTest, RefusedParameterSaysWhichAndEndsInOperation)
+{
+    connect("DXP73x", "DXP73x");
+    EwCtrlVw* lkx = control("Edit Reading Conf", "LKX");
+    ASSERT_NE(lkx, nullptr);
+    doc()->SetCurrentCtrlVw(lkx);
+    m_server->failNext(sim::SimFault::Err, 0, "3LKX");
+    m_server->failNext(sim::SimFault::Err, 0, "3LKX");  // also the retry in parametrisation
+    EXPECT_FALSE(doc()->DownloadOneParameter());
+    EXPECT_EQ(errorTexts(), std::vector<GwString>{ErrorHandler::GetStr(app::kInfoNotWritten, "SetupInfos", "LKX")});
+    EXPECT_EQ(sent().back(), "11");
+    EXPECT_EQ(simMode(), "11");
+}
+
+TEST_F(TransferTest, FieldBoundToSeveralParametersStoresItsValueUnderEach)
+{
+    connect("DXP73x", "DXP73x");
+    CDlgHandler* readingConf = page("Edit Reading Conf");
+    doc()->GetPageRoot()->ShowDialog("Edit Reading Conf");
+    ASSERT_NE(readingConf, nullptr);
+    GwCore both(GwKind::Edit, "LKXY", readingConf->dialog());
+    both.set_help_id("LKX;LKY");
+    EwCtrlVw view(&both);
+    ASSERT_TRUE(view.IsMultiple());
+    view.set_value("432");
+    doc()->SetCurrentCtrlVw(&view);
+    doc()->DownloadOneParameter();
+    doc()->SetCurrentCtrlVw(nullptr);
+    EXPECT_EQ(doc()->GetRepository()->value("LKX", true), "0432");
+    EXPECT_EQ(doc()->GetRepository()->value("LKY", true), "0432");
+}
+
+}  // namespace
+}  // namespace apptest
