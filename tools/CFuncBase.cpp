@@ -5,6 +5,7 @@
 #include "kit/GwClock.h"
 #include "kit/GwCore.h"
 #include "kit/GwRcMgr.h"
+#include "pages/PageConstants.h"
 #include "tools/CFuncHnd.h"
 #include "tools/Pause.h"
 #include "tools/ToolsConstants.h"
@@ -244,7 +245,7 @@ std::optional<std::vector<GwString>> CFuncBase::SelectNetworkMembers(const GwStr
     for (const GwString& item : items) {
         GwCore* box = select ? select->child(item.c_str()) : nullptr;
         if (!box) {
-            ErrorHandler::show_error(ErrorHandler::GetStr(kErrMissingElement, "Errors", kSelectMembersDialog,
+            ErrorHandler::show_error(ErrorHandler::GetStr(pages::kErrMissingChild, "Errors", kSelectMembersDialog,
                                                           select ? item : GwString("ID_SELECT")));
             return std::nullopt;
         }

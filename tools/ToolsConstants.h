@@ -93,7 +93,6 @@ inline constexpr unsigned kResultDownload = 2;
 inline constexpr unsigned kResultProject = 4;
 
 inline constexpr unsigned kInfIdle = 1;             // "SetupInfos"
-inline constexpr unsigned kErrMissingElement = 481;  // "Errors": "The dialog %1 lacks its element %2."
 inline constexpr unsigned kErrCallbacksFull = 482;  // "Errors": the window cannot take in replies
 
 }  // namespace tools

@@ -44,12 +44,7 @@ protected:
                                           {"Databits", "8"}, {"Stopbits", "1"}, {"Parity", "N"}})
             gb_InitMgr->WriteReg(name, value);
         gb_InitMgr->WriteReg("Comport", GwString(m_server->ptyPath()));
-        writeIni({.immediateConnect = true});
-        startProgram();
-        ASSERT_TRUE(doc()->ChangeCom());
-        ASSERT_EQ(doc()->GetInterface()->ConnectionState(), 2);
-        CDlgHandler::ResetCommandHandler();
-        mark();
+        connectProgram();
     }
 
     linktest::PrivateBus m_bus;

@@ -29,6 +29,12 @@ protected:
     void connectTo(const std::string& family)
     {
         startDevice(family);
+        connectProgram();
+    }
+
+    // The program started on the settings seeded and connected; the handler starts afresh.
+    void connectProgram()
+    {
         writeIni({.immediateConnect = true});
         startProgram();
         ASSERT_TRUE(doc()->ChangeCom());
