@@ -103,5 +103,18 @@ inline constexpr unsigned kInfoNotWritten = 53;
 inline constexpr unsigned kInfoNotRead = 54;
 // Messages of the main program that no other number covers (shown on stderr and in a box).
 inline constexpr unsigned kMsgUploadFailed = 560;
+// The image-transfer program started from the device functions.
+inline constexpr const char* kPictureDropSetting = "PictureDropProgram";
+inline constexpr const char* kPictureDropName = "picturedrop";
+inline constexpr const char* kPictureDropInBuildTree = "../imagetransfer/server/app/picturedrop";
+inline constexpr unsigned kErrPictureDropStart = 480;  // "Errors": "... %1 could not be started."
+// The device-function window's questions afterwards ("SetupInfos").
+inline constexpr const char* kDeviceFunctionsTitle = "Device Functions";
+inline constexpr unsigned kInfFunctionsUpload1 = 21;
+inline constexpr unsigned kInfFunctionsUpload2 = 22;
+inline constexpr unsigned kInfFunctionsDownload1 = 23;
+inline constexpr unsigned kInfFunctionsDownload2 = 24;
+inline constexpr unsigned kInfFunctionsProjectUpload = 73;
+inline constexpr unsigned kInfFunctionsProjectDetect = 74;
 
 }  // namespace app

@@ -326,6 +326,11 @@ int ApplFrameMgr::OnUpLoad(GwCore*, GwEvent*, const GwUD&)
     return guarded([this] { m_pcoDocument->Upload(); });
 }
 
+int ApplFrameMgr::OnDeviceFunctions(GwCore* w, GwEvent*, const GwUD&)
+{
+    return guarded([this, w] { m_pcoDocument->DeviceFunctions(w); });
+}
+
 int ApplFrameMgr::OnFactoryDefaults(GwCore*, GwEvent*, const GwUD&)
 {
     return guarded([this] { m_pcoDocument->FactoryDefaults(false, true); });

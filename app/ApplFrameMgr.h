@@ -37,6 +37,7 @@ public:
     int OnWriteToFile(GwCore* w, GwEvent* e, const GwUD& ud);
     int OnSaveAsFile(GwCore* w, GwEvent* e, const GwUD& ud);
     int OnUpLoad(GwCore* w, GwEvent* e, const GwUD& ud);
+    int OnDeviceFunctions(GwCore* w, GwEvent* e, const GwUD& ud);
     int OnFactoryDefaults(GwCore* w, GwEvent* e, const GwUD& ud);
     int OnPrintSclFile(GwCore* w, GwEvent* e, const GwUD& ud);
     int OnExportRtf(GwCore* w, GwEvent* e, const GwUD& ud);

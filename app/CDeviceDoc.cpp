@@ -5,6 +5,8 @@
 #include "app/CANThroughDlgMgr.h"
 #include "app/CProject.h"
 #include "app/CTransferBracket.h"
+#include "app/CallbackTables.h"
+#include "core/CoreConstants.h"
 #include "core/ErrorHandler.h"
 #include "core/EwExtraCommands.h"
 #include "core/EwRepository.h"
@@ -26,6 +28,9 @@
 #include "pages/PageFuncDesc.h"
 #include "sheets/SheetConstants.h"
 #include "sheets/TeachInProfiles.h"
+#include "platform/ProcessLauncher.h"
+#include "tools/CFuncHnd.h"
+#include "tools/ToolsConstants.h"
 #include "views/CFileSelector.h"
 #include "views/FileRepositoryInterface.h"
 #include "views/ReportConstants.h"
@@ -1116,4 +1121,65 @@ int CDeviceDoc::ExportRtf()
     else if (written < 0)
         ErrorHandler::show_error(ErrorHandler::error_msg(report::msg::kCannotOpen, 1) + file);
     return 1;
+}
+
+// device functions
+
+void CDeviceDoc::DeviceFunctions(GwCore* widget)
+{
+    unsigned result = 0;
+    {
+        // The device in operation, the project's mark and the channel for as long as the window
+        // is open; a device that cannot be initialised is reported (SetupInfos 83).
+        CTransferBracket bracket(*this, tools::kModeOperation);
+        if (!bracket.IsOpen())
+            return;
+        const GwCallback process = widget ? widget->lookup_callback(GwCB_PROCESS) : GwCallback();
+        CFuncHnd window(tools::kFuncDialog, app::kMainResourceFile, g_MainFuncDesc, ErrorHandler::GetParent(),
+                        m_pcoConnection, m_pcoDevIf, m_pcoRepository, process,
+                        widget ? widget->help_id() : GwString());
+        if (GwCore* dialog = window.dialog())
+            dialog->go();
+        result = window.ResultMask();
+    }
+    // Each transfer the wizards call for brackets itself.
+    auto ask = [](unsigned first, unsigned second) {
+        GwString text = ErrorHandler::GetInfStr(first);
+        if (second)
+            text += "\n" + ErrorHandler::GetInfStr(second);
+        return ErrorHandler::Question(app::kDeviceFunctionsTitle, text, app::kButtonsYesNo) == app::kAnswerYes;
+    };
+    if ((result & tools::kResultUpload) && ask(app::kInfFunctionsUpload1, app::kInfFunctionsUpload2))
+        Upload();
+    if ((result & tools::kResultDownload) && ask(app::kInfFunctionsDownload1, app::kInfFunctionsDownload2))
+        Download();
+    if (result & tools::kResultProject) {
+        if (m_pcoProject) {
+            if (ask(app::kInfFunctionsProjectUpload, 0))
+                UploadProject();
+        } else if (ask(app::kInfFunctionsProjectDetect, 0)) {
+            DetectProject();
+        }
+    }
+}
+
+GwString CDeviceDoc::PictureDropProgram()
+{
+    const GwString chosen = gb_InitMgr->ReadReg(app::kPictureDropSetting, "");
+    if (!chosen.isEmpty())
+        return chosen;
+    const GwString beside = gb_InitMgr->program_dir() + "/" + app::kPictureDropName;
+    if (QFileInfo::exists(QString::fromStdString(beside.str())))
+        return beside;
+    return gb_InitMgr->program_dir() + "/" + app::kPictureDropInBuildTree;
+}
+
+bool CDeviceDoc::StartPictureDrop()
+{
+    const GwString program = PictureDropProgram();
+    const QFileInfo file(QString::fromStdString(program.str()));
+    if (file.isFile() && file.isExecutable() && platform::startDetached(program.str(), {}))
+        return true;
+    ErrorHandler::show_error(ErrorHandler::GetStr(app::kErrPictureDropStart, core::kSectionErrors, program));
+    return false;
 }

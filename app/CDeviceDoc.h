@@ -144,6 +144,15 @@ public:
     int ExportRtf();
     ScriptPrintMgr* GetPrintMgr() const { return m_pcoPrintMgr.get(); }
 
+    // ---- device functions
+    // The device-function window, opened by the widget (its process callback and help id go to
+    // the window); afterwards the transfers its wizards call for.
+    void DeviceFunctions(GwCore* widget);
+    // Starts the image-transfer program of the setting "PictureDropProgram" (default: the one
+    // beside this program, else the build tree's) by its exact path; a failure shows one box.
+    bool StartPictureDrop();
+    static GwString PictureDropProgram();
+
 private:
     // The detection dialog with the detector; its result.
     int RunDetection(CAutoDetect& detector);

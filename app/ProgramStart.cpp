@@ -12,8 +12,11 @@
 #include "kit/GwApplication.h"
 #include "kit/GwQt.h"
 #include "kit/GwRcMgr.h"
+#include "pages/CCommandHandler.h"
+#include "pages/CDlgHandler.h"
 #include "platform/ModuleLoader.h"
 #include "platform/SafePath.h"
+#include "tools/CommandSet.h"
 #include "views/EditorCallbacks.h"
 
 #include <QApplication>
@@ -201,6 +204,7 @@ void RegisterResourceFiles(const GwString& dataDir)
     }
     if (mgr->use(dataDir + "/" + app::kMainResourceFile))
         mgr->use_func_desc(g_MainFuncDesc);
+    CCommandHandler::SetFactory(&tools::CreateCommands);
 }
 
 void ReadSettings(const StartupArguments& arguments, const GwString& programFolder)
@@ -298,6 +302,8 @@ int DXPMainRoutine(const StartupArguments& arguments)
             RunDialog(frame->window());
             g_pRunningFrame = nullptr;
         }
+        // A parametrisation bracket left open must not leave its values in the settings.
+        CDlgHandler::CommandHandler()->RestoreBeforeExit();
         gb_InitMgr->WriteInitFile();
         frame.reset();
         ErrorHandler::reset();

@@ -128,6 +128,15 @@ void CDevRepoIf::ReleaseDriver(CDevConnection* connection)
         m_pcoDriver = nullptr;
 }
 
+GwString CDevRepoIf::WithoutStxEtx(const GwString& text)
+{
+    GwString kept;
+    for (int i = 0; i < text.length(); ++i)
+        if (text[i] != 0x02 && text[i] != 0x03)
+            kept.append(text[i]);
+    return kept;
+}
+
 bool CDevRepoIf::IsSafeTelegramText(const GwString& text)
 {
     std::uint8_t framing[4] = {0x02, 0x03, 0x02, 0x03};

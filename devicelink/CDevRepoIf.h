@@ -61,6 +61,8 @@ public:
     // True when the text holds none of the four framing bytes of the connection (the defaults
     // without one), NUL, CR or LF.
     static bool IsSafeTelegramText(const GwString& text);
+    // The text without any STX (0x02) or ETX (0x03): a raw read compared as a telegram.
+    static GwString WithoutStxEtx(const GwString& text);
 
     // ---- receive path
     static int ReceivedData_CB(const GwString& telegram);

@@ -38,6 +38,8 @@ public:
     ~InfoBox() { close(); }
     InfoBox(const InfoBox&) = delete;
     InfoBox& operator=(const InfoBox&) = delete;
+    // The box shows another text (the same box: there is one).
+    void show(const GwString& text) { m_pBox = ErrorHandler::info_msg(text); }
     void close()
     {
         if (m_pBox)

@@ -178,6 +178,11 @@ CCommandHandler* CDlgHandler::CommandHandler()
     return commandHandlerSlot().get();
 }
 
+void CDlgHandler::ResetCommandHandler()
+{
+    commandHandlerSlot() = std::make_unique<CCommandHandler>();
+}
+
 // ---------------------------------------------------------------------------------------------
 // the root
 

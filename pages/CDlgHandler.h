@@ -110,6 +110,8 @@ public:
 
     // The process-wide command handler of the page buttons (created with the first page).
     static CCommandHandler* CommandHandler();
+    // A new handler in place of the current one (its commands start with nothing kept).
+    static void ResetCommandHandler();
 
 private:
     bool IsRoot() const { return m_bRoot; }

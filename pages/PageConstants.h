@@ -47,6 +47,32 @@ inline constexpr int kSyncTries = 2;
 inline constexpr unsigned long kSyncProbeTimeout = 1000;  // set only to learn the previous one
 inline constexpr int kConnected = 2;
 
-inline constexpr unsigned kErrUnknownCommand = 340;
+// The page commands: the handler's own boxes (texts as the users know them, typo included).
+inline constexpr const char* kCommandNotFound = "Interface for Command <";
+inline constexpr const char* kCommandNotFoundEnd =
+    "> not found!\nTo use this Command, please open the Terminal and tipe it manually!";
+inline constexpr const char* kCommandFailed = "Command <";
+inline constexpr const char* kCommandFailedEnd = "> could not be executed.";
+inline constexpr unsigned kErrNoConnection = 83;
+
+// Auto-setup: telegrams, replies and texts of the result dialog.
+inline constexpr const char* kModeOperation = "11";
+inline constexpr const char* kModeParametrization = "13";
+inline constexpr const char* kStorePermanent = "3EEW";
+inline constexpr const char* kAutoSetupStateRequest = "2AS_STATE";
+inline constexpr const char* kAutoSetupCancel = "2AS_CANCEL";
+inline constexpr const char* kAutoSetupRestore = "2AS_RESTORE";
+inline constexpr const char* kAutoSetupStateWord = "STATE";
+inline constexpr int kAutoSetupStateIndex = 9;  // "2AS_STATE" + the state digit
+inline constexpr int kAutoSetupSuccess = 1;
+inline constexpr int kAutoSetupNoResult = 2;
+inline constexpr int kAutoSetupRunning = 3;
+inline constexpr unsigned kInfAutoSetupSuccess = 127;   // "SetupInfos"
+inline constexpr unsigned kInfAutoSetupNoResult = 128;
+inline constexpr unsigned kInfScanSingle = 130;
+inline constexpr unsigned kInfScanRepeated = 131;
+inline constexpr unsigned kInfScanContinuous = 132;
+inline constexpr unsigned kInfNotStored = 141;
+inline constexpr unsigned kErrMissingChild = 481;        // "Errors": "The dialog %1 lacks its element %2."
 
 }  // namespace pages

@@ -1,5 +1,6 @@
 #include "pages/PageFactory.h"
 
+#include "pages/CAutoSetupFinishDlg.h"
 #include "pages/PageConstants.h"
 #include "views/EwComboBox.h"
 #include "views/EwRadioCont.h"
@@ -61,17 +62,6 @@ CDlgHandler* createPage(EwRepository* repository, const char* dialogName, CDevic
 {
     return new BindingPage<ClassName>(repository, dialogName, document, parent);
 }
-
-class CAutoSetupFinishDlg : public GwView {
-public:
-    CAutoSetupFinishDlg(EwRepository* repository, CDeviceDoc* document, GwCore* parent)
-        : GwView(pages::kAutoSetupFinish, parent, repository, document)
-    {
-        BindPageRows(this, "LKX,LKY SE100; TDwL,TDwI,IPP C; TDwB,DPdG D; TDwF,TDwp,TDwt T; "
-                           "IPB,IPE,IPD,TDwT,TDws,TDwS P; +AddItems",
-                     repository);
-    }
-};
 
 }  // namespace
 

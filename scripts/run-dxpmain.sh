@@ -95,6 +95,8 @@ else
   "$build/core/dxpcore-settings" SelectedInterface=TCPIP IPAddress=127.0.0.1 "IPPort=$port" IPNotFramed=0 DoNotConnect=0
   where="127.0.0.1:$port"
 fi
+# The camera's page commands start the image-transfer program of this build.
+"$build/core/dxpcore-settings" "PictureDropProgram=$PWD/$build/imagetransfer/server/app/picturedrop"
 
 # Nobody could answer the welcome dialog of a window that is not shown.
 if [[ "${QT_QPA_PLATFORM:-}" == "offscreen" && ! -e "$demo/dxpmain.ini" ]]; then

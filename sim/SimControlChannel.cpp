@@ -4,6 +4,8 @@
 
 #include <cctype>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 namespace sim {
 
@@ -100,6 +102,34 @@ std::string SimControlChannel::execute(const std::string& line, bool& quit)
         m_server.failNext(fault, ms, prefix);
         return kOk;
     }
+    if (command == "answer") {
+        std::istringstream args(rest);
+        std::string request;
+        std::vector<std::string> replies;
+        args >> request;
+        for (std::string reply; args >> reply;)
+            replies.push_back(unescape(reply));
+        if (request.empty() || replies.empty())
+            return error("answer <request> <reply> [<reply> ...]");
+        m_server.scriptAnswers(unescape(request), std::move(replies));
+        return kOk;
+    }
+    if (command == "answer-clear") {
+        m_server.clearScriptedAnswers();
+        return kOk;
+    }
+    if (command == "autosetup-result") {
+        std::istringstream args(rest);
+        std::vector<std::pair<std::string, std::string>> values;
+        for (std::string pair; args >> pair;) {
+            const std::size_t eq = pair.find('=');
+            if (eq == std::string::npos || eq == 0)
+                return error("autosetup-result <name>=<value> ...");
+            values.emplace_back(pair.substr(0, eq), pair.substr(eq + 1));
+        }
+        m_server.withDevice([&](SimDevice& d) { d.setAutoSetupResult(values); });
+        return kOk;
+    }
     if (command == "drop-on") {
         if (rest.empty())
             return error("drop-on <telegram prefix>");
@@ -141,7 +171,8 @@ std::string SimControlChannel::execute(const std::string& line, bool& quit)
     }
     if (command == "help")
         return "inject <text> | inject-raw <bytes> | next err|busy|silent|split [<ms>]|delay <ms> | on <prefix> <fault> | drop <n> | "
-               "drop-on <prefix> | power | dump | "
+               "drop-on <prefix> | answer <request> <r1> [<r2> ...] | answer-clear | "
+               "autosetup-result <name>=<value> ... | power | dump | "
                "format <P,D> | set <name> <value> | get <name> | quit\n" + std::string(kOk);
     return error("unknown command " + command);
 }

@@ -396,9 +396,17 @@ std::string SimDevice::answerAction(const std::string& t, SimResponse& response)
         sendPicture(response);
         return {}; // the program expects no reply, only the lines
     }
+    if (t == kAutoSetupRestore && m_autoSetupStarted) {
+        m_working = m_autoSetupSnapshot;
+        m_autoSetupStarted = false;
+    }
     if (among(kEchoCommands, t) || startsWith(t, "2SET_TIME"))
         return t;
     if (among(kOperationCommands, t)) {
+        if (t == kAutoSetupStart || t == kAutoSetupStartConfigured) {
+            m_autoSetupStarted = true;
+            m_autoSetupSnapshot = m_working;
+        }
         m_mode = kModeOperation;
         response.replies.push_back(kSyncTelegram);
         return t;
@@ -407,8 +415,10 @@ std::string SimDevice::answerAction(const std::string& t, SimResponse& response)
         return kReading;
     if (t == "2AS_PROGRESS")
         return "2AS_PROGRESS100";
-    if (t == "2AS_STATE")
+    if (t == "2AS_STATE") {
+        finishAutoSetup();
         return "2AS_STATE1";
+    }
     if (t.size() == 4 && startsWith(t, "2?1"))
         return "21" + t.substr(3) + "0000";
     if (t == "J?AD")
@@ -442,6 +452,7 @@ void SimDevice::sendPicture(SimResponse& response) const
 void SimDevice::powerCycle()
 {
     m_working = m_permanent;
+    m_autoSetupStarted = false;
     if (!m_config.hostFixed)
         takeHostFromParameters();
     m_mode = kModeOperation;
@@ -449,6 +460,19 @@ void SimDevice::powerCycle()
     m_channel.clear();
     for (auto& [ch, device] : m_subDevices)
         device->powerCycle();
+}
+
+void SimDevice::setAutoSetupResult(std::vector<std::pair<std::string, std::string>> values)
+{
+    m_autoSetupResult = std::move(values);
+}
+
+void SimDevice::finishAutoSetup()
+{
+    if (!m_autoSetupStarted)
+        return;
+    for (const auto& [name, value] : m_autoSetupResult)
+        setValue(name, value);
 }
 
 SimLineSettings SimDevice::lineSettings() const

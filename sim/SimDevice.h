@@ -90,6 +90,12 @@ public:
     // A group the profile lacks, answered with `reply` ("3" + group + fields) and named by "3?AP".
     void addExtraGroup(const std::string& reply) { m_config.extraGroups.push_back(reply); }
 
+    // Camera auto-setup: the start keeps the working set; a finished run (a state-1 reply) applies
+    // the values set here ("LKX" -> "01200"); "2AS_RESTORE" brings the kept set back.
+    void setAutoSetupResult(std::vector<std::pair<std::string, std::string>> values);
+    void finishAutoSetup();
+    bool autoSetupStarted() const { return m_autoSetupStarted; }
+
 private:
     explicit SimDevice(SimDeviceConfig config);
     bool loadDefaults(std::string& error);
@@ -131,6 +137,9 @@ private:
     std::string m_channel;
     std::map<std::string, std::unique_ptr<SimDevice>> m_subDevices;
     std::vector<std::string> m_refusedDefaults;
+    bool m_autoSetupStarted = false;
+    SimValues m_autoSetupSnapshot;
+    std::vector<std::pair<std::string, std::string>> m_autoSetupResult;
 };
 
 } // namespace sim

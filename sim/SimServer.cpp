@@ -511,7 +511,13 @@ void SimServer::onTelegram(Link& link, const std::string& telegram, bool viaBus)
         response = m_device->handle(telegram);
         response.replies.insert(response.replies.begin(), std::max(fault.second, 1), kMidTransferSystemMessage);
         break;
-    default: response = m_device->handle(telegram); break;
+    default:
+        if (std::string scripted; takeScriptedAnswer(telegram, scripted)) {
+            sendScripted(link, telegram, scripted, viaBus);
+            return;
+        }
+        response = m_device->handle(telegram);
+        break;
     }
     if (viaBus) {
         if (!defaultsBefore && m_device->terminalDefaults()) {
@@ -538,6 +544,42 @@ void SimServer::onTelegram(Link& link, const std::string& telegram, bool viaBus)
     if (!link.pty)
         for (const std::string& line : response.binaryLines)
             schedule(link, line, kImageLinePause, false);
+}
+
+bool SimServer::takeScriptedAnswer(const std::string& telegram, std::string& reply)
+{
+    const auto it = m_scripted.find(telegram);
+    if (it == m_scripted.end() || it->second.replies.empty())
+        return false;
+    ScriptedAnswer& answer = it->second;
+    reply = answer.replies[std::min(answer.arrivals, answer.replies.size() - 1)];
+    ++answer.arrivals;
+    return true;
+}
+
+void SimServer::sendScripted(Link& link, const std::string& telegram, const std::string& reply, bool viaBus)
+{
+    std::vector<std::string> parts;
+    for (std::size_t start = 0;;) {
+        const std::size_t bar = reply.find('|', start);
+        parts.push_back(reply.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+        if (bar == std::string::npos)
+            break;
+        start = bar + 1;
+    }
+    if (telegram == kAutoSetupState)
+        for (const std::string& part : parts)
+            if (part == kAutoSetupFinished)
+                m_device->finishAutoSetup();
+    if (viaBus) {
+        for (const std::string& part : parts)
+            link.busPending.push_back(part);
+        return;
+    }
+    std::string bytes;
+    for (const std::string& part : parts)
+        bytes += frame(link, part);
+    schedule(link, bytes, Millis(0), true);
 }
 
 SimServer::PendingFault SimServer::takeFault(const std::string& telegram)
@@ -643,6 +685,16 @@ void SimServer::injectRaw(const std::string& bytes)
 void SimServer::failNext(SimFault fault, int delayMs, const std::string& prefix)
 {
     call([&] { m_faults.push_back(PendingFault{fault, delayMs, prefix}); });
+}
+
+void SimServer::scriptAnswers(const std::string& request, std::vector<std::string> replies)
+{
+    call([&] { m_scripted[request] = ScriptedAnswer{std::move(replies), 0}; });
+}
+
+void SimServer::clearScriptedAnswers()
+{
+    call([&] { m_scripted.clear(); });
 }
 
 void SimServer::dropLinkOn(const std::string& prefix)

@@ -13,6 +13,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -65,6 +66,11 @@ public:
     // The fault applies to the next request that begins with `prefix` (any request when empty);
     // queued faults are used in the order given.
     void failNext(SimFault fault, int delayMs = 0, const std::string& prefix = {});
+    // The n-th arrival of exactly `request` from now on is answered with replies[n] (the last one
+    // again for every later arrival) in place of the device's answer; "|" inside a reply joins
+    // telegrams sent in one write. A reply "2AS_STATE1" to "2AS_STATE" finishes the auto-setup.
+    void scriptAnswers(const std::string& request, std::vector<std::string> replies);
+    void clearScriptedAnswers();
     void dropLinkAfter(int telegrams);                   // the link dies as the n-th next request arrives
     void dropLinkOn(const std::string& prefix);          // ... or as a request beginning with prefix arrives
     void powerCycle();                                   // TCP links close; working = permanent
@@ -127,6 +133,15 @@ private:
     };
     PendingFault takeFault(const std::string& telegram);
     void notifyWaiters();
+
+    struct ScriptedAnswer {
+        std::vector<std::string> replies;
+        std::size_t arrivals = 0;
+    };
+    // The scripted reply to a request (and its count moved on), or false when none is scripted.
+    bool takeScriptedAnswer(const std::string& telegram, std::string& reply);
+    void sendScripted(Link& link, const std::string& telegram, const std::string& reply, bool viaBus);
+    std::map<std::string, ScriptedAnswer> m_scripted;
 
     std::deque<PendingFault> m_faults;
     int m_dropAfter = 0;

@@ -207,6 +207,30 @@ SETUP_INFOS.update({
     136: "Calibration finished.", 137: "Elapsed time: %1", 138: "Operating data",
 })
 
+# The device functions: their own texts, and the texts they show worded for that place.
+SETUP_INFOS.update({
+    1: "Choose a device function and follow its instructions.",
+    21: "The device function changed parameters in the device.",
+    22: "Read the parameters from the device now?",
+    23: "The parameters in the device differ from those shown.",
+    24: "Write the parameters shown to the device now?",
+    73: "Read the parameters of every device of the open project now?",
+    74: "No project is open. Detect the devices of a project now?",
+    118: "Switching the reading trigger on...",
+    119: "Switching the reading trigger off...",
+    120: "Done.",
+    124: "Opening the parametrisation...",
+    126: "Closing the parametrisation...",
+    127: "Auto-setup found settings.", 128: "Auto-setup found no usable settings.",
+    129: "Auto-setup running...", 130: "Single scan", 131: "Repeated scans",
+    132: "Continuous scanning",
+    140: "The device did not answer within %1 ms.",
+    141: "The settings could not be stored permanently.",
+})
+ERRORS.update({480: "The image-transfer program %1 could not be started.",
+               481: "The dialog %1 lacks its element %2.",
+               482: "The window cannot receive the device's replies: too many receivers are registered."})
+
 ASSIST_INFOS = {0: "Assistant information."}
 ASSIST_INFOS.update({
     22: "Reading situation", 23: "Code types", 24: "Depth of field", 25: "Results", 27: "Apply",

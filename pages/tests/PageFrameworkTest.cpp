@@ -13,6 +13,8 @@
 
 #include <QDir>
 
+#include <functional>
+
 using namespace apptest;
 
 namespace {
@@ -341,18 +343,33 @@ TEST_F(PageFrameworkTest, CommandButtonRunsOnceInItsPageAndHiddenPagesStoreUnder
     CDlgHandler* ranOn = nullptr;
     GwString arguments;
     GwCore* run = widget("Edit Reading Pulse", "RUN");
-    CDlgHandler::CommandHandler()->Register("TESTCMD", [&](CDlgHandler* p, const GwString& args) {
+    // A command that records its run and clicks its button again while it runs.
+    struct RecordingCommand : CCommandHandler::Command {
+        std::function<void(CDlgHandler*, const GwString&)> onRun;
+        CDlgHandler* page = nullptr;
+        bool NeedsConnection() const override { return false; }
+        bool CallsFinish() const override { return false; }
+        void SetPage(CDlgHandler* p) override { page = p; }
+        bool Prepare(GwString) override { return true; }
+        bool Execute(GwString args) override { onRun(page, args); return true; }
+        bool Finish(GwString) override { return true; }
+        bool Reported() const override { return false; }
+        void ClearReported() override {}
+    };
+    auto command = std::make_unique<RecordingCommand>();
+    command->onRun = [&](CDlgHandler* p, const GwString& args) {
         ++runs;
         ranOn = p;
         arguments = args;
         GwTest::click(run);  // clicked again while running
-        return 1;
-    });
+    };
+    CDlgHandler::ResetCommandHandler();
+    ASSERT_TRUE(CDlgHandler::CommandHandler()->AddCommand("TESTCMD", std::move(command)));
     ASSERT_TRUE(GwTest::click(run));
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(ranOn, page("Edit Reading Pulse"));
     EXPECT_EQ(arguments, "7");
-    CDlgHandler::CommandHandler()->Unregister("TESTCMD");
+    CDlgHandler::ResetCommandHandler();
     ASSERT_TRUE(GwTest::click(run));
     EXPECT_EQ(boxTexts().size(), 1u);  // the unknown command's box
 

@@ -1,0 +1,37 @@
+#include "tools/CommandSet.h"
+
+#include "pages/CCommandHandler.h"
+#include "tools/AutoSetup.h"
+#include "tools/ToolsConstants.h"
+#include "tools/TriggerCommands.h"
+
+#include <memory>
+
+namespace tools {
+
+void CreateCommands(CCommandHandler& h)
+{
+    auto end = std::make_unique<CDeviceCommand2END>(&h);
+    auto begin = std::make_unique<CDeviceCommand2BEGIN>(&h);
+    begin->SetEndCommand(end.get());
+
+    h.AddCommand(kCmdTriggerOn1, std::make_unique<CDeviceCommand21>(&h));
+    h.AddCommand(kCmdTriggerOff1, std::make_unique<CDeviceCommand22>(&h));
+    h.AddCommand(kCmdTeachInRoi, nullptr);
+    h.AddCommand(kCmdTriggerOnOff, nullptr);
+    h.AddCommand(kCmdEnd, std::move(end));
+    h.AddCommand(kCmdBegin, std::move(begin));
+    h.AddCommand(kCmdTriggerOn, std::make_unique<CDeviceCommand2TRIGGER_ON>(&h));
+    h.AddCommand(kCmdTriggerOff, std::make_unique<CDeviceCommand2TRIGGER_OFF>(&h));
+    h.AddCommand(kCmdResetCodeProp, nullptr);
+    h.AddCommand(kCmdConnectToDevice, nullptr);
+    h.AddCommand(kCmdAutoSetup, std::make_unique<CDeviceCommandStartAutoSetupDefault>(&h));
+    h.AddCommand(kCmdAutoSetupDownload, std::make_unique<CDeviceCommandStartAutoSetupDownload>(&h));
+    h.AddCommand(kCmdAutoSetupCancel, std::make_unique<CDeviceCommandCancelAutoSetup>(&h));
+    h.AddCommand(kCmdCopyDps, nullptr);
+    h.AddCommand(kCmdDeleteImages, nullptr);
+    h.AddCommand(kCmdCopyImages, nullptr);
+    h.AddCommand(kCmdSetTime, nullptr);
+}
+
+}  // namespace tools

@@ -1,0 +1,98 @@
+#pragma once
+// Telegrams, message numbers, time-outs and names of the device functions, in one place.
+
+#include <cstddef>
+
+namespace tools {
+
+// ---- telegrams
+inline constexpr const char* kModeOperation = "11";
+inline constexpr const char* kModeParametrization = "13";
+inline constexpr const char* kReplyErr = "ERR";
+inline constexpr const char* kReplyBusy = "DEVICE BUSY";
+inline constexpr const char* kReadingPrefix = "TT=";  // a reading the device reports before an echo
+
+// ---- page command names, in the order of the handler's table
+inline constexpr const char* kCmdTriggerOn1 = "21";
+inline constexpr const char* kCmdTriggerOff1 = "22";
+inline constexpr const char* kCmdTeachInRoi = "2TEACH_IN_ROI";
+inline constexpr const char* kCmdTriggerOnOff = "TRIGGER_ON_OFF";
+inline constexpr const char* kCmdEnd = "2END";
+inline constexpr const char* kCmdBegin = "2BEGIN";
+inline constexpr const char* kCmdTriggerOn = "2TRIGGER_ON";
+inline constexpr const char* kCmdTriggerOff = "2TRIGGER_OFF";
+inline constexpr const char* kCmdResetCodeProp = "ResetCodeProp";
+inline constexpr const char* kCmdConnectToDevice = "CONNECT_TO_DEVICE";
+inline constexpr const char* kCmdAutoSetup = "2AS_START_BDO";
+inline constexpr const char* kCmdAutoSetupDownload = "2AS_START_BDO_CNF";
+inline constexpr const char* kCmdAutoSetupCancel = "2AS_CANCEL";
+inline constexpr const char* kCmdCopyDps = "Copy_DPS";
+inline constexpr const char* kCmdDeleteImages = "2DEL_IMG";
+inline constexpr const char* kCmdCopyImages = "2GET_IMG";
+inline constexpr const char* kCmdSetTime = "2SET_TIME";
+
+// ---- camera families (auto-setup, the image-transfer program)
+inline constexpr const char* kCameraIds[] = {"17", "12"};
+inline constexpr const char* kCameraIdPart = "MPT1";
+
+// ---- the parametrisation bracket: every request time-out while it is open
+inline constexpr unsigned kBracketTimeoutMs = 10000;
+
+// ---- message numbers
+inline constexpr unsigned kErrRefused = 79;       // "Errors": the device refused
+inline constexpr unsigned kErrBusy = 80;          // "Errors": the device is busy
+inline constexpr unsigned kErrNoAnswer = 81;      // "Errors": no or an unexpected answer
+inline constexpr unsigned kErrNoConnection = 83;  // "Errors": no usable connection
+inline constexpr unsigned kErrNotAccepted = 84;   // "Errors": the command was not accepted
+inline constexpr unsigned kInfTrigger1On = 118;   // "SetupInfos"
+inline constexpr unsigned kInfTrigger1Off = 119;
+inline constexpr unsigned kInfTriggerDone = 120;
+inline constexpr unsigned kInfBegin = 124;
+inline constexpr unsigned kInfEnd = 126;
+inline constexpr unsigned kInfNoAnswerIn = 140;   // "The device did not answer within %1 ms."
+inline constexpr unsigned kInfNotStored = 141;    // "The settings could not be stored permanently."
+
+
+// ---- the device-function window and its wizards
+inline constexpr const char* kFuncDialog = "DeviceFunctions";
+inline constexpr const char* kFuncPopup = "FuncPopup";
+inline constexpr const char* kChooseConfigurationDialog = "Choose Configuration";
+inline constexpr const char* kSelectMembersDialog = "SelectNetworkMembersQZT";
+inline constexpr const char* kConfigurationCommand = "2AA";
+inline constexpr int kConfigurationCount = 8;
+inline constexpr int kConfigurationPauseMs = 500;
+inline constexpr int kNetworkMembers = 24;  // items "01".."24" of the member dialog
+inline constexpr const char* kControllerItem = "WQE";
+inline constexpr const char* kMemberSeparators = " \t\r\n";
+inline constexpr int kFuncTimerMs = 100;
+// Whole telegrams are assembled from what the link hands on; a frame that grows past this is
+// garbage and dropped, never a bigger buffer.
+inline constexpr int kMaxAssembledTelegram = 4096;
+// Replies kept for the waits since the last send.
+inline constexpr std::size_t kMaxKeptReplies = 256;
+// An unbounded wait looks again this often (it is a slice of the event loop, not a time-out).
+inline constexpr int kWaitSliceMs = 1000;
+// After the window was hidden a run may still send these: they put the device back.
+inline constexpr const char* kSendAfterCancel[] = {"11", "OCHN00", "OCHN32"};
+
+// Answer codes of the wizards' message buttons.
+inline constexpr int kAnswerOk = 6;
+inline constexpr int kAnswerCancel = 15;
+inline constexpr int kAnswerNext = 8;
+inline constexpr int kAnswerYes = 10;
+inline constexpr int kAnswerNo = 17;
+// Button mask of a message.
+inline constexpr int kMaskYesNo = 8;
+inline constexpr int kMaskCancel = 4;
+inline constexpr int kMaskNext = 2;
+inline constexpr int kMaskOk = 1;
+
+// Result bits of the window for its opener.
+inline constexpr unsigned kResultUpload = 1;
+inline constexpr unsigned kResultDownload = 2;
+inline constexpr unsigned kResultProject = 4;
+
+inline constexpr unsigned kInfIdle = 1;             // "SetupInfos"
+inline constexpr unsigned kErrCallbacksFull = 482;  // "Errors": the window cannot take in replies
+
+}  // namespace tools

@@ -1,0 +1,89 @@
+#pragma once
+// What the device-function tests share: the program started on a simulated device over TCP and
+// connected, the pages of its family, the page buttons, and the boxes and telegrams since a mark.
+
+#include "app/tests/AppFixture.h"
+
+#include "devicelink/CDevConnection.h"
+#include "pages/CCommandHandler.h"
+#include "pages/CDlgHandler.h"
+
+namespace toolstest {
+
+class ToolsTest : public apptest::DeviceAppTest {
+protected:
+    void SetUp() override
+    {
+        apptest::DeviceAppTest::SetUp();
+        // The image-transfer program is not what these tests look at.
+        gb_InitMgr->WriteReg("PictureDropProgram", "/bin/true");
+    }
+
+    void TearDown() override
+    {
+        CDlgHandler::ResetCommandHandler();
+        apptest::DeviceAppTest::TearDown();
+    }
+
+    // The program connected to a device of the family; the command handler starts afresh.
+    void connectTo(const std::string& family)
+    {
+        startDevice(family);
+        connectProgram();
+    }
+
+    // The program started on the settings seeded and connected; the handler starts afresh.
+    void connectProgram()
+    {
+        writeIni({.immediateConnect = true});
+        startProgram();
+        ASSERT_TRUE(doc()->ChangeCom());
+        ASSERT_EQ(doc()->GetInterface()->ConnectionState(), 2);
+        CDlgHandler::ResetCommandHandler();
+        mark();
+    }
+
+    CDlgHandler* page(const char* name) const { return doc()->GetPageRoot()->FindPageByName(name); }
+
+    // Shows the page and clicks its button.
+    bool press(const char* pageName, const char* button)
+    {
+        doc()->GetPageRoot()->ShowDialog(pageName);
+        CDlgHandler* p = page(pageName);
+        return p && GwTest::click(p->child(button));
+    }
+
+    // A page button that carries this command text.
+    void runText(const char* pageName, const GwString& text)
+    {
+        CDlgHandler* p = page(pageName);
+        ASSERT_NE(p, nullptr);
+        CDlgHandler::RunCommand_CB(p->dialog(), nullptr, GwUD(text));
+    }
+
+    void mark()
+    {
+        m_nTelegramMark = telegrams().size();
+        m_nBoxMark = GwTest::boxes().size();
+    }
+    std::vector<std::string> sent() const
+    {
+        const auto all = telegrams();
+        return std::vector<std::string>(all.begin() + static_cast<long>(std::min(m_nTelegramMark, all.size())), all.end());
+    }
+    std::vector<GwString> boxes() const
+    {
+        std::vector<GwString> texts;
+        const auto& all = GwTest::boxes();
+        for (std::size_t i = m_nBoxMark; i < all.size(); ++i)
+            texts.push_back(all[i].text);
+        return texts;
+    }
+
+    std::size_t m_nTelegramMark = 0;
+    std::size_t m_nBoxMark = 0;
+};
+
+inline GwString err(unsigned number) { return ErrorHandler::error_msg(number); }
+
+}  // namespace toolstest
