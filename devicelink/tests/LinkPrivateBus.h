@@ -82,8 +82,6 @@ public:
     // Where the bus listens, for a process that takes it as its session bus.
     const QString& address() const { return m_address; }
     QDBusConnection& connection() { return m_connection; }
-    // For a program that takes its session bus from the environment.
-    const QString& address() const { return m_address; }
 
     qint64 serverPid()
     {
