@@ -1,10 +1,9 @@
 #include "readerbasis/DXPScannerCreator.h"
 
 #include "core/ErrorHandler.h"
+#include "core/TextFunctions.h"
 #include "kit/GwCore.h"
 #include "platform/ElfVersion.h"
-#include "platform/UniqueFd.h"
-#include "core/TextFunctions.h"
 #include "readerbasis/DXPReaderBasis.h"
 #include "readerbasis/PluginAbi.h"
 #include "readerbasis/ReaderBasisConstants.h"
@@ -140,7 +139,7 @@ std::string OwnershipProblem(const struct stat& info)
 
 bool MatchesMask(const std::string& name, const std::string& mask)
 {
-    return ::fnmatch(mask.c_str(), name.c_str(), FNM_CASEFOLD | FNM_PERIOD) == 0;
+    return ::fnmatch(mask.c_str(), name.c_str(), FNM_CASEFOLD) == 0;
 }
 
 std::vector<std::string> SortedEntries(int folderFd)
@@ -170,8 +169,7 @@ std::string VersionProblem(const std::string& path)
     const auto version = block.find(kFileVersionKey);
     if (version == block.end())
         return "no version block with a FileVersion";
-    const std::string_view wanted(kPluginVersion);
-    if (version->second.compare(0, wanted.size(), wanted) != 0 || version->second.size() < wanted.size())
+    if (!version->second.starts_with(kPluginVersion))
         return "version \"" + version->second + "\" is not " + kPluginVersion;
     return {};
 }
@@ -218,7 +216,7 @@ int DXPScannerCreator::LoadFolder(const std::string& folder, const std::string& 
     }
     const std::vector<std::string> names = SortedEntries(fd);
     const std::string prefix = folder == "/" ? folder : folder + "/";
-    std::vector<std::string> subfolders;
+    std::vector<std::pair<std::string, struct stat>> subfolders;
     int kept = 0;
     for (const std::string& name : names) {
         const std::string path = prefix + name;
@@ -226,24 +224,26 @@ int DXPScannerCreator::LoadFolder(const std::string& folder, const std::string& 
         if (::lstat(path.c_str(), &info) != 0)
             continue;  // gone since the listing
         if (S_ISDIR(info.st_mode)) {
-            subfolders.push_back(path);
+            subfolders.emplace_back(path, info);
+            continue;
+        }
+        if (S_ISLNK(info.st_mode)) {
+            // Neither a linked library nor a linked folder; either would be loaded or walked.
+            struct stat target {};
+            if (MatchesMask(name, mask) || (::stat(path.c_str(), &target) == 0 && S_ISDIR(target.st_mode)))
+                Refuse(path, "a symbolic link");
             continue;
         }
         if (!MatchesMask(name, mask))
             continue;
-        if (S_ISLNK(info.st_mode))
-            Refuse(path, "a symbolic link");
-        else if (!S_ISREG(info.st_mode))
+        if (!S_ISREG(info.st_mode))
             Refuse(path, "not a regular file");
         else if (const std::string problem = OwnershipProblem(info); !problem.empty())
             Refuse(path, problem);
         else if (LoadFile(path))
             ++kept;
     }
-    for (const std::string& path : subfolders) {
-        struct stat info {};
-        if (::lstat(path.c_str(), &info) != 0)
-            continue;
+    for (const auto& [path, info] : subfolders) {
         if (depth + 1 > kMaxPluginFolderDepth)
             Refuse(path, "more than " + std::to_string(kMaxPluginFolderDepth) + " folders deep");
         else if (const std::string problem = OwnershipProblem(info); !problem.empty())
@@ -268,8 +268,7 @@ bool DXPScannerCreator::LoadFile(const std::string& path)
     // Creators constructed while the library loads record it, so its models can be counted.
     s_pLoading = std::make_shared<DXPPluginUse>(path);
     void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    std::shared_ptr<DXPPluginUse> use = std::move(s_pLoading);
-    s_pLoading.reset();
+    std::shared_ptr<DXPPluginUse> use = std::move(s_pLoading);  // leaves it empty
     if (!handle) {
         const char* error = ::dlerror();
         Refuse(path, std::string("cannot be loaded: ") + (error ? error : "unknown error"));

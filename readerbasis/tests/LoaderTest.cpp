@@ -149,6 +149,7 @@ TEST_F(LoaderTest, MaskIgnoresCaseAndSelectsFiles)
 TEST_F(LoaderTest, RefusesWhatSomebodyElseCouldHavePutThere)
 {
     ::symlink(tree.Path("rbt_v520.so").c_str(), tree.Path("rbt_a_link.so").c_str());
+    ::symlink(tree.Path("sub").c_str(), tree.Path("linked_folder").c_str());
     tree.Copy("rbt_v520.so", "rbt_a_groupwritable.so", 0775);
     tree.Copy("rbt_v520.so", "rbt_a_worldwritable.so", 0757);
     ASSERT_EQ(::mkfifo(tree.Path("rbt_a_fifo.so").c_str(), 0644), 0);
@@ -163,6 +164,7 @@ TEST_F(LoaderTest, RefusesWhatSomebodyElseCouldHavePutThere)
 
     EXPECT_EQ(DXPScannerCreator::LoadScannerDLLs(GwString(tree.Root()), "*.so"), 4);
     EXPECT_EQ(ReasonFor(tree, "rbt_a_link.so"), "a symbolic link");
+    EXPECT_EQ(ReasonFor(tree, "linked_folder"), "a symbolic link");
     EXPECT_EQ(ReasonFor(tree, "rbt_a_groupwritable.so"), "writable by group or others");
     EXPECT_EQ(ReasonFor(tree, "rbt_a_worldwritable.so"), "writable by group or others");
     EXPECT_EQ(ReasonFor(tree, "rbt_a_fifo.so"), "not a regular file");
