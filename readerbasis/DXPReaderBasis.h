@@ -359,8 +359,8 @@ protected:
     GwString GetCodeIDForCodeName(const GwString& name) const;
 
     bool CheckForFile(const GwString& path, const GwString& errorText) const;
-    // The download-mode choice: 0 permanent, 1 temporary, 2 ... (see the dialog), +2 with the
-    // temporary default off; 0 when closed or cancelled.
+    // The download mode the user picks: 1 temporary, 2 permanent, each 2 more when the terminal
+    // defaults go off (device "18" only); 0 when the dialog is cancelled or closed.
     int StorePermanentOrTemporary();
 
     bool SetScanFrequencyWithLKSx(long frequency);

@@ -309,6 +309,11 @@ void DXPReaderBasis::DeleteSettingsFile()
 bool DXPReaderBasis::SaveSettings()
 {
     protocol::InfoBox box(AssistText(kMsgSavingSettings));
+    // Settings kept from an earlier run that could not be put back stay where the user was told.
+    if (m_bKeepSettingsFile) {
+        m_sSettingsFile.clear();
+        m_bKeepSettingsFile = false;
+    }
     DeleteSettingsFile();
     const GwString file = NewSettingsFile();
     unsigned failure = 0;
