@@ -695,18 +695,7 @@ void CDlgHandler::EnableDialog(const GwString& pageName, bool enable)
 
 std::vector<ControlParam> CDlgHandler::ControlParamsOf(GwView& page)
 {
-    std::vector<ControlParam> params;
-    for (EwCtrlVw* ctrlVw : *page.GetCtrlArray()) {
-        const GwCore* widget = ctrlVw->control();
-        const GwString helpId = widget ? widget->help_id() : GwString();
-        if (!ctrlVw->IsMultiple()) {
-            params.push_back({ctrlVw->id(), helpId});
-            continue;
-        }
-        for (int i = 0; i < ctrlVw->NrOfMultiples(); ++i)
-            params.push_back({ctrlVw->MultipleID(i), helpId});
-    }
-    return params;
+    return page.ControlParams();
 }
 
 GwString CDlgHandler::PopupInfoText(EwCtrlVw* ctrlVw, EwRepository* repository)

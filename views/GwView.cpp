@@ -3,6 +3,7 @@
 #include "core/DXPApplication.h"
 #include "core/ErrorHandler.h"
 #include "core/EwRepository.h"
+#include "devicelink/CDevRepoIf.h"
 #include "kit/GwCore.h"
 #include "kit/GwRcMgr.h"
 #include "platform/NetworkInterfaces.h"
@@ -815,3 +816,19 @@ int GwView::DetectLocalIP_CB(GwCore* w, GwEvent* e, const GwUD& ud)
     return forward<&GwView::OnDetectLocalIP>(w, e, ud);
 }
 int GwView::OpenPopup_CB(GwCore* w, GwEvent* e, const GwUD& ud) { return forward<&GwView::OnOpenPopup>(w, e, ud); }
+
+std::vector<ControlParam> GwView::ControlParams()
+{
+    std::vector<ControlParam> params;
+    for (EwCtrlVw* ctrlVw : m_aCtrlVw) {
+        const GwCore* widget = ctrlVw->control();
+        const GwString helpId = widget ? widget->help_id() : GwString();
+        if (!ctrlVw->IsMultiple()) {
+            params.push_back({ctrlVw->id(), helpId});
+            continue;
+        }
+        for (int i = 0; i < ctrlVw->NrOfMultiples(); ++i)
+            params.push_back({ctrlVw->MultipleID(i), helpId});
+    }
+    return params;
+}

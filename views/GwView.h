@@ -16,9 +16,11 @@
 #include "views/EwCtrlVw.h"
 
 #include <memory>
+#include <vector>
 
 class CDeviceDoc;
 class EwRepository;
+struct ControlParam;
 class GwCore;
 class GwRcMgr;
 
@@ -123,6 +125,10 @@ public:
     GwString usedCGW() const { return m_sResourceFile; }
     static GwRcMgr* get_resource_mgr();
     DynEwCtrlVwPtrArray* GetCtrlArray() { return &m_aCtrlVw; }
+    // What a transfer of this view needs of its controls, in the view's order: per control view
+    // its parameter, or each of its parameters when it binds several, with the widget's help id
+    // (a controller reads its channels' names from there).
+    std::vector<ControlParam> ControlParams();
     int ctrlSize() const { return m_aCtrlVw.size(); }
     CDeviceDoc* GetDocument() const { return m_pDocument; }
     bool is_valid() const { return dialog() != nullptr; }

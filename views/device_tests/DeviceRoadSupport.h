@@ -47,18 +47,7 @@ inline void PrintTo(Transport t, std::ostream* os) { *os << transportName(t); }
 // (the controller reads its channels' names from there).
 inline std::vector<ControlParam> controlParamsOf(GwView& view)
 {
-    std::vector<ControlParam> params;
-    for (EwCtrlVw* ctrlVw : *view.GetCtrlArray()) {
-        const GwCore* widget = ctrlVw->control();
-        const GwString helpId = widget ? widget->help_id() : GwString();
-        if (!ctrlVw->IsMultiple()) {
-            params.push_back({ctrlVw->id(), helpId});
-            continue;
-        }
-        for (int i = 0; i < ctrlVw->NrOfMultiples(); ++i)
-            params.push_back({ctrlVw->MultipleID(i), helpId});
-    }
-    return params;
+    return view.ControlParams();
 }
 
 // The interface class that serves a family.
