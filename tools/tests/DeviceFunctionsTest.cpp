@@ -301,6 +301,8 @@ TEST_F(DeviceFunctionsTest, TheConfigurationChoiceSendsOnlyAChosenConfiguration)
         EXPECT_EQ(w.ConfigurationCommand(), "2AA3");
         return 0u;
     });
+    // The last telegram may still be on its way to the simulator.
+    GwWaitFor([&] { return sent().size() >= 2; }, 5000);
     EXPECT_EQ(sent(), (std::vector<std::string>{"22", "2AA3"}));
     EXPECT_EQ(tools::RecordedPauses(), std::vector<int>{500});
 }
