@@ -16,6 +16,7 @@
 #include "kit/GwRcMgr.h"
 #include "readerbasis/ReaderBasisConstants.h"
 #include "readerbasis/ReaderBasisSupport.h"
+#include "sheets/TeachInProfiles.h"
 #include "views/FileRepositoryInterface.h"
 #include "views/ScriptFileReader.h"
 
@@ -383,11 +384,13 @@ bool DXPReaderBasis::RestoreEssentialCommParameters()
 // ---------------------------------------------------------------------------------------------
 // Output of a run
 
+// The code sheets of the differences from the closest factory profile; the sheet view reports its
+// own failures in boxes, so the printout counts as made once it has run.
 bool DXPReaderBasis::PrintBarcode(GwCore* /*core*/)
 {
-    // The code sheets come with the teach-in profiles view; until it is part of the library
-    // nothing is printed, and that is no success.
-    return false;
+    TeachInProfiles sheet(m_pParaRepo, GwString(), nullptr);
+    sheet.OnPrint(m_pExtraCommands.get(), m_pFileRepo.get());
+    return true;
 }
 
 bool DXPReaderBasis::InitOutputToMedium(bool toDevice, bool toFile, bool toPrinter, const GwString& file)

@@ -178,6 +178,15 @@ TEST_F(ModelBaseSim, OutputGoesToTheScriptFileAndEndsTheNeedToRestore)
     EXPECT_FALSE(m_model->NeedsRestore());
 }
 
+TEST_F(ModelBaseSim, OutputToThePrinterPrintsTheProfileSheet)
+{
+    ASSERT_TRUE(StartDevice());
+    ASSERT_TRUE(Connect());
+    ASSERT_TRUE(m_model->InitOutputToMedium(false, false, true, GwString()));
+    EXPECT_TRUE(m_model->DoOutputToMedium(&m_frame)) << BoxTexts();
+    EXPECT_FALSE(GwTest::printed_pages().empty()) << BoxTexts();
+}
+
 TEST_F(ModelBaseSim, OutputToAnOfflineDeviceStillWritesTheFileButSaysSo)
 {
     ASSERT_TRUE(StartDevice());
