@@ -228,7 +228,8 @@ void ApplFrameMgr::CloseWithoutQuestions()
     if (m_pcoDocument->GetRepository() && m_pcoDocument->GetRepository()->HasChanged())
         std::fprintf(stderr, "dxpmain: closing on request; unsaved parameter changes are dropped\n");
     m_pcoDocument->DropEdits();
-    GwView::_CBactive = false;  // a signal ends whatever action was waiting
+    // A signal ends whatever action was waiting: the close must not be dropped by its guard.
+    const GwCallbackRelease release;
     CloseFrame(false);
 }
 

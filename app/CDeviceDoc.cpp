@@ -47,52 +47,7 @@
 
 namespace {
 
-constexpr const char* kScriptHeader = "[Norv AG, Script DXP Language]";
-constexpr const char* kTargetSection = "[DXP_Type_Target]";
-constexpr const char* kTypeKey = "Type=";
 constexpr const char* kUnrecognisedDeviceId = "00";
-
-// What the header check reads of a script: whether it opened, whether the first section is the
-// script header, whether the target section exists and the last "Type=" value in it.
-struct ScriptHeader {
-    bool opened = false;
-    bool hasHeader = false;
-    bool hasTarget = false;
-    GwString type;
-};
-
-GwString trimmedRight(const GwString& text)
-{
-    int end = text.length();
-    while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\t'))
-        --end;
-    return text.left(end);
-}
-
-ScriptHeader readScriptHeader(const GwString& fileName)
-{
-    ScriptHeader header;
-    ScriptFileReader in;
-    if (!in.open(fileName))
-        return header;
-    header.opened = true;
-    int status = 0;
-    int lineNumber = 0;
-    header.hasHeader = ScriptFileReader::goto_section(in, kScriptHeader, status, lineNumber, 1) == 1;
-    if (!header.hasHeader)
-        return header;
-    header.hasTarget = ScriptFileReader::goto_section(in, kTargetSection, status, lineNumber, 0) == 1;
-    GwString line;
-    while (header.hasTarget && in.next_line(line) && !ScriptFileReader::is_a_section(line)) {
-        const GwString text = ScriptFileReader::without_leading_blanks(line);
-        if (!text.startsWith(kTypeKey))
-            continue;
-        GwString value = text.mid(GwString(kTypeKey).length());
-        const int comment = value.find(';');
-        header.type = trimmedRight(comment >= 0 ? value.left(comment) : value);
-    }
-    return header;
-}
 
 // Every parameter's device-form value, to put back when a transfer fails half-way.
 std::vector<std::pair<GwString, GwString>> snapshotOf(const EwRepository& repository)
@@ -815,7 +770,7 @@ int CDeviceDoc::ReadScriptHeader(const GwString& fileName, GwString& deviceType)
 {
     if (fileName.isEmpty())
         return 0;
-    const ScriptHeader header = readScriptHeader(fileName);
+    const ScriptHeader header = ScriptFileReader::read_header(fileName);
     if (!header.opened) {
         ErrorHandler::show_error(ErrorHandler::GetStr(app::kErrCannotOpen, "Errors", fileName));
         return 0;

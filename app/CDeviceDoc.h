@@ -103,7 +103,7 @@ public:
     int AutoBaudDetect();
     int NetworkDetect();
 
-    // ---- projects (the project files and dialogs come with the projects)
+    // ---- projects: the open project's members, uploaded or detected one after the other
     // The open project; the document does not own it.
     void SetProject(CProject* project) { m_pcoProject = project; }
     int UploadProject();
@@ -184,7 +184,7 @@ private:
     EwRepository* m_pcoOpDataRepo = nullptr;
     bool m_bCANThrough = false;
     CDevRepoIf* m_pcoDevIf = nullptr;
-    CProject* m_pcoProject = nullptr;  // comes with the projects
+    CProject* m_pcoProject = nullptr;  // the open project, none without one
     EwCtrlVw* m_pcoCurrentCtrlVw = nullptr;
     CDevConnection* m_pcoConnection = nullptr;
     GwTreeEntry* m_pcoDeviceEntry = nullptr;

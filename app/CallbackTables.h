@@ -4,8 +4,8 @@
 //
 // Every name of a class of this program is bound to a trampoline: it finds the view of the widget
 // (GwView::GET_VIEW_FROM), checks that it is of the class the name says, and calls the member
-// On<Event>; a widget without such a view gets 1 and nothing happens. Names of classes that are not
-// built yet point to PendingCallback until their code swaps in the trampoline.
+// On<Event>; a widget without such a view gets 1 and nothing happens. A name whose handler this
+// program does not have points to PendingCallback.
 
 #include "kit/GwFuncDesc.h"
 #include "views/GwView.h"
@@ -48,7 +48,7 @@ int FrameTrampoline(GwCore* w, GwEvent* e, const GwUD& ud)
 int SharedShow_CB(GwCore* w, GwEvent* e, const GwUD& ud);
 int SharedQuit_CB(GwCore* w, GwEvent* e, const GwUD& ud);
 
-// Stands for a callback whose class comes later: returns 1 and notes its name once on stderr.
+// Stands for a callback without a handler: returns 1 and notes its name once on stderr.
 int PendingCallback(GwCore* w, GwEvent* e, const GwUD& ud);
 // The names noted so far (tests).
 const std::vector<GwString>& PendingCallbackNames();

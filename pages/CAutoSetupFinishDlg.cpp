@@ -95,7 +95,6 @@ int CAutoSetupFinishDlg::OnShow(GwCore*, GwEvent*, const GwUD&)
 {
     ReloadParameters();
     lesen();  // this run's own dialog is no page: the document's reload does not reach it
-    GwView::_CBactive = false;  // opened from a guarded page command: its own buttons must work
     ShowChild("CONTAINER_SUCCESS", 0);
     ShowChild("CONTAINER_FAIL", 0);
     if (!MissingChild().isEmpty())
@@ -144,7 +143,7 @@ int CAutoSetupFinishDlg::OnShow(GwCore*, GwEvent*, const GwUD&)
 
 int CAutoSetupFinishDlg::RunButton(void (CAutoSetupFinishDlg::*step)())
 {
-    // Taken here and left set: the page command that opened the dialog gives it back.
+    // Taken here and left set: the release scope of the modal run gives the page command its guard back.
     if (GwView::_CBactive)
         return 1;
     GwView::_CBactive = true;

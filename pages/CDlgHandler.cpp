@@ -14,6 +14,7 @@
 #include "pages/CStringStack.h"
 #include "pages/PageConstants.h"
 #include "pages/PageFactory.h"
+#include "pages/RuleInterpreter.h"
 #include "views/HelpManager.h"
 
 #include <vector>
@@ -62,43 +63,6 @@ GwString firstLine(const GwString& text)
     GwString copy = text;
     return copy.nextToken("\n");
 }
-
-// The lines of a rule text, empty ones skipped, each with the text that follows its line end.
-struct RuleLine {
-    GwString line;
-    GwString rest;
-};
-
-std::vector<RuleLine> ruleLines(const GwString& rules)
-{
-    std::vector<RuleLine> lines;
-    int start = 0;
-    while (start < rules.length()) {
-        int end = rules.find('\n', start);
-        if (end < 0)
-            end = rules.length();
-        if (end > start)
-            lines.push_back({rules.subString(start, end - 1), rules.mid(end + 1)});
-        start = end + 1;
-    }
-    return lines;
-}
-
-// The text between the last "(" and the last ")"; empty when either is missing or out of order.
-GwString ruleArgument(const GwString& line)
-{
-    const int open = line.findLast('(');
-    const int close = line.findLast(')');
-    return open >= 0 && close > open ? line.subString(open + 1, close - 1) : GwString();
-}
-
-GwString conditionValue(const GwString& line)
-{
-    const int open = line.find('(');
-    const int close = line.find(')');
-    return open >= 0 && close > open ? line.subString(open + 1, close - 1) : GwString();
-}
-
 
 }  // namespace
 
@@ -628,44 +592,19 @@ void CDlgHandler::ResizeChildBy(const char* childName, int dx, int dy)
 
 void CDlgHandler::EnableDisable(GwCore* w, const GwString& rules)
 {
-    if (!w)
-        return;
-    for (const RuleLine& rule : ruleLines(rules)) {
-        // A rule that disabled the firing widget ends the script.
-        if (!w->is_enabled())
-            return;
-        if (rule.line.at(0) == '{') {
-            // Only "{" of this line goes on: a block begins with a line holding "{" alone.
-            interprete_command(w, nullptr, GwUD(), "{" + rule.rest, 1);
-            return;
-        }
-        ApplyRule(w, rule.line);
-    }
-}
-
-void CDlgHandler::ApplyRule(GwCore* w, GwString line)
-{
-    const GwString argument = ruleArgument(line);
-    if (line.startsWith("IfValue")) {
-        EwCtrlVw* ctrlVw = GetCtrlVwFromCtrl(w);
-        GwString current = ctrlVw ? ctrlVw->value() : GwString::number(w->value());
-        if (w->is_a(GwKind::ComboBox))
-            current = GwString::number(w->item_position(current));
-        const bool holds = current == conditionValue(line);
-        line = line.mid(line.find(')') + 1);
-        if (!holds)
-            return;
-    }
-    if (line.startsWith("Enable("))
-        EnableChild(argument.c_str(), 1);
-    else if (line.startsWith("Disable("))
-        EnableChild(argument.c_str(), 0);
-    else if (line.startsWith("EnableDialog"))
-        EnableDialog(argument, true);
-    else if (line.startsWith("DisableDialog"))
-        EnableDialog(argument, false);
-    else if (line.startsWith("StartTimer"))
-        StartTimer(argument);
+    RuleActions actions;
+    actions.currentValue = [this](GwCore* fired) {
+        EwCtrlVw* ctrlVw = GetCtrlVwFromCtrl(fired);
+        GwString current = ctrlVw ? ctrlVw->value() : GwString::number(fired->value());
+        if (fired->is_a(GwKind::ComboBox))
+            current = GwString::number(fired->item_position(current));
+        return current;
+    };
+    actions.enableChild = [this](const GwString& name, bool enable) { EnableChild(name.c_str(), enable ? 1 : 0); };
+    actions.enableDialog = [this](const GwString& pageName, bool enable) { EnableDialog(pageName, enable); };
+    actions.startTimer = [this](const GwString& name) { StartTimer(name); };
+    actions.runBlock = [](GwCore* fired, const GwString& block) { interprete_command(fired, nullptr, GwUD(), block, 1); };
+    RunRules(actions, w, rules);
 }
 
 void CDlgHandler::StartTimer(const GwString& childName)

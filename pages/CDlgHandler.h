@@ -9,8 +9,7 @@
 // shows pages as tabs of the main frame's "ID_TAB".
 //
 // The rule texts of the family file (user data of the key, enable/disable and timer callbacks)
-// are interpreted by EnableDisable: "IfValue(v)Verb(arg)" lines, one per line, and "{" blocks
-// handed to the kit's interpreter.
+// reach EnableDisable, which runs them through the rule interpreter (RuleInterpreter.h) on this page.
 
 #include "views/GwView.h"
 
@@ -120,7 +119,6 @@ private:
     GwTreeEntry* FindTreeEntry(const GwString& name) const;
     int TabOrderOf(const GwString& name, GwCore* tabs, bool* found) const;
     void EnsureTabButtons(GwCore* tabs);
-    void ApplyRule(GwCore* w, GwString line);
     void StartTimer(const GwString& childName);
     static void LoadSharedPopups();
     // The page's own dialog under the device view; its content moves to the tab page when shown.

@@ -50,12 +50,13 @@ EwCtrlVw* findCtrlVw(CDeviceDoc* document, const GwString& dialogName, const GwS
     return found;
 }
 
-// Runs a dialog of this run modally with the page callback guard released, and takes it back.
+// Runs a dialog of this run modally with the page callback guard released: opened from a guarded
+// page command, its timer, Cancel and buttons must run. The command gets its guard back after.
 void runReleased(GwView& view)
 {
+    const GwCallbackRelease release;
     if (GwCore* d = view.dialog())
         d->go();
-    GwView::_CBactive = true;
 }
 
 }  // namespace
@@ -78,7 +79,6 @@ GwString CAutoSetupProgressDlg::Request(const GwString& telegram)
 
 int CAutoSetupProgressDlg::OnShow(GwCore*, GwEvent*, const GwUD&)
 {
-    GwView::_CBactive = false;  // opened from a guarded page command: its timer and Cancel must run
     m_bCancelRequested = false;
     if (GwCore* d = dialog())
         d->start_timer(kPollMs);

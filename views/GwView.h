@@ -198,6 +198,20 @@ private:
     bool m_bEntered;
 };
 
+// The other side of the protocol: a modal run opened from a guarded handler (its own buttons and
+// timers must work) or a close that must not be dropped clears the flag for the scope's time and
+// gives the holder its state back on every way out.
+class GwCallbackRelease {
+public:
+    GwCallbackRelease() : m_bWasActive(GwView::_CBactive) { GwView::_CBactive = false; }
+    ~GwCallbackRelease() { GwView::_CBactive = m_bWasActive; }
+    GwCallbackRelease(const GwCallbackRelease&) = delete;
+    GwCallbackRelease& operator=(const GwCallbackRelease&) = delete;
+
+private:
+    bool m_bWasActive;
+};
+
 // A list of views that does not own them (the pages a frame shows, for instance).
 class DynVwPtrArray : public GwDynArray<GwView> {
 public:

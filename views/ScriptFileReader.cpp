@@ -175,3 +175,31 @@ bool ScriptFileReader::extras_text(const GwString& line, GwString& text)
     text = without_trailing_blanks(trimmed);
     return !text.isEmpty();
 }
+
+ScriptHeader ScriptFileReader::read_header(const GwString& path)
+{
+    static constexpr const char* kScriptHeader = "[Norv AG, Script DXP Language]";
+    static constexpr const char* kTargetSection = "[DXP_Type_Target]";
+    static constexpr const char* kTypeKey = "Type=";
+    ScriptHeader header;
+    ScriptFileReader in;
+    if (!in.open(path))
+        return header;
+    header.opened = true;
+    int status = 0;
+    int lineNumber = 0;
+    header.hasHeader = goto_section(in, kScriptHeader, status, lineNumber, 1) == 1;
+    if (!header.hasHeader)
+        return header;
+    header.hasTarget = goto_section(in, kTargetSection, status, lineNumber, 0) == 1;
+    GwString line;
+    while (header.hasTarget && in.next_line(line) && !is_a_section(line)) {
+        const GwString text = without_leading_blanks(line);
+        if (!text.startsWith(kTypeKey))
+            continue;
+        const GwString value = text.mid(GwString(kTypeKey).length());
+        const int comment = value.find(';');
+        header.type = without_trailing_blanks(comment >= 0 ? value.left(comment) : value);
+    }
+    return header;
+}

@@ -12,6 +12,16 @@
 #include <string_view>
 #include <vector>
 
+// What the header check reads of a script: whether it opened, whether the first section is the
+// script header, whether the target section exists and the last "Type=" value in it (comment and
+// trailing blanks removed).
+struct ScriptHeader {
+    bool opened = false;
+    bool hasHeader = false;
+    bool hasTarget = false;
+    GwString type;
+};
+
 class ScriptFileReader {
 public:
     enum class OpenError { None, Missing, TooLarge, Unreadable };
@@ -67,6 +77,9 @@ public:
     // A line of "[Extras]": leading blanks removed, cut before the first ";", trailing blanks and
     // tabs removed; false when nothing is left.
     static bool extras_text(const GwString& line, GwString& text);
+    // ---- the script header: "[Norv AG, Script DXP Language]" first, then "[DXP_Type_Target]"
+    static ScriptHeader read_header(const GwString& path);
+
     // The bytes that ended the line in the file: "\r\n", "\n" or "" (the last line).
     const std::string& terminator(int index) const { return m_aTerminators.at(static_cast<size_t>(index)); }
 

@@ -7,9 +7,10 @@
 #include "imagetransfer/server/FtpConstants.h"
 #include "imagetransfer/server/MiniDump.h"
 #include "imagetransfer/server/ProgramSettings.h"
-#include "imagetransfer/server/ftpclient/FTPClientThread.h"
 #include "imagetransfer/server/app/AppCommands.h"
 #include "imagetransfer/server/app/FTPServerApp.h"
+#include "imagetransfer/server/app/SettingsTransfer.h"
+#include "imagetransfer/server/app/SignalPipe.h"
 #include "imagetransfer/viewer/DnlJpegFile.h"
 #include "imagetransfer/viewer/ScalingThread.h"
 #include "imagetransfer/server/gui/AnchorDialog.h"
@@ -23,28 +24,21 @@
 #include "imagetransfer/server/gui/SystemTray.h"
 #include "imagetransfer/server/gui/TracePage.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
-#include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
-#include <QSocketNotifier>
 #include <QStackedWidget>
 #include <QStatusBar>
-#include <QUrl>
 
 #include <algorithm>
 #include <cctype>
-#include <csignal>
-#include <sys/socket.h>
-#include <unistd.h>
 
 using namespace pdcmd;
 
@@ -73,123 +67,6 @@ constexpr CAnchorEntry kClientMap[] = {
     {kSeparatorId, ANCHOR_SIZE_X},
     {-1, 0},
 };
-
-// Menus of the pages (Part of the command table): "#" opens a popup, 0 is a separator.
-constexpr MenuRow kServerMenu[] = {
-    {-1, "#&Server", nullptr}, {kStartServer, "&Start", nullptr}, {kStopServer, "S&top", nullptr},
-    {0, nullptr, nullptr},    {kExit, "E&xit", nullptr},
-};
-constexpr MenuRow kHelpMenu[] = {
-    {-1, "#&Help", nullptr}, {kManual, "Operating Instructions", "F1"}, {kAbout, "About PictureDrop", nullptr},
-};
-constexpr MenuRow kImageViewMenu[] = {
-    {-1, "#&Image", nullptr},
-    {kLoadFolder, "&Load Folder...", "Ctrl+L"},
-    {kLoadImages, "Load Image(s)...", "Ctrl+O"},
-    {kSaveImage, "&Save Image...", "Ctrl+S"},
-    {kScreenshot, "Screenshot...", nullptr},
-    {kViewXml, "View XML File", nullptr},
-    {kDeleteImage, "Delete Image", "Alt+Del"},
-    {0, nullptr, nullptr},
-    {kCategorize, "Categorize...", "Alt+C"},
-    {-1, "#&View", nullptr},
-    {kXmlOverlay, "XML Overlay", "Alt+X"},
-    {kFullScreen, "Full Screen", "F11"},
-    {kSettings, "Settings...", nullptr},
-};
-constexpr MenuRow kPreviewMenu[] = {
-    {-1, "#&Preview", nullptr},
-    {kLoadFolder, "&Load Folder...", "Ctrl+L"},
-    {kLoadImages, "Load Image(s)...", "Ctrl+O"},
-    {kClearView, "Clear View", "Ctrl+Del"},
-};
-constexpr MenuRow kTunnelViewMenu[] = {
-    {-1, "#&Tunnel", nullptr},
-    {kNewTunnel, "New Tunnel...", nullptr},
-    {kImportTunnel, "Import Tunnel...", nullptr},
-    {kExportTunnel, "Export Tunnel...", nullptr},
-    {kDeleteTunnel, "Delete Tunnel...", nullptr},
-    {kSetLayout, "Set Layout...", nullptr},
-    {0, nullptr, nullptr},
-    {kRemoveAllUsers, "Remove All Users And Images", nullptr},
-    {kSynchronize, "Synchronize", nullptr},
-    {kCopyImages, "Copy Images...", nullptr},
-    {kViewXml, "View Controller XML", nullptr},
-    {kSaveImage, "&Save Image...", "Ctrl+S"},
-};
-constexpr MenuRow kConfigurationMenu[] = {
-    {-1, "#&Configuration", nullptr},
-    {kExportConfiguration, "Export Configuration...", nullptr},
-    {kImportConfiguration, "Import Configuration...", nullptr},
-};
-constexpr MenuRow kUserAccountsMenu[] = {
-    {-1, "#&User Accounts", nullptr},
-    {kExportAccounts, "Export User Accounts...", nullptr},
-    {kImportAccounts, "Import User Accounts...", nullptr},
-};
-
-struct PageMenu {
-    const MenuRow* rows;
-    std::size_t count;
-};
-
-template <std::size_t N>
-constexpr PageMenu Rows(const MenuRow (&rows)[N])
-{
-    return {rows, N};
-}
-
-PageMenu PageMenuOf(int menuResource)
-{
-    switch (menuResource) {
-    case 189: return Rows(kImageViewMenu);
-    case 190: return Rows(kPreviewMenu);
-    case 131: return Rows(kTunnelViewMenu);
-    case 329: return Rows(kConfigurationMenu);
-    case 328: return Rows(kUserAccountsMenu);
-    default: return {nullptr, 0};
-    }
-}
-
-// Accelerator table 125.
-std::vector<AcceleratorRow> AcceleratorTable()
-{
-    std::vector<AcceleratorRow> rows;
-    const Qt::Key digits[] = {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4, Qt::Key_5,
-                              Qt::Key_6, Qt::Key_7, Qt::Key_8, Qt::Key_9, Qt::Key_0};
-    for (int i = 0; i < 10; ++i) {
-        rows.push_back({Qt::ALT | digits[i], kCategory1 + i});
-        rows.push_back({QKeyCombination(Qt::AltModifier | Qt::KeypadModifier, digits[i]), kCategory1 + i});
-    }
-    for (int i = 0; i < 7; ++i) {
-        rows.push_back({Qt::CTRL | digits[i], kPage1 + i});
-        rows.push_back({QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, digits[i]), kPage1 + i});
-    }
-    const AcceleratorRow fixed[] = {
-        {Qt::ALT | Qt::Key_C, kCategorize},          {Qt::ALT | Qt::Key_Delete, kDeleteImage},
-        {Qt::ALT | Qt::Key_X, kXmlOverlay},          {Qt::CTRL | Qt::ALT | Qt::Key_H, kHiddenParams},
-        {Qt::CTRL | Qt::Key_Space, kLiveMode},       {Qt::CTRL | Qt::Key_L, kLoadFolder},
-        {Qt::CTRL | Qt::Key_O, kLoadImages},         {Qt::CTRL | Qt::Key_S, kSaveImage},
-        {Qt::CTRL | Qt::Key_G, kGoToImage},          {Qt::CTRL | Qt::Key_F, kFind},
-        {Qt::CTRL | Qt::Key_T, kTestPattern},        {Qt::CTRL | Qt::Key_I, kInfoPanes},
-        {Qt::CTRL | Qt::Key_H, kHistory},            {Qt::CTRL | Qt::Key_Z, kZoom},
-        {Qt::CTRL | Qt::Key_M, kMark},               {Qt::CTRL | Qt::Key_P, kPipette},
-        {Qt::CTRL | Qt::Key_Left, kPrevious},        {Qt::CTRL | Qt::Key_Right, kNext},
-        {Qt::CTRL | Qt::Key_Delete, kClearView},     {QKeyCombination(Qt::Key_F5), kRefresh},
-        {QKeyCombination(Qt::Key_F11), kFullScreen}, {QKeyCombination(Qt::Key_F1), kManual},
-    };
-    rows.insert(rows.end(), std::begin(fixed), std::end(fixed));
-    return rows;
-}
-
-// SIGTERM and SIGINT reach the window through a socket pair, outside the signal handler.
-int g_signalPipe[2] = {-1, -1};
-
-void OnStopSignal(int)
-{
-    const char byte = 1;
-    [[maybe_unused]] auto n = ::write(g_signalPipe[1], &byte, 1);
-}
 
 std::string Lower(std::string text)
 {
@@ -224,21 +101,15 @@ CApplicationDlg::~CApplicationDlg()
     if (!m_bClosed) {
         m_app.Server().SetTarget(nullptr);
         m_app.Server().Stop();
-        StopAllFtpClients();
+        m_pullClients.StopAll();
     }
     if (m_pScaling) {
         m_pScaling->Quit();
         m_pScaling->SetTarget(nullptr);
     }
-    m_queue.SetWakeCallback(nullptr);
+    m_pump.Detach();
     qApp->removeEventFilter(this);
-    if (m_pSignalNotifier) {
-        ::signal(SIGTERM, SIG_DFL);
-        ::signal(SIGINT, SIG_DFL);
-        ::close(g_signalPipe[0]);
-        ::close(g_signalPipe[1]);
-        g_signalPipe[0] = g_signalPipe[1] = -1;
-    }
+    m_pSignalPipe.reset();
 }
 
 void CApplicationDlg::BuildWindow()
@@ -324,6 +195,57 @@ void CApplicationDlg::BuildWindow()
     };
     WireReceivedFiles();
     WireConfigurationPage();
+    WireHelpers();
+}
+
+void CApplicationDlg::WireHelpers()
+{
+    connect(&m_pump, &CEventPump::recordArrived, this, [this](const CServerEvent& e) { Dispatch(e); });
+    connect(&m_pump, &CEventPump::turnDone, this, [this] { ScheduleIdle(); });
+
+    connect(&m_pullClients, &CPullClients::clientStarted, m_pStatistics,
+            [this](int id, const std::string& name, const std::string& address) {
+                m_pStatistics->OnClientConnected(id, name, address, 1);
+            });
+    connect(&m_pullClients, &CPullClients::clientStopped, m_pStatistics,
+            [this](int id) { m_pStatistics->OnClientDisconnected(id); });
+
+    m_pTransfer = new CSettingsTransfer(this, m_app.Server().GetUserManager());
+    connect(m_pTransfer, &CSettingsTransfer::configurationImported, m_pConfiguration, [this](const CConfiguration& imported) {
+        m_pConfiguration->SetValues(imported, m_pConfiguration->AllowMultipleInstances());
+        m_pConfiguration->SetModified(true);
+    });
+    connect(m_pTransfer, &CSettingsTransfer::accountsImported, m_pUserAccounts, [this] {
+        AccountsChanged();
+        m_pUserAccounts->FillUserList();
+    });
+    connect(m_pTransfer, &CSettingsTransfer::accountSkipped, this, [this](const QString& text) { Trace(kTraceWarning, text); });
+}
+
+bool CApplicationDlg::HasFtpClient(const std::string& accountName) const
+{
+    return m_pullClients.Has(accountName);
+}
+
+void CApplicationDlg::StartFtpClient(const CUser& account)
+{
+    m_pullClients.Start(account, m_hidden.discardReceivedData);
+}
+
+void CApplicationDlg::StopFtpClient(const std::string& accountName)
+{
+    m_pullClients.Stop(accountName);
+}
+
+bool CApplicationDlg::ImportConfigurationFrom(const std::string& path, bool ask)
+{
+    // The file fills only the page: the values in force change when the page is applied.
+    return m_pTransfer->ImportConfigurationFrom(path, ask, m_config);
+}
+
+bool CApplicationDlg::ImportAccountsFrom(const std::string& path, bool add)
+{
+    return m_pTransfer->ImportAccountsFrom(path, add);
 }
 
 void CApplicationDlg::WireConfigurationPage()
@@ -344,65 +266,6 @@ void CApplicationDlg::WireConfigurationPage()
     accounts->m_hasClient = [this](const std::string& name) { return HasFtpClient(name); };
     accounts->m_getFtpRoot = [this] { return m_sFtpRoot; };
     accounts->m_setFtpRoot = [this](const std::string& root) { m_sFtpRoot = root; };
-}
-
-void CApplicationDlg::ExportAccounts()
-{
-    const QString path = QFileDialog::getSaveFileName(this, tr("Export"), QStringLiteral("Users.ini"), tr("User Accounts (*.ini)"));
-    if (path.isEmpty())
-        return;
-    // The file holds password hashes and camera passwords: the owner's only.
-    if (!m_app.Server().GetUserManager().LoadSave(true, path.toStdString()))
-        QMessageBox::warning(this, tr("Export"), tr("Cannot write %1.").arg(path));
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-}
-
-void CApplicationDlg::ImportAccounts()
-{
-    const QString path = QFileDialog::getOpenFileName(this, tr("Import"), QStringLiteral("Users.ini"), tr("User Accounts (*.ini)"));
-    if (path.isEmpty())
-        return;
-    const auto answer = QMessageBox::question(this, QStringLiteral("PictureDrop"),
-                                              tr("Do you want to add the imported accounts to the list?\n"
-                                                 "Choose 'No' to replace the existing accounts."),
-                                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-    if (answer == QMessageBox::Cancel)
-        return;
-    ImportAccountsFrom(path.toStdString(), answer == QMessageBox::Yes);
-}
-
-bool CApplicationDlg::ImportAccountsFrom(const std::string& path, bool add)
-{
-    CUserManager imported;
-    if (!imported.LoadSave(false, path)) {
-        QMessageBox::warning(this, tr("Import"), tr("Cannot read %1.").arg(QString::fromStdString(path)));
-        return false;
-    }
-    std::vector<CUser> accounts;
-    imported.GetUserList(accounts);
-    CUserManager& users = m_app.Server().GetUserManager();
-    std::vector<CUser> list;
-    if (add)
-        users.GetUserList(list);
-    for (auto& account : accounts) {
-        std::string name = account.m_sName;
-        const bool homeOk = std::all_of(account.m_directories.begin(), account.m_directories.end(),
-                                        [](const CUserDirectory& d) { return !d.m_sPath.empty() && d.m_sPath[0] == '/'; });
-        if (!CleanAccountName(name) || name != account.m_sName || !homeOk) {
-            Trace(kTraceWarning, tr("Skipped the imported account %1: its name or home folder is not usable.")
-                                     .arg(QString::fromStdString(Printable(account.m_sName))));
-            continue;
-        }
-        const auto same = std::find_if(list.begin(), list.end(), [&](const CUser& u) { return Lower(u.m_sName) == Lower(name); });
-        if (same != list.end())
-            *same = account;
-        else
-            list.push_back(account);
-    }
-    users.SetUserList(list);
-    AccountsChanged();
-    m_pUserAccounts->FillUserList();
-    return true;
 }
 
 void CApplicationDlg::WireReceivedFiles()
@@ -436,63 +299,6 @@ void CApplicationDlg::WireReceivedFiles()
     };
 }
 
-void CApplicationDlg::BuildAccelerators()
-{
-    for (const auto& row : AcceleratorTable()) {
-        auto* action = new QAction(this);
-        action->setShortcut(QKeySequence(row.keys));
-        action->setShortcutContext(Qt::WindowShortcut);
-        const int command = row.command;
-        connect(action, &QAction::triggered, this, [this, command] { OnCommand(command); });
-        addAction(action);
-        m_accelerators.push_back(action);
-    }
-}
-
-void CApplicationDlg::BuildMenu(int pageIndex)
-{
-    menuBar()->clear();
-    m_menuActions.clear();
-    auto addRows = [this](const MenuRow* rows, std::size_t count) {
-        QMenu* menu = nullptr;
-        for (std::size_t i = 0; i < count; ++i) {
-            const MenuRow& row = rows[i];
-            if (row.text && row.text[0] == '#') {
-                menu = menuBar()->addMenu(tr(row.text + 1));
-            } else if (!menu) {
-                continue;
-            } else if (row.command == 0) {
-                menu->addSeparator();
-            } else {
-                // The key is shown beside the text; the accelerator table does the work.
-                QString text = tr(row.text);
-                if (row.key)
-                    text += QStringLiteral("\t") + QString::fromLatin1(row.key);
-                QAction* action = menu->addAction(text);
-                const int command = row.command;
-                connect(action, &QAction::triggered, this, [this, command] { OnCommand(command); });
-                m_menuActions[command] = action;
-                if (command == kSynchronize)
-                    action->setCheckable(true);
-            }
-        }
-    };
-    addRows(kServerMenu, std::size(kServerMenu));
-    const PageMenu page = PageMenuOf(kPages[static_cast<std::size_t>(pageIndex)].menu);
-    if (page.rows)
-        addRows(page.rows, page.count);
-    addRows(kHelpMenu, std::size(kHelpMenu));
-    ScheduleIdle();
-}
-
-QString CApplicationDlg::MenuTitles() const
-{
-    QStringList titles;
-    for (QAction* a : menuBar()->actions())
-        titles << a->text().remove('&');
-    return titles.join('|');
-}
-
 bool CApplicationDlg::Initialize()
 {
     HandleCommandLine();
@@ -500,9 +306,7 @@ bool CApplicationDlg::Initialize()
 
     CFTPServer& server = m_app.Server();
     m_queue.SetKeepHistory(false);
-    m_queue.SetWakeCallback([this] {
-        QMetaObject::invokeMethod(this, [this] { OnRecordsWaiting(); }, Qt::QueuedConnection);
-    });
+    m_pump.Attach();
     CUserManager& users = server.GetUserManager();
     const std::string appData = m_app.GetAppDataFolder();
     users.SetUsersIniPath(appData.empty() ? std::string() : appData + "Users.ini");
@@ -556,7 +360,11 @@ bool CApplicationDlg::Initialize()
     m_lockedFoldersTimer.start(m_periods.lockedFoldersMs);
 
     qApp->installEventFilter(this);
-    InstallSignalHandlers();
+    m_pSignalPipe = std::make_unique<CSignalPipe>();
+    if (m_pSignalPipe->Install())
+        connect(m_pSignalPipe.get(), &CSignalPipe::stopRequested, this, [this] { CloseProgram(true); });
+    else
+        m_pSignalPipe.reset();
 
     if (m_commandLine.startMinimized && trayCreated) {
         m_bVisible = false;
@@ -641,43 +449,6 @@ void CApplicationDlg::ApplyConfigurationPage()
 {
     m_app.Settings().m_bAllowMultInst = m_pConfiguration->AllowMultipleInstances();
     ApplyConfiguration(m_pConfiguration->Values());
-}
-
-void CApplicationDlg::ExportConfiguration()
-{
-    const QString path = QFileDialog::getSaveFileName(this, tr("Export"), QStringLiteral("Configuration.ini"),
-                                                      tr("Configuration Files (*.ini)"));
-    if (path.isEmpty())
-        return;
-    if (!m_config.ReadWriteConfiguration(true, path.toStdString()))
-        QMessageBox::warning(this, tr("Export"), tr("Cannot write %1.").arg(path));
-    else
-        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-}
-
-void CApplicationDlg::ImportConfiguration()
-{
-    const QString path = QFileDialog::getOpenFileName(this, tr("Import"), QStringLiteral("Configuration.ini"),
-                                                      tr("Configuration Files (*.ini)"));
-    if (path.isEmpty() || !ImportConfigurationFrom(path.toStdString(), true))
-        return;
-}
-
-bool CApplicationDlg::ImportConfigurationFrom(const std::string& path, bool ask)
-{
-    if (ask && QMessageBox::warning(this, QStringLiteral("PictureDrop"),
-                                    tr("Your current settings will be replaced.\nAre you sure you want to proceed?"),
-                                    QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
-        return false;
-    // The file fills only the page: the values in force change when the page is applied.
-    CConfiguration imported = m_config;
-    if (!imported.ReadWriteConfiguration(false, path)) {
-        QMessageBox::warning(this, tr("Import"), tr("Cannot read %1.").arg(QString::fromStdString(path)));
-        return false;
-    }
-    m_pConfiguration->SetValues(imported, m_pConfiguration->AllowMultipleInstances());
-    m_pConfiguration->SetModified(true);
-    return true;
 }
 
 void CApplicationDlg::HandleCommandLine()
@@ -910,201 +681,6 @@ void CApplicationDlg::TraceDirect(int level, const std::string& text)
     m_app.Log().Write(CFTPServerApp::kAppName, text, level, &now);
 }
 
-void CApplicationDlg::ShowDialog()
-{
-    m_bVisible = true;
-    showNormal();
-    raise();
-    activateWindow();
-    if (m_nCurrentIndex == kImageView)
-        m_pImageView->OnShow();
-}
-
-void CApplicationDlg::OnCommand(int command)
-{
-    if (command >= kPage1 && command <= kPage7) {
-        const int index = command - kPage1;
-        if (m_bInitialised)
-            OnPageBarSelection(index);
-        return;
-    }
-    switch (command) {
-    case kStartServer: StartServer(); return;
-    case kStopServer: StopServer(true); return;
-    case kExit: CloseProgram(false); return;
-    case kShowDialog:
-    case kShowDialogTray: ShowDialog(); return;
-    case kHiddenParams: {
-        if (!AskPassword())
-            return;
-        CHiddenParams values = m_hidden;
-        values.testYValue = m_nTestYValue != 0;
-        values.tiffScaling = m_app.Settings().m_bTiffScaling != 0;
-        CHiddenParamsDialog dialog(values, this);
-        dialog.m_onScaleTiff = [this] { OnCommand(kScaleTiff); };
-        if (dialog.exec() != QDialog::Accepted)
-            return;
-        m_hidden = dialog.Values();
-        m_nTestYValue = m_hidden.testYValue;
-        m_app.Settings().m_bTiffScaling = m_hidden.tiffScaling;
-        if (m_app.Server().IsRunning())
-            SetStatusText(tr("The new disk settings take effect when the server starts again."));
-        return;
-    }
-    case kAbout: {
-        CAboutDialog about(QString::fromStdString(m_app.GetVersionText()), this);
-        about.exec();
-        return;
-    }
-    case kManual: {
-        const QString manual = QString::fromStdString(GetProgramFolder()) + "PictureDrop_Operating_Instructions.pdf";
-        if (!QFileInfo::exists(manual))
-            QMessageBox::critical(this, tr("Error"), tr("Cannot find the document."));
-        else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(manual)))
-            QMessageBox::critical(this, tr("Error"), tr("Cannot open document. Please make sure that a PDF reader is installed."));
-        return;
-    }
-    case kInfoPanes:
-        if (m_nCurrentIndex == kImageView) {
-            m_nShowDiagnostics = !m_nShowDiagnostics;
-            ApplyImageInfoPanes();
-        } else if (m_nCurrentIndex == kTunnelView) {
-            ApplyTunnelInfoPanes();
-        }
-        return;
-    case kTunnelInfoPanes: ApplyTunnelInfoPanes(); return;
-    case kApplyConfiguration: ApplyConfigurationPage(); return;
-    case kAccountsChanged: AccountsChanged(); return;
-    case kFind:
-    case kReloadColumns:
-    case kScaleTiff:  // the scaling thread comes with the image issues; until then nothing to scale
-        return;
-    default: ForwardToPage(command); return;
-    }
-}
-
-void CApplicationDlg::ForwardToPage(int command)
-{
-    const bool categories = command >= kCategory1 && command <= kCategory10;
-    switch (command) {
-    case kLoadFolder:
-    case kLoadImages:
-        if (m_nCurrentIndex == kImageView || m_nCurrentIndex == kPreview)
-            Page(m_nCurrentIndex)->OnCommand(command);
-        return;
-    case kSaveImage:
-    case kViewXml:
-    case kGoToImage:
-    case kPrevious:
-    case kNext:
-        if (m_nCurrentIndex == kImageView || m_nCurrentIndex == kTunnelView)
-            Page(m_nCurrentIndex)->OnCommand(command);
-        return;
-    case kLiveMode:
-    case kHistory:
-        if (m_nCurrentIndex <= kTunnelView)
-            Page(m_nCurrentIndex)->OnCommand(command == kHistory ? kCreateHistory : command);
-        return;
-    case kClearView: m_pPreview->OnCommand(command); return;
-    case kNewTunnel:
-    case kImportTunnel:
-    case kExportTunnel:
-    case kDeleteTunnel:
-    case kSetLayout:
-    case kRemoveAllUsers:
-    case kSynchronize:
-    case kCopyImages: m_pTunnelView->OnCommand(command); return;
-    case kExportConfiguration:
-    case kImportConfiguration: command == kExportConfiguration ? ExportConfiguration() : ImportConfiguration(); return;
-    case kExportAccounts:
-    case kImportAccounts: command == kExportAccounts ? ExportAccounts() : ImportAccounts(); return;
-    default:
-        // Refresh, zoom, mark, pipette, test pattern, screenshot, overlay, full screen, settings,
-        // categories and delete all belong to the Image View.
-        if (categories || command > 0)
-            m_pImageView->OnCommand(command);
-        return;
-    }
-}
-
-void CApplicationDlg::OnWindowMessage(int message, const std::vector<std::string>& texts)
-{
-    switch (message) {
-    case kDrawingDone: m_pTunnelView->OnMessage(message, texts); return;
-    case kShowImageList:
-    case kShowImageAtToken:
-        SwitchPage(kPages[kImageView].templateId);
-        m_pImageView->OnMessage(message, texts);
-        return;
-    case kLoadIntoUserCell:
-    case kGoToToken:
-    case kLoadTunnelReadings:
-        SwitchPage(kPages[kTunnelView].templateId);
-        m_pTunnelView->OnMessage(message, texts);
-        return;
-    default: return;
-    }
-}
-
-bool CApplicationDlg::HasFtpClient(const std::string& accountName) const
-{
-    return m_ftpClients.count(Lower(accountName)) != 0;
-}
-
-void CApplicationDlg::StartFtpClient(const CUser& account)
-{
-    if (account.m_directories.empty())
-        return;
-    StopFtpClient(account.m_sName);
-    auto client = CFTPClientThread::CreateForAccount(account, &m_queue);
-    client->SetDiscardReceivedData(m_hidden.discardReceivedData);
-    client->SetConnectionId(m_nNextClientId++);
-    if (!client->Start())
-        return;
-    m_pStatistics->OnClientConnected(client->GetConnectionId(), account.m_sName, account.m_sCameraAddress, 1);
-    m_ftpClients[Lower(account.m_sName)] = std::move(client);
-}
-
-void CApplicationDlg::StopFtpClient(const std::string& accountName)
-{
-    const auto it = m_ftpClients.find(Lower(accountName));
-    if (it == m_ftpClients.end())
-        return;
-    m_pStatistics->OnClientDisconnected(it->second->GetConnectionId());
-    // Every wait of the client is bounded, so the stop is too.
-    it->second->Stop();
-    m_ftpClients.erase(it);
-}
-
-void CApplicationDlg::StopAllFtpClients()
-{
-    for (auto& [name, client] : m_ftpClients)
-        client->Stop();
-    m_ftpClients.clear();
-}
-
-void CApplicationDlg::OnRecordsWaiting()
-{
-    for (auto& e : m_queue.Drain())
-        m_backlog.push_back(std::move(e));
-    ProcessBacklog();
-}
-
-void CApplicationDlg::ProcessBacklog()
-{
-    m_bBacklogPosted = false;
-    for (int handled = 0; handled < kRecordsPerTurn && !m_backlog.empty(); ++handled) {
-        Dispatch(m_backlog.front());
-        m_backlog.pop_front();
-    }
-    if (!m_backlog.empty() && !m_bBacklogPosted) {
-        // Yield to input and painting before the next batch.
-        m_bBacklogPosted = true;
-        QMetaObject::invokeMethod(this, [this] { ProcessBacklog(); }, Qt::QueuedConnection);
-    }
-    ScheduleIdle();
-}
-
 void CApplicationDlg::Dispatch(const CServerEvent& e)
 {
     switch (e.code) {
@@ -1253,12 +829,10 @@ bool CApplicationDlg::CloseProgram(bool fromSignal)
     StopServer(false);
     m_app.Server().GetUserManager().LoadSave(true);
     // The last records (the stop trace among them) reach the log before the flow is cut.
-    OnRecordsWaiting();
-    while (!m_backlog.empty())
-        ProcessBacklog();
+    m_pump.Flush();
     m_app.Server().SetTarget(nullptr);
-    m_queue.SetWakeCallback(nullptr);
-    StopAllFtpClients();
+    m_pump.Detach();
+    m_pullClients.StopAll();
     m_diskSpaceTimer.stop();
     m_lockedFoldersTimer.stop();
     m_statusTimer.stop();
@@ -1269,20 +843,3 @@ bool CApplicationDlg::CloseProgram(bool fromSignal)
     return true;
 }
 
-void CApplicationDlg::InstallSignalHandlers()
-{
-    if (g_signalPipe[0] >= 0 || ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) != 0)
-        return;
-    m_pSignalNotifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, this);
-    connect(m_pSignalNotifier, &QSocketNotifier::activated, this, [this] {
-        char byte = 0;
-        [[maybe_unused]] auto n = ::read(g_signalPipe[0], &byte, 1);
-        CloseProgram(true);
-    });
-    struct sigaction action {};
-    action.sa_handler = OnStopSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &action, nullptr);
-    ::sigaction(SIGINT, &action, nullptr);
-}

@@ -1,7 +1,10 @@
 #pragma once
 // PictureDrop's main window: a page bar, one page at a time, a status bar with the server LED and an
 // icon in the notification area. It is the hub of the program: the server's records, the pages'
-// messages and every menu command and accelerator arrive here and are routed on.
+// messages and every menu command and accelerator arrive here and are routed on. Its helpers keep
+// a file each: the menus and the routing of commands (ApplicationCommands), settings import and
+// export (SettingsTransfer), the pull clients (PullClients), the event pump (EventPump) and the
+// signal pipe (SignalPipe); they tell the window and its pages of changes by Qt signals.
 
 #include "imagetransfer/server/CPULoad.h"
 #include "imagetransfer/server/Configuration.h"
@@ -10,13 +13,14 @@
 #include "imagetransfer/server/User.h"
 #include "imagetransfer/server/UserHistory.h"
 #include "imagetransfer/server/app/CommandLine.h"
+#include "imagetransfer/server/app/EventPump.h"
+#include "imagetransfer/server/app/PullClients.h"
 #include "imagetransfer/server/gui/SmallDialogs.h"
 
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
 
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -27,11 +31,12 @@ class CAnchorDialog;
 class CConfigurationPage;
 class CDiskSpaceGuard;
 class CUserAccountsPage;
-class CFTPClientThread;
 class CFTPServerApp;
 class CPageInterface;
 class CPendingPage;
 class CScalingThread;
+class CSettingsTransfer;
+class CSignalPipe;
 class CStatisticsPage;
 class CSplitterControl;
 class CSystemTray;
@@ -39,7 +44,6 @@ class CTracePage;
 class QAction;
 class QLabel;
 class QListWidget;
-class QSocketNotifier;
 class QStackedWidget;
 
 class CApplicationDlg : public QMainWindow {
@@ -47,7 +51,7 @@ class CApplicationDlg : public QMainWindow {
 public:
     static constexpr int kRecordsPerTurn = 2000;  // then the window yields to its other events
     static constexpr int kMinWidth = 640, kMinHeight = 580;
-    static constexpr int kFirstClientId = 1000000;
+    static constexpr int kFirstClientId = CPullClients::kFirstClientId;
 
     struct TimerPeriods {
         int diskSpaceMs = 60000;       // 122
@@ -103,7 +107,7 @@ public:
     CSystemTray* Tray() const { return m_pTray.get(); }
     QListWidget* PageBar() const { return m_pPageBar; }
     CEventQueue& Queue() { return m_queue; }
-    std::size_t Backlog() const { return m_backlog.size(); }
+    std::size_t Backlog() const { return m_pump.Backlog(); }
     const CConfiguration& Configuration() const { return m_config; }
     const CHiddenParams& HiddenParams() const { return m_hidden; }
     int CameraType() const { return m_config.m_nCameraType; }
@@ -147,17 +151,11 @@ private:
     void WireConfigurationPage();
     void CopyConfigurationToPage();
     void ApplyConfigurationPage();
-    void ExportConfiguration();
-    void ExportAccounts();
-    void ImportAccounts();
-    void ImportConfiguration();
     CPageInterface* EditingPage(int index) const;
     void ShowDialog();
     void SetLed(bool online);
     bool AskPassword();
     void OnPageBarSelection(int index);
-    void OnRecordsWaiting();
-    void ProcessBacklog();
     void Dispatch(const CServerEvent& e);
     void Trace(int level, const QString& text);
     // Straight to the Server Trace page and the log, not through the queue.
@@ -165,8 +163,7 @@ private:
     void ScheduleIdle();
     void Refresh();
     void ForwardToPage(int command);
-    void StopAllFtpClients();
-    void InstallSignalHandlers();
+    void WireHelpers();
     void SaveAtClosing();
     int IndexOfTemplate(int templateId) const;
 
@@ -174,8 +171,10 @@ private:
     CCommandLine m_commandLine;
     CConfiguration m_config;
     CEventQueue m_queue;
-    std::deque<CServerEvent> m_backlog;
-    bool m_bBacklogPosted = false;
+    CEventPump m_pump {m_queue, kRecordsPerTurn};
+    CPullClients m_pullClients {m_queue};
+    CSettingsTransfer* m_pTransfer = nullptr;
+    std::unique_ptr<CSignalPipe> m_pSignalPipe;
 
     CAnchorDialog* m_pClient = nullptr;
     QListWidget* m_pPageBar = nullptr;
@@ -200,9 +199,6 @@ private:
     std::unique_ptr<CSystemTray> m_pTray;
     std::map<int, QAction*> m_menuActions;
     std::vector<QAction*> m_accelerators;
-    std::map<std::string, std::unique_ptr<CFTPClientThread>> m_ftpClients;  // by lower-case name
-    // Pull clients' ids: a range of their own, never a server connection's.
-    int m_nNextClientId = kFirstClientId;
     CUserHistoryArray m_history;
     CReceivedFiles m_received {m_history};
     std::unique_ptr<CScalingThread> m_pScaling;
@@ -210,7 +206,6 @@ private:
     CCPULoad m_cpuLoad;
 
     QTimer m_diskSpaceTimer, m_lockedFoldersTimer, m_statusTimer;
-    QSocketNotifier* m_pSignalNotifier = nullptr;
 
     int m_nCurrentPage = 207;
     int m_nCurrentIndex = 0;

@@ -1,0 +1,38 @@
+#pragma once
+// Settings import and export: the configuration and the user accounts to and from files of the
+// user's choice. An imported configuration only fills the Configuration page (the values in force
+// change when the page is applied); imported accounts go to the server's list at once.
+
+#include "imagetransfer/server/Configuration.h"
+
+#include <QObject>
+
+#include <string>
+
+class CUserManager;
+class QWidget;
+
+class CSettingsTransfer : public QObject {
+    Q_OBJECT
+public:
+    // owner parents the file dialogs and boxes.
+    CSettingsTransfer(QWidget* owner, CUserManager& users);
+
+    void ExportConfiguration(CConfiguration& current);
+    void ImportConfiguration(const CConfiguration& current);
+    // Reads the file over a copy of current (asking first when ask is set).
+    bool ImportConfigurationFrom(const std::string& path, bool ask, const CConfiguration& current);
+    void ExportAccounts();
+    void ImportAccounts();
+    // Adds the file's accounts to the list (or replaces the list with them); unusable ones are skipped.
+    bool ImportAccountsFrom(const std::string& path, bool add);
+
+signals:
+    void configurationImported(const CConfiguration& imported);
+    void accountsImported();
+    void accountSkipped(const QString& text);
+
+private:
+    QWidget* m_pOwner;
+    CUserManager& m_users;
+};
