@@ -9,13 +9,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
 std::string ToLower(std::string text)
 {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
     return text;
 }
+
+namespace {
 
 // The key of the scrambler: the same in every build, so that files stay readable. Its bytes lie below
 // 0x20, so printable text stays printable and never turns into a line end.

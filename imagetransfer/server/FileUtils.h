@@ -54,5 +54,7 @@ bool IsPointInQuadrangle(const CQuadPoint quad[4], std::int32_t x, std::int32_t 
 // Hex text of bytes and back; scrambled texts may hold any byte, so they travel in settings this way.
 std::string ToHex(const std::string& bytes);
 bool FromHex(const std::string& hex, std::string& bytes);
+// The text in lower case (bytes above 0x7f unchanged): account names compare this way.
+std::string ToLower(std::string text);
 // The text with every control character replaced, so that outside input cannot forge log lines.
 std::string Printable(const std::string& text);

@@ -38,7 +38,6 @@
 #include <QStatusBar>
 
 #include <algorithm>
-#include <cctype>
 
 using namespace pdcmd;
 
@@ -67,12 +66,6 @@ constexpr CAnchorEntry kClientMap[] = {
     {kSeparatorId, ANCHOR_SIZE_X},
     {-1, 0},
 };
-
-std::string Lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
 
 QPixmap Led(bool online)
 {
@@ -523,7 +516,7 @@ void CApplicationDlg::AccountsChanged()
     change.namesBefore = m_accountNames;
     const std::vector<std::string> traces = OnAccountsChanged(m_app.Server(), change, m_history, m_pGuard.get());
     m_accountNames = AccountNames(m_app.Server());
-    const auto sameName = [this](const std::string& name) { return Lower(name) == Lower(m_sCurUser); };
+    const auto sameName = [this](const std::string& name) { return ToLower(name) == ToLower(m_sCurUser); };
     if (std::none_of(m_accountNames.begin(), m_accountNames.end(), sameName))
         m_sCurUser = "anonymous";
     m_pTrace->FillUserFilter(m_accountNames);

@@ -1,19 +1,7 @@
 #include "imagetransfer/server/app/PullClients.h"
 
+#include "imagetransfer/server/FileUtils.h"
 #include "imagetransfer/server/ftpclient/FTPClientThread.h"
-
-#include <algorithm>
-#include <cctype>
-
-namespace {
-
-std::string Lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
-
-}  // namespace
 
 CPullClients::CPullClients(CEventQueue& queue, QObject* parent) : QObject(parent), m_queue(queue) {}
 
@@ -24,7 +12,7 @@ CPullClients::~CPullClients()
 
 bool CPullClients::Has(const std::string& accountName) const
 {
-    return m_clients.count(Lower(accountName)) != 0;
+    return m_clients.count(ToLower(accountName)) != 0;
 }
 
 void CPullClients::Start(const CUser& account, bool discardReceivedData)
@@ -38,12 +26,12 @@ void CPullClients::Start(const CUser& account, bool discardReceivedData)
     if (!client->Start())
         return;
     emit clientStarted(client->GetConnectionId(), account.m_sName, account.m_sCameraAddress);
-    m_clients[Lower(account.m_sName)] = std::move(client);
+    m_clients[ToLower(account.m_sName)] = std::move(client);
 }
 
 void CPullClients::Stop(const std::string& accountName)
 {
-    const auto it = m_clients.find(Lower(accountName));
+    const auto it = m_clients.find(ToLower(accountName));
     if (it == m_clients.end())
         return;
     emit clientStopped(it->second->GetConnectionId());

@@ -9,17 +9,6 @@
 #include <QMessageBox>
 
 #include <algorithm>
-#include <cctype>
-
-namespace {
-
-std::string Lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
-
-}  // namespace
 
 CSettingsTransfer::CSettingsTransfer(QWidget* owner, CUserManager& users)
     : QObject(owner), m_pOwner(owner), m_users(users)
@@ -107,7 +96,7 @@ bool CSettingsTransfer::ImportAccountsFrom(const std::string& path, bool add)
                                     .arg(QString::fromStdString(Printable(account.m_sName))));
             continue;
         }
-        const auto same = std::find_if(list.begin(), list.end(), [&](const CUser& u) { return Lower(u.m_sName) == Lower(name); });
+        const auto same = std::find_if(list.begin(), list.end(), [&](const CUser& u) { return ToLower(u.m_sName) == ToLower(name); });
         if (same != list.end())
             *same = account;
         else
