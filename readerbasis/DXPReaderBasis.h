@@ -174,14 +174,32 @@ public:
     int GetNumberOfDistConf() const { return m_nDistConf; }
 
 protected:
+    using Table = std::multimap<double, CDOFRelation>;
+
     const CDOFResult* Result(int n) const;
+    bool SetUsedModuleWidth(double moduleWidth);
+    int GetFocusPosFromRdMin(int distance) const;
+    int GetFocusPosFromRdMax(int distance) const;
+    int GetRdMinFromFocusPos(int focus) const;
+    int GetRdMaxFromFocusPos(int focus) const;
+    int GetDOFFromFocusPos(int focus) const;
+    double GetSecOvlpFromDOF(int depth) const;
+    double GetSecOvlpFromFocusPos(int focus) const;
+    // The value at x among the points of exactly this width: a focus found by distance, or a
+    // distance found by focus; 0 when the width has no point.
+    static int GetValFromMap(const Table& table, double moduleWidth, int x, bool byDistance);
+    static int GetValFromBasePoints(const CDOFRelation& first, const CDOFRelation& second, int x, bool byDistance);
+    // The line through (x1, y1) and (x2, y2) at x, truncated toward zero; y1 when x1 equals x2.
+    static int LinearInterExtraPolate(int x, int x1, int x2, int y1, int y2);
+    void AddResult(int n, int maxDistance);
+    void CleanupResults();
 
     int m_nDistConf = 0;
     int m_nNeededDistConf = 0;
     double m_dSecurityOverlap = 0.2;
     double m_dUsedModuleWidth = 0;
-    std::multimap<double, CDOFRelation> m_aRdMin;  // by module width, points in the order added
-    std::multimap<double, CDOFRelation> m_aRdMax;
+    Table m_aRdMin;  // by module width, points in the order added
+    Table m_aRdMax;
     std::map<int, CDOFResult> m_aResults;  // configuration number (from 1) to result
 };
 

@@ -86,4 +86,56 @@ inline constexpr const char* kEssentialCommParameters[] = {"ETI", "ETG", "ETM", 
 inline constexpr const char* kSettingsFilePrefix = "ASS";
 inline constexpr const char* kSettingsFileSuffix = ".tmp";
 
+// "AssistInfos" of the read situation, the device procedures and the network scan.
+inline constexpr unsigned kMsgAutoSetupRunning = 22;
+inline constexpr unsigned kMsgAutoSetupFailed = 23;
+inline constexpr unsigned kMsgNoCode = 24;
+inline constexpr unsigned kMsgReadingFieldMissing = 25;
+inline constexpr unsigned kMsgUnknownCodeId = 27;
+inline constexpr unsigned kMsgNoReadingAfterSetup = 29;
+inline constexpr unsigned kMsgNoReadDirection = 33;
+inline constexpr unsigned kMsgSituationIncomplete = 34;
+inline constexpr unsigned kMsgSpeedOutside = 35;
+inline constexpr unsigned kMsgModuleWidthOutside = 36;
+inline constexpr unsigned kMsgDistancesOutside = 37;
+inline constexpr unsigned kMsgFrequencyTooLow = 38;
+inline constexpr unsigned kMsgTooFewScans = 39;
+inline constexpr unsigned kMsgEnoughScans = 40;
+inline constexpr unsigned kMsgSearchFailed = 56;
+inline constexpr unsigned kMsgSearchingCode = 75;
+inline constexpr unsigned kMsgTeachingBackground = 78;
+inline constexpr unsigned kMsgTeachInFailed = 79;
+inline constexpr unsigned kMsgAssigningIp = 84;
+inline constexpr unsigned kMsgScanningNetwork = 85;
+
+// The read situation: a value the host left out is the smallest positive normal double, not 0.
+inline constexpr double kMissingValue = 2.2250738585072014e-308;
+inline constexpr double kSpeedMin = 0.01;  // m/s
+inline constexpr double kSpeedMax = 10;
+inline constexpr const char* kSpeedMinText = "0.01";
+inline constexpr const char* kSpeedMaxText = "10";
+// Frequency and ratio before a failed computation sets them.
+inline constexpr long kFrequencyUnset = -2147483648L;
+inline constexpr double kRatioUnset = 2.2250738585072014e-308;
+inline constexpr double kTwelvePi = 37.699111848;  // 12 x 3.141592654
+inline constexpr double kHalfDegreeInRadians = 0.008726646261111111;
+
+// Configuration lists and the parameters the base writes.
+inline constexpr const char* kFocusList = "LKF";
+inline constexpr const char* kScanFrequencyParameter = "LKS";
+inline constexpr const char* kDistConfCountParameter = "ADA";
+inline constexpr long kScanFrequencyPerCharacter = 50;   // "LKS" holds one character c: 50 c - 2250 Hz
+inline constexpr long kScanFrequencyOffset = 2250;
+
+// Device procedures.
+inline constexpr const char* kModeAutoSetup = "16";
+inline constexpr const char* kReadCommand = "2TT";
+inline constexpr const char* kBackgroundTeachCommand = "2BG_TEACH";
+inline constexpr const char* kAdjustmentQuery = "J?AD";
+inline constexpr const char* kAdjustmentMarker = "JAD";
+inline constexpr const char* kReplyErr = "ERR";
+inline constexpr int kPauseAfterAutoSetupMs = 2000;
+inline constexpr int kPauseBeforeReadingMs = 200;
+inline constexpr int kFindCodeLowerLimit = 75;
+
 }  // namespace readerbasis

@@ -103,9 +103,14 @@ if [[ "${QT_QPA_PLATFORM:-}" == "offscreen" && ! -e "$demo/dxpmain.ini" ]]; then
   echo "WelcomeScreen=NO" >"$demo/dxpmain.ini"
 fi
 
+# The model layer's host runs its steps by name on the demo device (TCP only).
+rbhost_line="The model layer's steps: $build/readerbasis/host/rbhost --plugins $build/readerbasis/rbplugins"
+rbhost_line+=" --connect $where --model DXP76T --do lists --do findcode   (steps: readerbasis/host/RbHostSteps.h)"
+if [[ "$link" != tcp ]]; then rbhost_line="The model layer's host (rbhost) reaches the demo device over TCP only."; fi
 cat <<MSG
 Demo device: $family on $where (log: $log)
 Its control commands: socat - UNIX-CONNECT:$socket   (type "help")
+${rbhost_line}
 Starting DXPMain (settings of this run: $demo/config, $demo/dxpmain.ini)
 MSG
 

@@ -422,7 +422,7 @@ std::string SimDevice::answerAction(const std::string& t, SimResponse& response)
     if (t.size() == 4 && startsWith(t, "2?1"))
         return "21" + t.substr(3) + "0000";
     if (t == "J?AD")
-        return "JAD01+00100+00200+00300+00000+00000+00000";
+        return "JADS01X+01234Y-00056Z+12000A+00150B-00020G+01799"; // status, X Y Z in 1/100, A B G in 1/10
     if (t == "O?AD")
         return networkMembersReply();
     if (startsWith(t, "sRN ")) {

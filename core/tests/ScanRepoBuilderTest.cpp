@@ -149,9 +149,9 @@ protected:
 TEST_F(ScanRepoBuilderTest, DemoLineScannerBuildsCompletely)
 {
     auto repo = Build(DataPath("DevDescr/DXP73x/DXP73x.prf"));
-    // 26 groups; the sub-groups make 5 "CO", 8 "M", 3 "DP", 1 "TD" and 8 "CR" data sets.
-    EXPECT_EQ(repo->size(), 46);
-    EXPECT_EQ(ParameterCount(*repo), 174);
+    // 35 groups; the sub-groups make 5 "CO", 8 "M", 3 "DP", 1 "TD" and 8 "CR" data sets.
+    EXPECT_EQ(repo->size(), 55);
+    EXPECT_EQ(ParameterCount(*repo), 183);
     EXPECT_TRUE(GwTest::boxes().empty()) << (BoxTexts().empty() ? "" : BoxTexts()[0].str());
 
     const struct {
@@ -169,9 +169,9 @@ TEST_F(ScanRepoBuilderTest, DemoLineScannerBuildsCompletely)
     // The backslash join puts ";" into the enumeration; display texts follow it in order.
     ASSERT_NE(repo->GetTypePtr("LKS")->Enumeration(), nullptr);
     EXPECT_EQ(repo->GetTypePtr("LKS")->Enumeration()->size(), 11);
-    EXPECT_EQ(Mapping(*repo, "LKS")[8], "700 scans/s");
+    EXPECT_EQ(Mapping(*repo, "LKS")[8], "700");
     EXPECT_TRUE(repo->set_value("LKS", ";", true));
-    EXPECT_EQ(repo->value("LKS", false), "700 scans/s");
+    EXPECT_EQ(repo->value("LKS", false), "700");
     // Shared table through a redirect, general texts, and parameters shown as their numbers.
     EXPECT_EQ(Mapping(*repo, "HSB")[5], "9600");
     EXPECT_EQ(Mapping(*repo, "BTNONAME"), (std::vector<GwString>{"Point to point", "Multidrop bus", "Network"}));

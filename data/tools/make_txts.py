@@ -233,12 +233,26 @@ ERRORS.update({480: "The image-transfer program %1 could not be started.",
 
 ASSIST_INFOS = {0: "Assistant information."}
 ASSIST_INFOS.update({
-    22: "Reading situation", 23: "Code types", 24: "Depth of field", 25: "Results", 27: "Apply",
-    29: "Finished", 33: "Minimum distance", 34: "Maximum distance", 35: "Module size",
-    36: "Code length", 37: "Reading angle", 38: "Conveyor speed", 39: "Code count",
-    40: "Reading gate", 56: "The device does not support this function.",
-    75: "Measurement finished.", 78: "Settings saved.",
-    79: "Settings not saved.", 84: "Sending the new IP configuration...", 85: "Scanning the network...",
+    22: "The device is setting itself up for the code in front of it...",
+    23: "The auto-setup of the device failed, or the device read no code afterwards.",
+    24: "No code was read.",
+    25: "The reading result lacks a field: %1",
+    27: "The code type %1 is not one this device reads.",
+    29: "The device read no code after its auto-setup: %1",
+    33: "Choose the direction in which the code passes the reading field.",
+    34: "The reading situation is incomplete: give the speed, the reading distance, the module width and the code height or length.",
+    35: "The speed must lie between %1 and %2 m/s.",
+    36: "The module width must lie between %1 and %2 mm.",
+    37: "At this module width the device reads from %1 to %2 mm only.",
+    38: "The code passes too fast: the device would need a scan frequency below its lowest (%1 to %2 Hz).",
+    39: "Only %1 scans reach the code; at least %2 are needed.",
+    40: "%1 scans reach the code.",
+    56: "The device refused a command of the code search.",
+    75: "Searching for a code at the focus positions of the device...",
+    78: "Teaching in the background...",
+    79: "The background teach-in failed.",
+    84: "Sending the new IP configuration...",
+    85: "Scanning the network...",
 })
 
 # The model layer's creator registry (%1: the identifier asked for).

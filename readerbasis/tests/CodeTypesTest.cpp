@@ -120,19 +120,6 @@ TEST_F(CodeTypes, TheListShowsTheNamesInOrderWithCode39Chosen)
     EXPECT_EQ(list.selected_item(), 1);
 }
 
-// The demo line scanner with the code-type switches its real counterparts have: "CO" + letter +
-// "A" (active) and "C" (UPC/EAN variants) beside each type's length.
-void AddCodeTypeSwitches(QByteArray& profile, QByteArray& defaults)
-{
-    profile.replace("OneOf: a,b,c,F,n\nL: Code length;STRING;4;NA;NA;NA;NA;NA;NA;NA",
-                    "OneOf: a,b,c,d,e,i,j,n,F\n"
-                    "A: Code active;ENUMERATEDINT;1;0,1;NA;NA;NA;NA;NA;NA\n"
-                    "L: Code length;STRING;4;NA;NA;NA;NA;NA;NA;NA\n"
-                    "C: Variants;STRING;13;NA;NA;NA;NA;NA;NA;NA");
-    for (const char* letter : {"a", "b", "c", "d", "e", "i", "j", "n", "F"})
-        defaults += QByteArray("3CO") + letter + "A0\n3CO" + letter + "LF\n3CO" + letter + "C000\n";
-}
-
 class CodeTypesOnTheDevice : public ModelWorld {
 protected:
     void SetUp() override

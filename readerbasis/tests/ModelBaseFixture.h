@@ -28,6 +28,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace modeltest {
@@ -66,6 +67,8 @@ public:
         }
         const int tcp = out.indexOf("tcp 127.0.0.1:");
         m_port = tcp < 0 ? 0 : out.mid(tcp + 14).split(' ').first().split('\n').first().toInt();
+        const int udp = out.indexOf("udp 127.0.0.1:");
+        m_udpPort = udp < 0 ? 0 : out.mid(udp + 14).split('\n').first().toInt();
         const int pty = out.indexOf("pty ");
         if (pty >= 0)
             m_ptyPath = QString::fromLatin1(out.mid(pty + 4).split(' ').first());
@@ -78,6 +81,7 @@ public:
     }
 
     int port() const { return m_port; }
+    int udpPort() const { return m_udpPort; }  // with "--udp 127.0.0.1:0" among the extras
     const QString& ptyPath() const { return m_ptyPath; }
 
     // The answer lines of a control command, without the closing "OK"; "ERROR ..." when refused.
@@ -143,6 +147,7 @@ private:
     QProcess m_process;
     QLocalSocket m_control;
     int m_port = 0;
+    int m_udpPort = 0;
     QString m_ptyPath;
 };
 
@@ -160,6 +165,42 @@ inline int RecordSent(const GwString& telegram)
         text = text.substr(1, text.size() - 2);
     SentTelegrams().push_back(text);
     return CDevRepoIf::SendData_CB(telegram);
+}
+
+// The demo line scanner with the code-type switches its real counterparts have: "CO" + letter +
+// "A" (active) and "C" (UPC/EAN variants) beside each type's length.
+inline void AddCodeTypeSwitches(QByteArray& profile, QByteArray& defaults)
+{
+    profile.replace("OneOf: a,b,c,F,n\nL: Code length;STRING;4;NA;NA;NA;NA;NA;NA;NA",
+                    "OneOf: a,b,c,d,e,i,j,n,F\n"
+                    "A: Code active;ENUMERATEDINT;1;0,1;NA;NA;NA;NA;NA;NA\n"
+                    "L: Code length;STRING;4;NA;NA;NA;NA;NA;NA;NA\n"
+                    "C: Variants;STRING;13;NA;NA;NA;NA;NA;NA;NA");
+    for (const char* letter : {"a", "b", "c", "d", "e", "i", "j", "n", "F"})
+        defaults += QByteArray("3CO") + letter + "A0\n3CO" + letter + "LF\n3CO" + letter + "C000\n";
+}
+
+// The demo line scanner with the host, trigger and focus parameters shaped as the model layer
+// writes them (the index of the chosen value, "HSH" and "CNI" as two digits, a four-digit focus
+// window), and the code-type switches.
+inline void UseModelLayerParameters(QByteArray& profile, QByteArray& defaults)
+{
+    AddCodeTypeSwitches(profile, defaults);
+    const std::pair<const char*, const char*> lines[] = {
+        {"M: Trigger mode;ENUMERATEDINT;1;0,1,2;", "M: Trigger mode;INT;1;NA;9;0;"},
+        {"B: Host baud rate;ENUMERATEDINT;5;00300,00600,01200,02400,04800,09600,19200,38400,57600;NA;NA;",
+         "B: Host baud rate;INT;1;NA;9;1;"},
+        {"H: Handshake;ENUMERATEDINT;1;0,1,2;", "H: Handshake;ENUMERATEDINT;2;00,01,11;"},
+        {"I: Network interface;ENUMERATEDINT;1;0,1;", "I: Network interface;ENUMERATEDINT;2;00,01;"},
+        {"M: Alignment mode;ENUMERATEDINT;1;0,1;", "M: Autofocus mode;INT;1;NA;9;0;"},
+        {"V: Alignment value;INT;3;NA;255;0;", "V: Preferred focus;INT;1;NA;9;0;"},
+        {"W: Alignment window;INT;3;NA;255;0;", "W: Focus window;INT;4;NA;9999;0;"},
+    };
+    for (const auto& [from, to] : lines)
+        profile.replace(from, to);
+    defaults.replace("3HSB09600D1S1H0", "3HSB6D1S1H01");
+    defaults.replace("3CNB0I0", "3CNB0I00");
+    defaults.replace("3AFA+05M0V100W050", "3AFA+05M1V1W1500");
 }
 
 class ModelWorld : public ::testing::Test {
@@ -203,10 +244,11 @@ protected:
 
     // Starts the simulated device and opens a TCP link to it, as the host would before asking
     // for the model.
-    bool StartDevice(const QString& family = "DXP73x", const QString& dataDir = DXP_SOURCE_DIR "/data")
+    bool StartDevice(const QString& family = "DXP73x", const QString& dataDir = DXP_SOURCE_DIR "/data",
+                     const QStringList& extra = {})
     {
         QString error;
-        if (!m_sim.start(family, dataDir, error)) {
+        if (!m_sim.start(family, dataDir, error, extra)) {
             ADD_FAILURE() << error.toStdString();
             return false;
         }

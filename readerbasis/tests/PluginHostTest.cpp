@@ -110,3 +110,37 @@ TEST(PluginHostTest, NoModelWhenNothingAnswers)
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.output.find("\nno model\nbox: "), std::string::npos) << run.output;
 }
+
+// The model layer's steps by name, as ./run.sh offers them on its demo device: the chosen model
+// connected in place of the identified one, each step one line.
+TEST(PluginHostTest, StepsRunByNameOnTheChosenModel)
+{
+    PluginTree tree;
+    tree.Copy("rbt_bases.so", "rbt_bases.so", 0755);
+    SimulatedDevice device("DXP73x");
+    ASSERT_FALSE(device.Address().isEmpty());
+    const HostRun run = RunHost({"--plugins", QString::fromStdString(tree.Root()), "--connect", device.Address(),
+                                 "--model", "DXP76T", "--do",
+                                 "situation:dir=1,speed=1,min=100,max=323,height=25,module=0.35,scans=10", "--do",
+                                 "findcode", "--do", "adjust", "--do", "frequency:350", "--do", "lists"});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    for (const char* line : {"\nmodel DXP731\n", "\nusing model DXP76T online\n",
+                             "\nsituation: ok frequency=400 ratio=1 10 scans reach the code.\n",
+                             "\nfindcode: ok code=Code 128 cl=10 content=0123456789",
+                             "\nadjust: ok status=1 X=12.34 Y=-0.56 Z=120.00 A=15.00 B=-2.00 G=179.90\n",
+                             "\nfrequency: ok LKS=4 frequency=350\n",
+                             "\nlists: ok LKF=050,100,150,200 highest focus=200\n"})
+        EXPECT_NE(run.output.find(line), std::string::npos) << line << "\n" << run.output;
+}
+
+TEST(PluginHostTest, AnOfflineModelRefusesAFrequencyOffItsGrid)
+{
+    PluginTree tree;
+    tree.Copy("rbt_bases.so", "rbt_bases.so", 0755);
+    const HostRun run = RunHost({"--plugins", QString::fromStdString(tree.Root()), "--model", "DXP76T", "--do",
+                                 "frequency:325", "--do", "nonsense"});
+    EXPECT_EQ(run.exitCode, 2) << run.output;  // the unknown step
+    EXPECT_NE(run.output.find("\nusing model DXP76T offline\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("\nfrequency: failed LKS="), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("\nnonsense: unknown step\n"), std::string::npos) << run.output;
+}

@@ -4,7 +4,7 @@ Software version: $$Version
 Date: $$Date
 
 Laser
-  Scan frequency: $$DECODE(LKS,3,300 scans/s,4,350 scans/s,5,400 scans/s,6,450 scans/s,7,500 scans/s,8,550 scans/s,9,600 scans/s,:,650 scans/s,;,700 scans/s,<,750 scans/s,=,800 scans/s,$$LKS)
+  Scan frequency: $$DECODE(LKS,3,300,4,350,5,400,6,450,7,500,8,550,9,600,:,650,;,700,<,750,=,800,$$LKS)
   Reading distance near: $$LKX  mm
   Reading distance far: $$LKY  mm
   Focus position: $$LKD
@@ -271,6 +271,33 @@ Host ethernet
 
 File transfer
   Server address: $$FTI
+
+Distance configurations
+  Configurations in use: $$ADA
+
+Distance configuration 1
+  Focus position: $$A1F
+
+Distance configuration 2
+  Focus position: $$A2F
+
+Distance configuration 3
+  Focus position: $$A3F
+
+Distance configuration 4
+  Focus position: $$A4F
+
+Distance configuration 5
+  Focus position: $$A5F
+
+Distance configuration 6
+  Focus position: $$A6F
+
+Distance configuration 7
+  Focus position: $$A7F
+
+Distance configuration 8
+  Focus position: $$A8F
 
 Operating data
   Identification: $$IDv  $$IDt  $$IDn  $$IDf  $$IDd  $$IDq  $$IDa  $$IDs

@@ -6,7 +6,7 @@
 \par Date: $$Date
 
 \par {\b Laser}
-\par   Scan frequency: $$DECODE(LKS,3,300 scans/s,4,350 scans/s,5,400 scans/s,6,450 scans/s,7,500 scans/s,8,550 scans/s,9,600 scans/s,:,650 scans/s,;,700 scans/s,<,750 scans/s,=,800 scans/s,$$LKS)
+\par   Scan frequency: $$DECODE(LKS,3,300,4,350,5,400,6,450,7,500,8,550,9,600,:,650,;,700,<,750,=,800,$$LKS)
 \par   Reading distance near: $$LKX  mm
 \par   Reading distance far: $$LKY  mm
 \par   Focus position: $$LKD
@@ -273,6 +273,33 @@ $$CONTAINS(TFE,0)\par   The code itself is part of the output.$$ENDIF
 
 \par {\b File transfer}
 \par   Server address: $$FTI
+
+\par {\b Distance configurations}
+\par   Configurations in use: $$ADA
+
+\par {\b Distance configuration 1}
+\par   Focus position: $$A1F
+
+\par {\b Distance configuration 2}
+\par   Focus position: $$A2F
+
+\par {\b Distance configuration 3}
+\par   Focus position: $$A3F
+
+\par {\b Distance configuration 4}
+\par   Focus position: $$A4F
+
+\par {\b Distance configuration 5}
+\par   Focus position: $$A5F
+
+\par {\b Distance configuration 6}
+\par   Focus position: $$A6F
+
+\par {\b Distance configuration 7}
+\par   Focus position: $$A7F
+
+\par {\b Distance configuration 8}
+\par   Focus position: $$A8F
 
 \par {\b Operating data}
 \par   Identification: $$IDv  $$IDt  $$IDn  $$IDf  $$IDd  $$IDq  $$IDa  $$IDs

@@ -181,6 +181,15 @@ ETP=$$ETP
 ETA=$$ETA
 ETE=$$ETE
 FTI=$$FTI
+ADA=$$ADA
+A1F=$$A1F
+A2F=$$A2F
+A3F=$$A3F
+A4F=$$A4F
+A5F=$$A5F
+A6F=$$A6F
+A7F=$$A7F
+A8F=$$A8F
 [Extras]
 $$Extras
 [Operating_Data_RO]
