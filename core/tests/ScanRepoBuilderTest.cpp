@@ -194,7 +194,7 @@ TEST_F(ScanRepoBuilderTest, DefaultCommandFilesLoadWithoutRefusedValues)
         std::vector<const char*> files;
         int groups;
     } families[] = {
-        {"DXP73x", {"3PRF1", "3PRF1_code"}, 46},
+        {"DXP73x", {"3PRF1", "3PRF1_code"}, 55},
         {"MPT17x", {"3PRF1", "3PRF3", "3PRF23L", "3PRF03L", "3PRF4", "3PRF43L", "3PRF1_code", "3PRF4_code"}, 40},
     };
     for (const auto& f : families) {

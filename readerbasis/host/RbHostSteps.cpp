@@ -131,11 +131,19 @@ bool DepthOfField(Context& c)
     CDepthOfFieldInfo table;
     const bool ok = c.model.ComputeDistConf(table, &setup, static_cast<int>(ValueOr(keys, "wanted", 0)));
     const bool checked = ok && table.CheckResults(&c.model);
-    c.out << Result(ok) << " configurations=" << table.GetNumberOfNeededDistConf();
-    for (int n = 1; n <= table.GetNumberOfNeededDistConf(); ++n)
+    const int count = table.GetNumberOfNeededDistConf();
+    c.out << Result(ok) << " configurations=" << count;
+    std::vector<int> foci;
+    for (int n = 1; n <= count; ++n) {
         c.out << " " << n << ":focus=" << table.GetResultFocus(n) << ",min=" << table.GetResultMinRead(n)
               << ",max=" << table.GetResultMaxRead(n);
+        foci.push_back(table.GetResultFocus(n));
+    }
     c.out << " check=" << Result(checked);
+    // The checked chain goes into the parameters, for a later "download".
+    if (checked)
+        c.out << " written=" << Result(c.model.SetDistanceConfigurations(count, foci.data()))
+              << Values(c.model, {"ADA"});
     return true;
 }
 

@@ -8,6 +8,8 @@
 //   findcode    autosetup    bgteach    adjust    download[:permanent]
 //
 // A value left out of "situation" counts as not given (the model's own missing-value marker).
+// "dof" writes the checked configurations into the parameters ("ADA", "A<i>F"), which "download"
+// then sends to the device.
 
 #include <ostream>
 #include <string>

@@ -91,6 +91,9 @@ int Run(const Options& options, GwCore* frame)
         if (model)
             std::cout << "using model " << model->GetId() << (model->IsOnline() ? " online" : " offline") << "\n";
     }
+    // The steps work on the device's own values, so that a download sends back a whole set.
+    if (model && model->IsOnline() && !options.steps.empty())
+        std::cout << "upload " << (model->UpdateRepository() ? "ok" : "failed") << "\n";
     const bool wanted = !options.connect.empty() || !options.model.empty();
     if (!model && wanted)
         std::cout << "no model\n";

@@ -210,6 +210,8 @@ TEST_F(Procedures, TeachInAlignmentAndNetworkScan)
     EXPECT_TRUE(DXPReaderBasis::ScanEthernetNetwork(&found)) << BoxTexts();
     ASSERT_EQ(found.size(), 1);
     EXPECT_EQ(found[0]->m_sDeviceType, "DXP731");
+    found[0]->m_sIPAddress = "192.168.0.77";
+    EXPECT_TRUE(DXPReaderBasis::AssignIPConfig(found[0])) << BoxTexts();
     EXPECT_FALSE(DXPReaderBasis::ScanEthernetNetwork(nullptr));
 }
 

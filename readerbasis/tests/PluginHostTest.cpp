@@ -122,14 +122,18 @@ TEST(PluginHostTest, StepsRunByNameOnTheChosenModel)
     const HostRun run = RunHost({"--plugins", QString::fromStdString(tree.Root()), "--connect", device.Address(),
                                  "--model", "DXP76T", "--do",
                                  "situation:dir=1,speed=1,min=100,max=323,height=25,module=0.35,scans=10", "--do",
-                                 "findcode", "--do", "adjust", "--do", "frequency:350", "--do", "lists"});
+                                 "findcode", "--do", "adjust", "--do", "frequency:350", "--do", "lists", "--do",
+                                 "dof:module=0.35,min=100,max=140", "--do", "bgteach", "--do", "download"});
     EXPECT_EQ(run.exitCode, 0) << run.output;
     for (const char* line : {"\nmodel DXP731\n", "\nusing model DXP76T online\n",
                              "\nsituation: ok frequency=400 ratio=1 10 scans reach the code.\n",
                              "\nfindcode: ok code=Code 128 cl=10 content=0123456789",
                              "\nadjust: ok status=1 X=12.34 Y=-0.56 Z=120.00 A=15.00 B=-2.00 G=179.90\n",
                              "\nfrequency: ok LKS=4 frequency=350\n",
-                             "\nlists: ok LKF=050,100,150,200 highest focus=200\n"})
+                             "\nlists: ok LKF=050,100,150,200 highest focus=200\n",
+                             "\ndof: ok configurations=2 1:focus=107,min=93,max=136 2:focus=154,min=119,max=176 "
+                             "check=ok written=ok ADA=2\n",
+                             "\nbgteach: ok\n", "\ndownload: ok\n"})
         EXPECT_NE(run.output.find(line), std::string::npos) << line << "\n" << run.output;
 }
 
