@@ -332,8 +332,17 @@ TEST_F(SimLink, InjectedFaultsDuringTheTransfer)
     ASSERT_TRUE(start("DXP73x", "DXP73x"));
     auto repository = profile("DXP73x");
     ASSERT_GT(repository->size(), 3);
-    const std::string middle = repository->at(repository->size() / 2)->get_name().str();
     const auto untouched = differences(*repository);
+    // A group from the middle on whose device values differ from a fresh repository's, so that a
+    // group kept as it was shows.
+    std::string middle;
+    for (int s = repository->size() / 2; s < repository->size() && middle.empty(); ++s) {
+        const std::string name = repository->at(s)->get_name().str();
+        for (const std::string& diff : untouched)
+            if (diff.rfind(name, 0) == 0)
+                middle = name;
+    }
+    ASSERT_FALSE(middle.empty());
 
     // ERR to one group read: that group keeps its values, the others are read.
     m_server->failNext(sim::SimFault::Err, 0, "3?" + middle);

@@ -210,11 +210,6 @@ bool Modules(Context& c)
     return true;
 }
 
-void PrintReading(Context& c, bool ok, const GwString& name, int cl, const GwString& content)
-{
-    c.out << Result(ok) << " code=" << name << " cl=" << cl << " content=" << OneLine(content);
-}
-
 bool ReadOnce(Context& c)
 {
     GwString name, cp, cl, cs, content, message;
@@ -225,23 +220,18 @@ bool ReadOnce(Context& c)
     return true;
 }
 
-bool FindCode(Context& c)
+// A procedure that reads a code: the code search or the auto-setup.
+bool Reading(Context& c, bool (DXPReaderBasis::*procedure)(GwString&, int&, GwString&))
 {
     GwString name, content;
     int cl = 0;
-    const bool ok = c.model.DoFindCode(name, cl, content);
-    PrintReading(c, ok, name, cl, content);
+    const bool ok = (c.model.*procedure)(name, cl, content);
+    c.out << Result(ok) << " code=" << name << " cl=" << cl << " content=" << OneLine(content);
     return true;
 }
 
-bool AutoSetup(Context& c)
-{
-    GwString name, content;
-    int cl = 0;
-    const bool ok = c.model.DoAutosetup(name, cl, content);
-    PrintReading(c, ok, name, cl, content);
-    return true;
-}
+bool FindCode(Context& c) { return Reading(c, &DXPReaderBasis::DoFindCode); }
+bool AutoSetup(Context& c) { return Reading(c, &DXPReaderBasis::DoAutosetup); }
 
 bool TeachIn(Context& c)
 {
