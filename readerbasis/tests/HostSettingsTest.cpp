@@ -93,6 +93,8 @@ TEST_F(OfflineBases, TheLineScannerFamilyWritesItsFrequencyAsOneCharacter)
 {
     DXPReaderBasis* model = Model("DXP76T");
     ASSERT_NE(model, nullptr);
+    ASSERT_EQ(model->GetScannerValue("LKS"), "");  // nothing uploaded: no character, -2250 Hz
+    EXPECT_EQ(model->GetScanFrequency(), -2250);
     struct {
         long frequency;
         bool ok;
