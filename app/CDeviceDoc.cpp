@@ -788,14 +788,16 @@ int CDeviceDoc::ReadScriptHeader(const GwString& fileName, GwString& deviceType)
                                  ErrorHandler::warning(app::kWarnNoType2, 1) + fileName);
         return 0;
     }
+    // A type no family knows gives the unrecognised device's name ("Unknown"): the device-type change
+    // refuses it without a box of its own, and the caller reports the file.
     const GwString type = header.type == "785" ? GwString("78x") : header.type;
     std::unique_ptr<CDevRepoIf> probe(CIfCreator().NewInterface(nullptr, type));
-    if (probe->GetDeviceID() == kUnrecognisedDeviceId) {
+    deviceType = probe->GetDeviceName();
+    if (deviceType.isEmpty()) {
         ErrorHandler::show_error(ErrorHandler::warning(app::kWarnNoType1, 1) + "\n" +
                                  ErrorHandler::GetStr(app::kWarnUnknownType, "Warnings", type, fileName));
         return 0;
     }
-    deviceType = probe->GetDeviceName();
     return 1;
 }
 

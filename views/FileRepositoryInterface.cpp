@@ -148,8 +148,7 @@ bool FileRepositoryInterface::ReadSection(EwRepository* repository, const GwStri
 {
     int status = 0;
     if (!goto_section(in, section, status, lineNumber, 0)) {
-        ErrorHandler::show_error(ErrorHandler::GetStr(msg::kSectionMissing, core::kSectionErrors, section) + "\n"
-                                 + file);
+        ErrorHandler::show_error(ErrorHandler::GetStr(msg::kSectionMissing, core::kSectionErrors, section) + " " + file);
         return false;
     }
     bool suppressed = false;

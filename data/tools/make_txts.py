@@ -17,7 +17,7 @@ ERRORS = {
     7: "The default parameter set of the device family could not be loaded. Read the script all the same?",
     8: "None of the factory profiles of the device family (3PRF0 to 3PRF9) could be loaded; no profile sheet is printed.",
     11: "The file is not a script file of this program (its header is missing):",
-    12: "The section %1 of the script file is missing or broken.",
+    12: "The section %1 is missing or broken in the script file:",
     13: "The script file was not read:",
     14: "The value cannot be filled up to its length:",
     17: "Target length:",

@@ -164,9 +164,9 @@ TEST_F(ScriptRead, SectionsFoundByExactHeader)
     EwExtraCommands extras;
     EXPECT_EQ(read("[Parameter] of a line\nLKV=6\n", &extras), 1);
     EXPECT_EQ(value("LKV"), "6");
-    // The read-only sections are missing: Errors 12 for each, the result stays 1.
+    // The read-only sections are missing: Errors 12 for each, the file name on the same line; the result stays 1.
     const GwString missing = ErrorHandler::GetStr(scriptfile::msg::kSectionMissing, "Errors", "[Operating_Data_RO]");
-    EXPECT_EQ(boxesWith(missing), 1);
+    EXPECT_EQ(boxesWith(missing + " " + temp("in.scl")), 1);
     EXPECT_EQ(GwTest::boxes().size(), 2u);
 
     GwTest::reset();
