@@ -207,20 +207,7 @@ protected:
         m_pBus = std::make_unique<linktest::PrivateBus>();
         ASSERT_TRUE(m_pBus->started());
         qputenv("DBUS_SESSION_BUS_ADDRESS", m_pBus->address().toUtf8());
-        sim::SimLaunch launch;
-        launch.family = "DXP73x";
-        launch.dataDir = DXP_SOURCE_DIR "/data";
-        launch.tcp = false;
-        launch.pty = true;
-        launch.line = "9600,N,8,1";
-        std::string error;
-        m_server = sim::SimLauncher::start(launch, error);
-        ASSERT_TRUE(m_server) << error;
-        for (const auto& [name, value] : {std::pair{"SelectedInterface", "SERIAL"}, {"Baudrate", "9600"},
-                                          {"Databits", "8"}, {"Stopbits", "1"}, {"Parity", "N"}})
-            gb_InitMgr->WriteReg(name, value);
-        gb_InitMgr->WriteReg("Comport", GwString(m_server->ptyPath()));
-        connectProgram();
+        connectSerial("DXP73x");
     }
 
     std::unique_ptr<linktest::PrivateBus> m_pBus;
