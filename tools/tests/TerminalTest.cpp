@@ -374,6 +374,18 @@ TEST_P(TerminalSettingTest, TheConnectionSettingDecidesWhatGoesOutAroundTheWindo
 INSTANTIATE_TEST_SUITE_P(ConnectOnTerminal, TerminalSettingTest, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "On" : "Off"; });
 
+TEST_F(TerminalTest, TheGatewayChannelIsOpenWhileTheTerminalIsAndClosedAfterIt)
+{
+    connectTo("KWR755");
+    ASSERT_TRUE(gb_StaticRepo->set_value("CHNCANTHROUGH", "01", true));
+    doc()->SetCANThrough(true);
+    std::string whileShown;
+    openTerminal([&](GwCore*) { whileShown = m_server->dumpState(); });
+    EXPECT_NE(whileShown.find("channel=01\n"), std::string::npos) << whileShown;
+    const std::string after = m_server->dumpState();
+    EXPECT_NE(after.find("channel=\n"), std::string::npos) << after;
+}
+
 TEST_F(TerminalTest, AFailedReconnectOpensNothing)
 {
     startWithConnectOnTerminal(false, false);  // nothing listens on the seeded port
