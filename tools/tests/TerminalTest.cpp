@@ -399,12 +399,17 @@ TEST_F(TerminalTest, TheDeviceFunctionsButtonHandsOverToTheDeviceFunctionWindow)
 {
     connectTo("KWR755");
     bool functionsShown = false;
+    int busyWhileShown = -1;
     GwTest::script_dialog("DeviceFunctions", [&](GwCore* d) {
         functionsShown = d->is_visible();
+        busyWhileShown = GwWaitObject::active();
         d->hide();
     });
     openTerminal([](GwCore* d) { EXPECT_TRUE(GwTest::click(d->child("ID_DEV_FUNC"))); });
     EXPECT_TRUE(functionsShown);
+    // The busy cursor was on while the device was set up, and off again for the window.
+    EXPECT_EQ(busyWhileShown, 0);
+    EXPECT_EQ(GwWaitObject::active(), 0);
 }
 
 TEST_F(TerminalTest, AnOperatingModeEntryOpensTheTerminalSwitchedToItsMode)
