@@ -22,6 +22,8 @@
 #include "monitor/CCtrlMonitor.h"
 #include "monitor/MonitorConstants.h"
 #include "pages/CDlgHandler.h"
+#include "tools/CMacroPlayer.h"
+#include "tools/ToolsConstants.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -55,10 +57,13 @@ ApplFrameMgr::ApplFrameMgr(const char* dialogName, const char* resourceFile, con
     : GwView(dialogName, resourceFile, table, nullptr, nullptr)
 {
     m_pcoDocument = std::make_unique<CDeviceDoc>(this, nullptr);
+    m_pcoMacroPlayer = std::make_unique<CMacroPlayer>(tools::kMacroDialog, window(), &m_pcoConnection);
 }
 
 ApplFrameMgr::~ApplFrameMgr()
 {
+    HideMacroPlayer();
+    m_pcoMacroPlayer.reset();
     m_pcoCtrlMonitor.reset();
     ReleaseConnection();
     m_pcoDocument.reset();
@@ -246,6 +251,8 @@ bool ApplFrameMgr::CloseFrame(bool ask)
         m_pcoConnection->Enable(false);
     StorePlacement();
     window()->hide();
+    // A play must not go on without its window and connection.
+    HideMacroPlayer();
     // Hidden after the main window, an open observer keeps "ShowObserver" and opens at the next start.
     HideCommunicationMonitor();
     ReleaseConnection();
@@ -465,6 +472,16 @@ int ApplFrameMgr::OnNetworkDetect(GwCore*, GwEvent*, const GwUD&)
     return guarded([this] { m_pcoDocument->NetworkDetect(); });
 }
 
+int ApplFrameMgr::OnTerminal(GwCore*, GwEvent*, const GwUD&)
+{
+    return guarded([this] { m_pcoDocument->Terminal(GwString()); });
+}
+
+int ApplFrameMgr::OnChangeMode(GwCore* w, GwEvent*, const GwUD&)
+{
+    return guarded([this, w] { m_pcoDocument->Terminal(w ? w->id() : GwString()); });
+}
+
 // ---------------------------------------------------------------------------------------------
 // connection and monitor
 
@@ -494,6 +511,24 @@ void ApplFrameMgr::ReleaseConnection()
     if (m_pcoDocument)
         m_pcoDocument->ReleaseConnection();
     m_pcoConnection.reset();
+}
+
+void ApplFrameMgr::HideMacroPlayer()
+{
+    if (GwCore* player = m_pcoMacroPlayer ? m_pcoMacroPlayer->dialog() : nullptr)
+        player->hide();
+}
+
+int ApplFrameMgr::OnOpenMacroPlayer(GwCore* w, GwEvent*, const GwUD&)
+{
+    GwCore* player = m_pcoMacroPlayer ? m_pcoMacroPlayer->dialog() : nullptr;
+    if (!player || !w)
+        return 1;
+    if (w->value() != 0)
+        player->show();
+    else
+        player->hide();
+    return 1;
 }
 
 void ApplFrameMgr::OpenCommunicationMonitor()

@@ -62,6 +62,12 @@ public:
     int OnThroughCAN(GwCore* w, GwEvent* e, const GwUD& ud);
     int OnAutoBaudDetect(GwCore* w, GwEvent* e, const GwUD& ud);
     int OnNetworkDetect(GwCore* w, GwEvent* e, const GwUD& ud);
+    // The terminal; from an operating-mode entry it opens switched to the entry's mode.
+    int OnTerminal(GwCore* w, GwEvent* e, const GwUD& ud);
+    int OnChangeMode(GwCore* w, GwEvent* e, const GwUD& ud);
+    // The menu toggle "MACROPLAYER" shows or hides the macro player (not guarded: the player is
+    // no modal action).
+    int OnOpenMacroPlayer(GwCore* w, GwEvent* e, const GwUD& ud);
 
     // Closing on a termination signal: like the window's close, without questions (unsaved edits
     // are dropped); the placement is stored and the loop ends.
@@ -69,10 +75,15 @@ public:
 
     // ---- connection and monitor
     void CreateConnection();
+    // Takes the connection away (the document first forgets it).
+    void ReleaseConnection();
     // Creates the observer on first use (it follows whichever connection is current) and shows it.
     void OpenCommunicationMonitor();
     void HideCommunicationMonitor();
+    // Hiding stops a play and closes its file.
+    void HideMacroPlayer();
     CCtrlMonitor* CtrlMonitor() const { return m_pcoCtrlMonitor.get(); }
+    CMacroPlayer* MacroPlayer() const { return m_pcoMacroPlayer.get(); }
 
     // ---- what the window shows
     void Refresh();
@@ -111,14 +122,13 @@ private:
     void LoadInitialContents();
     void OfferAssistant();
     void StorePlacement();
-    void ReleaseConnection();
 
     bool m_bStarted = false;                   // the start-up sequence runs at the first show only
     std::unique_ptr<CCtrlMonitor> m_pcoCtrlMonitor;  // created on first use
     GwString m_sScriptFile;
     CDevConnectionPtr m_pcoConnection;
     std::unique_ptr<CDeviceDoc> m_pcoDocument;
-    CMacroPlayer* m_pcoMacroPlayer = nullptr;  // comes with the macro player
+    std::unique_ptr<CMacroPlayer> m_pcoMacroPlayer;  // lives as long as the frame
     GwCore* m_pcoDockingFrame = nullptr;       // in the window's object tree, which deletes it
     GwTree* m_pcoTree = nullptr;               // in the docking frame
 };

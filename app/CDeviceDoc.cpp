@@ -21,6 +21,7 @@
 #include "devicelink/CDevRepoIf.h"
 #include "devicelink/CIfCreator.h"
 #include "devicelink/CRS232Connection.h"
+#include "kit/GwMessageBox.h"
 #include "kit/GwQt.h"
 #include "kit/GwRcMgr.h"
 #include "kit/GwTree.h"
@@ -30,6 +31,7 @@
 #include "sheets/TeachInProfiles.h"
 #include "platform/ProcessLauncher.h"
 #include "tools/CFuncHnd.h"
+#include "tools/CTerminal.h"
 #include "tools/ToolsConstants.h"
 #include "views/CFileSelector.h"
 #include "views/FileRepositoryInterface.h"
@@ -42,6 +44,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -1088,7 +1091,10 @@ void CDeviceDoc::DeviceFunctions(GwCore* widget)
     {
         // The device in operation, the project's mark and the channel for as long as the window
         // is open; a device that cannot be initialised is reported (SetupInfos 83).
+        std::optional<GwWaitObject> busy;
+        busy.emplace();
         CTransferBracket bracket(*this, tools::kModeOperation);
+        busy.reset();
         if (!bracket.IsOpen())
             return;
         const GwCallback process = widget ? widget->lookup_callback(GwCB_PROCESS) : GwCallback();
@@ -1118,6 +1124,38 @@ void CDeviceDoc::DeviceFunctions(GwCore* widget)
             DetectProject();
         }
     }
+}
+
+int CDeviceDoc::Terminal(const GwString& mode)
+{
+    const bool connectFirst = gb_InitMgr->ConnectOnTerminal();
+    bool channelSwitched = false;
+    {
+        GwWaitObject busy;
+        if (connectFirst) {
+            channelSwitched = SwitchChannel(false);
+            if (m_pcoConnection)
+                m_pcoDevIf->Initialize(m_pcoConnection, app::kModeOperation);
+        } else if (!ReinitialiseConnection()) {
+            return 1;
+        }
+    }
+    const GwString enabledModes = m_pcoDevIf ? m_pcoDevIf->GetEnabledOPModes() : GwString();
+    auto terminal = std::make_unique<CTerminal>(tools::kTerminalDialog, app::kMainResourceFile, g_MainFuncDesc,
+                                                ErrorHandler::GetParent(), mode, enabledModes, m_pcoConnection);
+    const int result = RunDialog(terminal->dialog());
+    if (connectFirst) {
+        if (m_pcoDevIf->ConnectionState() != 0)
+            m_pcoDevIf->change_scanner_mode(app::kModeOperation);
+        // Also when the device went away meanwhile: an open member channel would take the next
+        // telegrams of the document.
+        if (channelSwitched)
+            SwitchChannel(true);
+    }
+    if (result == tools::kTerminalResultDeviceFunctions)
+        DeviceFunctions(FrameWindow());
+    terminal.reset();
+    return 1;
 }
 
 GwString CDeviceDoc::PictureDropProgram()

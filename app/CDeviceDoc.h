@@ -148,6 +148,9 @@ public:
     // The device-function window, opened by the widget (its process callback and help id go to
     // the window); afterwards the transfers its wizards call for.
     void DeviceFunctions(GwCore* widget);
+    // The terminal, switched at opening to the mode (empty: none); its "device functions" end
+    // opens the device-function window. 1.
+    int Terminal(const GwString& mode);
     // Starts the image-transfer program of the setting "PictureDropProgram" (default: the one
     // beside this program, else the build tree's) by its exact path; a failure shows one box.
     bool StartPictureDrop();

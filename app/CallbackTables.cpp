@@ -4,6 +4,7 @@
 #include "app/CInterfaceDlgMgr.h"
 #include "core/ErrorHandler.h"
 #include "devicedialogs/DetectDlgMgr.h"
+#include "devicedialogs/NorvODDialogMgr.h"
 #include "kit/GwCore.h"
 #include "kit/GwRcMgr.h"
 #include "monitor/CCtrlMonitor.h"
@@ -13,6 +14,8 @@
 #include "views/HelpManager.h"
 #include "tools/AutoSetup.h"
 #include "tools/CFuncHnd.h"
+#include "tools/CMacroPlayer.h"
+#include "tools/CTerminal.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -86,8 +89,8 @@ GwFuncDesc g_MainFuncDesc[] = {
     {"ApplFrameMgr::PrintSclFile_CB", ViewTrampoline<ApplFrameMgr, &ApplFrameMgr::OnPrintSclFile>},
     {"ApplFrameMgr::ExportRtf_CB", ViewTrampoline<ApplFrameMgr, &ApplFrameMgr::OnExportRtf>},
     {"ApplFrameMgr::FactoryDefaults_CB", ViewTrampoline<ApplFrameMgr, &ApplFrameMgr::OnFactoryDefaults>},
-    {"ApplFrameMgr::Terminal_CB", PendingCallback},
-    {"ApplFrameMgr::ChangeMode_CB", PendingCallback},
+    {"ApplFrameMgr::Terminal_CB", FrameTrampoline<ApplFrameMgr, &ApplFrameMgr::OnTerminal>},
+    {"ApplFrameMgr::ChangeMode_CB", FrameTrampoline<ApplFrameMgr, &ApplFrameMgr::OnChangeMode>},
     {"ApplFrameMgr::Metric_CB", PendingCallback},
     {"ApplFrameMgr::Inch_CB", PendingCallback},
     {"ApplFrameMgr::ChangeLanguage_CB", PendingCallback},
@@ -127,7 +130,7 @@ GwFuncDesc g_MainFuncDesc[] = {
     {"ApplFrameMgr::PictureOutput_CB", PendingCallback},
     {"ApplFrameMgr::ParameterExport_CB", PendingCallback},
     {"ApplFrameMgr::StartPictureDrop_CB", PendingCallback},
-    {"ApplFrameMgr::OpenMacroPlayer_CB", PendingCallback},
+    {"ApplFrameMgr::OpenMacroPlayer_CB", ViewTrampoline<ApplFrameMgr, &ApplFrameMgr::OnOpenMacroPlayer>},
     {"CDlgAbout::Show_CB", SharedShow_CB},
     {"CDlgAbout::Timer_CB", PendingCallback},
     {"CDlgAbout::JoinInternet_CB", PendingCallback},
@@ -160,13 +163,13 @@ GwFuncDesc g_MainFuncDesc[] = {
     {"CInterfaceDlgMgr::Standard_CB", CInterfaceDlgMgr::Standard_CB},
     {"CTerminal::Logfile_CB", CMonitor::Logfile_CB},
     {"CTerminal::Show_CB", SharedShow_CB},
-    {"CTerminal::Hide_CB", PendingCallback},
-    {"CTerminal::Write_CB", PendingCallback},
-    {"CTerminal::Delete_CB", PendingCallback},
-    {"CTerminal::StopReceive_CB", PendingCallback},
-    {"CTerminal::ChangeTerminalMode_CB", PendingCallback},
-    {"CTerminal::ChangeScannerMode_CB", PendingCallback},
-    {"CTerminal::Convert_CB", PendingCallback},
+    {"CTerminal::Hide_CB", ViewTrampoline<CTerminal, &CTerminal::OnHide>},
+    {"CTerminal::Write_CB", ViewTrampoline<CTerminal, &CTerminal::OnWrite>},
+    {"CTerminal::Delete_CB", ViewTrampoline<CTerminal, &CTerminal::OnDelete>},
+    {"CTerminal::StopReceive_CB", ViewTrampoline<CTerminal, &CTerminal::OnStopReceive>},
+    {"CTerminal::ChangeTerminalMode_CB", ViewTrampoline<CTerminal, &CTerminal::OnChangeTerminalMode>},
+    {"CTerminal::ChangeScannerMode_CB", ViewTrampoline<CTerminal, &CTerminal::OnChangeScannerMode>},
+    {"CTerminal::Convert_CB", ViewTrampoline<CTerminal, &CTerminal::OnConvert>},
     {"CFuncHnd::Hide_CB", ViewTrampoline<CFuncHnd, &CFuncHnd::OnHide>},
     {"CFuncHnd::Show_CB", SharedShow_CB},
     {"CFuncHnd::Timer_CB", ViewTrampoline<CFuncHnd, &CFuncHnd::OnTimer>},
@@ -213,11 +216,11 @@ GwFuncDesc g_MainFuncDesc[] = {
     {"TeachInProfiles::FileSave_CB", TeachInProfiles::FileSave_CB},
     {"TeachInProfiles::FileSaveAs_CB", TeachInProfiles::FileSaveAs_CB},
     {"NorvODDialogMgr::Show_CB", SharedShow_CB},
-    {"NorvODDialogMgr::UserTextChanged_CB", PendingCallback},
-    {"NorvODDialogMgr::SendText_CB", PendingCallback},
-    {"NorvODDialogMgr::ResetItem_CB", PendingCallback},
-    {"NorvODDialogMgr::Leave_CB", PendingCallback},
-    {"NorvODDialogMgr::ResetAll_CB", PendingCallback},
+    {"NorvODDialogMgr::UserTextChanged_CB", ViewTrampoline<NorvODDialogMgr, &NorvODDialogMgr::OnUserTextChanged>},
+    {"NorvODDialogMgr::SendText_CB", ViewTrampoline<NorvODDialogMgr, &NorvODDialogMgr::OnSendText>},
+    {"NorvODDialogMgr::ResetItem_CB", ViewTrampoline<NorvODDialogMgr, &NorvODDialogMgr::OnResetItem>},
+    {"NorvODDialogMgr::Leave_CB", ViewTrampoline<NorvODDialogMgr, &NorvODDialogMgr::OnLeave>},
+    {"NorvODDialogMgr::ResetAll_CB", ViewTrampoline<NorvODDialogMgr, &NorvODDialogMgr::OnResetAll>},
     {"CANThroughDlgMgr::Quit_CB", SharedQuit_CB},
     {"CANThroughDlgMgr::Show_CB", SharedShow_CB},
     {"ListDlgMgr::Quit_CB", GwView::Quit_CB},
@@ -238,14 +241,14 @@ GwFuncDesc g_MainFuncDesc[] = {
     {"CPictureOutput::MouseButton_CB", PendingCallback},
     {"CPictureOutput::Expose_CB", PendingCallback},
     {"CPictureOutputOptions::Show_CB", SharedShow_CB},
-    {"CMacroPlayer::OpenMacro_CB", PendingCallback},
-    {"CMacroPlayer::StartMacro_CB", PendingCallback},
-    {"CMacroPlayer::StopMacro_CB", PendingCallback},
-    {"CMacroPlayer::RewindMacro_CB", PendingCallback},
-    {"CMacroPlayer::PauseMacro_CB", PendingCallback},
-    {"CMacroPlayer::EditFile_CB", PendingCallback},
+    {"CMacroPlayer::OpenMacro_CB", ViewTrampoline<CMacroPlayer, &CMacroPlayer::OnOpenMacro>},
+    {"CMacroPlayer::StartMacro_CB", ViewTrampoline<CMacroPlayer, &CMacroPlayer::OnStartMacro>},
+    {"CMacroPlayer::StopMacro_CB", ViewTrampoline<CMacroPlayer, &CMacroPlayer::OnStopMacro>},
+    {"CMacroPlayer::RewindMacro_CB", ViewTrampoline<CMacroPlayer, &CMacroPlayer::OnRewindMacro>},
+    {"CMacroPlayer::PauseMacro_CB", ViewTrampoline<CMacroPlayer, &CMacroPlayer::OnPauseMacro>},
+    {"CMacroPlayer::EditFile_CB", ViewTrampoline<CMacroPlayer, &CMacroPlayer::OnEditFile>},
     {"CMacroPlayer::Show_CB", SharedShow_CB},
-    {"CMacroPlayer::Hide_CB", PendingCallback},
+    {"CMacroPlayer::Hide_CB", ViewTrampoline<CMacroPlayer, &CMacroPlayer::OnHide>},
     {"ApplFrameMgr::TreeShowDialog_CB", ViewTrampoline<ApplFrameMgr, &ApplFrameMgr::OnTreeShowDialog>},
     {"ApplFrameMgr::TreeHideDialog_CB", PendingCallback},
     {"ApplFrameMgr::TreePopupShown_CB", PendingCallback},

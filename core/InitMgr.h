@@ -63,6 +63,7 @@ public:
     bool SerialDump() const { return m_bSerialDump; }
     bool ConnectOnScannerSelect() const { return m_bConnectOnScannerSelect; }
     bool ConnectOnTerminal() const { return m_bConnectOnTerminal; }
+    void SetConnectOnTerminal(bool on) { m_bConnectOnTerminal = on; }
 
     unsigned TimeoutStandard() const { return m_uTimeoutStandard; }
     unsigned TimeoutStandardPlus() const { return m_uTimeoutStandardPlus; }

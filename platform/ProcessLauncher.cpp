@@ -1,8 +1,11 @@
 #include "platform/ProcessLauncher.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
+
+#include <new>
 
 namespace platform {
 
@@ -69,6 +72,27 @@ int runAndWait(const std::string& program, const std::vector<std::string>& argum
 bool shellOpen(const std::string& target)
 {
     return openWith("xdg-open", target);
+}
+
+StartError startDetachedChecked(const std::string& program, const std::vector<std::string>& arguments)
+{
+    const QFileInfo file(toQt(program));
+    if (program.empty() || !file.exists())
+        return StartError::NotFound;
+    try {
+        if (!file.isFile() || !file.isExecutable() || !startDetached(program, arguments))
+            return StartError::Failed;
+    } catch (const std::bad_alloc&) {
+        return StartError::OutOfMemory;
+    }
+    return StartError::None;
+}
+
+StartError shellOpenChecked(const std::string& target)
+{
+    if (findDesktopCommand("xdg-open").empty())
+        return StartError::NotFound;
+    return shellOpen(target) ? StartError::None : StartError::Failed;
 }
 
 bool composeMail(const std::string& address)

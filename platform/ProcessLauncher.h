@@ -23,6 +23,14 @@ int runAndWait(const std::string& program, const std::vector<std::string>& argum
 // Opens a file or URL with the desktop's default application ("xdg-open").
 bool shellOpen(const std::string& target);
 
+// Why a program did not start, for the message that names it.
+enum class StartError { None, OutOfMemory, NotFound, Failed };
+// Starts the program by exactly this path, detached, with the arguments: NotFound when no such
+// file exists, Failed when it exists but could not be started.
+StartError startDetachedChecked(const std::string& program, const std::vector<std::string>& arguments);
+// shellOpen with the same report; NotFound when the desktop has no opener.
+StartError shellOpenChecked(const std::string& target);
+
 // Opens the desktop's mail client for the address ("xdg-email").
 bool composeMail(const std::string& address);
 

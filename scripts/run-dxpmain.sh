@@ -97,6 +97,8 @@ else
 fi
 # The camera's page commands start the image-transfer program of this build.
 "$build/core/dxpcore-settings" "PictureDropProgram=$PWD/$build/imagetransfer/server/app/picturedrop"
+# The macro player opens its files in the demo macros first.
+"$build/core/dxpcore-settings" "MacroPath=$PWD/data/macros"
 
 # Nobody could answer the welcome dialog of a window that is not shown.
 if [[ "${QT_QPA_PLATFORM:-}" == "offscreen" && ! -e "$demo/dxpmain.ini" ]]; then

@@ -20,7 +20,8 @@ constexpr std::array kModeCodes{"12", "13", "14", "15", "16", "1J", "1K", "18", 
 // Commands answered by their own echo, whatever the mode.
 constexpr std::array kEchoCommands{"21", "22", "2BG_TEACH", "2GET_IMG", "2DEL_IMG", "2AS_CANCEL", "2AS_RESTORE",
                                    "2TE", "2TS", "2BG_CORR", "2BG_OBJ", "2PR_DIAGN", "2PL_DIAGN",
-                                   "2PL_OBJ_DIAGN", "2TEACH_IN_ROI"};
+                                   "2PL_OBJ_DIAGN", "2TEACH_IN_ROI", "2AA1", "2AA2", "2AA3", "2AA4",
+                                   "2AA5", "2AA6", "2AA7", "2AA8"};
 // Commands that first leave the current state with "11" and then echo.
 constexpr std::array kOperationCommands{"2TRIGGER_ON", "2TRIGGER_OFF", "2BEGIN", "2END", "2AS_START_BDO",
                                         "2AS_START_BDO_CNF"};
@@ -552,6 +553,8 @@ std::string SimDevice::dump() const
         << "\nchannel=" << m_channel << "\nterminalDefaults=" << (m_terminalDefaults ? 1 : 0)
         << "\nline=" << lineSettings().text() << "\n";
     dumpValues(out);
+    for (const auto& [name, value] : m_opData.values())
+        out << "O " << name << "=" << value << "\n";
     for (const auto& [ch, device] : m_subDevices) {
         out << "sub " << ch << " " << device->config().family << "\n";
         if (isController())

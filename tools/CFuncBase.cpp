@@ -7,6 +7,7 @@
 #include "kit/GwRcMgr.h"
 #include "pages/PageConstants.h"
 #include "tools/CFuncHnd.h"
+#include "tools/ChooseDistCfgDlgMgr.h"
 #include "tools/Pause.h"
 #include "tools/ToolsConstants.h"
 #include "views/GwView.h"
@@ -20,12 +21,6 @@ namespace {
 
 // The message area and its buttons; the wizard shows nothing without all of them.
 constexpr const char* kMessageChildren[] = {"ID_MSG", "ID_NXT", "ID_CANCEL", "ID_OK", "ID_CONT", "ID_YES", "ID_NO"};
-
-// The configuration dialog: a view of its own, loaded by name, with nothing but the dialog.
-class ChooseDistCfgDlgMgr : public GwView {
-public:
-    explicit ChooseDistCfgDlgMgr(GwCore* parent) : GwView(kChooseConfigurationDialog, parent, nullptr, nullptr) {}
-};
 
 GwString memberName(int n)
 {
@@ -213,13 +208,10 @@ bool CFuncBase::ChooseConfiguration(bool send)
     GwCore* dialog = chooser.dialog();
     if (!dialog || dialog->go() == kAnswerCancel)
         return false;
-    int chosen = 0;
-    for (int n = 1; n <= kConfigurationCount; ++n)
-        if (GwCore* box = dialog->child(GwString::number(n).c_str()); box && box->value() != 0)
-            chosen = n;
-    if (chosen == 0)
+    const GwString command = chooser.SelectedCommand();
+    if (command.isEmpty())
         return false;
-    m_sConfigCommand = GwString(kConfigurationCommand) + GwString::number(chosen);
+    m_sConfigCommand = command;
     if (send)
         SendAndSleep(m_sConfigCommand, kConfigurationPauseMs);
     return true;

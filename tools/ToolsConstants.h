@@ -95,4 +95,40 @@ inline constexpr unsigned kResultProject = 4;
 inline constexpr unsigned kInfIdle = 1;             // "SetupInfos"
 inline constexpr unsigned kErrCallbacksFull = 482;  // "Errors": the window cannot take in replies
 
+// ---- the terminal
+inline constexpr const char* kTerminalDialog = "Terminal";
+// Where the command field stands in the two layouts (the extended one leaves room for the start
+// character's list on its left).
+inline constexpr int kTerminalExtendedRect[4] = {108, 17, 330, 25};
+inline constexpr int kTerminalNormalRect[4] = {53, 17, 440, 25};
+inline constexpr const char* kTerminalDefaultStart = "STX";
+inline constexpr const char* kTerminalDefaultStop = "ETX";
+inline constexpr const char* kTerminalDevFuncButton = "ID_DEV_FUNC";
+// The run's result with which the terminal hands over to the device-function window.
+inline constexpr int kTerminalResultDeviceFunctions = 8;
+inline constexpr unsigned kWarnTerminalColumns = 38;    // "Warnings": the list's column titles
+inline constexpr unsigned kWarnConfigurationTitle = 46; // "Warnings": title of the configuration choice
+inline constexpr unsigned kInfDisplayStopped = 77;      // "SetupInfos": list line, display stopped
+inline constexpr unsigned kInfResumeButton = 78;        // "SetupInfos": the button resumes
+inline constexpr unsigned kInfStopButton = 79;          // "SetupInfos": the button stops
+inline constexpr unsigned kInfDisplayResumed = 80;      // "SetupInfos": list line, display resumed
+
+// ---- the macro player
+inline constexpr const char* kMacroDialog = "MacroDialog";
+inline constexpr const char* kMacroToggle = "MACROPLAYER";  // the frame's menu toggle
+inline constexpr const char* kMacroTitle = "Macro Player";
+inline constexpr const char* kMacroSelectorTitle = "Open macro file";
+inline constexpr const char* kMacroFilter = "Macro files(*.mac)|*.mac|All files(*.*)|*";
+inline constexpr const char* kMacroPathSetting = "MacroPath";
+// The program that edits macros, started by its exact path with the file as its one argument;
+// empty: the desktop's opener.
+inline constexpr const char* kMacroEditorSetting = "MacroEditor";
+inline constexpr const char* kDesktopOpener = "xdg-open";
+inline constexpr int kMacroPassMs = 10;  // a wait's pass, and the pause after every line
+inline constexpr unsigned kErrMacroLinesTooLong = 505;  // "Errors": %1 the line numbers
+// The editor's start errors, fixed texts.
+inline constexpr const char* kEditorOutOfMemory = "System is out of Memory";
+inline constexpr const char* kEditorNotFound = "'%1' is not found !";
+inline constexpr const char* kEditorFailed = "Problem with executing of %1";
+
 }  // namespace tools

@@ -295,6 +295,24 @@ ASSIST_INFOS.update({
     93: "Not restored: %1.",
 })
 
+# The terminal, the macro player and the operating data.
+SETUP_INFOS.update({
+    69: "The device is offline: the values shown were not read from it, and nothing can be reset or sent.",
+    77: "--- Display of received telegrams stopped ---",
+    78: "Resume display",
+    79: "Stop display",
+    80: "--- Display of received telegrams resumed ---",
+})
+WARNINGS.update({
+    14: "Operating data",
+    15: "The user text was changed but not sent to the device. Send it now?",
+    38: "Direction|Telegram",
+    46: "Choose the configuration for the new operating mode",
+})
+ERRORS.update({
+    505: "These lines of the macro are longer than %2 characters and were not sent: %1",
+})
+
 SECTIONS = [("Errors", ERRORS), ("Warnings", WARNINGS), ("SetupInfos", SETUP_INFOS),
             ("AssistInfos", ASSIST_INFOS)]
 
