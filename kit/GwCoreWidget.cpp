@@ -602,6 +602,9 @@ void GwCore::sync_widget_geometry()
             w->resize(m_rect.width, m_rect.height);
         return;
     }
+    // A text field of several lines' height breaks its text at word ends, as static texts do.
+    if (auto* label = qobject_cast<QLabel*>(w); label && m_eKind == GwKind::Label)
+        label->setWordWrap(m_rect.height >= 2 * label->fontMetrics().lineSpacing());
     w->setGeometry(m_rect.x, m_rect.y, m_rect.width, m_rect.height);
 }
 
