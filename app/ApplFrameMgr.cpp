@@ -28,6 +28,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPoint>
+#include <QWidget>
 
 #include <cstdio>
 
@@ -218,6 +220,21 @@ void ApplFrameMgr::Layout()
         docking->position(&x, &y);
         docking->set_rectangle({x, y, width - 2, height - statusHeight - app::kStatusBarMargin});
     }
+    PlacePageArea();
+}
+
+void ApplFrameMgr::PlacePageArea()
+{
+    // The tab container covers the area the docked tree leaves free, wherever the tree is docked.
+    GwCore* tabs = child("ID_TAB");
+    GwCore* area = child("MDICont");
+    QWidget* tabsWidget = tabs ? tabs->widget() : nullptr;
+    QWidget* areaWidget = area ? area->widget() : nullptr;
+    if (!tabsWidget || !areaWidget || !tabsWidget->parentWidget())
+        return;
+    const QPoint origin = tabsWidget->parentWidget()->mapFromGlobal(areaWidget->mapToGlobal(QPoint(0, 0)));
+    tabs->set_rectangle({origin.x(), origin.y(), areaWidget->width(), areaWidget->height()});
+    tabsWidget->raise();
 }
 
 int ApplFrameMgr::OnClose(GwCore* w, GwEvent* e, const GwUD& ud)

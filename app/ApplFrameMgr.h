@@ -115,6 +115,8 @@ private:
     void PlaceWindow();
     // Status bar at the bottom of the client container, the docking container above it.
     void Layout();
+    // The page tabs over the free part of the docking container.
+    void PlacePageArea();
     // The common part of the window's close and the close on a signal.
     bool CloseFrame(bool ask);
     void CheckUnitAndLanguage();

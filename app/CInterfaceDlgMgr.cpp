@@ -70,8 +70,10 @@ void CInterfaceDlgMgr::FillPortList()
     port->delete_all_items();
     for (const std::string& name : platform::SerialPortNames())
         port->add_item(GwString(name));
+    // The port last used heads the list; a name of another system ("COM1" of an old settings
+    // file) is not offered, the field still shows it until the user picks a port.
     const GwString current = m_pRepository ? m_pRepository->value(app::kPortParameter, false) : GwString();
-    if (!current.isEmpty() && port->item_position(current) < 0)
+    if (current.startsWith("/") && port->item_position(current) < 0)
         port->add_item(current, 0);
 }
 

@@ -3,6 +3,7 @@
 #include "core/CoreConstants.h"
 #include "core/InitMgr.h"
 #include "core/ScanRepoBuilder.h"
+#include "platform/SerialPorts.h"
 
 EwRepository* gb_StaticRepo = nullptr;
 
@@ -20,7 +21,6 @@ struct StaticDefault {
 
 // Built-in defaults, set in this order; the form says whether the text is given in device form.
 const StaticDefault kDefaults[] = {
-    {"COMID", "COM1", true},
     {"COMPARBAUDRATE", "9600", true},
     {"COMPAR", "9600", true},
     {"COMPARDATABITS", "8", true},
@@ -53,7 +53,7 @@ struct Mirror {
 const Mirror kMirror[] = {
     {"SelectedInterface", "INTERFACESELECTION", "SERIAL"},
     {"DoNotConnect", "INTERFACENOCONNECTION", "0"},
-    {"Comport", "COMID", "COM1"},
+    {"Comport", "COMID", nullptr},  // the first port of this machine
     {"Baudrate", "COMPARBAUDRATE", "9600"},
     {"Databits", "COMPARDATABITS", "8"},
     {"Stopbits", "COMPARSTOPBITS", "1"},
@@ -78,7 +78,11 @@ const Mirror kMirror[] = {
 
 }  // namespace
 
-// ---------------------------------------------------------------------------------------------
+GwString DefaultSerialPort()
+{
+    const std::vector<std::string> ports = platform::SerialPortNames();
+    return GwString(ports.empty() ? kFallbackSerialPort : ports.front());
+}
 
 // ---------------------------------------------------------------------------------------------
 
@@ -98,6 +102,7 @@ void InitStaticRepo(const GwString& profile, const MessageSink& sink)
     if (EwDataSet* gateway = repository->item(kChannelGroup))
         gateway->add_alias(kChannelOldSpelling, kChannel);
     gb_StaticRepo = repository;
+    gb_StaticRepo->set_default("COMID", DefaultSerialPort(), true);
     for (const StaticDefault& d : kDefaults)
         gb_StaticRepo->set_default(d.name, d.value, d.raw);
 }
@@ -113,7 +118,9 @@ void StaticRepoFromStore(const InitMgr& settings)
     if (!gb_StaticRepo)
         return;
     for (const Mirror& m : kMirror)
-        gb_StaticRepo->set_value(m.parameter, settings.ReadReg(m.storeName, m.storeDefault), true);
+        gb_StaticRepo->set_value(m.parameter,
+                                 settings.ReadReg(m.storeName, m.storeDefault ? GwString(m.storeDefault) : DefaultSerialPort()),
+                                 true);
 }
 
 void StaticRepoToStore(const InitMgr& settings)

@@ -23,3 +23,8 @@ void DeleteStaticRepo();
 // so a value read back is the value written.
 void StaticRepoFromStore(const InitMgr& settings);
 void StaticRepoToStore(const InitMgr& settings);
+
+// The serial port used until the user picks one: the first port of this machine, or the first
+// standard port's device path when it has none.
+inline constexpr const char* kFallbackSerialPort = "/dev/ttyS0";
+GwString DefaultSerialPort();

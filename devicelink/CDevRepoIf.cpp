@@ -242,7 +242,7 @@ bool CDevRepoIf::Initialize(CDevConnection* connection, const GwString& mode)
 GwString CDevRepoIf::GetConnectionParam() const
 {
     if (static_value("INTERFACESELECTION", "") == "SERIAL")
-        return static_value("COMID", "COM1") + ":" + static_value("COMPARBAUDRATE", "9600") + ","
+        return static_value("COMID", DefaultSerialPort().c_str()) + ":" + static_value("COMPARBAUDRATE", "9600") + ","
                + static_value("COMPARPARITY", "N") + "," + static_value("COMPARDATABITS", "8") + ","
                + static_value("COMPARSTOPBITS", "1");
     return static_value("IPADRESS", "192.168.0.1") + ":" + static_value("IPPORT", "2111");

@@ -35,12 +35,14 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -600,6 +602,9 @@ void GwCore::sync_widget_geometry()
             w->resize(m_rect.width, m_rect.height);
         return;
     }
+    // A text field of several lines' height breaks its text at word ends, as static texts do.
+    if (auto* label = qobject_cast<QLabel*>(w); label && m_eKind == GwKind::Label)
+        label->setWordWrap(m_rect.height >= 2 * label->fontMetrics().lineSpacing());
     w->setGeometry(m_rect.x, m_rect.y, m_rect.width, m_rect.height);
 }
 
@@ -621,6 +626,28 @@ void GwCore::sync_widget_colours()
     if (!m_sFont.isEmpty())
         w->setFont(fontByName(m_sFont));
 }
+
+namespace {
+
+// A window the resource file and the program left unplaced opens over the middle of its parent
+// window, or of the screen; a window system without placement would put it at (0,0).
+void placeCentred(GwCore* core)
+{
+    QWidget* w = core->widget();
+    QWidget* owner = w->parentWidget() ? w->parentWidget()->window() : nullptr;
+    QRect outer;
+    if (owner && owner->isVisible())
+        outer = owner->frameGeometry();
+    else if (QScreen* screen = QGuiApplication::primaryScreen())
+        outer = screen->availableGeometry();
+    if (outer.isEmpty())
+        return;
+    const GwRectangle r = core->rectangle();
+    const QSize size = r.width > 0 && r.height > 0 ? QSize(r.width, r.height) : w->sizeHint();
+    core->move(std::max(0, outer.center().x() - size.width() / 2), std::max(0, outer.center().y() - size.height() / 2));
+}
+
+}  // namespace
 
 void GwCore::sync_widget_state()
 {
@@ -655,6 +682,8 @@ void GwCore::sync_widget_state()
     const bool shown = m_bVisible && m_bRealised;
     if (is_frame()) {
         if (shown && !w->isVisible()) {
+            if (m_rect.x == 0 && m_rect.y == 0 && m_eKind != GwKind::MainFrame && m_eKind != GwKind::MdiChild)
+                placeCentred(this);
             w->show();
             if (QGuiApplication::platformName() != QLatin1String("offscreen"))
                 w->raise();
@@ -984,6 +1013,13 @@ bool GwWidgetGlue::eventFilter(QObject* watched, QEvent* event)
             const QSize size = m_pCore->widget()->size();
             m_pCore->m_rect.width = size.width();
             m_pCore->m_rect.height = size.height();
+            return false;
+        }
+        if (m_pCore->m_eKind == GwKind::MdiArea && event->type() == QEvent::Resize) {
+            // The area beside the docking frames changes with the splitter: whatever lies over
+            // it follows through the resize callbacks.
+            GwEvent e(GwCB_RESIZE);
+            m_pCore->fire(GwCB_RESIZE, &e);
             return false;
         }
         if (event->spontaneous() && m_pCore->is_frame()) {

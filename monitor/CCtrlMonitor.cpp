@@ -69,13 +69,17 @@ int CCtrlMonitor::OnShow(GwCore* w, GwEvent* e, const GwUD& ud)
         application->AddSend_CB(&CCtrlMonitor::OnCtrlSend);
         m_bHooked = true;
     }
-    const GwRectangle place = gb_InitMgr->ObsMonRect();
-    if (GwCore* window = dialog()) {
-        window->move(place.x, place.y);
-        window->resize(place.width, place.height);
+    // A placement the user left wins; the first time the window keeps the size of its resource,
+    // wide enough for a telegram line, and opens where the kit places it.
+    if (gb_InitMgr->ReadReg("ObsMonWidth", 0) > 0) {
+        const GwRectangle place = gb_InitMgr->ObsMonRect();
+        if (GwCore* window = dialog()) {
+            window->move(place.x, place.y);
+            window->resize(place.width, place.height);
+        }
+        if (GwCore* container = child(monitor::kObserverContainer))
+            container->set_rectangle({0, 0, place.width, place.height});
     }
-    if (GwCore* container = child(monitor::kObserverContainer))
-        container->set_rectangle({0, 0, place.width, place.height});
     Layout();
     SetMenuToggle(1);
     gb_InitMgr->SetShowObserver(1);

@@ -118,11 +118,18 @@ MSG
 
 "$dxpmain" /INI "$demo/dxpmain.ini" &
 main=$!
-forward() { kill -"$1" "$main" 2>/dev/null || true; }
+# Ctrl-C and SIGTERM close DXPMain as its window's close would; the run ends with DXPMain's own
+# status (0), and the exit trap stops the simulator and the bus of this run.
+signalled=0
+forward() { signalled=1; kill -"$1" "$main" 2>/dev/null || true; }
 trap 'forward TERM' TERM
 trap 'forward INT' INT
-status=0
-wait "$main" || status=$?
-# A forwarded signal interrupts the first wait; the program is then still closing.
-while kill -0 "$main" 2>/dev/null; do wait "$main" || status=$?; done
+while :; do
+  signalled=0
+  status=0
+  wait "$main" || status=$?
+  # A signal interrupts the wait with 128 + its number: the program is still closing, or has
+  # closed and its own status waits for the next wait.
+  if [[ "$signalled" == 0 ]]; then break; fi
+done
 exit "$status"

@@ -8,6 +8,9 @@
 #include "monitor/CCtrlMonitor.h"
 #include "sim/SimDevice.h"
 
+#include <QCoreApplication>
+#include <QTreeWidget>
+
 using namespace apptest;
 
 namespace {
@@ -107,6 +110,25 @@ TEST_F(CommunicationMonitorTest, ClosingStoresThePlaceAndReopeningRestoresIt)
     ASSERT_TRUE(GwTest::click(menu));
     EXPECT_FALSE(observer->dialog()->is_visible());
     EXPECT_EQ(gb_InitMgr->ShowObserver(), 0);
+}
+
+// Opened for the first time, the observer shows a telegram line of 80 characters whole and opens
+// over the main window, not at the screen's corner.
+TEST_F(CommunicationMonitorTest, FirstOpeningShowsATelegramLineOfEightyCharacters)
+{
+    writeIni({});
+    startProgram();
+    ASSERT_TRUE(GwTest::click(child("CTRL_MONITOR")));
+    auto* list = qobject_cast<QTreeWidget*>(observerList()->widget());
+    ASSERT_NE(list, nullptr);
+    QCoreApplication::processEvents();
+    const int telegramWidth = list->viewport()->width() - list->columnWidth(0);
+    EXPECT_GE(telegramWidth, list->fontMetrics().horizontalAdvance(QString(80, QLatin1Char('0'))));
+    int x = 0;
+    int y = 0;
+    m_frame->CtrlMonitor()->dialog()->position(&x, &y);
+    EXPECT_GT(x, 0);
+    EXPECT_GT(y, 0);
 }
 
 // Open when the program ends, the observer opens again at the next start, at its place.

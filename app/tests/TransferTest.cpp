@@ -7,6 +7,7 @@
 #include "app/AppConstants.h"
 #include "app/CProject.h"
 #include "app/CTransferBracket.h"
+#include "kit/GwClock.h"
 #include "pages/CDlgHandler.h"
 
 namespace apptest {
@@ -122,6 +123,33 @@ TEST_F(TransferTest, UploadShowsTheDevicesSetOnThePagesAndEndsInOperation)
     EXPECT_EQ(doc()->GetRepository()->HasChanged(), 0);
     EXPECT_EQ(simMode(), "11");
     EXPECT_EQ(boxTexts(), std::vector<GwString>{});
+}
+
+// The device dropped the link (switched off and on): the next upload from the tool bar connects
+// again once and reads the device; a device that stays off gives the link's error box.
+TEST_F(TransferTest, UploadAfterTheDeviceDroppedTheLinkConnectsAgainOnce)
+{
+    connect("DXP73x", "DXP73x");
+    ASSERT_TRUE(doc()->Upload());
+    m_server->powerCycle();
+    m_server->withDevice([](sim::SimDevice& d) { d.setValue("LKX", "0321"); });
+    // The program sees the link close while it idles, as between two clicks, and says so.
+    GwWaitFor([] { return false; }, 1500);
+    EXPECT_EQ(errorTexts().size(), 1u) << ::testing::PrintToString(boxTexts());
+    GwTest::reset();
+    mark();
+    ASSERT_TRUE(GwTest::click(child("TB_UF")));
+    EXPECT_EQ(doc()->GetRepository()->value("LKX", true), "0321");
+    EXPECT_EQ(boxTexts(), std::vector<GwString>{});
+    const auto requests = sent();
+    EXPECT_EQ(std::count(requests.begin(), requests.end(), "3?LK"), 1) << ::testing::PrintToString(requests);
+    EXPECT_EQ(simMode(), "11");
+
+    m_server.reset();  // switched off for good
+    GwTest::reset();
+    GwTest::click(child("TB_UF"));
+    EXPECT_EQ(errorTexts().size(), 1u) << ::testing::PrintToString(boxTexts());
+    EXPECT_EQ(doc()->GetRepository()->value("LKX", true), "0321");
 }
 
 TEST_F(TransferTest, CancelledSaveQuestionSendsNothing)

@@ -40,14 +40,20 @@ TEST_F(StaticRepoTest, FirstStartHasTheBuiltInValues)
     const struct {
         const char* name;
         const char* device;
-    } values[] = {{"INTERFACESELECTION", "SERIAL"}, {"COMID", "COM1"}, {"COMPARBAUDRATE", "9600"},
+    } values[] = {{"INTERFACESELECTION", "SERIAL"}, {"COMID", ""},     {"COMPARBAUDRATE", "9600"},
                   {"COMPARDATABITS", "8"},          {"COMPARPARITY", "N"}, {"COMPARSTOPBITS", "1"},
                   {"FRAMEStartRx", "02"},           {"FRAMEStopRx", "03"}, {"FRAMEStartTx", "02"},
                   {"FRAMEStopTx", "03"},            {"IPNotFramed", "0"},  {"IPADRESS", "192.168.0.1"},
                   {"IPPORT", "2111"},               {"PIN", "1000"},       {"PIGreyscale", "1"},
                   {"ATP", "1"},                     {"ASSStartWithDefaults", "0"}};
-    for (const auto& v : values)
-        EXPECT_EQ(gb_StaticRepo->value(v.name, true), v.device) << v.name;
+    for (const auto& v : values) {
+        if (*v.device) {
+            EXPECT_EQ(gb_StaticRepo->value(v.name, true), v.device) << v.name;
+        }
+    }
+    // The serial port is this machine's first, a device path: never a name of another system.
+    EXPECT_EQ(gb_StaticRepo->value("COMID", true), DefaultSerialPort());
+    EXPECT_TRUE(DefaultSerialPort().startsWith("/dev/tty")) << DefaultSerialPort();
     EXPECT_EQ(gb_StaticRepo->value("FRAMEStartRx", false), "STX");
     EXPECT_EQ(gb_StaticRepo->Default("ASSStartWithDefaults", true), "1");
     EXPECT_EQ(gb_StaticRepo->Default("PIR", true), "2047");
@@ -96,7 +102,7 @@ TEST_F(StaticRepoTest, RejectedStoreValueLeavesTheProfileValue)
     Start();
     EXPECT_EQ(gb_StaticRepo->value("COMPARBAUDRATE", true), "");
     EXPECT_EQ(gb_StaticRepo->value("COMPARPARITY", true), "");
-    EXPECT_EQ(gb_StaticRepo->value("COMID", true), "COM1");
+    EXPECT_EQ(gb_StaticRepo->value("COMID", true), DefaultSerialPort());
 }
 
 TEST_F(StaticRepoTest, MissingProfileGivesAnEmptyRepository)

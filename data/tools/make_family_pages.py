@@ -21,7 +21,8 @@ from xml.sax.saxutils import escape, quoteattr
 HERE = os.path.dirname(os.path.abspath(__file__))
 BEGIN = "<!-- pages: begin (written by data/tools/make_family_pages.py) -->"
 END = "<!-- pages: end -->"
-FIELD_X, LABEL_W, FIELD_W, ROW_H = 140, 120, 90, 30
+FIELD_X, LABEL_W, FIELD_W, ROW_H = 140, 134, 90, 30
+LABEL_X = 4  # the label reaches to 2 units before its field: "Reading distance near" fits
 UNITS = {"SE": "mm", "SE100": "1/100mm"}
 
 
@@ -101,7 +102,7 @@ def widget_lines(name, kind, label, enum, y, rules, tips):
         lines += rule_callback(rules, name, "value", pad + "  ")
         lines.append(f"{pad}</toggle>")
         return lines
-    lines.append(f"{pad}<label{attrs(name='L_' + name, x=10, y=y + 2, w=LABEL_W, h=20, text=label)}/>")
+    lines.append(f"{pad}<label{attrs(name='L_' + name, x=LABEL_X, y=y + 2, w=LABEL_W, h=20, text=label)}/>")
     if kind == "R":
         lines.append(f"{pad}<radiocontainer{attrs(name=name, x=FIELD_X, y=y, w=70 * max(1, len(enum)), h=24, **tip)}>")
         lines += rule_callback(rules, name, "value", pad + "  ")

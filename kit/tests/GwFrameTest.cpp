@@ -10,6 +10,8 @@
 #include <QTabWidget>
 #include <QToolBar>
 
+#include <cstdlib>
+
 namespace {
 
 int g_opens = 0;
@@ -241,4 +243,31 @@ TEST_F(GwFrameTest, PopupsRunWithTheChosenItemAndButtonsHoldEntries)
     ASSERT_NE(button->menu(), nullptr);
     EXPECT_TRUE(button->menu()->actions().contains(reset->action()));
     EXPECT_TRUE(GwTest::click(reset));
+}
+
+// A dialog the resource leaves unplaced opens centred over its parent window; a placed one stays.
+TEST_F(GwFrameTest, UnplacedDialogsOpenCentredOverTheirParent)
+{
+    ASSERT_TRUE(gw_def_mgr()->use_text("place.cgw", "<gwresource><dialog name=\"Free\" w=\"200\" h=\"100\"/>"
+                                                    "<dialog name=\"Placed\" x=\"30\" y=\"40\" w=\"200\" h=\"100\"/>"
+                                                    "</gwresource>"));
+    af->move(100, 80);
+    af->show();
+    GwCore* free = gw_def_mgr()->load("Free", af);
+    GwCore* placed = gw_def_mgr()->load("Placed", af);
+    ASSERT_NE(free, nullptr);
+    ASSERT_NE(placed, nullptr);
+    free->show();
+    placed->show();
+    const QPoint parentCentre = af->widget()->frameGeometry().center();
+    const QPoint centre = free->widget()->geometry().center();
+    EXPECT_LE(std::abs(centre.x() - parentCentre.x()), 2) << centre.x() << " " << parentCentre.x();
+    EXPECT_LE(std::abs(centre.y() - parentCentre.y()), 2) << centre.y() << " " << parentCentre.y();
+    int x = 0;
+    int y = 0;
+    placed->position(&x, &y);
+    EXPECT_EQ(x, 30);
+    EXPECT_EQ(y, 40);
+    free->hide();
+    placed->hide();
 }

@@ -11,7 +11,10 @@
 #include "pages/CStringStack.h"
 #include "pages/PageFactory.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QImage>
+#include <QSet>
 
 #include <functional>
 
@@ -399,6 +402,122 @@ TEST_F(PageFrameworkTest, EveryListedPageOfTheDemoFamiliesCanBeShown)
         EXPECT_GE(shown, 8) << type;
         EXPECT_EQ(boxTexts(), std::vector<GwString>{}) << type;
     }
+}
+
+namespace {
+
+// Where a widget lies in the main window's client area, in that area's coordinates.
+QRect inClientArea(QWidget* w, QWidget* client)
+{
+    return QRect(w->mapTo(client, QPoint(0, 0)), w->size());
+}
+
+// The colours of a part of a grabbed picture: an empty page area has one or two.
+int coloursIn(const QImage& picture, const QRect& part)
+{
+    QSet<QRgb> colours;
+    for (int y = part.top(); y <= part.bottom(); y += 2)
+        for (int x = part.left(); x <= part.right(); x += 2)
+            colours.insert(picture.pixel(x, y));
+    return static_cast<int>(colours.size());
+}
+
+}  // namespace
+
+// What a user sees: every page of both demo families, opened from the tree as a double click
+// would, lies beside the tree inside the client area, shows its controls and the repository's
+// values, and paints more than the empty background.
+TEST_F(PageFrameworkTest, EveryPageOpenedFromTheTreeIsVisibleBesideItWithTheDevicesValues)
+{
+    startProgram();
+    QWidget* client = m_frame->window()->content_widget();
+    ASSERT_NE(client, nullptr);
+    const QRect area = client->rect();
+    const QString png = m_dir.filePath("page.png");
+    for (const char* type : {"DXP73x", "MPT175"}) {
+        ASSERT_TRUE(doc()->SetDeviceType(type)) << type;
+        QWidget* tree = m_frame->Tree()->widget();
+        ASSERT_TRUE(tree->isVisible());
+        const QRect treeRect = inClientArea(tree, client);
+        int pages = 0;
+        int filled = 0;
+        int edits = 0;
+        std::vector<GwTreeEntry*> entries;
+        doc()->GetDeviceEntry()->walk([&](GwTreeEntry* e) { entries.push_back(e); });
+        for (GwTreeEntry* e : entries) {
+            const GwString name = e->user_data().text();
+            CDlgHandler* shownPage = name.isEmpty() ? nullptr : page(name.c_str());
+            if (!shownPage || !shownPage->is_valid() || e->text_colour() == "grey")
+                continue;
+            ++pages;
+            ASSERT_TRUE(GwTest::activate_entry(e)) << name.str();
+            ASSERT_EQ(activeTab(), name) << type;
+            QWidget* tab = tabs()->active_tab()->widget();
+            ASSERT_TRUE(tab->isVisible()) << name.str();
+            const QRect tabRect = inClientArea(tab, client);
+            EXPECT_FALSE(tabRect.isEmpty()) << name.str();
+            EXPECT_TRUE(area.contains(tabRect)) << name.str();
+            EXPECT_FALSE(tabRect.intersects(treeRect)) << name.str();
+
+            // Pages the demo data leaves empty show the empty body; every widget there is is seen.
+            GwCore* body = tabs()->active_tab()->first_child();
+            ASSERT_NE(body, nullptr) << name.str();
+            int visible = 0;
+            body->walk_through_children([&](GwCore* c) {
+                QWidget* w = c->widget();
+                if (!w || !w->isVisible())
+                    return;
+                ++visible;
+                const QRect r = inClientArea(w, client);
+                EXPECT_FALSE(r.isEmpty()) << name.str() << " " << c->id().str();
+                EXPECT_TRUE(tabRect.contains(r)) << name.str() << " " << c->id().str();
+            });
+            for (EwCtrlVw* ctrlVw : *shownPage->GetCtrlArray()) {
+                GwCore* control = ctrlVw ? ctrlVw->control() : nullptr;
+                if (!control || !control->is_a(GwKind::Edit) || ctrlVw->DataBaseID().isEmpty())
+                    continue;
+                ++edits;
+                EXPECT_EQ(ctrlVw->value(), doc()->GetRepository()->value(ctrlVw->DataBaseID(), false))
+                    << name.str() << " " << ctrlVw->DataBaseID().str();
+            }
+            if (visible == 0)
+                continue;
+            ++filled;
+            ASSERT_TRUE(GwTest::grab(m_frame->window(), GwString(png.toStdString())));
+            const QImage picture(png);
+            const QRect painted = QRect(tab->mapTo(m_frame->window()->widget(), QPoint(0, 0)), tab->size())
+                                      .intersected(picture.rect());
+            EXPECT_GT(coloursIn(picture, painted), 3) << name.str();
+        }
+        EXPECT_GE(filled, 4) << type;
+        EXPECT_GE(edits, 1) << type;
+        EXPECT_GE(pages, 8) << type;
+        EXPECT_EQ(boxTexts(), std::vector<GwString>{}) << type;
+    }
+}
+
+// The page area follows the splitter between tree and pages, and the window's size.
+TEST_F(PageFrameworkTest, PageAreaSharesTheWidthWithTheTreeAndFollowsTheWindow)
+{
+    startProgram();
+    ASSERT_TRUE(doc()->SetDeviceType("DXP73x"));
+    QWidget* client = m_frame->window()->content_widget();
+    QWidget* area = child("MDICont")->widget();
+    auto expectPagesOverArea = [&](const char* when) {
+        QCoreApplication::processEvents();
+        EXPECT_EQ(inClientArea(tabs()->widget(), client), inClientArea(area, client)) << when;
+        EXPECT_TRUE(client->rect().contains(inClientArea(tabs()->widget(), client))) << when;
+    };
+    expectPagesOverArea("start");
+    const int before = tabs()->widget()->width();
+    m_frame->DockingFrame()->set_rectangle({0, 0, 320, 400});  // the splitter dragged to the right
+    expectPagesOverArea("splitter");
+    EXPECT_LT(tabs()->widget()->width(), before);
+    m_frame->window()->widget()->resize(1200, 800);
+    expectPagesOverArea("window");
+    m_frame->DockingFrame()->hide();
+    expectPagesOverArea("tree hidden");
+    EXPECT_EQ(inClientArea(tabs()->widget(), client).left(), inClientArea(child("DockingContainer")->widget(), client).left());
 }
 
 namespace {

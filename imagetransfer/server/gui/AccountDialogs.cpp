@@ -3,6 +3,7 @@
 #include "imagetransfer/server/FileUtils.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
@@ -84,6 +85,14 @@ bool CleanAccountName(std::string& name)
     if (name.empty() || name == "." || name == ".." || name.front() == '.')
         return false;
     return std::none_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
+}
+
+QString AccountNameRuleText()
+{
+    // The name becomes a folder name of every system the account's files may be copied to.
+    return QCoreApplication::translate("AccountDialogs",
+                                       "You must enter an account name.\nIt becomes a folder name: it cannot hold the "
+                                       "characters * ? / \\ < > : \" | or control characters, nor begin with a dot.");
 }
 
 void CRightBoxes::Set(const CUserDirectory& d)
@@ -186,9 +195,7 @@ bool CWizardPage1::validatePage()
     const bool usable = CleanAccountName(name);
     m_pName->setText(QString::fromStdString(name));
     if (!usable) {
-        QMessageBox::warning(this, tr("Account Wizard"),
-                             tr("You must enter an account name.\nDon't use characters that are forbidden in "
-                                "Windows filenames."));
+        QMessageBox::warning(this, tr("Account Wizard"), AccountNameRuleText());
         return false;
     }
     if (m_pPassword->text() != m_pConfirm->text()) {

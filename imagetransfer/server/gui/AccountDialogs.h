@@ -17,6 +17,8 @@ class QSpinBox;
 // An account name as a folder name: forbidden characters removed; "", ".", "..", a leading dot and
 // control characters refused. False when the cleaned name is not usable.
 bool CleanAccountName(std::string& name);
+// What the refusal of CleanAccountName tells the user: the rule in the words of this system.
+QString AccountNameRuleText();
 
 class CFtpClientDlg : public QDialog {
     Q_OBJECT

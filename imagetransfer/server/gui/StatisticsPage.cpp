@@ -41,6 +41,7 @@ constexpr ServerRow kServerRows[] = {
 constexpr const char* kUserColumns[] = {"User",   "ThreadID", "PictureDrop is...", "IP Address", "Login Time", "Error Count",
                                         "Upload", "Upload/s", "Files",             "Files/s",    "Last File"};
 constexpr int kFixedWidths[] = {0, 0, 80, 90, 130, 70, 70, 70, 50, 50, 0};
+constexpr int kTitlePadding = 20;  // the header's margins and sort mark around a column title
 
 constexpr CAnchorEntry kMap[] = {
     {CStatisticsPage::kUserListId, ANCHOR_SIZE_X | ANCHOR_SIZE_Y},
@@ -390,8 +391,14 @@ void CStatisticsPage::SizeUserColumns()
     for (int i = 0; i < m_pUserList->topLevelItemCount(); ++i)
         content = std::max(content, metrics.horizontalAdvance(m_pUserList->topLevelItem(i)->text(kColUser)) + 24);
     const int user = std::max(100, content);
-    for (int column = 0; column < kUserColumnCount; ++column)
-        m_pUserList->setColumnWidth(column, kFixedWidths[column]);
+    // A fixed column is never narrower than its title: at the window's smallest size the list
+    // scrolls instead of cutting the titles.
+    for (int column = 0; column < kUserColumnCount; ++column) {
+        const int title = metrics.horizontalAdvance(m_pUserList->headerItem()->text(column)) + kTitlePadding;
+        m_pUserList->setColumnWidth(column, kFixedWidths[column] > 0 ? std::max(kFixedWidths[column], title) : 0);
+        // Of no width: a column of the program's own (the header's least width would show a stub).
+        m_pUserList->setColumnHidden(column, kFixedWidths[column] == 0 && column != kColUser && column != kColLastFile);
+    }
     m_pUserList->setColumnWidth(kColUser, user + 10);
     m_pUserList->setColumnWidth(kColLastFile, std::max(200, m_pUserList->viewport()->width() - user - 640));
     m_pUserList->setUpdatesEnabled(true);

@@ -361,9 +361,7 @@ void CUserAccountsPage::RenameUser()
     if (name == user->m_sName)
         return;
     if (!CleanAccountName(name)) {
-        QMessageBox::critical(this, tr("Rename User"),
-                              tr("You must enter an account name.\nDon't use characters that are forbidden in "
-                                 "Windows filenames."));
+        QMessageBox::critical(this, tr("Rename User"), AccountNameRuleText());
         return;
     }
     for (std::size_t i = 0; i < m_accounts.size(); ++i) {

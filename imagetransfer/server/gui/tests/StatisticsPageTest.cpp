@@ -3,6 +3,7 @@
 #include "imagetransfer/server/FtpConstants.h"
 #include "imagetransfer/server/gui/StatisticsPage.h"
 
+#include <QHeaderView>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -98,4 +99,18 @@ TEST(StatisticsPageTest, KickEndsServerConnectionsStopsClientsAndPassesDisconnec
     page.OnCommand(CStatisticsPage::kKickCommand);
     EXPECT_EQ(kicked, std::vector<int> {21});
     EXPECT_EQ(stopped, std::vector<std::string> {"puller"});
+}
+
+// At the page's first (and the window's smallest) size every column title is shown whole.
+TEST(StatisticsPageTest, ColumnTitlesAreNotCut)
+{
+    CStatisticsPage page;
+    const QTreeWidget* list = page.UserList();
+    const QFontMetrics metrics(list->header()->font());
+    for (int column = 0; column < list->columnCount(); ++column) {
+        if (list->isColumnHidden(column))
+            continue;
+        const QString title = list->headerItem()->text(column);
+        EXPECT_GE(list->columnWidth(column), metrics.horizontalAdvance(title)) << title.toStdString();
+    }
 }
