@@ -332,6 +332,14 @@ int ApplFrameMgr::OnDeviceFunctions(GwCore* w, GwEvent*, const GwUD&)
     return guarded([this, w] { m_pcoDocument->DeviceFunctions(w); });
 }
 
+int ApplFrameMgr::OnPictureOutput(GwCore*, GwEvent*, const GwUD&)
+{
+    return guarded([this] {
+        if (m_pcoDocument->PictureOutputAvailable())
+            m_pcoDocument->PictureOutput();
+    });
+}
+
 int ApplFrameMgr::OnFactoryDefaults(GwCore*, GwEvent*, const GwUD&)
 {
     return guarded([this] { m_pcoDocument->FactoryDefaults(false, true); });

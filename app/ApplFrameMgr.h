@@ -60,6 +60,8 @@ public:
     int OnSetDefaultValue(GwCore* w, GwEvent* e, const GwUD& ud);
     int OnOperatingData(GwCore* w, GwEvent* e, const GwUD& ud);
     int OnThroughCAN(GwCore* w, GwEvent* e, const GwUD& ud);
+    // The picture output, when the document can offer it (guarded).
+    int OnPictureOutput(GwCore* w, GwEvent* e, const GwUD& ud);
     int OnAutoBaudDetect(GwCore* w, GwEvent* e, const GwUD& ud);
     int OnNetworkDetect(GwCore* w, GwEvent* e, const GwUD& ud);
 
