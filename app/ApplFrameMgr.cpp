@@ -546,6 +546,7 @@ void ApplFrameMgr::Refresh()
     UpdateMenus();
     UpdateProfileItems();
     UpdateReportItems();
+    UpdatePictureItems();
     UpdateStatusBar();
     if (!m_pcoDocument || !m_pcoDocument->GetPageRoot())
         if (GwCore* list = child("SCANNER_TYPE"))
@@ -558,6 +559,11 @@ void ApplFrameMgr::UpdateProfileItems()
     const bool profiles = device && device->IsProfileEnable();
     ShowChild("PROFILES", profiles);
     ShowChild("PROFILE_SHEET", profiles);
+}
+
+void ApplFrameMgr::UpdatePictureItems()
+{
+    ShowChild("PICTURE_OUTPUT", m_pcoDocument && m_pcoDocument->PictureOutputAvailable());
 }
 
 void ApplFrameMgr::UpdateReportItems()

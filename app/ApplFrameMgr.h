@@ -91,6 +91,8 @@ public:
     void UpdateProfileItems();
     // The report items ("PRINT", "TB_PRINT", "EXPORT") need a device type.
     void UpdateReportItems();
+    // The picture output is offered while a device of a family with pictures is connected.
+    void UpdatePictureItems();
     // First forms: the device-specific items come with the window-chrome work.
     void UpdateDeviceToolbar() {}
     void AddDeviceSpecificItems() {}

@@ -429,6 +429,7 @@ TEST_F(PictureOutputTest, TheDeviceMenuOpensTheWindowOnTheDevice)
         d->hide();
     });
     mark();
+    EXPECT_TRUE(child("PICTURE_OUTPUT")->is_visible());
     ASSERT_TRUE(GwTest::click(child("PICTURE_OUTPUT")));
     EXPECT_TRUE(shown);
     EXPECT_EQ(GwTest::pending_scripts("PictureOutput"), 0);
@@ -442,7 +443,10 @@ TEST_F(PictureOutputTest, AFamilyWithoutPicturesDoesNotOpenIt)
 {
     connectTo("DXP73x");
     EXPECT_FALSE(doc()->PictureOutputAvailable());
+    EXPECT_FALSE(child("PICTURE_OUTPUT")->is_visible());
     GwTest::answer_dialog("PictureOutput", 15);
-    ASSERT_TRUE(GwTest::click(child("PICTURE_OUTPUT")));
+    EXPECT_FALSE(GwTest::click(child("PICTURE_OUTPUT")));
+    // Reached another way (a family's own menu entry), the frame's check still refuses.
+    m_frame->OnPictureOutput(child("PICTURE_OUTPUT"), nullptr, GwUD());
     EXPECT_EQ(GwTest::pending_scripts("PictureOutput"), 1);
 }
