@@ -450,3 +450,20 @@ TEST_F(PictureOutputTest, AFamilyWithoutPicturesDoesNotOpenIt)
     m_frame->OnPictureOutput(child("PICTURE_OUTPUT"), nullptr, GwUD());
     EXPECT_EQ(GwTest::pending_scripts("PictureOutput"), 1);
 }
+
+// No folder of the user's own can be made (the temporary folder is a file): nothing is written
+// anywhere else, and the user learns that the picture cannot be shown.
+TEST_F(PictureOutputTest, WithoutAPrivateFolderThePictureIsNotShown)
+{
+    connectCamera({{"PIB", "0031"}}, 1, 0, 2);
+    CPictureOutput& window = open();
+    const GwString notAFolder = path("not-a-folder");
+    QFile file(QString::fromStdString(notAFolder.str()));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    qputenv("TMPDIR", QByteArray(notAFolder.c_str()));
+    mark();
+    EXPECT_EQ(window.OnReceivePicture(item("TB_RECEIVE"), nullptr, GwUD()), 0);
+    EXPECT_EQ(boxes(), std::vector<GwString>{err(76)});
+    EXPECT_EQ(window.Bitmap(), nullptr);
+}
