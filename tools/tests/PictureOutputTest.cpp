@@ -155,6 +155,15 @@ TEST_F(PictureOutputTest, BothPicturesReceivedIntoThePrivateFolderAndTheDeviceRe
     EXPECT_TRUE(item("ZOOM_ORG")->is_enabled());
     EXPECT_FALSE(window.ZoomedCopy().isEmpty());
     EXPECT_TRUE(window.DrawingArea()->is_shown());
+    // The picture's container and the status line lie inside the window, with room to show.
+    int frameWidth = 0;
+    int frameHeight = 0;
+    window.dialog()->dimension(&frameWidth, &frameHeight);
+    for (GwCore* part : {window.DrawingArea()->parent(), item("ID_STATE_CONT")}) {
+        const GwRectangle r = part->rectangle();
+        EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.width > 0 && r.height > 0) << part->id().str();
+        EXPECT_TRUE(r.x + r.width <= frameWidth && r.y + r.height <= frameHeight) << part->id().str();
+    }
 
     const auto telegramsSent = sent();
     EXPECT_TRUE(std::find(telegramsSent.begin(), telegramsSent.end(), "230") != telegramsSent.end());
