@@ -476,3 +476,16 @@ TEST_F(PictureOutputTest, WithoutAPrivateFolderThePictureIsNotShown)
     EXPECT_EQ(boxes(), std::vector<GwString>{err(76)});
     EXPECT_EQ(window.Bitmap(), nullptr);
 }
+
+TEST_F(PictureOutputTest, ResizingPlacesThePictureAndTheStatusLine)
+{
+    startProgram();
+    CPictureOutput& window = open();
+    window.dialog()->resize(800, 600);
+    window.dialog()->fire(GwCB_RESIZE);
+    const GwRectangle container = window.DrawingArea()->parent()->rectangle();
+    const GwRectangle status = item("ID_STATE_CONT")->rectangle();
+    EXPECT_EQ((std::vector{container.x, container.y, container.width, container.height}),
+              (std::vector{0, 30, 790, 505}));
+    EXPECT_EQ((std::vector{status.x, status.y, status.width, status.height}), (std::vector{1, 535, 798, 18}));
+}
