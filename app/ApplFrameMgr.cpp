@@ -356,6 +356,14 @@ int ApplFrameMgr::OnDeviceFunctions(GwCore* w, GwEvent*, const GwUD&)
     return guarded([this, w] { m_pcoDocument->DeviceFunctions(w); });
 }
 
+int ApplFrameMgr::OnPictureOutput(GwCore*, GwEvent*, const GwUD&)
+{
+    return guarded([this] {
+        if (m_pcoDocument->PictureOutputAvailable())
+            m_pcoDocument->PictureOutput();
+    });
+}
+
 int ApplFrameMgr::OnFactoryDefaults(GwCore*, GwEvent*, const GwUD&)
 {
     return guarded([this] { m_pcoDocument->FactoryDefaults(false, true); });
@@ -590,6 +598,7 @@ void ApplFrameMgr::Refresh()
     UpdateMenus();
     UpdateProfileItems();
     UpdateReportItems();
+    UpdatePictureItems();
     UpdateStatusBar();
     if (!m_pcoDocument || !m_pcoDocument->GetPageRoot())
         if (GwCore* list = child("SCANNER_TYPE"))
@@ -602,6 +611,11 @@ void ApplFrameMgr::UpdateProfileItems()
     const bool profiles = device && device->IsProfileEnable();
     ShowChild("PROFILES", profiles);
     ShowChild("PROFILE_SHEET", profiles);
+}
+
+void ApplFrameMgr::UpdatePictureItems()
+{
+    ShowChild("PICTURE_OUTPUT", m_pcoDocument && m_pcoDocument->PictureOutputAvailable());
 }
 
 void ApplFrameMgr::UpdateReportItems()

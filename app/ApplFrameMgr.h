@@ -60,6 +60,8 @@ public:
     int OnSetDefaultValue(GwCore* w, GwEvent* e, const GwUD& ud);
     int OnOperatingData(GwCore* w, GwEvent* e, const GwUD& ud);
     int OnThroughCAN(GwCore* w, GwEvent* e, const GwUD& ud);
+    // The picture output, when the document can offer it (guarded).
+    int OnPictureOutput(GwCore* w, GwEvent* e, const GwUD& ud);
     int OnAutoBaudDetect(GwCore* w, GwEvent* e, const GwUD& ud);
     int OnNetworkDetect(GwCore* w, GwEvent* e, const GwUD& ud);
     // The terminal; from an operating-mode entry it opens switched to the entry's mode.
@@ -100,6 +102,8 @@ public:
     void UpdateProfileItems();
     // The report items ("PRINT", "TB_PRINT", "EXPORT") need a device type.
     void UpdateReportItems();
+    // The picture output is offered while a device of a family with pictures is connected.
+    void UpdatePictureItems();
     // First forms: the device-specific items come with the window-chrome work.
     void UpdateDeviceToolbar() {}
     void AddDeviceSpecificItems() {}

@@ -155,6 +155,12 @@ public:
     // beside this program, else the build tree's) by its exact path; a failure shows one box.
     bool StartPictureDrop();
     static GwString PictureDropProgram();
+    // The picture output window on the device: opened in operation mode with the channel open,
+    // or without the device when it does not answer (files can still be opened); 1.
+    int PictureOutput();
+    // Whether the picture output may open: a device interface that is connected, of a family whose
+    // parameters hold the picture group.
+    bool PictureOutputAvailable() const;
 
 private:
     // The detection dialog with the detector; its result.

@@ -5,14 +5,14 @@
 #include "core/ErrorHandler.h"
 #include "devicelink/CDevRepoIf.h"
 
-CTransferBracket::CTransferBracket(CDeviceDoc& document, const GwString& mode) : m_rDocument(document)
+CTransferBracket::CTransferBracket(CDeviceDoc& document, const GwString& mode, Report report) : m_rDocument(document)
 {
     CDevRepoIf* device = document.GetInterface();
     if (!device)
         return;
     m_bOnline = device->Initialize(document.GetConnection(), mode);
     if (!m_bOnline) {
-        if (mode == app::kModeOperation)
+        if (mode == app::kModeOperation && report == Report::Failure)
             ErrorHandler::show_error(ErrorHandler::GetStr(app::kInfoNoParameterMode, "SetupInfos"));
         return;
     }

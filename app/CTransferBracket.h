@@ -12,13 +12,19 @@ class CDeviceDoc;
 
 class CTransferBracket {
 public:
-    // Mode "11": a failed initialisation is reported (SetupInfos 83). Any other mode (the
-    // operating-data mode "14") is entered quietly and left for "11" when the bracket closes.
-    explicit CTransferBracket(CDeviceDoc& document, const GwString& mode = "11");
+    // Whether a device that cannot be initialised in operation ("11") is reported.
+    enum class Report { Failure, Quiet };
+
+    // Mode "11": a failed initialisation is reported (SetupInfos 83) unless asked to stay quiet.
+    // Any other mode (the operating-data mode "14") is entered quietly and left for "11" when the
+    // bracket closes.
+    explicit CTransferBracket(CDeviceDoc& document, const GwString& mode = "11", Report report = Report::Failure);
     ~CTransferBracket();
     CTransferBracket(const CTransferBracket&) = delete;
     CTransferBracket& operator=(const CTransferBracket&) = delete;
 
+    // Whether the device was initialised (the channel may still have failed).
+    bool IsOnline() const { return m_bOnline; }
     // Whether the device was initialised and the channel opened: the transfer may run.
     bool IsOpen() const { return m_bOpen; }
     // Whether the device was initialised but its channel did not open (nothing may run then).

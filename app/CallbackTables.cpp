@@ -16,6 +16,7 @@
 #include "tools/CFuncHnd.h"
 #include "tools/CMacroPlayer.h"
 #include "tools/CTerminal.h"
+#include "tools/CPictureOutput.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -127,7 +128,7 @@ GwFuncDesc g_MainFuncDesc[] = {
     {"ApplFrameMgr::ThroughCAN_CB", FrameTrampoline<ApplFrameMgr, &ApplFrameMgr::OnThroughCAN>},
     {"ApplFrameMgr::IOMonitoring_CB", PendingCallback},
     {"ApplFrameMgr::AlignmentCheck_CB", PendingCallback},
-    {"ApplFrameMgr::PictureOutput_CB", PendingCallback},
+    {"ApplFrameMgr::PictureOutput_CB", FrameTrampoline<ApplFrameMgr, &ApplFrameMgr::OnPictureOutput>},
     {"ApplFrameMgr::ParameterExport_CB", PendingCallback},
     {"ApplFrameMgr::StartPictureDrop_CB", PendingCallback},
     {"ApplFrameMgr::OpenMacroPlayer_CB", ViewTrampoline<ApplFrameMgr, &ApplFrameMgr::OnOpenMacroPlayer>},
@@ -230,16 +231,16 @@ GwFuncDesc g_MainFuncDesc[] = {
     {"DetectDlgMgr::Show_CB", DetectDlgMgr::Show_CB},
     {"DetectDlgMgr::Timer_CB", DetectDlgMgr::Timer_CB},
     {"DetectDlgMgr::ChooseCom_CB", DetectDlgMgr::ChooseCom_CB},
-    {"CPictureOutput::OpenFile_CB", PendingCallback},
-    {"CPictureOutput::Resize_CB", PendingCallback},
-    {"CPictureOutput::Print_CB", PendingCallback},
-    {"CPictureOutput::SaveAs_CB", PendingCallback},
-    {"CPictureOutput::ReceivePicture_CB", PendingCallback},
-    {"CPictureOutput::Options_CB", PendingCallback},
-    {"CPictureOutput::Zoom_CB", PendingCallback},
-    {"CPictureOutput::MouseMove_CB", PendingCallback},
-    {"CPictureOutput::MouseButton_CB", PendingCallback},
-    {"CPictureOutput::Expose_CB", PendingCallback},
+    {"CPictureOutput::OpenFile_CB", CPictureOutput::OpenFile_CB},
+    {"CPictureOutput::Resize_CB", CPictureOutput::Resize_CB},
+    {"CPictureOutput::Print_CB", CPictureOutput::Print_CB},
+    {"CPictureOutput::SaveAs_CB", CPictureOutput::SaveAs_CB},
+    {"CPictureOutput::ReceivePicture_CB", CPictureOutput::ReceivePicture_CB},
+    {"CPictureOutput::Options_CB", CPictureOutput::Options_CB},
+    {"CPictureOutput::Zoom_CB", CPictureOutput::Zoom_CB},
+    {"CPictureOutput::MouseMove_CB", CPictureOutput::MouseMove_CB},
+    {"CPictureOutput::MouseButton_CB", CPictureOutput::MouseButton_CB},
+    {"CPictureOutput::Expose_CB", CPictureOutput::Expose_CB},
     {"CPictureOutputOptions::Show_CB", SharedShow_CB},
     {"CMacroPlayer::OpenMacro_CB", ViewTrampoline<CMacroPlayer, &CMacroPlayer::OnOpenMacro>},
     {"CMacroPlayer::StartMacro_CB", ViewTrampoline<CMacroPlayer, &CMacroPlayer::OnStartMacro>},

@@ -20,6 +20,8 @@ public:
     explicit GwBitmapHandle(const QImage& image);
     // The image of a file or a Qt resource path (":/..."); null when it cannot be read.
     static GwBitmapHandle load(const GwString& path);
+    // The picture of a BMP file, whatever its name ends in; null when it is none.
+    static GwBitmapHandle load_bmp(const GwString& path);
 
     bool isNull() const { return !m_pImage; }
     explicit operator bool() const { return !isNull(); }
@@ -43,6 +45,14 @@ public:
     int height() const { return m_oImage.height(); }
     const GwString& name() const { return m_sName; }
     const QImage& image() const { return m_oImage; }
+
+    // Writes the picture as a BMP file at its own size (a temporary file renamed over the name, so
+    // a failed write leaves the old file); false when it cannot be written.
+    bool save(const GwString& path) const;
+    // The colour of the pixel at (x, y), counted from the top-left; false outside the picture.
+    bool pixel_rgb(int x, int y, int* red, int* green, int* blue) const;
+    // A copy stretched to width x height with smoothing; empty when the copy cannot be made.
+    GwBitmap scaled(int width, int height) const;
 
     // The picture registered under the name; a null image when none is.
     static QImage registered(const GwString& name);

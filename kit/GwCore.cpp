@@ -663,6 +663,7 @@ void GwCore::set_font(const GwString& name)
 void GwCore::set_rectangle(const GwRectangle& rect)
 {
     m_rect = rect;
+    keep_inside_scroller();
     sync_widget_geometry();
 }
 
@@ -678,6 +679,7 @@ void GwCore::move(int x, int y)
 {
     m_rect.x = x;
     m_rect.y = y;
+    keep_inside_scroller();
     sync_widget_geometry();
 }
 
@@ -693,6 +695,7 @@ void GwCore::resize(int width, int height)
 {
     m_rect.width = width;
     m_rect.height = height;
+    keep_inside_scroller();
     sync_widget_geometry();
 }
 

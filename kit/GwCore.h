@@ -17,8 +17,10 @@
 #include <memory>
 #include <vector>
 
+class GwBitmap;
 class GwRcMgr;
 struct GwModalRun;
+class QPainter;
 class GwWidgetGlue;
 
 class GwCore {
@@ -323,6 +325,19 @@ public:
     void set_min_to_max(bool on);
     bool min_to_max() const { return m_bMinToMax; }
 
+    // ---- drawing areas: the expose callbacks draw; drawing works only while they run. Inside a
+    // scrolled container the area's position is the negated scroll offset, kept between the
+    // container's size minus the area's and 0 in each direction (0 when the area is smaller).
+    bool draw_bitmap(const GwBitmap& bitmap, int x, int y);
+    // A rectangle outline from corner to corner; line style 2 dots it; exclusive-or drawing
+    // inverts what lies beneath, so drawing it twice restores the picture.
+    bool draw_rectangle(int x0, int y0, int x1, int y1, GwPixel colour, int lineStyle, bool exclusiveOr);
+    // The object is drawn again (its expose callbacks run) when the event loop next paints.
+    void invalidate();
+    // The pointer shows a cross over the object.
+    void set_cross_cursor(bool cross);
+    bool has_cross_cursor() const { return m_bCrossCursor; }
+
     // ---- bitmaps
     virtual void set_bitmap(const GwString& name);
     const GwString& bitmap() const { return m_sBitmap; }
@@ -365,6 +380,10 @@ private:
     void sync_widget_items();
     void sync_widget_value();
     void sync_widget_geometry();
+    void sync_scrolled_geometry();
+    // A drawing area in a scrolled container keeps its position within the scroll range.
+    void keep_inside_scroller();
+    friend class GwDrawingPainterScope;
     void sync_widget_colours();
     void sync_widget_state();
     QWidget* parent_content_widget() const;
@@ -452,6 +471,8 @@ private:
     int m_nPrecision = 0;
     int m_nMaxLength = 0;
     GwString m_sBitmap;
+    bool m_bCrossCursor = false;
+    QPainter* m_pPainter = nullptr;  // while the expose callbacks of a drawing area run
 
     std::vector<GwPlotSample> m_aSamples;
     PlotRanges m_plotRanges;

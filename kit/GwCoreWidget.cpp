@@ -348,6 +348,12 @@ void GwCore::create_widget()
     case GwKind::Axis:
         w = GwMakeAxisWidget(this, parentWidget);
         break;
+    case GwKind::ScrolledContainer:
+        w = GwMakeScrolledContainerWidget(this, parentWidget);
+        break;
+    case GwKind::DrawingArea:
+        w = GwMakeDrawingAreaWidget(this, parentWidget);
+        break;
     case GwKind::Plot:
     case GwKind::TextObject:
     case GwKind::None:
@@ -582,8 +588,18 @@ void GwCore::sync_widget_geometry()
 {
     GwWidgetGlue::SyncScope scope(m_pGlue.get());
     QWidget* w = m_pWidget;
-    if (!w || m_eKind == GwKind::TabPage || m_eKind == GwKind::MenuBar || is_a(GwKind::Menu))
+    if (!w || m_eKind == GwKind::TabPage || is_a(GwKind::Menu))
         return;
+    if (m_eKind == GwKind::MenuBar) {
+        // A main window places its menu bar; in any other window it lies where the resource puts
+        // it, by default across the top at the height it needs.
+        if (!m_pParent || qobject_cast<QMainWindow*>(m_pParent->widget()))
+            return;
+        const int width = m_rect.width > 0 ? m_rect.width : m_pParent->m_rect.width;
+        const int height = m_rect.height > 0 ? m_rect.height : w->sizeHint().height();
+        w->setGeometry(m_rect.x, m_rect.y, width, height);
+        return;
+    }
     if (m_eKind == GwKind::ToolBar && m_pParent && m_pParent->is_a(GwKind::MainFrame))
         return;  // placed by the main window
     if (auto* dock = qobject_cast<QDockWidget*>(w)) {
@@ -596,6 +612,8 @@ void GwCore::sync_widget_geometry()
         return;  // laid out by the container
     if (m_eKind == GwKind::Tree && m_pParent && m_pParent->m_eKind == GwKind::DockingFrame)
         return;  // fills its docking frame
+    if (m_eKind == GwKind::DrawingArea && m_pParent && m_pParent->m_eKind == GwKind::ScrolledContainer)
+        return sync_scrolled_geometry();
     if (is_frame()) {
         w->move(m_rect.x, m_rect.y);
         if (m_rect.width > 0 && m_rect.height > 0)

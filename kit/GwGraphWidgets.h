@@ -1,8 +1,11 @@
 #pragma once
-// The Qt widgets of graph areas and axes (internal to the kit).
+// The Qt widgets of graph areas, axes, scrolled containers and drawing areas (internal to the kit).
 
 class GwCore;
 class QWidget;
 
 QWidget* GwMakeGraphWidget(GwCore* graph, QWidget* parent);
 QWidget* GwMakeAxisWidget(GwCore* axis, QWidget* parent);
+// A scrolled container shows one drawing area, which it scrolls.
+QWidget* GwMakeScrolledContainerWidget(GwCore* container, QWidget* parent);
+QWidget* GwMakeDrawingAreaWidget(GwCore* area, QWidget* parent);

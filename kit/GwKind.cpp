@@ -52,6 +52,8 @@ constexpr std::array kKinds{
     KindRow{GwKind::Tree, "tree", "GwTree", GwKind::None},
     KindRow{GwKind::MdiArea, "mdiarea", "GwMdiArea", GwKind::Container},
     KindRow{GwKind::MdiChild, "mdichild", "GwMdiChild", GwKind::Frame},
+    KindRow{GwKind::ScrolledContainer, "scrolledcontainer", "GwScrolledContainer", GwKind::Container},
+    KindRow{GwKind::DrawingArea, "drawingarea", "GwDrawingArea", GwKind::None},
 };
 
 const KindRow* rowOf(GwKind kind)

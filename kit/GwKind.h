@@ -46,6 +46,8 @@ enum class GwKind {
     Tree,
     MdiArea,
     MdiChild,
+    ScrolledContainer,
+    DrawingArea,
 };
 
 // The class constants the views test against.

@@ -1,5 +1,6 @@
 #include "kit/GwPrinterDCEx.h"
 
+#include "kit/GwBitmap.h"
 #include "kit/GwCore.h"
 #include "kit/GwQt.h"
 #include "kit/GwTest.h"
@@ -107,6 +108,12 @@ public:
     int pages = 0;
     GwString job;
     GwTest::PrintedPage page;
+    struct PendingImage {
+        int x;
+        int y;
+        QImage image;
+    };
+    std::vector<PendingImage> images;  // of the open page, drawn when it ends
 };
 
 GwPrinterDCEx::GwPrinterDCEx() : m_pBackend(std::make_unique<Backend>()) {}
@@ -160,7 +167,9 @@ bool GwPrinterDCEx::start_page()
         return false;
     if (b.painting() && b.pages > 0 && !b.printer.newPage())
         return false;
-    b.page = GwTest::PrintedPage{b.job, b.pages + 1, {}, {}};
+    b.page = GwTest::PrintedPage{b.job, b.pages + 1, {}, {}, {}};
+    b.images.clear();
+    m_nCenter = 0;
     b.pageOpen = true;
     return true;
 }
@@ -170,6 +179,7 @@ bool GwPrinterDCEx::end_page()
     Backend& b = *m_pBackend;
     if (!b.pageOpen)
         return false;
+    place_images();
     b.pageOpen = false;
     ++b.pages;
     if (b.recording)
@@ -266,6 +276,34 @@ void GwPrinterDCEx::line(int x1, int y1, int x2, int y2)
         b.painter.setPen(QPen(Qt::black, 1));
         b.painter.drawLine(x1, y1, x2, y2);
     }
+}
+
+void GwPrinterDCEx::draw_bitmap(int x, int y, const GwBitmap& bitmap)
+{
+    Backend& b = *m_pBackend;
+    if (b.pageOpen && !bitmap.isEmpty())
+        b.images.push_back(Backend::PendingImage{x, y, bitmap.image()});
+}
+
+void GwPrinterDCEx::set_center(int direction, int on)
+{
+    m_nCenter = on ? direction : 0;
+}
+
+void GwPrinterDCEx::place_images()
+{
+    Backend& b = *m_pBackend;
+    const bool across = m_nCenter == 1 || m_nCenter == 4;
+    const bool down = m_nCenter == 2 || m_nCenter == 4;
+    for (const Backend::PendingImage& pending : b.images) {
+        const int x = across ? (b.width() - pending.image.width()) / 2 : pending.x;
+        const int y = down ? (b.height() - pending.image.height()) / 2 : pending.y;
+        if (b.recording)
+            b.page.images.push_back(GwTest::PrintedImage{x, y, pending.image.width(), pending.image.height()});
+        if (b.painting())
+            b.painter.drawImage(QRect(x, y, pending.image.width(), pending.image.height()), pending.image);
+    }
+    b.images.clear();
 }
 
 void GwPrinterDCEx::select_font(const GwString& name)

@@ -15,6 +15,7 @@ inline constexpr int GwALIGN_LEFT = 0x21;
 inline constexpr int GwALIGN_RIGHT = 0x22;
 inline constexpr int GwALIGN_CENTER = 0x24;
 
+class GwBitmap;
 class GwCore;
 class QPainter;
 class QPrinter;
@@ -71,14 +72,23 @@ public:
     void fill_rect(int x, int y, int width, int height, GwPixel colour);
     void line(int x1, int y1, int x2, int y2);
 
+    // A bitmap at (x, y) in device units, one device unit a pixel. Bitmaps are put on the page when
+    // it ends, so that a centring asked for after them still places them.
+    void draw_bitmap(int x, int y, const GwBitmap& bitmap);
+    // Centres the page's bitmaps: direction 1 horizontally, 2 vertically, 4 both; on 0 switches
+    // the centring off again. Applies to the page being drawn.
+    void set_center(int direction, int on);
+
 private:
     class Backend;
     std::unique_ptr<Backend> m_pBackend;
+    void place_images();
     void place_text(double worldX, double worldY, int x, int y, const GwString& text);
 
     GwString m_sFont;
     int m_iFontHeight = 0;  // device units; 0 while a named font is selected
     Align m_eAlign = AlignLeft;
+    int m_nCenter = 0;  // the direction of set_center, 0 for none
     bool m_bLocked = false;
     double m_wx1 = 0, m_wy1 = 0, m_wx2 = 1, m_wy2 = 1;
 };

@@ -212,6 +212,17 @@ bool GwTest::mouse_button(GwCore* w, int state, int x, int y, int clicks)
     return true;
 }
 
+bool GwTest::mouse_move(GwCore* w, int state, int x, int y)
+{
+    if (!w || !w->is_sensitive())
+        return false;
+    GwEvent e(GwCB_MOTION);
+    e.set_state(state);
+    e.set_position(x, y);
+    w->user_event(GwCB_MOTION, e);
+    return true;
+}
+
 bool GwTest::pick_row(GwCore* list, int row, int clicks, int button)
 {
     if (!list || !list->is_sensitive() || row < 0 || row >= list->item_count())

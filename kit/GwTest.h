@@ -53,11 +53,18 @@ public:
         int y2 = 0;
         unsigned colour = 0;
     };
+    struct PrintedImage {
+        int x = 0;  // device units, where the image was placed (after centring)
+        int y = 0;
+        int width = 0;  // pixels of the image, one device unit each
+        int height = 0;
+    };
     struct PrintedPage {
         GwString job;
         int number = 0;  // from 1 within the job
         std::vector<PrintedText> texts;
         std::vector<PrintedShape> shapes;
+        std::vector<PrintedImage> images;
     };
 
     // Turns the driver on with a manual clock (timers fire only through advance/tick; waits jump
@@ -85,6 +92,8 @@ public:
     static bool key_press(GwCore* w, int gwKey, int state = 0);
     static bool key_release(GwCore* w, int gwKey, int state = 0);
     static bool mouse_button(GwCore* w, int state, int x, int y, int clicks = 1);
+    // The pointer moved to (x, y) of the object with the buttons of state held (GwSTATE_BUTTON1...).
+    static bool mouse_move(GwCore* w, int state, int x, int y);
     // A click on a row of a list: the row is selected (select callbacks), then the mouse button
     // is pressed and released at a point that locate() maps to the row (button callbacks); two
     // clicks end with the default action.

@@ -67,7 +67,7 @@ ERRORS = {
     73: "The parameters could not be stored permanently.",
     74: "The file %1 could not be opened.",
     75: "The picture could not be saved to %1.",
-    76: "The picture could not be received.",
+    76: "The picture could not be received or shown.",
     77: "Picture output is switched off in the device.",
     78: "The project could not be opened.",
     79: "The device refused the command.",
@@ -86,6 +86,10 @@ ERRORS = {
     340: "The page button names an unknown device command:",
     560: "The parameters could not be read from the device; the values held before are kept.",
 }
+# Picture output.
+ERRORS.update({
+    515: "The picture settings describe no picture: %1.",
+})
 
 WARNINGS = {
     0: "Please note.",
@@ -193,10 +197,11 @@ SETUP_INFOS.update({
     81: "Project saved.", 82: "Status", 83: "The device could not be switched into parameter mode.",
     84: "Function running...", 85: "Function finished.",
     87: "The device has switched to its terminal defaults: 9600 or 2400 baud, N, 8, 1, framed with STX and ETX.",
-    88: "Save file as", 89: "Open file", 90: "Picture output", 92: "Receiving picture...",
+    88: "Save file as", 89: "Open file", 90: "Waiting for the picture from the device. Close this box to cancel.",
+    92: "The picture cannot be zoomed this far.",
     93: "Code properties", 94: "Reference", 95: "Tolerance", 96: "Result", 97: "Project file",
     98: "The file %1 was saved.", 99: "Calibration", 100: "Calibration finished.",
-    101: "Tool settings", 102: "Picture received.", 103: "Scanner network",
+    101: "Tool settings", 102: "Receiving the picture. Close this box to cancel.", 103: "Scanner network",
     104: "Controller network", 105: "Reader network", 107: "Device list", 108: "Member list",
     109: "Member ", 110: "Settings", 111: "Quick start", 118: "Teach-in of the region of interest",
     119: "Present the code inside the region.", 120: "Region found.", 121: "Auto-setup",

@@ -5,6 +5,7 @@
 
 #include "core/ErrorHandler.h"
 #include "devicelink/tests/LinkPrivateBus.h"
+#include "tools/CPictureOutput.h"
 #include "tools/Pause.h"
 
 #include <algorithm>
@@ -57,4 +58,14 @@ TEST_F(SerialLinkTest, TheBracketAndAnAutoSetupSavedForGoodRunOverThePortServer)
     m_server->powerCycle();
     EXPECT_EQ(simValue("LKX"), "1300");
     EXPECT_EQ(boxes(), std::vector<GwString>{});
+}
+
+TEST_F(SerialLinkTest, PicturesAreReceivedOnlyOverTcp)
+{
+    connectSerial("MPT17x");
+    CPictureOutput window("PictureOutput", ErrorHandler::GetParent(), doc()->GetInterface());
+    ASSERT_NE(window.dialog(), nullptr);
+    EXPECT_FALSE(window.dialog()->child("PI_RECEIVE")->is_enabled());
+    EXPECT_FALSE(window.dialog()->child("TB_RECEIVE")->is_enabled());
+    EXPECT_TRUE(window.dialog()->child("PI_OPEN")->is_enabled());
 }
