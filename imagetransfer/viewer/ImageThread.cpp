@@ -1,0 +1,160 @@
+#include "imagetransfer/viewer/ImageThread.h"
+
+#include "imagetransfer/viewer/DiagSurface.h"
+#include "imagetransfer/viewer/ImageVariants.h"
+#include "imagetransfer/viewer/NearestScale.h"
+
+#include <QMetaObject>
+#include <QObject>
+#include <QPainter>
+#include <QPolygonF>
+
+#include <cmath>
+
+QImage CDrawRequest::MakeFrame(const QSize& size, const QColor& background)
+{
+    if (size.isEmpty())
+        return {};
+    QImage frame(size, QImage::Format_RGB32);
+    if (!frame.isNull())
+        frame.fill(background);
+    return frame;
+}
+
+namespace {
+
+void FillHatch(QPainter& painter, const QRect& area)
+{
+    painter.setBackgroundMode(Qt::OpaqueMode);
+    painter.setBackground(imagethread::kHatchBackground);
+    painter.fillRect(area, QBrush(imagethread::kHatchForeground, Qt::DiagCrossPattern));
+}
+
+// The overlay's origin moves by the crop's top-left corner at the total scale.
+CViewPoint OverlayOrigin(const CDrawRequest& r)
+{
+    if (!r.cropApplied)
+        return r.offset;
+    const double S = static_cast<double>(r.s) * r.z;
+    return {TruncToInt32(r.offset.x - std::trunc(r.crop[0] * S + 0.5)),
+            TruncToInt32(r.offset.y - std::trunc(r.crop[1] * S + 0.5))};
+}
+
+void DrawMarks(QPainter& painter, const CDrawRequest& r, CViewPoint origin)
+{
+    const double S = static_cast<double>(r.s) * r.z;
+    for (const CPatternMark& mark : r.marks) {
+        QPolygonF quad;
+        for (const CViewPoint& p : mark.points)
+            quad << QPointF(origin.x + p.x * S, origin.y + p.y * S);
+        painter.setPen(QPen(QColor::fromRgba(mark.argb), 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPolygon(quad);
+    }
+}
+
+void DrawOverlay(QPainter& painter, CDrawRequest& r, CDiagOverlay& overlay, CXmlFile& xml)
+{
+    overlay.Clear();
+    bool built = false;
+    if (!r.xmlPath.empty()) {
+        xml.m_sPath = r.xmlPath;
+        if (xml.ReadAndParse() && xml.GetLastError().empty()) {
+            overlay.m_pXmlFile = &xml;
+            overlay.ReadElementTree(xml.m_document.GetRoot(), nullptr);
+            built = true;
+        }
+    }
+    if (!built && r.marks.empty())
+        return;
+    const CViewPoint origin = OverlayOrigin(r);
+    overlay.SetImageFormat(&r.format);
+    overlay.m_fS = r.s * r.z;
+    overlay.m_fZ = r.z;
+    overlay.m_nDestLeft = origin.x;
+    overlay.m_nDestTop = origin.y;
+    overlay.m_nDestWidth = r.displayWidth;
+    overlay.m_nDestHeight = r.displayHeight;
+    overlay.m_nImageWidth = r.image.width();
+    overlay.m_nImageHeight = r.image.height();
+    if (!SetOverlayVariantScale(overlay, r.imagePath))
+        return;
+    CPainterSurface surface(painter);
+    overlay.SetGraphics(&surface);
+    overlay.Draw();
+    overlay.m_pSurface = nullptr;
+    painter.setClipping(false);
+    DrawMarks(painter, r, origin);
+}
+
+}  // namespace
+
+int DrawImageRequest(CDrawRequest& r, CDiagOverlay& overlay, CXmlFile& xml)
+{
+    if (r.frame.isNull())
+        return imagethread::kStatusInvalid;
+    {
+        QPainter painter(&r.frame);
+        FillHatch(painter, r.frame.rect());
+    }
+    if (r.image.isNull())
+        return imagethread::kStatusOk;
+    DrawImageNearest(r.frame, r.image, r.offset.x, r.offset.y, r.displayWidth, r.displayHeight);
+    QPainter painter(&r.frame);
+    DrawOverlay(painter, r, overlay, xml);
+    return imagethread::kStatusOk;
+}
+
+CImageThread::~CImageThread()
+{
+    Quit();
+}
+
+void CImageThread::SetOwner(QObject* owner, DrawFinished finished)
+{
+    CImageThreadJob job;
+    job.message = imagethread::kSetOwner;
+    job.owner = owner;
+    job.finished = std::move(finished);
+    Post(std::move(job));
+}
+
+bool CImageThread::PostDraw(std::unique_ptr<CDrawRequest> request)
+{
+    CImageThreadJob job;
+    job.message = imagethread::kDraw;
+    job.request = std::move(request);
+    return Post(std::move(job));
+}
+
+void CImageThread::ReloadSettings(int flag)
+{
+    CImageThreadJob job;
+    job.message = imagethread::kReloadSettings;
+    job.flag = flag;
+    Post(std::move(job));
+}
+
+void CImageThread::Handle(CImageThreadJob& job)
+{
+    switch (job.message) {
+    case imagethread::kSetOwner:
+        m_pOwner = job.owner;
+        m_finished = std::move(job.finished);
+        m_overlay.LoadSettings(false);
+        break;
+    case imagethread::kReloadSettings: m_overlay.LoadSettings(job.flag != 0); break;
+    case imagethread::kDraw: {
+        if (!m_pOwner || !job.request)
+            break;  // a request without an owner is dropped
+        const int status = DrawImageRequest(*job.request, m_overlay, m_xml);
+        // The request travels in a shared holder: the queued call may be copied, the request not.
+        auto holder = std::make_shared<std::unique_ptr<CDrawRequest>>(std::move(job.request));
+        QMetaObject::invokeMethod(
+            m_pOwner, [finished = m_finished, holder, status] { finished(std::move(*holder), status); },
+            Qt::QueuedConnection);
+        break;
+    }
+    default: break;
+    }
+}
