@@ -72,11 +72,15 @@ def picture(reading, shift, scale=1):
     return out.getvalue()
 
 
+def corners(code, shift, margin=0):
+    cx, cy = code[0] + shift - margin, code[1] + shift - margin
+    s = MODULE * MODULES + 2 * margin
+    return "%d %d %d %d %d %d %d %d" % (cx, cy, cx + s, cy, cx + s, cy + s, cx, cy + s)
+
+
 def symbol_xml(code, shift):
-    cx, cy, content, grade, _ = code
-    s = MODULE * MODULES
-    pos = "%d %d %d %d %d %d %d %d" % (cx + shift, cy + shift, cx + shift + s, cy + shift, cx + shift + s,
-                                       cy + shift + s, cx + shift, cy + shift + s)
+    _, _, content, grade, _ = code
+    pos = corners(code, shift)
     grades = "".join('<%s value="%d.0" grade="%s" desc="%s" color="%s"/>' % (
         name, "FDCBA".index(grade), grade, name.upper(), GRADE_COLOURS[grade]) for name in ("sc", "uec", "anu"))
     return ('<symbol type="DataMatrix" pos="%s" index="0"><result length="%d" coding="ASCII" status="OK">%s</result>'
@@ -93,8 +97,9 @@ def camera_xml(reading, camera, shift):
                                                                                                      HEIGHT // 2)]
     symbols = []
     for code in reading.codes:
-        text, pos = symbol_xml(code, shift)
-        parts.append("<CodeDMx>%s</CodeDMx>\n" % pos)
+        text, _ = symbol_xml(code, shift)
+        # The outline lies on the code's quiet zone, where it shows against white.
+        parts.append("<CodeDMx>%s</CodeDMx>\n" % corners(code, shift, 4))
         symbols.append(text)
     parts.append('<parcel pos="%d %d %d %d %d %d %d %d" objectid="%d">\n' % (x0, y0, x1, y0, x1, y1, x0, y1, reading.count))
     parts.extend(symbols)
