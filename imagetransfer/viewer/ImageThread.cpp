@@ -8,7 +8,9 @@
 #include <QObject>
 #include <QPainter>
 #include <QPolygonF>
+#include <QRegion>
 
+#include <algorithm>
 #include <cmath>
 
 QImage CDrawRequest::MakeFrame(const QSize& size, const QColor& background)
@@ -23,11 +25,28 @@ QImage CDrawRequest::MakeFrame(const QSize& size, const QColor& background)
 
 namespace {
 
-void FillHatch(QPainter& painter, const QRect& area)
+// The hatch goes only where the picture won't cover it: it costs as much as the picture itself.
+void FillHatch(QPainter& painter, const QRect& frame, const QRect& picture)
 {
     painter.setBackgroundMode(Qt::OpaqueMode);
     painter.setBackground(imagethread::kHatchBackground);
-    painter.fillRect(area, QBrush(imagethread::kHatchForeground, Qt::DiagCrossPattern));
+    const QBrush hatch(imagethread::kHatchForeground, Qt::DiagCrossPattern);
+    for (const QRect& area : QRegion(frame).subtracted(QRegion(picture)))
+        painter.fillRect(area, hatch);
+}
+
+// The part of the frame the picture covers, computed in 64 bits (the displayed size may be huge).
+QRect PictureArea(const CDrawRequest& r)
+{
+    if (r.image.isNull() || r.displayWidth <= 0 || r.displayHeight <= 0)
+        return {};
+    const std::int64_t left = std::max<std::int64_t>(0, r.offset.x);
+    const std::int64_t top = std::max<std::int64_t>(0, r.offset.y);
+    const std::int64_t right = std::min<std::int64_t>(r.frame.width(), std::int64_t{r.offset.x} + r.displayWidth);
+    const std::int64_t bottom = std::min<std::int64_t>(r.frame.height(), std::int64_t{r.offset.y} + r.displayHeight);
+    if (right <= left || bottom <= top)
+        return {};
+    return QRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left), static_cast<int>(bottom - top));
 }
 
 // The overlay's origin moves by the crop's top-left corner at the total scale.
@@ -95,7 +114,7 @@ int DrawImageRequest(CDrawRequest& r, CDiagOverlay& overlay, CXmlFile& xml)
         return imagethread::kStatusInvalid;
     {
         QPainter painter(&r.frame);
-        FillHatch(painter, r.frame.rect());
+        FillHatch(painter, r.frame.rect(), PictureArea(r));
     }
     if (r.image.isNull())
         return imagethread::kStatusOk;
