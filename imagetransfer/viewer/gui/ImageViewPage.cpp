@@ -886,7 +886,11 @@ bool CImageViewPage::IsCommandEnabled(int command) const
     case kMoveTool:
     case kPipette: return toolsUsable;
     // The offline history, Go to Image and the test-pattern analysis come with their own pages.
-    default: return false;
+    case kCreateHistory:
+    case kGoToImage:
+    case kTestPattern: return false;
+    // The window's own commands (its menus ask the page for every entry).
+    default: return true;
     }
 }
 
