@@ -17,7 +17,7 @@ public:
     virtual ~CViewerHost() = default;
 
     virtual int CameraType() const = 0;
-    virtual std::string CurrentPath() const = 0;
+    virtual const std::string& CurrentPath() const = 0;
     virtual void SetCurrentPath(const std::string& path) = 0;
     // Pane 0 of the status bar.
     virtual void SetStatusText(const QString& text) = 0;

@@ -40,7 +40,7 @@ public:
         m_history.Rebuild(accounts);
     }
     int CameraType() const override { return m_nType; }
-    std::string CurrentPath() const override { return m_sPath; }
+    const std::string& CurrentPath() const override { return m_sPath; }
     void SetCurrentPath(const std::string& path) override { m_sPath = path; }
     void SetStatusText(const QString& text) override { m_sStatus = text; }
     const CUserHistoryArray& UserHistory() const override { return m_history; }
