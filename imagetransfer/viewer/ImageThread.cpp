@@ -25,12 +25,24 @@ QImage CDrawRequest::MakeFrame(const QSize& size, const QColor& background)
 
 namespace {
 
-// The hatch goes only where the picture won't cover it: it costs as much as the picture itself.
+// One tile of the hatch, drawn once: a texture fills much faster than a pattern brush.
+const QImage& HatchTile()
+{
+    static const QImage tile = [] {
+        QImage image(64, 64, QImage::Format_RGB32);
+        QPainter painter(&image);
+        painter.setBackgroundMode(Qt::OpaqueMode);
+        painter.setBackground(imagethread::kHatchBackground);
+        painter.fillRect(image.rect(), QBrush(imagethread::kHatchForeground, Qt::DiagCrossPattern));
+        return image;
+    }();
+    return tile;
+}
+
+// The hatch goes only where the picture won't cover it.
 void FillHatch(QPainter& painter, const QRect& frame, const QRect& picture)
 {
-    painter.setBackgroundMode(Qt::OpaqueMode);
-    painter.setBackground(imagethread::kHatchBackground);
-    const QBrush hatch(imagethread::kHatchForeground, Qt::DiagCrossPattern);
+    const QBrush hatch(HatchTile());
     for (const QRect& area : QRegion(frame).subtracted(QRegion(picture)))
         painter.fillRect(area, hatch);
 }

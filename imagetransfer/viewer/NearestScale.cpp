@@ -26,6 +26,69 @@ QRgb TableColour(const QList<QRgb>& table, int index)
     return index ? 0xFFFFFFFFu : 0xFF000000u;
 }
 
+// Runs of equal source columns: enlarged pixels are sampled once and filled.
+struct CColumnRun {
+    int source;
+    int length;
+};
+
+std::vector<CColumnRun> Runs(const std::vector<int>& xs)
+{
+    std::vector<CColumnRun> runs;
+    for (int x : xs) {
+        if (!runs.empty() && runs.back().source == x)
+            ++runs.back().length;
+        else
+            runs.push_back({x, 1});
+    }
+    return runs;
+}
+
+template <class Sample>
+void FillRuns(const std::vector<CColumnRun>& runs, QRgb* out, Sample sample)
+{
+    for (const CColumnRun& run : runs) {
+        const QRgb c = sample(run.source);
+        if (run.length == 1)
+            *out++ = c;
+        else
+            out = std::fill_n(out, run.length, c);
+    }
+}
+
+void SampleRuns(const QImage& source, int sy, const std::vector<CColumnRun>& runs, QRgb* out)
+{
+    const uchar* line = source.constScanLine(sy);
+    switch (source.format()) {
+    case QImage::Format_Mono: {
+        const QList<QRgb> table = source.colorTable();
+        const QRgb c0 = TableColour(table, 0), c1 = TableColour(table, 1);
+        FillRuns(runs, out, [&](int x) { return (line[x >> 3] >> (7 - (x & 7))) & 1 ? c1 : c0; });
+        break;
+    }
+    case QImage::Format_MonoLSB: {
+        const QList<QRgb> table = source.colorTable();
+        const QRgb c0 = TableColour(table, 0), c1 = TableColour(table, 1);
+        FillRuns(runs, out, [&](int x) { return (line[x >> 3] >> (x & 7)) & 1 ? c1 : c0; });
+        break;
+    }
+    case QImage::Format_Indexed8: {
+        const QList<QRgb> table = source.colorTable();
+        FillRuns(runs, out, [&](int x) { return TableColour(table, line[x]); });
+        break;
+    }
+    case QImage::Format_Grayscale8: FillRuns(runs, out, [&](int x) { return qRgb(line[x], line[x], line[x]); }); break;
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied: {
+        const auto* px = reinterpret_cast<const QRgb*>(line);
+        FillRuns(runs, out, [&](int x) { return px[x] | 0xFF000000u; });
+        break;
+    }
+    default: FillRuns(runs, out, [&](int x) { return source.pixel(x, sy) | 0xFF000000u; }); break;
+    }
+}
+
 void SampleRow(const QImage& source, int sy, const std::vector<int>& xs, QRgb* out)
 {
     const uchar* line = source.constScanLine(sy);
@@ -86,12 +149,16 @@ void DrawImageNearest(QImage& target, const QImage& source, std::int64_t left, s
     const std::vector<int> xs = SourceIndexes(x0, x1, left, width, source.width());
     const std::vector<int> ys = SourceIndexes(y0, y1, top, height, source.height());
     const std::size_t rowBytes = xs.size() * sizeof(QRgb);
+    // Enlarged columns repeat: sample each source pixel once per row when it covers several.
+    const std::vector<CColumnRun> runs = width >= 2 * std::int64_t{source.width()} ? Runs(xs) : std::vector<CColumnRun>();
     const QRgb* previous = nullptr;
     for (std::size_t i = 0; i < ys.size(); ++i) {
         auto* out = reinterpret_cast<QRgb*>(target.scanLine(static_cast<int>(y0 + static_cast<std::int64_t>(i)))) + x0;
         // Enlarged rows repeat: copy the row above instead of sampling again.
         if (previous && ys[i] == ys[i - 1])
             std::memcpy(out, previous, rowBytes);
+        else if (!runs.empty())
+            SampleRuns(source, ys[i], runs, out);
         else
             SampleRow(source, ys[i], xs, out);
         previous = out;
