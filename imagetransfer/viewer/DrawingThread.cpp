@@ -7,7 +7,6 @@
 #include "imagetransfer/viewer/NearestScale.h"
 #include "imagetransfer/viewer/ViewGeometry.h"
 
-#include <QMetaObject>
 #include <QPainter>
 #include <QTransform>
 
@@ -123,9 +122,21 @@ void DrawTunnelCell(CTunnelCell& job, const CCellPlaceholders& placeholders, CDi
     job.m_bitmap = target;
 }
 
-CDrawingThread::CDrawingThread(QObject* owner, CellDrawn drawn, CCellPlaceholders placeholders)
-    : CJobThread("DrawingThread"), m_pOwner(owner), m_drawn(std::move(drawn)), m_placeholders(std::move(placeholders))
+CDrawingThread::CDrawingThread(CellDrawn drawn, CCellPlaceholders placeholders)
+    : CJobThread("DrawingThread"), m_drawn(std::move(drawn)), m_placeholders(std::move(placeholders)),
+      m_handBack([this] { DeliverDrawn(); })
 {
+}
+
+void CDrawingThread::DeliverDrawn()
+{
+    std::deque<std::unique_ptr<CTunnelCell>> done;
+    {
+        std::lock_guard lock(m_doneMutex);
+        done.swap(m_done);
+    }
+    for (auto& cell : done)
+        m_drawn(std::move(cell));
 }
 
 CDrawingThread::~CDrawingThread()
@@ -158,7 +169,9 @@ void CDrawingThread::Handle(CDrawingThreadJob& job)
     if (job.message != drawingthread::kDrawCell || !job.cell)
         return;
     DrawTunnelCell(*job.cell, m_placeholders, m_overlay, m_xml);
-    auto holder = std::make_shared<std::unique_ptr<CTunnelCell>>(std::move(job.cell));
-    QMetaObject::invokeMethod(
-        m_pOwner, [drawn = m_drawn, holder] { drawn(std::move(*holder)); }, Qt::QueuedConnection);
+    {
+        std::lock_guard lock(m_doneMutex);
+        m_done.push_back(std::move(job.cell));
+    }
+    m_handBack.Post();
 }

@@ -6,15 +6,17 @@
 
 #include "imagetransfer/viewer/DiagOverlay.h"
 #include "imagetransfer/viewer/DiagXml.h"
+#include "imagetransfer/viewer/HandBack.h"
 #include "imagetransfer/viewer/JobThread.h"
 #include "imagetransfer/viewer/TunnelCell.h"
 
 #include <QImage>
 
 #include <functional>
+#include <deque>
 #include <memory>
+#include <mutex>
 
-class QObject;
 
 namespace drawingthread {
 inline constexpr int kWmUser = 0x400;
@@ -42,8 +44,8 @@ struct CDrawingThreadJob {
 
 class CDrawingThread : public CJobThread<CDrawingThreadJob> {
 public:
-    // owner outlives the thread; drawn runs on the owner's thread through its event loop.
-    CDrawingThread(QObject* owner, CellDrawn drawn, CCellPlaceholders placeholders);
+    // Made on the owner's thread; drawn runs there, through its event loop.
+    CDrawingThread(CellDrawn drawn, CCellPlaceholders placeholders);
     ~CDrawingThread() override;
 
     // WM_USER+211; the cell's width and height are the cell's size. False when not running.
@@ -55,9 +57,13 @@ protected:
     void Handle(CDrawingThreadJob& job) override;
 
 private:
-    QObject* m_pOwner;
+    void DeliverDrawn();
+
     CellDrawn m_drawn;
     CCellPlaceholders m_placeholders;
     CDiagOverlay m_overlay;
     CXmlFile m_xml;
+    CHandBack m_handBack;
+    std::mutex m_doneMutex;
+    std::deque<std::unique_ptr<CTunnelCell>> m_done;
 };

@@ -4,7 +4,6 @@
 #include "imagetransfer/viewer/ImageVariants.h"
 #include "imagetransfer/viewer/NearestScale.h"
 
-#include <QMetaObject>
 #include <QObject>
 #include <QPainter>
 #include <QPolygonF>
@@ -139,15 +138,30 @@ int DrawImageRequest(CDrawRequest& r, CDiagOverlay& overlay, CXmlFile& xml)
 CImageThread::~CImageThread()
 {
     Quit();
+    m_pHandBack.reset();  // hand-backs still posted go with it; the requests go with m_done
 }
 
 void CImageThread::SetOwner(QObject* owner, DrawFinished finished)
 {
+    m_finished = std::move(finished);
+    m_pHandBack = std::make_unique<CHandBack>([this] { DeliverFinished(); });
+    if (owner)
+        m_pHandBack->moveToThread(owner->thread());
     CImageThreadJob job;
     job.message = imagethread::kSetOwner;
-    job.owner = owner;
-    job.finished = std::move(finished);
+    job.hasOwner = owner != nullptr;
     Post(std::move(job));
+}
+
+void CImageThread::DeliverFinished()
+{
+    std::deque<std::pair<std::unique_ptr<CDrawRequest>, int>> done;
+    {
+        std::lock_guard lock(m_doneMutex);
+        done.swap(m_done);
+    }
+    for (auto& [request, status] : done)
+        m_finished(std::move(request), status);
 }
 
 bool CImageThread::PostDraw(std::unique_ptr<CDrawRequest> request)
@@ -170,20 +184,19 @@ void CImageThread::Handle(CImageThreadJob& job)
 {
     switch (job.message) {
     case imagethread::kSetOwner:
-        m_pOwner = job.owner;
-        m_finished = std::move(job.finished);
+        m_bHasOwner = job.hasOwner;
         m_overlay.LoadSettings(false);
         break;
     case imagethread::kReloadSettings: m_overlay.LoadSettings(job.flag != 0); break;
     case imagethread::kDraw: {
-        if (!m_pOwner || !job.request)
+        if (!m_bHasOwner || !job.request)
             break;  // a request without an owner is dropped
         const int status = DrawImageRequest(*job.request, m_overlay, m_xml);
-        // The request travels in a shared holder: the queued call may be copied, the request not.
-        auto holder = std::make_shared<std::unique_ptr<CDrawRequest>>(std::move(job.request));
-        QMetaObject::invokeMethod(
-            m_pOwner, [finished = m_finished, holder, status] { finished(std::move(*holder), status); },
-            Qt::QueuedConnection);
+        {
+            std::lock_guard lock(m_doneMutex);
+            m_done.emplace_back(std::move(job.request), status);
+        }
+        m_pHandBack->Post();
         break;
     }
     default: break;

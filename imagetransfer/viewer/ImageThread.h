@@ -8,6 +8,7 @@
 
 #include "imagetransfer/viewer/DiagOverlay.h"
 #include "imagetransfer/viewer/DiagXml.h"
+#include "imagetransfer/viewer/HandBack.h"
 #include "imagetransfer/viewer/ImageFormat.h"
 #include "imagetransfer/viewer/JobThread.h"
 #include "imagetransfer/viewer/ViewGeometry.h"
@@ -21,6 +22,8 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <mutex>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -77,8 +80,7 @@ using DrawFinished = std::function<void(std::unique_ptr<CDrawRequest>, int statu
 struct CImageThreadJob {
     int message = 0;
     std::unique_ptr<CDrawRequest> request;
-    QObject* owner = nullptr;
-    DrawFinished finished;
+    bool hasOwner = false;
     int flag = 0;
 };
 
@@ -88,7 +90,7 @@ public:
     ~CImageThread() override;
 
     // Where finished requests go (WM_USER+216): finished runs on owner's thread, through its event
-    // loop. The owner outlives the thread: it quits the thread before it goes (the page's destructor).
+    // loop. Call it on the owner's thread, once, before the first request.
     void SetOwner(QObject* owner, DrawFinished finished);
     // WM_USER+214; false when the thread isn't running (the request is then freed).
     bool PostDraw(std::unique_ptr<CDrawRequest> request);
@@ -99,9 +101,15 @@ protected:
     void Handle(CImageThreadJob& job) override;
 
 private:
+    void DeliverFinished();
+
     // Touched by the thread only.
-    QObject* m_pOwner = nullptr;
-    DrawFinished m_finished;
+    bool m_bHasOwner = false;
     CDiagOverlay m_overlay;
     CXmlFile m_xml;
+    // The owner's side: set before the thread hears of the owner, then read by both.
+    DrawFinished m_finished;
+    std::unique_ptr<CHandBack> m_pHandBack;
+    std::mutex m_doneMutex;
+    std::deque<std::pair<std::unique_ptr<CDrawRequest>, int>> m_done;
 };

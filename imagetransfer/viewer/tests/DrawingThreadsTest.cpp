@@ -244,9 +244,8 @@ TEST_F(DrawingThreadsTest, CellTable)
 TEST_F(DrawingThreadsTest, DrawingThreadHandsEveryJobBack)
 {
     WriteFileBytes(m_sDir + "/broken.jpg", "garbage");
-    QObject owner;
     int back = 0;
-    CDrawingThread thread(&owner, [&](std::unique_ptr<CTunnelCell> cell) { back += cell != nullptr; }, {});
+    CDrawingThread thread([&](std::unique_ptr<CTunnelCell> cell) { back += cell != nullptr; }, {});
     ASSERT_TRUE(thread.Start());
     for (int i = 0; i < 12; ++i) {
         auto job = std::make_unique<CTunnelCell>();
