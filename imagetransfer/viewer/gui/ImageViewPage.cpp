@@ -65,6 +65,7 @@ constexpr ToolRow kToolRows[] = {
 // The template's base size and rows; the anchored layout moves them from here.
 constexpr int kBaseWidth = 640, kBaseHeight = 480;
 constexpr int kRow = 22, kBar = 16, kStatusRow = 20;
+constexpr int kToolBarHeight = 36;  // 28-pixel buttons with the bar's margins
 
 const char* const kNoImageTexts[] = {" History: ", " Received: ", " Dimensions: ", " Size: ", " Zoom: "};
 
@@ -84,15 +85,15 @@ CImageViewPage::CImageViewPage(CViewerHost& host, QWidget* parent) : CAnchorDial
 {
     InitViewerResources();
     setObjectName(QStringLiteral("ImageView"));
-    m_limits = CDecodeLimits::FromSettings(m_host.ProgramSettings());
-    // The preferences are read once.
-    m_bDoCropping = m_host.ProgramSettings().m_bDoCropping;
-    m_bShowParcelInfo = m_host.ProgramSettings().ShowParcelInfo(m_host.CameraType());
-    BuildToolBar();
+    m_pToolBar = new QToolBar(this);
+    m_pToolBar->setObjectName(QStringLiteral("ImageViewToolBar"));
+    m_pToolBar->setIconSize(QSize(28, 28));
+    m_pToolBar->setMovable(false);
+    m_pToolBar->setFloatable(false);
+    m_pToolBar->setGeometry(0, 0, kBaseWidth, kToolBarHeight);
     BuildControls();
     resize(kBaseWidth, kBaseHeight);
     InitLayout(false);
-    m_overlay.LoadSettings(false);
     for (const auto& name : kImageTypeNames)
         if (!name.empty())
             m_pFilter->addItem(QString::fromLatin1(name.data(), static_cast<int>(name.size())));
@@ -102,10 +103,23 @@ CImageViewPage::CImageViewPage(CViewerHost& host, QWidget* parent) : CAnchorDial
         connect(&m_slideTimer[i], &QTimer::timeout, this,
                 [this, i] { OnSlideshowTimer(i == 0 ? kSlideshowForwardTimer : kSlideshowBackwardTimer); });
     }
+    UpdateStatusTexts();
+}
+
+void CImageViewPage::InitDialog()
+{
+    if (m_bInitialised)
+        return;
+    // The preferences are read once, with the camera type the window has settled on.
+    m_limits = CDecodeLimits::FromSettings(m_host.ProgramSettings());
+    m_bDoCropping = m_host.ProgramSettings().m_bDoCropping;
+    m_bShowParcelInfo = m_host.ProgramSettings().ShowParcelInfo(m_host.CameraType());
+    BuildToolBar();
+    m_overlay.LoadSettings(false);
+    UpdateStatusTexts();
     m_pThread = std::make_unique<CImageThread>();
     m_pThread->Start();
     m_pThread->SetOwner(this, [this](std::unique_ptr<CDrawRequest> r, int status) { OnDrawFinished(std::move(r), status); });
-    UpdateStatusTexts();
     PlaceCanvas();
     RefreshToolBar();
     m_bInitialised = true;
@@ -133,11 +147,6 @@ int CImageViewPage::CameraType() const
 
 void CImageViewPage::BuildToolBar()
 {
-    m_pToolBar = new QToolBar(this);
-    m_pToolBar->setObjectName(QStringLiteral("ImageViewToolBar"));
-    m_pToolBar->setIconSize(QSize(28, 28));
-    m_pToolBar->setMovable(false);
-    m_pToolBar->setFloatable(false);
     const bool withTestPattern = m_host.CameraType() != 0;
     for (const ToolRow& row : kToolRows) {
         if (row.command == 0) {
@@ -157,8 +166,6 @@ void CImageViewPage::BuildToolBar()
         });
         m_actions[command] = action;
     }
-    m_pToolBar->adjustSize();
-    m_pToolBar->setGeometry(0, 0, kBaseWidth, m_pToolBar->sizeHint().height());
     UpdateToolBarIcons();
 }
 
@@ -186,7 +193,7 @@ void CImageViewPage::UpdateToolBarIcons()
 
 void CImageViewPage::BuildControls()
 {
-    const int top = m_pToolBar->height() + 3;
+    const int top = kToolBarHeight + 3;
     const auto label = [this](int id, const QRect& r) {
         auto* l = new QLabel(this);
         l->setObjectName(ControlName(id));
@@ -253,7 +260,7 @@ void CImageViewPage::resizeEvent(QResizeEvent* event)
 {
     CAnchorDialog::resizeEvent(event);
     if (m_pToolBar)
-        m_pToolBar->setGeometry(0, 0, width(), m_pToolBar->height());
+        m_pToolBar->setGeometry(0, 0, width(), kToolBarHeight);
     if (!m_bInitialised)
         return;
     PlaceCanvas();

@@ -65,8 +65,11 @@ inline constexpr int kLoadDirect = 1, kLoadCopy = 2;
 class CImageViewPage : public CAnchorDialog, public CPageInterface {
     Q_OBJECT
 public:
+    // Builds the controls; InitDialog, once the window knows the camera type, does the rest.
     explicit CImageViewPage(CViewerHost& host, QWidget* parent = nullptr);
     ~CImageViewPage() override;
+    // The page's initialisation: preferences, tool bar, visual settings, the image thread.
+    void InitDialog();
 
     // CPageInterface
     QWidget* Widget() override { return this; }

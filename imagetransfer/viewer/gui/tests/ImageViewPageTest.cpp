@@ -73,6 +73,7 @@ protected:
         m_sDir = ftptest::MakeTempDir();
         m_host = std::make_unique<FakeHost>(m_sDir);
         m_page = std::make_unique<CImageViewPage>(*m_host);
+        m_page->InitDialog();
         m_page->resize(800, 600);
         m_page->show();
         m_page->FillUserList(m_host->m_users, "cam1");
@@ -173,6 +174,7 @@ TEST_F(ImageViewPageTest, ControlsAndToolBar)
     m_page.reset();
     m_host->m_nType = 0;
     CImageViewPage typeZero(*m_host);
+    typeZero.InitDialog();
     EXPECT_EQ(pdtest::Find<QAction>(typeZero.ToolBar(), "cmd40179"), nullptr);
 }
 
