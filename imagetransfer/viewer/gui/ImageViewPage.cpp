@@ -385,10 +385,20 @@ void CImageViewPage::OnImageReceived(const CImageFile& file)
     }
     if (m_bPaused)
         return;
-    if (isVisible())
-        ShowPending();
-    else
+    if (!isVisible()) {
         ReleaseImage();
+        return;
+    }
+    // Files that arrive in one turn of the window's records are shown once, after the turn: only the
+    // last of them would be seen, and decoding each would hold up the window under load.
+    if (!m_bShowPosted) {
+        m_bShowPosted = true;
+        QMetaObject::invokeMethod(this, [this] {
+            m_bShowPosted = false;
+            if (!m_bPaused && isVisible())
+                ShowPending();
+        }, Qt::QueuedConnection);
+    }
 }
 
 void CImageViewPage::ShowPending()

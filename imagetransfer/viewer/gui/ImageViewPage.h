@@ -228,6 +228,7 @@ private:
     CDiagOverlay m_overlay;
     CImageFile m_pendingImage;
     bool m_bPendingShown = false;
+    bool m_bShowPosted = false;  // a ShowPending waits for the end of the current turn
     CImageFile m_pendingXml;
     std::string m_sTempImage, m_sTempXml;
     std::int32_t m_crop[4] = {CDrawRequest::kNoCrop, CDrawRequest::kNoCrop, 0, 0};

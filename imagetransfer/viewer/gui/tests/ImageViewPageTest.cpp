@@ -103,6 +103,8 @@ protected:
         file.ReadFileInfo(path);
         file.m_sUser = user;
         m_page->OnImageFile(file);
+        // The page shows what arrived at the end of the window's turn.
+        QCoreApplication::sendPostedEvents(m_page.get(), QEvent::MetaCall);
         if (GetFileExtension(name) == ".xml")
             m_host->m_history.AddFile(user, path);
         else
