@@ -30,7 +30,7 @@ fi
 config=$XDG_CONFIG_HOME/Norv/PictureDrop/Configuration.ini
 [ -s "$config" ] || printf '[Camera]\r\nType=1\r\n' > "$config"
 store="$XDG_CONFIG_HOME/Norv AG/PictureDrop.ini"
-[ -s "$store" ] || printf '[PictureDropSettings]\nBindAddress=127.0.0.1\n' > "$store"
+[ -s "$store" ] || printf '[PictureDropSettings]\nBindAddress=127.0.0.1\nCurUser=cam1\n' > "$store"
 "$build/imagetransfer/server/picturedrop-server" -writeusers \
   $(for a in "${accounts[@]}"; do printf -- '-user:%s:%s:%s:uc ' "$a" "$a" "$demo/ftp/$a"; done)
 
