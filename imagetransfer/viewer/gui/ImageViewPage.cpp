@@ -63,7 +63,7 @@ constexpr ToolRow kToolRows[] = {
 };
 
 // The template's base size and rows; the anchored layout moves them from here.
-constexpr int kBaseWidth = 640, kBaseHeight = 480;
+constexpr int kBaseWidth = 720, kBaseHeight = 480;
 constexpr int kRow = 22, kBar = 16, kStatusRow = 20;
 constexpr int kToolBarHeight = 36;  // 28-pixel buttons with the bar's margins
 
@@ -217,11 +217,11 @@ void CImageViewPage::BuildControls()
     label(kModeText, QRect(4, top + kRow + 2, kBaseWidth - 8, kStatusRow));
     label(kFileLine, QRect(4, top + 2 * kRow + 2, kBaseWidth - 8, kStatusRow));
     const int row3 = top + 3 * kRow + 2;
-    label(kHistoryText, QRect(4, row3, 110, kStatusRow));
-    label(kReceivedText, QRect(118, row3, 200, kStatusRow));
-    label(kDimensionsText, QRect(322, row3, 140, kStatusRow));
-    label(kSizeText, QRect(466, row3, 110, kStatusRow));
-    label(kPlaceHolder, QRect(580, row3, kBaseWidth - 584, kStatusRow));
+    label(kHistoryText, QRect(4, row3, 120, kStatusRow));
+    label(kReceivedText, QRect(126, row3, 240, kStatusRow));
+    label(kDimensionsText, QRect(368, row3, 160, kStatusRow));
+    label(kSizeText, QRect(530, row3, 106, kStatusRow));
+    label(kPlaceHolder, QRect(636, row3, kBaseWidth - 640, kStatusRow));
     const int bottom = kBaseHeight - kStatusRow;
     label(kZoomText, QRect(4, bottom, 100, kStatusRow));
     label(kCoordinatesText, QRect(108, bottom, 130, kStatusRow));
