@@ -123,20 +123,8 @@ void DrawTunnelCell(CTunnelCell& job, const CCellPlaceholders& placeholders, CDi
 }
 
 CDrawingThread::CDrawingThread(CellDrawn drawn, CCellPlaceholders placeholders)
-    : CJobThread("DrawingThread"), m_drawn(std::move(drawn)), m_placeholders(std::move(placeholders)),
-      m_handBack([this] { DeliverDrawn(); })
+    : CJobThread("DrawingThread"), m_placeholders(std::move(placeholders)), m_drawn(std::move(drawn))
 {
-}
-
-void CDrawingThread::DeliverDrawn()
-{
-    std::deque<std::unique_ptr<CTunnelCell>> done;
-    {
-        std::lock_guard lock(m_doneMutex);
-        done.swap(m_done);
-    }
-    for (auto& cell : done)
-        m_drawn(std::move(cell));
 }
 
 CDrawingThread::~CDrawingThread()
@@ -146,18 +134,12 @@ CDrawingThread::~CDrawingThread()
 
 bool CDrawingThread::PostDrawCell(std::unique_ptr<CTunnelCell> job)
 {
-    CDrawingThreadJob j;
-    j.message = drawingthread::kDrawCell;
-    j.cell = std::move(job);
-    return Post(std::move(j));
+    return Post({drawingthread::kDrawCell, std::move(job)});
 }
 
 void CDrawingThread::ReloadSettings(int flag)
 {
-    CDrawingThreadJob j;
-    j.message = drawingthread::kReloadSettings;
-    j.flag = flag;
-    Post(std::move(j));
+    Post({drawingthread::kReloadSettings, nullptr, flag});
 }
 
 void CDrawingThread::Handle(CDrawingThreadJob& job)
@@ -169,9 +151,5 @@ void CDrawingThread::Handle(CDrawingThreadJob& job)
     if (job.message != drawingthread::kDrawCell || !job.cell)
         return;
     DrawTunnelCell(*job.cell, m_placeholders, m_overlay, m_xml);
-    {
-        std::lock_guard lock(m_doneMutex);
-        m_done.push_back(std::move(job.cell));
-    }
-    m_handBack.Post();
+    m_drawn.Push(std::move(job.cell));
 }

@@ -13,9 +13,7 @@
 #include <QImage>
 
 #include <functional>
-#include <deque>
 #include <memory>
-#include <mutex>
 
 
 namespace drawingthread {
@@ -57,13 +55,8 @@ protected:
     void Handle(CDrawingThreadJob& job) override;
 
 private:
-    void DeliverDrawn();
-
-    CellDrawn m_drawn;
     CCellPlaceholders m_placeholders;
     CDiagOverlay m_overlay;
     CXmlFile m_xml;
-    CHandBack m_handBack;
-    std::mutex m_doneMutex;
-    std::deque<std::unique_ptr<CTunnelCell>> m_done;
+    CHandBackQueue<std::unique_ptr<CTunnelCell>> m_drawn;
 };

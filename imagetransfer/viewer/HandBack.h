@@ -6,7 +6,9 @@
 
 #include <QObject>
 
+#include <deque>
 #include <functional>
+#include <mutex>
 
 class CHandBack : public QObject {
     Q_OBJECT
@@ -22,4 +24,38 @@ public:
 
 private:
     std::function<void()> m_drain;
+};
+
+// A worker's results on their way to the owner's thread: Push on the worker, take runs on the thread
+// the queue was made on, once for each result, in order.
+template <class Item>
+class CHandBackQueue {
+public:
+    explicit CHandBackQueue(std::function<void(Item)> take) : m_take(std::move(take)), m_handBack([this] { Drain(); }) {}
+
+    void Push(Item item)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_items.push_back(std::move(item));
+        }
+        m_handBack.Post();
+    }
+
+private:
+    void Drain()
+    {
+        std::deque<Item> items;
+        {
+            std::lock_guard lock(m_mutex);
+            items.swap(m_items);
+        }
+        for (Item& item : items)
+            m_take(std::move(item));
+    }
+
+    std::function<void(Item)> m_take;
+    std::mutex m_mutex;
+    std::deque<Item> m_items;
+    CHandBack m_handBack;
 };

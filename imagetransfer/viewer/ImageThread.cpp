@@ -138,46 +138,25 @@ int DrawImageRequest(CDrawRequest& r, CDiagOverlay& overlay, CXmlFile& xml)
 CImageThread::~CImageThread()
 {
     Quit();
-    m_pHandBack.reset();  // hand-backs still posted go with it; the requests go with m_done
+    m_pFinished.reset();  // with the hand-backs still posted and the requests not yet taken
 }
 
 void CImageThread::SetOwner(QObject* owner, DrawFinished finished)
 {
-    m_finished = std::move(finished);
-    m_pHandBack = std::make_unique<CHandBack>([this] { DeliverFinished(); });
-    if (owner)
-        m_pHandBack->moveToThread(owner->thread());
-    CImageThreadJob job;
-    job.message = imagethread::kSetOwner;
-    job.hasOwner = owner != nullptr;
-    Post(std::move(job));
-}
-
-void CImageThread::DeliverFinished()
-{
-    std::deque<std::pair<std::unique_ptr<CDrawRequest>, int>> done;
-    {
-        std::lock_guard lock(m_doneMutex);
-        done.swap(m_done);
-    }
-    for (auto& [request, status] : done)
-        m_finished(std::move(request), status);
+    // Made here, so it lives on the owner's thread (the page calls this on its own).
+    m_pFinished = std::make_unique<CHandBackQueue<Finished>>(
+        [finished = std::move(finished)](Finished done) { finished(std::move(done.first), done.second); });
+    Post({imagethread::kSetOwner, nullptr, owner != nullptr});
 }
 
 bool CImageThread::PostDraw(std::unique_ptr<CDrawRequest> request)
 {
-    CImageThreadJob job;
-    job.message = imagethread::kDraw;
-    job.request = std::move(request);
-    return Post(std::move(job));
+    return Post({imagethread::kDraw, std::move(request)});
 }
 
 void CImageThread::ReloadSettings(int flag)
 {
-    CImageThreadJob job;
-    job.message = imagethread::kReloadSettings;
-    job.flag = flag;
-    Post(std::move(job));
+    Post({imagethread::kReloadSettings, nullptr, false, flag});
 }
 
 void CImageThread::Handle(CImageThreadJob& job)
@@ -192,11 +171,7 @@ void CImageThread::Handle(CImageThreadJob& job)
         if (!m_bHasOwner || !job.request)
             break;  // a request without an owner is dropped
         const int status = DrawImageRequest(*job.request, m_overlay, m_xml);
-        {
-            std::lock_guard lock(m_doneMutex);
-            m_done.emplace_back(std::move(job.request), status);
-        }
-        m_pHandBack->Post();
+        m_pFinished->Push({std::move(job.request), status});
         break;
     }
     default: break;

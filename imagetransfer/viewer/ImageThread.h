@@ -22,8 +22,6 @@
 #include <functional>
 #include <limits>
 #include <memory>
-#include <mutex>
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -101,15 +99,12 @@ protected:
     void Handle(CImageThreadJob& job) override;
 
 private:
-    void DeliverFinished();
+    using Finished = std::pair<std::unique_ptr<CDrawRequest>, int>;
 
     // Touched by the thread only.
     bool m_bHasOwner = false;
     CDiagOverlay m_overlay;
     CXmlFile m_xml;
-    // The owner's side: set before the thread hears of the owner, then read by both.
-    DrawFinished m_finished;
-    std::unique_ptr<CHandBack> m_pHandBack;
-    std::mutex m_doneMutex;
-    std::deque<std::pair<std::unique_ptr<CDrawRequest>, int>> m_done;
+    // Made on the owner's thread before the thread hears of the owner.
+    std::unique_ptr<CHandBackQueue<Finished>> m_pFinished;
 };
