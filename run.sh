@@ -5,7 +5,7 @@
 #   ./run.sh                DXPMain and a demo DXP73x (DXP_FAMILY=MPT17x: the camera reader)
 #   ./run.sh --sim-only     the demo device alone, with its control commands on the terminal
 #   ./run.sh --no-sim       DXPMain on the user's own settings, no simulator
-#   ./run.sh --picturedrop  PictureDrop with its window (demo account cam1 on port 2121)
+#   ./run.sh --picturedrop  PictureDrop with its window and a demo feed of cam1..cam3 and ctrl (port 2121)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -40,7 +40,7 @@ Built. Other programs in $build:
   app/dxpmain                         the configuration program (./run.sh starts it with a demo device)
   portserver/dbus/fanlink             the serial-port server (started by D-Bus on demand)
   imagetransfer/server/picturedrop-server -port:2121   PictureDrop's FTP server, headless
-  ./run.sh --picturedrop              PictureDrop with its window (demo account cam1 on port 2121)
+  ./run.sh --picturedrop              PictureDrop with its window and a demo feed (port 2121)
 
 Starting a demo $family device (simulator). Type "help" for its control commands, "quit" to stop.
 MSG

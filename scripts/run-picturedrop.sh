@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Starts PictureDrop with its window on a demo setup: private XDG folders under build/run/pd-demo/,
-# the account "cam1" (password "cam1", uploads into build/run/pd-demo/ftp/cam1) and the server on
-# 127.0.0.1:2121. Needs a display; without one it says how to get one and exits 2.
+# the accounts cam1, cam2, cam3 and ctrl (each its own name as password, uploads into
+# build/run/pd-demo/ftp/<account>) and the server on 127.0.0.1:2121. Once the window is up, the demo
+# feed (scripts/pd-demo-feed.py) uploads a reading every 2 s; PD_FEED=0 leaves it off. The feed stops
+# when the window closes. Needs a display; without one it says how to get one and exits 2.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/run}
@@ -18,7 +20,9 @@ fi
 
 demo=$PWD/$build/pd-demo
 export XDG_CONFIG_HOME=$demo/config XDG_STATE_HOME=$demo/state XDG_DATA_HOME=$demo/data
-mkdir -p "$XDG_CONFIG_HOME/Norv/PictureDrop" "$XDG_CONFIG_HOME/Norv AG" "$demo/ftp/cam1"
+accounts=(cam1 cam2 cam3 ctrl)
+mkdir -p "$XDG_CONFIG_HOME/Norv/PictureDrop" "$XDG_CONFIG_HOME/Norv AG"
+for a in "${accounts[@]}"; do mkdir -p "$demo/ftp/$a"; done
 if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
   export XDG_RUNTIME_DIR=$demo/run
   mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
@@ -26,12 +30,39 @@ fi
 config=$XDG_CONFIG_HOME/Norv/PictureDrop/Configuration.ini
 [ -s "$config" ] || printf '[Camera]\r\nType=1\r\n' > "$config"
 store="$XDG_CONFIG_HOME/Norv AG/PictureDrop.ini"
-[ -s "$store" ] || printf '[PictureDropSettings]\nBindAddress=127.0.0.1\n' > "$store"
-"$build/imagetransfer/server/picturedrop-server" -writeusers "-user:cam1:cam1:$demo/ftp/cam1:uc"
+[ -s "$store" ] || printf '[PictureDropSettings]\nBindAddress=127.0.0.1\nCurUser=cam1\n' > "$store"
+"$build/imagetransfer/server/picturedrop-server" -writeusers \
+  $(for a in "${accounts[@]}"; do printf -- '-user:%s:%s:%s:uc ' "$a" "$a" "$demo/ftp/$a"; done)
 
+feed=${PD_FEED:-1}
 cat <<MSG
-PictureDrop listens on 127.0.0.1:2121 with the account cam1 (password cam1). Upload a picture with
+PictureDrop listens on 127.0.0.1:2121 with the accounts cam1, cam2, cam3 and ctrl (each its own name
+as password). Upload a picture with
   curl -T picture.jpg --user cam1:cam1 ftp://127.0.0.1:2121/
-and watch it on the Server Trace page (Ctrl+6). Files land in $demo/ftp/cam1.
+and watch it on the Image View (Ctrl+1) or the Server Trace page (Ctrl+6). Files land in $demo/ftp/.
 MSG
-exec "$build/imagetransfer/server/app/picturedrop" -port:2121
+if [ "$feed" = 0 ]; then
+  echo "The demo feed is off (PD_FEED=0)."
+else
+  echo "The demo feed uploads a reading of cam1, cam2, cam3 and ctrl every 2 s (PD_FEED=0 turns it off)."
+fi
+
+"$build/imagetransfer/server/app/picturedrop" -port:2121 &
+app=$!
+feed_pid=
+stop_feed() { if [ -n "$feed_pid" ]; then kill "$feed_pid" 2>/dev/null || true; wait "$feed_pid" 2>/dev/null || true; fi; }
+trap stop_feed EXIT
+trap 'kill "$app" 2>/dev/null || true' INT TERM
+if [ "$feed" != 0 ]; then
+  # The feed starts once the server listens, so its first reading isn't refused.
+  for _ in $(seq 100); do
+    (exec 3<>/dev/tcp/127.0.0.1/2121) 2>/dev/null && break
+    kill -0 "$app" 2>/dev/null || break
+    sleep 0.1
+  done
+  /usr/bin/python3 scripts/pd-demo-feed.py --port 2121 &
+  feed_pid=$!
+fi
+status=0
+wait "$app" || status=$?
+exit "$status"

@@ -2,14 +2,21 @@
 // window (offscreen, in this process) and then to the headless picturedrop-server, for the same time
 // each. Prints the files per second of both and their ratio, the window's record backlog every 100 ms
 // and the lateness of a 10 ms timer on the window's thread.
+//   pd_window [--seconds N] [--mode image]
+// In the image mode camera 0 uploads a real JPEG with its diagnostic XML and the Image View shows
+// that account live: it also prints the drawings finished per image received for the account.
 
 #include "bench/ftp_load/FtpCameraClient.h"
 #include "imagetransfer/server/app/ApplicationDlg.h"
 #include "imagetransfer/server/app/FTPServerApp.h"
 #include "imagetransfer/server/gui/PageInterfaces.h"
+#include "imagetransfer/viewer/gui/ImageViewPage.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QComboBox>
 #include <QDir>
+#include <QImage>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -31,7 +38,27 @@ constexpr int kImageBytes = 200 * 1024;
 constexpr int kXmlBytes = 4 * 1024;
 constexpr auto kStepTimeout = std::chrono::milliseconds(20000);
 
+// A camera's picture for the image mode: 1280 x 1024 grey with a code, and the XML that outlines it.
+std::string CameraJpeg()
+{
+    QImage image(1280, 1024, QImage::Format_Grayscale8);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.scanLine(y)[x] = static_cast<uchar>((x / 5 + y / 7 + ((x ^ y) & 15)) & 0xFF);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 85);
+    return bytes.toStdString();
+}
+
+const char* const kCameraXml = "<camera name=\"cam0\" device=\"MPT17x\"><image><trayindex>1</trayindex>"
+                               "<CodeDMx>400 300 700 300 700 600 400 600</CodeDMx></image></camera>";
+
 struct Load {
+    bool realImages = false;  // camera 0 uploads a real picture and XML
+    std::string realJpeg;     // made once, before the cameras start
+    std::atomic<long> images0 {0};
     std::atomic<long> files {0};
     std::atomic<long> failures {0};
     std::atomic<bool> stop {false};
@@ -39,6 +66,8 @@ struct Load {
 
     void Start(int port)
     {
+        if (realImages && realJpeg.empty())
+            realJpeg = CameraJpeg();
         for (int c = 0; c < kCameras; ++c)
             cameras.emplace_back([this, port, c] { Camera(port, c); });
     }
@@ -51,7 +80,9 @@ struct Load {
     }
     void Camera(int port, int c)
     {
-        const std::string image(kImageBytes, 'i'), xml(kXmlBytes, 'x');
+        const bool real = realImages && c == 0;
+        const std::string image = real ? realJpeg : std::string(kImageBytes, 'i');
+        const std::string xml = real ? std::string(kCameraXml) : std::string(kXmlBytes, 'x');
         CFtpCameraClient client(kStepTimeout);
         double ms = 0;
         if (!client.Connect(port, ms) || !client.Login("cam" + std::to_string(c), "pw", ms)) {
@@ -65,6 +96,8 @@ struct Load {
                 return;
             }
             files += 2;
+            if (c == 0)
+                ++images0;
         }
         client.Quit();
     }
@@ -92,7 +125,7 @@ double Percentile(std::vector<double> values, double p)
     return values[std::min(values.size() - 1, static_cast<std::size_t>(p * static_cast<double>(values.size())))];
 }
 
-double RunWindow(const QString& root, int seconds)
+double RunWindow(const QString& root, int seconds, bool imageMode)
 {
     SetFolders(root);
     CFTPServerApp app;
@@ -116,8 +149,21 @@ double RunWindow(const QString& root, int seconds)
             app.Server().GetUserManager().AddOrReplaceUser(user);
         }
         // Silence the placeholders: the benchmark measures the window, not their call lists.
-        for (int index : {0, 1, 2})
-            dialog.Page(index)->m_nMaxCalls = 0;
+        for (int index : {1, 2})
+            if (CPendingPage* pending = dynamic_cast<CPendingPage*>(dialog.Page(index)))
+                pending->m_nMaxCalls = 0;
+        dialog.OnCommand(1061);  // the accounts changed: the histories know them
+        CImageViewPage* view = dialog.ImageViewPage();
+        if (imageMode) {
+            dialog.resize(1000, 800);
+            dialog.show();
+            dialog.OnCommand(40163);
+            auto* users = view->findChild<QComboBox*>("ctl1103");
+            const int cam0 = users->findText("cam0");
+            users->setCurrentIndex(cam0);
+            emit users->activated(cam0);
+        }
+        const int drawnBefore = view->DrawsFinished();
 
         std::vector<double> lateness;
         QElapsedTimer clock;
@@ -138,6 +184,7 @@ double RunWindow(const QString& root, int seconds)
         sampler.start(100);
 
         Load load;
+        load.realImages = imageMode;
         load.Start(app.Server().GetListeningPort());
         QTimer::singleShot(seconds * 1000, [&] { QCoreApplication::exit(0); });
         const qint64 loadStart = clock.elapsed();
@@ -153,6 +200,10 @@ double RunWindow(const QString& root, int seconds)
         std::printf("window backlog every 100 ms (records):%s\n", backlog.c_str());
         std::printf("window 10 ms timer lateness: p50 %.1f ms, p99 %.1f ms, max %.1f ms (target p99 <= 50 ms)\n",
                     Percentile(lateness, 0.5), Percentile(lateness, 0.99), Percentile(lateness, 1.0));
+        if (imageMode)
+            std::printf("image view: %d drawings finished for %ld images of cam0 = %.2f per image\n",
+                        view->DrawsFinished() - drawnBefore, load.images0.load(),
+                        load.images0 > 0 ? (view->DrawsFinished() - drawnBefore) / static_cast<double>(load.images0) : 0.0);
         dialog.CloseProgram(true);
     }
     app.StopServices();
@@ -204,16 +255,21 @@ double RunHeadless(const QString& root, int seconds)
 int main(int argc, char** argv)
 {
     int seconds = 60;
-    for (int i = 1; i + 1 < argc; ++i)
+    bool imageMode = false;
+    for (int i = 1; i + 1 < argc; ++i) {
         if (std::string(argv[i]) == "--seconds")
             seconds = std::max(1, std::atoi(argv[i + 1]));
+        if (std::string(argv[i]) == "--mode")
+            imageMode = std::string(argv[i + 1]) == "image";
+    }
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication application(argc, argv);
     QTemporaryDir dir;
     if (!dir.isValid())
         return 1;
-    std::printf("pd_window: %d cameras, %d s each against the window and the headless server\n", kCameras, seconds);
-    const double window = RunWindow(dir.filePath("window"), seconds);
+    std::printf("pd_window: %d cameras, %d s each against the window and the headless server%s\n", kCameras, seconds,
+                imageMode ? ", the Image View live on cam0" : "");
+    const double window = RunWindow(dir.filePath("window"), seconds, imageMode);
     const double headless = RunHeadless(dir.filePath("headless"), seconds);
     std::printf("ratio window / headless: %.2f (target >= 0.9)\n", headless > 0 ? window / headless : 0.0);
     return 0;

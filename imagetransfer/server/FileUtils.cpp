@@ -106,6 +106,19 @@ void FindImageFiles(const std::string& folder, std::vector<std::string>& list, i
     });
 }
 
+std::string StripVariantSuffix(const std::string& title)
+{
+    const std::size_t n = title.size();
+    if (n > 2 && title[n - 2] == '_' && (title[n - 1] == '2' || title[n - 1] == '3'))
+        return title.substr(0, n - 2);
+    return title;
+}
+
+bool IsXmlTitleOfImage(const std::string& xmlTitle, const std::string& imageTitle)
+{
+    return !xmlTitle.empty() && (xmlTitle == imageTitle || xmlTitle == StripVariantSuffix(imageTitle));
+}
+
 bool FindXmlFile(const std::string& imagePath, std::string& xmlPath)
 {
     const std::string folder = GetFolderPath(imagePath);
@@ -113,9 +126,13 @@ bool FindXmlFile(const std::string& imagePath, std::string& xmlPath)
     xmlPath = folder + title + ".xml";
     if (FileExists(xmlPath))
         return true;
-    xmlPath = folder + (title.size() >= 2 ? title.substr(0, title.size() - 2) : std::string()) + ".xml";
-    if (FileExists(xmlPath))
-        return true;
+    // Only a variant suffix comes off: "CAM_0012" must not take "CAM_00.xml".
+    const std::string stripped = StripVariantSuffix(title);
+    if (stripped != title) {
+        xmlPath = folder + stripped + ".xml";
+        if (FileExists(xmlPath))
+            return true;
+    }
     std::string lower = ToLower(folder);
     std::replace(lower.begin(), lower.end(), '\\', '/');
     const auto img = lower.find("/img/");

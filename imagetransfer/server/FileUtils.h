@@ -31,7 +31,12 @@ using FolderEntryVisitor =
 void ForEachFolderEntry(const std::string& folder, const FolderEntryVisitor& visit);
 
 void FindImageFiles(const std::string& folder, std::vector<std::string>& list, int recursive);
+// The XML file beside an image: same title, or the title without a variant suffix "_2"/"_3".
 bool FindXmlFile(const std::string& imagePath, std::string& xmlPath);
+// The image title without a trailing variant suffix "_2" or "_3" (unchanged when it has none).
+std::string StripVariantSuffix(const std::string& title);
+// Whether an XML file of that title belongs to the image of that title.
+bool IsXmlTitleOfImage(const std::string& xmlTitle, const std::string& imageTitle);
 void FindSubfolders(const std::string& folder, std::vector<std::string>& list, int depth);
 // A fresh private file for a temporary copy of the file, in the user's runtime or cache folder,
 // never a fixed name in a shared folder; empty when none can be made. The caller removes it.

@@ -5,6 +5,7 @@
 #include "imagetransfer/server/app/FTPServerApp.h"
 #include "imagetransfer/server/app/SettingsTransfer.h"
 #include "imagetransfer/server/gui/PageInterfaces.h"
+#include "imagetransfer/viewer/gui/ImageViewPage.h"
 #include "imagetransfer/server/gui/SmallDialogs.h"
 
 #include <QDesktopServices>
@@ -301,9 +302,10 @@ void CApplicationDlg::ForwardToPage(int command)
         else
             m_pTransfer->ImportAccounts();
         return;
+    case kXmlOverlay: ToggleXmlOverlay(); return;
     default:
-        // Refresh, zoom, mark, pipette, test pattern, screenshot, overlay, full screen, settings,
-        // categories and delete all belong to the Image View.
+        // Refresh, zoom, mark, pipette, test pattern, screenshot, full screen, settings, categories
+        // and delete all belong to the Image View.
         if (categories || command > 0)
             m_pImageView->OnCommand(command);
         return;

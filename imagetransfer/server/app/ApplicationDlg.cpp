@@ -13,6 +13,7 @@
 #include "imagetransfer/server/app/SignalPipe.h"
 #include "imagetransfer/viewer/DnlJpegFile.h"
 #include "imagetransfer/viewer/ScalingThread.h"
+#include "imagetransfer/viewer/gui/ImageViewPage.h"
 #include "imagetransfer/server/gui/AnchorDialog.h"
 #include "imagetransfer/server/gui/AccountDialogs.h"
 #include "imagetransfer/server/gui/ConfigurationPage.h"
@@ -137,7 +138,8 @@ void CApplicationDlg::BuildWindow()
 
     // Pages in the start order: 207, 273, 306, 184, 103, 273, 306, 204, 205, 206.
     const CProgramSettings* settings = &m_app.Settings();
-    m_pImageView = new CPendingPage(QStringLiteral("Image View"));
+    m_pImageView = new CImageViewPage(*this);
+    m_pImageView->setObjectName(QStringLiteral("Image View"));
     m_pImageCode = new CPendingPage(QStringLiteral("Code Information"));
     m_pImageParcel = new CPendingPage(QStringLiteral("Parcel Information"));
     m_pPreview = new CPendingPage(QStringLiteral("Preview"));
@@ -296,6 +298,8 @@ bool CApplicationDlg::Initialize()
 {
     HandleCommandLine();
     ReadSettings();
+    // The Image View's preferences and tool bar follow the camera type just read.
+    m_pImageView->InitDialog();
 
     CFTPServer& server = m_app.Server();
     m_queue.SetKeepHistory(false);
@@ -516,10 +520,14 @@ void CApplicationDlg::AccountsChanged()
     change.namesBefore = m_accountNames;
     const std::vector<std::string> traces = OnAccountsChanged(m_app.Server(), change, m_history, m_pGuard.get());
     m_accountNames = AccountNames(m_app.Server());
+    // The account the Image View shows stays chosen while it exists.
+    if (!m_pImageView->SelectedUser().empty())
+        m_sCurUser = m_pImageView->SelectedUser();
     const auto sameName = [this](const std::string& name) { return ToLower(name) == ToLower(m_sCurUser); };
     if (std::none_of(m_accountNames.begin(), m_accountNames.end(), sameName))
         m_sCurUser = "anonymous";
     m_pTrace->FillUserFilter(m_accountNames);
+    FillImageViewUsers();
     for (const auto& text : traces)
         TraceDirect(kTraceInfo, text);
 }
@@ -532,7 +540,7 @@ int CApplicationDlg::IndexOfTemplate(int templateId) const
     return -1;
 }
 
-CPendingPage* CApplicationDlg::Page(int index) const
+CPageInterface* CApplicationDlg::Page(int index) const
 {
     switch (index) {
     case kImageView: return m_pImageView;
@@ -540,6 +548,11 @@ CPendingPage* CApplicationDlg::Page(int index) const
     case kTunnelView: return m_pTunnelView;
     default: return nullptr;
     }
+}
+
+CPendingPage* CApplicationDlg::PendingPage(int index) const
+{
+    return dynamic_cast<CPendingPage*>(Page(index));
 }
 
 CPageInterface* CApplicationDlg::EditingPage(int index) const
@@ -722,7 +735,7 @@ void CApplicationDlg::Refresh()
             action->setEnabled(!running);
         else if (command == kStopServer)
             action->setEnabled(running);
-        else if (CPendingPage* page = Page(m_nCurrentIndex))
+        else if (CPageInterface* page = Page(m_nCurrentIndex))
             action->setEnabled(page->IsCommandEnabled(command));
     }
     m_pTrace->Refresh();
@@ -801,6 +814,8 @@ void CApplicationDlg::SaveAtClosing()
     s.m_nStartPage = m_nCurrentPage;
     s.m_nTraceLevel = m_pTrace->GetLevelFilter();
     s.m_sCurrentPath = m_sCurrentPath;
+    if (!m_pImageView->SelectedUser().empty())
+        m_sCurUser = m_pImageView->SelectedUser();
     s.m_sCurUser = m_sCurUser;
     s.m_sFtpRoot = m_sFtpRoot;
     s.Write();
@@ -826,6 +841,7 @@ bool CApplicationDlg::CloseProgram(bool fromSignal)
     m_app.Server().SetTarget(nullptr);
     m_pump.Detach();
     m_pullClients.StopAll();
+    m_pImageView->StopImageThread();
     m_diskSpaceTimer.stop();
     m_lockedFoldersTimer.stop();
     m_statusTimer.stop();

@@ -16,6 +16,7 @@
 #include "imagetransfer/server/app/EventPump.h"
 #include "imagetransfer/server/app/PullClients.h"
 #include "imagetransfer/server/gui/SmallDialogs.h"
+#include "imagetransfer/viewer/gui/ViewerHost.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -33,6 +34,7 @@ class CDiskSpaceGuard;
 class CUserAccountsPage;
 class CFTPServerApp;
 class CPageInterface;
+class CImageViewPage;
 class CPendingPage;
 class CScalingThread;
 class CSettingsTransfer;
@@ -46,7 +48,7 @@ class QLabel;
 class QListWidget;
 class QStackedWidget;
 
-class CApplicationDlg : public QMainWindow {
+class CApplicationDlg : public QMainWindow, public CViewerHost {
     Q_OBJECT
 public:
     static constexpr int kRecordsPerTurn = 2000;  // then the window yields to its other events
@@ -99,7 +101,12 @@ public:
     QString StatusText() const;
     QString MenuTitles() const;
     CTracePage* TracePage() const { return m_pTrace; }
-    CPendingPage* Page(int index) const;
+    CPageInterface* Page(int index) const;
+    // The pages still waiting for their own classes (Preview, Tunnel View), for the tests.
+    CPendingPage* PendingPage(int index) const;
+    CImageViewPage* ImageViewPage() const { return m_pImageView; }
+    // The image thread reads the visual settings again (WM_USER+213), after the settings dialog.
+    void ReloadImageThreadSettings();
     CStatisticsPage* StatisticsPage() const { return m_pStatistics; }
     const CUserHistoryArray& History() const { return m_history; }
     CReceivedFiles& ReceivedFiles() { return m_received; }
@@ -110,11 +117,20 @@ public:
     std::size_t Backlog() const { return m_pump.Backlog(); }
     const CConfiguration& Configuration() const { return m_config; }
     const CHiddenParams& HiddenParams() const { return m_hidden; }
-    int CameraType() const { return m_config.m_nCameraType; }
-    const std::string& CurrentPath() const { return m_sCurrentPath; }
+    // CViewerHost: what the image pages read and ask of the window (ApplicationDlgImagePages.cpp).
+    int CameraType() const override { return m_config.m_nCameraType; }
+    const std::string& CurrentPath() const override { return m_sCurrentPath; }
+    void SetCurrentPath(const std::string& path) override;
+    const CUserHistoryArray& UserHistory() const override;
+    CUserManager& UserManager() override;
+    const CProgramSettings& ProgramSettings() const override;
+    bool ShowDiagnostics() const override;
+    void QueueCopyFile(const std::string& source, const std::string& target) override;
+    void QueueDeleteFile(const std::string& path) override;
+    void PostCommand(int command) override;
     const std::string& FtpRoot() const { return m_sFtpRoot; }
     const std::string& CurUser() const { return m_sCurUser; }
-    void SetStatusText(const QString& text);
+    void SetStatusText(const QString& text) override;
     bool IsHiddenByFlag() const { return !m_bVisible; }
 
     TimerPeriods m_periods;
@@ -162,6 +178,8 @@ private:
     void TraceDirect(int level, const std::string& text);
     void ScheduleIdle();
     void Refresh();
+    void FillImageViewUsers();
+    void ToggleXmlOverlay();
     void ForwardToPage(int command);
     void WireHelpers();
     void SaveAtClosing();
@@ -181,7 +199,7 @@ private:
     QStackedWidget* m_pPageArea = nullptr;
     QLabel* m_pStatusText = nullptr;
     QLabel* m_pLed = nullptr;
-    CPendingPage* m_pImageView = nullptr;
+    CImageViewPage* m_pImageView = nullptr;
     CPendingPage* m_pImageCode = nullptr;
     CPendingPage* m_pImageParcel = nullptr;
     CPendingPage* m_pPreview = nullptr;

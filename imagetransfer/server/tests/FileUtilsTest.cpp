@@ -74,6 +74,9 @@ TEST(FileUtilsTest, FindingImagesXmlAndHourFolders)
     std::string xml;
     EXPECT_TRUE(FindXmlFile(dir + "/a_2.bmp", xml));
     EXPECT_EQ(xml, dir + "/a.xml");
+    WriteFileBytes(dir + "/CAM_00.xml", "x");
+    EXPECT_FALSE(FindXmlFile(dir + "/CAM_0012.jpg", xml));  // only "_2"/"_3" come off a title
+    EXPECT_FALSE(FindXmlFile(dir + "/a_4.jpg", xml));
     fs::create_directories(dir + "/cam/img/2009/12/02/10");
     fs::create_directories(dir + "/cam/img/diag");
     WriteFileBytes(dir + "/cam/img/diag/p.xml", "x");

@@ -4,6 +4,7 @@
 #include "AppTestSupport.h"
 
 #include "imagetransfer/server/gui/PageInterfaces.h"
+#include "imagetransfer/viewer/gui/ImageViewPage.h"
 #include "imagetransfer/server/gui/ConfigurationPage.h"
 #include "imagetransfer/server/gui/PdTest.h"
 #include "imagetransfer/server/gui/StatisticsPage.h"
@@ -78,12 +79,14 @@ TEST_F(WindowTest, CtrlDigitsSwitchPagesAndMenus)
     EXPECT_EQ(asked, "Apply changes?");
     EXPECT_TRUE(dlg->ConfigurationPage()->IsModified());
     EXPECT_EQ(dlg->CurrentPage(), 205);
-    // A command of the Image View reaches it; a Tunnel View command waits for its page.
+    // A command of the Image View reaches it; one of the Tunnel View waits for its page.
     dlg->OnCommand(40163);
-    ASSERT_TRUE(PressAccelerator(dlg.get(), Qt::ALT | Qt::Key_0));
+    ASSERT_TRUE(PressAccelerator(dlg.get(), Qt::ALT | Qt::Key_0));  // category 10
+    ASSERT_TRUE(PressAccelerator(dlg.get(), Qt::CTRL | Qt::Key_Space));
+    EXPECT_TRUE(dlg->ImageViewPage()->IsPaused()) << "Ctrl+Space pauses the Image View";
+    dlg->OnCommand(40165);
     ASSERT_TRUE(PressAccelerator(dlg.get(), Qt::CTRL | Qt::Key_H));
-    const auto& calls = dlg->Page(0)->Calls();
-    EXPECT_NE(std::find(calls.begin(), calls.end(), "Command 134"), calls.end()) << "Alt+0 is category 10";
+    const auto& calls = dlg->PendingPage(2)->Calls();
     EXPECT_NE(std::find(calls.begin(), calls.end(), "Command 40152"), calls.end()) << "Ctrl+H creates the history";
 }
 
@@ -164,8 +167,8 @@ TEST_F(WindowTest, RecordsReachTheirPagesAndTheLogInOrder)
     ASSERT_EQ(statistics->Records().size(), 1u);
     EXPECT_EQ(statistics->Records()[0].m_nFiles, 1);
     // The file reaches the image pages; a final name that does not exist reaches nobody.
-    for (const int page : {0, 1, 2}) {
-        const auto& calls = dlg->Page(page)->Calls();
+    for (const int page : {1, 2}) {
+        const auto& calls = dlg->PendingPage(page)->Calls();
         EXPECT_EQ(std::count(calls.begin(), calls.end(), "Image /x/a.jpg cam1"), 1) << page;
     }
     const std::string log = ReadFile(app->Log().GetPath());
@@ -241,8 +244,6 @@ TEST_F(WindowTest, AnImageOnTheCommandLineOpensInTheImageView)
     Start({image});
     EXPECT_EQ(dlg->CurrentPage(), 207);
     EXPECT_EQ(dlg->CurrentPath(), Folder("pictures") + "/");
-    const auto& calls = dlg->Page(0)->Calls();
-    EXPECT_NE(std::find(calls.begin(), calls.end(), "Message 1324 " + image), calls.end());
 }
 
 TEST_F(WindowTest, TwentyFiveCamerasEachFileHandedOnOnceAndInOrder)
@@ -277,7 +278,7 @@ TEST_F(WindowTest, TwentyFiveCamerasEachFileHandedOnOnceAndInOrder)
     EXPECT_EQ(failures, 0);
     ASSERT_TRUE(WaitIdle());
     std::map<std::string, std::vector<std::string>> perCamera;
-    for (const auto& call : dlg->Page(0)->Calls()) {
+    for (const auto& call : dlg->PendingPage(1)->Calls()) {
         std::istringstream words(call);
         std::string kind, path, user;
         words >> kind >> path >> user;

@@ -1,0 +1,179 @@
+#include "imagetransfer/viewer/ImageThread.h"
+
+#include "imagetransfer/viewer/DiagSurface.h"
+#include "imagetransfer/viewer/ImageVariants.h"
+#include "imagetransfer/viewer/NearestScale.h"
+
+#include <QObject>
+#include <QPainter>
+#include <QPolygonF>
+#include <QRegion>
+
+#include <algorithm>
+#include <cmath>
+
+QImage CDrawRequest::MakeFrame(const QSize& size, const QColor& background)
+{
+    if (size.isEmpty())
+        return {};
+    QImage frame(size, QImage::Format_RGB32);
+    if (!frame.isNull())
+        frame.fill(background);
+    return frame;
+}
+
+namespace {
+
+// One tile of the hatch, drawn once: a texture fills much faster than a pattern brush.
+const QImage& HatchTile()
+{
+    static const QImage tile = [] {
+        QImage image(64, 64, QImage::Format_RGB32);
+        QPainter painter(&image);
+        painter.setBackgroundMode(Qt::OpaqueMode);
+        painter.setBackground(imagethread::kHatchBackground);
+        painter.fillRect(image.rect(), QBrush(imagethread::kHatchForeground, Qt::DiagCrossPattern));
+        return image;
+    }();
+    return tile;
+}
+
+// The hatch goes only where the picture won't cover it.
+void FillHatch(QPainter& painter, const QRect& frame, const QRect& picture)
+{
+    const QBrush hatch(HatchTile());
+    for (const QRect& area : QRegion(frame).subtracted(QRegion(picture)))
+        painter.fillRect(area, hatch);
+}
+
+// The part of the frame the picture covers, computed in 64 bits (the displayed size may be huge).
+QRect PictureArea(const CDrawRequest& r)
+{
+    if (r.image.isNull() || r.displayWidth <= 0 || r.displayHeight <= 0)
+        return {};
+    const std::int64_t left = std::max<std::int64_t>(0, r.offset.x);
+    const std::int64_t top = std::max<std::int64_t>(0, r.offset.y);
+    const std::int64_t right = std::min<std::int64_t>(r.frame.width(), std::int64_t{r.offset.x} + r.displayWidth);
+    const std::int64_t bottom = std::min<std::int64_t>(r.frame.height(), std::int64_t{r.offset.y} + r.displayHeight);
+    if (right <= left || bottom <= top)
+        return {};
+    return QRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left), static_cast<int>(bottom - top));
+}
+
+// The overlay's origin moves by the crop's top-left corner at the total scale.
+CViewPoint OverlayOrigin(const CDrawRequest& r)
+{
+    if (!r.cropApplied)
+        return r.offset;
+    const double S = static_cast<double>(r.s) * r.z;
+    return {TruncToInt32(r.offset.x - std::trunc(r.crop[0] * S + 0.5)),
+            TruncToInt32(r.offset.y - std::trunc(r.crop[1] * S + 0.5))};
+}
+
+void DrawMarks(QPainter& painter, const CDrawRequest& r, CViewPoint origin)
+{
+    const double S = static_cast<double>(r.s) * r.z;
+    for (const CPatternMark& mark : r.marks) {
+        QPolygonF quad;
+        for (const CViewPoint& p : mark.points)
+            quad << QPointF(origin.x + p.x * S, origin.y + p.y * S);
+        painter.setPen(QPen(QColor::fromRgba(mark.argb), 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPolygon(quad);
+    }
+}
+
+void DrawOverlay(QPainter& painter, CDrawRequest& r, CDiagOverlay& overlay, CXmlFile& xml)
+{
+    overlay.Clear();
+    bool built = false;
+    if (!r.xmlPath.empty()) {
+        xml.m_sPath = r.xmlPath;
+        if (xml.ReadAndParse() && xml.GetLastError().empty()) {
+            overlay.m_pXmlFile = &xml;
+            overlay.ReadElementTree(xml.m_document.GetRoot(), nullptr);
+            built = true;
+        }
+    }
+    if (!built && r.marks.empty())
+        return;
+    const CViewPoint origin = OverlayOrigin(r);
+    overlay.SetImageFormat(&r.format);
+    overlay.m_fS = r.s * r.z;
+    overlay.m_fZ = r.z;
+    overlay.m_nDestLeft = origin.x;
+    overlay.m_nDestTop = origin.y;
+    overlay.m_nDestWidth = r.displayWidth;
+    overlay.m_nDestHeight = r.displayHeight;
+    overlay.m_nImageWidth = r.image.width();
+    overlay.m_nImageHeight = r.image.height();
+    if (!SetOverlayVariantScale(overlay, r.imagePath))
+        return;
+    CPainterSurface surface(painter);
+    overlay.SetGraphics(&surface);
+    overlay.Draw();
+    overlay.m_pSurface = nullptr;
+    painter.setClipping(false);
+    DrawMarks(painter, r, origin);
+}
+
+}  // namespace
+
+int DrawImageRequest(CDrawRequest& r, CDiagOverlay& overlay, CXmlFile& xml)
+{
+    if (r.frame.isNull())
+        return imagethread::kStatusInvalid;
+    {
+        QPainter painter(&r.frame);
+        FillHatch(painter, r.frame.rect(), PictureArea(r));
+    }
+    if (r.image.isNull())
+        return imagethread::kStatusOk;
+    DrawImageNearest(r.frame, r.image, r.offset.x, r.offset.y, r.displayWidth, r.displayHeight);
+    QPainter painter(&r.frame);
+    DrawOverlay(painter, r, overlay, xml);
+    return imagethread::kStatusOk;
+}
+
+CImageThread::~CImageThread()
+{
+    Quit();
+    m_pFinished.reset();  // with the hand-backs still posted and the requests not yet taken
+}
+
+void CImageThread::SetOwner(QObject* owner, DrawFinished finished)
+{
+    // Made here, so it lives on the owner's thread (the page calls this on its own).
+    m_pFinished = std::make_unique<CHandBackQueue<Finished>>(
+        [finished = std::move(finished)](Finished done) { finished(std::move(done.first), done.second); });
+    Post({imagethread::kSetOwner, nullptr, owner != nullptr});
+}
+
+bool CImageThread::PostDraw(std::unique_ptr<CDrawRequest> request)
+{
+    return Post({imagethread::kDraw, std::move(request)});
+}
+
+void CImageThread::ReloadSettings(int flag)
+{
+    Post({imagethread::kReloadSettings, nullptr, false, flag});
+}
+
+void CImageThread::Handle(CImageThreadJob& job)
+{
+    switch (job.message) {
+    case imagethread::kSetOwner:
+        m_bHasOwner = job.hasOwner;
+        m_overlay.LoadSettings(false);
+        break;
+    case imagethread::kReloadSettings: m_overlay.LoadSettings(job.flag != 0); break;
+    case imagethread::kDraw: {
+        if (!m_bHasOwner || !job.request)
+            break;  // a request without an owner is dropped
+        const int status = DrawImageRequest(*job.request, m_overlay, m_xml);
+        m_pFinished->Push({std::move(job.request), status});
+        break;
+    }
+    default: break;
+    }
+}

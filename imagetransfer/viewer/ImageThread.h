@@ -1,0 +1,110 @@
+#pragma once
+// The Image View's drawing thread ("ImageThread"): draws each request of the page into its off-screen
+// frame (the hatch, the image at its offset and scale, the diagnostic overlay and the test-pattern
+// marks) and hands the request back to the page through the page's own event loop.
+//
+// The page makes a request, the thread draws into it, the page deletes it: the only thing the two
+// share meanwhile is the decoded image, an implicitly shared QImage the thread only reads.
+
+#include "imagetransfer/viewer/DiagOverlay.h"
+#include "imagetransfer/viewer/DiagXml.h"
+#include "imagetransfer/viewer/HandBack.h"
+#include "imagetransfer/viewer/ImageFormat.h"
+#include "imagetransfer/viewer/JobThread.h"
+#include "imagetransfer/viewer/ViewGeometry.h"
+
+#include <QColor>
+#include <QImage>
+#include <QRect>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QObject;
+
+namespace imagethread {
+// The messages of the Image View and its thread (WM_USER + n), named for the traces and the tests.
+inline constexpr int kWmUser = 0x400;
+inline constexpr int kReloadSettings = kWmUser + 213;
+inline constexpr int kDraw = kWmUser + 214;
+inline constexpr int kDrawFinished = kWmUser + 215;
+inline constexpr int kSetOwner = kWmUser + 216;
+// Status of a finished request: 0 drawn; 7 the image or its frame could not be drawn.
+inline constexpr int kStatusOk = 0;
+inline constexpr int kStatusInvalid = 7;
+// The hatch behind the image: white diagonal crosses on the dialog grey.
+inline const QColor kHatchForeground{255, 255, 255};
+inline const QColor kHatchBackground{212, 208, 200};
+}  // namespace imagethread
+
+// A test-pattern mark: a colour and four corners in full-image pixels, drawn as a closed quadrilateral.
+struct CPatternMark {
+    std::uint32_t argb = 0xFF000000;
+    std::array<CViewPoint, 4> points{};
+};
+
+struct CDrawRequest {
+    static constexpr std::int32_t kNoCrop = std::numeric_limits<std::int32_t>::max();
+
+    // The off-screen frame of the canvas's size, filled with the canvas background when made; a null
+    // frame (no memory for it) comes back with status 7.
+    QImage frame;
+    QRect rect;                // the canvas rectangle the frame belongs to
+    QImage image;              // shared with the page; may be null
+    CImageFormatInfo format;   // what the overlay needs of the file kind
+    std::int32_t crop[4] = {kNoCrop, kNoCrop, 0, 0};  // left, top, right, bottom (full-image pixels)
+    bool cropApplied = false;
+    std::vector<CPatternMark> marks;
+    std::string imagePath;
+    std::string xmlPath;       // empty: no overlay from XML
+    CViewPoint offset;
+    std::int32_t displayWidth = 0, displayHeight = 0;
+    float s = 1.0f, z = 1.0f;
+
+    // A frame for a canvas of the size, filled with the background.
+    static QImage MakeFrame(const QSize& size, const QColor& background);
+};
+
+// Draws one request with the overlay and XML reader given (the thread's own); gives the status.
+int DrawImageRequest(CDrawRequest& request, CDiagOverlay& overlay, CXmlFile& xml);
+
+using DrawFinished = std::function<void(std::unique_ptr<CDrawRequest>, int status)>;
+
+struct CImageThreadJob {
+    int message = 0;
+    std::unique_ptr<CDrawRequest> request;
+    bool hasOwner = false;
+    int flag = 0;
+};
+
+class CImageThread : public CJobThread<CImageThreadJob> {
+public:
+    CImageThread() : CJobThread("ImageThread") {}
+    ~CImageThread() override;
+
+    // Where finished requests go (WM_USER+216): finished runs on owner's thread, through its event
+    // loop. Call it on the owner's thread, once, before the first request.
+    void SetOwner(QObject* owner, DrawFinished finished);
+    // WM_USER+214; false when the thread isn't running (the request is then freed).
+    bool PostDraw(std::unique_ptr<CDrawRequest> request);
+    // WM_USER+213: the overlay reads the visual settings again (flag 0) or writes them (1).
+    void ReloadSettings(int flag);
+
+protected:
+    void Handle(CImageThreadJob& job) override;
+
+private:
+    using Finished = std::pair<std::unique_ptr<CDrawRequest>, int>;
+
+    // Touched by the thread only.
+    bool m_bHasOwner = false;
+    CDiagOverlay m_overlay;
+    CXmlFile m_xml;
+    // Made on the owner's thread before the thread hears of the owner.
+    std::unique_ptr<CHandBackQueue<Finished>> m_pFinished;
+};

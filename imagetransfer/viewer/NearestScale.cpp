@@ -1,0 +1,166 @@
+#include "imagetransfer/viewer/NearestScale.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// The source index under the centre of each target index from first to last (exclusive).
+std::vector<int> SourceIndexes(std::int64_t first, std::int64_t last, std::int64_t origin, std::int64_t size, int sourceSize)
+{
+    std::vector<int> out;
+    out.reserve(static_cast<std::size_t>(last - first));
+    const double step = static_cast<double>(sourceSize) / static_cast<double>(size);
+    for (std::int64_t t = first; t < last; ++t) {
+        const auto s = static_cast<std::int64_t>((static_cast<double>(t - origin) + 0.5) * step);
+        out.push_back(static_cast<int>(std::clamp<std::int64_t>(s, 0, sourceSize - 1)));
+    }
+    return out;
+}
+
+QRgb TableColour(const QList<QRgb>& table, int index)
+{
+    if (index < table.size())
+        return table[index] | 0xFF000000u;
+    return index ? 0xFFFFFFFFu : 0xFF000000u;
+}
+
+// Runs of equal source columns: enlarged pixels are sampled once and filled.
+struct CColumnRun {
+    int source;
+    int length;
+};
+
+std::vector<CColumnRun> Runs(const std::vector<int>& xs)
+{
+    std::vector<CColumnRun> runs;
+    for (int x : xs) {
+        if (!runs.empty() && runs.back().source == x)
+            ++runs.back().length;
+        else
+            runs.push_back({x, 1});
+    }
+    return runs;
+}
+
+template <class Sample>
+void FillRuns(const std::vector<CColumnRun>& runs, QRgb* out, Sample sample)
+{
+    for (const CColumnRun& run : runs) {
+        const QRgb c = sample(run.source);
+        if (run.length == 1)
+            *out++ = c;
+        else
+            out = std::fill_n(out, run.length, c);
+    }
+}
+
+void SampleRuns(const QImage& source, int sy, const std::vector<CColumnRun>& runs, QRgb* out)
+{
+    const uchar* line = source.constScanLine(sy);
+    switch (source.format()) {
+    case QImage::Format_Mono: {
+        const QList<QRgb> table = source.colorTable();
+        const QRgb c0 = TableColour(table, 0), c1 = TableColour(table, 1);
+        FillRuns(runs, out, [&](int x) { return (line[x >> 3] >> (7 - (x & 7))) & 1 ? c1 : c0; });
+        break;
+    }
+    case QImage::Format_MonoLSB: {
+        const QList<QRgb> table = source.colorTable();
+        const QRgb c0 = TableColour(table, 0), c1 = TableColour(table, 1);
+        FillRuns(runs, out, [&](int x) { return (line[x >> 3] >> (x & 7)) & 1 ? c1 : c0; });
+        break;
+    }
+    case QImage::Format_Indexed8: {
+        const QList<QRgb> table = source.colorTable();
+        FillRuns(runs, out, [&](int x) { return TableColour(table, line[x]); });
+        break;
+    }
+    case QImage::Format_Grayscale8: FillRuns(runs, out, [&](int x) { return qRgb(line[x], line[x], line[x]); }); break;
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied: {
+        const auto* px = reinterpret_cast<const QRgb*>(line);
+        FillRuns(runs, out, [&](int x) { return px[x] | 0xFF000000u; });
+        break;
+    }
+    default: FillRuns(runs, out, [&](int x) { return source.pixel(x, sy) | 0xFF000000u; }); break;
+    }
+}
+
+void SampleRow(const QImage& source, int sy, const std::vector<int>& xs, QRgb* out)
+{
+    const uchar* line = source.constScanLine(sy);
+    const std::size_t n = xs.size();
+    switch (source.format()) {
+    case QImage::Format_Mono: {
+        const QList<QRgb> table = source.colorTable();
+        const QRgb c0 = TableColour(table, 0), c1 = TableColour(table, 1);
+        for (std::size_t i = 0; i < n; ++i)
+            out[i] = (line[xs[i] >> 3] >> (7 - (xs[i] & 7))) & 1 ? c1 : c0;
+        break;
+    }
+    case QImage::Format_MonoLSB: {
+        const QList<QRgb> table = source.colorTable();
+        const QRgb c0 = TableColour(table, 0), c1 = TableColour(table, 1);
+        for (std::size_t i = 0; i < n; ++i)
+            out[i] = (line[xs[i] >> 3] >> (xs[i] & 7)) & 1 ? c1 : c0;
+        break;
+    }
+    case QImage::Format_Indexed8: {
+        const QList<QRgb> table = source.colorTable();
+        for (std::size_t i = 0; i < n; ++i)
+            out[i] = TableColour(table, line[xs[i]]);
+        break;
+    }
+    case QImage::Format_Grayscale8:
+        for (std::size_t i = 0; i < n; ++i)
+            out[i] = qRgb(line[xs[i]], line[xs[i]], line[xs[i]]);
+        break;
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied: {
+        const auto* px = reinterpret_cast<const QRgb*>(line);
+        for (std::size_t i = 0; i < n; ++i)
+            out[i] = px[xs[i]] | 0xFF000000u;
+        break;
+    }
+    default:
+        for (std::size_t i = 0; i < n; ++i)
+            out[i] = source.pixel(xs[i], sy) | 0xFF000000u;
+        break;
+    }
+}
+
+}  // namespace
+
+void DrawImageNearest(QImage& target, const QImage& source, std::int64_t left, std::int64_t top, std::int64_t width,
+                      std::int64_t height)
+{
+    if (source.isNull() || target.isNull() || width <= 0 || height <= 0)
+        return;
+    if (target.format() != QImage::Format_RGB32 && target.format() != QImage::Format_ARGB32_Premultiplied)
+        return;
+    const std::int64_t x0 = std::max<std::int64_t>(0, left), x1 = std::min<std::int64_t>(target.width(), left + width);
+    const std::int64_t y0 = std::max<std::int64_t>(0, top), y1 = std::min<std::int64_t>(target.height(), top + height);
+    if (x0 >= x1 || y0 >= y1)
+        return;
+    const std::vector<int> xs = SourceIndexes(x0, x1, left, width, source.width());
+    const std::vector<int> ys = SourceIndexes(y0, y1, top, height, source.height());
+    const std::size_t rowBytes = xs.size() * sizeof(QRgb);
+    // Enlarged columns repeat: sample each source pixel once per row when it covers several.
+    const std::vector<CColumnRun> runs = width >= 2 * std::int64_t{source.width()} ? Runs(xs) : std::vector<CColumnRun>();
+    const QRgb* previous = nullptr;
+    for (std::size_t i = 0; i < ys.size(); ++i) {
+        auto* out = reinterpret_cast<QRgb*>(target.scanLine(static_cast<int>(y0 + static_cast<std::int64_t>(i)))) + x0;
+        // Enlarged rows repeat: copy the row above instead of sampling again.
+        if (previous && ys[i] == ys[i - 1])
+            std::memcpy(out, previous, rowBytes);
+        else if (!runs.empty())
+            SampleRuns(source, ys[i], runs, out);
+        else
+            SampleRow(source, ys[i], xs, out);
+        previous = out;
+    }
+}

@@ -1,0 +1,256 @@
+#pragma once
+// The Image View page: one image at a time, as large as the page allows, with the diagnostic data of
+// its XML file drawn over it. Live, it shows every image the selected account receives; paused, the
+// user browses that account's history, step by step or as a slideshow, and zooms, moves and measures
+// on the canvas. The drawing itself runs on the page's CImageThread.
+
+#include "imagetransfer/server/ImageFile.h"
+#include "imagetransfer/server/gui/AnchorDialog.h"
+#include "imagetransfer/server/gui/PageInterfaces.h"
+#include "imagetransfer/viewer/DiagOverlay.h"
+#include "imagetransfer/viewer/DiagXml.h"
+#include "imagetransfer/viewer/ImageCodec.h"
+#include "imagetransfer/viewer/ImageThread.h"
+#include "imagetransfer/viewer/ViewGeometry.h"
+
+#include <QImage>
+#include <QTimer>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CImageCanvas;
+class CUserManager;
+class CViewerHost;
+class QAction;
+class QComboBox;
+class QLabel;
+class QScrollBar;
+class QToolBar;
+
+namespace imageview {
+enum Command : int {
+    kLiveMode = 32806,
+    kCreateHistory = 40152,
+    kSlideshowBackward = 40155,
+    kPrevious = 40012,
+    kNext = 40011,
+    kSlideshowForward = 40156,
+    kZoomTool = 32808,
+    kMoveTool = 40013,
+    kPipette = 32809,
+    kTestPattern = 40179,
+    kInfoPanes = 40135,
+    kGoToImage = 40170,
+    kReload = 119,
+};
+// Control ids of template 207.
+enum Control : int {
+    kUserLabel = 10042, kUserChooser = 1103, kOfflineDay = 1027, kOfflineHour = 1028, kTypeFilter = 1029,
+    kModeText = 117, kFileLine = 1098, kHistoryText = 1001, kReceivedText = 1100, kDimensionsText = 1099,
+    kSizeText = 1097, kPlaceHolder = 116, kZoomText = 1106, kCoordinatesText = 1102, kGreyText = 1104,
+    kDistanceText = 1105, kVerticalBar = 1043, kHorizontalBar = 1045, kCanvas = 104,
+};
+inline constexpr int kTemplateId = 207;
+inline constexpr int kSlideshowForwardTimer = 1, kSlideshowBackwardTimer = 2;
+inline constexpr int kSlideshowPeriodMs = 2000;
+inline constexpr int kMaxDrawsUnderWay = 2;
+// Modes of loading: 1 the file itself (live), 2 a temporary copy (paused).
+inline constexpr int kLoadDirect = 1, kLoadCopy = 2;
+}  // namespace imageview
+
+class CImageViewPage : public CAnchorDialog, public CPageInterface {
+    Q_OBJECT
+public:
+    // Builds the controls; InitDialog, once the window knows the camera type, does the rest.
+    explicit CImageViewPage(CViewerHost& host, QWidget* parent = nullptr);
+    ~CImageViewPage() override;
+    // The page's initialisation: preferences, tool bar, visual settings, the image thread.
+    void InitDialog();
+
+    // CPageInterface
+    QWidget* Widget() override { return this; }
+    void OnCommand(int command) override;
+    bool IsCommandEnabled(int command) const override;
+    bool HasUnappliedChanges() const override { return false; }
+    void ApplyChanges() override {}
+    void OnMessage(int message, const std::vector<std::string>& texts) override;
+    void OnServerEvent(const CServerEvent&) override {}
+    void OnImageFile(const CImageFile& file) override { OnImageReceived(file); }
+    void OnLeave() override { ReleaseImage(); }
+    void OnShow() override;
+    const CAnchorEntry* GetAnchorMap() const override;
+
+    bool IsCommandChecked(int command) const;
+    void ShowCurrentImage();
+    void OnImageReceived(const CImageFile& file);
+    void ReleaseImage();
+    void ToggleLiveMode();
+    void ShowOlderImage();
+    void ShowNewerImage();
+    void ReloadImage();
+    void FillUserList(CUserManager& users, const std::string& current);
+    void Redraw();
+    void RecomputeView();
+    void UpdateScrollBars();
+    bool CanvasToPixel(CViewPoint canvas, CViewPoint& pixel) const { return m_geometry.CanvasToPixel(canvas, pixel); }
+    // Page point to canvas point; true when strictly inside the canvas's client rectangle.
+    bool PageToCanvas(QPoint page, CViewPoint& canvas) const;
+    // The overlay flag (command 135 of the main window).
+    void SetXmlOverlay(bool on);
+    bool XmlOverlay() const { return m_bXmlOverlay; }
+    // Ends the image thread (closing step 10).
+    void StopImageThread();
+    // The thread's overlay reads the visual settings again (WM_USER+213).
+    void ReloadImageThreadSettings(int flag);
+    // A slideshow timer went off (timers 1 and 2); public so that tests tick it directly.
+    void OnSlideshowTimer(int timer);
+
+    // What the canvas and the tests read.
+    const std::string& SelectedUser() const { return m_sUser; }
+    bool IsPaused() const { return m_bPaused; }
+    bool HasImage() const { return !m_bNoImage && !m_decoded.isNull(); }
+    bool IsImageShown() const { return !m_sImagePath.empty() && !m_decoded.isNull(); }
+    const std::string& ImagePath() const { return m_sImagePath; }
+    const std::string& XmlPath() const { return m_sXmlPath; }
+    bool IsXmlLoaded() const { return m_bXmlLoaded; }
+    const QImage& DecodedImage() const { return m_decoded; }
+    const CImageFile& XmlDescriptor() const { return m_xml; }
+    int DrawsUnderWay() const { return m_nDrawsUnderWay; }
+    int DrawsRequested() const { return m_nDrawsRequested; }
+    int DrawsFinished() const { return m_nDrawsFinished; }
+    int MostDrawsUnderWay() const { return m_nMostUnderWay; }
+    bool IsSlideshowRunning(bool forward) const { return forward ? m_bSlideForward : m_bSlideBackward; }
+    QString ControlText(int id) const;
+    CImageCanvas* Canvas() const { return m_pCanvas; }
+    QToolBar* ToolBar() const { return m_pToolBar; }
+    CViewGeometry& Geometry() { return m_geometry; }
+    const CViewGeometry& Geometry() const { return m_geometry; }
+    CViewerHost& Host() { return m_host; }
+    bool IsZoomTool() const { return m_bZoomTool; }
+    bool IsMoveTool() const { return m_bMoveTool; }
+    bool IsPipette() const { return m_bPipette; }
+    // Pipette fields: coordinates and grey value (empty texts show the labels alone), distance.
+    void ShowPipette(const QString& coordinates, const QString& grey);
+    void ShowDistance(const QString& text);
+    // The left button went down on the canvas at this point: the panes select what lies there.
+    void ClickAt(CViewPoint canvas);
+    int CameraType() const;
+
+    // Set by the panes and the test-pattern dialog when they exist.
+    std::function<void(std::vector<std::unique_ptr<CDiagSymbol>>&, std::vector<std::unique_ptr<CDiagParcel>>&)> m_setInfoPanes;
+    std::function<void(int x, int y)> m_selectSymbolAt;
+    std::function<void(int x, int y)> m_selectParcelAt;
+    std::function<void(int x, int y)> m_showResultAt;
+    // The test-pattern dialog's marks and whether they are switched on.
+    std::vector<CPatternMark> m_marks;
+    bool m_bMarksOn = false;
+    // Injectable for tests: the slideshow period.
+    int m_nSlideshowPeriodMs = imageview::kSlideshowPeriodMs;
+
+signals:
+    // A drawing came back from the thread (after the canvas took the frame).
+    void drawingFinished(int status);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    struct CPageHistory {
+        std::vector<std::string> paths;  // newest first
+        int index = -1;
+        int Count() const { return static_cast<int>(paths.size()); }
+    };
+
+    void BuildControls();
+    void BuildToolBar();
+    void UpdateToolBarIcons();
+    void PlaceCanvas();
+    void UpdateStatusTexts();
+    void SetControlText(int id, const QString& text);
+    QLabel* Label(int id) const;
+    bool PassesFilter(const std::string& path) const;
+    bool TakeNewestAccepted();
+    void TakeHistory();
+    void ClearImage();
+    void LoadImage(const std::string& path, int mode);
+    void LoadXml(const CImageFile& descriptor, int mode);
+    void MakeCurrent(const CImageFile& descriptor, int mode);
+    bool DecodeCurrent(const std::string& path);
+    void ApplyCrop();
+    void ComputeCropFromParcels();
+    bool MakeTempCopy(const std::string& path, std::string& copy);
+    void DeleteTempCopies();
+    void ShowPending();
+    void SelectUserInChooser(const std::string& name);
+    void OnUserChosen(int index);
+    void OnFilterChosen(int index);
+    void StopToolsAndSlideshows();
+    void ToggleTool(int command);
+    void ToggleSlideshow(bool forward);
+    bool StepOlder();
+    bool StepNewer();
+    void ArmSlideshowTimer();
+    void OnDrawFinished(std::unique_ptr<CDrawRequest> request, int status);
+    void RefreshToolBar();
+
+    CViewerHost& m_host;
+    CDecodeLimits m_limits;
+
+    // Mode and preferences.
+    bool m_bPaused = false;
+    bool m_bOfflineHistory = false;
+    bool m_bFullScreen = false;
+    bool m_bXmlOverlay = true;
+    int m_bDoCropping = 0;
+    int m_bShowParcelInfo = 0;
+    std::string m_sUser, m_sRememberedUser;
+    int m_nFilter = 0;
+    CPageHistory m_history;
+    int m_nShownCount = -1, m_nShownPosition = -1;
+
+    // The current image and XML.
+    CImageFile m_image;
+    std::string m_sImagePath;
+    QImage m_decoded;  // shared with the draw requests under way
+    CImageFormatInfo m_format;
+    bool m_bNoImage = true;
+    bool m_bInvalidFile = false;
+    CImageFile m_xml;
+    std::string m_sXmlPath;
+    bool m_bXmlLoaded = false;
+    CXmlFile m_xmlFile;
+    CDiagOverlay m_overlay;
+    CImageFile m_pendingImage;
+    bool m_bPendingShown = false;
+    bool m_bShowPosted = false;  // a ShowPending waits for the end of the current turn
+    CImageFile m_pendingXml;
+    std::string m_sTempImage, m_sTempXml;
+    std::int32_t m_crop[4] = {CDrawRequest::kNoCrop, CDrawRequest::kNoCrop, 0, 0};
+    bool m_bCropApplied = false;
+    std::string m_sReceived;
+
+    // Tools, slideshows and drawing.
+    CViewGeometry m_geometry;
+    bool m_bZoomTool = false, m_bMoveTool = false, m_bPipette = false;
+    bool m_bSlideForward = false, m_bSlideBackward = false;
+    QTimer m_slideTimer[2];
+    int m_nDrawsUnderWay = 0, m_nDrawsRequested = 0, m_nDrawsFinished = 0, m_nMostUnderWay = 0;
+    std::unique_ptr<CImageThread> m_pThread;
+
+    CImageCanvas* m_pCanvas = nullptr;
+    QToolBar* m_pToolBar = nullptr;
+    std::map<int, QAction*> m_actions;
+    QComboBox* m_pUserChooser = nullptr;
+    QComboBox* m_pOfflineDay = nullptr;
+    QComboBox* m_pOfflineHour = nullptr;
+    QComboBox* m_pFilter = nullptr;
+    QScrollBar* m_pVertical = nullptr;
+    QScrollBar* m_pHorizontal = nullptr;
+    bool m_bInitialised = false;
+};

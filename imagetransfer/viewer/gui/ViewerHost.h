@@ -1,0 +1,33 @@
+#pragma once
+// What the image pages need of the main window, so that they don't reach up into it: the camera
+// type, the current path, the status bar's first pane, the received-image history, the accounts,
+// the program's settings, the file thread and the posting of a command to the window.
+// CApplicationDlg implements it; the pages' tests use a fake.
+
+#include <QString>
+
+#include <string>
+
+class CProgramSettings;
+class CUserHistoryArray;
+class CUserManager;
+
+class CViewerHost {
+public:
+    virtual ~CViewerHost() = default;
+
+    virtual int CameraType() const = 0;
+    virtual const std::string& CurrentPath() const = 0;
+    virtual void SetCurrentPath(const std::string& path) = 0;
+    // Pane 0 of the status bar.
+    virtual void SetStatusText(const QString& text) = 0;
+    virtual const CUserHistoryArray& UserHistory() const = 0;
+    virtual CUserManager& UserManager() = 0;
+    virtual const CProgramSettings& ProgramSettings() const = 0;
+    // Whether the code and parcel panes show (the Image View's "Code Information" button).
+    virtual bool ShowDiagnostics() const = 0;
+    virtual void QueueCopyFile(const std::string& source, const std::string& target) = 0;
+    virtual void QueueDeleteFile(const std::string& path) = 0;
+    // A command for the main window, handled after the current event (a posted WM_COMMAND).
+    virtual void PostCommand(int command) = 0;
+};

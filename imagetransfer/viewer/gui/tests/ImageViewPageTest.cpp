@@ -1,0 +1,437 @@
+// The Image View page with a fake main window: real widgets on the offscreen platform, real files,
+// the real image thread.
+
+#include "imagetransfer/server/FileUtils.h"
+#include "imagetransfer/server/ProgramSettings.h"
+#include "imagetransfer/server/UserHistory.h"
+#include "imagetransfer/server/UserManager.h"
+#include "imagetransfer/server/gui/PdTest.h"
+#include "imagetransfer/server/tests/FtpTestSupport.h"
+#include "imagetransfer/viewer/gui/ImageCanvas.h"
+#include "imagetransfer/viewer/gui/ImageViewPage.h"
+#include "imagetransfer/viewer/gui/ViewerHost.h"
+
+#include <QComboBox>
+#include <QRubberBand>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace imageview;
+namespace fs = std::filesystem;
+
+namespace {
+
+class FakeHost : public CViewerHost {
+public:
+    explicit FakeHost(const std::string& dir) : m_settings(dir + "/settings.ini")
+    {
+        std::vector<CUser> accounts;
+        for (const char* name : {"cam1", "cam2", "cam10"}) {
+            CUser user;
+            user.m_sName = name;
+            accounts.push_back(user);
+        }
+        m_users.SetUserList(accounts);
+        m_history.Rebuild(accounts);
+    }
+    int CameraType() const override { return m_nType; }
+    const std::string& CurrentPath() const override { return m_sPath; }
+    void SetCurrentPath(const std::string& path) override { m_sPath = path; }
+    void SetStatusText(const QString& text) override { m_sStatus = text; }
+    const CUserHistoryArray& UserHistory() const override { return m_history; }
+    CUserManager& UserManager() override { return m_users; }
+    const CProgramSettings& ProgramSettings() const override { return m_settings; }
+    bool ShowDiagnostics() const override { return true; }
+    void QueueCopyFile(const std::string& source, const std::string& target) override { fs::copy_file(source, target); }
+    void QueueDeleteFile(const std::string& path) override
+    {
+        m_deleted.push_back(path);
+        std::error_code ec;
+        fs::remove(path, ec);
+    }
+    void PostCommand(int command) override { m_posted.push_back(command); }
+
+    int m_nType = 1;
+    std::string m_sPath;
+    QString m_sStatus;
+    CUserHistoryArray m_history;
+    CUserManager m_users;
+    CProgramSettings m_settings;
+    std::vector<std::string> m_deleted;
+    std::vector<int> m_posted;
+};
+
+class ImageViewPageTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_sDir = ftptest::MakeTempDir();
+        m_host = std::make_unique<FakeHost>(m_sDir);
+        m_page = std::make_unique<CImageViewPage>(*m_host);
+        m_page->InitDialog();
+        m_page->resize(800, 600);
+        m_page->show();
+        m_page->FillUserList(m_host->m_users, "cam1");
+        m_page->m_nSlideshowPeriodMs = 3600000;  // the tests tick the slideshows themselves
+    }
+    void TearDown() override
+    {
+        m_page.reset();
+        fs::remove_all(m_sDir);
+    }
+
+    std::string PathOf(const std::string& name) const { return m_sDir + "/" + name; }
+
+    // Writes the file (a JPEG of the size for an image name, a small diagnostic XML for ".xml", nothing
+    // when absent) and hands it over as the main window does: the page first, then the history.
+    void Receive(const std::string& name, const std::string& user = "cam1", int w = 64, int h = 48, bool absent = false)
+    {
+        const std::string path = PathOf(name);
+        if (!absent) {
+            if (GetFileExtension(name) == ".xml")
+                ftptest::WriteFileBytes(path, "<camera name=\"c\" device=\"d\"><image><trayindex>17</trayindex>"
+                                              "<CodeDMx>2 2 20 2 20 20 2 20</CodeDMx></image></camera>");
+            else
+                ASSERT_TRUE(Grey(w, h).save(QString::fromStdString(path), "JPEG"));
+        }
+        CImageFile file;
+        file.ReadFileInfo(path);
+        file.m_sUser = user;
+        m_page->OnImageFile(file);
+        // The page shows what arrived at the end of the window's turn.
+        QCoreApplication::sendPostedEvents(m_page.get(), QEvent::MetaCall);
+        if (GetFileExtension(name) == ".xml")
+            m_host->m_history.AddFile(user, path);
+        else
+            m_host->m_history.AddImage(user, path);
+    }
+    static QImage Grey(int w, int h)
+    {
+        QImage image(w, h, QImage::Format_Grayscale8);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                image.scanLine(y)[x] = static_cast<uchar>((x * 4 + y) & 0xFF);
+        return image;
+    }
+    bool DrawingsDone()
+    {
+        return pdtest::ProcessUntil([this] { return m_page->DrawsUnderWay() == 0; });
+    }
+    void ChooseFilter(int index)
+    {
+        auto* filter = pdtest::Find<QComboBox>(m_page.get(), "ctl1029");
+        filter->setCurrentIndex(index);
+        emit filter->activated(index);
+    }
+    QString Text(int id) const { return m_page->ControlText(id); }
+    // The canvas point over an image pixel.
+    QPoint PointOf(int px, int py) const
+    {
+        const CViewGeometry& g = m_page->Geometry();
+        const double S = g.TotalScale();
+        return {g.m_offset.x + static_cast<int>(px * S + 0.25), g.m_offset.y + static_cast<int>(py * S + 0.25)};
+    }
+
+    std::string m_sDir;
+    std::unique_ptr<FakeHost> m_host;
+    std::unique_ptr<CImageViewPage> m_page;
+};
+
+}  // namespace
+
+// The controls of template 207 are there, inside the page, with their first texts and the filter's
+// six names; the tool bar's buttons follow the camera type.
+TEST_F(ImageViewPageTest, ControlsAndToolBar)
+{
+    for (int id : {kUserLabel, kUserChooser, kOfflineDay, kOfflineHour, kTypeFilter, kModeText, kFileLine, kHistoryText,
+                   kReceivedText, kDimensionsText, kSizeText, kPlaceHolder, kZoomText, kCoordinatesText, kGreyText,
+                   kDistanceText, kVerticalBar, kHorizontalBar, kCanvas}) {
+        QWidget* w = m_page->Control(id);
+        ASSERT_NE(w, nullptr) << id;
+        EXPECT_TRUE(m_page->rect().contains(w->geometry())) << id;
+        EXPECT_TRUE(w->isVisible()) << id;
+    }
+    EXPECT_FALSE(m_page->Canvas()->size().isEmpty());
+    EXPECT_EQ(Text(kModeText), " LIVEMODE");
+    EXPECT_EQ(Text(kFileLine), " File: ");
+    EXPECT_EQ(Text(kHistoryText), " History: ");
+    auto* filter = pdtest::Find<QComboBox>(m_page.get(), "ctl1029");
+    ASSERT_EQ(filter->count(), 6);
+    EXPECT_EQ(filter->itemText(2), "JPEG 2");
+    auto* users = pdtest::Find<QComboBox>(m_page.get(), "ctl1103");
+    EXPECT_EQ(users->currentText(), "cam1");  // not "cam10"
+    EXPECT_EQ(m_page->ToolBar()->iconSize(), QSize(28, 28));
+    EXPECT_NE(pdtest::Find<QAction>(m_page->ToolBar(), "cmd40179"), nullptr);
+    EXPECT_FALSE(pdtest::Find<QAction>(m_page->ToolBar(), "cmd40179")->isEnabled());
+    EXPECT_FALSE(pdtest::Find<QAction>(m_page->ToolBar(), "cmd32806")->icon().isNull());
+
+    m_page->OnCommand(kInfoPanes);
+    EXPECT_EQ(m_host->m_posted, std::vector<int>{kInfoPanes});
+
+    m_page.reset();
+    m_host->m_nType = 0;
+    CImageViewPage typeZero(*m_host);
+    typeZero.InitDialog();
+    EXPECT_EQ(pdtest::Find<QAction>(typeZero.ToolBar(), "cmd40179"), nullptr);
+}
+
+// Sequences of received files: what is shown and which XML goes with it.
+TEST_F(ImageViewPageTest, LivePairing)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> files;  // "other:" another account; "pause" toggles the mode
+        const char* image;
+        const char* xml;                 // "" none
+    };
+    const Case cases[] = {
+        {"XML before its image", {"T.xml", "T.jpg"}, "T.jpg", "T.xml"},
+        {"XML after its image", {"T.jpg", "T.xml"}, "T.jpg", "T.xml"},
+        {"variant pairs with the plain title", {"T.xml", "T_2.jpg"}, "T_2.jpg", "T.xml"},
+        {"two digits are not a variant", {"CAM_00.xml", "CAM_0012.jpg"}, "CAM_0012.jpg", ""},
+        {"another account is ignored", {"T.jpg", "other:U.jpg", "other:T.xml"}, "T.jpg", ""},
+        {"files while paused are ignored", {"T.jpg", "pause", "U.jpg", "U.xml"}, "T.jpg", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        for (const std::string& f : c.files) {
+            if (f == "pause")
+                m_page->OnCommand(kLiveMode);
+            else if (f.rfind("other:", 0) == 0)
+                Receive(f.substr(6), "cam2");
+            else
+                Receive(f);
+        }
+        EXPECT_EQ(m_page->ImagePath(), PathOf(c.image));
+        EXPECT_EQ(m_page->XmlPath(), *c.xml ? PathOf(c.xml) : std::string());
+        if (*c.xml) {
+            EXPECT_EQ(m_page->XmlDescriptor().m_nIndex, 17);
+        }
+        EXPECT_TRUE(DrawingsDone());
+    }
+}
+
+// Pausing takes the history; with "JPEG 2" browsing skips every other type; going live shows the
+// newest accepted entry; one entry reads "1 / 1".
+TEST_F(ImageViewPageTest, BrowsingWithFilter)
+{
+    for (const char* name : {"a.jpg", "b_2.jpg", "c.jpg", "d_2.jpg", "e.jpg"})
+        Receive(name);
+    ChooseFilter(2);
+    EXPECT_EQ(m_page->ImagePath(), PathOf("d_2.jpg"));
+    m_page->OnCommand(kLiveMode);
+    ASSERT_TRUE(m_page->IsPaused());
+    EXPECT_EQ(Text(kModeText), " PAUSED");
+    EXPECT_EQ(Text(kHistoryText), " History: 4 / 5");
+    EXPECT_TRUE(m_page->IsCommandEnabled(kNext));  // "e.jpg" is newer, though filtered out
+    m_page->OnCommand(kNext);
+    EXPECT_EQ(m_page->ImagePath(), PathOf("d_2.jpg"));
+    EXPECT_TRUE(m_page->IsCommandEnabled(kPrevious));
+    m_page->OnCommand(kPrevious);
+    EXPECT_EQ(m_page->ImagePath(), PathOf("b_2.jpg"));
+    EXPECT_EQ(Text(kHistoryText), " History: 2 / 5");
+    m_page->OnCommand(kPrevious);  // only "a.jpg" is older: nothing changes
+    EXPECT_EQ(m_page->ImagePath(), PathOf("b_2.jpg"));
+    m_page->OnCommand(kNext);
+    EXPECT_EQ(m_page->ImagePath(), PathOf("d_2.jpg"));
+    EXPECT_TRUE(DrawingsDone());
+    EXPECT_EQ(Text(kZoomText).left(7), " Zoom: ");
+    EXPECT_TRUE(Text(kZoomText).endsWith("%"));
+
+    Receive("f_2.jpg");  // while paused: not shown
+    EXPECT_EQ(m_page->ImagePath(), PathOf("d_2.jpg"));
+    m_page->OnCommand(kLiveMode);
+    EXPECT_EQ(Text(kModeText), " LIVEMODE");
+    EXPECT_EQ(m_page->ImagePath(), PathOf("f_2.jpg"));
+    EXPECT_EQ(Text(kHistoryText), " History: ");
+
+    ChooseFilter(0);
+    auto* users = pdtest::Find<QComboBox>(m_page.get(), "ctl1103");
+    Receive("only.jpg", "cam2");
+    users->setCurrentIndex(1);
+    emit users->activated(1);
+    EXPECT_EQ(m_page->ImagePath(), PathOf("only.jpg"));
+    m_page->OnCommand(kLiveMode);
+    EXPECT_EQ(Text(kHistoryText), " History: 1 / 1");
+    EXPECT_FALSE(users->isEnabled());
+    EXPECT_TRUE(DrawingsDone());
+}
+
+// A file that is gone and one that doesn't decode give their own file lines; the decoder's reason goes
+// to the status bar.
+TEST_F(ImageViewPageTest, MissingAndInvalidFiles)
+{
+    Receive("gone.jpg", "cam1", 64, 48, true);
+    EXPECT_EQ(Text(kFileLine), QString::fromStdString(" Missing File: " + PathOf("gone.jpg")));
+    Receive("whole.jpg");
+    const std::string bytes = ftptest::ReadFileBytes(PathOf("whole.jpg"));
+    ftptest::WriteFileBytes(PathOf("cut.jpg"), bytes.substr(0, bytes.size() / 2));
+    Receive("cut.jpg", "cam1", 64, 48, true);
+    EXPECT_EQ(Text(kFileLine), QString::fromStdString(" Invalid File: " + PathOf("cut.jpg")));
+    EXPECT_FALSE(m_host->m_sStatus.isEmpty());
+    EXPECT_TRUE(DrawingsDone());
+    // Without an image the canvas shows the hatch, not the logo.
+    EXPECT_FALSE(m_page->Canvas()->IsShowingLogo());
+}
+
+// A burst of redraws keeps at most two drawings under way, and every one comes back; a page that loads
+// the next image while a drawing still holds the old one stays clean.
+TEST_F(ImageViewPageTest, BurstOfRedraws)
+{
+    Receive("one.jpg", "cam1", 640, 480);
+    for (int i = 0; i < 50; ++i) {
+        m_page->Redraw();
+        if (i % 10 == 0)
+            Receive("n" + std::to_string(i) + ".jpg", "cam1", 320, 240);
+    }
+    EXPECT_LE(m_page->MostDrawsUnderWay(), kMaxDrawsUnderWay);
+    EXPECT_TRUE(DrawingsDone());
+    EXPECT_EQ(m_page->DrawsFinished(), m_page->DrawsRequested());
+    EXPECT_EQ(m_page->Canvas()->Frame().size(), m_page->Canvas()->size());
+}
+
+// The slideshows stop at the newest or the oldest entry, and when the page is hidden.
+TEST_F(ImageViewPageTest, SlideshowsStopAtTheEnds)
+{
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
+        Receive(name);
+    m_page->OnCommand(kLiveMode);
+    EXPECT_FALSE(m_page->IsCommandEnabled(kSlideshowForward));
+    m_page->OnCommand(kSlideshowBackward);
+    ASSERT_TRUE(m_page->IsSlideshowRunning(false));
+    EXPECT_TRUE(m_page->IsCommandChecked(kSlideshowBackward));
+    m_page->OnSlideshowTimer(kSlideshowBackwardTimer);
+    EXPECT_EQ(m_page->ImagePath(), PathOf("b.jpg"));
+    m_page->OnSlideshowTimer(kSlideshowBackwardTimer);
+    EXPECT_EQ(m_page->ImagePath(), PathOf("a.jpg"));
+    EXPECT_TRUE(m_page->IsSlideshowRunning(false));
+    m_page->OnSlideshowTimer(kSlideshowBackwardTimer);
+    EXPECT_FALSE(m_page->IsSlideshowRunning(false));
+
+    m_page->OnCommand(kSlideshowForward);
+    m_page->OnSlideshowTimer(kSlideshowForwardTimer);
+    EXPECT_EQ(m_page->ImagePath(), PathOf("b.jpg"));
+    m_page->hide();
+    m_page->OnSlideshowTimer(kSlideshowForwardTimer);
+    EXPECT_FALSE(m_page->IsSlideshowRunning(true));
+    EXPECT_EQ(m_page->ImagePath(), PathOf("b.jpg"));
+    EXPECT_TRUE(DrawingsDone());
+}
+
+// The tools on the real canvas through mouse events.
+TEST_F(ImageViewPageTest, ZoomTools)
+{
+    Receive("z.jpg", "cam1", 400, 200);
+    ASSERT_TRUE(DrawingsDone());
+    CImageCanvas* canvas = m_page->Canvas();
+    CViewGeometry& g = m_page->Geometry();
+
+    // The wheel zooms also while live; the next image resets z.
+    QWheelEvent wheel(QPointF(10, 10), canvas->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(canvas, &wheel);
+    EXPECT_FLOAT_EQ(g.m_fZ, 2.0f);
+    Receive("z2.jpg", "cam1", 400, 200);
+    EXPECT_FLOAT_EQ(g.m_fZ, 1.0f);
+
+    m_page->OnCommand(kZoomTool);
+    EXPECT_FALSE(m_page->IsZoomTool()) << "tools work only while paused";
+    m_page->OnCommand(kLiveMode);
+    m_page->OnCommand(kZoomTool);
+    ASSERT_TRUE(m_page->IsZoomTool());
+    EXPECT_TRUE(m_page->IsCommandChecked(kZoomTool));
+
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, PointOf(200, 100));
+    EXPECT_FLOAT_EQ(g.m_fZ, 2.0f);
+    QTest::mouseClick(canvas, Qt::RightButton, {}, PointOf(200, 100));
+    EXPECT_FLOAT_EQ(g.m_fZ, 1.0f);
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(2, 2));  // off the image (hatch above it)
+    EXPECT_FLOAT_EQ(g.m_fZ, 1.0f);
+
+    // The band: held for the timer, dragged over a quarter of the width.
+    canvas->m_nBandDelayMs = 0;
+    const QPoint start = PointOf(40, 40), end = PointOf(140, 80);  // a quarter of the width
+    QTest::mousePress(canvas, Qt::LeftButton, {}, start);
+    QMouseEvent inside(QEvent::MouseMove, QPointF(start), canvas->mapToGlobal(QPointF(start)), Qt::NoButton, Qt::LeftButton,
+                       Qt::NoModifier);
+    QApplication::sendEvent(canvas, &inside);
+    ASSERT_TRUE(pdtest::ProcessUntil([&] { return canvas->IsBandRunning(); }));
+    EXPECT_TRUE(canvas->Band()->isVisible());
+    QMouseEvent drag(QEvent::MouseMove, QPointF(end), canvas->mapToGlobal(QPointF(end)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(canvas, &drag);
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, end);
+    EXPECT_FALSE(canvas->IsBandRunning());
+    EXPECT_GT(g.m_fZ, 3.0f);
+    EXPECT_EQ(g.m_anchor, g.CanvasCentre());
+    ASSERT_TRUE(DrawingsDone());
+}
+
+// Ctrl+M moves the picture and the scroll position; the scroll bars redraw only when released;
+// Ctrl+P shows coordinates, grey value and distance.
+TEST_F(ImageViewPageTest, MoveScrollAndPipette)
+{
+    Receive("m.jpg", "cam1", 100, 50);
+    m_page->OnCommand(kLiveMode);
+    CImageCanvas* canvas = m_page->Canvas();
+    CViewGeometry& g = m_page->Geometry();
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, PointOf(50, 25));  // no tool: nothing zooms
+    EXPECT_FLOAT_EQ(g.m_fZ, 1.0f);
+    m_page->OnCommand(kZoomTool);
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, PointOf(50, 25));
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, PointOf(50, 25));
+    ASSERT_TRUE(DrawingsDone());
+    auto* bar = pdtest::Find<QScrollBar>(m_page.get(), "ctl1045");
+    ASSERT_TRUE(bar->isEnabled());
+
+    m_page->OnCommand(kMoveTool);
+    ASSERT_TRUE(m_page->IsMoveTool());
+    EXPECT_FALSE(m_page->IsZoomTool());
+    const CViewPoint before = g.m_offset;
+    const QPoint from = PointOf(50, 25);
+    QTest::mousePress(canvas, Qt::LeftButton, {}, from);
+    const QPoint to = from + QPoint(-30, -10);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), canvas->mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(canvas, &move);
+    EXPECT_EQ(g.m_offset, (CViewPoint{before.x - 30, before.y - 10}));
+    EXPECT_EQ(bar->value(), -g.m_offset.x);
+    const int requested = m_page->DrawsRequested();
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, to);
+    EXPECT_EQ(m_page->DrawsRequested(), requested + 1);
+    ASSERT_TRUE(DrawingsDone());
+
+    // Scrolling: line steps move the picture without drawing; the release draws once.
+    const int drawn = m_page->DrawsRequested();
+    const int position = bar->value();
+    for (int i = 0; i < 3; ++i)
+        bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(bar->value(), position + 3 * (bar->maximum() / 100));
+    EXPECT_EQ(g.m_offset.x, -bar->value());
+    EXPECT_EQ(m_page->DrawsRequested(), drawn);
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(2, 2));
+    ASSERT_TRUE(pdtest::ProcessUntil([&] { return m_page->DrawsRequested() == drawn + 1; }));
+    ASSERT_TRUE(DrawingsDone());
+
+    // The pipette: coordinates and grey of the pixel under the pointer, and the distance while held.
+    m_page->OnCommand(kPipette);
+    ASSERT_TRUE(m_page->IsPipette());
+    const QPoint p0 = PointOf(40, 20), p1 = PointOf(43, 23);
+    QTest::mousePress(canvas, Qt::LeftButton, {}, p0);
+    QMouseEvent held(QEvent::MouseMove, QPointF(p1), canvas->mapToGlobal(QPointF(p1)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(canvas, &held);
+    EXPECT_EQ(Text(kCoordinatesText), " [x:y] 43 23");
+    EXPECT_EQ(Text(kGreyText), QStringLiteral(" Gray: %1").arg(qRed(m_page->DecodedImage().pixel(43, 23))));
+    EXPECT_EQ(Text(kDistanceText), " Distance: 4");
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, p1);
+    m_page->OnCommand(kPipette);
+    EXPECT_EQ(Text(kDistanceText), "");
+}

@@ -1,0 +1,259 @@
+#include "ImageTestSupport.h"
+
+#include "imagetransfer/viewer/DrawingThread.h"
+#include "imagetransfer/viewer/ImageThread.h"
+#include "imagetransfer/viewer/NearestScale.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QGuiApplication>
+#include <QObject>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace imagetest;
+
+namespace {
+
+const QRgb kHatchGrey = qRgb(212, 208, 200);
+const QRgb kWhite = qRgb(255, 255, 255);
+
+bool IsHatch(QRgb p)
+{
+    return (p | 0xFF000000u) == kHatchGrey || (p | 0xFF000000u) == kWhite;
+}
+
+// A grey image whose value is 10 + x + 40 y, so the pixel drawn tells which source pixel it came from.
+QImage CodedImage(int w, int h)
+{
+    QImage image(w, h, QImage::Format_Grayscale8);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.scanLine(y)[x] = static_cast<uchar>(10 + x + 40 * y);
+    return image;
+}
+
+class DrawingThreadsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!QGuiApplication::instance()) {
+            static int argc = 1;
+            static char name[] = "threads";
+            static char* argv[] = {name, nullptr};
+            static QGuiApplication app(argc, argv);
+        }
+    }
+    void SetUp() override { m_sDir = MakeTempDir(); }
+
+    static bool WaitFor(const std::function<bool()>& done)
+    {
+        QDeadlineTimer deadline(30000);
+        while (!done() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return done();
+    }
+
+    std::unique_ptr<CDrawRequest> Request(const QImage& image, QSize canvas)
+    {
+        auto r = std::make_unique<CDrawRequest>();
+        r->frame = CDrawRequest::MakeFrame(canvas, Qt::white);
+        r->rect = QRect(QPoint(0, 0), canvas);
+        r->image = image;
+        r->format.container = ImageContainer::Jpeg;
+        r->imagePath = m_sDir + "/t.jpg";
+        return r;
+    }
+
+    std::string m_sDir;
+};
+
+}  // namespace
+
+// Nearest neighbour: each target pixel takes the source pixel under its centre; only the covered
+// target pixels change, even when the picture lies far beyond the target.
+TEST_F(DrawingThreadsTest, NearestScaleSamplesCentres)
+{
+    QImage target(8, 8, QImage::Format_RGB32);
+    target.fill(Qt::black);
+    DrawImageNearest(target, CodedImage(2, 2), 2, 2, 4, 4);
+    EXPECT_EQ(qGray(target.pixel(2, 2)), 10);
+    EXPECT_EQ(qGray(target.pixel(3, 3)), 10);
+    EXPECT_EQ(qGray(target.pixel(4, 3)), 11);
+    EXPECT_EQ(qGray(target.pixel(5, 5)), 51);
+    EXPECT_EQ(target.pixel(1, 1), qRgb(0, 0, 0));
+    EXPECT_EQ(target.pixel(6, 6), qRgb(0, 0, 0));
+
+    // 16 times an 8192 x 16384 one-bit scan, shifted so that source pixel (4000, 9000) is at (0, 0).
+    QImage scan(8192, 16384, QImage::Format_Mono);
+    scan.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    scan.fill(0);
+    scan.setPixel(4000, 9000, 1);
+    target.fill(Qt::red);
+    DrawImageNearest(target, scan, -4000LL * 16, -9000LL * 16, 8192LL * 16, 16384LL * 16);
+    EXPECT_EQ(target.pixel(0, 0), kWhite);
+    EXPECT_EQ(target.pixel(7, 7), kWhite);
+}
+
+// A request: the hatch outside the picture, the picture at its offset and size, the code outline of
+// its XML in green over it; without XML no green; a null frame is status 7.
+TEST_F(DrawingThreadsTest, RequestDrawsHatchImageAndOverlay)
+{
+    WriteFileBytes(m_sDir + "/t.xml", "<camera name=\"c\" device=\"d\"><image><CodeDMx>10 10 90 10 90 40 10 40</CodeDMx>"
+                                      "</image></camera>");
+    CDiagOverlay overlay;
+    CXmlFile xml;
+    auto r = Request(CodedImage(100, 50), QSize(400, 400));
+    r->offset = {0, 100};
+    r->displayWidth = 400;
+    r->displayHeight = 200;
+    r->s = 4.0f;
+    r->xmlPath = m_sDir + "/t.xml";
+    ASSERT_EQ(DrawImageRequest(*r, overlay, xml), imagethread::kStatusOk);
+    const QImage& f = r->frame;
+    EXPECT_TRUE(IsHatch(f.pixel(200, 50)));
+    EXPECT_TRUE(IsHatch(f.pixel(10, 350)));
+    EXPECT_EQ(qGray(f.pixel(1, 101)), 10);  // source (0, 0)
+    // The outline's top edge, y = 10 at scale 4 below top 100.
+    const auto greenNear = [](const QImage& image) {
+        for (int y = 138; y <= 142; ++y)
+            if (image.pixel(200, y) == qRgb(0, 255, 0))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(greenNear(f));
+
+    r->xmlPath.clear();
+    ASSERT_EQ(DrawImageRequest(*r, overlay, xml), imagethread::kStatusOk);
+    EXPECT_FALSE(greenNear(r->frame));
+
+    r->frame = QImage();
+    EXPECT_EQ(DrawImageRequest(*r, overlay, xml), imagethread::kStatusInvalid);
+}
+
+// The thread hands every request back on the owner's thread, in order; requests posted before the
+// owner is known are dropped; a request still holding the page's image keeps it alive after the page
+// moved on.
+TEST_F(DrawingThreadsTest, ImageThreadHandsRequestsBack)
+{
+    QObject owner;
+    std::vector<int> statuses;
+    std::vector<QImage> frames;
+    std::thread::id handedOn;
+    {
+        CImageThread thread;
+        ASSERT_TRUE(thread.Start());
+        ASSERT_FALSE(thread.Start());
+        thread.PostDraw(Request(CodedImage(4, 4), QSize(8, 8)));  // no owner yet: dropped
+        thread.SetOwner(&owner, [&](std::unique_ptr<CDrawRequest> r, int status) {
+            handedOn = std::this_thread::get_id();
+            statuses.push_back(status);
+            frames.push_back(r->frame);
+        });
+        QImage image = CodedImage(4, 4);
+        for (int i = 0; i < 20; ++i) {
+            auto r = Request(image, QSize(8, 8));
+            r->displayWidth = r->displayHeight = 8;
+            if (i == 7)
+                r->frame = QImage();
+            ASSERT_TRUE(thread.PostDraw(std::move(r)));
+            image = CodedImage(4, 4);  // the page moves on; the request keeps its copy
+        }
+        ASSERT_TRUE(WaitFor([&] { return statuses.size() == 20; }));
+        thread.Quit();
+        EXPECT_FALSE(thread.PostDraw(Request(image, QSize(8, 8))));
+    }
+    EXPECT_EQ(handedOn, std::this_thread::get_id());
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(statuses[i], i == 7 ? imagethread::kStatusInvalid : imagethread::kStatusOk) << i;
+    EXPECT_EQ(qGray(frames[0].pixel(7, 7)), 10 + 3 + 120);  // source (3, 3)
+}
+
+// Cells: shrunk only when larger, centred; placeholders with and without a frame; an undecodable
+// file still comes back; rotation 1 swaps the sizes.
+TEST_F(DrawingThreadsTest, CellTable)
+{
+    QImage noAccount(10, 10, QImage::Format_RGB32);
+    noAccount.fill(Qt::blue);
+    QImage waiting(10, 10, QImage::Format_RGB32);
+    waiting.fill(Qt::green);
+    const CCellPlaceholders placeholders{noAccount, waiting};
+    CodedImage(80, 60).save(QString::fromStdString(m_sDir + "/big.png"));
+    // Decoded through our codec: a BMP of the same pixels.
+    CodedImage(80, 60).convertToFormat(QImage::Format_Indexed8).save(QString::fromStdString(m_sDir + "/big.bmp"));
+    CodedImage(20, 10).convertToFormat(QImage::Format_Indexed8).save(QString::fromStdString(m_sDir + "/small.bmp"));
+    WriteFileBytes(m_sDir + "/broken.jpg", "\xFF\xD8\xFF\xE0 not a picture");
+
+    struct Case {
+        const char* what;
+        int empty;
+        std::string path;
+        int cellW, cellH, rotation;
+        int imageW, imageH;      // what comes back
+        int bitmapW, bitmapH;
+        QPoint probe;            // a pixel of the picture and its expected grey (-1: the placeholder colour)
+        int grey;
+        bool blackFrame;
+    };
+    const Case cases[] = {
+        {"twice the cell", 0, m_sDir + "/big.bmp", 40, 30, 0, 80, 60, 40, 30, {0, 0}, 51, false},  // source (1, 1)
+        {"smaller than the cell", 0, m_sDir + "/small.bmp", 40, 30, 0, 20, 10, 40, 30, {10, 10}, 10, false},
+        {"no account", 1, "", 40, 30, 0, 0, 0, 40, 30, {20, 15}, -1, false},
+        {"waiting", 0, "", 40, 30, 0, 0, 0, 40, 30, {20, 15}, -2, true},
+        {"undecodable", 0, m_sDir + "/broken.jpg", 40, 30, 0, 0, 0, 40, 30, {20, 15}, -2, true},
+        // Drawn 30 x 40 with white bands above and below, then turned: the bands are left and right.
+        {"rotated", 0, m_sDir + "/big.bmp", 40, 30, 1, 80, 60, 40, 30, {2, 15}, 255, false},
+        {"rotation out of range", 0, m_sDir + "/big.bmp", 40, 30, 9, 80, 60, 40, 30, {0, 0}, 51, false},
+    };
+    CDiagOverlay overlay;
+    CXmlFile xml;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CTunnelCell job;
+        job.m_bEmpty = c.empty;
+        job.m_sImagePath = c.path;
+        job.m_nImageWidth = c.cellW;
+        job.m_nImageHeight = c.cellH;
+        job.m_nRotation = c.rotation;
+        DrawTunnelCell(job, placeholders, overlay, xml);
+        EXPECT_EQ(job.m_nImageWidth, c.imageW);
+        EXPECT_EQ(job.m_nImageHeight, c.imageH);
+        ASSERT_EQ(job.m_bitmap.size(), QSize(c.bitmapW, c.bitmapH));
+        const QRgb p = job.m_bitmap.pixel(c.probe);
+        if (c.grey >= 0)
+            EXPECT_EQ(qGray(p), c.grey);
+        else
+            EXPECT_EQ(p, c.grey == -1 ? qRgb(0, 0, 255) : qRgb(0, 255, 0));
+        EXPECT_EQ(job.m_bitmap.pixel(0, 0) == qRgb(0, 0, 0), c.blackFrame);
+    }
+    // Centring of the small image: white left of it, picture from column 10.
+    CTunnelCell small;
+    small.m_bEmpty = 0;
+    small.m_sImagePath = m_sDir + "/small.bmp";
+    small.m_nImageWidth = 40;
+    small.m_nImageHeight = 30;
+    DrawTunnelCell(small, placeholders, overlay, xml);
+    EXPECT_EQ(small.m_bitmap.pixel(9, 15), kWhite);
+    EXPECT_EQ(qGray(small.m_bitmap.pixel(29, 19)), (10 + 19 + 40 * 9) % 256);
+    EXPECT_EQ(small.m_bitmap.pixel(30, 15), kWhite);
+}
+
+// The thread hands back every job, the undecodable ones too.
+TEST_F(DrawingThreadsTest, DrawingThreadHandsEveryJobBack)
+{
+    WriteFileBytes(m_sDir + "/broken.jpg", "garbage");
+    int back = 0;
+    CDrawingThread thread([&](std::unique_ptr<CTunnelCell> cell) { back += cell != nullptr; }, {});
+    ASSERT_TRUE(thread.Start());
+    for (int i = 0; i < 12; ++i) {
+        auto job = std::make_unique<CTunnelCell>();
+        job->m_bEmpty = i % 3 == 0;
+        job->m_sImagePath = m_sDir + "/broken.jpg";
+        job->m_nImageWidth = 16;
+        job->m_nImageHeight = 16;
+        ASSERT_TRUE(thread.PostDrawCell(std::move(job)));
+    }
+    EXPECT_TRUE(WaitFor([&] { return back == 12; }));
+}
