@@ -154,11 +154,13 @@ conn = f.transfercmd('STOR broken.jpg')
 conn.sendall(b'y' * 70000)
 conn.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack('ii', 1, 0))
 conn.close()
-print(f.getresp())
+try:
+    print(f.getresp())
+except ftplib.error_temp as reply:  # a 4xx reply is raised, not returned
+    print(reply)
 )PY";
     const auto r = RunPython(script, {std::to_string(Port()), home});
-    EXPECT_TRUE(r.output == "426 Connection closed; transfer aborted.\n" || r.output.find("426") != std::string::npos)
-        << r.output;
+    EXPECT_EQ(r.output, std::string(ftp::kReplyTransferAborted) + "\n");
     EXPECT_TRUE(ListTree(home).empty());
     EXPECT_GE(m_server->GetCounters().transferFailures, 1u);
 
