@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string_view>
 
+namespace kitbag {
+
 namespace {
 
 bool StartsWith(const std::string& text, std::size_t at, std::string_view lead)
@@ -260,3 +262,5 @@ CXmlElement* CXmlObject::FindNextElement(CXmlElement* parent)
     }
     return nullptr;
 }
+
+} // namespace kitbag

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+using namespace kitbag;
+
 namespace {
 
 using Attributes = std::vector<std::pair<std::string, std::string>>;

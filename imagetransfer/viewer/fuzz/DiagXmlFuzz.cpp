@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <memory>
 
+using namespace diagxml;
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");

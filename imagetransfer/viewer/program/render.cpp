@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+using namespace diagxml;
+
 namespace {
 
 constexpr double kMaxScale = 16.0;

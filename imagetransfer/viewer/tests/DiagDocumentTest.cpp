@@ -15,6 +15,7 @@
 #include <sstream>
 
 using namespace imagetest;
+using namespace diagxml;
 
 namespace {
 
