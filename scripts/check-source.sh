@@ -14,6 +14,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 exec /usr/bin/python3 - "$@" <<'PY'
+import pathlib
 import re
 import subprocess
 import sys
@@ -65,9 +66,13 @@ ALLOW_FILE = re.compile(r"check-source:\s*allow\s+([\w-]+)\s+in this file")
 def source_files(args):
     if args:
         return args
-    out = subprocess.run(["git", "ls-files", "*.cpp", "*.h", "*.hpp", "*.cc"], capture_output=True, text=True,
-                         check=True).stdout
-    return [f for f in out.splitlines() if not f.startswith("build/")]
+    try:
+        out = subprocess.run(["git", "ls-files", "*.cpp", "*.h", "*.hpp", "*.cc"], capture_output=True, text=True,
+                             check=True).stdout
+        files = out.splitlines()
+    except (OSError, subprocess.CalledProcessError):  # not a git checkout: every source file but the builds'
+        files = [str(p) for suffix in ("cpp", "h", "hpp", "cc") for p in pathlib.Path(".").rglob("*." + suffix)]
+    return sorted(f for f in files if not f.startswith("build/"))
 
 
 def layer_of(path):
