@@ -20,7 +20,8 @@ Application& FuzzApplication()
     static Application* const app = [] {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-        return new Application(argc, argv);  // never deleted, see above
+        // check-source: allow raw-owner (kept for the life of the process, never deleted: see above)
+        return new Application(argc, argv);
     }();
     return *app;
 }
