@@ -8,6 +8,8 @@ cd "$(dirname "$0")"
 cmake -S . -B build/run -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 # Everything CMake found must come from our install lists, or a fresh machine would stop here.
 ./scripts/check-deps.sh build/run
+# The rules of the source tree (layering, <cctype> on plain char, owning raw new, wording).
+./scripts/check-source.sh
 cmake --build build/run -j "$(nproc)"
 
 build=build/test

@@ -1,3 +1,5 @@
+// check-source: allow raw-owner in this file (the control views go straight into the dialog's own list, which
+// owns them)
 #include "app/CInterfaceDlgMgr.h"
 
 #include "app/AppConstants.h"

@@ -25,6 +25,10 @@ public:
     GwString bounds() const override { return {}; }
     void set_bounds(const GwString&, const GwString&) override {}
     void SetEnumeration(const GwString&) override {}
+    // The type's own overload: no enumeration in either form. It hides nothing: through an EwType
+    // pointer, and without an argument, the inherited list operation answers.
+    using EwType::Enumeration;
+    virtual DynGwStringPtrArray* Enumeration(bool) const { return nullptr; }
 
     // Sets the current value without a check.
     EwString& operator=(const GwString& text);
@@ -76,6 +80,13 @@ public:
     GwString Default(bool raw) const override;
     GwString bounds() const override { return {}; }
     void set_bounds(const GwString&, const GwString&) override {}
+    // The type's own overloads, without effect: an enumerated code has no exceptions of its own. They
+    // hide nothing: through an EwType pointer, and on a const parameter, the inherited operations
+    // answer.
+    using EwType::Exception;
+    using EwType::SetException;
+    virtual void SetException(const GwString*) {}
+    virtual DynGwStringPtrArray* Exception() { return nullptr; }
 
 protected:
     GwString toDevice(const GwString& v, bool raw) const;
@@ -109,6 +120,13 @@ public:
     void set_bounds(const GwString& low, const GwString& high) override;
     GwString low() const { return m_sLow; }
     GwString high() const { return m_sHigh; }
+    // The type's own overloads, without effect: a range has bounds, no enumeration of its own. They
+    // hide nothing: through an EwType pointer, and on a const parameter, the inherited operations
+    // answer.
+    using EwType::Enumeration;
+    using EwType::SetEnumeration;
+    virtual void SetEnumeration(const GwString*) {}
+    virtual DynGwStringPtrArray* Enumeration() { return nullptr; }
 
 protected:
     GwString m_sLow;

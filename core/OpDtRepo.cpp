@@ -1,3 +1,5 @@
+// check-source: allow raw-owner in this file (the family factories of the operating-data repositories keep
+// the system's raw-pointer interface; callers wrap the result at once)
 #include "core/OpDtRepo.h"
 
 #include "core/EwScalarTypes.h"

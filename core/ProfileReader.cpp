@@ -115,9 +115,9 @@ DynParameterDescriptionArray* ProfileReader::get_group_parameterdescriptions(int
     m_nCurrentGroup = m_pProfile->select(key) ? g : -1;
     const int count = NrOfParameterInGroup(g);
     for (int p = 0; p < count; ++p) {
-        ParameterDescription* description = get_description_number(g, p);
+        std::unique_ptr<ParameterDescription> description = get_description_number(g, p);
         description->index = 1;
-        result->append(description);
+        result->append(description.release());  // the array owns its elements
     }
     return result;
 }
@@ -130,9 +130,9 @@ GwString ProfileReader::is_multidescriptive(int g, int p) const
     return m_pProfile->value(0);
 }
 
-ParameterDescription* ProfileReader::get_description_number(int g, int p)
+std::unique_ptr<ParameterDescription> ProfileReader::get_description_number(int g, int p)
 {
-    auto* d = new ParameterDescription;
+    auto d = std::make_unique<ParameterDescription>();
     const GwString line = m_pProfile->value(get_parameter_index(p));
     m_nJoins = 0;
     GwString* fields[core::kParameterFields] = {&d->name, &d->type, &d->length, &d->enumeration, &d->high,

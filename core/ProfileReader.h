@@ -82,7 +82,7 @@ public:
 protected:
     bool initialise(const GwString& fileName);
     GwString piece_of_string(const GwString& line, int field);
-    ParameterDescription* get_description_number(int g, int p);
+    std::unique_ptr<ParameterDescription> get_description_number(int g, int p);
     static int get_parameter_index(int p) { return p + 1; }
     static bool is_valid_attribute(int attribute) { return attribute >= 0 && attribute <= 10; }
     GwString is_multidescriptive(int g, int p) const;

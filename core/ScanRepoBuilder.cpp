@@ -1,3 +1,5 @@
+// check-source: allow raw-owner in this file (each type made by the factory table goes straight into its
+// repository, which owns it)
 #include "core/ScanRepoBuilder.h"
 
 #include "core/CoreConstants.h"

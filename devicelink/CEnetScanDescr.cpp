@@ -56,7 +56,7 @@ CEnetScanDescr::CEnetScanDescr(const GwString& xml)
 
 bool CEnetScanDescr::FillMembersFromXML(const GwString& xml)
 {
-    CXmlParser parser;
+    kitbag::CXmlParser parser;
     m_bValid = parser.FillAndParse(xml.str());
     if (!m_bValid)
         return false;

@@ -336,7 +336,7 @@ bool CEthernetScan::ConfigIP(CEnetScanDescr* descriptor)
     const long long duration = DurationMs(descriptor->m_sIPConfigDuration);
     long long deadline = GwClock::now_ms() + duration + kConfigGraceMs;
 
-    CXmlParser reply;
+    kitbag::CXmlParser reply;
     bool replied = false;
     std::vector<std::uint8_t> buffer(kMaxReceived);
     while (!replied && GwClock::now_ms() < deadline) {

@@ -1,3 +1,5 @@
+// check-source: allow raw-owner in this file (NewInterface keeps the system's raw-pointer interface; callers
+// wrap the result at once)
 #include "devicelink/CIfCreator.h"
 
 #include "devicelink/CDXP3xxIf.h"

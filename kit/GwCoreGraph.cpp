@@ -1,4 +1,5 @@
 // Graph areas, plots and axes: the objects' data and the widgets that draw them.
+// check-source: allow raw-owner in this file (the widgets are made with their Qt parent, which owns them)
 
 #include "kit/GwCore.h"
 #include "kit/GwGraphWidgets.h"

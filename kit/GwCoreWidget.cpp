@@ -153,6 +153,17 @@ QPixmap bitmapPixmap(const GwCore* core)
     return registered.isNull() ? QPixmap(bitmapFile(core)) : QPixmap::fromImage(registered);
 }
 
+// Puts the list's first shown row at the top. The first row needs no item of its own: scrolling to
+// an item lays out every row at once, and a list filled row by row would be laid out per row.
+template <class View, class Item>
+void scrollToFirstItem(View* view, Item* first, int firstIndex)
+{
+    if (firstIndex <= 0)
+        view->scrollToTop();
+    else if (first)
+        view->scrollToItem(first, QAbstractItemView::PositionAtTop);
+}
+
 }  // namespace
 
 QWidget* GwCore::content_widget() const
@@ -527,8 +538,7 @@ void GwCore::sync_widget_items()
             if (colours.hasBg)
                 list->item(i)->setBackground(toQColor(colours.bg));
         }
-        if (QListWidgetItem* first = list->item(m_nFirstItem))
-            list->scrollToItem(first, QAbstractItemView::PositionAtTop);
+        scrollToFirstItem(list, list->item(m_nFirstItem), m_nFirstItem);
     } else if (auto* tree = qobject_cast<QTreeWidget*>(w); tree && m_eKind == GwKind::MultiColumnList) {
         tree->clear();
         tree->setColumnCount(m_nColumns);
@@ -550,8 +560,7 @@ void GwCore::sync_widget_items()
                     item->setBackground(c, toQColor(colours.bg));
             }
         }
-        if (QTreeWidgetItem* first = tree->topLevelItem(m_nFirstItem))
-            tree->scrollToItem(first, QAbstractItemView::PositionAtTop);
+        scrollToFirstItem(tree, tree->topLevelItem(m_nFirstItem), m_nFirstItem);
     }
 }
 

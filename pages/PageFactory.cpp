@@ -1,3 +1,5 @@
+// check-source: allow raw-owner in this file (the pages go straight into the page list of their dialog, which
+// owns them)
 #include "pages/PageFactory.h"
 
 #include "pages/CAutoSetupFinishDlg.h"

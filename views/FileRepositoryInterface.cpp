@@ -210,16 +210,30 @@ int FileRepositoryInterface::scriptfile_to_repository(EwExtraCommands* extras, c
         return 0;
     ScriptFileReader in;
     in.open(file);
+    GwString defaultsFile = commandFile;
+    if (defaultsFile.isEmpty() && m_pDevice)
+        defaultsFile = m_pDevice->GetDeviceDir() + m_pDevice->GetDefaultCmdFile();
+    ScriptFileReader defaults;
+    if (!defaultsFile.isEmpty())
+        defaults.open(defaultsFile);
+    return script_to_repository(extras, in, file, box, defaultsFile.isEmpty() ? nullptr : &defaults);
+}
+
+int FileRepositoryInterface::script_to_repository(EwExtraCommands* extras, ScriptFileReader& in, const GwString& file,
+                                                  GwMessageBox*& box, ScriptFileReader* defaults)
+{
+    EwRepository* parameters = m_rpParameters;
+    if (!parameters)
+        return 1;
     if (!box)
         box = ErrorHandler::info_msg(ErrorHandler::warning(msg::kReadingScript, 1) + file);
 
-    GwString defaults = commandFile;
-    if (defaults.isEmpty() && m_pDevice)
-        defaults = m_pDevice->GetDeviceDir() + m_pDevice->GetDefaultCmdFile();
-    if (commandfile_to_repository(defaults, 0) < 0
-        && ErrorHandler::Question(ErrorHandler::error_msg(msg::kCmdFileTitle), ErrorHandler::error_msg(msg::kCmdFileNotLoaded),
-                                  kQuestionButtons)
-               == kAnswerNo) {
+    if (defaults && defaults->is_open()) {
+        commands_to_repository(*defaults, 0);
+    } else if (defaults
+               && ErrorHandler::Question(ErrorHandler::error_msg(msg::kCmdFileTitle),
+                                         ErrorHandler::error_msg(msg::kCmdFileNotLoaded), kQuestionButtons)
+                      == kAnswerNo) {
         ErrorHandler::show_data(ErrorHandler::error_msg(msg::kScriptNotRead, 1) + file);
         ErrorHandler::msgbox_destroy(box);
         return 0;
@@ -299,13 +313,18 @@ int FileRepositoryInterface::commandfile_to_repository(const GwString& file, int
     ScriptFileReader in;
     if (!in.open(file))
         return -1;
+    commands_to_repository(in, target);
+    return 1;
+}
+
+void FileRepositoryInterface::commands_to_repository(ScriptFileReader& in, int target)
+{
     DynGwStringPtrArray lines;
     GwString line;
     while (in.next_line(line))
         if (line.startsWith("3") || line.startsWith("{"))
             lines.appendString(line);
     load_to_repository(&lines, target);
-    return 1;
 }
 
 // ---- writing

@@ -50,6 +50,11 @@ public:
     // box is shown when the pointer is null and stays for the caller to hide.
     int scriptfile_to_repository(EwExtraCommands* extras, const GwString& file, GwMessageBox*& box,
                                  const GwString& commandFile);
+    // The same with the script and the default command file already read: `file` names the script in
+    // messages; defaults is null when there is no default command file, and not open when it could
+    // not be read.
+    int script_to_repository(EwExtraCommands* extras, ScriptFileReader& in, const GwString& file,
+                             GwMessageBox*& box, ScriptFileReader* defaults);
     // Key and value of one line of a key-value section, joined; false for a line without one (a
     // malformed line is reported with Warnings 71).
     static bool ExtractLine(const GwString& line, GwString& text);
@@ -58,6 +63,8 @@ public:
     // Target 0: current values and defaults; else profile values. 1 loaded, 0 no name, -1 no
     // repository or no file.
     int commandfile_to_repository(const GwString& file, int target);
+    // The same for a command file already read.
+    void commands_to_repository(ScriptFileReader& in, int target);
     void load_to_repository(DynGwStringPtrArray* lines, int target);
 
     // ---- writing

@@ -86,8 +86,6 @@ std::string DecodeEntities(const std::string& text)
     return out;
 }
 
-} // namespace kitbag
-
 namespace {
 
 bool IsBlank(char c)
@@ -164,3 +162,5 @@ void CXmlElement::Clear()
     m_sSearchTag.clear();
     m_bValueSet = false;
 }
+
+} // namespace kitbag

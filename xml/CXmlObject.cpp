@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string_view>
 
+namespace kitbag {
+
 namespace {
 
 bool StartsWith(const std::string& text, std::size_t at, std::string_view lead)
@@ -98,9 +100,13 @@ void CXmlObject::Reset()
     m_bTruncated = false;
 }
 
-int CXmlObject::ValidateTag(const std::string& tagText, std::string& nameText) const
+int CXmlObject::ValidateTag(const std::string& rawTagText, std::string& nameText) const
 {
     nameText.clear();
+    // "<" never enters a name: the text between "<" and ">" may hold more of them on garbage such as
+    // "<<a>". A ">" is here only inside a quoted value, where valid XML may hold it.
+    std::string tagText = rawTagText;
+    std::erase(tagText, '<');
     if (tagText.empty())
         return kitbag::kTagNone;
     switch (tagText.front()) {
@@ -144,10 +150,9 @@ bool CXmlObject::OpenElement(const std::string& nameText, bool empty)
         element = m_pCurrent->m_aChildren.back().get();
     }
     ++m_nElements;
-    if (namesRoot) {
-        element->m_sValue.clear();  // text before the root belongs to no element
+    // Text before the first tag stays the root's value until the root's own character data ends.
+    if (namesRoot)
         element->m_bValueSet = false;
-    }
     const std::size_t blank = nameText.find(' ');
     element->m_sName = nameText.substr(0, blank);
     if (blank != std::string::npos) {
@@ -257,3 +262,5 @@ CXmlElement* CXmlObject::FindNextElement(CXmlElement* parent)
     }
     return nullptr;
 }
+
+} // namespace kitbag

@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace kitbag {
+
 class CXmlObject {
 public:
     CXmlObject() = default;
@@ -47,3 +49,5 @@ private:
     int m_nElements = 0;
     bool m_bTruncated = false;
 };
+
+} // namespace kitbag

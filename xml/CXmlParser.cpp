@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iterator>
 
+namespace kitbag {
+
 namespace {
 
 const char* Text(const std::string* value)
@@ -94,3 +96,5 @@ const char* CXmlParser::GetValue(const char* tag, const char* keyAttribute, cons
     }
     return "";
 }
+
+} // namespace kitbag

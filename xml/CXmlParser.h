@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace kitbag {
+
 class CXmlDocument {
 public:
     CXmlDocument() = default;
@@ -63,3 +65,5 @@ public:
 private:
     CXmlDocument m_Document;
 };
+
+} // namespace kitbag

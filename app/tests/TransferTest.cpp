@@ -162,17 +162,19 @@ TEST_F(TransferTest, CancelledSaveQuestionSendsNothing)
     EXPECT_EQ(doc()->GetRepository()->HasChanged(), 1);
 }
 
-// A failure during the transfer: exactly one box, nothing of the repository or the pages changed,
-// and the device brought back into operation.
+// A failure during the transfer: exactly one box of the transfer's own (Warnings 83, the link's
+// own report before it when the link died), nothing of the repository or the pages changed, and the
+// device brought back into operation.
 struct FailureCase {
     const char* name;
-    const char* prefix;  // the request the fault is tied to
-    bool drop;           // the link dies there, else the device does not answer it
+    const char* prefix;     // the request the fault is tied to
+    bool drop;              // the link dies there, else the device does not answer it
+    const char* linkError;  // what the link itself reports, "" for nothing
 };
 
 class UploadFailure : public TransferTest, public ::testing::WithParamInterface<FailureCase> {};
 
-TEST_P(UploadFailure, LeavesEverythingAsItWasWithOneBox)
+TEST_P(UploadFailure, LeavesEverythingAsItWasWithOneBoxOfItsOwn)
 {
     connect("DXP73x", "DXP73x");
     EwRepository* repository = doc()->GetRepository();
@@ -191,10 +193,12 @@ TEST_P(UploadFailure, LeavesEverythingAsItWasWithOneBox)
     EXPECT_EQ(repository->value("LKX", true), "0123");
     EXPECT_EQ(repository->HasChanged(), 1);
     EXPECT_EQ(lkx->value(), shown);
-    // The device interface said why; the document adds no box of its own.
-    const auto texts = errorTexts();
-    EXPECT_FALSE(texts.empty());
-    EXPECT_EQ(std::count(texts.begin(), texts.end(), ErrorHandler::error_msg(app::kMsgUploadFailed)), 0);
+    // The transfer says it was broken off, once; the document adds no box of its own.
+    std::vector<GwString> expected;
+    if (*GetParam().linkError)
+        expected.emplace_back(GetParam().linkError);
+    expected.push_back(ErrorHandler::warning(83));
+    EXPECT_EQ(errorTexts(), expected);
     if (!GetParam().drop) {
         EXPECT_EQ(sent().back(), "11");
         EXPECT_EQ(simMode(), "11");
@@ -202,8 +206,9 @@ TEST_P(UploadFailure, LeavesEverythingAsItWasWithOneBox)
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, UploadFailure,
-                         ::testing::Values(FailureCase{"SilentOnAGroup", "3?LK", false},
-                                           FailureCase{"LinkDiesMidway", "3?TF", true}),
+                         ::testing::Values(FailureCase{"SilentOnAGroup", "3?LK", false, ""},
+                                           FailureCase{"LinkDiesMidway", "3?TF", true,
+                                                       "Receive error : Connection closed by server"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TransferTest, SilentDeviceGetsOnlyTheInitialisationAndOneBox)

@@ -30,6 +30,8 @@
 #include <string>
 #include <vector>
 
+using namespace diagxml;
+
 namespace {
 
 constexpr int kImageWidth = 2448;

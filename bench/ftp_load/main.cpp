@@ -24,6 +24,9 @@ namespace {
 constexpr int kMaxUsers = 25;
 constexpr int kDefaultSeconds = 60;
 constexpr int kQuickMilliseconds = 500;
+// The smoke check runs every kind of configuration once, not every size: one camera (closed and open
+// loop), the refusal of the camera over the limit, and this many in active mode and per reading.
+constexpr int kQuickVariantCameras = 3;
 constexpr int kVariantCameras = 10;
 constexpr const char* kUser = "camera";
 constexpr const char* kPassword = "camera";
@@ -54,7 +57,8 @@ void Usage()
     std::printf(
         "ftp_load: PictureDrop's FTP server against vsftpd and pyftpdlib on 127.0.0.1.\n"
         "  --duration=<s>        seconds per configuration and server (default %d)\n"
-        "  --quick               half a second each: a smoke check, the numbers mean nothing\n"
+        "  --quick               a smoke check, the numbers mean nothing: half a second of each kind of\n"
+        "                        configuration (1 camera, the refusal, %d cameras active and per reading)\n"
         "  --cameras=<n,n,...>   simultaneous cameras (default 1,5,10,25; %d+1 is always tried for the refusal)\n"
         "  --variant-cameras=<n> cameras of the session-per-reading and active-mode runs (default %d)\n"
         "  --rounds=<n>          rounds per configuration, the servers' order turned each round (default %d)\n"
@@ -64,7 +68,7 @@ void Usage()
         "  --ours-pathsetby=<0|1> 1 (the default configuration): PictureDrop files into hour folders\n"
         "  --dir=<folder>        where the storage folders go (default: a new folder in $TMPDIR or /tmp)\n"
         "  --server-bin=<path>   the picturedrop-server program\n",
-        kDefaultSeconds, kMaxUsers, kVariantCameras, kDefaultRounds, kDefaultRate, kMaxUsers);
+        kDefaultSeconds, kQuickVariantCameras, kMaxUsers, kVariantCameras, kDefaultRounds, kDefaultRate, kMaxUsers);
 }
 
 std::vector<int> ParseList(const std::string& text)
@@ -92,6 +96,8 @@ bool ParseOptions(int argc, char** argv, Options& o)
             o.quick = true;
             o.rounds = 1;
             o.duration = std::chrono::milliseconds(kQuickMilliseconds);
+            o.cameras = {1};
+            o.variantCameras = kQuickVariantCameras;
         } else if (key == "--duration" && std::atof(value.c_str()) > 0) {
             o.duration = std::chrono::milliseconds(static_cast<long>(std::atof(value.c_str()) * 1000));
         } else if (key == "--cameras") {

@@ -5,6 +5,7 @@
 #include "core/ScanRepoBuilder.h"
 #include "kit/GwRcMgr.h"
 #include "kit/GwTest.h"
+#include "platform/fuzz/FuzzApplication.h"
 
 #include <QApplication>
 #include <QFile>
@@ -16,13 +17,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static int argc = 1;
-    static char name[] = "ProfileBuildFuzz";
-    static char* argv[] = {name, nullptr};
-    static const bool platform = qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
+    FuzzApplication<QApplication>();
     static QTemporaryDir dir;
-    (void)platform;
     GwTest::enable();
 
     const QString path = dir.filePath("fuzz.prf");

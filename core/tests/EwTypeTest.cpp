@@ -134,7 +134,8 @@ TEST(EwType, ListsFromText)
     struct Case { const char* text; std::vector<const char*> entries; };
     for (const Case& c : {Case{"", {}}, Case{"1,,3", {"1", "3"}}, Case{",a, b ,", {"a", " b "}},
                           Case{"0,1,2", {"0", "1", "2"}}, Case{",,,", {}}}) {
-        EwRangeInt parameter("X");
+        EwRangeInt range("X");
+        EwType& parameter = range;  // as every caller holds a parameter
         parameter.SetEnumeration(c.text);
         parameter.SetException(c.text);
         for (DynGwStringPtrArray* list : {parameter.Enumeration(), parameter.Exception()}) {
@@ -144,6 +145,29 @@ TEST(EwType, ListsFromText)
                 EXPECT_EQ(*list->at(static_cast<int>(i)), c.entries[i]) << c.text;
         }
     }
+}
+
+// The types' own no-effect overloads answer only where they are named; through the base type, and on
+// a const parameter, the inherited list operations answer.
+TEST(EwType, OwnOverloadsHideNoInheritedOperation)
+{
+    EwRangeInt range("R");
+    range.SetEnumeration("0,1");
+    range.SetEnumeration(static_cast<const GwString*>(nullptr));
+    EXPECT_EQ(range.Enumeration(), nullptr);
+    ASSERT_NE(static_cast<const EwRangeInt&>(range).Enumeration(), nullptr);
+    EXPECT_EQ(static_cast<EwType&>(range).Enumeration()->size(), 2);
+
+    EwEnumInt code("E");
+    code.SetException("7");
+    code.SetException(static_cast<const GwString*>(nullptr));
+    EXPECT_EQ(code.Exception(), nullptr);
+    ASSERT_NE(static_cast<EwType&>(code).Exception(), nullptr);
+    EXPECT_EQ(*static_cast<const EwEnumInt&>(code).Exception()->at(0), "7");
+
+    EwString text("S");
+    EXPECT_EQ(text.Enumeration(true), nullptr);
+    EXPECT_EQ(text.Enumeration(), nullptr);  // the inherited one: a string keeps no enumeration
 }
 
 TEST(EwType, StringIgnoresEnumeration)

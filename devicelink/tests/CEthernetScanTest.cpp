@@ -294,7 +294,7 @@ TEST(EnetScanDescr, ConfigurationDocumentIsEscapedAndReadsBackEverywhere)
         d.m_sIPAddress = "10.0.0.1";
         d.m_sUserText = hostile[i];
         const std::string xml = d.GetIPConfigXML().str();
-        CXmlParser parser;  // read with our reader, the items are what was written
+        kitbag::CXmlParser parser;  // read with our reader, the items are what was written
         ASSERT_TRUE(parser.FillAndParse(xml));
         EXPECT_EQ(std::string(parser.GetValue("Item", "key", "UserText", "value")), hostile[i]);
         EXPECT_EQ(std::string(parser.GetValue("Item", "key", "IPAddress", "value")), "10.0.0.1");

@@ -40,24 +40,40 @@ bool SameAddress(const std::string& a, const std::string& b)
            x.s_addr == y.s_addr;
 }
 
+// Columns of the command table.
+constexpr bool kArgument = true;
+constexpr bool kNoArgument = false;
+constexpr bool kBeforeLogin = true;  // a client may send it before it has logged in
+constexpr bool kAfterLogin = false;
+
 }  // namespace
 
-// The command table; a row's position is the command's index, and USER and PASS come first.
+// The command table: every row says what its command needs; the order carries no meaning.
 const std::array<CControlSocket::CommandRow, 23> CControlSocket::kCommands = {{
-    {"USER", true, &CControlSocket::OnUser},  {"PASS", true, &CControlSocket::OnPass},
-    {"CWD", true, &CControlSocket::OnCwd},    {"PWD", false, &CControlSocket::OnPwd},
-    {"PORT", true, &CControlSocket::OnPort},  {"PASV", false, &CControlSocket::OnPasv},
-    {"TYPE", true, &CControlSocket::OnType},  {"LIST", false, &CControlSocket::OnList},
-    {"REST", true, &CControlSocket::OnRest},  {"CDUP", false, &CControlSocket::OnCdup},
-    {"RETR", true, &CControlSocket::OnRetr},  {"STOR", true, &CControlSocket::OnStor},
-    {"SIZE", true, &CControlSocket::OnSize},  {"DELE", true, &CControlSocket::OnDele},
-    {"RMD", true, &CControlSocket::OnRmd},    {"MKD", true, &CControlSocket::OnMkd},
-    {"RNFR", true, &CControlSocket::OnRnfr},  {"RNTO", true, &CControlSocket::OnRnto},
-    {"ABOR", false, &CControlSocket::OnAbor}, {"SYST", false, &CControlSocket::OnSyst},
-    {"NOOP", false, &CControlSocket::OnNoop}, {"BYE", false, &CControlSocket::OnQuit},
-    {"QUIT", false, &CControlSocket::OnQuit},
+    {"USER", kArgument, kBeforeLogin, &CControlSocket::OnUser},
+    {"PASS", kArgument, kBeforeLogin, &CControlSocket::OnPass},
+    {"CWD", kArgument, kAfterLogin, &CControlSocket::OnCwd},
+    {"PWD", kNoArgument, kAfterLogin, &CControlSocket::OnPwd},
+    {"PORT", kArgument, kAfterLogin, &CControlSocket::OnPort},
+    {"PASV", kNoArgument, kAfterLogin, &CControlSocket::OnPasv},
+    {"TYPE", kArgument, kAfterLogin, &CControlSocket::OnType},
+    {"LIST", kNoArgument, kAfterLogin, &CControlSocket::OnList},
+    {"REST", kArgument, kAfterLogin, &CControlSocket::OnRest},
+    {"CDUP", kNoArgument, kAfterLogin, &CControlSocket::OnCdup},
+    {"RETR", kArgument, kAfterLogin, &CControlSocket::OnRetr},
+    {"STOR", kArgument, kAfterLogin, &CControlSocket::OnStor},
+    {"SIZE", kArgument, kAfterLogin, &CControlSocket::OnSize},
+    {"DELE", kArgument, kAfterLogin, &CControlSocket::OnDele},
+    {"RMD", kArgument, kAfterLogin, &CControlSocket::OnRmd},
+    {"MKD", kArgument, kAfterLogin, &CControlSocket::OnMkd},
+    {"RNFR", kArgument, kAfterLogin, &CControlSocket::OnRnfr},
+    {"RNTO", kArgument, kAfterLogin, &CControlSocket::OnRnto},
+    {"ABOR", kNoArgument, kAfterLogin, &CControlSocket::OnAbor},
+    {"SYST", kNoArgument, kAfterLogin, &CControlSocket::OnSyst},
+    {"NOOP", kNoArgument, kAfterLogin, &CControlSocket::OnNoop},
+    {"BYE", kNoArgument, kAfterLogin, &CControlSocket::OnQuit},
+    {"QUIT", kNoArgument, kAfterLogin, &CControlSocket::OnQuit},
 }};
-constexpr int kCommandsBeforeLogin = 2;  // USER and PASS
 constexpr const char* kServiceDisplayName = "Service";
 
 CControlSocket::CControlSocket(CConnectThread* thread, const CFtpSession& session, int fd)
@@ -149,7 +165,7 @@ void CControlSocket::Dispatch(const std::string& command, const std::string& arg
         SendResponse(ftp::kReplySyntaxError);
         return;
     }
-    if (row - std::begin(kCommands) >= kCommandsBeforeLogin && !m_bLoggedOn) {
+    if (!row->allowedBeforeLogin && !m_bLoggedOn) {
         SendResponse(ftp::kReplyLoginFirst);
         return;
     }

@@ -60,6 +60,7 @@ private:
     struct CommandRow {
         const char* name;
         bool needsArgument;
+        bool allowedBeforeLogin;
         Handler handler;
     };
     static const std::array<CommandRow, 23> kCommands;

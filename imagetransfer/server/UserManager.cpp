@@ -40,6 +40,72 @@ std::string TrimTrailingSlashes(std::string path)
     return path;
 }
 
+// The keys of an account's section in Users.ini after its two password keys, in the order they are
+// written, each with its member and the value a missing key reads as. Saving and loading both go
+// through this table. Rights missing from a file read as a new folder's least privilege.
+struct AccountKey {
+    const char* name;
+    std::string CUser::*text = nullptr;
+    int CUser::*number = nullptr;
+    std::string CUserDirectory::*homeText = nullptr;  // a folder: loses its trailing slashes on reading
+    int CUserDirectory::*homeNumber = nullptr;
+    const char* textDefault = "";
+    int numberDefault = 0;
+};
+
+const CUserDirectory kLeastPrivilege;
+
+const AccountKey kAccountKeys[] = {
+    {.name = "Position", .text = &CUser::m_sPosition},
+    {.name = "MaxHistory", .number = &CUser::m_nMaxHistory, .numberDefault = 100},
+    {.name = "Directory", .homeText = &CUserDirectory::m_sPath},
+    {.name = "AllowDownload", .homeNumber = &CUserDirectory::m_bAllowDownload,
+     .numberDefault = kLeastPrivilege.m_bAllowDownload},
+    {.name = "AllowUpload", .homeNumber = &CUserDirectory::m_bAllowUpload,
+     .numberDefault = kLeastPrivilege.m_bAllowUpload},
+    {.name = "AllowRename", .homeNumber = &CUserDirectory::m_bAllowRename,
+     .numberDefault = kLeastPrivilege.m_bAllowRename},
+    {.name = "AllowDelete", .homeNumber = &CUserDirectory::m_bAllowDelete,
+     .numberDefault = kLeastPrivilege.m_bAllowDelete},
+    {.name = "AllowCreateDir", .homeNumber = &CUserDirectory::m_bAllowCreateDir,
+     .numberDefault = kLeastPrivilege.m_bAllowCreateDir},
+    {.name = "IP-Address", .text = &CUser::m_sCameraAddress, .textDefault = CUser::kFactoryCameraAddress},
+    {.name = "Port", .number = &CUser::m_nCameraPort, .numberDefault = 21},
+    {.name = "PassiveMode", .number = &CUser::m_bPassiveMode},
+    {.name = "DeleteFiles", .number = &CUser::m_bDeleteFiles},
+    {.name = "LoopTime", .number = &CUser::m_nLoopTime, .numberDefault = 100},
+    {.name = "FileTime", .number = &CUser::m_nFileTime, .numberDefault = 100},
+    {.name = "BufferSize", .number = &CUser::m_nBufferSize, .numberDefault = 64},
+};
+
+void SaveAccountKeys(CIniFile& ini, const std::string& section, const CUser& user, const CUserDirectory& home)
+{
+    for (const AccountKey& key : kAccountKeys) {
+        if (key.text)
+            ini.SetValue(section, key.name, user.*key.text, true);
+        else if (key.number)
+            ini.SetInt(section, key.name, user.*key.number, true);
+        else if (key.homeText)
+            ini.SetValue(section, key.name, home.*key.homeText, true);
+        else
+            ini.SetInt(section, key.name, home.*key.homeNumber, true);
+    }
+}
+
+void LoadAccountKeys(CIniFile& ini, const std::string& section, CUser& user, CUserDirectory& home)
+{
+    for (const AccountKey& key : kAccountKeys) {
+        if (key.text)
+            user.*key.text = ini.GetStringDefault(section, key.name, key.textDefault);
+        else if (key.number)
+            user.*key.number = ini.GetIntDefault(section, key.name, key.numberDefault);
+        else if (key.homeText)
+            home.*key.homeText = TrimTrailingSlashes(ini.GetStringDefault(section, key.name, key.textDefault));
+        else
+            home.*key.homeNumber = ini.GetIntDefault(section, key.name, key.numberDefault);
+    }
+}
+
 bool Allows(const CUserDirectory& dir, UserRight right)
 {
     switch (right) {
@@ -260,21 +326,7 @@ bool CUserManager::SaveLocked(SaveWhen when)
         ScrambleText(camera);
         ini.SetValue(s, "PwdHash", user.m_sPasswordHash, true);
         ini.SetValue(s, "CameraPwd", ToHex(camera), true);
-        ini.SetValue(s, "Position", user.m_sPosition, true);
-        ini.SetInt(s, "MaxHistory", user.m_nMaxHistory, true);
-        ini.SetValue(s, "Directory", dir.m_sPath, true);
-        ini.SetInt(s, "AllowDownload", dir.m_bAllowDownload, true);
-        ini.SetInt(s, "AllowUpload", dir.m_bAllowUpload, true);
-        ini.SetInt(s, "AllowRename", dir.m_bAllowRename, true);
-        ini.SetInt(s, "AllowDelete", dir.m_bAllowDelete, true);
-        ini.SetInt(s, "AllowCreateDir", dir.m_bAllowCreateDir, true);
-        ini.SetValue(s, "IP-Address", user.m_sCameraAddress, true);
-        ini.SetInt(s, "Port", user.m_nCameraPort, true);
-        ini.SetInt(s, "PassiveMode", user.m_bPassiveMode, true);
-        ini.SetInt(s, "DeleteFiles", user.m_bDeleteFiles, true);
-        ini.SetInt(s, "LoopTime", user.m_nLoopTime, true);
-        ini.SetInt(s, "FileTime", user.m_nFileTime, true);
-        ini.SetInt(s, "BufferSize", user.m_nBufferSize, true);
+        SaveAccountKeys(ini, s, user, dir);
     }
     return when == SaveWhen::Changed ? ini.WriteFileIfChanged(kUsersIniMode) : ini.WriteFile(kUsersIniMode);
 }
@@ -297,7 +349,6 @@ bool CUserManager::LoadSave(bool save, const std::string& path, bool keep)
     m_loginCache.Clear();
     if (!keep)
         m_users.clear();
-    const CUserDirectory leastPrivilege;
     for (int k = 0; k < ini.GetKeyCount(); ++k) {
         const std::string s = ini.GetKeyName(k);
         if (s.empty())
@@ -316,24 +367,10 @@ bool CUserManager::LoadSave(bool save, const std::string& path, bool keep)
             ScrambleText(legacy);
             user.SetPassword(legacy);
         }
-        user.m_sPosition = ini.GetStringDefault(s, "Position", "");
-        user.m_nMaxHistory = ini.GetIntDefault(s, "MaxHistory", 100);
         CUserDirectory dir;
-        dir.m_sPath = TrimTrailingSlashes(ini.GetStringDefault(s, "Directory", ""));
         dir.m_bIsHome = 1;
-        dir.m_bAllowDownload = ini.GetIntDefault(s, "AllowDownload", leastPrivilege.m_bAllowDownload);
-        dir.m_bAllowUpload = ini.GetIntDefault(s, "AllowUpload", leastPrivilege.m_bAllowUpload);
-        dir.m_bAllowRename = ini.GetIntDefault(s, "AllowRename", leastPrivilege.m_bAllowRename);
-        dir.m_bAllowDelete = ini.GetIntDefault(s, "AllowDelete", leastPrivilege.m_bAllowDelete);
-        dir.m_bAllowCreateDir = ini.GetIntDefault(s, "AllowCreateDir", leastPrivilege.m_bAllowCreateDir);
+        LoadAccountKeys(ini, s, user, dir);
         user.m_directories.push_back(dir);
-        user.m_sCameraAddress = ini.GetStringDefault(s, "IP-Address", CUser::kFactoryCameraAddress);
-        user.m_nCameraPort = ini.GetIntDefault(s, "Port", 21);
-        user.m_bPassiveMode = ini.GetIntDefault(s, "PassiveMode", 0);
-        user.m_bDeleteFiles = ini.GetIntDefault(s, "DeleteFiles", 0);
-        user.m_nLoopTime = ini.GetIntDefault(s, "LoopTime", 100);
-        user.m_nFileTime = ini.GetIntDefault(s, "FileTime", 100);
-        user.m_nBufferSize = ini.GetIntDefault(s, "BufferSize", 64);
         auto it = std::find_if(m_users.begin(), m_users.end(),
                                [&](const CUser& u) { return EqualNoCase(u.m_sName, user.m_sName); });
         if (it != m_users.end())

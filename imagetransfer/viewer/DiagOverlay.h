@@ -16,8 +16,10 @@
 #include <utility>
 #include <vector>
 
+namespace diagxml {
 class CXmlElement;
 class CXmlFile;
+}  // namespace diagxml
 
 // Names of the camera's primitives and whether they show, in the order they were first met.
 class CVisibilityMap {
@@ -47,8 +49,8 @@ public:
     CDiagOverlay& operator=(const CDiagOverlay&) = delete;
 
     void Clear();
-    void ReadElementTree(const CXmlElement& element, CDiagElement* parent);
-    CDiagElement* ReadElement(const CXmlElement& element, CDiagElement* parent);
+    void ReadElementTree(const diagxml::CXmlElement& element, CDiagElement* parent);
+    CDiagElement* ReadElement(const diagxml::CXmlElement& element, CDiagElement* parent);
     void SetImageFormat(const CImageFormatInfo* format);
     void ApplyScaling();
     void SetGraphics(IDiagSurface* surface);
@@ -70,7 +72,7 @@ public:
     float MapY(std::int64_t y) const;
     float MapRange(std::int32_t column) const;
 
-    CXmlFile* m_pXmlFile = nullptr;
+    diagxml::CXmlFile* m_pXmlFile = nullptr;
     IDiagSurface* m_pSurface = nullptr;
     CVisibilityMap m_visibility;
     std::vector<std::unique_ptr<CDiagShape>> m_outlines;
@@ -104,9 +106,9 @@ public:
 
 private:
     template <class Record>
-    void AddPrimitive(const CXmlElement& element, std::vector<std::unique_ptr<Record>>& list);
-    void AddShape(const CXmlElement& element, int kind, std::size_t numbers, std::size_t points);
-    bool ReadGeometryValue(const CXmlElement& element);
+    void AddPrimitive(const diagxml::CXmlElement& element, std::vector<std::unique_ptr<Record>>& list);
+    void AddShape(const diagxml::CXmlElement& element, int kind, std::size_t numbers, std::size_t points);
+    bool ReadGeometryValue(const diagxml::CXmlElement& element);
     void DrawOutlines(int kind, std::uint32_t argb, bool lPattern);
     void DrawRange(std::int32_t first, std::int32_t last, bool codePosition1D);
     void DrawSegmentation(std::uint32_t position, std::int32_t first, std::int32_t last, IDiagSurface::DashStyle style);

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace diagxml {
+
 namespace {
 
 bool IsXmlSpace(char c)
@@ -227,3 +229,5 @@ bool CXmlFile::ReadAndParse()
         return false;
     return m_document.Parse(m_buffer.get(), m_nLength);
 }
+
+}  // namespace diagxml

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+namespace diagxml {
+
 struct CXmlLimits {
     // Diagnostic files of the cameras are some kilobytes, a tunnel's full scene under a megabyte.
     static constexpr std::uint64_t kMaxFileBytes = std::uint64_t{16} << 20;
@@ -103,3 +105,5 @@ private:
 
 // The text with " \t\n\v\f\r" removed at both ends.
 std::string_view TrimXmlSpace(std::string_view text);
+
+}  // namespace diagxml

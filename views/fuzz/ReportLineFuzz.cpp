@@ -4,22 +4,17 @@
 //
 //   build/fuzz/views/ReportLineFuzz -max_total_time=300
 
-#include "core/EwRepository.h"
-#include "core/InitMgr.h"
-#include "core/OpDtRepo.h"
-#include "core/ScanRepoBuilder.h"
-#include "devicelink/CDevRepoIf.h"
-#include "devicelink/CIfCreator.h"
 #include "kit/GwTest.h"
+#include "platform/fuzz/FuzzApplication.h"
 #include "views/ScriptFileReader.h"
 #include "views/ScriptPrintMgr.h"
+#include "views/fuzz/Dxp73xFuzzDevice.h"
 
 #include <QApplication>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 #include <string_view>
 
 namespace {
@@ -32,32 +27,14 @@ void check(bool condition)
 
 }  // namespace
 
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libQt6Gui.so\nleak:libfreetype.so\nleak:libharfbuzz.so\nleak:libfontconfig.so\n";
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static int argc = 1;
-    static char name[] = "ReportLineFuzz";
-    static char* argv[] = {name, nullptr};
-    static const bool platform = qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    (void)platform;
+    FuzzApplication<QApplication>();
     GwTest::enable();
-    gb_InitMgr->SetDataDir(DXP_SOURCE_DIR "/data");
-
-    static const std::unique_ptr<CDevRepoIf> device(CIfCreator().NewInterface(nullptr, "DXP73x"));
-    static const std::unique_ptr<EwRepository> parameters = [] {
-        ScanRepoBuilder builder;
-        builder.SetCommandTextFile(DXP_SOURCE_DIR "/data/cmdtxt.ngw");
-        return std::unique_ptr<EwRepository>(builder.build_repo(DXP_SOURCE_DIR "/data/DevDescr/DXP73x/DXP73x.prf"));
-    }();
-    static const std::unique_ptr<EwRepository> opData(NewOpDtRepo("DXP73x"));
-    EwRepository* parametersRaw = parameters.get();
-    EwRepository* opDataRaw = opData.get();
-    ScriptPrintMgr report(device.get(), parametersRaw, opDataRaw);
+    Dxp73xFuzzDevice& demo = Dxp73xFuzzDevice::Get();
+    EwRepository*& parametersRaw = demo.parametersRaw;
+    EwRepository*& opDataRaw = demo.opDataRaw;
+    ScriptPrintMgr report(demo.device.get(), parametersRaw, opDataRaw);
 
     ScriptFileReader in;
     in.set_text(std::string_view(reinterpret_cast<const char*>(data), size));

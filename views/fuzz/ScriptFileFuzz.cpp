@@ -1,29 +1,25 @@
 // Fuzz target: a script of any content is split into lines, its sections are looked up, every
 // line is cut as a key-value line and as an extra command, and the whole file is read into a
-// DXP73x device's repositories. Messages are recorded by the kit's test driver, not shown.
+// DXP73x device's repositories, starting from the family's default commands, as a script file is
+// read (without writing the input to a file). Messages are recorded by the kit's test driver.
 //
 //   build/fuzz/views/ScriptFileFuzz -max_total_time=300
 
 #include "core/EwExtraCommands.h"
-#include "core/EwRepository.h"
-#include "core/InitMgr.h"
-#include "core/OpDtRepo.h"
-#include "core/ScanRepoBuilder.h"
-#include "devicelink/CDevRepoIf.h"
-#include "devicelink/CIfCreator.h"
 #include "kit/GwTest.h"
+#include "platform/fuzz/FuzzApplication.h"
 #include "views/FileRepositoryInterface.h"
 #include "views/ScriptFileConstants.h"
+#include "views/fuzz/Dxp73xFuzzDevice.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -46,23 +42,10 @@ void checkLines(const ScriptFileReader& in, std::string_view bytes)
 
 }  // namespace
 
-// The fonts Qt loads for the message boxes stay for the life of the process.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libQt6Gui.so\nleak:libfreetype.so\nleak:libharfbuzz.so\nleak:libfontconfig.so\n";
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static int argc = 1;
-    static char name[] = "ScriptFileFuzz";
-    static char* argv[] = {name, nullptr};
-    static const bool platform = qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    static QTemporaryDir dir;
-    (void)platform;
+    FuzzApplication<QApplication>();
     GwTest::enable();
-    gb_InitMgr->SetDataDir(DXP_SOURCE_DIR "/data");
 
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     ScriptFileReader in;
@@ -80,32 +63,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FileRepositoryInterface::ExtractExtrasLine(in.line(i), text);
     }
 
-    const QString path = dir.filePath("fuzz.scl");
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return 0;
-    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-    file.close();
-
-    // Built once: every read starts from the family's defaults anyway.
-    static const std::unique_ptr<CDevRepoIf> device(CIfCreator().NewInterface(nullptr, "DXP73x"));
-    static const std::unique_ptr<EwRepository> parameters = [] {
-        ScanRepoBuilder builder;
-        builder.SetCommandTextFile(DXP_SOURCE_DIR "/data/cmdtxt.ngw");
-        return std::unique_ptr<EwRepository>(builder.build_repo(DXP_SOURCE_DIR "/data/DevDescr/DXP73x/DXP73x.prf"));
+    // Read as a script file is read, without the file: the door of every script is the reader.
+    Dxp73xFuzzDevice& demo = Dxp73xFuzzDevice::Get();
+    static const std::string defaultCommands = [&demo] {
+        QFile file((demo.device->GetDeviceDir() + demo.device->GetDefaultCmdFile()).toQString());
+        return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
     }();
-    static const std::unique_ptr<EwRepository> opData(NewOpDtRepo("DXP73x"));
-    EwRepository* parametersRaw = parameters.get();
-    EwRepository* opDataRaw = opData.get();
-    FileRepositoryInterface files(device.get(), parametersRaw, opDataRaw, nullptr);
+    ScriptFileReader defaults;
+    defaults.set_text(defaultCommands);
+    FileRepositoryInterface files(demo.device.get(), demo.parametersRaw, demo.opDataRaw, nullptr);
     EwExtraCommands extras;
     GwMessageBox* box = nullptr;
-    files.scriptfile_to_repository(&extras, GwString::fromQString(path), box, GwString());
+    in.rewind();
+    files.script_to_repository(&extras, in, "fuzz.scl", box, &defaults);
     // Nothing unsafe reaches the extra commands.
     if (DynGwStringPtrArray* lines = extras.item_list())
         for (const GwString* line : *lines)
             check(line->startsWith("3") && CDevRepoIf::IsSafeTelegramText(*line));
-    files.commandfile_to_repository(GwString::fromQString(path), 1);
+    in.rewind();
+    files.commands_to_repository(in, 1);
     GwTest::reset();
     return 0;
 }

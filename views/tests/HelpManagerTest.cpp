@@ -14,6 +14,9 @@
 #include <QUrl>
 #include <QXmlStreamReader>
 
+#include <cstdlib>
+#include <string>
+
 namespace scripttest {
 namespace {
 
@@ -350,16 +353,25 @@ TEST_F(HelpTest, ChromiumShowsTheParametersInThePage)
     for (const char* name : {"chromium", "chromium-browser"})
         if (chromium.isEmpty())
             chromium = QStandardPaths::findExecutable(name);
-    if (chromium.isEmpty())
+    if (chromium.isEmpty()) {
+        const char* ci = std::getenv("CI");
+        if (ci && std::string(ci) == "true")
+            GTEST_FAIL() << "chromium is not installed (CI=true: every peer of the tests must be installed)";
         GTEST_SKIP() << "chromium is not installed: the page's script is not run by a browser engine";
+    }
     gb_InitMgr->SetDataDir(sourceData(""));
     HelpManager::BuildHelpSubDir("Help\\Devices\\DXP_xxx\\DXP_73x_72x\\DXP_73x", "DXP73x");
     const HelpManager::Page page = HelpManager::FindPage("Edit Reading Conf");
     ASSERT_TRUE(page.found);
     int code = -1;
-    const std::string dom = runProgram(chromium, {"--headless", "--no-sandbox", "--disable-gpu",
-                                                  "--user-data-dir=" + m_dir.filePath("chromium"), "--dump-dom",
-                                                  page.address.toQString()},
+    // Headless in a private profile; no sandbox, which cannot start as root; no name resolves, so
+    // nothing leaves the machine, and nothing runs in the background.
+    const std::string dom = runProgram(chromium,
+                                       {"--headless", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
+                                        "--user-data-dir=" + m_dir.filePath("chromium"), "--no-first-run",
+                                        "--disable-background-networking", "--disable-component-update",
+                                        "--disable-sync", "--disable-extensions", "--host-resolver-rules=MAP * ~NOTFOUND",
+                                        "--dump-dom", page.address.toQString()},
                                        code);
     EXPECT_NE(dom.find("<dd id=\"Topic\">Edit Reading Conf</dd>"), std::string::npos) << dom;
     EXPECT_NE(dom.find("<dd id=\"RelPath\">./Devices/DXP_xxx/DXP_73x_72x/DXP_73x</dd>"), std::string::npos);

@@ -3,6 +3,8 @@
 // manager empty, the view callbacks known by name, and two repositories: the DXP73x family's
 // repository built from its profile and filled with the values of its default command file, and a
 // small one built by hand.
+// check-source: allow raw-owner in this file (the control views go straight into the dialog's own list, which
+// owns them)
 
 #include "core/EwDataSet.h"
 #include "core/EwRepository.h"

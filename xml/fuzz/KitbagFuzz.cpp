@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+using namespace kitbag;
+
 namespace {
 
 int CountAndCheck(const CXmlElement& element, int depth)

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+using namespace kitbag;
+
 namespace {
 
 using Attributes = std::vector<std::pair<std::string, std::string>>;
@@ -55,7 +57,10 @@ const ReadCase kReadCases[] = {
     {"CDATA is text, unescaped", "<a><![CDATA[<b>&amp;</b>]]></a>", "a", {}, "<b>&amp;</b>", 0},
     {"DOCTYPE with internal subset skipped",
      "<!DOCTYPE a [<!ENTITY e \"x>y\"><!ELEMENT a ANY>]><a k=\"v\">t</a>", "a", {{"k", "v"}}, "t", 0},
-    {"text before the root belongs to no element", "junk<a>t</a>", "a", {}, "t", 0},
+    {"the root's own text replaces the text before it", "junk<a>t</a>", "a", {}, "t", 0},
+    {"text before the first tag becomes the root's value (once: dropped)", " leading text <a/>", "a", {},
+     "leading text", 0},
+    {"< and > never enter a name (once: the root was named <a)", "<<a>>x<=>y<//>", "a", {}, ">x", 1},
     {"closing tags without opening ones are ignored at the root", "<a>t</a></a></b><c/>", "a", {}, "t", 1},
     {"an unfinished tag ends the scan", R"(<a k="v"><b)", "a", {{"k", "v"}}, "", 0},
     {"a name without = is no attribute", "<a checked k=v/>", "a", {{"k", "v"}}, "", 0},

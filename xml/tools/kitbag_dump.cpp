@@ -9,6 +9,8 @@
 #include <iterator>
 #include <string>
 
+using namespace kitbag;
+
 namespace {
 
 std::string Json(const std::string& text)

@@ -121,15 +121,11 @@ TEST_F(FtpClientsTest, PathSetByServerStoresInHourFolder)
     StartServer();
     const std::string src = m_sTemp + "/img.jpg";
     WriteFileBytes(src, Bytes(50000, 2));
-    const char* script = R"PY(
-import ftplib, sys
-f = ftplib.FTP()
-f.connect('127.0.0.1', int(sys.argv[1]), timeout=10)
-f.login('cam', 'pw')
+    const std::string script = CamFtplibClient(R"PY(
 print(f.cwd('/elsewhere'))
 print(f.storbinary('STOR img001.jpg', open(sys.argv[2], 'rb')))
 print(f.pwd())
-)PY";
+)PY");
     const std::time_t before = std::time(nullptr);
     const auto r = RunPython(script, {std::to_string(Port()), src});
     const std::time_t after = std::time(nullptr);
@@ -154,11 +150,7 @@ TEST_F(FtpClientsTest, DownloadAndListActiveAndPassive)
     const struct timespec times[2] = {{old, 0}, {old, 0}};
     ::utimensat(AT_FDCWD, (home + "/old.txt").c_str(), times, 0);
     StartServer();
-    const char* script = R"PY(
-import ftplib, sys
-f = ftplib.FTP()
-f.connect('127.0.0.1', int(sys.argv[1]), timeout=10)
-f.login('cam', 'pw')
+    const std::string script = CamFtplibClient(R"PY(
 for pasv in (False, True):
     f.set_pasv(pasv)
     data = bytearray()
@@ -168,7 +160,7 @@ for pasv in (False, True):
     print(f.retrlines('LIST', lines.append))
     for l in sorted(lines): print(l)
 print(f.size('pic.jpg'))
-)PY";
+)PY");
     const auto r = RunPython(script, {std::to_string(Port()), m_sTemp});
     EXPECT_EQ(ReadFileBytes(m_sTemp + "/a.bin"), content);
     EXPECT_EQ(ReadFileBytes(m_sTemp + "/p.bin"), content);
@@ -254,18 +246,15 @@ TEST_F(FtpClientsTest, NamesUpToTheFileSystemLimitAreStored)
 {
     const std::string home = AddAccount("cam", "pw");
     StartServer();
-    const char* script = R"PY(
-import ftplib, io, sys
-f = ftplib.FTP()
-f.connect('127.0.0.1', int(sys.argv[1]), timeout=10)
-f.login('cam', 'pw')
+    const std::string script = CamFtplibClient(R"PY(
+import io
 for length in (240, 243, 250, 255):
     name = 'n' * (length - 4) + '.jpg'
     try:
         print(length, f.storbinary('STOR ' + name, io.BytesIO(name.encode())))
     except ftplib.Error as e:
         print(length, e)
-)PY";
+)PY");
     const auto r = RunPython(script, {std::to_string(Port())});
     EXPECT_EQ(r.output, "240 226 Transfer complete\n243 226 Transfer complete\n250 226 Transfer complete\n"
                         "255 226 Transfer complete\n")
@@ -283,13 +272,10 @@ TEST_F(FtpClientsTest, PathSetByServerMakesAMissingHomeAgain)
     std::filesystem::remove(home);
     m_server->ChangeSettings([](CFtpSettings& s) { s.m_bPathSetByServer = true; });
     StartServer();
-    const char* script = R"PY(
-import ftplib, io, sys
-f = ftplib.FTP()
-f.connect('127.0.0.1', int(sys.argv[1]), timeout=10)
-f.login('cam', 'pw')
+    const std::string script = CamFtplibClient(R"PY(
+import io
 print(f.storbinary('STOR img001.jpg', io.BytesIO(b'image')))
-)PY";
+)PY");
     const std::time_t before = std::time(nullptr);
     const auto r = RunPython(script, {std::to_string(Port())});
     const std::time_t after = std::time(nullptr);

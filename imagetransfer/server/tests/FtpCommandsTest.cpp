@@ -114,11 +114,8 @@ TEST_F(FtpCommandsTest, AborDuringUploadRemovesPartialFile)
 {
     const std::string home = AddAccount("cam", "pw");
     StartServer();
-    const char* script = R"PY(
-import ftplib, sys, time, os
-f = ftplib.FTP()
-f.connect('127.0.0.1', int(sys.argv[1]), timeout=10)
-f.login('cam', 'pw')
+    const std::string script = CamFtplibClient(R"PY(
+import time, os
 conn = f.transfercmd('STOR slow.jpg')
 conn.sendall(b'x' * 50000)
 home = sys.argv[2]
@@ -131,7 +128,7 @@ print(f.abort())
 print(f.getresp())
 conn.close()
 print(f.sendcmd('NOOP'))
-)PY";
+)PY");
     const auto r = RunPython(script, {std::to_string(Port()), home});
     EXPECT_EQ(r.output, "partial seen True\nvisible False\n426 Connection closed; transfer aborted.\n"
                         "226 ABOR command successful\n200 OK\n")
@@ -145,52 +142,45 @@ TEST_F(FtpCommandsTest, DroppedUploadLeavesNothing)
     const std::string home = AddAccount("cam", "pw");
     StartServer();
     // The client dies in the middle of the upload: the connection resets.
-    const char* script = R"PY(
-import ftplib, sys, socket, struct
-f = ftplib.FTP()
-f.connect('127.0.0.1', int(sys.argv[1]), timeout=10)
-f.login('cam', 'pw')
+    const std::string script = CamFtplibClient(R"PY(
+import socket, struct
 conn = f.transfercmd('STOR broken.jpg')
 conn.sendall(b'y' * 70000)
 conn.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack('ii', 1, 0))
 conn.close()
-print(f.getresp())
-)PY";
+try:
+    print(f.getresp())
+except ftplib.error_temp as reply:  # a 4xx reply is raised, not returned
+    print(reply)
+)PY");
     const auto r = RunPython(script, {std::to_string(Port()), home});
-    EXPECT_TRUE(r.output == "426 Connection closed; transfer aborted.\n" || r.output.find("426") != std::string::npos)
-        << r.output;
+    EXPECT_EQ(r.output, std::string(ftp::kReplyTransferAborted) + "\n");
     EXPECT_TRUE(ListTree(home).empty());
     EXPECT_GE(m_server->GetCounters().transferFailures, 1u);
 
     // The control connection goes first, without QUIT, and the data connection ends only afterwards:
     // nothing tells a client that died from one that finished, so nothing is kept.
-    const char* hangUp = R"PY(
-import ftplib, sys, time
-f = ftplib.FTP()
-f.connect('127.0.0.1', int(sys.argv[1]), timeout=10)
-f.login('cam', 'pw')
+    const std::string hangUp = CamFtplibClient(R"PY(
+import time
 conn = f.transfercmd('STOR half.jpg')
 conn.sendall(b'h' * 70000)
 f.close()
 time.sleep(0.3)
 conn.close()
-)PY";
+)PY");
     RunPython(hangUp, {std::to_string(Port())});
     // The client process dies: the system closes both of its connections in an orderly way. The session
     // is held up by a failed login meanwhile, so that both ends are waiting when it looks again.
     m_server->ChangeSettings([](CFtpSettings& s) { s.m_nLoginFailDelayMs = 3000; });
-    const char* dies = R"PY(
-import ftplib, os, sys, time
-f = ftplib.FTP()
-f.connect('127.0.0.1', int(sys.argv[1]), timeout=10)
-f.login('cam', 'pw')
+    const std::string dies = CamFtplibClient(R"PY(
+import os, time
 conn = f.transfercmd('STOR dead.jpg')
 conn.sendall(b'd' * 70000)
 f.sendcmd('USER cam')
 f.sock.sendall(b'PASS wrong\r\n')
 time.sleep(1)
 os._exit(0)
-)PY";
+)PY");
     RunPython(dies, {std::to_string(Port())});
     int disconnected = 0;  // the first upload's session, then the two here
     EXPECT_TRUE(WaitForEvent(kEventTrace, 5s, nullptr, [&](const CServerEvent& e) {
@@ -404,18 +394,15 @@ TEST_F(FtpCommandsTest, SlowUploadIsNotTimedOut)
         s.m_nIdleCheckMs = 100;
     });
     StartServer();
-    const char* script = R"PY(
-import ftplib, sys, time
-f = ftplib.FTP()
-f.connect('127.0.0.1', int(sys.argv[1]), timeout=10)
-f.login('cam', 'pw')
+    const std::string script = CamFtplibClient(R"PY(
+import time
 conn = f.transfercmd('STOR slow.jpg')
 for _ in range(10):
     conn.sendall(b'z' * 100)
     time.sleep(0.3)
 conn.close()
 print(f.voidresp())
-)PY";
+)PY");
     const auto r = RunPython(script, {std::to_string(Port())});
     EXPECT_EQ(r.output, "226 Transfer complete\n") << r.output;
     EXPECT_EQ(ReadFileBytes(home + "/slow.jpg"), std::string(1000, 'z'));

@@ -105,18 +105,14 @@ TEST_F(FtpSecurityTest, ListingHidesLinksThatLeadOutAndKeepsThoseInside)
     fs::create_directory_symlink(m_sTemp + "/elsewhere", m_sHome + "/link");
     fs::create_symlink(m_sHome + "/sub/in.jpg", m_sHome + "/alias.jpg");
     StartServer();
-    const char* script = R"PY(
-import ftplib, sys
-f = ftplib.FTP()
-f.connect('127.0.0.1', int(sys.argv[1]), timeout=10)
-f.login('cam', 'pw')
+    const std::string script = CamFtplibClient(R"PY(
 lines = []
 f.retrlines('LIST', lines.append)
 print('\n'.join(sorted(l.split()[-1] for l in lines)))
 data = bytearray()
 f.retrbinary('RETR alias.jpg', data.extend)
 print(data.decode())
-)PY";
+)PY");
     const auto r = RunPython(script, {std::to_string(Port())});
     EXPECT_EQ(r.output, "alias.jpg\nsub\ninside\n") << r.output;
 }

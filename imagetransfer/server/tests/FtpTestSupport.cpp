@@ -115,6 +115,15 @@ ProcessResult RunCommand(const std::string& commandLine, int timeoutSec)
     return result;
 }
 
+std::string CamFtplibClient(const std::string& body)
+{
+    return "import ftplib, sys\n"
+           "f = ftplib.FTP()\n"
+           "f.connect('127.0.0.1', int(sys.argv[1]), timeout=10)\n"
+           "f.login('cam', 'pw')\n"
+           + body;
+}
+
 ProcessResult RunPython(const std::string& script, const std::vector<std::string>& args, int timeoutSec)
 {
     std::string line = SYSTEM_PYTHON;

@@ -45,6 +45,9 @@ struct ProcessResult {
 ProcessResult RunCommand(const std::string& commandLine, int timeoutSec = 60);
 // Runs a Python script with the system interpreter, which carries Debian's python3 modules.
 ProcessResult RunPython(const std::string& script, const std::vector<std::string>& args, int timeoutSec = 60);
+// The one prelude of the suites' ftplib clients: `f` connected to the port in sys.argv[1] and logged
+// in as "cam" with "pw", ftplib and sys imported; the body goes on from there.
+std::string CamFtplibClient(const std::string& body);
 std::string ShellQuote(const std::string& text);
 
 // A control connection that reads replies line by line with a deadline.

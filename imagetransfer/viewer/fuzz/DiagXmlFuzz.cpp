@@ -3,6 +3,7 @@
 
 #include "imagetransfer/viewer/DiagOverlay.h"
 #include "imagetransfer/viewer/DiagXml.h"
+#include "platform/fuzz/FuzzApplication.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -12,12 +13,11 @@
 #include <cstdint>
 #include <memory>
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+using namespace diagxml;
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    static auto* app = new QGuiApplication(*argc, *argv);  // lives as long as the process: fonts need it
-    (void)app;
+    FuzzApplication<QGuiApplication>();  // the overlay's texts need fonts
     return 0;
 }
 

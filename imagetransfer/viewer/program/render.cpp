@@ -1,6 +1,6 @@
 // picturedrop-render: draws an image with the diagnostic XML its camera sent into a PNG, the way the
 // viewer pages draw it.
-//   picturedrop-render <image> [<xml>] <out.png> [--scale S] [--settings ini]
+//   picturedrop-render <image> [<xml>] <out.png> [<xml> <out.png>...] [--scale S] [--settings ini]
 
 #include "imagetransfer/viewer/DiagOverlay.h"
 #include "imagetransfer/viewer/DiagXml.h"
@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+using namespace diagxml;
+
 namespace {
 
 constexpr double kMaxScale = 16.0;
@@ -23,42 +25,15 @@ constexpr qint64 kMaxOutputPixels = qint64{1} << 28;
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: picturedrop-render <image> [<xml>] <out.png> [--scale S] [--settings ini]\n");
+    std::fprintf(stderr, "usage: picturedrop-render <image> [<xml>] <out.png> [<xml> <out.png>...] [--scale S] "
+                         "[--settings ini]\n");
     return 2;
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+// Draws the image, with the overlay of the XML when one is named, into a PNG; 0 when written.
+int Render(const CDecodedImage& decoded, const std::string& imagePath, const std::string& xmlPath,
+           const std::string& outPath, double scale, const std::string& settings)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-
-    std::vector<std::string> files;
-    double scale = 1.0;
-    std::string settings;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--scale" && i + 1 < argc)
-            scale = std::atof(argv[++i]);
-        else if (arg == "--settings" && i + 1 < argc)
-            settings = argv[++i];
-        else if (!arg.empty() && arg[0] == '-')
-            return Usage();
-        else
-            files.push_back(arg);
-    }
-    if (files.size() < 2 || files.size() > 3 || !(scale > 0.0 && scale <= kMaxScale))
-        return Usage();
-    const std::string& imagePath = files.front();
-    const std::string& outPath = files.back();
-
-    const CDecodedImage decoded = DecodeImageFile(imagePath, CDecodeLimits{});
-    if (!decoded.IsValid()) {
-        std::fprintf(stderr, "%s\n", decoded.error.c_str());
-        return 1;
-    }
     const int width = static_cast<int>(std::lround(decoded.image.width() * scale));
     const int height = static_cast<int>(std::lround(decoded.image.height() * scale));
     if (width < 1 || height < 1 || qint64{width} * height > kMaxOutputPixels) {
@@ -74,14 +49,14 @@ int main(int argc, char** argv)
     overlay.Clear();
     CXmlFile xml;
     bool drawOverlay = false;
-    if (files.size() == 3) {
-        xml.m_sPath = files[1];
+    if (!xmlPath.empty()) {
+        xml.m_sPath = xmlPath;
         if (!xml.ReadAndParse() || !xml.GetLastError().empty()) {
             std::fprintf(stderr, "%s\n", xml.GetLastError().c_str());
             return 1;
         }
         if (xml.IsTruncated())
-            std::fprintf(stderr, "%s: too deep or too many elements, drawn as far as read\n", files[1].c_str());
+            std::fprintf(stderr, "%s: too deep or too many elements, drawn as far as read\n", xmlPath.c_str());
         overlay.m_pXmlFile = &xml;
         overlay.ReadElementTree(xml.m_document.GetRoot(), nullptr);
         drawOverlay = true;
@@ -113,5 +88,45 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+
+    std::vector<std::string> files;
+    double scale = 1.0;
+    std::string settings;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--scale" && i + 1 < argc)
+            scale = std::atof(argv[++i]);
+        else if (arg == "--settings" && i + 1 < argc)
+            settings = argv[++i];
+        else if (!arg.empty() && arg[0] == '-')
+            return Usage();
+        else
+            files.push_back(arg);
+    }
+    // The image and its PNG, or the image and pairs of an XML and its PNG.
+    const bool plain = files.size() == 2;
+    if (!(plain || (files.size() >= 3 && files.size() % 2 == 1)) || !(scale > 0.0 && scale <= kMaxScale))
+        return Usage();
+    const std::string& imagePath = files.front();
+    const CDecodedImage decoded = DecodeImageFile(imagePath, CDecodeLimits{});
+    if (!decoded.IsValid()) {
+        std::fprintf(stderr, "%s\n", decoded.error.c_str());
+        return 1;
+    }
+    if (plain)
+        return Render(decoded, imagePath, "", files[1], scale, settings);
+    for (std::size_t i = 1; i + 1 < files.size(); i += 2)
+        if (const int code = Render(decoded, imagePath, files[i], files[i + 1], scale, settings); code != 0)
+            return code;
     return 0;
 }

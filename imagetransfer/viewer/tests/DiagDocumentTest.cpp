@@ -15,6 +15,7 @@
 #include <sstream>
 
 using namespace imagetest;
+using namespace diagxml;
 
 namespace {
 
@@ -188,16 +189,22 @@ TEST(DiagDocumentTest, RenderToolDrawsTheOutlines)
                                             " " + Quote(image),
                                         &code);
     ASSERT_EQ(code, 0) << made;
+    // One run each of the generator, the render tool and the decoder for the whole table.
+    constexpr int kFirst = 7, kCount = 24;
+    Generate(dir, kFirst, kCount, " --primitives 0");
+    std::vector<std::string> pngs;
+    std::string pairs;
+    for (int seed = kFirst; seed < kFirst + kCount; ++seed) {
+        pngs.push_back(dir + "/out_" + std::to_string(seed) + ".png");
+        pairs += " " + Quote(DocumentPath(dir, seed, ".xml")) + " " + Quote(pngs.back());
+    }
+    const std::string output = RunCommand(std::string(RENDER_BIN) + " " + Quote(image) + pairs + " --scale 1", &code);
+    ASSERT_EQ(code, 0) << output;
+    const std::vector<CRgbImage> decoded = PilDecodeAll(pngs);
     int checkedCorners = 0;
-    for (int seed = 7; seed < 31; ++seed) {
+    for (int seed = kFirst; seed < kFirst + kCount; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        Generate(dir, seed, 1, " --primitives 0");
-        const std::string png = dir + "/out_" + std::to_string(seed) + ".png";
-        const std::string output = RunCommand(std::string(RENDER_BIN) + " " + Quote(image) + " " +
-                                                  Quote(DocumentPath(dir, seed, ".xml")) + " " + Quote(png) + " --scale 1",
-                                              &code);
-        ASSERT_EQ(code, 0) << output;
-        const CRgbImage rgb = PilDecode(png);
+        const CRgbImage& rgb = decoded[static_cast<std::size_t>(seed - kFirst)];
         ASSERT_EQ(rgb.width, 640);
         ASSERT_EQ(rgb.height, 480);
         const QJsonObject truth =

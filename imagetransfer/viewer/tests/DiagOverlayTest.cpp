@@ -9,6 +9,8 @@
 
 #include <climits>
 
+using namespace diagxml;
+
 namespace {
 
 struct Scene {

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 using namespace imagetest;
+using namespace diagxml;
 
 namespace {
 

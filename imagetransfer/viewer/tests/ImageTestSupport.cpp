@@ -76,18 +76,29 @@ std::string RunPython(const std::string& arguments, int* exitCode)
 
 CRgbImage PilDecode(const std::string& path)
 {
-    CRgbImage image;
-    const std::string out = MakeTempDir() + "/rgb";
+    return PilDecodeAll({path}).front();
+}
+
+std::vector<CRgbImage> PilDecodeAll(const std::vector<std::string>& paths)
+{
+    std::vector<CRgbImage> images(paths.size());
+    const std::string dir = MakeTempDir();
+    std::string arguments = "rgb";
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        arguments += " " + Quote(paths[i]) + " " + Quote(dir + "/rgb" + std::to_string(i));
     int code = -1;
-    RunPython("rgb " + Quote(path) + " " + Quote(out), &code);
+    RunPython(arguments, &code);
     if (code != 0)
-        return image;
-    const std::string bytes = ReadFileBytes(out);
-    const std::size_t newline = bytes.find('\n');
-    if (newline == std::string::npos || std::sscanf(bytes.c_str(), "%d %d", &image.width, &image.height) != 2)
-        return image;
-    image.rgb.assign(bytes.begin() + static_cast<std::ptrdiff_t>(newline) + 1, bytes.end());
-    return image;
+        return images;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        CRgbImage& image = images[i];
+        const std::string bytes = ReadFileBytes(dir + "/rgb" + std::to_string(i));
+        const std::size_t newline = bytes.find('\n');
+        if (newline == std::string::npos || std::sscanf(bytes.c_str(), "%d %d", &image.width, &image.height) != 2)
+            continue;
+        image.rgb.assign(bytes.begin() + static_cast<std::ptrdiff_t>(newline) + 1, bytes.end());
+    }
+    return images;
 }
 
 bool WriteOneBitTiff(const std::string& path, const CTiffLayout& layout, const std::vector<std::vector<std::uint8_t>>& rows)

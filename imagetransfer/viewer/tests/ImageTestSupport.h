@@ -30,6 +30,8 @@ struct CRgbImage {
     std::vector<std::uint8_t> rgb;
 };
 CRgbImage PilDecode(const std::string& path);
+// PIL's decode of several images in one Python run; an empty image where one failed.
+std::vector<CRgbImage> PilDecodeAll(const std::vector<std::string>& paths);
 
 // A 1-bit TIFF written through libtiff: rows top-down, MSB first.
 struct CTiffLayout {

@@ -14,6 +14,7 @@
 
 using namespace imagetest;
 namespace fs = std::filesystem;
+using namespace diagxml;
 
 namespace {
 

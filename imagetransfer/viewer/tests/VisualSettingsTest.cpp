@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 using namespace imagetest;
+using namespace diagxml;
 
 namespace {
 

@@ -2,7 +2,7 @@
 """Image fixtures for the viewer's tests, made with PIL from a fixed seed, and PIL's side of the checks.
 
   make_images.py make <folder>               writes every fixture into folder
-  make_images.py rgb <image> <out>           PIL's decode as "<w> <h>\\n" + RGB bytes
+  make_images.py rgb <image> <out> [...]     PIL's decode as "<w> <h>\\n" + RGB bytes, per pair
   make_images.py halfcheck <source> <half>   "ok" when half is the 2x2 rule of source's raw bits
   make_images.py setheight <jpeg> <out> <n>  a copy with the frame header's line count set to n
 """
@@ -148,9 +148,10 @@ def main():
     if command == "make":
         make(sys.argv[2])
     elif command == "rgb":
-        img = Image.open(sys.argv[2]).convert("RGB")
-        with open(sys.argv[3], "wb") as f:
-            f.write(f"{img.width} {img.height}\n".encode() + img.tobytes())
+        for image, out in zip(sys.argv[2::2], sys.argv[3::2]):
+            img = Image.open(image).convert("RGB")
+            with open(out, "wb") as f:
+                f.write(f"{img.width} {img.height}\n".encode() + img.tobytes())
     elif command == "halfcheck":
         print(halfcheck(sys.argv[2], sys.argv[3]))
     elif command == "setheight":

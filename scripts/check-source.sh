@@ -1,0 +1,144 @@
+#!/usr/bin/env bash
+# Rules of the source tree that the build keeps, not people; ./test.sh runs this after configure.
+#   scripts/check-source.sh [<file>...]      default: every C++ file git knows in this tree
+#
+# Checks, each named in its findings:
+#   layering     an #include that goes up the folder order (the table below, README's layout)
+#   cctype       a <cctype> call (isdigit, toupper, ...) on a plain char: undefined for bytes >= 0x80
+#   raw-owner    "return new": an owning raw pointer handed to the caller instead of a std::unique_ptr
+#   spec-words   a word naming the documents the code was written from, in code or comments
+#
+# The rare right exception says so where it stands, with its reason, in a comment on the line or on
+# the line above:   // check-source: allow <check> (<why>)
+# or for a whole file, in its first 30 lines:   // check-source: allow <check> in this file (<why>)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+exec /usr/bin/python3 - "$@" <<'PY'
+import pathlib
+import re
+import subprocess
+import sys
+
+# Which project folders a folder's own code may include (tests, fuzz targets and bench programs are
+# programs on top and may include what they link). The longest matching folder decides.
+LAYERS = {
+    "kit": [],
+    "platform": [],
+    "xml": [],
+    "portserver": [],
+    "core": ["kit", "platform"],
+    "sim": ["kit", "platform"],
+    "devicelink": ["core", "kit", "platform", "portserver", "xml"],
+    "views": ["devicelink", "core", "kit", "platform"],
+    "monitor": ["views", "devicelink", "core", "kit", "platform"],
+    "devicedialogs": ["views", "devicelink", "core", "kit", "platform"],
+    "sheets": ["views", "devicelink", "core", "kit", "platform"],
+    # pages/ and tools/ still reach into app/ for the device document and the callback tables; these
+    # two edges go once the lower layers get a narrow interface that app/ implements.
+    "pages": ["app", "views", "devicelink", "core", "kit", "platform"],
+    "tools": ["app", "pages", "monitor", "views", "devicelink", "core", "kit", "platform"],
+    "app": ["tools", "pages", "sheets", "monitor", "devicedialogs", "views", "devicelink", "core", "kit",
+            "platform"],
+    "readerbasis": ["devicedialogs", "sheets", "views", "devicelink", "core", "kit", "platform"],
+    "imagetransfer/server": ["platform"],
+    "imagetransfer/server/ftpclient": ["imagetransfer/server", "platform"],
+    "imagetransfer/server/gui": ["imagetransfer/server", "platform"],
+    "imagetransfer/viewer": ["imagetransfer/server", "platform"],
+    "imagetransfer/server/app": ["imagetransfer/server/gui", "imagetransfer/server/ftpclient",
+                                 "imagetransfer/viewer", "imagetransfer/server", "platform"],
+    "imagetransfer/server/program": ["imagetransfer/server/app", "imagetransfer/server/gui",
+                                     "imagetransfer/server/ftpclient", "imagetransfer/viewer",
+                                     "imagetransfer/server", "platform"],
+}
+PROGRAM_PARTS = re.compile(r"(^|/)(bench|[A-Za-z_]*tests|fuzz)(/|$)")
+
+CCTYPE = re.compile(r"(?<![\w.>:])(?:std::|::)?(isalnum|isalpha|isblank|iscntrl|isdigit|isgraph|islower|isprint|"
+                    r"ispunct|isspace|isupper|isxdigit|tolower|toupper)\(\s*([^()]*(?:\([^()]*\))?[^()]*)\)")
+UNSIGNED_ARG = re.compile(r"^\s*(static_cast<\s*unsigned char\s*>|\(\s*unsigned char\s*\)|static_cast<\s*int\s*>"
+                          r"\(\s*static_cast<\s*unsigned char)")
+RAW_OWNER = re.compile(r"\breturn\s+new\b")
+SPEC_WORDS = re.compile(r"\b(spec|specs|specification|specifications)\b|\bParts?\s+\d+\.\d+|\bpiece-\d+",
+                        re.IGNORECASE)
+ALLOW = re.compile(r"check-source:\s*allow\s+([\w-]+)")
+ALLOW_FILE = re.compile(r"check-source:\s*allow\s+([\w-]+)\s+in this file")
+
+
+def source_files(args):
+    if args:
+        return args
+    try:
+        out = subprocess.run(["git", "ls-files", "*.cpp", "*.h", "*.hpp", "*.cc"], capture_output=True, text=True,
+                             check=True).stdout
+        files = out.splitlines()
+    except (OSError, subprocess.CalledProcessError):  # not a git checkout: every source file but the builds'
+        files = [str(p) for suffix in ("cpp", "h", "hpp", "cc") for p in pathlib.Path(".").rglob("*." + suffix)]
+    return sorted(f for f in files if not f.startswith("build/"))
+
+
+def layer_of(path):
+    best = None
+    for folder in LAYERS:
+        if (path == folder or path.startswith(folder + "/")) and (best is None or len(folder) > len(best)):
+            best = folder
+    return best
+
+
+def declared_unsigned(lines, index, argument):
+    """The argument is a name declared as unsigned char or int on this line or the three above."""
+    name = re.escape(argument.strip())
+    window = " ".join(lines[max(0, index - 3): index + 1])
+    return re.search(r"\b(unsigned char|int|char32_t|wint_t)\s+" + name + r"\b", window) is not None
+
+
+def check_file(path, findings):
+    try:
+        with open(path, encoding="utf-8", errors="replace") as f:
+            lines = f.read().split("\n")
+    except OSError:
+        return
+    whole_file = {m.group(1) for line in lines[:30] for m in [ALLOW_FILE.search(line)] if m}
+
+    def allowed(check, i):
+        if check in whole_file:
+            return True
+        for line in lines[max(0, i - 1): i + 1]:
+            m = ALLOW.search(line)
+            if m and m.group(1) == check:
+                return True
+        return False
+
+    def report(check, i, text):
+        if not allowed(check, i):
+            findings.append(f"{path}:{i + 1}: {check}: {text}")
+
+    layer = layer_of(path)
+    program = PROGRAM_PARTS.search(path) is not None
+    for i, line in enumerate(lines):
+        include = re.match(r'\s*#\s*include\s+"([^"]+)"', line)
+        if include and layer and not program:
+            target = layer_of(include.group(1))
+            if target and target != layer and target not in LAYERS[layer]:
+                report("layering", i, f'{layer}/ includes "{include.group(1)}" from {target}/, above it')
+        code = line.split("//", 1)[0]
+        for m in CCTYPE.finditer(code):
+            argument = m.group(2)
+            if not UNSIGNED_ARG.match(argument) and not declared_unsigned(lines, i, argument):
+                report("cctype", i, f"{m.group(1)}({argument.strip()}) on what may be a plain char: "
+                                    "cast to unsigned char")
+        if RAW_OWNER.search(code):
+            report("raw-owner", i, "an owning raw pointer handed out: return a std::unique_ptr")
+        words = SPEC_WORDS.search(line)
+        if words:
+            report("spec-words", i, f'"{words.group(0)}": say what the code does, not where it was read')
+
+
+findings = []
+for path in source_files(sys.argv[1:]):
+    check_file(path, findings)
+for finding in findings:
+    print("check-source: " + finding)
+if findings:
+    print(f"check-source: {len(findings)} finding(s); mend them, or mark a right exception "
+          "with // check-source: allow <check> (<why>)", file=sys.stderr)
+    sys.exit(1)
+PY

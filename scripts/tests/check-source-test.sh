@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# The source checks on planted files: each check finds its fault, names the check and the line, and
+# an opt-out comment with its reason (on the line, the line above, or for the whole file) silences
+# exactly that check. The tree as it stands passes.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/scripts" "$work/kit" "$work/pages/tests"
+cp "$here/check-source.sh" "$work/scripts/"
+
+failed=0
+expect() {  # <file> <expected findings, one "line: check" per line, or empty>
+  local file=$1 want=$2 got
+  got=$("$work/scripts/check-source.sh" "$file" 2>/dev/null | sed -E 's/^check-source: [^:]+:([0-9]+): ([a-z-]+):.*/\1: \2/') || true
+  if [[ $got != "$want" ]]; then
+    printf 'FAIL: %s\n--- expected\n%s\n--- found\n%s\n' "$file" "$want" "$got"
+    failed=1
+  fi
+}
+
+cat >"$work/kit/Planted.cpp" <<'CPP'
+#include "kit/GwString.h"
+#include "app/CDeviceDoc.h"
+#include "platform/SafePath.h"
+bool digit(char c) { return std::isdigit(c); }
+bool fine(char c) { return std::isdigit(static_cast<unsigned char>(c)); }
+bool alsoFine(const std::string& s) { return std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isalpha(c); }); }
+int* make() { return new int(1); }
+// as the specification says
+int* allowed() { return new int(2); }  // check-source: allow raw-owner (a test of the opt-out)
+// check-source: allow cctype (a test of the opt-out above the line)
+int lower(char c) { return std::tolower(c); }
+CPP
+expect kit/Planted.cpp "2: layering
+3: layering
+4: cctype
+7: raw-owner
+8: spec-words"
+
+cat >"$work/pages/tests/PlantedTest.cpp" <<'CPP'
+// check-source: allow raw-owner in this file (a test of the file-wide opt-out)
+#include "app/tests/AppFixture.h"
+int* make() { return new int(1); }
+CPP
+expect pages/tests/PlantedTest.cpp ""
+
+if ! out=$("$here/check-source.sh" 2>&1); then
+  echo "FAIL: the tree as it stands does not pass:"; echo "$out"; failed=1
+fi
+exit $failed
