@@ -2,6 +2,7 @@
 
 #include "core/ErrorHandler.h"
 #include "core/InitMgr.h"
+#include "devicelink/CDevRepoIf.h"
 #include "kit/GwClock.h"
 #include "kit/GwCore.h"
 #include "kit/GwRcMgr.h"
@@ -131,6 +132,16 @@ void CFuncBase::Send(const GwString& command)
     if (m_bCancelled && std::none_of(std::begin(kSendAfterCancel), std::end(kSendAfterCancel),
                                      [&](const char* allowed) { return command == allowed; }))
         return;
+    Transmit(command);
+}
+
+void CFuncBase::SendRestore(const GwString& command)
+{
+    Transmit(command);
+}
+
+void CFuncBase::Transmit(const GwString& command)
+{
     m_aReplies.clear();
     if (m_pcoHandler)
         m_pcoHandler->Send(command);
@@ -203,6 +214,38 @@ bool CFuncBase::WaitForReply(const GwString& expected, const GwString& errorText
 bool CFuncBase::WaitForReplyContaining(const GwString& expected, const GwString& errorText)
 {
     return WaitFor(expected, errorText, true);
+}
+
+bool CFuncBase::WaitBounded(const GwString& expected, const GwString& errorText, int ms)
+{
+    GwString found;
+    auto matched = [&] {
+        return (!errorText.isEmpty() && FindReply(errorText, true, &found)) || FindReply(expected, true, &found);
+    };
+    GwWaitFor(matched, ms);
+    if (!matched())
+        return false;
+    m_sLastReply = found;
+    return true;
+}
+
+bool CFuncBase::ForEachGateway(const GwString& list, const GatewayStep& step)
+{
+    bool walkedAll = true;
+    GwString rest = list;
+    for (GwString gateway = rest.nextToken(kGatewaySeparator); !gateway.isEmpty();
+         gateway = rest.nextToken(kGatewaySeparator)) {
+        const bool opened = m_pcoDevRepoIf && m_pcoDevRepoIf->OpenGateway(gateway, false);
+        if (!step(gateway, opened)) {
+            walkedAll = false;
+            break;
+        }
+    }
+    // Never leave the controller switched to a member: the document's later telegrams would
+    // reach the wrong device.
+    if (m_pcoDevRepoIf)
+        m_pcoDevRepoIf->CloseGateway(false);
+    return walkedAll;
 }
 
 bool CFuncBase::ChooseConfiguration(bool send)
