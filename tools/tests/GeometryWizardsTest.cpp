@@ -143,3 +143,25 @@ TEST_F(NetworkWizardTest, TheAdjustingModePutsThePickedMembersBackWhenCancelledO
         EXPECT_EQ(channel(), "");
     }
 }
+
+TEST_F(NetworkWizardTest, TheNetworkPageShowsTheMembersAndOpensTheDeviceFunctions)
+{
+    connectNetwork();
+    ASSERT_NE(doc()->GetPageRoot(), nullptr);
+    doc()->GetPageRoot()->ShowDialog("Edit Network");
+    CDlgHandler* network = page("Edit Network");
+    ASSERT_NE(network, nullptr);
+    GwCore* members = network->child("OML");
+    ASSERT_NE(members, nullptr);
+    EXPECT_TRUE(members->is_visible());
+    EXPECT_GT(members->widget()->width(), 0);
+    EXPECT_EQ(members->text(), "01 02 ");  // as the device listed them when the program connected
+    EXPECT_FALSE(members->is_editable());
+    bool opened = false;
+    GwTest::script_dialog("DeviceFunctions", [&](GwCore* d) {
+        opened = d->is_visible() && d->child("ID_EXECUTE")->child_count() > 0;
+        d->hide();
+    });
+    ASSERT_TRUE(GwTest::click(network->child("BT_DEVICE_FUNCTIONS")));
+    EXPECT_TRUE(opened);
+}
