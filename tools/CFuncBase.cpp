@@ -28,6 +28,19 @@ public:
     explicit ChooseDistCfgDlgMgr(GwCore* parent) : GwView(kChooseConfigurationDialog, parent, nullptr, nullptr) {}
 };
 
+// Marks the time a wait is open, however it ends.
+class InWait {
+public:
+    InWait(bool& flag, bool on) : m_flag(flag), m_before(flag) { m_flag = on || m_before; }
+    ~InWait() { m_flag = m_before; }
+    InWait(const InWait&) = delete;
+    InWait& operator=(const InWait&) = delete;
+
+private:
+    bool& m_flag;
+    bool m_before;
+};
+
 GwString memberName(int n)
 {
     char name[4];
@@ -55,7 +68,14 @@ void CFuncBase::Answered(int code)
 }
 
 void CFuncBase::OnOk() { Answered(kAnswerOk); }
-void CFuncBase::OnCancel() { Answered(kAnswerCancel); }
+void CFuncBase::OnCancel()
+{
+    // Pressed while no wait was open (during a pause): the next reply wait ends at once, or the
+    // press would be lost and that wait would go on until pressed again.
+    if (!m_bInWait)
+        m_bCancelPending = true;
+    Answered(kAnswerCancel);
+}
 void CFuncBase::OnNext() { Answered(kAnswerNext); }
 void CFuncBase::OnYes() { Answered(kAnswerYes); }
 void CFuncBase::OnNo() { Answered(kAnswerNo); }
@@ -80,6 +100,8 @@ int CFuncBase::ShowMessage(const GwString& text, int mask, bool wait)
         Answered(kAnswerCancel);
         return m_nAnswer;
     }
+    // A new message asks afresh.
+    m_bCancelPending = false;
     m_bWaiting = wait;
     if (!m_pcoDialog)
         return 0;
@@ -115,6 +137,7 @@ int CFuncBase::ShowMessage(const GwString& text, int mask, bool wait)
         cont->show();
     }
     // The user answers; the window's hide answers Cancel.
+    const InWait inWait(m_bInWait, wait);
     while (m_bWaiting && !m_bCancelled)
         GwWaitFor([this] { return !m_bWaiting || m_bCancelled; }, kWaitSliceMs);
     if (m_bCancelled)
@@ -165,11 +188,13 @@ bool CFuncBase::FindReply(const GwString& wanted, bool containing, GwString* fou
 
 bool CFuncBase::WaitFor(const GwString& expected, const GwString& errorText, bool containing)
 {
-    if (m_bCancelled) {
+    if (m_bCancelled || m_bCancelPending) {
+        m_bCancelPending = false;
         Answered(kAnswerCancel);
         return false;
     }
     m_bWaiting = true;
+    const InWait inWait(m_bInWait, true);
     GwString found;
     auto matched = [&] {
         return (!errorText.isEmpty() && FindReply(errorText, containing, &found)) ||

@@ -102,4 +102,6 @@ private:
     GwString m_sConfigCommand;
     std::vector<GwString> m_aReplies;  // since the last Send
     bool m_bCancelled = false;
+    bool m_bCancelPending = false;  // Cancel pressed between two waits
+    bool m_bInWait = false;         // a message or reply wait is open
 };

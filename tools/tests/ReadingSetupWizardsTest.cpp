@@ -149,3 +149,29 @@ TEST_F(WizardTest, TheAdjustingModeOverGatewaysPutsEveryMemberBackAlsoWhenTheWin
     EXPECT_EQ(got, (Sent{"OCHN01", "1J", "OCHN02", "1J", "OCHN01", "11", "OCHN02", "11"}));
     EXPECT_EQ(channel(), "");
 }
+
+TEST_F(WizardTest, CPLimitsBehindGatewaysEndWhereverTheWindowGoesWithEveryChannelBackInOperation)
+{
+    connectTo("KWR755");
+    struct Case {
+        const char* where;
+        bool silentMode;  // the window goes while the first channel's "1K" is awaited
+    };
+    for (const Case c : {Case{"at the first 1K", true}, Case{"at the message", false}}) {
+        SCOPED_TRACE(c.where);
+        GwTest::answer_dialog("Choose Configuration", 15);
+        if (c.silentMode)
+            m_server->failNext(sim::SimFault::Silent, 0, "1K");
+        auto window = makeWindow();
+        const UserStep hide = c.silentMode ? UserStep{"", kHide, received("1K")} : UserStep{info(8), kHide};
+        runEntry(*window, "F_CP_LIMITS_GATEWAY", {hide});
+        EXPECT_EQ(m_bLeftSteps, 0u);
+        Sent got;
+        for (const std::string& t : sent())
+            if (t != "OCHN00")
+                got.push_back(t);
+        ASSERT_GE(got.size(), 4u);
+        EXPECT_EQ(Sent(got.end() - 4, got.end()), (Sent{"OCHN01", "11", "OCHN02", "11"}));
+        EXPECT_EQ(channel(), "");
+    }
+}

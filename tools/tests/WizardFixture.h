@@ -167,6 +167,7 @@ protected:
             if (m_steps.empty())
                 return;
             const UserStep step = m_steps.front();
+
             if ((!step.text.isEmpty() && msg->text() != step.text) || (step.when && !step.when()))
                 return;
             if (std::string_view(step.button) == kHide) {
