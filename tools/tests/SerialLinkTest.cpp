@@ -31,19 +31,9 @@ protected:
 
     void connectSerial(const std::string& family)
     {
-        sim::SimLaunch launch;
-        launch.family = family;
-        launch.dataDir = DXP_SOURCE_DIR "/data";
-        launch.tcp = false;
-        launch.pty = true;
-        launch.line = "9600,N,8,1";
-        std::string error;
-        m_server = sim::SimLauncher::start(launch, error);
-        ASSERT_TRUE(m_server) << error;
-        for (const auto& [name, value] : {std::pair{"SelectedInterface", "SERIAL"}, {"Baudrate", "9600"},
-                                          {"Databits", "8"}, {"Stopbits", "1"}, {"Parity", "N"}})
-            gb_InitMgr->WriteReg(name, value);
-        gb_InitMgr->WriteReg("Comport", GwString(m_server->ptyPath()));
+        startSerialDevice(family);
+        if (HasFatalFailure())
+            return;
         connectProgram();
     }
 

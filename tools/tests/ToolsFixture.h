@@ -43,6 +43,24 @@ protected:
         mark();
     }
 
+    // The device of the family on a pseudo-terminal at 9600,N,8,1, and the settings to reach it.
+    void startSerialDevice(const std::string& family)
+    {
+        sim::SimLaunch launch;
+        launch.family = family;
+        launch.dataDir = DXP_SOURCE_DIR "/data";
+        launch.tcp = false;
+        launch.pty = true;
+        launch.line = "9600,N,8,1";
+        std::string error;
+        m_server = sim::SimLauncher::start(launch, error);
+        ASSERT_TRUE(m_server) << error;
+        for (const auto& [name, value] : {std::pair{"SelectedInterface", "SERIAL"}, {"Baudrate", "9600"},
+                                          {"Databits", "8"}, {"Stopbits", "1"}, {"Parity", "N"}})
+            gb_InitMgr->WriteReg(name, value);
+        gb_InitMgr->WriteReg("Comport", GwString(m_server->ptyPath()));
+    }
+
     CDlgHandler* page(const char* name) const { return doc()->GetPageRoot()->FindPageByName(name); }
 
     // Shows the page and clicks its button.
