@@ -102,7 +102,7 @@ GwFuncDesc g_MainFuncDesc[] = {
     {"ApplFrameMgr::Configure_CB", ViewTrampoline<ApplFrameMgr, &ApplFrameMgr::OnConfigure>},
     {"ApplFrameMgr::StartAssistant_CB", PendingCallback},
     {"ApplFrameMgr::StartTool_CB", PendingCallback},
-    {"ApplFrameMgr::DeviceFunctions_CB", ViewTrampoline<ApplFrameMgr, &ApplFrameMgr::OnDeviceFunctions>},
+    {"ApplFrameMgr::DeviceFunctions_CB", FrameTrampoline<ApplFrameMgr, &ApplFrameMgr::OnDeviceFunctions>},
     {"ApplFrameMgr::ChangeConnectionState_CB", ViewTrampoline<ApplFrameMgr, &ApplFrameMgr::OnChangeConnectionState>},
     {"ApplFrameMgr::About_CB", PendingCallback},
     {"ApplFrameMgr::NewProject_CB", PendingCallback},

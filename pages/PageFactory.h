@@ -25,7 +25,7 @@ struct PageFactoryRow {
     CDlgHandler* (*create)(EwRepository* repository, const char* dialogName, CDeviceDoc* document, GwCore* parent);
 };
 
-inline constexpr int kPageFactoryCount = 67;
+inline constexpr int kPageFactoryCount = 68;
 extern const PageFactoryRow kPageFactory[kPageFactoryCount];
 
 // The auto-setup result dialog ("AutoSetup_Finish"), bound and filled.

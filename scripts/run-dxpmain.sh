@@ -4,6 +4,8 @@
 #
 #   scripts/run-dxpmain.sh [--no-sim]
 #   DXP_FAMILY=MPT17x      the camera reader instead of the DXP73x scanner
+#   DXP_FAMILY=WQE755      the network controller, with three DXP73x members on channels 01 to 03
+#   DXP_MEMBERS="01:DXP73x 02:DXP73x"  the devices behind the controller's channels instead
 #   DXP_LINK=serial        the device on a pseudo-terminal, reached through the port server
 #   DXP_BUILD_DIR=build/run where the programs were built
 #
@@ -42,8 +44,14 @@ fi
 transport=(--tcp 127.0.0.1:0)
 if [[ "$link" == serial ]]; then transport=(--pty); fi
 
+# The network controller reaches its members through its gateway channels.
+members=()
+if [[ "$family" == WQE755 ]]; then
+  for member in ${DXP_MEMBERS:-01:DXP73x 02:DXP73x 03:DXP73x}; do members+=(--sub "$member"); done
+fi
+
 # Without a terminal the simulator runs until it is stopped; its control channel is the socket.
-"$build/sim/dxpsim" --family "$family" --data data "${transport[@]}" --control-socket "$socket" \
+"$build/sim/dxpsim" --family "$family" --data data "${transport[@]}" "${members[@]}" --control-socket "$socket" \
   </dev/null >"$log" 2>&1 &
 sim=$!
 stop_sim() { kill "$sim" 2>/dev/null || true; wait "$sim" 2>/dev/null || true; }

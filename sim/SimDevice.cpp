@@ -36,6 +36,17 @@ const char* const kGatewayDeviceType = "DXP715";
 const char* const kGatewayDeviceVersion = "V1.40";
 constexpr std::size_t kChannelPrefixLength = 4; // "{nn}"
 
+// The network controller: its members are whatever devices sit behind its channels.
+const char* const kNetworkControllerFamily = "WQE755";
+const char* const kMemberList = "OML";
+// Members: the geometry teach-in ("21" + mode letter + the fixed settings, "22" + letter), the
+// reading configurations, and the code presented while a match code is taught in.
+const char* const kGeometryModes = "TU";
+const char* const kGeometrySettings = "1111111000";
+const char* const kConfigurationChoice = "2AA";
+const char* const kTeachInStart = "2TE";
+constexpr int kPresentedCodeDelayMs = 500;
+
 const char* const kReading = "TT=123ms\r\n0123456789\r\nC128 CP=100 CL=10 CS=100 PO=-57 CD=1500 J1=12 J2=-8 J3=300";
 
 template <std::size_t N>
@@ -75,8 +86,12 @@ bool SimDeviceConfig::forFamily(const std::string& family, const std::string& da
         c.deviceType = kControllerFamily;
         c.channelPrefix = kControllerOwnPrefix;
         c.gatewayChannels.assign(kControllerChannels.begin(), kControllerChannels.end());
+    } else if (family == kNetworkControllerFamily) {
+        c.id = "C4";
+        c.version = "V1.10";
+        c.deviceType = kNetworkControllerFamily;
     } else {
-        error = "unknown family " + family + " (known: DXP73x, MPT17x, KWR755)";
+        error = "unknown family " + family + " (known: DXP73x, MPT17x, KWR755, WQE755)";
         return false;
     }
     const std::string folder = dataDir + "/DevDescr/" + family + "/";
@@ -401,6 +416,8 @@ std::string SimDevice::answerAction(const std::string& t, SimResponse& response)
         m_working = m_autoSetupSnapshot;
         m_autoSetupStarted = false;
     }
+    if (const std::string teachIn = answerTeachIn(t, response); !teachIn.empty())
+        return teachIn;
     if (among(kEchoCommands, t) || startsWith(t, "2SET_TIME"))
         return t;
     if (among(kOperationCommands, t)) {
@@ -438,6 +455,24 @@ std::string SimDevice::answerAction(const std::string& t, SimResponse& response)
             return "sRA LocationName x demo";
     }
     return kReplyErr;
+}
+
+// The teach-ins and the configuration choice: echoed; empty for any other telegram.
+std::string SimDevice::answerTeachIn(const std::string& t, SimResponse& response) const
+{
+    const auto geometry = [&](const char* head, const std::string& tail) {
+        return t.size() == 3 + tail.size() && startsWith(t, head) && std::string(kGeometryModes).find(t[2]) != std::string::npos
+               && t.compare(3, std::string::npos, tail) == 0;
+    };
+    if (geometry("21", kGeometrySettings) || geometry("22", ""))
+        return t;
+    if (t.size() == 4 && startsWith(t, kConfigurationChoice) && t[3] >= '1' && t[3] <= '8')
+        return t;
+    if (t == kTeachInStart) {
+        response.later.push_back({kPresentedCodeDelayMs, kReading});
+        return t;
+    }
+    return {};
 }
 
 void SimDevice::sendPicture(SimResponse& response) const
@@ -538,6 +573,20 @@ bool SimDevice::setValue(const std::string& name, const std::string& value)
 void SimDevice::addSubDevice(const std::string& channel, std::unique_ptr<SimDevice> device)
 {
     m_subDevices[channel] = std::move(device);
+    listMembers();
+}
+
+// Detection and the member list agree: "OML" holds the channels, "00" after them.
+void SimDevice::listMembers()
+{
+    if (!m_table.param(kMemberList))
+        return;
+    std::string members;
+    for (const auto& [ch, device] : m_subDevices)
+        members += ch;
+    members += kClosedChannel;
+    for (SimValues* values : {&m_working, &m_permanent, &m_factory})
+        (*values)[kMemberList] = members;
 }
 
 SimDevice* SimDevice::subDevice(const std::string& channel) const

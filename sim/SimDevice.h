@@ -36,8 +36,10 @@ struct SimDeviceConfig {
     // its operation and parametrisation modes).
     std::vector<std::string> gatewayChannels;
 
-    // The demo families: "DXP73x" (line scanner), "MPT17x" (camera reader) and "KWR755" (the
-    // controller with two line scanners behind its gateway), read from <dataDir>/DevDescr/<family>/.
+    // The demo families: "DXP73x" (line scanner), "MPT17x" (camera reader), "KWR755" (the
+    // controller with two line scanners behind its gateway) and "WQE755" (the network controller,
+    // whose members are the devices added behind its channels), read from
+    // <dataDir>/DevDescr/<family>/.
     static bool forFamily(const std::string& family, const std::string& dataDir, SimDeviceConfig& config,
                           std::string& error);
 };
@@ -46,6 +48,12 @@ struct SimDeviceConfig {
 struct SimResponse {
     std::vector<std::string> replies;       // telegrams, framed by the transport
     std::vector<std::string> binaryLines;   // raw image lines (sent on TCP only)
+    // Telegrams that follow the replies after a while (a code presented during a teach-in).
+    struct Later {
+        int delayMs;
+        std::string reply;
+    };
+    std::vector<Later> later;
 };
 
 class SimDevice {
@@ -80,7 +88,8 @@ public:
     bool terminalDefaults() const { return m_terminalDefaults; }
     void setTerminalDefaults(bool on) { m_terminalDefaults = on; }
 
-    // Gateway: a device behind channel `channel` ("01".."31").
+    // Gateway: a device behind channel `channel` ("01".."31"). A network controller's member list
+    // ("OML") follows the channels added.
     void addSubDevice(const std::string& channel, std::unique_ptr<SimDevice> device);
     const std::string& channel() const { return m_channel; }
     SimDevice* subDevice(const std::string& channel) const;
@@ -121,6 +130,8 @@ private:
     std::string identityReply() const;
     std::string groupListReply() const;
     std::string networkMembersReply() const;
+    std::string answerTeachIn(const std::string& t, SimResponse& response) const;
+    void listMembers();
     void sendPicture(SimResponse& response) const;
     // Applies a group write; false (nothing changed) when a value is refused or text is left over.
     bool applyWrite(const SimDataSet& set, const std::string& fields, SimValues& target) const;

@@ -17,6 +17,15 @@ std::unique_ptr<SimServer> SimLauncher::start(const SimLaunch& launch, std::stri
     auto device = SimDevice::create(config, error);
     if (!device)
         return nullptr;
+    for (const auto& [channel, family] : launch.subDevices) {
+        SimDeviceConfig behindConfig;
+        if (!SimDeviceConfig::forFamily(family, launch.dataDir, behindConfig, error))
+            return nullptr;
+        auto behind = SimDevice::create(behindConfig, error);
+        if (!behind)
+            return nullptr;
+        device->addSubDevice(channel, std::move(behind));
+    }
     SimNetConfig net;
     net.deviceType = config.deviceType.substr(0, config.deviceType.find(' '));
     net.firmwareVersion = config.version;

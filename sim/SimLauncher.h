@@ -13,17 +13,21 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace sim {
 
 struct SimLaunch {
-    std::string family = "DXP73x";   // or "MPT17x", "KWR755"
+    std::string family = "DXP73x";   // or "MPT17x", "KWR755", "WQE755"
     std::string dataDir;             // the folder holding DevDescr/<family>/
     bool tcp = true;                 // a free loopback port
     bool pty = false;
     bool udp = false;                // a free loopback port for the scan
     SimServerOptions options;
     std::string line;                // host line settings, e.g. "19200,N,8,1"; empty: from the profile
+    // Devices behind gateway channels, as "--sub CH:FAMILY" gives them: {"01", "DXP73x"}.
+    std::vector<std::pair<std::string, std::string>> subDevices;
 };
 
 class SimLauncher {

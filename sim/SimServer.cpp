@@ -528,6 +528,8 @@ void SimServer::onTelegram(Link& link, const std::string& telegram, bool viaBus)
         }
         for (const std::string& r : response.replies)
             link.busPending.push_back(r);
+        for (const SimResponse::Later& l : response.later)
+            link.busPending.push_back(l.reply);
         return;
     }
     const Millis delay(fault.first == SimFault::Delay ? fault.second : 0);
@@ -544,6 +546,8 @@ void SimServer::onTelegram(Link& link, const std::string& telegram, bool viaBus)
     if (!link.pty)
         for (const std::string& line : response.binaryLines)
             schedule(link, line, kImageLinePause, false);
+    for (const SimResponse::Later& l : response.later)
+        schedule(link, frame(link, l.reply, defaultsBefore), Millis(l.delayMs), false);
 }
 
 bool SimServer::takeScriptedAnswer(const std::string& telegram, std::string& reply)

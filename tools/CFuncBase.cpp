@@ -2,6 +2,7 @@
 
 #include "core/ErrorHandler.h"
 #include "core/InitMgr.h"
+#include "devicelink/CDevRepoIf.h"
 #include "kit/GwClock.h"
 #include "kit/GwCore.h"
 #include "kit/GwRcMgr.h"
@@ -21,6 +22,19 @@ namespace {
 
 // The message area and its buttons; the wizard shows nothing without all of them.
 constexpr const char* kMessageChildren[] = {"ID_MSG", "ID_NXT", "ID_CANCEL", "ID_OK", "ID_CONT", "ID_YES", "ID_NO"};
+
+// Marks the time a wait is open, however it ends.
+class InWait {
+public:
+    InWait(bool& flag, bool on) : m_flag(flag), m_before(flag) { m_flag = on || m_before; }
+    ~InWait() { m_flag = m_before; }
+    InWait(const InWait&) = delete;
+    InWait& operator=(const InWait&) = delete;
+
+private:
+    bool& m_flag;
+    bool m_before;
+};
 
 GwString memberName(int n)
 {
@@ -49,7 +63,14 @@ void CFuncBase::Answered(int code)
 }
 
 void CFuncBase::OnOk() { Answered(kAnswerOk); }
-void CFuncBase::OnCancel() { Answered(kAnswerCancel); }
+void CFuncBase::OnCancel()
+{
+    // Pressed while no wait was open (during a pause): the next reply wait ends at once, or the
+    // press would be lost and that wait would go on until pressed again.
+    if (!m_bInWait)
+        m_bCancelPending = true;
+    Answered(kAnswerCancel);
+}
 void CFuncBase::OnNext() { Answered(kAnswerNext); }
 void CFuncBase::OnYes() { Answered(kAnswerYes); }
 void CFuncBase::OnNo() { Answered(kAnswerNo); }
@@ -74,6 +95,8 @@ int CFuncBase::ShowMessage(const GwString& text, int mask, bool wait)
         Answered(kAnswerCancel);
         return m_nAnswer;
     }
+    // A new message asks afresh.
+    m_bCancelPending = false;
     m_bWaiting = wait;
     if (!m_pcoDialog)
         return 0;
@@ -109,6 +132,7 @@ int CFuncBase::ShowMessage(const GwString& text, int mask, bool wait)
         cont->show();
     }
     // The user answers; the window's hide answers Cancel.
+    const InWait inWait(m_bInWait, wait);
     while (m_bWaiting && !m_bCancelled)
         GwWaitFor([this] { return !m_bWaiting || m_bCancelled; }, kWaitSliceMs);
     if (m_bCancelled)
@@ -126,6 +150,16 @@ void CFuncBase::Send(const GwString& command)
     if (m_bCancelled && std::none_of(std::begin(kSendAfterCancel), std::end(kSendAfterCancel),
                                      [&](const char* allowed) { return command == allowed; }))
         return;
+    Transmit(command);
+}
+
+void CFuncBase::SendRestore(const GwString& command)
+{
+    Transmit(command);
+}
+
+void CFuncBase::Transmit(const GwString& command)
+{
     m_aReplies.clear();
     if (m_pcoHandler)
         m_pcoHandler->Send(command);
@@ -149,11 +183,13 @@ bool CFuncBase::FindReply(const GwString& wanted, bool containing, GwString* fou
 
 bool CFuncBase::WaitFor(const GwString& expected, const GwString& errorText, bool containing)
 {
-    if (m_bCancelled) {
+    if (m_bCancelled || m_bCancelPending) {
+        m_bCancelPending = false;
         Answered(kAnswerCancel);
         return false;
     }
     m_bWaiting = true;
+    const InWait inWait(m_bInWait, true);
     GwString found;
     auto matched = [&] {
         return (!errorText.isEmpty() && FindReply(errorText, containing, &found)) ||
@@ -198,6 +234,38 @@ bool CFuncBase::WaitForReply(const GwString& expected, const GwString& errorText
 bool CFuncBase::WaitForReplyContaining(const GwString& expected, const GwString& errorText)
 {
     return WaitFor(expected, errorText, true);
+}
+
+bool CFuncBase::WaitBounded(const GwString& expected, const GwString& errorText, int ms)
+{
+    GwString found;
+    auto matched = [&] {
+        return (!errorText.isEmpty() && FindReply(errorText, true, &found)) || FindReply(expected, true, &found);
+    };
+    GwWaitFor(matched, ms);
+    if (!matched())
+        return false;
+    m_sLastReply = found;
+    return true;
+}
+
+bool CFuncBase::ForEachGateway(const GwString& list, const GatewayStep& step)
+{
+    bool walkedAll = true;
+    GwString rest = list;
+    for (GwString gateway = rest.nextToken(kGatewaySeparator); !gateway.isEmpty();
+         gateway = rest.nextToken(kGatewaySeparator)) {
+        const bool opened = m_pcoDevRepoIf && m_pcoDevRepoIf->OpenGateway(gateway, false);
+        if (!step(gateway, opened)) {
+            walkedAll = false;
+            break;
+        }
+    }
+    // Never leave the controller switched to a member: the document's later telegrams would
+    // reach the wrong device.
+    if (m_pcoDevRepoIf)
+        m_pcoDevRepoIf->CloseGateway(false);
+    return walkedAll;
 }
 
 bool CFuncBase::ChooseConfiguration(bool send)

@@ -12,6 +12,7 @@
 
 #include "kit/GwString.h"
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -49,9 +50,21 @@ public:
     int ShowMessage(const GwString& text, int mask, bool wait);
     void ShowIdleText();
     void Send(const GwString& command);
+    // Sends also after the window has gone: only for the telegrams that put the device back (the
+    // closing "11", "13" and a kept value, the end of a teach-in).
+    void SendRestore(const GwString& command);
     void SendAndSleep(const GwString& command, int ms);
     bool WaitForReply(const GwString& expected, const GwString& errorText);
     bool WaitForReplyContaining(const GwString& expected, const GwString& errorText);
+    // A containing wait that neither a button nor the window's going ends: it ends on a match (or
+    // the error text) or after ms on the kit's clock. Restoring walks use it.
+    bool WaitBounded(const GwString& expected, const GwString& errorText, int ms);
+    // One step per gateway of the ";"-list, in order, with the gateway opened for it; a gateway
+    // that does not open gets the step with opened false and nothing is sent to it. The step
+    // returns false to end the walk. The gateway is closed at the end, however the walk ended.
+    // True when every step ran and none asked to stop.
+    using GatewayStep = std::function<bool(const GwString& gateway, bool opened)>;
+    bool ForEachGateway(const GwString& list, const GatewayStep& step);
     // The configuration chosen in "Choose Configuration" ("2AA" + n), sent with a pause when
     // asked to; false (nothing sent) on Cancel or with none ticked.
     bool ChooseConfiguration(bool send);
@@ -76,6 +89,7 @@ private:
     bool FindReply(const GwString& wanted, bool containing, GwString* found) const;
     bool WaitFor(const GwString& expected, const GwString& errorText, bool containing);
     void TimedOut(int ms);
+    void Transmit(const GwString& command);
 
     bool m_bWaiting = false;
     int m_nAnswer = 0;
@@ -88,4 +102,6 @@ private:
     GwString m_sConfigCommand;
     std::vector<GwString> m_aReplies;  // since the last Send
     bool m_bCancelled = false;
+    bool m_bCancelPending = false;  // Cancel pressed between two waits
+    bool m_bInWait = false;         // a message or reply wait is open
 };

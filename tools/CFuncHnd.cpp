@@ -6,6 +6,10 @@
 #include "devicelink/LinkConstants.h"
 #include "kit/GwCore.h"
 #include "kit/GwRcMgr.h"
+#include "tools/BackgroundWizards.h"
+#include "tools/GeometryWizards.h"
+#include "tools/MatchCodeWizards.h"
+#include "tools/ReadingSetupWizards.h"
 #include "tools/ToolsConstants.h"
 
 using namespace tools;
@@ -207,13 +211,48 @@ int CFuncHnd::OnUserButton(GwCore* w, GwEvent*, const GwUD&)
     return 1;
 }
 
+namespace {
+
+// The plain form, or the gateway form given the list when there is one.
+template <typename Plain, typename OverGateways>
+std::unique_ptr<CFuncBase> PlainOrOverGateways(const GwString& gateways)
+{
+    if (gateways.isEmpty())
+        return std::make_unique<Plain>();
+    auto wizard = std::make_unique<OverGateways>();
+    wizard->SetParameter(gateways);
+    return wizard;
+}
+
+}  // namespace
+
 std::unique_ptr<CFuncBase> CFuncHnd::CreateWizard(WizardKind kind, const GwString& parameter)
 {
-    (void)parameter;
+    using K = WizardKind;
     switch (kind) {
-    // The wizards' scripts come with their own classes; until then an entry runs nothing.
-    default: return nullptr;
+    case K::Autosetup: return std::make_unique<CFuncAutosetup>();
+    case K::MatchCodeTeachInDynamic: return std::make_unique<CFuncMatchCodeTeachInDynamic>();
+    case K::MatchCodeTeachInStaticWithPharma: return std::make_unique<CFuncMatchCodeTeachInStaticWithPharma>();
+    case K::MatchCodeTeachInStaticWithoutPharma: return std::make_unique<CFuncMatchCodeTeachInStaticWithoutPharma>();
+    case K::BackgroundTeachIn: return PlainOrOverGateways<CFuncBackgroundTeachIn, CFuncBackgroundTeachInSpec_1>(parameter);
+    case K::BackgroundReset: return PlainOrOverGateways<CFuncBackgroundReset, CFuncBackgroundResetSpec_1>(parameter);
+    case K::FirstGeometryTeachIn: return std::make_unique<CFuncFirstGeometryTeachIn>();
+    case K::RepeatedGeometryTeachIn: return std::make_unique<CFuncRepeatedGeometryTeachIn>();
+    case K::ShowCPLimits: return PlainOrOverGateways<CFuncShowCPLimit, CFuncShowCPLimitSpec_1>(parameter);
+    case K::AdjustingMode: return PlainOrOverGateways<CFuncAdjustingMode, CFuncAdjustingModeSpec_1>(parameter);
+    case K::PercentageEvaluation:
+        return PlainOrOverGateways<CFuncPercentageEvaluation, CFuncPercentageEvaluationSpec_1>(parameter);
+    case K::LoadDefaultsInDevice: return std::make_unique<CFuncLoadDefaultsInDevice>();
+    case K::ClearCMC: return std::make_unique<CFuncClearCMC>();
+    // The network and copy wizards come with their own classes; until then their entries run
+    // nothing.
+    case K::AutoDetectSlaves:
+    case K::InitializeQZT:
+    case K::ExternalToInternal:
+    case K::InternalToExternal:
+    case K::AnalyseScannerNetwork: return nullptr;
     }
+    return nullptr;
 }
 
 int CFuncHnd::OnWizard(GwCore* w, WizardKind kind)

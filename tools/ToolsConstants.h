@@ -64,6 +64,7 @@ inline constexpr int kConfigurationPauseMs = 500;
 inline constexpr int kNetworkMembers = 24;  // items "01".."24" of the member dialog
 inline constexpr const char* kControllerItem = "WQE";
 inline constexpr const char* kMemberSeparators = " \t\r\n";
+inline constexpr const char* kGatewaySeparator = ";";
 inline constexpr int kFuncTimerMs = 100;
 // Whole telegrams are assembled from what the link hands on; a frame that grows past this is
 // garbage and dropped, never a bigger buffer.
@@ -93,6 +94,84 @@ inline constexpr unsigned kResultDownload = 2;
 inline constexpr unsigned kResultProject = 4;
 
 inline constexpr unsigned kInfIdle = 1;             // "SetupInfos"
+
+// ---- the wizards: telegrams
+inline constexpr const char* kModeAutosetup = "16";
+inline constexpr const char* kModeCPLimits = "1K";
+inline constexpr const char* kModeAdjusting = "1J";
+inline constexpr const char* kModePercentage = "12";
+inline constexpr const char* kCmdReading = "2TT";
+inline constexpr const char* kReplyReading = "TT";
+inline constexpr const char* kReadingQuality = "CS=";
+inline constexpr int kReadingQualityDigits = 3;
+inline constexpr int kReadingQualityGood = 20;     // a setup below this quality failed
+inline constexpr const char* kControllerId = "C4";  // the network controller: members to choose
+inline constexpr const char* kMemberListParam = "OML";
+inline constexpr const char* kCmdBackgroundTeachIn = "2BG_TEACH";
+inline constexpr const char* kReplyBackgroundTeachInErr = "2BG_TEACH_ERR";
+inline constexpr const char* kCmdBackgroundReset = "3DB";
+inline constexpr const char* kCmdClearCMC = "3CMC_CLEAR";
+inline constexpr const char* kCmdFactoryDefaults = "3DF";  // unless the family has its own
+inline constexpr const char* kReplyClearCMC = "3CMC_";
+inline constexpr const char* kReplyClearCMCErr = "3ERR_CLEAR";
+inline constexpr const char* kVerifyTypeParam = "CVT";
+inline constexpr const char* kCmdVerifyType = "3CVT";
+inline constexpr const char* kCmdTeachInStart = "2TE";
+inline constexpr const char* kCmdTeachInStop = "2TS";
+inline constexpr const char* kCmdMatchCodeKeep = "3CVA1";
+inline constexpr const char* kCmdMatchCodeDrop = "3CVA0";
+inline constexpr const char* kSearchingText = "Searching for Barcode";
+inline constexpr const char* kGeometryStart = "21";
+inline constexpr const char* kGeometryStartTail = "1111111000";
+inline constexpr const char* kGeometryQuery = "2?1";
+inline constexpr const char* kGeometryReply = "21";
+inline constexpr int kGeometryReplyLength = 7;
+inline constexpr const char* kGeometryStop = "22";
+inline constexpr const char* kGeometryNotExecuted = "TeachIn not executed";
+inline constexpr const char* kProjectResultDialog = "Project Result";
+inline constexpr const char* kProjectResultList = "ID_RES_LIST";
+// ---- the wizards: pauses the device needs
+inline constexpr int kModeSwitchPauseMs = 300;
+inline constexpr int kAutosetupSettlePauseMs = 2000;
+inline constexpr int kGeometryQueryPauseMs = 500;
+
+// ---- the wizards: "SetupInfos"
+inline constexpr unsigned kInfAutosetupIntro = 2;
+inline constexpr unsigned kInfAutosetupGoOn = 3;
+inline constexpr unsigned kInfAutosetupRunning = 4;
+inline constexpr unsigned kInfAutosetupReading = 5;
+inline constexpr unsigned kInfAutosetupFailed = 6;
+inline constexpr unsigned kInfAutosetupDone = 7;
+inline constexpr unsigned kInfCPLimits = 8;
+inline constexpr unsigned kInfAdjusting = 9;
+inline constexpr unsigned kInfBackgroundRunning = 10;
+inline constexpr unsigned kInfBackgroundDone = 11;
+inline constexpr unsigned kInfBackgroundRefused = 12;
+inline constexpr unsigned kInfBackgroundFailed = 13;
+inline constexpr unsigned kInfMatchCodeRead = 18;
+inline constexpr unsigned kInfMatchCodeKeep = 19;
+inline constexpr unsigned kInfVerifyType = 20;
+inline constexpr unsigned kInfGeometryPrepare = 59;
+inline constexpr unsigned kInfGeometryRunning = 60;
+inline constexpr unsigned kInfGeometryCollect = 61;
+inline constexpr unsigned kInfGeometryOk = 62;
+inline constexpr unsigned kInfGeometryStop = 63;
+inline constexpr unsigned kInfGeometryStart = 64;
+inline constexpr unsigned kInfGeometryNoGateway = 65;
+inline constexpr unsigned kInfGeometryMembers = 66;
+inline constexpr unsigned kInfGeometryListTitle = 67;
+inline constexpr unsigned kInfGeometryTitle = 68;
+inline constexpr unsigned kInfPercentage = 76;
+inline constexpr unsigned kInfAdjustingMembers = 84;
+inline constexpr unsigned kInfReadingMembers = 85;
+inline constexpr unsigned kInfDeviceBusy = 93;
+inline constexpr unsigned kInfClearDone = 94;
+inline constexpr unsigned kInfClearRefused = 95;
+inline constexpr unsigned kInfClearFailed = 96;
+inline constexpr unsigned kInfDefaultsFailed = 99;
+inline constexpr unsigned kInfDefaultsDone = 100;
+inline constexpr unsigned kErrNoVerifyType = 483;   // "Errors": no "CVT" to teach a match code in
+inline constexpr unsigned kErrNoResultDialog = 484; // "Errors": the result dialog or its list is missing
 inline constexpr unsigned kErrCallbacksFull = 482;  // "Errors": the window cannot take in replies
 
 // ---- the terminal

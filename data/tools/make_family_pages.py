@@ -93,9 +93,11 @@ def rule_callback(rules, widget, event, indent):
             for ev, fn, text in rules.get(widget, [])]
 
 
-def widget_lines(name, kind, label, enum, y, rules, tips):
+def widget_lines(name, kind, label, enum, y, rules, tips, readonly=()):
     pad = "      "
     tip = {"tip": tips[name]} if name in tips else {}
+    if name in readonly:  # the overlay's <readonly widget="..."/>: shown, never typed into
+        tip["editable"] = "0"
     lines = []
     if kind == "T":
         lines.append(f"{pad}<toggle{attrs(name=name, x=10, y=y, w=260, h=20, text=label, **tip)}>")
@@ -156,6 +158,7 @@ def render(family, overlay, bindings, params):
             rules.setdefault(r.get("widget"), []).append(
                 (r.get("event", "value"), r.get("name", "GwView::EnableDisable_CB"), r.text or ""))
         tips = {t.get("widget"): t.text or "" for t in page.findall("tip")}
+        readonly = {r.get("widget") for r in page.findall("readonly")}
         out.append(f'  <dialog{attrs(name=name, title=page.get("title", name), w=560, h=420)}>')
         out.append('    <callback event="show" name="GwView::Show_CB"/>')
         out.append(f'    <container{attrs(name="BODY", x=0, y=0, w=560, h=420)}>')
@@ -167,7 +170,7 @@ def render(family, overlay, bindings, params):
             # A row whose kind the demo profile's parameter cannot take is left out.
             if not fits(kind, ptype, enum):
                 continue
-            out += widget_lines(widget, kind, label, enum, y, rules, tips)
+            out += widget_lines(widget, kind, label, enum, y, rules, tips, readonly)
             y += ROW_H
         extra = page.find("extra")
         for child in (extra if extra is not None else []):

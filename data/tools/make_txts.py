@@ -236,6 +236,46 @@ ERRORS.update({480: "The image-transfer program %1 could not be started.",
                481: "The dialog %1 lacks its element %2.",
                482: "The window cannot receive the device's replies: too many receivers are registered."})
 
+# The device-function wizards: what each step tells the user.
+SETUP_INFOS.update({
+    2: "Auto-setup adjusts the reading to the code in front of the device.",
+    3: "Place a code in the reading field, then press Next.",
+    4: "The device is setting itself up...",
+    5: "The device is reading the code...",
+    6: "The auto-setup did not find settings that read the code well enough.",
+    7: "The auto-setup found good settings for the code.",
+    8: "The device shows its CP limits. Press Cancel to return it to operation.",
+    9: "The device is in its adjusting mode. Press Cancel to return it to operation.",
+    10: "The device is learning its background. Keep the reading field free of codes...",
+    11: "The background has been taught in.",
+    12: "The device could not learn its background.",
+    13: "The background teach-in failed: the device did not confirm it.",
+    18: "The device has read the code.",
+    19: "Keep it as the match code?",
+    20: "Setting the code-verification type...",
+    59: "Preparing the geometry teach-in...",
+    60: "The members are learning their reading geometry. Press Next when the codes have passed.",
+    61: "Collecting the results of the members...",
+    62: "Teach-in done",
+    63: "Ending the teach-in on the members...",
+    64: "Starting the teach-in on the members...",
+    65: "Member not reachable",
+    66: "Members for the geometry teach-in:",
+    67: "Member|Result",
+    68: "Project Result",
+    76: "The device shows its percentage evaluation. Press Cancel to return it to operation.",
+    84: "Members for the adjusting mode:",
+    85: "Reading the members of the network...",
+    93: "The device is carrying out the command. Please wait...",
+    94: "The CMC data have been cleared.",
+    95: "The device refused to clear its CMC data.",
+    96: "Clearing the CMC data failed: the device did not confirm it.",
+    99: "Loading the defaults failed: the device did not confirm them.",
+    100: "The defaults have been loaded into the device.",
+})
+ERRORS.update({483: "The device has no parameter %1: the match code cannot be taught in.",
+               484: "The dialog %1 or its element %2 is missing: the geometry teach-in cannot show its results."})
+
 ASSIST_INFOS = {0: "Assistant information."}
 ASSIST_INFOS.update({
     22: "The device is setting itself up for the code in front of it...",

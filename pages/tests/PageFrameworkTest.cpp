@@ -95,7 +95,7 @@ TEST_F(PageFrameworkTest, FactoryListsEveryPageInOrderWithTheirDialogsWhereTheFi
     EXPECT_EQ(list->at(0)->GetDialogName(), "ParentDialog");
     for (int i = 0; i < kPageFactoryCount; ++i)
         EXPECT_EQ(list->at(i + 1)->GetDialogName(), kPageFactory[i].dialogName);
-    EXPECT_EQ(list->at(kPageFactoryCount)->GetDialogName(), "Edit Code Verification");
+    EXPECT_EQ(list->at(kPageFactoryCount)->GetDialogName(), "Edit Network");
     EXPECT_EQ(list->at(kPageFactoryCount + 1)->GetDialogName(), "AutoSetup_Finish");
     EXPECT_TRUE(root()->HasPages());
     EXPECT_TRUE(page("Edit Reading Conf")->is_valid());

@@ -135,7 +135,7 @@ TEST_F(DeviceFunctionsTest, TheWindowHoldsTheEntriesShowsTheTrafficUnframedAndCa
         d->hide();
     });
     window->dialog()->go();
-    EXPECT_EQ(entries, 19);
+    EXPECT_EQ(entries, 23);
     EXPECT_EQ(modeWhileShown, 2);
     EXPECT_EQ(connection->GetMode(), 4);
     EXPECT_EQ(g_processCalls, 1);

@@ -43,9 +43,8 @@ protected:
         mark();
     }
 
-    // The program connected to a device of the family on a pseudo-terminal, at 9600,N,8,1, reached
-    // through the port server (the caller provides its session bus).
-    void connectSerial(const std::string& family)
+    // The device of the family on a pseudo-terminal at 9600,N,8,1, and the settings to reach it.
+    void startSerialDevice(const std::string& family)
     {
         sim::SimLaunch launch;
         launch.family = family;
@@ -60,6 +59,15 @@ protected:
                                           {"Databits", "8"}, {"Stopbits", "1"}, {"Parity", "N"}})
             gb_InitMgr->WriteReg(name, value);
         gb_InitMgr->WriteReg("Comport", GwString(m_server->ptyPath()));
+    }
+
+    // The program connected to a device of the family on a pseudo-terminal, at 9600,N,8,1, reached
+    // through the port server (the caller provides its session bus).
+    void connectSerial(const std::string& family)
+    {
+        startSerialDevice(family);
+        if (HasFatalFailure())
+            return;
         connectProgram();
     }
 
