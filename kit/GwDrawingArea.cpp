@@ -105,7 +105,7 @@ int clampOffset(int position, int areaExtent, int containerExtent)
 
 QWidget* GwMakeScrolledContainerWidget(GwCore* container, QWidget* parent)
 {
-    return new GwScrolledContainerWidget(container, parent);
+    return new GwScrolledContainerWidget(container, parent);  // check-source: allow raw-owner (its Qt parent owns it)
 }
 
 QWidget* GwMakeDrawingAreaWidget(GwCore* area, QWidget* parent)
