@@ -79,7 +79,7 @@ int main(int argc, char** argv)
     }
 
     CDiagOverlay overlay;
-    CXmlFile xml;
+    diagxml::CXmlFile xml;
     int status = 0;
     for (const char* name : {"grey.jpg", "scan.tif"}) {
         const std::string path = (dir / name).string();

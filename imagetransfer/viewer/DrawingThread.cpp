@@ -48,7 +48,7 @@ QImage OrBlank(const QImage& image)
 }
 
 void DrawCellOverlay(QPainter& painter, const CTunnelCell& job, const CDecodedImage& decoded, const CCellPlacement& place,
-                     CDiagOverlay& overlay, CXmlFile& xml)
+                     CDiagOverlay& overlay, diagxml::CXmlFile& xml)
 {
     std::string xmlPath;
     if (!FindXmlFile(job.m_sImagePath, xmlPath))
@@ -80,7 +80,7 @@ void DrawCellOverlay(QPainter& painter, const CTunnelCell& job, const CDecodedIm
 
 }  // namespace
 
-void DrawTunnelCell(CTunnelCell& job, const CCellPlaceholders& placeholders, CDiagOverlay& overlay, CXmlFile& xml)
+void DrawTunnelCell(CTunnelCell& job, const CCellPlaceholders& placeholders, CDiagOverlay& overlay, diagxml::CXmlFile& xml)
 {
     const bool hasPath = !job.m_bEmpty && !job.m_sImagePath.empty();
     CDecodedImage decoded;

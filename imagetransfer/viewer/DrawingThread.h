@@ -32,7 +32,7 @@ struct CCellPlaceholders {
 };
 
 // Draws one job into its bitmap (steps 1 to 8); the thread and the tests call it.
-void DrawTunnelCell(CTunnelCell& job, const CCellPlaceholders& placeholders, CDiagOverlay& overlay, CXmlFile& xml);
+void DrawTunnelCell(CTunnelCell& job, const CCellPlaceholders& placeholders, CDiagOverlay& overlay, diagxml::CXmlFile& xml);
 
 struct CDrawingThreadJob {
     int message = 0;
@@ -57,6 +57,6 @@ protected:
 private:
     CCellPlaceholders m_placeholders;
     CDiagOverlay m_overlay;
-    CXmlFile m_xml;
+    diagxml::CXmlFile m_xml;
     CHandBackQueue<std::unique_ptr<CTunnelCell>> m_drawn;
 };

@@ -83,7 +83,7 @@ void DrawMarks(QPainter& painter, const CDrawRequest& r, CViewPoint origin)
     }
 }
 
-void DrawOverlay(QPainter& painter, CDrawRequest& r, CDiagOverlay& overlay, CXmlFile& xml)
+void DrawOverlay(QPainter& painter, CDrawRequest& r, CDiagOverlay& overlay, diagxml::CXmlFile& xml)
 {
     overlay.Clear();
     bool built = false;
@@ -119,7 +119,7 @@ void DrawOverlay(QPainter& painter, CDrawRequest& r, CDiagOverlay& overlay, CXml
 
 }  // namespace
 
-int DrawImageRequest(CDrawRequest& r, CDiagOverlay& overlay, CXmlFile& xml)
+int DrawImageRequest(CDrawRequest& r, CDiagOverlay& overlay, diagxml::CXmlFile& xml)
 {
     if (r.frame.isNull())
         return imagethread::kStatusInvalid;

@@ -71,7 +71,7 @@ struct CDrawRequest {
 };
 
 // Draws one request with the overlay and XML reader given (the thread's own); gives the status.
-int DrawImageRequest(CDrawRequest& request, CDiagOverlay& overlay, CXmlFile& xml);
+int DrawImageRequest(CDrawRequest& request, CDiagOverlay& overlay, diagxml::CXmlFile& xml);
 
 using DrawFinished = std::function<void(std::unique_ptr<CDrawRequest>, int status)>;
 
@@ -104,7 +104,7 @@ private:
     // Touched by the thread only.
     bool m_bHasOwner = false;
     CDiagOverlay m_overlay;
-    CXmlFile m_xml;
+    diagxml::CXmlFile m_xml;
     // Made on the owner's thread before the thread hears of the owner.
     std::unique_ptr<CHandBackQueue<Finished>> m_pFinished;
 };

@@ -224,7 +224,7 @@ private:
     CImageFile m_xml;
     std::string m_sXmlPath;
     bool m_bXmlLoaded = false;
-    CXmlFile m_xmlFile;
+    diagxml::CXmlFile m_xmlFile;
     CDiagOverlay m_overlay;
     CImageFile m_pendingImage;
     bool m_bPendingShown = false;

@@ -104,7 +104,7 @@ TEST_F(DrawingThreadsTest, RequestDrawsHatchImageAndOverlay)
     WriteFileBytes(m_sDir + "/t.xml", "<camera name=\"c\" device=\"d\"><image><CodeDMx>10 10 90 10 90 40 10 40</CodeDMx>"
                                       "</image></camera>");
     CDiagOverlay overlay;
-    CXmlFile xml;
+    diagxml::CXmlFile xml;
     auto r = Request(CodedImage(100, 50), QSize(400, 400));
     r->offset = {0, 100};
     r->displayWidth = 400;
@@ -208,7 +208,7 @@ TEST_F(DrawingThreadsTest, CellTable)
         {"rotation out of range", 0, m_sDir + "/big.bmp", 40, 30, 9, 80, 60, 40, 30, {0, 0}, 51, false},
     };
     CDiagOverlay overlay;
-    CXmlFile xml;
+    diagxml::CXmlFile xml;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CTunnelCell job;
