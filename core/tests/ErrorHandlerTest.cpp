@@ -66,7 +66,8 @@ TEST_F(ErrorHandlerTest, SampleTextsShowInRecordedBoxes)
     EXPECT_EQ(ErrorHandler::error_msg(17, 1), ErrorHandler::error_msg(17, 0) + "\n");
     EXPECT_FALSE(ErrorHandler::error_msg(17, 0).isEmpty());
     EXPECT_EQ(ErrorHandler::warning(12345), ErrorHandler::warning(0));
-    EXPECT_EQ(ErrorHandler::GetStr(87, "Warnings", "profile", "/d/x.prf"), "The profile file /d/x.prf could not be read.");
+    EXPECT_EQ(ErrorHandler::GetStr(87, "Warnings", "profile", "/d/x.prf"),
+              "No device description knows the device type profile of the file /d/x.prf.");
     EXPECT_EQ(ErrorHandler::GetStr(91, "Warnings", "DPb", "DPc"), "Data set DPb was copied to data set DPc.");
 
     EXPECT_EQ(ErrorHandler::show_error(ErrorHandler::GetStr(73, "Warnings", "/dev/ttyS0")), GwANSWER_OK);
