@@ -29,10 +29,6 @@
 #include "pages/PageFuncDesc.h"
 #include "sheets/SheetConstants.h"
 #include "sheets/TeachInProfiles.h"
-#include "platform/ProcessLauncher.h"
-#include "tools/CFuncHnd.h"
-#include "tools/CTerminal.h"
-#include "tools/ToolsConstants.h"
 #include "views/CFileSelector.h"
 #include "views/FileRepositoryInterface.h"
 #include "views/ReportConstants.h"
@@ -44,7 +40,6 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -1081,100 +1076,4 @@ int CDeviceDoc::ExportRtf()
     else if (written < 0)
         ErrorHandler::show_error(ErrorHandler::error_msg(report::msg::kCannotOpen, 1) + file);
     return 1;
-}
-
-// device functions
-
-void CDeviceDoc::DeviceFunctions(GwCore* widget)
-{
-    unsigned result = 0;
-    {
-        // The device in operation, the project's mark and the channel for as long as the window
-        // is open; a device that cannot be initialised is reported (SetupInfos 83).
-        std::optional<GwWaitObject> busy;
-        busy.emplace();
-        CTransferBracket bracket(*this, tools::kModeOperation);
-        busy.reset();
-        if (!bracket.IsOpen())
-            return;
-        const GwCallback process = widget ? widget->lookup_callback(GwCB_PROCESS) : GwCallback();
-        CFuncHnd window(tools::kFuncDialog, app::kMainResourceFile, g_MainFuncDesc, ErrorHandler::GetParent(),
-                        m_pcoConnection, m_pcoDevIf, m_pcoRepository, process,
-                        widget ? widget->help_id() : GwString());
-        if (GwCore* dialog = window.dialog())
-            dialog->go();
-        result = window.ResultMask();
-    }
-    // Each transfer the wizards call for brackets itself.
-    auto ask = [](unsigned first, unsigned second) {
-        GwString text = ErrorHandler::GetInfStr(first);
-        if (second)
-            text += "\n" + ErrorHandler::GetInfStr(second);
-        return ErrorHandler::Question(app::kDeviceFunctionsTitle, text, app::kButtonsYesNo) == app::kAnswerYes;
-    };
-    if ((result & tools::kResultUpload) && ask(app::kInfFunctionsUpload1, app::kInfFunctionsUpload2))
-        Upload();
-    if ((result & tools::kResultDownload) && ask(app::kInfFunctionsDownload1, app::kInfFunctionsDownload2))
-        Download();
-    if (result & tools::kResultProject) {
-        if (m_pcoProject) {
-            if (ask(app::kInfFunctionsProjectUpload, 0))
-                UploadProject();
-        } else if (ask(app::kInfFunctionsProjectDetect, 0)) {
-            DetectProject();
-        }
-    }
-}
-
-int CDeviceDoc::Terminal(const GwString& mode)
-{
-    const bool connectFirst = gb_InitMgr->ConnectOnTerminal();
-    bool channelSwitched = false;
-    {
-        GwWaitObject busy;
-        if (connectFirst) {
-            channelSwitched = SwitchChannel(false);
-            if (m_pcoConnection)
-                m_pcoDevIf->Initialize(m_pcoConnection, app::kModeOperation);
-        } else if (!ReinitialiseConnection()) {
-            return 1;
-        }
-    }
-    const GwString enabledModes = m_pcoDevIf ? m_pcoDevIf->GetEnabledOPModes() : GwString();
-    auto terminal = std::make_unique<CTerminal>(tools::kTerminalDialog, app::kMainResourceFile, g_MainFuncDesc,
-                                                ErrorHandler::GetParent(), mode, enabledModes, m_pcoConnection);
-    const int result = RunDialog(terminal->dialog());
-    if (connectFirst) {
-        if (m_pcoDevIf->ConnectionState() != 0)
-            m_pcoDevIf->change_scanner_mode(app::kModeOperation);
-        // Also when the device went away meanwhile: an open member channel would take the next
-        // telegrams of the document.
-        if (channelSwitched)
-            SwitchChannel(true);
-    }
-    if (result == tools::kTerminalResultDeviceFunctions)
-        DeviceFunctions(FrameWindow());
-    terminal.reset();
-    return 1;
-}
-
-GwString CDeviceDoc::PictureDropProgram()
-{
-    const GwString chosen = gb_InitMgr->ReadReg(app::kPictureDropSetting, "");
-    if (!chosen.isEmpty())
-        return chosen;
-    const GwString beside = gb_InitMgr->program_dir() + "/" + app::kPictureDropName;
-    if (QFileInfo::exists(QString::fromStdString(beside.str())))
-        return beside;
-    return gb_InitMgr->program_dir() + "/" + app::kPictureDropInBuildTree;
-}
-
-bool CDeviceDoc::StartPictureDrop()
-{
-    const GwString program = PictureDropProgram();
-    const QFileInfo file(QString::fromStdString(program.str()));
-    if (file.isFile() && file.isExecutable() && platform::startDetached(program.str(), {}))
-        return true;
-    ErrorHandler::show_error(ErrorHandler::GetStr(app::kErrPictureDropStart, core::kSectionErrors, program));
-    return false;
 }
