@@ -25,20 +25,8 @@ struct Shown {
     bool illumination = false;
 };
 
-class AutoSetupTest : public ToolsTest {
+class AutoSetupTest : public PauselessToolsTest {
 protected:
-    void SetUp() override
-    {
-        ToolsTest::SetUp();
-        tools::SetPauseScale(0);
-        tools::ClearRecordedPauses();
-    }
-    void TearDown() override
-    {
-        tools::SetPauseScale(1);
-        ToolsTest::TearDown();
-    }
-
     void connectCamera()
     {
         connectTo("MPT17x");

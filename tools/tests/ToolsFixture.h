@@ -7,6 +7,7 @@
 #include "devicelink/CDevConnection.h"
 #include "pages/CCommandHandler.h"
 #include "pages/CDlgHandler.h"
+#include "tools/Pause.h"
 
 namespace toolstest {
 
@@ -113,5 +114,22 @@ protected:
 };
 
 inline GwString err(unsigned number) { return ErrorHandler::error_msg(number); }
+
+// A tools test whose pauses take no time and are recorded, so the test sees the waits a device
+// function asked for without sitting them out.
+class PauselessToolsTest : public ToolsTest {
+protected:
+    void SetUp() override
+    {
+        ToolsTest::SetUp();
+        tools::SetPauseScale(0);
+        tools::ClearRecordedPauses();
+    }
+    void TearDown() override
+    {
+        tools::SetPauseScale(1);
+        ToolsTest::TearDown();
+    }
+};
 
 }  // namespace toolstest

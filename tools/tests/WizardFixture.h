@@ -32,19 +32,12 @@ struct UserStep {
 };
 inline constexpr const char* kHide = "HIDE";
 
-class WizardTest : public ToolsTest {
+class WizardTest : public PauselessToolsTest {
 protected:
-    void SetUp() override
-    {
-        ToolsTest::SetUp();
-        tools::SetPauseScale(0);
-        tools::ClearRecordedPauses();
-    }
     void TearDown() override
     {
         m_user.stop();
-        tools::SetPauseScale(1);
-        ToolsTest::TearDown();
+        PauselessToolsTest::TearDown();
     }
 
     void connectTo(const std::string& family, std::vector<std::pair<std::string, std::string>> members = {})

@@ -1,5 +1,6 @@
 #include "ImageTestSupport.h"
 
+#include "DiagXmlDump.h"
 #include "imagetransfer/viewer/DiagXml.h"
 
 #include <gtest/gtest.h>
@@ -11,18 +12,7 @@ using namespace diagxml;
 
 namespace {
 
-// name[attributes]=value(children), the shape of a whole tree in one line.
-std::string Dump(const CXmlElement& element)
-{
-    std::string text = element.m_sName + "[" + element.m_sAttributes + "]=" + element.m_sValue;
-    if (!element.m_children.empty()) {
-        text += "(";
-        for (std::size_t i = 0; i < element.m_children.size(); ++i)
-            text += (i ? "," : "") + Dump(*element.m_children[i]);
-        text += ")";
-    }
-    return text;
-}
+using diagxmltest::Dump;
 
 std::string ParseDump(const std::string& text)
 {

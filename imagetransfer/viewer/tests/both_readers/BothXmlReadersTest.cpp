@@ -3,6 +3,7 @@
 // link into one program and each reads with its own classes. On valid XML without mixed content
 // both readers give the same tree: element names, attribute text, values and children.
 #include "imagetransfer/viewer/DiagXml.h"
+#include "imagetransfer/viewer/tests/DiagXmlDump.h"
 #include "xml/CXmlParser.h"
 
 #include <gtest/gtest.h>
@@ -28,17 +29,7 @@ std::string Dump(const kitbag::CXmlElement& element)
     return text;
 }
 
-std::string Dump(const diagxml::CXmlElement& element)
-{
-    std::string text = element.m_sName + "[" + element.m_sAttributes + "]=" + element.m_sValue;
-    if (!element.m_children.empty()) {
-        text += "(";
-        for (std::size_t i = 0; i < element.m_children.size(); ++i)
-            text += (i ? "," : "") + Dump(*element.m_children[i]);
-        text += ")";
-    }
-    return text;
-}
+using diagxmltest::Dump;
 
 struct Document {
     const char* what;
