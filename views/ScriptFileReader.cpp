@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 bool ScriptFileReader::open(const GwString& path)
 {
     m_aLines.clear();
@@ -25,8 +27,13 @@ bool ScriptFileReader::open(const GwString& path)
         m_eError = OpenError::Unreadable;
         return false;
     }
-    // The size may have grown since it was checked: read no more than the limit and one byte.
-    const QByteArray bytes = file.read(scriptfile::kMaxFileBytes + 1);
+    // Ask for the size seen and one byte: QIODevice::read allocates what it is asked for, and
+    // asking for the limit cost a 16 MB buffer per file. Only a file that grew since it was
+    // checked reads on, still no more than the limit and one byte.
+    const qint64 limit = scriptfile::kMaxFileBytes + 1;
+    QByteArray bytes = file.read(std::min<qint64>(info.size() + 1, limit));
+    if (bytes.size() == info.size() + 1 && bytes.size() < limit)
+        bytes += file.read(limit - bytes.size());
     if (bytes.size() > scriptfile::kMaxFileBytes) {
         m_eError = OpenError::TooLarge;
         return false;

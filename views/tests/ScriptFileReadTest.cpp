@@ -41,6 +41,29 @@ TEST(ScriptLines, KeyValueTextTable)
     EXPECT_FALSE(ScriptFileReader::extras_text("  ; nothing", text));
 }
 
+TEST(ScriptLines, OpenReadsTheWholeFileUpToTheLimit)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Case { const char* name; QByteArray bytes; int lines; ScriptFileReader::OpenError error; };
+    const std::vector<Case> cases{
+        {"empty", {}, 0, ScriptFileReader::OpenError::None},
+        {"lines", QByteArray("[A]\n").repeated(20000) + "x=1", 20001, ScriptFileReader::OpenError::None},
+        {"over", QByteArray(scriptfile::kMaxFileBytes + 1, 'x'), 0, ScriptFileReader::OpenError::TooLarge},
+    };
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(c.name);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+        ScriptFileReader in;
+        EXPECT_EQ(in.open(GwString(path.toStdString())), c.error == ScriptFileReader::OpenError::None) << c.name;
+        EXPECT_EQ(in.open_error(), c.error) << c.name;
+        EXPECT_EQ(in.line_count(), c.lines) << c.name;
+    }
+}
+
 TEST(ScriptLines, SectionsAndLineEnds)
 {
     ScriptFileReader in;
