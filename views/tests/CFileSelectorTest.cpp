@@ -15,7 +15,7 @@ class FileSelectorTest : public ScriptFileTest {};
 
 TEST_F(FileSelectorTest, SavingOverAnExistingFileAsksAndNoShowsTheDialogAgain)
 {
-    const GwString existing = temp("old.scl");
+    const GwString existing = TempPath("old.scl");
     writeBytes(existing, "x");
     CFileSelector selector(scriptfile::kFileSelectorDialog, &m_frame, 1);
     GwTest::queue_file(existing);
@@ -74,7 +74,7 @@ TEST_F(FileSelectorTest, DefaultExtensionFollowsTheFilterEntry)
 TEST_F(FileSelectorTest, StartFolderAndCancel)
 {
     CFileSelector selector(scriptfile::kFileSelectorDialog, &m_frame, 0);
-    EXPECT_EQ(selector.Go(temp("no-such-folder")), scriptfile::kSelectorInitial);
+    EXPECT_EQ(selector.Go(TempPath("no-such-folder")), scriptfile::kSelectorInitial);
     EXPECT_EQ(selector.Go(GwString()), scriptfile::kSelectorInitial);
     EXPECT_EQ(selector.Go(GwString::fromQString(m_dir.path())), scriptfile::kSelectorInitial);
     ASSERT_EQ(GwTest::file_selectors().size(), 3u);
@@ -96,11 +96,11 @@ TEST_F(FileSelectorTest, CurrentFileNameAndTitle)
     // Forced: asked, and a cancel keeps the current name.
     EXPECT_EQ(m_pFiles->check_filename(0, true), "");
     EXPECT_EQ(m_pFiles->get_filename(), "a.scl");
-    GwTest::queue_file(temp("b"));
-    EXPECT_EQ(m_pFiles->check_filename(1, true), temp("b.scl"));
-    EXPECT_EQ(m_pFiles->get_filename(), temp("b.scl"));
+    GwTest::queue_file(TempPath("b"));
+    EXPECT_EQ(m_pFiles->check_filename(1, true), TempPath("b.scl"));
+    EXPECT_EQ(m_pFiles->get_filename(), TempPath("b.scl"));
     m_pFiles->update_appl_title();
-    EXPECT_EQ(m_frame.title(), "DXP Setup [" + temp("b.scl") + "]");
+    EXPECT_EQ(m_frame.title(), "DXP Setup [" + TempPath("b.scl") + "]");
     ASSERT_EQ(GwTest::file_selectors().size(), 2u);
     EXPECT_EQ(GwTest::file_selectors()[1].directory, gb_InitMgr->GetDataPath());
     m_pFiles->reset_filename();

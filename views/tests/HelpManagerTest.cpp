@@ -150,7 +150,7 @@ TEST_F(HelpTest, BrowserGetsTheAddressAsOneArgumentAndStaysRunning)
     EXPECT_TRUE(HelpBrowserStandIn::running(first["pid"].toInt()));
     EXPECT_EQ(second["path"].toString(), m_sBase + "/Help/Index_000.htm");
     EXPECT_EQ(second["query"].toString(), "");
-    EXPECT_EQ(boxTexts(), (std::vector<GwString>{"Help file: Missing_049.htm could not be found !"}));
+    EXPECT_EQ(BoxTexts(), (std::vector<GwString>{"Help file: Missing_049.htm could not be found !"}));
 
     // The kit callback's user data is the topic; an empty one opens the index without parameters.
     browser.arm();
@@ -203,11 +203,11 @@ TEST_F(HelpTest, BrowserIsTheSettingThenTheDesktopsThenTheUsersChoice)
     // A browser that cannot start shows Errors 2; with no page at all nothing starts.
     gb_InitMgr->set_browser(GwString::fromQString(m_dir.filePath("no such browser")));
     HelpManager::ContextHelp("Top");
-    EXPECT_EQ(boxTexts(), (std::vector<GwString>{ErrorHandler::error_msg(2)}));
+    EXPECT_EQ(BoxTexts(), (std::vector<GwString>{ErrorHandler::error_msg(2)}));
     gb_InitMgr->SetDataDir(GwString::fromQString(m_dir.filePath("empty")));
     HelpManager::ContextHelp("Top");
-    EXPECT_EQ(boxTexts().size(), 2u);
-    EXPECT_EQ(boxTexts()[1], "Help file: Top_049.htm could not be found !");
+    EXPECT_EQ(BoxTexts().size(), 2u);
+    EXPECT_EQ(BoxTexts()[1], "Help file: Top_049.htm could not be found !");
 }
 
 // Records the help callbacks that reach it.

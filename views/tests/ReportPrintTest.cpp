@@ -216,7 +216,7 @@ TEST_F(ReportPdf, PagesTextsAndAMonospacedFace)
     useTemplates({{"prt_000.tpl", tpl}});
     g_sPrintComment = "Hall 3";
     gb_InitMgr->SetCompany("ACME");
-    const GwString pdf = temp("report.pdf");
+    const GwString pdf = TempPath("report.pdf");
     GwTest::print_to_pdf(pdf);
     ASSERT_EQ(m_pReport->Repo2Printer(nullptr, nullptr, 0, "/home/jo/hall.scl"), 1);
 

@@ -48,7 +48,7 @@ TEST_F(ReportRtf, ValuesAreEscapedTemplateTextIsNot)
     EwExtraCommands extras;
     extras.add_item("3ZZ{1}\\\xE4");
     extras.add_item("3ZY2");
-    const GwString file = temp("report.rtf");
+    const GwString file = TempPath("report.rtf");
     ASSERT_EQ(m_pReport->repository_to_rtffile(&extras, file, 0), 1);
 
     const std::string bytes = readBytes(file);
@@ -77,7 +77,7 @@ TEST_F(ReportRtf, FileNames)
 
     // The folder is remembered; a name that exists once it has its extension is asked about, and
     // "no" shows the selector again.
-    const GwString folder = temp("out.put");
+    const GwString folder = TempPath("out.put");
     ASSERT_TRUE(QDir().mkpath(folder.toQString()));
     writeBytes(folder + "/old.RTF", "old");
     GwTest::queue_file(folder + "/old");
@@ -100,12 +100,12 @@ TEST_F(ReportRtf, FileNames)
 TEST_F(ReportRtf, FailuresKeepTheOldFile)
 {
     useTemplate(std::string(kPrologue) + "\n\\par $$TFQ\n}\n");
-    const GwString file = temp("old.rtf");
+    const GwString file = TempPath("old.rtf");
     writeBytes(file, "old report");
 
     // Neither a folder nor a file in place of a folder can be written.
-    ASSERT_TRUE(QDir().mkpath(temp("folder.rtf").toQString()));
-    EXPECT_EQ(m_pReport->repository_to_rtffile(nullptr, temp("folder.rtf"), 0), -1);
+    ASSERT_TRUE(QDir().mkpath(TempPath("folder.rtf").toQString()));
+    EXPECT_EQ(m_pReport->repository_to_rtffile(nullptr, TempPath("folder.rtf"), 0), -1);
     EXPECT_EQ(m_pReport->repository_to_rtffile(nullptr, file + "/inside.rtf", 0), -1);
     EXPECT_EQ(m_pReport->repository_to_rtffile(nullptr, GwString(), 0), 0);
     EXPECT_TRUE(GwTest::boxes().empty());

@@ -80,7 +80,7 @@ TEST_F(ReportTemplates, RtfOfEveryFamilyReadsBackWithItsValues)
         EwExtraCommands extras;
         extras.add_item("3ZZ{1}");
         extras.add_item("3ZY\\2");
-        const GwString file = temp((std::string(family.name) + "_" + family.language + ".rtf").c_str());
+        const GwString file = TempPath((std::string(family.name) + "_" + family.language + ".rtf").c_str());
         ASSERT_EQ(m_pReport->repository_to_rtffile(&extras, file, 0), 1);
         files.push_back(file);
         const std::string rtf = readBytes(file);

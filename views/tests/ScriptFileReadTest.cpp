@@ -99,7 +99,7 @@ protected:
 
     int read(const std::string& bytes, EwExtraCommands* extras)
     {
-        const GwString file = temp("in.scl");
+        const GwString file = TempPath("in.scl");
         writeBytes(file, bytes);
         GwMessageBox* box = nullptr;
         const int result = m_pFiles->scriptfile_to_repository(extras, file, box, GwString());
@@ -138,7 +138,7 @@ TEST_F(ScriptRead, ValuesCommentsAndMalformedLines)
     EXPECT_EQ(m_pOpData->value("IDv", true), "V9.99");
     EXPECT_EQ(m_pOpData->value("TXu", true), "last line without a break");
     EXPECT_EQ(boxesWith(ErrorHandler::warning(scriptfile::msg::kBadLine)), 2);
-    EXPECT_EQ(GwTest::boxes().size(), 2u) << boxTexts().back().str();
+    EXPECT_EQ(GwTest::boxes().size(), 2u) << BoxTexts().back().str();
 }
 
 TEST_F(ScriptRead, RefusedValuesAreDroppedUnknownCommandsKeptUnsafeOnesNot)
@@ -162,7 +162,7 @@ TEST_F(ScriptRead, RefusedValuesAreDroppedUnknownCommandsKeptUnsafeOnesNot)
     for (const GwString* line : *extras.item_list())
         lines.push_back(*line);
     EXPECT_EQ(lines, (std::vector<GwString>{"3QQ12", "3" + GwString(longLine).left(2) + GwString(longLine).mid(3), "3ABC"}));
-    const std::vector<GwString> texts = boxTexts();
+    const std::vector<GwString> texts = BoxTexts();
     ASSERT_EQ(texts.size(), 6u);
     EXPECT_TRUE(texts[0].contains("3LKX9999") && texts[0].endsWith(" -- 2")) << texts[0].str();
     EXPECT_TRUE(texts[1].contains("3QQ12") && texts[1].endsWith(" -- 3"));
@@ -189,7 +189,7 @@ TEST_F(ScriptRead, SectionsFoundByExactHeader)
     EXPECT_EQ(value("LKV"), "6");
     // The read-only sections are missing: Errors 12 for each, the file name on the same line; the result stays 1.
     const GwString missing = ErrorHandler::GetStr(scriptfile::msg::kSectionMissing, "Errors", "[Operating_Data_RO]");
-    EXPECT_EQ(boxesWith(missing + " " + temp("in.scl")), 1);
+    EXPECT_EQ(boxesWith(missing + " " + TempPath("in.scl")), 1);
     EXPECT_EQ(GwTest::boxes().size(), 2u);
 
     GwTest::reset();
@@ -212,16 +212,16 @@ TEST_F(ScriptRead, EmptyNameAndMissingRepository)
     GwMessageBox* box = nullptr;
     EXPECT_EQ(m_pFiles->scriptfile_to_repository(nullptr, GwString(), box, GwString()), 0);
     m_pParametersRaw = nullptr;
-    EXPECT_EQ(m_pFiles->scriptfile_to_repository(nullptr, temp("none.scl"), box, GwString()), 1);
+    EXPECT_EQ(m_pFiles->scriptfile_to_repository(nullptr, TempPath("none.scl"), box, GwString()), 1);
 }
 
 TEST_F(ScriptRead, MissingDefaultCommandFileAsks)
 {
-    const GwString file = temp("in.scl");
+    const GwString file = TempPath("in.scl");
     writeBytes(file, "[Parameter]\nLKV=5\n");
     GwMessageBox* box = nullptr;
     GwTest::queue_answer(scriptfile::kAnswerNo);
-    EXPECT_EQ(m_pFiles->scriptfile_to_repository(nullptr, file, box, temp("no-such-command-file")), 0);
+    EXPECT_EQ(m_pFiles->scriptfile_to_repository(nullptr, file, box, TempPath("no-such-command-file")), 0);
     EXPECT_NE(value("LKV"), "5");
     ASSERT_EQ(GwTest::boxes().size(), 2u);
     EXPECT_EQ(GwTest::boxes()[0].title, ErrorHandler::error_msg(scriptfile::msg::kCmdFileTitle));
@@ -229,14 +229,14 @@ TEST_F(ScriptRead, MissingDefaultCommandFileAsks)
 
     GwTest::reset();
     GwTest::queue_answer(scriptfile::kAnswerYes);
-    EXPECT_EQ(m_pFiles->scriptfile_to_repository(nullptr, file, box, temp("no-such-command-file")), 1);
+    EXPECT_EQ(m_pFiles->scriptfile_to_repository(nullptr, file, box, TempPath("no-such-command-file")), 1);
     EXPECT_EQ(value("LKV"), "5");
 }
 
 TEST_F(ScriptFileTest, CommandFilesOfTheControllerFindTheirChannels)
 {
     useFamily("KWR755");
-    const GwString file = temp("3PRF1");
+    const GwString file = TempPath("3PRF1");
     writeBytes(file, "# defaults\n"
                      "3{00}SZE2\n"
                      "{01}3LKS6X0200\n"
@@ -262,7 +262,7 @@ TEST_F(ScriptFileTest, CommandFilesOfTheControllerFindTheirChannels)
     EXPECT_EQ(m_pParameters->value("{01}LKS", true), "6");
 
     EXPECT_EQ(m_pFiles->commandfile_to_repository(GwString(), 0), 0);
-    EXPECT_EQ(m_pFiles->commandfile_to_repository(temp("missing"), 0), -1);
+    EXPECT_EQ(m_pFiles->commandfile_to_repository(TempPath("missing"), 0), -1);
     m_pParametersRaw = nullptr;
     EXPECT_EQ(m_pFiles->commandfile_to_repository(file, 0), -1);
 }
@@ -289,7 +289,7 @@ TEST_F(ScriptFileTest, TheGroupListedFirstWinsALineThatTwoGroupsBegin)
     EwRepository* parameters = repo.get();
     EwRepository* opData = nullptr;
     FileRepositoryInterface files(nullptr, parameters, opData, &m_frame);
-    const GwString file = temp("groups.scl");
+    const GwString file = TempPath("groups.scl");
     writeBytes(file, "[Parameter]\nABCD=5\n");
     GwMessageBox* box = nullptr;
     EXPECT_EQ(files.scriptfile_to_repository(nullptr, file, box, GwString()), 1);

@@ -91,9 +91,9 @@ TEST_P(ScriptRoundTrip, WritesReadsBackAndRewritesByteForByte)
     EwExtraCommands extras;
     extras.add_item("3XYZ123");
     extras.add_item("3QQ4{7}");
-    const GwString first = temp("first.scl");
+    const GwString first = TempPath("first.scl");
     ASSERT_EQ(m_pFiles->repository_to_scriptfile(&extras, first, 0, GwString()), 1);
-    EXPECT_TRUE(boxTexts().empty()) << boxTexts().front().str();
+    EXPECT_TRUE(BoxTexts().empty()) << BoxTexts().front().str();
 
     // A fresh document reads the script.
     const std::map<std::string, std::string> written = allValues(*m_pParameters);
@@ -103,12 +103,12 @@ TEST_P(ScriptRoundTrip, WritesReadsBackAndRewritesByteForByte)
     GwMessageBox* box = nullptr;
     ASSERT_EQ(m_pFiles->scriptfile_to_repository(&readExtras, first, box, GwString()), 1);
     ErrorHandler::msgbox_destroy(box);
-    EXPECT_TRUE(boxTexts().empty()) << boxTexts().front().str();
+    EXPECT_TRUE(BoxTexts().empty()) << BoxTexts().front().str();
     EXPECT_EQ(allValues(*m_pParameters), written);
     EXPECT_EQ(allValues(*m_pOpData), writtenOpData);
     EXPECT_EQ(extrasOf(readExtras), (std::vector<std::string>{"3XYZ123", "3QQ4{7}"}));
 
-    const GwString second = temp("second.scl");
+    const GwString second = TempPath("second.scl");
     ASSERT_EQ(m_pFiles->repository_to_scriptfile(&readExtras, second, 0, GwString()), 1);
     EXPECT_EQ(readBytes(second), readBytes(first));
 

@@ -5,6 +5,7 @@
 // what was written: Debian's file(1) and /usr/bin/python3.
 
 #include "core/ErrorHandler.h"
+#include "core/tests/CoreTestSupport.h"
 #include "core/EwExtraCommands.h"
 #include "core/EwDataSet.h"
 #include "core/EwRepository.h"
@@ -75,26 +76,20 @@ inline GwString sourceData(const char* relative)
     return GwString(DXP_SOURCE_DIR "/data/") + relative;
 }
 
-class ScriptFileTest : public ::testing::Test {
+// The core tests' sandbox (private settings, sample data, recorded boxes) with a frame bound to
+// the sample messages and the family's repositories and script object on demand.
+class ScriptFileTest : public CoreTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_dir.isValid());
-        qputenv("XDG_CONFIG_HOME", (m_dir.path() + "/config").toUtf8());
-        gb_InitMgr->SetSettingsFile(GwString());
-        gb_InitMgr->SetDataDir(DXP_SOURCE_DIR "/data");
-        GwTest::enable();
-        gw_def_mgr()->reset();
-        ErrorHandler::reset();
+        CoreTest::SetUp();
         ASSERT_EQ(ErrorHandler::init(&m_frame, "txts.ngw"), 0);
     }
 
     void TearDown() override
     {
         m_pFiles.reset();
-        ErrorHandler::reset();
-        gw_def_mgr()->reset();
-        GwTest::disable();
+        CoreTest::TearDown();
     }
 
     // The family's repositories (defaults not loaded) and device interface, and the script object.
@@ -118,15 +113,6 @@ protected:
     }
 
     GwString defaultCommandFile() const { return m_pDevice->GetDeviceDir() + m_pDevice->GetDefaultCmdFile(); }
-    GwString temp(const char* name) const { return GwString::fromQString(m_dir.filePath(name)); }
-
-    static std::vector<GwString> boxTexts()
-    {
-        std::vector<GwString> texts;
-        for (const GwTest::BoxRecord& box : GwTest::boxes())
-            texts.push_back(box.text);
-        return texts;
-    }
     static int boxesWith(const GwString& text)
     {
         int n = 0;
@@ -135,7 +121,6 @@ protected:
         return n;
     }
 
-    QTemporaryDir m_dir;
     GwCore m_frame{GwKind::Frame, "AF"};
     std::unique_ptr<CDevRepoIf> m_pDevice;
     std::unique_ptr<EwRepository> m_pParameters;

@@ -32,8 +32,8 @@ protected:
     // The diff of the script before and after one WriteOneParameter.
     std::string writeOne(const std::string& script, const char* name, bool expected)
     {
-        const GwString file = temp("one.scl");
-        const GwString before = temp("before.scl");
+        const GwString file = TempPath("one.scl");
+        const GwString before = TempPath("before.scl");
         writeBytes(file, script);
         writeBytes(before, script);
         EXPECT_EQ(m_pFiles->WriteOneParameter(file, name), expected) << name;
@@ -75,7 +75,7 @@ TEST_F(ScriptWrite, OneParameterChangesOneLine)
         ASSERT_TRUE(m_pParameters->set_value(c.name, c.value, true)) << c.name;
         EXPECT_EQ(writeOne(kScript, c.name, true), c.diff) << c.name;
     }
-    const std::string after = readBytes(temp("one.scl"));
+    const std::string after = readBytes(TempPath("one.scl"));
     EXPECT_NE(after.find("GN=01\r\nIPB=222\r\n\r\n[Extras]"), std::string::npos) << after;
 }
 
@@ -83,23 +83,23 @@ TEST_F(ScriptWrite, NoLineOfTheKeyChangesNothing)
 {
     EXPECT_EQ(writeOne(kScript, "LKY", false), "");
     EXPECT_EQ(writeOne(kScript, "TDw", false), "");
-    EXPECT_FALSE(m_pFiles->WriteOneParameter(temp("missing.scl"), "LKX"));
-    EXPECT_FALSE(QFile::exists(temp("missing.scl").toQString()));
+    EXPECT_FALSE(m_pFiles->WriteOneParameter(TempPath("missing.scl"), "LKX"));
+    EXPECT_FALSE(QFile::exists(TempPath("missing.scl").toQString()));
 }
 
 TEST_F(ScriptWrite, FailuresLeaveTheOldScript)
 {
-    const GwString file = temp("old.scl");
+    const GwString file = TempPath("old.scl");
     writeBytes(file, "old script\r\n");
-    EXPECT_EQ(m_pFiles->repository_to_scriptfile(nullptr, file, 0, temp("no-template.tpl")), 0);
+    EXPECT_EQ(m_pFiles->repository_to_scriptfile(nullptr, file, 0, TempPath("no-template.tpl")), 0);
     EXPECT_EQ(readBytes(file), "old script\r\n");
     ASSERT_EQ(GwTest::boxes().size(), 1u);
     EXPECT_TRUE(GwTest::boxes()[0].text.contains(ErrorHandler::error_msg(scriptfile::msg::kTemplateMissing)));
     EXPECT_TRUE(GwTest::boxes()[0].text.endsWith(file));
 
     // A folder in place of the file, and a file in place of the folder.
-    ASSERT_TRUE(QDir().mkpath(temp("folder.scl").toQString()));
-    EXPECT_EQ(m_pFiles->repository_to_scriptfile(nullptr, temp("folder.scl"), 0, GwString()), -1);
+    ASSERT_TRUE(QDir().mkpath(TempPath("folder.scl").toQString()));
+    EXPECT_EQ(m_pFiles->repository_to_scriptfile(nullptr, TempPath("folder.scl"), 0, GwString()), -1);
     EXPECT_EQ(m_pFiles->repository_to_scriptfile(nullptr, file + "/inside.scl", 0, GwString()), -1);
     EXPECT_EQ(readBytes(file), "old script\r\n");
 
@@ -111,12 +111,12 @@ TEST_F(ScriptWrite, FailuresLeaveTheOldScript)
 
 TEST_F(ScriptWrite, TemplateLayoutExtrasAndTheLastEmptyLine)
 {
-    const GwString tpl = temp("t.tpl");
+    const GwString tpl = TempPath("t.tpl");
     writeBytes(tpl, "A=$$LKX and $$LKY\n$$Extras\nZ=$$NOPE\r\n");
     EwExtraCommands extras;
     extras.add_item("3LKZ1");  // a group the repository knows: noticed, written all the same
     extras.add_item("3QQ1");
-    const GwString file = temp("t.scl");
+    const GwString file = TempPath("t.scl");
     ASSERT_EQ(m_pFiles->repository_to_scriptfile(&extras, file, 0, tpl), 1);
     EXPECT_EQ(readBytes(file), "A=0100 and $$LKY\r\n3LKZ1\r\n3QQ1\r\n;Z=$$NOPE\r\n\r\n");
     ASSERT_EQ(GwTest::boxes().size(), 1u);
