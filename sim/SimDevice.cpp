@@ -101,6 +101,18 @@ bool SimDeviceConfig::forFamily(const std::string& family, const std::string& da
     return true;
 }
 
+std::unique_ptr<SimDevice> SimDevice::createForFamily(const std::string& family, const std::string& dataDir,
+                                                      std::string& error,
+                                                      const std::function<void(SimDeviceConfig&)>& tweak)
+{
+    SimDeviceConfig config;
+    if (!SimDeviceConfig::forFamily(family, dataDir, config, error))
+        return nullptr;
+    if (tweak)
+        tweak(config);
+    return create(config, error);
+}
+
 std::unique_ptr<SimDevice> SimDevice::create(const SimDeviceConfig& config, std::string& error)
 {
     std::unique_ptr<SimDevice> device(new SimDevice(config));

@@ -7,6 +7,7 @@
 #include "sim/SimOpData.h"
 #include "sim/SimParamTable.h"
 
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <memory>
@@ -59,6 +60,11 @@ struct SimResponse {
 class SimDevice {
 public:
     static std::unique_ptr<SimDevice> create(const SimDeviceConfig& config, std::string& error);
+    // The device of a family described under dataDir, its configuration changed by `tweak` first;
+    // null with the reason when the description cannot be read.
+    static std::unique_ptr<SimDevice> createForFamily(const std::string& family, const std::string& dataDir,
+                                                      std::string& error,
+                                                      const std::function<void(SimDeviceConfig&)>& tweak = {});
     SimDevice(const SimDevice&) = delete;
     SimDevice& operator=(const SimDevice&) = delete;
 

@@ -48,13 +48,15 @@ protected:
 
     bool connect(const std::string& family, const GwString& interfaceName)
     {
-        sim::SimDeviceConfig config;
         std::string error;
-        if (!sim::SimDeviceConfig::forFamily(family, std::string(DXP_SOURCE_DIR) + "/data", config, error))
+        auto device = sim::SimDevice::createForFamily(family, DXP_SOURCE_DIR "/data", error);
+        if (!device) {
+            ADD_FAILURE() << error;
             return false;
+        }
         sim::SimServerOptions options;
         options.enforceLine = false;
-        m_server = std::make_unique<sim::SimServer>(sim::SimDevice::create(config, error), options);
+        m_server = std::make_unique<sim::SimServer>(std::move(device), options);
         if (!m_server->openPty(error) || !m_server->start()) {
             ADD_FAILURE() << error;
             return false;

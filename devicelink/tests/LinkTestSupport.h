@@ -114,13 +114,8 @@ inline void applySettings(bool serialDump, unsigned timeoutStandard = 2000)
 // A simulated device of the demo line-scanner family.
 inline std::unique_ptr<sim::SimServer> makeSim(const sim::SimServerOptions& options)
 {
-    sim::SimDeviceConfig config;
     std::string error;
-    if (!sim::SimDeviceConfig::forFamily("DXP73x", std::string(DXP_SOURCE_DIR) + "/data", config, error)) {
-        ADD_FAILURE() << error;
-        return nullptr;
-    }
-    auto device = sim::SimDevice::create(config, error);
+    auto device = sim::SimDevice::createForFamily("DXP73x", DXP_SOURCE_DIR "/data", error);
     if (!device) {
         ADD_FAILURE() << error;
         return nullptr;

@@ -108,15 +108,8 @@ protected:
                const std::function<void(sim::SimDeviceConfig&)>& tweak = {})
     {
         m_family = family;
-        sim::SimDeviceConfig config;
         std::string error;
-        if (!sim::SimDeviceConfig::forFamily(family, DXP_SOURCE_DIR "/data", config, error)) {
-            ADD_FAILURE() << error;
-            return false;
-        }
-        if (tweak)
-            tweak(config);
-        auto device = sim::SimDevice::create(config, error);
+        auto device = sim::SimDevice::createForFamily(family, DXP_SOURCE_DIR "/data", error, tweak);
         if (!device) {
             ADD_FAILURE() << error;
             return false;
