@@ -72,12 +72,12 @@ def render(args):
     width, height = (int(v) for v in args.size.lower().split("x"))
     img = Image.new("L", (width, height), args.white)
     upright = chart(args.dpi[0], args.dpi[1], args.white, args.black)
-    turned = upright.rotate(-args.rotate, resample=Image.BICUBIC, expand=True, fillcolor=args.white)
+    turned = upright.rotate(-args.rotate, resample=Image.BILINEAR, expand=True, fillcolor=args.white)
     places = args.at or ["%d,%d" % (width // 2, height // 2)]
     for place in places:
         cx, cy = (int(v) for v in place.split(","))
         # A mask keeps the turned chart's corners from covering a neighbour with paper.
-        mask = Image.new("L", upright.size, 255).rotate(-args.rotate, resample=Image.BICUBIC, expand=True, fillcolor=0)
+        mask = Image.new("L", upright.size, 255).rotate(-args.rotate, resample=Image.BILINEAR, expand=True, fillcolor=0)
         img.paste(turned, (cx - turned.width // 2, cy - turned.height // 2), mask)
     if args.blur > 0:
         img = img.filter(ImageFilter.GaussianBlur(args.blur))
