@@ -202,3 +202,35 @@ TEST_F(GridcheckWindowTest, ChartGradedOutlinedSavedAndDroppedWithItsImage)
     PressCtrlT();
     EXPECT_EQ(dlg->StatusText(), "Gridcheck Analysis supports only 8 Bit grayscale images.");
 }
+
+// The demo feed: on its fifth reading cam3 uploads the chart, which the analysis grades green.
+TEST_F(GridcheckWindowTest, DemoFeedChartOfCam3)
+{
+    Start();
+    for (const char* name : {"cam1", "cam2", "cam3", "ctrl"})
+        AddAccount(name, name);
+    dlg->OnCommand(1061);
+    dlg->resize(1000, 800);
+    dlg->show();
+    dlg->OnCommand(40163);
+    auto* users = Page()->findChild<QComboBox*>("ctl1103");
+    const int cam3 = users->findText("cam3");
+    ASSERT_GE(cam3, 0);
+    users->setCurrentIndex(cam3);
+    emit users->activated(cam3);
+    std::string out;
+    ASSERT_EQ(RunCommand(std::string(SYSTEM_PYTHON) + " " DXP_SOURCE_DIR "/scripts/pd-demo-feed.py --port " +
+                         std::to_string(Port()) + " --interval 0 --count 5", &out), 0) << out;
+    ASSERT_TRUE(pdtest::ProcessUntil([&] {
+        const std::string& path = Page()->ImagePath();
+        return path.size() > 4 && path.compare(path.size() - 4, 4, ".bmp") == 0 && Page()->IsXmlLoaded();
+    }, 30000)) << Page()->ImagePath();
+    dlg->OnCommand(32806);
+    ASSERT_TRUE(Drawn());
+    PressCtrlT();
+    ASSERT_EQ(Dialog()->KeptResults().size(), 1u);
+    EXPECT_EQ(Dialog()->DistortionGrade(), gridgrade::kGreen);
+    EXPECT_EQ(Dialog()->IlluminationGrade(), gridgrade::kGreen);
+    EXPECT_EQ(Value(gridgrade::kRotation), "4");
+    EXPECT_TRUE(Save()->isEnabled());
+}
