@@ -10,6 +10,7 @@
 #include "imagetransfer/viewer/gui/GridcheckDialog.h"
 #include "imagetransfer/viewer/gui/ImageCanvas.h"
 #include "imagetransfer/viewer/gui/ImageViewPage.h"
+#include "imagetransfer/viewer/gui/ViewerResources.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -70,6 +71,15 @@ protected:
         ADD_FAILURE() << "no Ctrl+T accelerator";
     }
     QString Value(int index) const { return pdtest::Find<QLabel>(Dialog(), QStringLiteral("gridText%1").arg(index))->text(); }
+    // Which grade picture a frame shows: 325 red ... 328 grey.
+    int Picture(const char* name) const
+    {
+        const QImage shown = pdtest::Find<QLabel>(Dialog(), name)->pixmap().toImage();
+        for (int id : {325, 326, 327, 328})
+            if (shown == LoadViewerBitmap(id).convertToFormat(shown.format()))
+                return id;
+        return 0;
+    }
     QPushButton* Save() const { return pdtest::Find<QPushButton>(Dialog(), "ctl1102"); }
     // Save: the file dialog gets the path; then the question (if one comes) gets the answer.
     QString SaveReport(const std::string& path, const QString& answer)
@@ -146,6 +156,8 @@ TEST_F(GridcheckWindowTest, ChartGradedOutlinedSavedAndDroppedWithItsImage)
     EXPECT_EQ(Dialog()->DistortionGrade(), gridgrade::kGreen);
     EXPECT_EQ(Dialog()->IlluminationGrade(), gridgrade::kGreen);
     EXPECT_TRUE(Save()->isEnabled());
+    EXPECT_EQ(Picture("gridGradeDistortion"), 327);
+    EXPECT_EQ(Picture("gridGradeIllumination"), 327);
     EXPECT_EQ(Dialog()->Marks().size(), 2u) << "the corners and the turned rectangle";
     EXPECT_GT(CountOnCanvas(0, 255, 0), 200) << "the chart is outlined in green";
 
@@ -195,6 +207,26 @@ TEST_F(GridcheckWindowTest, ChartGradedOutlinedSavedAndDroppedWithItsImage)
         EXPECT_EQ(Value(i), "-") << i;
     EXPECT_FALSE(Save()->isEnabled());
     EXPECT_EQ(Dialog()->DistortionGrade(), gridgrade::kNotGraded);
+    EXPECT_EQ(Picture("gridGradeDistortion"), 328);
+    EXPECT_EQ(Picture("gridGradeIllumination"), 328);
+
+    // A chart turned 60 degrees: the message in both groups, no distortion grade; Close only hides.
+    CGridcheckResult turned = Dialog()->KeptResults().empty() ? CGridcheckResult{} : Dialog()->KeptResults()[0];
+    turned.m_nStatus = 1;
+    turned.m_nRotation = 60;
+    turned.m_nResolutionH = turned.m_nResolutionV = 300;
+    turned.m_nIllumination = 195;
+    EXPECT_EQ(Dialog()->ShowResult(turned), gridgrade::kRed);
+    for (const char* message : {"gridMessageH", "gridMessageV"}) {
+        EXPECT_TRUE(pdtest::Find<QLabel>(Dialog(), message)->isVisible()) << message;
+        EXPECT_EQ(pdtest::Find<QLabel>(Dialog(), message)->text(), QStringLiteral("Rotation > 15\u00b0"));
+    }
+    EXPECT_EQ(Value(gridgrade::kDistortion), "-");
+    EXPECT_EQ(Picture("gridGradeDistortion"), 328);
+    EXPECT_EQ(Picture("gridGradeIllumination"), 325);
+    pdtest::Find<QPushButton>(Dialog(), "gridClose")->click();
+    EXPECT_FALSE(Dialog()->isVisible());
+    EXPECT_NE(Dialog(), nullptr);
 
     // A colour JPEG is refused with the status text.
     dlg->OnCommand(40012);
