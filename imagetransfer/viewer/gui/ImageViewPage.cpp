@@ -418,6 +418,7 @@ void CImageViewPage::ShowPending()
         MakeCurrent(m_pendingImage, kLoadDirect);
         m_bPendingShown = true;
         Redraw();
+        RefreshToolBar();  // the analysis button follows the shown file
     } else if (xmlLoaded) {
         Redraw();
     }

@@ -136,9 +136,9 @@ TEST_F(GridcheckWindowTest, ChartGradedOutlinedSavedAndDroppedWithItsImage)
     for (const std::string& file : {colourJpg, greyJpg, chart, xml})
         Upload(file);
     ASSERT_TRUE(pdtest::ProcessUntil([&] { return Page()->ImagePath().find("T_0003.bmp") != std::string::npos && Page()->IsXmlLoaded(); }, 30000));
+    EXPECT_TRUE(button->isEnabled()) << "live, with a file shown";
     dlg->OnCommand(32806);  // pause: the newest image, the chart
     ASSERT_TRUE(Drawn());
-    Page()->OnCommand(0);  // refresh the tool bar's states
     ASSERT_TRUE(button->isEnabled());
 
     // The tool-bar button: the chart's values, grades and outline.
