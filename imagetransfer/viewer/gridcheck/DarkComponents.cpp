@@ -62,14 +62,7 @@ public:
     {
         const std::size_t label = m_parent.size();
         m_parent.push_back(label);
-        Component c;
-        c.minX = run.first;
-        c.maxX = run.last;
-        c.minY = c.maxY = y;
-        c.top = c.bottom = c.left = c.minSum = c.minDiff = {run.first, y};
-        c.right = c.maxSum = c.maxDiff = {run.last, y};
-        c.count = run.last - run.first + 1;
-        m_stats.push_back(c);
+        m_stats.push_back(FromRun(run, y));
         return label;
     }
     std::size_t Find(std::size_t label)
@@ -95,14 +88,7 @@ public:
     }
     void Extend(std::size_t label, const Run& run, int y)
     {
-        Component part;
-        part.minX = run.first;
-        part.maxX = run.last;
-        part.minY = part.maxY = y;
-        part.top = part.bottom = part.left = part.minSum = part.minDiff = {run.first, y};
-        part.right = part.maxSum = part.maxDiff = {run.last, y};
-        part.count = run.last - run.first + 1;
-        Merge(m_stats[Find(label)], part);
+        Merge(m_stats[Find(label)], FromRun(run, y));
     }
     std::vector<Component> Roots()
     {
@@ -114,6 +100,17 @@ public:
     }
 
 private:
+    static Component FromRun(const Run& run, int y)
+    {
+        Component c;
+        c.minX = run.first;
+        c.maxX = run.last;
+        c.minY = c.maxY = y;
+        c.top = c.bottom = c.left = c.minSum = c.minDiff = {run.first, y};
+        c.right = c.maxSum = c.maxDiff = {run.last, y};
+        c.count = run.last - run.first + 1;
+        return c;
+    }
     static void Merge(Component& into, const Component& from)
     {
         into.count += from.count;
