@@ -5,7 +5,9 @@ Each reading has a token of 20 digits (YYYYMMDDhhmmss and a six-digit count). Th
 and cam3 upload "<cam>_<token>.jpg" (1280 x 1024 grey: a parcel and two codes) and "<cam>_<token>.xml"
 (the codes' outlines and symbols with coloured grades, the parcel's corners, the tray index, and dots
 and texts named "Info" and "Grid"); every third reading sends the XML first, and every fourth cam1 adds
-a half-size copy "<cam>_<token>_2.jpg". The controller "ctrl" uploads "ctrl_<token>.xml" with the
+a half-size copy "<cam>_<token>_2.jpg". On every fifth reading cam3 uploads "cam3_<token>.bmp" instead:
+an 8-bit grey picture of the test chart (data/tools/make_test_chart.py, 300 x 296 DPI, turned by 4
+degrees) for the Image View's test-pattern analysis (Ctrl+T), with its XML. The controller "ctrl" uploads "ctrl_<token>.xml" with the
 parcel's dimensions and volume, the tray index and the symbols.
 
   pd-demo-feed.py [--host 127.0.0.1] [--port 2121] [--interval 2] [--count N]
@@ -14,7 +16,10 @@ Each account logs in with its own name as password (as scripts/run-picturedrop.s
 """
 import argparse
 import ftplib
+import functools
+import importlib.util
 import io
+import os
 import random
 import sys
 import time
@@ -127,6 +132,33 @@ def controller_xml(reading):
     return "".join(parts).encode("latin-1")
 
 
+CHART_EVERY = 5
+CHART_TOOL = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "tools", "make_test_chart.py")
+
+
+@functools.lru_cache(maxsize=1)
+def chart_picture():
+    """The test chart as cam3 sees it, drawn once: an 8-bit grey BMP."""
+    spec = importlib.util.spec_from_file_location("make_test_chart", CHART_TOOL)
+    tool = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(tool)
+    args = argparse.Namespace(size="%dx%d" % (WIDTH, HEIGHT), dpi=(300.0, 296.0), rotate=4.0, blur=0.6, noise=2.0,
+                              white=210, black=20, at=None, seed=57)
+    out = io.BytesIO()
+    tool.render(args).save(out, "BMP")
+    return out.getvalue()
+
+
+def chart_xml(reading, camera):
+    return ('<?xml version="1.0" encoding="ISO-8859-1"?>\n'
+            '<camera name="%s" company="Norv" device="MPT17x">\n<image objectid="%d">\n'
+            "<trayindex>%d</trayindex>\n"
+            '<imageinfo type="BMP"><scale>1</scale><size width="%d" length="%d"/></imageinfo>\n'
+            '<text name="Info" pos="20 40" color="255 255 0" string="%s test chart" fontsize="28"/>\n'
+            "</image>\n</camera>\n" % (camera, reading.count, reading.tray, WIDTH, HEIGHT, camera.upper())
+            ).encode("latin-1")
+
+
 def upload(host, port, account, files):
     with ftplib.FTP() as ftp:
         ftp.connect(host, port, timeout=10)
@@ -139,8 +171,12 @@ def send_reading(args, reading):
     for i, camera in enumerate(CAMERAS):
         shift = 12 * i
         base = "%s_%s" % (camera, reading.token)
-        image = (base + ".jpg", picture(reading, shift))
-        xml = (base + ".xml", camera_xml(reading, camera, shift))
+        if camera == "cam3" and reading.count % CHART_EVERY == 0:
+            image = (base + ".bmp", chart_picture())
+            xml = (base + ".xml", chart_xml(reading, camera))
+        else:
+            image = (base + ".jpg", picture(reading, shift))
+            xml = (base + ".xml", camera_xml(reading, camera, shift))
         files = [xml, image] if reading.count % 3 == 0 else [image, xml]
         if camera == "cam1" and reading.count % 4 == 0:
             files.append((base + "_2.jpg", picture(reading, shift, 2)))

@@ -238,6 +238,16 @@ def viewer_bitmaps(out):
         cursor(draw).save(os.path.join(out, "cursor_%d.png" % number))
 
 
+def grade_lights(out):
+    """The test-pattern dialog's grade pictures, 16x16: 325 red, 326 amber, 327 green, 328 grey."""
+    for number, colour in ((325, (220, 0, 0)), (326, (245, 170, 0)), (327, (0, 190, 0)), (328, (160, 160, 160))):
+        img = Image.new("RGBA", (16, 16), (0, 0, 0, 0))
+        d = ImageDraw.Draw(img)
+        d.ellipse([1, 1, 14, 14], fill=colour, outline=(60, 60, 60))
+        d.ellipse([4, 3, 8, 7], fill=tuple(min(255, c + 90) for c in colour))
+        img.save(os.path.join(out, "bitmap_%d.png" % number))
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     pages = [("page_imageview", image_view), ("page_preview", preview), ("page_tunnelview", tunnel),
@@ -251,6 +261,7 @@ def main():
     led((150, 150, 150)).save(os.path.join(OUT, "led_offline.png"))
     program_icon().save(os.path.join(OUT, "picturedrop.png"))
     viewer_bitmaps(os.path.join(OUT, "viewer"))
+    grade_lights(os.path.join(OUT, "viewer"))
     return 0
 
 

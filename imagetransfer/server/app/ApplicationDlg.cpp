@@ -103,6 +103,10 @@ CApplicationDlg::~CApplicationDlg()
     }
     m_pump.Detach();
     qApp->removeEventFilter(this);
+    // The Image View goes while the window is still whole: it hands its temporary copies to the file
+    // thread through the window.
+    delete m_pImageView;
+    m_pImageView = nullptr;
     m_pSignalPipe.reset();
 }
 

@@ -85,7 +85,7 @@ void CImageViewPage::ClearImage()
     m_bCropApplied = false;
     m_geometry.m_bCropApplied = false;
     m_geometry.SetImageSize(0, 0);
-    m_marks.clear();
+    DropGridcheckMarks();
 }
 
 void CImageViewPage::LoadImage(const std::string& path, int mode)

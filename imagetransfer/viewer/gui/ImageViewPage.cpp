@@ -121,6 +121,7 @@ void CImageViewPage::InitDialog()
     m_pThread->Start();
     m_pThread->SetOwner(this, [this](std::unique_ptr<CDrawRequest> r, int status) { OnDrawFinished(std::move(r), status); });
     PlaceCanvas();
+    CreateGridcheckDialog();
     RefreshToolBar();
     m_bInitialised = true;
 }
@@ -417,6 +418,7 @@ void CImageViewPage::ShowPending()
         MakeCurrent(m_pendingImage, kLoadDirect);
         m_bPendingShown = true;
         Redraw();
+        RefreshToolBar();  // the analysis button follows the shown file
     } else if (xmlLoaded) {
         Redraw();
     }
@@ -658,8 +660,7 @@ void CImageViewPage::ClickAt(CViewPoint canvas)
         m_selectSymbolAt(x, y);
     if (m_selectParcelAt)
         m_selectParcelAt(x, y);
-    if (m_bCropApplied && m_showResultAt)
-        m_showResultAt(pixel.x - m_crop[0], pixel.y - m_crop[1]);
+    ShowGridcheckResultAt(pixel);
 }
 
 // ---- commands
@@ -679,10 +680,10 @@ bool CImageViewPage::IsCommandEnabled(int command) const
     case kZoomTool:
     case kMoveTool:
     case kPipette: return toolsUsable;
-    // The offline history, Go to Image and the test-pattern analysis come with their own pages.
+    case kTestPattern: return OnUpdateAnalyzePattern();
+    // The offline history and Go to Image come with their own pages.
     case kCreateHistory:
-    case kGoToImage:
-    case kTestPattern: return false;
+    case kGoToImage: return false;
     // The window's own commands (its menus ask the page for every entry).
     default: return true;
     }
@@ -724,6 +725,10 @@ void CImageViewPage::OnCommand(int command)
     case kMoveTool:
     case kPipette: ToggleTool(command); break;
     case kInfoPanes: m_host.PostCommand(kInfoPanes); break;
+    case kTestPattern:
+        if (OnUpdateAnalyzePattern())
+            OnAnalyzePattern();
+        break;
     default: break;
     }
     RefreshToolBar();
@@ -781,8 +786,7 @@ void CImageViewPage::Redraw()
     request->s = m_geometry.m_fS;
     request->z = m_geometry.m_fZ;
     request->imagePath = m_sImagePath;
-    if (m_bMarksOn)
-        request->marks = m_marks;
+    request->marks = PatternMarks();
     if (m_bXmlLoaded && m_bXmlOverlay)
         request->xmlPath = m_sXmlPath;
     if (!m_pThread || !m_pThread->PostDraw(std::move(request)))

@@ -12,6 +12,7 @@
 #include "imagetransfer/viewer/ImageCodec.h"
 #include "imagetransfer/viewer/ImageThread.h"
 #include "imagetransfer/viewer/ViewGeometry.h"
+#include "imagetransfer/viewer/gridcheck/GridcheckResult.h"
 
 #include <QImage>
 #include <QTimer>
@@ -22,6 +23,7 @@
 #include <string>
 #include <vector>
 
+class CGridcheckDialog;
 class CImageCanvas;
 class CUserManager;
 class CViewerHost;
@@ -62,7 +64,7 @@ inline constexpr int kMaxDrawsUnderWay = 2;
 inline constexpr int kLoadDirect = 1, kLoadCopy = 2;
 }  // namespace imageview
 
-class CImageViewPage : public CAnchorDialog, public CPageInterface {
+class CImageViewPage : public CAnchorDialog, public CGridcheckEventTarget, public CPageInterface {
     Q_OBJECT
 public:
     // Builds the controls; InitDialog, once the window knows the camera type, does the rest.
@@ -140,14 +142,18 @@ public:
     void ClickAt(CViewPoint canvas);
     int CameraType() const;
 
-    // Set by the panes and the test-pattern dialog when they exist.
+    // Set by the panes when they exist.
     std::function<void(std::vector<std::unique_ptr<CDiagSymbol>>&, std::vector<std::unique_ptr<CDiagParcel>>&)> m_setInfoPanes;
     std::function<void(int x, int y)> m_selectSymbolAt;
     std::function<void(int x, int y)> m_selectParcelAt;
-    std::function<void(int x, int y)> m_showResultAt;
-    // The test-pattern dialog's marks and whether they are switched on.
-    std::vector<CPatternMark> m_marks;
-    bool m_bMarksOn = false;
+    // The test-pattern analysis (ImageViewGridcheck.cpp): command 40179 on the shown image, its
+    // enabling rule, the results as they arrive, and the dialog (created hidden at initialisation).
+    void OnAnalyzePattern();
+    bool OnUpdateAnalyzePattern() const;
+    void OnGridcheckResult(const CGridcheckResult& result) override;
+    CGridcheckDialog* GridcheckDialog() const { return m_pGridcheck; }
+    // A click at a full-image pixel: the dialog shows the chart there.
+    void ShowGridcheckResultAt(CViewPoint pixel);
     // Injectable for tests: the slideshow period.
     int m_nSlideshowPeriodMs = imageview::kSlideshowPeriodMs;
 
@@ -198,6 +204,9 @@ private:
     void ArmSlideshowTimer();
     void OnDrawFinished(std::unique_ptr<CDrawRequest> request, int status);
     void RefreshToolBar();
+    void CreateGridcheckDialog();
+    void DropGridcheckMarks();
+    std::vector<CPatternMark> PatternMarks() const;
 
     CViewerHost& m_host;
     CDecodeLimits m_limits;
@@ -253,4 +262,5 @@ private:
     QScrollBar* m_pVertical = nullptr;
     QScrollBar* m_pHorizontal = nullptr;
     bool m_bInitialised = false;
+    CGridcheckDialog* m_pGridcheck = nullptr;  // owned by the page as its Qt parent
 };

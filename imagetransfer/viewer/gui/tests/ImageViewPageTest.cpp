@@ -7,6 +7,7 @@
 #include "imagetransfer/server/UserManager.h"
 #include "imagetransfer/server/gui/PdTest.h"
 #include "imagetransfer/server/tests/FtpTestSupport.h"
+#include "imagetransfer/viewer/gui/GridcheckDialog.h"
 #include "imagetransfer/viewer/gui/ImageCanvas.h"
 #include "imagetransfer/viewer/gui/ImageViewPage.h"
 #include "imagetransfer/viewer/gui/ViewerHost.h"
@@ -434,4 +435,54 @@ TEST_F(ImageViewPageTest, MoveScrollAndPipette)
     QTest::mouseRelease(canvas, Qt::LeftButton, {}, p1);
     m_page->OnCommand(kPipette);
     EXPECT_EQ(Text(kDistanceText), "");
+}
+
+// The test-pattern analysis on a picture cropped to its parcel: the results lie in the cropped
+// picture, the outline and the click in the full image, shifted by the crop origin (100, 20).
+TEST_F(ImageViewPageTest, TestPatternOnCroppedImage)
+{
+    m_page.reset();
+    m_host->m_settings.m_bDoCropping = 1;  // read once, when the page initialises
+    m_page = std::make_unique<CImageViewPage>(*m_host);
+    m_page->InitDialog();
+    m_page->resize(800, 600);
+    m_page->show();
+    m_page->FillUserList(m_host->m_users, "cam1");
+    const std::string chart = PathOf("P.bmp");
+    ASSERT_EQ(std::system((std::string(SYSTEM_PYTHON) + " " DXP_SOURCE_DIR "/data/tools/make_test_chart.py " + chart +
+                           " --size 1280x1024 --dpi 300 296 --rotate 4").c_str()), 0);
+    ftptest::WriteFileBytes(PathOf("P.xml"), "<camera name=\"c\" device=\"d\"><image><trayindex>1</trayindex>"
+                                             "<parcel pos=\"100 20 1180 20 1180 1010 100 1010\" objectid=\"1\"/></image></camera>");
+    Receive("P.xml", "cam1", 0, 0, true);
+    Receive("P.bmp", "cam1", 0, 0, true);
+    m_page->OnCommand(kLiveMode);
+    ASSERT_TRUE(DrawingsDone());
+    ASSERT_EQ(m_page->DecodedImage().width(), 1080) << "cropped to the parcel";
+    ASSERT_TRUE(m_page->IsCommandEnabled(kTestPattern));
+    m_page->OnCommand(kTestPattern);
+    const CGridcheckDialog* dialog = m_page->GridcheckDialog();
+    ASSERT_EQ(dialog->KeptResults().size(), 1u);
+    EXPECT_EQ(m_host->m_sStatus, "Gridcheck Analysis: Processed P.bmp");
+    const CGridcheckResult r = dialog->KeptResults()[0];
+    EXPECT_NEAR(r.m_nCentreX, 540, 3);
+    ASSERT_EQ(dialog->Marks().size(), 2u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(dialog->Marks()[0].points[i].x, r.m_corners[i].x + 100) << i;
+        EXPECT_EQ(dialog->Marks()[0].points[i].y, r.m_corners[i].y + 20) << i;
+    }
+    EXPECT_EQ(dialog->Marks()[1].points, CViewGeometry::MarkCorners(r.m_nCentreX, r.m_nCentreY, r.m_nExtentX, r.m_nExtentY,
+                                                                    r.m_nRotation, {100, 20}));
+
+    // Just inside the chart's right edge in the cropped picture, which is outside it without the shift.
+    const CViewGeometry& g = m_page->Geometry();
+    const double S = g.TotalScale();
+    const int x = static_cast<int>(r.m_nCentreX + r.m_nExtentX) - 4, y = static_cast<int>(r.m_nCentreY);
+    m_page->ClickAt({g.m_offset.x + static_cast<int>(x * S), g.m_offset.y + static_cast<int>(y * S)});
+    EXPECT_EQ(dialog->KeptResults().size(), 2u);
+
+    // Another image takes the outline and the dialog away; the kept results stay for the report.
+    m_page->OnCommand(kLiveMode);
+    EXPECT_TRUE(dialog->Marks().empty());
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->KeptResults().size(), 2u);
 }
