@@ -43,14 +43,14 @@ with open(sys.argv[2], 'w', encoding='utf-8') as f:
 TEST_F(LayoutFileTest, OurFileReadsInConfigparserAndItsReorderedFileReadsBack)
 {
     sheet_settings.mm_printer_modulewidth = 0.29f;
-    const GwString ours = temp("ours.prf");
+    const GwString ours = TempPath("ours.prf");
     ASSERT_TRUE(save_prf_file(ours));
     int code = 0;
     const std::string out = scripttest::python(kReadBack, {ours.toQString()}, code);
     ASSERT_EQ(code, 0) << out;
     EXPECT_EQ(out, "6 27\nhead,foot,norm_metric,use_rectangle_metric,layout,flags\n29 Fu\xC3\x9Fzeile aus Code-File 7\n");
 
-    const GwString theirs = temp("theirs.prf");
+    const GwString theirs = TempPath("theirs.prf");
     scripttest::python(kReorder, {ours.toQString(), theirs.toQString()}, code);
     ASSERT_EQ(code, 0);
     sheet_settings = ProfileSheetSettings{};
@@ -105,7 +105,7 @@ TEST_F(LayoutFileTest, ValuesAreReadByKeyAndBadFilesChangeNothing)
     EXPECT_EQ(settings.foot_comment, "Fu\xDFzeile");
     EXPECT_EQ(settings.head_comment.length(), kHeadCommentMax);
     EXPECT_FLOAT_EQ(settings.mm_printer_modulewidth, 0.205f);
-    EXPECT_EQ(load_prf_file(temp("missing.prf")), 0);
+    EXPECT_EQ(load_prf_file(TempPath("missing.prf")), 0);
 }
 
 TEST_F(LayoutFileTest, TheSavedDefaultIsReadAtTheNextStartAndAMissingOneIsOffered)
@@ -127,7 +127,7 @@ TEST_F(LayoutFileTest, TheSavedDefaultIsReadAtTheNextStartAndAMissingOneIsOffere
 
     // Neither file: the user is asked, and Yes leads to the file choice.
     QDir(QFileInfo(user_default_layout_file().toQString()).absolutePath()).removeRecursively();
-    gb_InitMgr->SetDataDir(temp("empty"));
+    gb_InitMgr->SetDataDir(TempPath("empty"));
     for (int answer : {GwANSWER_CANCEL, sheets::kDialogYes}) {
         resetModule();
         GwTest::reset();

@@ -64,7 +64,7 @@ TEST_F(OptionsDialogTest, OkCancelAndTheSaveQuestion)
         SCOPED_TRACE(c.what);
         resetModule();
         GwTest::reset();
-        const GwString saved = temp("saved.prf");
+        const GwString saved = TempPath("saved.prf");
         QFile::remove(saved.toQString());
         if (c.answer)
             GwTest::queue_answer(c.answer);
@@ -152,8 +152,8 @@ TEST_F(OptionsDialogTest, OpenFillsTheFieldsAndSaveWritesWhereItMay)
 
     // Save into a folder that cannot be made: Errors 43 with the name; the flag stays.
     GwTest::reset();
-    const GwString blocked = temp("file") + "/sub/layout.prf";
-    QFile blocker(temp("file").toQString());
+    const GwString blocked = TempPath("file") + "/sub/layout.prf";
+    QFile blocker(TempPath("file").toQString());
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     prfsettingfile = blocked;

@@ -51,7 +51,7 @@ protected:
         ASSERT_TRUE(QDir().mkpath(folder));
         for (const char* name : names)
             ASSERT_TRUE(QFile::copy(sheettest::sheetTestData(name).toQString(), folder + "/" + name)) << name;
-        gb_InitMgr->SetDataDir(temp("data"));
+        gb_InitMgr->SetDataDir(TempPath("data"));
     }
 
     void run(TeachInProfiles& view, EwExtraCommands* extras = nullptr)
@@ -137,7 +137,7 @@ TEST_F(TeachInTest, MissingFilesAndAFailedReload)
         EXPECT_EQ(view.loads, 13);
     }
     EXPECT_EQ(errorTexts(), std::vector<GwString>{ErrorHandler::error_msg(sheets::kProfileReloadFailed, 1) +
-                                                  temp("data") + "/DevDescr/DXP73x/3PRF3"});
+                                                  TempPath("data") + "/DevDescr/DXP73x/3PRF3"});
     EXPECT_TRUE(GwTest::printed_pages().empty());
 }
 
