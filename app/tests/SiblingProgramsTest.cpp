@@ -131,6 +131,19 @@ TEST_F(SiblingProgramsTest, AssistantOutputInATemporaryFolderWithABlankIsOneArgu
     EXPECT_EQ(doc()->GetRepository()->value("LKX", true), "0150");
 }
 
+TEST_F(SiblingProgramsTest, TheDemoAssistantHandsBackAScannerScript)
+{
+    writeIni({});
+    gb_InitMgr->WriteReg("AssistantProgram", DXPASSISTANT_DEMO_PROGRAM);
+    startProgram();
+    ASSERT_TRUE(GwTest::click(child("START_ASSISTANT")));
+    EXPECT_EQ(boxTexts(), std::vector<GwString>{});
+    ASSERT_NE(doc()->GetRepository(), nullptr);
+    EXPECT_EQ(doc()->GetInterface()->GetDeviceName(), "DXP73x");
+    for (const auto& [name, value] : {std::pair{"LKX", "0150"}, {"LTW", "1500"}, {"SZE", "0"}})
+        EXPECT_EQ(doc()->GetRepository()->value(name, true), value) << name;
+}
+
 TEST_F(SiblingProgramsTest, ToolsMenuListsTheSettingsToolsAndRunsThem)
 {
     const std::string a = fixture("toolA", 0);
