@@ -4,9 +4,9 @@
 #include "app/ApplFrameMgr.h"
 
 #include "app/AppConstants.h"
+#include "app/CDeviceDoc.h"
 #include "app/CDlgAbout.h"
 #include "app/CEditInitFile.h"
-#include "app/CDeviceDoc.h"
 #include "core/InitMgr.h"
 #include "kit/GwRcMgr.h"
 #include "kit/GwTree.h"

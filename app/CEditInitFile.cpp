@@ -53,6 +53,7 @@ int CEditInitFile::OnShow(GwCore* w, GwEvent* e, const GwUD& ud)
         return 1;
     m_pcoList->delete_all_items();
     m_aLines.clear();
+    m_bUnreadable = false;
     QFile file(path.toQString());
     const QFileInfo info(file);
     if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
