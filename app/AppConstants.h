@@ -117,4 +117,33 @@ inline constexpr unsigned kInfFunctionsDownload2 = 24;
 inline constexpr unsigned kInfFunctionsProjectUpload = 73;
 inline constexpr unsigned kInfFunctionsProjectDetect = 74;
 
+// ---- About, the settings editor and the sibling programs
+inline constexpr const char* kAboutDialog = "About";
+inline constexpr const char* kEditInitFileDialog = "EditInitFile";
+inline constexpr int kAboutStartDelayMs = 500;  // the link's program starts once the wait cursor shows
+inline constexpr unsigned kErrSettingsUnreadable = 540;  // "Errors": the settings file %1 cannot be read
+inline constexpr const char* kAssistantSetting = "AssistantProgram";
+inline constexpr const char* kAssistantOutputFile = "~ASSITMP.SCL";
+inline constexpr const char* kAssistantOutputOption = "/OUTPUT";
+inline constexpr const char* kAssistantIniOption = "/INI";
+inline constexpr int kProgramPollMs = 500;  // how often the waits for the assistant and a tool look
+inline constexpr unsigned kWarnAssistantNotStarted = 64;  // the system's error number follows
+inline constexpr unsigned kWarnAssistantNoResult = 65;
+inline constexpr unsigned kInfoAssistantRunning = 55;
+inline constexpr const char* kToolNotStarted = "Tool cannot be started ! Error: ";
+inline constexpr const char* kToolsMenu = "ID_TOOLS";
+inline constexpr const char* kToolItemPrefix = "TOOL";
+inline constexpr const char* kToolSeparator = "$";
+inline constexpr int kToolEntries = 10;
+inline constexpr const char* kPictureDropErrorTitle = "ShellExecute Error";
+inline constexpr const char* kPictureDropNotFound = "PictureDrop is not found !";
+inline constexpr const char* kPictureDropOutOfMemory = "System is out of Memory";
+inline constexpr const char* kPictureDropFailed = "Problem with executing of PictureDrop";
+// The parameter export: a text file of telegrams.
+inline constexpr const char* kExportFilter = "Text files (*.txt) |*.txt|All files(*.*)|*";
+inline constexpr unsigned kInfoExportTitle = 97;
+inline constexpr unsigned kInfoExportWritten = 98;
+inline constexpr char kTelegramStart = 0x02;
+inline constexpr char kTelegramStop = 0x03;
+
 }  // namespace app

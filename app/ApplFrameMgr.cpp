@@ -25,7 +25,6 @@
 #include "tools/CMacroPlayer.h"
 #include "tools/ToolsConstants.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPoint>
@@ -90,6 +89,7 @@ int ApplFrameMgr::OnShow(GwCore* w, GwEvent* e, const GwUD& ud)
     CheckUnitAndLanguage();
     FillDeviceTypeList();
     CreateRecentFileItems();
+    CreateToolItems();
     RunWelcomeDialog();
     CreateConnection();
     if (gb_InitMgr->ReadReg("ShowObserver", 0) != 0)
@@ -155,9 +155,8 @@ void ApplFrameMgr::LoadInitialContents()
 
 void ApplFrameMgr::OfferAssistant()
 {
-    // The assistant is offered only when its program lies beside ours.
-    const QString folder = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
-    const bool present = !folder.isEmpty() && QFileInfo(folder + "/" + app::kAssistantProgram).isReadable();
+    // The assistant is offered only when its program can be read.
+    const bool present = QFileInfo(GwToQString(CDeviceDoc::AssistantProgram())).isReadable();
     ShowChild("TB_ASSISTANT", present);
     ShowChild("START_ASSISTANT", present);
 }

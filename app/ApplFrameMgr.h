@@ -71,6 +71,23 @@ public:
     // no modal action).
     int OnOpenMacroPlayer(GwCore* w, GwEvent* e, const GwUD& ud);
 
+    // ---- About, the settings editor, the sibling programs, the parameter export and the tree's
+    // pop-up menu (ApplFrameTools.cpp)
+    int OnAbout(GwCore* w, GwEvent* e, const GwUD& ud);
+    int OnExtendedOptions(GwCore* w, GwEvent* e, const GwUD& ud);
+    // The Tools entries "TOOL0".."TOOL9" of the settings' tools, each with its command line.
+    void CreateToolItems();
+    // The assistant (also from the quick-start page's timer on "TB_ASSISTANT"); the connection is
+    // made afresh afterwards, since the assistant used the port.
+    int OnStartAssistant(GwCore* w, GwEvent* e, const GwUD& ud);
+    // A Tools entry: the connection is released for the tool's run and made afresh after it.
+    int OnStartTool(GwCore* w, GwEvent* e, const GwUD& ud);
+    int OnParameterExport(GwCore* w, GwEvent* e, const GwUD& ud);
+    // The tree's pop-up: "HIDE" takes the selected page's tab away; as the menu opens, "HIDE" is
+    // offered for a page with a tab and "SHOW" for an enabled page.
+    int OnTreeHideDialog(GwCore* w, GwEvent* e, const GwUD& ud);
+    int OnTreePopupShown(GwCore* w, GwEvent* e, const GwUD& ud);
+
     // Closing on a termination signal: like the window's close, without questions (unsaved edits
     // are dropped); the placement is stored and the loop ends.
     void CloseWithoutQuestions();

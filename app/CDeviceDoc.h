@@ -151,10 +151,24 @@ public:
     // The terminal, switched at opening to the mode (empty: none); its "device functions" end
     // opens the device-function window. 1.
     int Terminal(const GwString& mode);
+    // ---- sibling programs and the parameter export (CDeviceDocPrograms.cpp)
     // Starts the image-transfer program of the setting "PictureDropProgram" (default: the one
-    // beside this program, else the build tree's) by its exact path; a failure shows one box.
+    // beside this program, else the build tree's) by its exact path and returns at once; a failure
+    // shows one box that says why.
     bool StartPictureDrop();
     static GwString PictureDropProgram();
+    // The assistant program of the setting "AssistantProgram" (default: "DXPAssistant" beside
+    // this program).
+    static GwString AssistantProgram();
+    // Runs the assistant with the settings written, waits for its end and loads the script it
+    // hands back as an unsaved document.
+    void StartAssistant();
+    // Runs the tool of a Tools entry (its command line is the entry's user data) and waits for
+    // its end; false when it could not be started.
+    bool StartTool(GwCore* item);
+    // Writes the telegrams that turn a device with factory settings into the current one into a
+    // file the user names; 1 written, 0 cancelled or not written.
+    int ParameterExport();
     // The picture output window on the device: opened in operation mode with the channel open,
     // or without the device when it does not answer (files can still be opened); 1.
     int PictureOutput();

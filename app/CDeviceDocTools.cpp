@@ -1,5 +1,4 @@
-// The document's tool windows: the device functions, the terminal, the picture output, and the
-// image-transfer program started beside it.
+// The document's tool windows: the device functions, the terminal and the picture output.
 
 #include "app/CDeviceDoc.h"
 
@@ -7,22 +6,17 @@
 #include "app/ApplFrameMgr.h"
 #include "app/CallbackTables.h"
 #include "app/CTransferBracket.h"
-#include "core/CoreConstants.h"
 #include "core/ErrorHandler.h"
 #include "core/EwRepository.h"
 #include "core/InitMgr.h"
 #include "devicelink/CDevRepoIf.h"
 #include "kit/GwCore.h"
 #include "kit/GwMessageBox.h"
-#include "kit/GwQt.h"
-#include "platform/ProcessLauncher.h"
 #include "tools/CFuncHnd.h"
 #include "tools/CPictureOutput.h"
 #include "tools/CTerminal.h"
 #include "tools/PictureConstants.h"
 #include "tools/ToolsConstants.h"
-
-#include <QFileInfo>
 
 #include <memory>
 #include <optional>
@@ -98,27 +92,6 @@ int CDeviceDoc::Terminal(const GwString& mode)
         DeviceFunctions(FrameWindow());
     terminal.reset();
     return 1;
-}
-
-GwString CDeviceDoc::PictureDropProgram()
-{
-    const GwString chosen = gb_InitMgr->ReadReg(app::kPictureDropSetting, "");
-    if (!chosen.isEmpty())
-        return chosen;
-    const GwString beside = gb_InitMgr->program_dir() + "/" + app::kPictureDropName;
-    if (QFileInfo::exists(QString::fromStdString(beside.str())))
-        return beside;
-    return gb_InitMgr->program_dir() + "/" + app::kPictureDropInBuildTree;
-}
-
-bool CDeviceDoc::StartPictureDrop()
-{
-    const GwString program = PictureDropProgram();
-    const QFileInfo file(QString::fromStdString(program.str()));
-    if (file.isFile() && file.isExecutable() && platform::startDetached(program.str(), {}))
-        return true;
-    ErrorHandler::show_error(ErrorHandler::GetStr(app::kErrPictureDropStart, core::kSectionErrors, program));
-    return false;
 }
 
 bool CDeviceDoc::PictureOutputAvailable() const

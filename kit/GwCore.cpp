@@ -494,6 +494,20 @@ bool GwCore::hide()
     return true;
 }
 
+void GwCore::minimize()
+{
+    m_bMinimized = true;
+    if (m_pWidget && m_pWidget->isWindow())
+        m_pWidget->showMinimized();
+}
+
+void GwCore::restore()
+{
+    m_bMinimized = false;
+    if (m_pWidget && m_pWidget->isWindow() && m_bVisible)
+        m_pWidget->showNormal();
+}
+
 void GwCore::set_considered(bool considered)
 {
     m_bConsidered = considered;
@@ -1091,8 +1105,38 @@ GwString GwCore::item_text(int index, int column) const
     const GwString& row = m_aItems[static_cast<size_t>(index)];
     if (column == WholeRow)
         return row;
-    const std::vector<GwString> columns = columnsOf(row);
+    const std::vector<GwString> columns = cellsOf(row);
     return column >= 0 && column < static_cast<int>(columns.size()) ? columns[static_cast<size_t>(column)] : GwString();
+}
+
+std::vector<GwString> GwCore::cellsOf(const GwString& row) const
+{
+    std::vector<GwString> cells = columnsOf(row);
+    if (m_nEditColumn < 0 || static_cast<int>(cells.size()) <= m_nColumns)
+        return cells;
+    // The last column takes the rest of the row, bars included.
+    const size_t last = static_cast<size_t>(m_nColumns - 1);
+    for (size_t i = last + 1; i < cells.size(); ++i)
+        cells[last] += "|" + cells[i];
+    cells.resize(last + 1);
+    return cells;
+}
+
+bool GwCore::user_edit_cell(int row, int column, const GwString& text)
+{
+    if (!is_sensitive() || column != m_nEditColumn || row < 0 || row >= item_count())
+        return false;
+    std::vector<GwString> cells = cellsOf(m_aItems[static_cast<size_t>(row)]);
+    cells.resize(std::max(cells.size(), static_cast<size_t>(column + 1)));
+    cells[static_cast<size_t>(column)] = text;
+    GwString joined;
+    for (size_t i = 0; i < cells.size(); ++i)
+        joined += (i ? "|" : "") + cells[i];
+    m_aItems[static_cast<size_t>(row)] = joined;
+    sync_widget_cell(row, column, text);
+    GwEvent e(GwCB_VALUE);
+    fire(GwCB_VALUE, &e);
+    return true;
 }
 
 bool GwCore::set_item_text(int index, const GwString& text)
@@ -1228,6 +1272,12 @@ void GwCore::set_column_titles(const GwString& titles)
 {
     m_sColumnTitles = titles;
     m_nColumns = std::max(m_nColumns, static_cast<int>(columnsOf(titles).size()));
+    sync_widget_items();
+}
+
+void GwCore::set_edit_column(int column)
+{
+    m_nEditColumn = column;
     sync_widget_items();
 }
 
@@ -1485,6 +1535,7 @@ GwCore* GwCore::clone(GwCore* parent) const
     copy->m_nSorting = m_nSorting;
     copy->m_nSortColumn = m_nSortColumn;
     copy->m_nColumns = m_nColumns;
+    copy->m_nEditColumn = m_nEditColumn;
     copy->m_sColumnTitles = m_sColumnTitles;
     copy->m_bEditable = m_bEditable;
     copy->m_bTypedEntry = m_bTypedEntry;

@@ -107,6 +107,10 @@ public:
     // Fires the hide callbacks; a result of 0 refuses the hide (false). Ends a modal run.
     bool hide();
     bool is_visible() const { return m_bVisible; }
+    // Windows: minimised to the task bar, and shown normally again.
+    void minimize();
+    void restore();
+    bool is_minimized() const { return m_bMinimized; }
     // Visible, and every ancestor too.
     bool is_shown() const;
     void set_considered(bool considered);
@@ -277,6 +281,10 @@ public:
     int tab_count() const { return m_nColumns; }
     void set_tab_count(int columns);
     void set_column_titles(const GwString& titles);
+    // A multi-column list whose cells of this column the user edits in place (-1: none). Such a
+    // list keeps the rest of a row in its last column, so that a cell may itself hold "|".
+    void set_edit_column(int column);
+    int edit_column() const { return m_nEditColumn; }
     void set_editable(bool editable);
     bool is_editable() const { return m_bEditable; }
     // A combo box that also takes a typed text (a path that is none of its items).
@@ -355,6 +363,8 @@ public:
     bool user_select(int index, int clicks = 1);
     bool user_default(int index);
     bool user_set_text(const GwString& text);
+    // The user's new text of a cell in the edit column: the row changes, value callbacks fire.
+    bool user_edit_cell(int row, int column, const GwString& text);
     bool user_scroll(double value);
     bool user_close();
     int user_key(GwEvent& e);
@@ -378,6 +388,10 @@ private:
     void sync_all();
     void sync_widget_text();
     void sync_widget_items();
+    // One cell of a multi-column list's widget (an edit that did not come from the widget).
+    void sync_widget_cell(int row, int column, const GwString& text);
+    // The cells of a row as this list shows them (see set_edit_column).
+    std::vector<GwString> cellsOf(const GwString& row) const;
     void sync_widget_value();
     void sync_widget_geometry();
     void sync_scrolled_geometry();
@@ -458,6 +472,8 @@ private:
     int m_nSorting = 0;
     int m_nSortColumn = 0;
     int m_nColumns = 1;
+    int m_nEditColumn = -1;
+    bool m_bMinimized = false;
     GwString m_sColumnTitles;
     bool m_bEditable = true;
     bool m_bTypedEntry = false;

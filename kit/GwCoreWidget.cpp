@@ -416,8 +416,18 @@ void GwCore::create_widget()
         QObject::connect(tree, &QTreeWidget::itemClicked, glue, [this, tree, quiet](QTreeWidgetItem* item) {
             if (!quiet()) user_select(tree->indexOfTopLevelItem(item));
         });
-        QObject::connect(tree, &QTreeWidget::itemDoubleClicked, glue, [this, tree, quiet](QTreeWidgetItem* item) {
-            if (!quiet()) user_default(tree->indexOfTopLevelItem(item));
+        QObject::connect(tree, &QTreeWidget::itemDoubleClicked, glue, [this, tree, quiet](QTreeWidgetItem* item, int column) {
+            if (quiet())
+                return;
+            // Only the edit column opens an editor; the others keep the plain double click.
+            if (column == m_nEditColumn && m_nEditColumn >= 0)
+                tree->editItem(item, column);
+            user_default(tree->indexOfTopLevelItem(item));
+        });
+        tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        QObject::connect(tree, &QTreeWidget::itemChanged, glue, [this, tree, quiet](QTreeWidgetItem* item, int column) {
+            if (!quiet())
+                user_edit_cell(tree->indexOfTopLevelItem(item), column, GwFromQString(item->text(column)));
         });
     }
     if (auto* slider = qobject_cast<QSlider*>(w))
@@ -547,7 +557,12 @@ void GwCore::sync_widget_items()
             tree->setHeaderLabels(GwToQString(m_sColumnTitles).split(QLatin1Char('|')));
         }
         for (int i = 0; i < item_count(); ++i) {
-            auto* item = new QTreeWidgetItem(tree, rows[i].split(QLatin1Char('|')));
+            QStringList cells;
+            for (const GwString& cell : cellsOf(m_aItems[static_cast<size_t>(i)]))
+                cells.append(GwToQString(cell));
+            auto* item = new QTreeWidgetItem(tree, cells);
+            if (m_nEditColumn >= 0)
+                item->setFlags(item->flags() | Qt::ItemIsEditable);
             item->setSelected(m_aSelected[static_cast<size_t>(i)]);
         }
         for (int i = 0; i < item_count(); ++i) {
@@ -562,6 +577,16 @@ void GwCore::sync_widget_items()
         }
         scrollToFirstItem(tree, tree->topLevelItem(m_nFirstItem), m_nFirstItem);
     }
+}
+
+void GwCore::sync_widget_cell(int row, int column, const GwString& text)
+{
+    auto* tree = qobject_cast<QTreeWidget*>(m_pWidget.data());
+    QTreeWidgetItem* item = tree ? tree->topLevelItem(row) : nullptr;
+    if (!item || item->text(column) == GwToQString(text))
+        return;
+    GwWidgetGlue::SyncScope scope(m_pGlue.get());
+    item->setText(column, GwToQString(text));
 }
 
 void GwCore::sync_widget_value()

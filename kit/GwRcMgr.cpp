@@ -311,6 +311,8 @@ void GwRcMgr::apply(GwCore* w, const GwResourceNode& node, const UsedFile& file)
         w->set_tab_count(node.intAttr("columns"));
     if (node.has("titles"))
         w->set_column_titles(node.attr("titles"));
+    if (node.has("editcolumn"))
+        w->set_edit_column(node.intAttr("editcolumn"));
     if (node.has("sort"))
         w->set_sorting(node.intAttr("sort"));
     if (node.has("min") || node.has("max"))

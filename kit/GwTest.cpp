@@ -246,6 +246,11 @@ bool GwTest::pick_row(GwCore* list, int row, int clicks, int button)
     return true;
 }
 
+bool GwTest::edit_cell(GwCore* list, int row, int column, const GwString& text)
+{
+    return list && list->user_edit_cell(row, column, text);
+}
+
 bool GwTest::close(GwCore* w)
 {
     return w && w->user_close();

@@ -98,6 +98,8 @@ public:
     // is pressed and released at a point that locate() maps to the row (button callbacks); two
     // clicks end with the default action.
     static bool pick_row(GwCore* list, int row, int clicks = 1, int button = GwSTATE_BUTTON1);
+    // The user types a new text into a cell of a list's edit column and leaves it.
+    static bool edit_cell(GwCore* list, int row, int column, const GwString& text);
     // The window system's close of a window.
     static bool close(GwCore* w);
     // Activates a tree entry as a double click would: selected, then the tree's default callbacks.

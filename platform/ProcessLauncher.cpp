@@ -5,7 +5,12 @@
 #include <QStandardPaths>
 #include <QStringList>
 
+#include <cerrno>
 #include <new>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -93,6 +98,89 @@ StartError shellOpenChecked(const std::string& target)
     if (findDesktopCommand("xdg-open").empty())
         return StartError::NotFound;
     return shellOpen(target) ? StartError::None : StartError::Failed;
+}
+
+std::vector<std::string> splitCommandLine(const std::string& line)
+{
+    std::vector<std::string> words;
+    std::string word;
+    bool inWord = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == ' ' || c == '\t') {
+            if (inWord)
+                words.push_back(word);
+            word.clear();
+            inWord = false;
+            continue;
+        }
+        inWord = true;
+        if (c == '\'') {
+            const size_t end = line.find('\'', i + 1);
+            word += line.substr(i + 1, (end == std::string::npos ? line.size() : end) - i - 1);
+            i = end == std::string::npos ? line.size() : end;
+        } else if (c == '"') {
+            for (++i; i < line.size() && line[i] != '"'; ++i) {
+                if (line[i] == '\\' && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\'))
+                    ++i;
+                word += line[i];
+            }
+        } else if (c == '\\' && i + 1 < line.size()) {
+            word += line[++i];
+        } else {
+            word += c;
+        }
+    }
+    if (inWord)
+        words.push_back(word);
+    return words;
+}
+
+PolledStart startPolled(const std::string& program, const std::vector<std::string>& arguments)
+{
+    PolledStart start;
+    if (program.empty()) {
+        start.error = ENOENT;
+        return start;
+    }
+    std::vector<std::string> texts;
+    texts.reserve(arguments.size() + 1);
+    texts.push_back(program);
+    texts.insert(texts.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& text : texts)
+        argv.push_back(text.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    // posix_spawnp reports a program that cannot be run (missing, not executable) by its result.
+    const int result = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
+    if (result != 0) {
+        start.error = result;
+        return start;
+    }
+    start.pid = pid;
+    return start;
+}
+
+bool hasEnded(int pid, int* exitStatus)
+{
+    if (pid <= 0)
+        return true;
+    int status = 0;
+    const pid_t result = waitpid(pid, &status, WNOHANG);
+    if (result == 0)
+        return false;
+    if (result < 0 && errno == EINTR)
+        return false;
+    if (result < 0) {
+        // Not our child (any more): nothing to wait for.
+        if (exitStatus)
+            *exitStatus = -1;
+        return true;
+    }
+    if (exitStatus)
+        *exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return true;
 }
 
 bool composeMail(const std::string& address)

@@ -31,6 +31,25 @@ StartError startDetachedChecked(const std::string& program, const std::vector<st
 // shellOpen with the same report; NotFound when the desktop has no opener.
 StartError shellOpenChecked(const std::string& target);
 
+// A command line of the user's own split into the program and its arguments as a shell would
+// quote it, without running one: blanks separate, '...' keeps its text as it is, "..." groups (a
+// backslash there takes the next " or \ as it is), and a backslash outside quotes takes the next
+// character as it is. No variables, no globbing.
+std::vector<std::string> splitCommandLine(const std::string& line);
+
+// A start whose end the caller polls: the process id, or, when the program could not be started,
+// the system's error number of the start (ENOENT, EACCES, ENOMEM...).
+struct PolledStart {
+    int pid = -1;
+    int error = 0;
+    bool started() const { return pid > 0; }
+};
+// Starts the program (looked for along PATH when the name holds no "/") with the arguments.
+PolledStart startPolled(const std::string& program, const std::vector<std::string>& arguments);
+// Whether the process of a polled start has ended, without waiting; then its exit status goes to
+// exitStatus (0 to 255; 128 plus the signal number when a signal ended it).
+bool hasEnded(int pid, int* exitStatus);
+
 // Opens the desktop's mail client for the address ("xdg-email").
 bool composeMail(const std::string& address);
 

@@ -112,6 +112,12 @@ fi
 if [[ "${QT_QPA_PLATFORM:-}" == "offscreen" && ! -e "$demo/dxpmain.ini" ]]; then
   echo "WelcomeScreen=NO" >"$demo/dxpmain.ini"
 fi
+# Tools > Assistant runs the demo assistant; a new demo ini gets one tool of the user's own, which
+# power-cycles the demo device through its control socket.
+"$build/core/dxpcore-settings" "AssistantProgram=$PWD/$build/sim/dxpassistant-demo"
+if ! grep -q '^Tool=' "$demo/dxpmain.ini" 2>/dev/null; then
+  echo "Tool=Demo device: power cycle\$\$\"$PWD/$build/sim/dxpsim\" --send \"$PWD/$socket\" power" >>"$demo/dxpmain.ini"
+fi
 
 # The model layer's host runs its steps by name on the demo device (TCP only).
 rbhost_line="The model layer's steps: $build/readerbasis/host/rbhost --plugins $build/readerbasis/rbplugins"

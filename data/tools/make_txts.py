@@ -358,6 +358,22 @@ ERRORS.update({
     505: "These lines of the macro are longer than %2 characters and were not sent: %1",
 })
 
+# The About dialog, the settings editor, the sibling programs and the parameter export.
+WARNINGS.update({
+    64: "The assistant could not be started. Error: ",
+    65: "The assistant ended without a result: the parameters are unchanged.",
+    67: "Loading the settings the assistant made...",
+    68: "The settings the assistant made could not be loaded.",
+})
+SETUP_INFOS.update({
+    55: "The assistant is running. DXP Setup waits until it ends.",
+    97: "Export the parameters that differ from the factory defaults",
+    98: "The parameter export %1 was written.",
+})
+ERRORS.update({
+    540: "The settings file %1 cannot be read; it is left as it is.",
+})
+
 SECTIONS = [("Errors", ERRORS), ("Warnings", WARNINGS), ("SetupInfos", SETUP_INFOS),
             ("AssistInfos", ASSIST_INFOS)]
 

@@ -695,3 +695,28 @@ TEST_F(GwDialogTest, MouseMovesReachAMotionCallbackWithTheirPosition)
     EXPECT_EQ(x, 7);
     EXPECT_EQ(y, 9);
 }
+
+TEST_F(GwDialogTest, EditColumnCellsAreEditedInPlaceAndKeepTheirBars)
+{
+    GwCore* list = dlg->child("LIST");
+    list->add_callback(GwCB_VALUE, record);
+    list->set_edit_column(1);
+    list->add_item("KEY|a|b");
+    const int row = list->item_count() - 1;
+    EXPECT_EQ(list->item_text(row, 1), "a|b");
+    // Only the edit column takes the user's text; the key stays.
+    EXPECT_FALSE(GwTest::edit_cell(list, row, 0, "other"));
+    ASSERT_TRUE(GwTest::edit_cell(list, row, 1, "x|y"));
+    EXPECT_EQ(list->item_text(row), "KEY|x|y");
+    EXPECT_EQ(firedBy(GwCB_VALUE).size(), 1u);
+
+    // The widget's own editor reaches the same row.
+    auto* tree = qobject_cast<QTreeWidget*>(list->widget());
+    ASSERT_NE(tree, nullptr);
+    QTreeWidgetItem* item = tree->topLevelItem(row);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(1), "x|y");
+    EXPECT_TRUE(item->flags() & Qt::ItemIsEditable);
+    item->setText(1, "typed");
+    EXPECT_EQ(list->item_text(row), "KEY|typed");
+}

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryFile>
+
+#include <cerrno>
+
+#include <unistd.h>
+
 TEST(ProcessLauncher, ArgumentsReachTheProgramUnchanged)
 {
     // A shell would run the command substitution and split at ";": the program must see one word.
@@ -17,4 +23,51 @@ TEST(ProcessLauncher, FailuresAreReported)
     EXPECT_FALSE(platform::startDetached("", {}));
     EXPECT_EQ(platform::findDesktopCommand("no-such-helper-xyz"), "");
     EXPECT_FALSE(platform::shellOpen(""));
+}
+
+TEST(ProcessLauncher, PolledStartsReportTheirEndOrWhyTheyDidNotStart)
+{
+    struct Case {
+        std::string program;
+        std::vector<std::string> arguments;
+        int startError;  // 0: starts
+        int exitStatus;
+    };
+    QTemporaryFile plain;  // no execute bit, which even root needs
+    ASSERT_TRUE(plain.open());
+    const std::string notExecutable = plain.fileName().toStdString();
+    const std::vector<Case> cases = {
+        {"/bin/sh", {"-c", "exit 3"}, 0, 3},
+        {"sh", {"-c", "test \"$1\" = 'a b'", "sh", "a b"}, 0, 0},  // found along PATH, one argument
+        {"/bin/sh", {"-c", "kill -TERM $$"}, 0, 128 + 15},
+        {"/nonexistent/program", {}, ENOENT, 0},
+        {notExecutable, {}, EACCES, 0},
+        {"", {}, ENOENT, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        const platform::PolledStart start = platform::startPolled(c.program, c.arguments);
+        EXPECT_EQ(start.error, c.startError);
+        EXPECT_EQ(start.started(), c.startError == 0);
+        if (!start.started())
+            continue;
+        int status = -7;
+        for (int i = 0; i < 2000 && !platform::hasEnded(start.pid, &status); ++i)
+            usleep(10000);
+        EXPECT_EQ(status, c.exitStatus);
+    }
+}
+
+TEST(ProcessLauncher, CommandLinesSplitAsAShellQuotesThem)
+{
+    const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+        {"prog x 'y z'", {"prog", "x", "y z"}},
+        {"  \"/opt/my tool/run\"  --send \"a \\\"b\\\"\"", {"/opt/my tool/run", "--send", "a \"b\""}},
+        {"a\\ b 'it''s' $(no) ;", {"a b", "its", "$(no)", ";"}},
+        {"''", {""}},
+        {"'open", {"open"}},
+        {"", {}},
+    };
+    for (const auto& [line, words] : cases)
+        EXPECT_EQ(platform::splitCommandLine(line), words) << line;
 }

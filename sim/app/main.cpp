@@ -47,6 +47,7 @@ const char* const kUsage =
     "              [--terminal-baud 9600|2400]\n"
     "              [--frame-rx HH,HH] [--frame-tx HH,HH] [--ack] [--dc1] [--udp HOST:PORT]\n"
     "              [--sub CH:FAMILY] [--control-socket PATH]\n"
+    "       dxpsim --send SOCKET COMMAND   (one control command to a running dxpsim)\n"
     "Without a transport it listens on TCP 127.0.0.1:2111 (a free port when that is taken).\n"
     "Port 0 takes a free port.\n";
 
@@ -257,10 +258,57 @@ int serve(SimServer& server, const Options& o, int controlFd)
     return 0;
 }
 
+// Sends one control command to a running simulator's socket and prints its answer, up to its
+// closing "OK" or "ERROR" line; 0 for OK.
+int sendCommand(const std::string& path, const std::string& command)
+{
+    sockaddr_un addr{};
+    if (path.size() >= sizeof addr.sun_path || command.find('\n') != std::string::npos) {
+        std::cerr << "dxpsim: bad socket path or command\n";
+        return 2;
+    }
+    addr.sun_family = AF_UNIX;
+    std::memcpy(addr.sun_path, path.c_str(), path.size());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        std::cerr << "dxpsim: cannot reach " << path << ": " << std::strerror(errno) << "\n";
+        if (fd >= 0)
+            ::close(fd);
+        return 1;
+    }
+    const std::string line = command + "\n";
+    if (::write(fd, line.data(), line.size()) != static_cast<ssize_t>(line.size())) {
+        ::close(fd);
+        return 1;
+    }
+    std::string answer;
+    int rc = 1;
+    char buffer[1024];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        answer.append(buffer, static_cast<std::size_t>(n));
+        // The answer ends with its status line.
+        const bool ok = answer == "OK\n" || answer.ends_with("\nOK\n");
+        const auto last = answer.rfind('\n', answer.size() >= 2 ? answer.size() - 2 : 0);
+        const std::string lastLine = answer.substr(last == std::string::npos || answer.size() < 2 ? 0 : last + 1);
+        if (!answer.empty() && answer.back() == '\n' && (ok || lastLine.starts_with("ERROR"))) {
+            rc = ok ? 0 : 1;
+            break;
+        }
+    }
+    ::close(fd);
+    std::cout << answer;
+    return rc;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::string(argv[1]) == "--send")
+        return sendCommand(argv[2], argv[3]);
     Options o;
     if (!parseArgs(argc, argv, o)) {
         std::cerr << kUsage;

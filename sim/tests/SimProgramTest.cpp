@@ -166,3 +166,33 @@ TEST(SimProgram, RefusesUnknownOptionsAndFamilies)
     ASSERT_TRUE(badFamily.started());
     EXPECT_EQ(badFamily.exitCode(), 1);
 }
+
+TEST(SimProgram, SendRunsOneControlCommandAndSaysHowItWent)
+{
+    const std::string path = std::filesystem::temp_directory_path() / ("dxpsim-send-" + std::to_string(getpid()));
+    Program program({"--tcp", "127.0.0.1:0", "--control-socket", path});
+    ASSERT_TRUE(program.started());
+    program.line();
+    ASSERT_NE(program.line().find("ready"), std::string::npos);
+    // The output and the exit status of "dxpsim --send <socket> <command>".
+    auto send = [&](const std::string& command, std::string& output) {
+        const std::string line = "'" + std::string(DXP_BINARY_DIR) + "/sim/dxpsim' --send '" + path + "' '" + command + "'";
+        FILE* pipe = ::popen(line.c_str(), "r");
+        if (!pipe)
+            return -1;
+        char buffer[256];
+        output.clear();
+        while (std::fgets(buffer, sizeof buffer, pipe))
+            output += buffer;
+        const int status = ::pclose(pipe);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    std::string output;
+    EXPECT_EQ(send("set LKX 0222", output), 0);
+    EXPECT_EQ(output, "OK\n");
+    EXPECT_EQ(send("get LKX", output), 0);
+    EXPECT_EQ(output, "0222\nOK\n");
+    EXPECT_EQ(send("bogus", output), 1);
+    EXPECT_EQ(output.rfind("ERROR", 0), 0u) << output;
+    EXPECT_EQ(send("power", output), 0);
+}

@@ -1,0 +1,144 @@
+// The frame's actions around the document's sibling programs and exports, the About dialog and
+// the settings editor, and the page tree's pop-up menu.
+
+#include "app/ApplFrameMgr.h"
+
+#include "app/AppConstants.h"
+#include "app/CDeviceDoc.h"
+#include "app/CDlgAbout.h"
+#include "app/CEditInitFile.h"
+#include "core/InitMgr.h"
+#include "kit/GwRcMgr.h"
+#include "kit/GwTree.h"
+#include "pages/CDlgHandler.h"
+#include "pages/PageConstants.h"
+
+#include <memory>
+
+namespace {
+
+// Runs the dialog view modally and frees its dialog, so that the next run starts afresh.
+template <class Dialog>
+void runOnce(GwCore* parent, const char* dialogName)
+{
+    GwCallbackGuard guard;
+    if (!guard.entered())
+        return;
+    {
+        auto dialog = std::make_unique<Dialog>(parent);
+        if (dialog->dialog())
+            RunDialog(dialog->dialog());
+    }
+    gw_def_mgr()->free(dialogName);
+}
+
+}  // namespace
+
+int ApplFrameMgr::OnAbout(GwCore*, GwEvent*, const GwUD&)
+{
+    runOnce<CDlgAbout>(window(), app::kAboutDialog);
+    return 1;
+}
+
+int ApplFrameMgr::OnExtendedOptions(GwCore*, GwEvent*, const GwUD&)
+{
+    runOnce<CEditInitFile>(window(), app::kEditInitFileDialog);
+    return 1;
+}
+
+void ApplFrameMgr::CreateToolItems()
+{
+    GwCore* menu = child(app::kToolsMenu);
+    if (!menu)
+        return;
+    for (int i = 0; i < app::kToolEntries; ++i) {
+        const GwString tool = gb_InitMgr->GetTool(i);
+        if (tool.isEmpty())
+            continue;
+        // Every "$" separates, runs of them count as one: the label, then the command line.
+        auto* item = new GwCore(GwKind::Item, app::kToolItemPrefix + GwString::number(i), menu);
+        item->add_callback(GwCB_ACTIVATE, GwString("ApplFrameMgr::StartTool_CB"));
+        item->set_text(tool.field(0, app::kToolSeparator));
+        item->set_user_data(GwUDStr(tool.field(1, app::kToolSeparator)));
+        item->show();
+    }
+}
+
+int ApplFrameMgr::OnStartAssistant(GwCore*, GwEvent*, const GwUD&)
+{
+    GwCallbackGuard guard;
+    if (!guard.entered())
+        return 1;
+    if (GwCore* button = child("TB_ASSISTANT"))
+        button->stop_timer();
+    m_pcoDocument->StartAssistant();
+    CreateConnection();
+    return 1;
+}
+
+int ApplFrameMgr::OnStartTool(GwCore* w, GwEvent*, const GwUD&)
+{
+    GwCallbackGuard guard;
+    if (!guard.entered())
+        return 1;
+    ReleaseConnection();
+    m_pcoDocument->StartTool(w);
+    CreateConnection();
+    return 1;
+}
+
+int ApplFrameMgr::OnParameterExport(GwCore*, GwEvent*, const GwUD&)
+{
+    GwCallbackGuard guard;
+    if (guard.entered())
+        m_pcoDocument->ParameterExport();
+    return 1;
+}
+
+namespace {
+
+GwString selectedPage(GwTree* tree, GwTreeEntry** entry)
+{
+    *entry = tree ? tree->selected_entry() : nullptr;
+    return *entry ? (*entry)->user_data().text() : GwString();
+}
+
+}  // namespace
+
+int ApplFrameMgr::OnTreeHideDialog(GwCore*, GwEvent*, const GwUD&)
+{
+    GwTreeEntry* entry = nullptr;
+    const GwString page = selectedPage(m_pcoTree, &entry);
+    if (CDlgHandler* root = m_pcoDocument->GetPageRoot(); root && !page.isEmpty())
+        root->ClosePage(page);
+    return 1;
+}
+
+int ApplFrameMgr::OnTreePopupShown(GwCore* w, GwEvent*, const GwUD&)
+{
+    GwTreeEntry* entry = nullptr;
+    const GwString page = selectedPage(m_pcoTree, &entry);
+    // The items are found in the pop-up that opens (the widget, or the menu above an item).
+    GwCore* menu = w;
+    while (menu && !menu->child("HIDE") && menu->parent())
+        menu = menu->parent();
+    GwCore* hide = menu ? menu->child("HIDE") : nullptr;
+    GwCore* show = menu ? menu->child("SHOW") : nullptr;
+    if (hide)
+        hide->enable();
+    if (show)
+        show->enable();
+    if (!entry)
+        return 1;
+    // Only a page whose tab is in the tab container can be hidden.
+    GwCore* tabs = child(pages::kTabContainer);
+    GwCore* tab = nullptr;
+    for (int i = 0; tabs && !page.isEmpty() && i < tabs->child_count(); ++i)
+        if (tabs->nth_child(i)->id() == page)
+            tab = tabs->nth_child(i);
+    if (hide && (!tab || !tab->is_considered()))
+        hide->disable();
+    if (show && entry->text_colour() == "grey")
+        show->disable();
+    return 1;
+}
