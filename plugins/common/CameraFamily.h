@@ -22,8 +22,7 @@ public:
 protected:
     bool InitCodeTypeMap() override
     {
-        return AddCodeTypes<DXPCodabar, DXPCode39, DXPUPC, DXPEAN, DXP25Interleaved, DXPCode93, DXPEAN128,
-                            DXPCode128>();
+        return AddEightCodeTypes();
     }
     long ComputeMaxScanFrequency(const DXPReadSituationSetup&, const DXPReadSituationInfo& info) override
     {

@@ -76,6 +76,13 @@ protected:
         return (this->AddCodeType(new CodeTypes) && ...);
     }
 
+    // The eight code types of the families on no intermediate base (DXP705 and the cameras).
+    bool AddEightCodeTypes()
+    {
+        return AddCodeTypes<DXPCodabar, DXPCode39, DXPUPC, DXPEAN, DXP25Interleaved, DXPCode93, DXPEAN128,
+                            DXPCode128>();
+    }
+
     // The lists, key by key and value by value. A model that holds any list already keeps its
     // lists as they are (the table is built once); false at the first refused value.
     bool AddConfigurationLists(std::initializer_list<ConfigurationList> lists)
