@@ -119,6 +119,7 @@ C: Variants;STRING;13;NA;NA;NA;NA;NA;NA;NA
 [DistanceConfigurations]
 OneOf:
 A: Configurations in use;INT;1;NA;8;0;NA;NA;NA;NA
+S: Code search setting;INT;1;NA;9;0;NA;NA;NA;NA
 {configurations}"""
 
 DEFAULTS = """# Default parameter set of the fixture family {family}: one write telegram per line.
@@ -133,7 +134,7 @@ DEFAULTS = """# Default parameter set of the fixture family {family}: one write 
 3CNI00
 3ETI192.168.0.20P02111
 3FTI192.168.0.10
-{code_types}3ADA0
+{code_types}3ADA0S5
 {configuration_lines}"""
 
 
