@@ -174,12 +174,20 @@ TEST_F(FamilyDevices, TheHostIdentifiesTheDemoDevicesAndRunsTheirSteps)
         modeltest::SimProcess sim;
         QString error;
         ASSERT_TRUE(sim.start(r.family, DXP_SOURCE_DIR "/data", error, r.extra)) << error.toStdString();
-        const std::string out = RunHost({"--connect", QString("127.0.0.1:%1").arg(sim.port()), "--do",
-                                         "frequency:500", "--do", "frequency:850"});
+        const std::string out =
+            RunHost({"--connect", QString("127.0.0.1:%1").arg(sim.port()), "--do", "frequency:500", "--do",
+                     "frequency:850", "--do", "host:32,1,1,1,1,1", "--do", "focus:4,1,1500", "--do", "download"});
         EXPECT_NE(out.find("\nmodel " + std::string(r.model) + "\n"), std::string::npos) << out;
         // Every frequency is a camera's own; the line scanner takes 500 Hz and refuses 850 Hz.
         const bool camera = std::string(r.family) == "MPT17x";
         EXPECT_NE(out.find("frequency: ok"), std::string::npos) << out;
         EXPECT_EQ(out.find("frequency: failed") != std::string::npos, !camera) << out;
+        // The demo line scanner takes the host, trigger and focus values as the model layer writes
+        // them (the camera's profile keeps its own forms).
+        if (std::string(r.family) != "DXP73x")
+            continue;
+        EXPECT_NE(out.find("host: ok HSB=6 HSD=1 HSS=1 HSH=11 SPT=1 SPB=02"), std::string::npos) << out;
+        EXPECT_NE(out.find("focus: ok AFM=3 LTM=9 CNI=01 AFV=1 AFW=1500"), std::string::npos) << out;
+        EXPECT_NE(out.find("download: ok"), std::string::npos) << out;
     }
 }
