@@ -47,8 +47,9 @@ public:
     bool InitConfigurationMap() override
     {
         return AddConfigurationLists({
-            {"LKF", {"0400", "0419", "0473", "0527", "0579", "0638", "0700", "0808", "0915", "1029", "1172", "1360",
-                     "1546", "1775", "2055", "2200"}},
+            {"LKF",
+             {"0400", "0419", "0473", "0527", "0579", "0638", "0700", "0808", "0915", "1029", "1172", "1360", "1546",
+              "1775", "2055", "2200"}},
             {"LKS", {"6", "7", "8", "9", ":", ";", "<"}},
             {"LKV", {"2", "3", "4"}},
         });
@@ -56,10 +57,7 @@ public:
 
 protected:
     DXP_PLUGIN_BITMAP("DXP705/SCANNER")
-    bool InitCodeTypeMap() override
-    {
-        return AddEightCodeTypes();
-    }
+    bool InitCodeTypeMap() override { return AddEightCodeTypes(); }
     bool GetReadSituationInfo(DXPReadSituationInfo& info) override
     {
         return plugins::FillReadSituation(info, DXPReadSituationInfo(1.0, 10.4, 40, 600, 1200, 100, 56),

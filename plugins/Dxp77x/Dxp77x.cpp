@@ -18,8 +18,9 @@ public:
     bool InitConfigurationMap() override
     {
         return AddConfigurationLists({
-            {"LKF", {"0100", "0105", "0118", "0131", "0144", "0159", "0175", "0202", "0229", "0257", "0293", "0340",
-                     "0386", "0444", "0500"}},
+            {"LKF",
+             {"0100", "0105", "0118", "0131", "0144", "0159", "0175", "0202", "0229", "0257", "0293", "0340", "0386",
+              "0444", "0500"}},
             {"LKS", {"3", "4", "5", "6", "7", "8", "9", ":", ";", "<", "="}},
             {"LKV", {"2", "3", "4"}},
         });
@@ -41,6 +42,8 @@ protected:
     // No curve for 1.0 mm: the widest curve is 0.5 mm.
     bool GetDepthOfFieldInfo(CDepthOfFieldInfo& table) override
     {
+        // One module width a row, as the curves are measured.
+        // clang-format off
         return FillDepthOfField(table, {
             {0.2, 90, 62, 128}, {0.2, 140, 110, 190}, {0.2, 180, 160, 245},
             {0.25, 90, 60, 130}, {0.25, 140, 95, 205}, {0.25, 215, 165, 330}, {0.25, 250, 210, 380},
@@ -48,6 +51,7 @@ protected:
             {0.35, 300, 250, 530},
             {0.5, 90, 55, 165}, {0.5, 140, 60, 260}, {0.5, 215, 90, 430}, {0.5, 280, 170, 580}, {0.5, 350, 250, 660},
         });
+        // clang-format on
     }
 };
 
@@ -59,6 +63,8 @@ protected:
     }
     bool GetDepthOfFieldInfo(CDepthOfFieldInfo& table) override
     {
+        // One module width a row, as the curves are measured.
+        // clang-format off
         return FillDepthOfField(table, {
             {0.15, 35, 30, 40}, {0.15, 70, 61, 79}, {0.15, 125, 110, 140}, {0.15, 200, 177, 223},
             {0.2, 35, 29, 41}, {0.2, 70, 59, 81}, {0.2, 125, 107, 143}, {0.2, 200, 172, 228}, {0.2, 250, 216, 284},
@@ -66,6 +72,7 @@ protected:
             {0.25, 35, 28, 42}, {0.25, 70, 57, 83}, {0.25, 125, 102, 148}, {0.25, 200, 164, 236},
             {0.25, 250, 209, 291}, {0.25, 300, 255, 345},
         });
+        // clang-format on
     }
 };
 

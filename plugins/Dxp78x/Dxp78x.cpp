@@ -37,8 +37,8 @@ protected:
     DXP_PLUGIN_BITMAP("Dxp78x/SCANNER")
     bool InitCodeTypeMap() override
     {
-        return AddCodeTypes<DXPCodabar, DXPEAN, DXPCode128, DXPCode39, DXP25Interleaved, DXPEAN128, DXPUPC,
-                            DXPCode93, DXPPharmacode>();
+        return AddCodeTypes<DXPCodabar, DXPEAN, DXPCode128, DXPCode39, DXP25Interleaved, DXPEAN128, DXPUPC, DXPCode93,
+                            DXPPharmacode>();
     }
 };
 

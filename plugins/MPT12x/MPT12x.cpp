@@ -47,8 +47,7 @@ public:
     // Status and the six values p1..p6: p2 the mean deviation and p4 the tilt in degrees; the
     // others stay 0. A reply without the marker, or without both fields after it, is no alignment
     // reply: everything stays 0.
-    void GetAdjustmentParameters(int& status, float& p1, float& p2, float& p3, float& p4, float& p5,
-                                 float& p6) override
+    void GetAdjustmentParameters(int& status, float& p1, float& p2, float& p3, float& p4, float& p5, float& p6) override
     {
         status = kOutOfRange;
         p1 = p2 = p3 = p4 = p5 = p6 = 0;

@@ -6,7 +6,8 @@
 
 #include "plugins/common/PluginSkeleton.h"
 
-namespace __attribute__((visibility("hidden"))) plugins {
+#pragma GCC visibility push(hidden)
+namespace plugins {
 
 class CameraFamily : public PluginFamily<DXPReaderBasis> {
 public:
@@ -20,10 +21,7 @@ public:
     bool SetScanFrequency(long) override { return true; }
 
 protected:
-    bool InitCodeTypeMap() override
-    {
-        return AddEightCodeTypes();
-    }
+    bool InitCodeTypeMap() override { return AddEightCodeTypes(); }
     long ComputeMaxScanFrequency(const DXPReadSituationSetup&, const DXPReadSituationInfo& info) override
     {
         return info.GetFrequencyMax();
@@ -35,3 +33,4 @@ protected:
 };
 
 }  // namespace plugins
+#pragma GCC visibility pop

@@ -11,7 +11,8 @@
 
 #include <initializer_list>
 
-namespace __attribute__((visibility("hidden"))) plugins {
+#pragma GCC visibility push(hidden)
+namespace plugins {
 
 // One configuration list: its key and its values, in the order the device steps through them.
 struct ConfigurationList {
@@ -98,3 +99,4 @@ protected:
 };
 
 }  // namespace plugins
+#pragma GCC visibility pop

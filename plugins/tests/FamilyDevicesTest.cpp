@@ -1,6 +1,6 @@
 // The family plug-ins against simulated devices over TCP: the camera alignment of the MPT12x, the
 // DXP705's bracketed code search, the DXP775's distance configurations written to the device, and
-// the demo devices identified by the host.
+// the devices identified by the host.
 #include "plugins/tests/PluginFamilies.h"
 
 #include <QProcess>
@@ -166,17 +166,21 @@ TEST_F(FamilyDevices, TheHostIdentifiesTheDemoDevicesAndRunsTheirSteps)
 {
     const struct {
         const char* family;
+        const char* data;
         QStringList extra;
         const char* model;
-    } rows[] = {{"DXP73x", {"--model", "DXP735"}, "DXP735"}, {"MPT17x", {}, "MPT175"}};
+    } rows[] = {{"DXP73x", DXP_SOURCE_DIR "/data", {"--model", "DXP735"}, "DXP735"},
+                {"MPT17x", DXP_SOURCE_DIR "/data", {}, "MPT175"},
+                // A fixture family whose identity record has a layout of its own.
+                {"DXP78x", FIXTURE_DATA_DIR, {"--id", "18", "--model", "DXP783"}, "DXP783"}};
     for (const auto& r : rows) {
         SCOPED_TRACE(r.family);
         modeltest::SimProcess sim;
         QString error;
-        ASSERT_TRUE(sim.start(r.family, DXP_SOURCE_DIR "/data", error, r.extra)) << error.toStdString();
-        const std::string out =
-            RunHost({"--connect", QString("127.0.0.1:%1").arg(sim.port()), "--do", "frequency:500", "--do",
-                     "frequency:850", "--do", "host:32,1,1,1,1,1", "--do", "focus:4,1,1500", "--do", "download"});
+        ASSERT_TRUE(sim.start(r.family, r.data, error, r.extra)) << error.toStdString();
+        const std::string out = RunHost({"--data", r.data, "--connect", QString("127.0.0.1:%1").arg(sim.port()), "--do",
+                                         "frequency:500", "--do", "frequency:850", "--do", "host:32,1,1,1,1,1", "--do",
+                                         "focus:4,1,1500", "--do", "download"});
         EXPECT_NE(out.find("\nmodel " + std::string(r.model) + "\n"), std::string::npos) << out;
         // Every frequency is a camera's own; the line scanner takes 500 Hz and refuses 850 Hz.
         const bool camera = std::string(r.family) == "MPT17x";

@@ -44,7 +44,7 @@ QImage ResourcePicture(const char* file)
     return QImage(QString(DXP_SOURCE_DIR "/plugins/") + file).convertToFormat(QImage::Format_ARGB32);
 }
 
-class FamilyPlugins : public PluginWorld {};
+class FamilyPlugins : public PluginWorld { };
 
 }  // namespace
 
@@ -97,15 +97,15 @@ TEST_F(FamilyPlugins, EachFamilyTellsItsIdentityMasksAndFlags)
         {"DXP705", "DXP705", "70", "Help\\Devices\\DXP_xxx\\DXPX_715_705\\DXP_705", "0.10",
          "OP_MODES: 11,12,13,14,15,1J,1K", 0x11F, 3, 0xFF, 8, 8, true, false, false, false, false},
         {"DXP775", "DXP77x", "77", "dxp77x", "0.31", kModes, 0x9F, 3, 0xFF, 8, 8, true, true, true, false, false},
-        {"MPT125", "MPT12x", "12", kCameraHelp, "0.10", kCameraModes, 0x11F, 3, 0xFF, 8, 8, false, true, false,
-         false, true},
-        {"MPT175", "MPT17x", "17", kCameraHelp, "0.10", kCameraModes, 0x11F, 3, 0xFF, 8, 8, false, true, false,
-         false, true},
+        {"MPT125", "MPT12x", "12", kCameraHelp, "0.10", kCameraModes, 0x11F, 3, 0xFF, 8, 8, false, true, false, false,
+         true},
+        {"MPT175", "MPT17x", "17", kCameraHelp, "0.10", kCameraModes, 0x11F, 3, 0xFF, 8, 8, false, true, false, false,
+         true},
         {"DXP725", "DXP72x", "72", "dxp77x", "0.31", kModes, 0x1F, 3, 0xFF, 7, 8, true, true, true, true, false},
         {"DXP765", "DXP76x", "76", "dxp77x", "0.31", kModes, 0x9F, 3, 0xFF, 8, 8, true, true, true, false, false},
         {"DXP735", "DXP73x", "73", "dxp77x", "0.31", kModes, 0x9F, 3, 0xFF, 8, 8, true, true, true, false, false},
-        {"DXP785", "DXP78x", "18", "Help\\Devices\\DXP_xxx\\DXP_78x", "1.33", kCameraModes, 0x97, 0, 0x7F, 8, 9,
-         true, true, true, false, false},
+        {"DXP785", "DXP78x", "18", "Help\\Devices\\DXP_xxx\\DXP_78x", "1.33", kCameraModes, 0x97, 0, 0x7F, 8, 9, true,
+         true, true, false, false},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.model);
@@ -142,9 +142,12 @@ TEST_F(FamilyPlugins, ModelsNameThemselvesAndShowTheirPicture)
         const char* deviceName;
         const QImage& picture;
     } rows[] = {
-        {"MPT175", "MPT175", family},         {"MPT172", "MPT172", family},
-        {"MPT172-3L", "MPT172-3L", threeLens}, {"MPT170-3L", "MPT170-3L", threeLens},
-        {"MPT174", "MPT174", family},         {"MPT174-3L", "MPT174-3L", threeLens},
+        {"MPT175", "MPT175", family},
+        {"MPT172", "MPT172", family},
+        {"MPT172-3L", "MPT172-3L", threeLens},
+        {"MPT170-3L", "MPT170-3L", threeLens},
+        {"MPT174", "MPT174", family},
+        {"MPT174-3L", "MPT174-3L", threeLens},
         {"MPT122", "MPT122", ResourcePicture("MPT12x/SCANNER.png")},
         {"DXP773", "DXP77x", ResourcePicture("Dxp77x/SCANNER.png")},
         {"DXP787", "DXP78x", ResourcePicture("Dxp78x/SCANNER.png")},
@@ -178,8 +181,11 @@ TEST_F(FamilyPlugins, ConfigurationListsAreBuiltOnceAndFitTheFrequencyGrids)
         const char* model;
         size_t codes;
         const char* keys;
-    } rows[] = {{"DXP705", 7, "LKF,LKS,LKV"}, {"DXP775", 11, "LKF,LKS,LKV"}, {"DXP765", 11, "LKS,LKV"},
-                {"DXP725", 13, "LKF,LKS,LKV"}, {"DXP785", 13, "LKS"}};
+    } rows[] = {{"DXP705", 7, "LKF,LKS,LKV"},
+                {"DXP775", 11, "LKF,LKS,LKV"},
+                {"DXP765", 11, "LKS,LKV"},
+                {"DXP725", 13, "LKF,LKS,LKV"},
+                {"DXP785", 13, "LKS"}};
     for (const auto& r : rows) {
         SCOPED_TRACE(r.model);
         auto model = Make(r.model);
@@ -217,13 +223,25 @@ TEST_F(FamilyPlugins, ScanFrequenciesOffTheGridAreRefusedWithNothingWritten)
         long frequency;
         const char* written;  // nullptr: refused, "LKS" unchanged
     } rows[] = {
-        {"DXP705", 600, "6"},   {"DXP705", 1000, ":"}, {"DXP705", 1200, "<"}, {"DXP705", 650, nullptr},
-        {"DXP705", 1300, nullptr}, {"DXP705", 500, nullptr},
-        {"DXP725", 400, "5"},   {"DXP725", 1000, "A"}, {"DXP725", 1050, nullptr}, {"DXP725", 425, nullptr},
-        {"DXP785", 200, "1"},   {"DXP785", 800, "="},  {"DXP785", 150, nullptr},
-        {"DXP775", 300, "3"},   {"DXP765", 800, "="},
+        {"DXP705", 600, "6"},
+        {"DXP705", 1000, ":"},
+        {"DXP705", 1200, "<"},
+        {"DXP705", 650, nullptr},
+        {"DXP705", 1300, nullptr},
+        {"DXP705", 500, nullptr},
+        {"DXP725", 400, "5"},
+        {"DXP725", 1000, "A"},
+        {"DXP725", 1050, nullptr},
+        {"DXP725", 425, nullptr},
+        {"DXP785", 200, "1"},
+        {"DXP785", 800, "="},
+        {"DXP785", 150, nullptr},
+        {"DXP775", 300, "3"},
+        {"DXP765", 800, "="},
         // The DXP73x read situations reach 1200 Hz, its codes only 800 Hz.
-        {"DXP735", 800, "="},   {"DXP735", 850, nullptr}, {"DXP735", 1200, nullptr},
+        {"DXP735", 800, "="},
+        {"DXP735", 850, nullptr},
+        {"DXP735", 1200, nullptr},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(std::string(r.model) + " " + std::to_string(r.frequency));
@@ -251,9 +269,9 @@ TEST_F(FamilyPlugins, TheDXP72xBandsOfModuleWidthAndDistance)
         double width, distance;
         long frequency;
     } rows[] = {
-        {0.2, 500, 0},     {0.2499, 100, 0},  {0.25, 2000, 700},  {0.3, 100, 700},   {0.3001, 800, 800},
-        {0.45, 800, 800},  {0.45, 801, 700},  {0.45, 950, 700},   {0.45, 951, 600},  {0.46, 5000, 800},
-        {0.9, 100, 800},   {0.9, 5000, 800},  {0.91, 900, 1000},  {0.91, 901, 800},  {2.0, 0, 1000},
+        {0.2, 500, 0},    {0.2499, 100, 0}, {0.25, 2000, 700}, {0.3, 100, 700},  {0.3001, 800, 800},
+        {0.45, 800, 800}, {0.45, 801, 700}, {0.45, 950, 700},  {0.45, 951, 600}, {0.46, 5000, 800},
+        {0.9, 100, 800},  {0.9, 5000, 800}, {0.91, 900, 1000}, {0.91, 901, 800}, {2.0, 0, 1000},
     };
     for (const auto& r : rows) {
         DXPReadSituationSetup setup;
@@ -304,8 +322,11 @@ TEST_F(FamilyPlugins, CamerasAnswerFromTheirRecordWhateverTheSetup)
         const char* model;
         long frequency;
         double height;
-    } rows[] = {{"MPT125", 15000, 82}, {"MPT123", 15000, 42}, {"MPT122", 45000, 42},
-                {"MPT175", 15000, 30}, {"MPT174-3L", 15000, 30}};
+    } rows[] = {{"MPT125", 15000, 82},
+                {"MPT123", 15000, 42},
+                {"MPT122", 45000, 42},
+                {"MPT175", 15000, 30},
+                {"MPT174-3L", 15000, 30}};
     DXPReadSituationSetup empty, wide;
     wide.SetModuleWidth(1.0);
     wide.SetMinReadingDistance(10);

@@ -66,8 +66,8 @@ TEST(PluginOutsideToolsTest, NeedsReaderBasisAndItsMarkerAnswersOne)
     EXPECT_NE(dynamic.find("(NEEDED)             Shared library: [libReaderBasis.so]"), std::string::npos);
 
     const std::string answer = RunTool("/usr/bin/python3",
-                                   {"-c", "import ctypes, sys; print(ctypes.CDLL(sys.argv[1]).IsADXPScannerDLL())",
-                                    QString::fromStdString(kPlugin)},
-                                   outsidetools::PythonEnvironment());
+                                       {"-c", "import ctypes, sys; print(ctypes.CDLL(sys.argv[1]).IsADXPScannerDLL())",
+                                        QString::fromStdString(kPlugin)},
+                                       outsidetools::PythonEnvironment());
     EXPECT_EQ(answer, "1\n");
 }
