@@ -25,7 +25,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 # window alone.
 targets=(picturedrop picturedrop-server)
 if [[ "$mode" != "--picturedrop" ]]; then
-  targets+=(dxpmain dxpsim dxpassistant-demo fanlink dxpcore-settings)
+  targets+=(dxpmain dxpsim dxpassistant-demo fanlink dxpcore-settings rbhost family_plugins)
 fi
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
 
@@ -45,7 +45,9 @@ Built. Other programs in $build:
 
 Starting a demo $family device (simulator). Type "help" for its control commands, "quit" to stop.
 MSG
-  exec "$build/sim/dxpsim" --family "$family" --data "$PWD/data"
+  model=${DXP_MODEL:-}
+  if [[ -z "$model" && "$family" == DXP73x ]]; then model=DXP735; fi
+  exec "$build/sim/dxpsim" --family "$family" --data "$PWD/data" ${model:+--model "$model"}
 fi
 
 DXP_BUILD_DIR=$build exec scripts/run-dxpmain.sh "$@"

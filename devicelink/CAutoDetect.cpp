@@ -33,6 +33,8 @@ constexpr unsigned kMsgTerminalDefaults = 87; // "SetupInfos"
 const char* const kStandardFirst = "9600,N,8,1";
 const char* const kStandardSecond = "57600,N,8,1";
 const char* const kTerminalSettings[] = {"9600,N,8,1", "2400,N,8,1"};
+// The baud rates by their place (1..9) in the host settings the devices send.
+const char* const kBaudByPlace[] = {"300", "600", "1200", "2400", "4800", "9600", "19200", "38400", "57600"};
 const char* const kListBauds[] = {"2400", "9600", "19200", "4800", "38400", "57600", "1200", "300", "600"};
 const char* const kListFormats[] = {"E,8,1", "O,8,1", "N,7,1", "E,7,1", "O,7,1"};
 const char* const kFirstRow[] = {"9600", "2400", "19200", "4800", "38400", "57600", "1200", "300", "600"};
@@ -59,6 +61,14 @@ unsigned LeadingNumber(const GwString& text)
         value = value * 10 + static_cast<unsigned>(c - '0');
     }
     return value;
+}
+
+// The baud rate of the host interface parameter: the rate itself ("09600"), or, a single digit, its
+// place in the list of rates ("6"), as the families that the model layer sets write it.
+unsigned HostBaudRate(const GwString& value)
+{
+    const unsigned number = LeadingNumber(value);
+    return value.length() == 1 && number >= 1 && number <= 9 ? LeadingNumber(kBaudByPlace[number - 1]) : number;
 }
 
 int HexByte(const GwString& text, int fallback)
@@ -318,13 +328,12 @@ GwString CAutoBaudDetect::GetHostParameter(const GwString& hostSetting)
     const std::string& s = hostSetting.str();
     if (s.empty())
         return {};
-    static const char* const bauds[] = {"300", "600", "1200", "2400", "4800", "9600", "19200", "38400", "57600"};
     static const char* const formats[] = {",N,8,", ",E,8,", ",E,7,", ",O,8,", ",O,7,", ",M,7,", ",S,7,"};
     GwString baud;
     const std::size_t b = s.find('B');
     if (b != std::string::npos && b + 1 < s.size()) {
         const char digit = s[b + 1];
-        baud = digit >= '1' && digit <= '9' ? GwString(bauds[digit - '1']) : GwString(digit);
+        baud = digit >= '1' && digit <= '9' ? GwString(kBaudByPlace[digit - '1']) : GwString(digit);
     }
     GwString format;
     const std::size_t d = s.find('D');
@@ -372,7 +381,7 @@ int CAutoBaudDetect::TryRepositorySettings()
     EwRepository& repo = *m_pRepository;
     const GwString type = repo.value("SPT", false);
     const bool dc1 = repo.value("SPX", true).toInt() != 0;
-    const GwString baud = GwString::number(LeadingNumber(repo.value("HSB", true)));
+    const GwString baud = GwString::number(HostBaudRate(repo.value("HSB", true)));
     const GwString host = baud + "," + MapHSD(repo.value("HSD", false).toInt()) + "," + repo.value("HSS", true);
     m_pConnection->SetStartRx(static_cast<std::uint8_t>(HexByte(repo.value("SPB", false), 0)));
     m_pConnection->SetStopRx(static_cast<std::uint8_t>(HexByte(repo.value("SPE", false), 0)));

@@ -33,7 +33,7 @@ inline constexpr const char* kPluginVersion = "V 5.2";
     DXP_VERSION_BLOCK("StringFileInfo\\040704b0\\FileVersion=" version "\0"          \
                       "StringFileInfo\\040704b0\\ProductVersion=" version "\0"       \
                       "StringFileInfo\\040704b0\\ProductName=DXP Setup\0"            \
-                      "StringFileInfo\\040704b0\\InternalName=" fileName "\0"        \
+                      "StringFileInfo\\040704b0\\InternalName=DXP Setup\0"           \
                       "StringFileInfo\\040704b0\\FileDescription=" description "\0"  \
                       "StringFileInfo\\040704b0\\OriginalFilename=" fileName "\0")
 #define DXP_PLUGIN_VERSION_BLOCK(description, fileName) DXP_PLUGIN_VERSION_BLOCK_AS("V 5.2", description, fileName)

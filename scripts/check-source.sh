@@ -40,6 +40,7 @@ LAYERS = {
     "app": ["tools", "pages", "sheets", "monitor", "devicedialogs", "views", "devicelink", "core", "kit",
             "platform"],
     "readerbasis": ["devicedialogs", "sheets", "views", "devicelink", "core", "kit", "platform"],
+    "plugins": ["readerbasis", "devicedialogs", "sheets", "views", "devicelink", "core", "kit", "platform"],
     "imagetransfer/server": ["platform"],
     "imagetransfer/server/ftpclient": ["imagetransfer/server", "platform"],
     "imagetransfer/server/gui": ["imagetransfer/server", "platform"],

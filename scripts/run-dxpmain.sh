@@ -4,6 +4,8 @@
 #
 #   scripts/run-dxpmain.sh [--no-sim]
 #   DXP_FAMILY=MPT17x      the camera reader instead of the DXP73x scanner
+#   DXP_MODEL=MPT172-3L    the model the demo device reports (default: DXP735 for the DXP73x demo,
+#                          the family's own for the others)
 #   DXP_FAMILY=WQE755      the network controller, with three DXP73x members on channels 01 to 03
 #   DXP_MEMBERS="01:DXP73x 02:DXP73x"  the devices behind the controller's channels instead
 #   DXP_LINK=serial        the device on a pseudo-terminal, reached through the port server
@@ -42,6 +44,11 @@ if [[ "$link" != tcp && "$link" != serial ]]; then
   exit 2
 fi
 transport=(--tcp 127.0.0.1:0)
+# The model the device reports, which the model layer's plug-ins know it by.
+model=${DXP_MODEL:-}
+if [[ -z "$model" && "$family" == DXP73x ]]; then model=DXP735; fi
+reported=()
+if [[ -n "$model" ]]; then reported=(--model "$model"); fi
 if [[ "$link" == serial ]]; then transport=(--pty); fi
 
 # The network controller reaches its members through its gateway channels.
@@ -51,7 +58,8 @@ if [[ "$family" == WQE755 ]]; then
 fi
 
 # Without a terminal the simulator runs until it is stopped; its control channel is the socket.
-"$build/sim/dxpsim" --family "$family" --data data "${transport[@]}" "${members[@]}" --control-socket "$socket" \
+"$build/sim/dxpsim" --family "$family" --data data "${transport[@]}" "${members[@]}" "${reported[@]}" \
+  --control-socket "$socket" \
   </dev/null >"$log" 2>&1 &
 sim=$!
 stop_sim() { kill "$sim" 2>/dev/null || true; wait "$sim" 2>/dev/null || true; }
@@ -120,8 +128,8 @@ if ! grep -q '^Tool=' "$demo/dxpmain.ini" 2>/dev/null; then
 fi
 
 # The model layer's host runs its steps by name on the demo device (TCP only).
-rbhost_line="The model layer's steps: $build/readerbasis/host/rbhost --plugins $build/readerbasis/rbplugins"
-rbhost_line+=" --connect $where --model DXP76T --do lists --do findcode   (steps: readerbasis/host/RbHostSteps.h)"
+rbhost_line="The model layer's steps: $build/readerbasis/rbhost --plugins $build/plugins"
+rbhost_line+=" --connect $where --do lists --do frequency:500   (steps: readerbasis/host/RbHostSteps.h)"
 if [[ "$link" != tcp ]]; then rbhost_line="The model layer's host (rbhost) reaches the demo device over TCP only."; fi
 cat <<MSG
 Demo device: $family on $where (log: $log)

@@ -173,7 +173,9 @@ void SimDevice::takeHostFromParameters()
 
 SimDevice::SimDevice(SimDeviceConfig config)
     : m_config(std::move(config)),
-      m_opData(m_config.camera ? SimOpData::camera(m_config.deviceType) : SimOpData::standard(m_config.deviceType)),
+      m_opData(m_config.family == "DXP78x" ? SimOpData::dxp78x(m_config.deviceType)
+                   : m_config.camera       ? SimOpData::camera(m_config.deviceType)
+                                           : SimOpData::standard(m_config.deviceType)),
       m_mode(kModeOperation)
 {
     m_opData.setField("IDv", m_config.version);

@@ -31,6 +31,17 @@ SimOpData SimOpData::camera(const std::string& deviceType)
     return d;
 }
 
+SimOpData SimOpData::dxp78x(const std::string& deviceType)
+{
+    SimOpData d;
+    d.addGroup("ID", {{"v", 15}, {"t", kCameraDeviceTypeLength}, {"n", 7}, {"f", 8}, {"d", 8}, {"q", 2}});
+    d.addGroup("DD", {{"t", 5}, {"c", 10}, {"o", 10}, {"g", 4}});
+    d.addGroup("TX", {{"u", kUserTextLength}});
+    d.addGroup("HD", {{"t", 5}, {"l", 10}});
+    d.setField("IDt", deviceType);
+    return d;
+}
+
 void SimOpData::addGroup(const std::string& name, const std::vector<std::pair<std::string, int>>& fields)
 {
     SimDataSet set{name, {}};

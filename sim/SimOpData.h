@@ -15,6 +15,8 @@ public:
     // The layout of the line scanners, or of the camera readers (longer device type field).
     static SimOpData standard(const std::string& deviceType);
     static SimOpData camera(const std::string& deviceType);
+    // The layout of the DXP78x line scanners: a long version and device type, heating data.
+    static SimOpData dxp78x(const std::string& deviceType);
 
     const std::vector<SimDataSet>& groups() const { return m_groups; }
     const SimDataSet* group(const std::string& name) const;

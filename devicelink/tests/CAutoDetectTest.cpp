@@ -245,7 +245,7 @@ TEST_F(AutoDetect, TheDeviceRepositoryGivesTheHostSettingsAndKind)
     for (const auto& [name, value] : {std::pair{"SPT", "1"}, {"SPX", "1"}, {"HSB", "19200"}, {"HSD", "5"}, {"HSS", "1"},
                                       {"SPB", "02"}, {"SPE", "03"}, {"SPF", "02"}, {"SPG", "03"}})
         ASSERT_TRUE(repo->set_value(name, value, false)) << name;
-    EXPECT_EQ(repo->value("HSB", true), "19200");
+    EXPECT_EQ(repo->value("HSB", true), "7");  // the place of 19200 in the list of rates
 
     LineDevice device;
     device.line = "19200,O,7,1";

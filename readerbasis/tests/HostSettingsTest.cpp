@@ -13,7 +13,7 @@ protected:
     void SetUp() override
     {
         ModelWorld::SetUp();
-        CopyOfDemoData("DXP73x", UseModelLayerParameters);
+        CopyOfDemoData("DXP73x", AddCodeTypeSwitches);
     }
 
     DXPReaderBasis* Model(const char* id)

@@ -180,29 +180,6 @@ inline void AddCodeTypeSwitches(QByteArray& profile, QByteArray& defaults)
         defaults += QByteArray("3CO") + letter + "A0\n3CO" + letter + "LF\n3CO" + letter + "C000\n";
 }
 
-// The demo line scanner with the host, trigger and focus parameters shaped as the model layer
-// writes them (the index of the chosen value, "HSH" and "CNI" as two digits, a four-digit focus
-// window), and the code-type switches.
-inline void UseModelLayerParameters(QByteArray& profile, QByteArray& defaults)
-{
-    AddCodeTypeSwitches(profile, defaults);
-    const std::pair<const char*, const char*> lines[] = {
-        {"M: Trigger mode;ENUMERATEDINT;1;0,1,2;", "M: Trigger mode;INT;1;NA;9;0;"},
-        {"B: Host baud rate;ENUMERATEDINT;5;00300,00600,01200,02400,04800,09600,19200,38400,57600;NA;NA;",
-         "B: Host baud rate;INT;1;NA;9;1;"},
-        {"H: Handshake;ENUMERATEDINT;1;0,1,2;", "H: Handshake;ENUMERATEDINT;2;00,01,11;"},
-        {"I: Network interface;ENUMERATEDINT;1;0,1;", "I: Network interface;ENUMERATEDINT;2;00,01;"},
-        {"M: Alignment mode;ENUMERATEDINT;1;0,1;", "M: Autofocus mode;INT;1;NA;9;0;"},
-        {"V: Alignment value;INT;3;NA;255;0;", "V: Preferred focus;INT;1;NA;9;0;"},
-        {"W: Alignment window;INT;3;NA;255;0;", "W: Focus window;INT;4;NA;9999;0;"},
-    };
-    for (const auto& [from, to] : lines)
-        profile.replace(from, to);
-    defaults.replace("3HSB09600D1S1H0", "3HSB6D1S1H01");
-    defaults.replace("3CNB0I0", "3CNB0I00");
-    defaults.replace("3AFA+05M0V100W050", "3AFA+05M1V1W1500");
-}
-
 class ModelWorld : public ::testing::Test {
 protected:
     void SetUp() override

@@ -2,6 +2,7 @@
 // unmangled marker, the version block, the library it needs, and a marker that answers 1.
 
 #include "platform/ElfVersion.h"
+#include "readerbasis/tests/OutsideTools.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -14,39 +15,15 @@
 #include <map>
 #include <string>
 
+using outsidetools::RunTool;
+
 namespace {
 
 const std::string kPlugin = RB_PLUGIN_DIR "/rbt_dxp73x.so";
 
-std::string RunTool(const QString& program, const QStringList& arguments,
-                const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
-{
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        ADD_FAILURE() << program.toStdString() << " failed: " << process.readAllStandardError().toStdString();
-        return {};
-    }
-    return process.readAllStandardOutput().toStdString();
-}
-
 std::map<std::string, std::string> EntriesOf(const std::string& block)
 {
     return platform::ParseVersionEntries(block.data(), block.size());
-}
-
-// The sanitizer runtime this test runs with, which a plain Python must load first; empty without.
-std::string SanitizerRuntime()
-{
-    std::ifstream maps("/proc/self/maps");
-    std::string line;
-    while (std::getline(maps, line)) {
-        const auto at = line.find('/');
-        if (at != std::string::npos && line.find("/libasan.so") != std::string::npos)
-            return line.substr(at);
-    }
-    return {};
 }
 
 }  // namespace
@@ -88,14 +65,9 @@ TEST(PluginOutsideToolsTest, NeedsReaderBasisAndItsMarkerAnswersOne)
     const std::string dynamic = RunTool("readelf", {"-d", QString::fromStdString(kPlugin)});
     EXPECT_NE(dynamic.find("(NEEDED)             Shared library: [libReaderBasis.so]"), std::string::npos);
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    if (const std::string runtime = SanitizerRuntime(); !runtime.empty()) {
-        environment.insert("LD_PRELOAD", QString::fromStdString(runtime));
-        environment.insert("ASAN_OPTIONS", "detect_leaks=0");
-    }
     const std::string answer = RunTool("/usr/bin/python3",
-                                   {"-c", "import ctypes, sys; print(ctypes.CDLL(sys.argv[1]).IsADXPScannerDLL())",
-                                    QString::fromStdString(kPlugin)},
-                                   environment);
+                                       {"-c", "import ctypes, sys; print(ctypes.CDLL(sys.argv[1]).IsADXPScannerDLL())",
+                                        QString::fromStdString(kPlugin)},
+                                       outsidetools::PythonEnvironment());
     EXPECT_EQ(answer, "1\n");
 }

@@ -75,7 +75,7 @@ TEST_F(ProfileSheetPdfTest, TheDocumentPrintsTheDifferencesAsSymbolsAReaderDecod
     ASSERT_TRUE(child("PROFILE_SHEET")->is_visible());
     EwRepository* repository = doc()->GetRepository();
     ASSERT_TRUE(repository->set_value("LTW", "3000", true));
-    ASSERT_TRUE(repository->set_value("HSB", "19200", true));
+    ASSERT_TRUE(repository->set_value("HSB", "7", true));
     ASSERT_NE(doc()->GetExtraCommands(), nullptr);
     doc()->GetExtraCommands()->add_item("3XY1");
     doc()->GetExtraCommands()->add_item("3XZ2");

@@ -39,7 +39,7 @@ protected:
         ASSERT_EQ(m_pFiles->commandfile_to_repository(defaultCommandFile(), 0), 1);
         ASSERT_TRUE(m_pParameters->set_value("LTW", "3000", true));
         ASSERT_TRUE(m_pParameters->set_value("LTM", "1", true));
-        ASSERT_TRUE(m_pParameters->set_value("HSB", "19200", true));
+        ASSERT_TRUE(m_pParameters->set_value("HSB", "7", true));
         GwTest::reset();
     }
 
@@ -85,7 +85,7 @@ TEST_F(TeachInTest, ClosestBaseAndAdditionGiveTheWordTableInBothGroupModes)
         EXPECT_EQ(words, c.words);
         EXPECT_EQ(words_nbr, static_cast<int>(c.words.size()));
         // The profile values stay those of the chosen base and addition; the values are unchanged.
-        EXPECT_EQ(m_pParameters->prf_value("HSB", true), "19200");
+        EXPECT_EQ(m_pParameters->prf_value("HSB", true), "7");
         EXPECT_EQ(m_pParameters->prf_value("SZE", true), "2");
         EXPECT_EQ(m_pParameters->value("LTW", true), "3000");
         // The broken base was read without harm; nothing but its refused values was reported.
@@ -112,7 +112,7 @@ TEST_F(TeachInTest, MissingFilesAndAFailedReload)
         run(view);
     }
     EXPECT_EQ(errorTexts(), std::vector<GwString>{ErrorHandler::error_msg(sheets::kNoAddition)});
-    EXPECT_EQ(words, (std::vector<GwString>{"3PRF3", "3LTM1", "3LTW3000", "3SZE1", "3HSB19200"}));
+    EXPECT_EQ(words, (std::vector<GwString>{"3PRF3", "3LTM1", "3LTW3000", "3SZE1", "3HSB7"}));
     EXPECT_FALSE(GwTest::printed_pages().empty());
 
     // No base: Errors 8, nothing printed.

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <iostream>
 #include <poll.h>
 #include <sys/signalfd.h>
@@ -17,6 +18,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +41,10 @@ struct Options {
     bool pty = false;
     bool defaultTcp = false; // no transport asked for: 2111, or a free port when that is taken
     SimServerOptions server;
+    // The model the device reports (its identity's device type), and the identity ID that lets
+    // the simulator run a family folder it has no settings of its own for.
+    std::string model;
+    std::string id;
 };
 
 const char* const kUsage =
@@ -47,6 +53,7 @@ const char* const kUsage =
     "              [--terminal-baud 9600|2400]\n"
     "              [--frame-rx HH,HH] [--frame-tx HH,HH] [--ack] [--dc1] [--udp HOST:PORT]\n"
     "              [--sub CH:FAMILY] [--control-socket PATH]\n"
+    "              [--model NAME] [--id ID]   the model reported; ID: run any family folder\n"
     "       dxpsim --send SOCKET COMMAND   (one control command to a running dxpsim)\n"
     "Without a transport it listens on TCP 127.0.0.1:2111 (a free port when that is taken).\n"
     "Port 0 takes a free port.\n";
@@ -101,6 +108,8 @@ bool parseArgs(int argc, char** argv, Options& o)
         else if (a == "--dc1") o.server.requireDc1 = true;
         else if (a == "--bus") o.server.busAddress = next();
         else if (a == "--frame-rx") { if (!framePair(next(), o.server.rxStart, o.server.rxStop)) return false; }
+        else if (a == "--model") o.model = next();
+        else if (a == "--id") o.id = next();
         else if (a == "--frame-tx") { if (!framePair(next(), o.server.txStart, o.server.txStop)) return false; }
         else return false;
     }
@@ -113,12 +122,46 @@ bool parseArgs(int argc, char** argv, Options& o)
     return true;
 }
 
+// The camera families report a longer device type: the model, padded, and its variant.
+constexpr std::size_t kCameraModelWidth = 11;
+const char* const kCameraVariant = "01";
+
+// The device of a family folder given by its identity ID: a line scanner, or a camera reader for
+// the "MPT" families.
+SimDeviceConfig configForFolder(const std::string& family, const Options& o)
+{
+    SimDeviceConfig c;
+    c.family = family;
+    c.id = o.id;
+    c.deviceType = family;
+    c.camera = family.rfind("MPT", 0) == 0;
+    const std::string folder = o.dataDir + "/DevDescr/" + family + "/";
+    c.profilePath = folder + family + ".prf";
+    c.defaultsPath = std::ifstream(folder + "3PRF1").good() ? folder + "3PRF1" : std::string();
+    return c;
+}
+
+// The model the device reports, in the form of its family's identity.
+void reportModel(SimDeviceConfig& config, const std::string& model)
+{
+    if (model.empty())
+        return;
+    config.deviceType = model;
+    if (config.camera) {
+        config.deviceType.resize(std::max(model.size(), kCameraModelWidth), ' ');
+        config.deviceType += kCameraVariant;
+    }
+}
+
 std::unique_ptr<SimDevice> makeDevice(const std::string& family, const Options& o, std::string& error)
 {
     SimDeviceConfig config;
-    if (!SimDeviceConfig::forFamily(family, o.dataDir, config, error))
+    if (family == o.family && !o.id.empty())
+        config = configForFolder(family, o);
+    else if (!SimDeviceConfig::forFamily(family, o.dataDir, config, error))
         return nullptr;
     if (family == o.family) {
+        reportModel(config, o.model);
         if (!o.profile.empty())
             config.profilePath = o.profile;
         if (!o.defaults.empty())

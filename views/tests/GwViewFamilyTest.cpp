@@ -107,7 +107,7 @@ TEST_F(GwViewFamilyTest, TypedValuesAreStoredInDeviceForm)
     ASSERT_TRUE(GwTest::choose(host->child("HSB"), GwString("19200")));
     ASSERT_TRUE(GwTest::toggle(host->child("SPX"), true));
     EXPECT_TRUE(host->speichern());
-    EXPECT_EQ(m_repo->value("HSB", true), GwString("19200"));
+    EXPECT_EQ(m_repo->value("HSB", true), GwString("7"));  // its place in the list of rates
     EXPECT_EQ(m_repo->value("SPX", true), GwString("1"));
 }
 

@@ -28,7 +28,7 @@ struct FamilyCase {
 
 const FamilyCase kFamilies[] = {
     {"DXP73x", "DXP73x",
-     {{"LKS", ";"}, {"LKX", "0200"}, {"LTW", "1234"}, {"HSB", "19200"}, {"GNNONAME", "07"}, {"BTNONAME", "2"},
+     {{"LKS", ";"}, {"LKX", "0200"}, {"LTW", "1234"}, {"HSB", "7"}, {"GNNONAME", "07"}, {"BTNONAME", "2"},
       {"DPbX", "0123"}, {"DPcY", "0456"}, {"DPdz", "1"}, {"TDwt", "0"}, {"TDwT", "0450"}, {"TDws", "075"},
       {"TDwS", "009"}, {"ENA", "10.0.0.7"}, {"TFQ", "03ABC"}, {"MJC", "004WXYZ"}, {"DIN", "LINE 4 READER"},
       {"AFA", "-12"}, {"IPB", "200"}},

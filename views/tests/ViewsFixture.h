@@ -57,7 +57,7 @@ inline GwString familyFile(const char* name, const char* family = "DXP73x")
 // Device-form values of the DXP73x default command file, for the parameters the sample dialogs bind.
 inline const std::pair<const char*, const char*> kDxp73xValues[] = {
     {"LKS", "5"},      {"LKX", "0100"},        {"LKY", "0800"},     {"LKL", "01020304"}, {"LKV", "3"},
-    {"LTI", "1"},      {"LTM", "0"},           {"LTW", "2000"},     {"HSB", "09600"},    {"HSH", "0"},
+    {"LTI", "1"},      {"LTM", "0"},           {"LTW", "2000"},     {"HSB", "6"},        {"HSH", "00"},
     {"SPB", "02"},     {"SPN", "DXP73X"},      {"SPX", "0"},        {"TFA", "0D"},       {"TFT", "0D0A00"},
     {"TFS", "00"},     {"TFQ", "05HELLO"},     {"DIU", "48454C4C4F00"}, {"AFA", "+005"}, {"ENA", "192.168.0.20"},
     {"DIN", "DXP73X DEMO UNIT 001"}, {"DPbz", "0"}, {"DPcz", "0"}, {"DPdz", "0"}, {"DPbp", "1"}, {"DPcp", "1"},

@@ -1,0 +1,358 @@
+// The eight family plug-ins as the loader keeps them: their models, identities, tables and rules,
+// offline on their families' description files.
+#include "plugins/tests/PluginFamilies.h"
+
+#include <QImage>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <set>
+
+using namespace plugintest;
+
+namespace {
+
+std::vector<std::string> RegisteredModels()
+{
+    GwCore list(GwKind::List, "ids");
+    DXPScannerCreator::FillScannerIdList(&list);
+    std::vector<std::string> ids;
+    for (int i = 0; i < list.item_count(); ++i)
+        ids.push_back(list.item_text(i).str());
+    return ids;
+}
+
+std::vector<std::string> Sorted(std::vector<std::string> v)
+{
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+bool AnyPluginMapped()
+{
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        if (line.find(RB_PLUGIN_DIR "/") != std::string::npos && line.find(".so") != std::string::npos)
+            return true;
+    return false;
+}
+
+QImage ResourcePicture(const char* file)
+{
+    return QImage(QString(DXP_SOURCE_DIR "/plugins/") + file).convertToFormat(QImage::Format_ARGB32);
+}
+
+class FamilyPlugins : public PluginWorld { };
+
+}  // namespace
+
+TEST_F(FamilyPlugins, TheLoaderKeepsEightWithTheirModelsAndFreesThemWhole)
+{
+    std::vector<std::string> paths, all;
+    for (const PluginModels& p : Plugins()) {
+        paths.push_back(RB_PLUGIN_DIR "/" + std::string(p.file));
+        all.insert(all.end(), p.models.begin(), p.models.end());
+    }
+    EXPECT_EQ(DXPScannerCreator::LoadedLibraries(), paths);
+    EXPECT_EQ(RegisteredModels(), Sorted(all));
+    EXPECT_EQ(all.size(), 22u);
+
+    // Each library registers exactly its own models, and takes them away again.
+    DXPScannerCreator::FreeScannerDLLs();
+    for (const PluginModels& p : Plugins()) {
+        ASSERT_EQ(DXPScannerCreator::LoadScannerDLLs(RB_PLUGIN_DIR, p.file), 1) << p.file;
+        EXPECT_EQ(RegisteredModels(), Sorted(p.models)) << p.file;
+        DXPScannerCreator::FreeScannerDLLs();
+        EXPECT_TRUE(RegisteredModels().empty()) << p.file;
+    }
+
+    // A picture taken from a model outlives the model and its library.
+    ASSERT_EQ(DXPScannerCreator::LoadScannerDLLs(RB_PLUGIN_DIR, "*.so"), 8);
+    GwBitmap picture = Make("MPT170-3L")->GetScannerBitmap();
+    DXPScannerCreator::FreeScannerDLLs();
+    EXPECT_TRUE(RegisteredModels().empty());
+    EXPECT_FALSE(AnyPluginMapped());
+    ASSERT_FALSE(picture.isEmpty());
+    EXPECT_EQ(picture.image().convertToFormat(QImage::Format_ARGB32), ResourcePicture("MPT17x/MPT172_3L.png"));
+}
+
+TEST_F(FamilyPlugins, EachFamilyTellsItsIdentityMasksAndFlags)
+{
+    struct Row {
+        const char* model;
+        const char* family;
+        const char* type;
+        const char* help;
+        const char* version;
+        const char* modes;
+        int trigger, hostHardware, protocolTypes, facets, codeTypes;
+        bool testing, autosetup, profiles, distances, adjustment;
+    };
+    const char* const kModes = "OP_MODES: 11,12,13,14,15,16,1J,1K";
+    const char* const kCameraHelp = "Help\\Devices\\MPT_xxx\\MPT_12x";
+    const char* const kCameraModes = "OP_MODES: 11,12,13,14,15,16";
+    const Row rows[] = {
+        {"DXP705", "DXP705", "70", "Help\\Devices\\DXP_xxx\\DXPX_715_705\\DXP_705", "0.10",
+         "OP_MODES: 11,12,13,14,15,1J,1K", 0x11F, 3, 0xFF, 8, 8, true, false, false, false, false},
+        {"DXP775", "DXP77x", "77", "dxp77x", "0.31", kModes, 0x9F, 3, 0xFF, 8, 8, true, true, true, false, false},
+        {"MPT125", "MPT12x", "12", kCameraHelp, "0.10", kCameraModes, 0x11F, 3, 0xFF, 8, 8, false, true, false, false,
+         true},
+        {"MPT175", "MPT17x", "17", kCameraHelp, "0.10", kCameraModes, 0x11F, 3, 0xFF, 8, 8, false, true, false, false,
+         true},
+        {"DXP725", "DXP72x", "72", "dxp77x", "0.31", kModes, 0x1F, 3, 0xFF, 7, 8, true, true, true, true, false},
+        {"DXP765", "DXP76x", "76", "dxp77x", "0.31", kModes, 0x9F, 3, 0xFF, 8, 8, true, true, true, false, false},
+        {"DXP735", "DXP73x", "73", "dxp77x", "0.31", kModes, 0x9F, 3, 0xFF, 8, 8, true, true, true, false, false},
+        {"DXP785", "DXP78x", "18", "Help\\Devices\\DXP_xxx\\DXP_78x", "1.33", kCameraModes, 0x97, 0, 0x7F, 8, 9, true,
+         true, true, false, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.model);
+        auto model = Make(r.model);
+        ASSERT_NE(model, nullptr);
+        EXPECT_EQ(model->GetFamilyID(), r.family);
+        EXPECT_EQ(model->GetScannerType(), r.type);
+        EXPECT_EQ(model->GetHelpSubdir(), r.help);
+        EXPECT_EQ(model->GetValidSoftwareVersion(), r.version);
+        EXPECT_EQ(model->GetEnabledOPModes(), r.modes);
+        EXPECT_EQ(model->GetSupportedStartTriggerMask(), r.trigger);
+        EXPECT_EQ(model->GetSupportedHostHardwareMask(), r.hostHardware);
+        EXPECT_EQ(model->GetSupportedProtocolTypeMask(), r.protocolTypes);
+        EXPECT_EQ((model.get()->*&ModelInternals::GetNrOfFacets)(), r.facets);
+        EXPECT_EQ(model->SupportsTesting(), r.testing);
+        EXPECT_EQ(model->SupportsAutosetup(), r.autosetup);
+        EXPECT_EQ(model->SupportsProfileProgramming(), r.profiles);
+        EXPECT_EQ(model->SupportsDistConfiguration(), r.distances);
+        EXPECT_EQ(model->NeedsAdjustment(), r.adjustment);
+        GwCore list(GwKind::List, "codes");
+        model->FillCodeTypeList(&list);
+        EXPECT_EQ(list.item_count(), r.codeTypes);
+        const DXPCodeTypeInfo* pharmacode = nullptr;
+        EXPECT_EQ(model->GetCodeTypeInfoByName("Pharmacode", pharmacode), r.codeTypes == 9);
+    }
+}
+
+TEST_F(FamilyPlugins, ModelsNameThemselvesAndShowTheirPicture)
+{
+    const QImage family = ResourcePicture("MPT17x/SCANNER.png");
+    const QImage threeLens = ResourcePicture("MPT17x/MPT172_3L.png");
+    const struct {
+        const char* model;
+        const char* deviceName;
+        const QImage& picture;
+    } rows[] = {
+        {"MPT175", "MPT175", family},
+        {"MPT172", "MPT172", family},
+        {"MPT172-3L", "MPT172-3L", threeLens},
+        {"MPT170-3L", "MPT170-3L", threeLens},
+        {"MPT174", "MPT174", family},
+        {"MPT174-3L", "MPT174-3L", threeLens},
+        {"MPT122", "MPT122", ResourcePicture("MPT12x/SCANNER.png")},
+        {"DXP773", "DXP77x", ResourcePicture("Dxp77x/SCANNER.png")},
+        {"DXP787", "DXP78x", ResourcePicture("Dxp78x/SCANNER.png")},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.model);
+        auto model = Make(r.model);
+        ASSERT_NE(model, nullptr);
+        EXPECT_EQ(model->GetMostDetailedID(), r.deviceName);
+        EXPECT_EQ(model->GetScannerBitmap().image().convertToFormat(QImage::Format_ARGB32), r.picture);
+    }
+    // Every plug-in's picture is its own, though each names it "SCANNER".
+    EXPECT_NE(ResourcePicture("DXP705/SCANNER.png"), ResourcePicture("DXP73x/SCANNER.png"));
+    EXPECT_EQ(Make("DXP705")->GetScannerBitmap().image().convertToFormat(QImage::Format_ARGB32),
+              ResourcePicture("DXP705/SCANNER.png"));
+    EXPECT_EQ(Make("MPT175")->GetAdjustmentLimit(), 50);
+    EXPECT_EQ(Make("MPT122")->GetAdjustmentLimit(), 50);
+}
+
+TEST_F(FamilyPlugins, ConfigurationListsAreBuiltOnceAndFitTheFrequencyGrids)
+{
+    // Families without lists keep the base's answer.
+    for (const char* id : {"DXP735", "MPT125", "MPT175"}) {
+        auto model = Make(id);
+        ASSERT_NE(model, nullptr);
+        EXPECT_FALSE(model->InitConfigurationMap()) << id;
+        EXPECT_EQ(model->GetSizeOfConfigMap(), 0) << id;
+    }
+    // "LKS": one code per frequency of the family's grid.
+    const struct {
+        const char* model;
+        size_t codes;
+        const char* keys;
+    } rows[] = {{"DXP705", 7, "LKF,LKS,LKV"},
+                {"DXP775", 11, "LKF,LKS,LKV"},
+                {"DXP765", 11, "LKS,LKV"},
+                {"DXP725", 13, "LKF,LKS,LKV"},
+                {"DXP785", 13, "LKS"}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.model);
+        auto model = Make(r.model);
+        ASSERT_NE(model, nullptr);
+        ASSERT_TRUE(model->InitConfigurationMap());
+        const std::vector<std::string> lks = List(*model, "LKS");
+        const std::vector<std::string> lkf = List(*model, "LKF");
+        EXPECT_EQ(lks.size(), r.codes);
+        std::string keys;
+        for (int i = 0; i < model->GetSizeOfConfigMap(); ++i)
+            keys += (i ? "," : "") + model->GetConfigType(i).str();
+        EXPECT_EQ(keys, r.keys);
+        // A second call changes nothing.
+        EXPECT_TRUE(model->InitConfigurationMap());
+        EXPECT_EQ(List(*model, "LKS"), lks);
+        EXPECT_EQ(List(*model, "LKF"), lkf);
+    }
+    // The DXP72x focus positions are twice the DXP77x ones, place by place, and rise throughout.
+    auto wide = Make("DXP725");
+    auto narrow = Make("DXP775");
+    ASSERT_TRUE(wide->InitConfigurationMap() && narrow->InitConfigurationMap());
+    const auto w = List(*wide, "LKF");
+    const auto n = List(*narrow, "LKF");
+    ASSERT_EQ(w.size(), 16u);
+    ASSERT_EQ(n.size(), 15u);
+    for (size_t i = 0; i < n.size(); ++i)
+        EXPECT_EQ(std::stoi(w[i]), 2 * std::stoi(n[i])) << i;
+    EXPECT_TRUE(std::is_sorted(w.begin(), w.end()) && std::adjacent_find(w.begin(), w.end()) == w.end());
+}
+
+TEST_F(FamilyPlugins, ScanFrequenciesOffTheGridAreRefusedWithNothingWritten)
+{
+    const struct {
+        const char* model;
+        long frequency;
+        const char* written;  // nullptr: refused, "LKS" unchanged
+    } rows[] = {
+        {"DXP705", 600, "6"},
+        {"DXP705", 1000, ":"},
+        {"DXP705", 1200, "<"},
+        {"DXP705", 650, nullptr},
+        {"DXP705", 1300, nullptr},
+        {"DXP705", 500, nullptr},
+        {"DXP725", 400, "5"},
+        {"DXP725", 1000, "A"},
+        {"DXP725", 1050, nullptr},
+        {"DXP725", 425, nullptr},
+        {"DXP785", 200, "1"},
+        {"DXP785", 800, "="},
+        {"DXP785", 150, nullptr},
+        {"DXP775", 300, "3"},
+        {"DXP765", 800, "="},
+        // The DXP73x read situations reach 1200 Hz, its codes only 800 Hz.
+        {"DXP735", 800, "="},
+        {"DXP735", 850, nullptr},
+        {"DXP735", 1200, nullptr},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(r.model) + " " + std::to_string(r.frequency));
+        auto model = Make(r.model);
+        ASSERT_NE(model, nullptr);
+        const GwString before = model->GetScannerValue("LKS");
+        EXPECT_EQ(model->SetScanFrequency(r.frequency), r.written != nullptr) << BoxTexts();
+        EXPECT_EQ(model->GetScannerValue("LKS"), r.written ? GwString(r.written) : before);
+    }
+    // The cameras' frequency is their own: any value, nothing written.
+    for (const char* id : {"MPT122", "MPT174"}) {
+        auto model = Make(id);
+        const GwString before = model->GetScannerValue("LKS");
+        EXPECT_TRUE(model->SetScanFrequency(12345)) << id;
+        EXPECT_TRUE(model->SetScanFrequency(-1)) << id;
+        EXPECT_EQ(model->GetScannerValue("LKS"), before) << id;
+    }
+}
+
+TEST_F(FamilyPlugins, TheDXP72xBandsOfModuleWidthAndDistance)
+{
+    auto model = Make("DXP725");
+    ASSERT_NE(model, nullptr);
+    const struct {
+        double width, distance;
+        long frequency;
+    } rows[] = {
+        {0.2, 500, 0},    {0.2499, 100, 0}, {0.25, 2000, 700}, {0.3, 100, 700},  {0.3001, 800, 800},
+        {0.45, 800, 800}, {0.45, 801, 700}, {0.45, 950, 700},  {0.45, 951, 600}, {0.46, 5000, 800},
+        {0.9, 100, 800},  {0.9, 5000, 800}, {0.91, 900, 1000}, {0.91, 901, 800}, {2.0, 0, 1000},
+    };
+    for (const auto& r : rows) {
+        DXPReadSituationSetup setup;
+        setup.SetModuleWidth(r.width);
+        setup.SetMaxReadingDistance(r.distance);
+        EXPECT_EQ(MaxScanFrequency(*model, setup), r.frequency) << r.width << " mm at " << r.distance << " mm";
+    }
+}
+
+TEST_F(FamilyPlugins, EveryScannerComputesAFrequencyOnItsOwnGrid)
+{
+    for (const char* id : {"DXP705", "DXP775", "DXP773", "DXP725", "DXP765", "DXP768", "DXP763", "DXP735", "DXP738",
+                           "DXP733", "DXP785", "DXP783", "DXP787"}) {
+        SCOPED_TRACE(id);
+        auto model = Make(id);
+        ASSERT_NE(model, nullptr);
+        const DXPReadSituationInfo info = ReadSituationOf(*model);
+        GwCore widths(GwKind::List, "widths");
+        info.FillModuleWidthList(&widths);
+        ASSERT_GT(widths.item_count(), 0);
+        const double width = widths.item_text(widths.item_count() / 2).toDouble();
+        const DXPReadSituationDistanceInfo* row = info.FindDistanceInfo(width);
+        ASSERT_NE(row, nullptr);
+        const double near = row->GetMinDistance(), far = row->GetMaxDistance();
+
+        DXPReadSituationSetup setup;
+        setup.SetReadDirection(TyReadDirection(1));
+        setup.SetSpeed(0.5);
+        setup.SetMinReadingDistance(near + (far - near) / 4);
+        setup.SetMaxReadingDistance(far - (far - near) / 4);
+        setup.SetCodeHeight(20);
+        setup.SetCodeLength(40);
+        setup.SetModuleWidth(width);
+        setup.SetScansPerReadingWindowMin(1);
+        long frequency = 0;
+        double ratio = 0;
+        GwString message;
+        ASSERT_TRUE(model->ComputeScanFrequency(setup, frequency, ratio, message)) << message.str();
+        EXPECT_GE(frequency, info.GetFrequencyMin());
+        EXPECT_LE(frequency, info.GetFrequencyMax());
+        EXPECT_EQ((frequency - info.GetFrequencyMin()) % info.GetFrequencyStepWidth(), 0) << frequency;
+    }
+}
+
+TEST_F(FamilyPlugins, CamerasAnswerFromTheirRecordWhateverTheSetup)
+{
+    const struct {
+        const char* model;
+        long frequency;
+        double height;
+    } rows[] = {{"MPT125", 15000, 82},
+                {"MPT123", 15000, 42},
+                {"MPT122", 45000, 42},
+                {"MPT175", 15000, 30},
+                {"MPT174-3L", 15000, 30}};
+    DXPReadSituationSetup empty, wide;
+    wide.SetModuleWidth(1.0);
+    wide.SetMinReadingDistance(10);
+    wide.SetMaxReadingDistance(5000);
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.model);
+        auto model = Make(r.model);
+        ASSERT_NE(model, nullptr);
+        for (const DXPReadSituationSetup* setup : {&empty, &wide}) {
+            EXPECT_EQ(MaxScanFrequency(*model, *setup), r.frequency);
+            EXPECT_EQ(ReadingFieldHeight(*model, *setup), r.height);
+        }
+    }
+}
+
+TEST_F(FamilyPlugins, DepthOfFieldTablesOfTheThreeFocusingScanners)
+{
+    for (const char* id : {"DXP775", "DXP773", "DXP725", "DXP705", "DXP735"}) {
+        SCOPED_TRACE(id);
+        auto model = Make(id);
+        ASSERT_NE(model, nullptr);
+        CDepthOfFieldInfo table;
+        const bool has = (model.get()->*&ModelInternals::GetDepthOfFieldInfo)(table);
+        EXPECT_EQ(has, std::string(id) == "DXP775" || std::string(id) == "DXP773" || std::string(id) == "DXP725");
+        if (has) {
+            EXPECT_EQ(table.GetNumberOfDistConf(), 8);
+        }
+    }
+}
