@@ -6,6 +6,8 @@
 
 #include "app/CProject.h"
 #include "pages/CDlgHandler.h"
+#include "tools/CFuncBase.h"
+#include "tools/CFuncHnd.h"
 
 #include <QFileInfo>
 
@@ -297,4 +299,50 @@ TEST_F(MenusTest, EachDeviceTypeBringsExactlyItsFamilysItems)
         ASSERT_NE(b, nullptr);
         EXPECT_TRUE(b->action() && b->action()->isVisible());
     }
+}
+
+namespace {
+
+// Stands for the program's wizards: notes which kind was started.
+class RecordedWizard : public CFuncBase {
+public:
+    explicit RecordedWizard(std::vector<CFuncHnd::WizardKind>& runs, CFuncHnd::WizardKind kind) : m_runs(runs), m_kind(kind) {}
+    unsigned Run() override
+    {
+        m_runs.push_back(m_kind);
+        return 0;
+    }
+
+private:
+    std::vector<CFuncHnd::WizardKind>& m_runs;
+    CFuncHnd::WizardKind m_kind;
+};
+
+}  // namespace
+
+// A wizard entry of the device's own menu opens the device-function window, which starts that
+// wizard at its first tick.
+TEST_F(MenusTest, WizardEntryOpensTheDeviceFunctionWindowAndStartsItsWizard)
+{
+    connectAndRead("MPT17x");
+    std::vector<CFuncHnd::WizardKind> runs;
+    CFuncHnd::SetWizardFactoryForTests([&runs](CFuncHnd::WizardKind kind, const GwString&) {
+        return std::make_unique<RecordedWizard>(runs, kind);
+    });
+    bool shown = false;
+    size_t beforeTick = 99;
+    GwTest::script_dialog("DeviceFunctions", [&](GwCore* d) {
+        shown = d->is_shown();
+        beforeTick = runs.size();
+        GwTest::tick(d);
+        d->hide();
+    });
+    GwCore* entry = child("ID_DEVICE_FUNCTIONS")->child("F_AUTOSETUP");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(GwTest::click(entry));
+    CFuncHnd::SetWizardFactoryForTests(nullptr);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(beforeTick, 0u);
+    EXPECT_EQ(runs, std::vector<CFuncHnd::WizardKind>{CFuncHnd::WizardKind::Autosetup});
+    EXPECT_EQ(PendingCallbackNames(), std::vector<GwString>{});
 }
