@@ -240,10 +240,20 @@ TEST_F(MenusTest, StatusBarShowsTheGatewayChannelAndTheTypeReadWithTheOperatingD
     m_frame->UpdateStatusBar();
     EXPECT_EQ(channel->text(), "CH: 01");
     EXPECT_EQ(channel->user_data().text(), "blink");
+    // Each tick of the frame timer switches between the highlight and the normal background.
+    const GwPixel normal = channel->background();
+    GwPixel highlight = 0;
+    ASSERT_TRUE(GwCore::colour_by_name("blue", &highlight));
+    ASSERT_TRUE(GwTest::tick(child("VERSION_LABEL")));
+    EXPECT_EQ(channel->background(), highlight);
+    ASSERT_TRUE(GwTest::tick(child("VERSION_LABEL")));
+    EXPECT_EQ(channel->background(), normal);
+    ASSERT_TRUE(GwTest::tick(child("VERSION_LABEL")));
     ASSERT_TRUE(doc()->CloseGateway());
     m_frame->UpdateStatusBar();
     EXPECT_EQ(channel->text(), "");
     EXPECT_EQ(channel->user_data().text(), "no_blink");
+    EXPECT_EQ(channel->background(), normal);
     // Chosen for all transfers, the channel shows without blinking.
     gb_StaticRepo->set_value("CHNCANTHROUGH", "01", true);
     doc()->SetCANThrough(true);
