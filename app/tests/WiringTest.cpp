@@ -8,8 +8,7 @@
 #include "pages/PageFuncDesc.h"
 
 #include <QDir>
-#include <QFile>
-#include <QXmlStreamReader>
+#include <QFileInfo>
 
 #include <map>
 #include <set>
@@ -77,22 +76,7 @@ const std::map<std::string, std::string> kStillPending = {
 // The objects a resource file defines at its top level: dialogs, frames and pop-up menus.
 std::vector<GwString> objectsOf(const QString& path)
 {
-    std::vector<GwString> names;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return names;
-    QXmlStreamReader xml(&file);
-    int depth = 0;
-    while (!xml.atEnd()) {
-        const auto token = xml.readNext();
-        if (token == QXmlStreamReader::StartElement) {
-            if (++depth == 2 && xml.name() != u"value" && xml.attributes().hasAttribute("name"))
-                names.emplace_back(xml.attributes().value("name").toString().toStdString());
-        } else if (token == QXmlStreamReader::EndElement) {
-            --depth;
-        }
-    }
-    return names;
+    return topLevelObjects(path, {"dialog", "frame", "mainframe", "popup"});
 }
 
 class WiringTest : public AppTest {
