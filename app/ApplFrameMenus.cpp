@@ -21,9 +21,24 @@ namespace {
 
 // Enabled once a device type is loaded.
 constexpr const char* kDeviceTypeItems[] = {
-    "CLOSE", "SAVE", "SAVE_AS", "PRINT", "EXPORT", "PARAMETER_EXPORT", "FACTORY_DEFAULTS", "TB_SAVE", "TB_PRINT",
-    "TB_DF", "TB_UF", "TB_FD", "ID_DEVICE_FUNCTIONS", "TB_DEVICE_FUNCTIONS", "ID_DOWNLOAD_ONE_PARAMETER",
-    "ID_UPLOAD_ONE_PARAMETER", "OPERATING_DATA", "TB_OPERATING_DATA",
+    "CLOSE",
+    "SAVE",
+    "SAVE_AS",
+    "PRINT",
+    "EXPORT",
+    "PARAMETER_EXPORT",
+    "FACTORY_DEFAULTS",
+    "TB_SAVE",
+    "TB_PRINT",
+    "TB_DF",
+    "TB_UF",
+    "TB_FD",
+    "ID_DEVICE_FUNCTIONS",
+    "TB_DEVICE_FUNCTIONS",
+    "ID_DOWNLOAD_ONE_PARAMETER",
+    "ID_UPLOAD_ONE_PARAMETER",
+    "OPERATING_DATA",
+    "TB_OPERATING_DATA",
 };
 // Enabled while a project is open.
 constexpr const char* kProjectItems[] = {

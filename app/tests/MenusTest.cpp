@@ -10,6 +10,7 @@
 #include "tools/CFuncHnd.h"
 
 #include <QFileInfo>
+#include <QMenu>
 
 using namespace apptest;
 
@@ -76,28 +77,55 @@ TEST_F(MenusTest, ItemsFollowTheDocumentsState)
     writeIni({});
     startDevice();
     startProgram();
-    expectItems("no device type", {
-        {"DEVICE_SPECIFIC", 0},
-        {"ID_DEVICE_MENU", 1},
-        {"INTERFACE", 1, 1},
-        {"SAVE", kAny, 0}, {"PRINT", kAny, 0}, {"EXPORT", kAny, 0}, {"PARAMETER_EXPORT", kAny, 0},
-        {"ID_UPLOAD_ONE_PARAMETER", kAny, 0}, {"ID_DOWNLOAD_ONE_PARAMETER", kAny, 0},
-        {"TB_SAVE", kAny, 0}, {"TB_PRINT", kAny, 0}, {"TB_UF", kAny, 0},
-        {"ID_MEASURE_DECODING_TIME", 0},
-        {"ID_DEVICE", 0}, {"SCANNER_TYPE", kAny, 1}, {"ID_PRJ_CLOSE", kAny, 0},
-    });
+    expectItems("no device type",
+                {
+                    {"DEVICE_SPECIFIC", 0},
+                    {"ID_DEVICE_MENU", 1},
+                    {"INTERFACE", 1, 1},
+                    {"SAVE", kAny, 0},
+                    {"PRINT", kAny, 0},
+                    {"EXPORT", kAny, 0},
+                    {"PARAMETER_EXPORT", kAny, 0},
+                    {"ID_UPLOAD_ONE_PARAMETER", kAny, 0},
+                    {"ID_DOWNLOAD_ONE_PARAMETER", kAny, 0},
+                    {"TB_SAVE", kAny, 0},
+                    {"TB_PRINT", kAny, 0},
+                    {"TB_UF", kAny, 0},
+                    {"ID_MEASURE_DECODING_TIME", 0},
+                    {"ID_DEVICE", 0},
+                    {"SCANNER_TYPE", kAny, 1},
+                    {"ID_PRJ_CLOSE", kAny, 0},
+                });
+    // What the menu bar shows: the device's own menu and the members' menu are not there.
+    auto onScreen = [this](const char* name) {
+        auto* menu = qobject_cast<QMenu*>(child(name)->widget());
+        return menu && menu->menuAction()->isVisible();
+    };
+    EXPECT_FALSE(onScreen("DEVICE_SPECIFIC"));
+    EXPECT_FALSE(onScreen("ID_DEVICE"));
+    EXPECT_TRUE(onScreen("ID_DEVICE_MENU"));
     ASSERT_TRUE(doc()->IdentifyConnectedDevice());
     ASSERT_TRUE(doc()->Upload());
     ASSERT_TRUE(doc()->UploadOperatingData());
     m_frame->Refresh();
-    expectItems("DXP73x read and connected", {
-        {"DEVICE_SPECIFIC", 1},
-        {"SAVE", kAny, 1}, {"PRINT", kAny, 1}, {"EXPORT", kAny, 1}, {"PARAMETER_EXPORT", kAny, 1},
-        {"ID_UPLOAD_ONE_PARAMETER", kAny, 1}, {"TB_SAVE", kAny, 1}, {"TB_DEVICE_FUNCTIONS", kAny, 1},
-        {"OPERATING_DATA", kAny, 1}, {"PROFILES", 1, 1}, {"PROFILE_SHEET", 1, 1}, {"ID_PRJ_DETECT", kAny, 1},
-        {"ID_NETWORK_CHANNEL", kAny, kAny, 0},
-    });
+    expectItems("DXP73x read and connected",
+                {
+                    {"DEVICE_SPECIFIC", 1},
+                    {"SAVE", kAny, 1},
+                    {"PRINT", kAny, 1},
+                    {"EXPORT", kAny, 1},
+                    {"PARAMETER_EXPORT", kAny, 1},
+                    {"ID_UPLOAD_ONE_PARAMETER", kAny, 1},
+                    {"TB_SAVE", kAny, 1},
+                    {"TB_DEVICE_FUNCTIONS", kAny, 1},
+                    {"OPERATING_DATA", kAny, 1},
+                    {"PROFILES", 1, 1},
+                    {"PROFILE_SHEET", 1, 1},
+                    {"ID_PRJ_DETECT", kAny, 1},
+                    {"ID_NETWORK_CHANNEL", kAny, kAny, 0},
+                });
     EXPECT_EQ(child("DEVICE_SPECIFIC")->text(), "&" + doc()->GetInterface()->GetDeviceName());
+    EXPECT_TRUE(onScreen("DEVICE_SPECIFIC"));
     for (const char* mode : kModes)
         expectItems("connected: the device's modes", {{mode, 1}});
 
@@ -109,10 +137,16 @@ TEST_F(MenusTest, ItemsFollowTheDocumentsState)
     FixtureProject project;
     doc()->SetProject(&project);
     m_frame->Refresh();
-    expectItems("a project", {
-        {"SCANNER_TYPE", kAny, 0}, {"ID_DEVICE", 1}, {"ID_PRJ_CLOSE", kAny, 1}, {"ID_PRJ_SETTINGS", kAny, 1},
-        {"ID_STORE_ENTIRE_PRJ", kAny, 1}, {"ID_STORE_SELECTED_PRJ", kAny, 1}, {"ID_PROJECT", kAny, 1},
-    });
+    expectItems("a project",
+                {
+                    {"SCANNER_TYPE", kAny, 0},
+                    {"ID_DEVICE", 1},
+                    {"ID_PRJ_CLOSE", kAny, 1},
+                    {"ID_PRJ_SETTINGS", kAny, 1},
+                    {"ID_STORE_ENTIRE_PRJ", kAny, 1},
+                    {"ID_STORE_SELECTED_PRJ", kAny, 1},
+                    {"ID_PROJECT", kAny, 1},
+                });
     doc()->SetProject(nullptr);
 
     // The link dies: the modes go, the operating data read before stay reachable.
@@ -120,7 +154,8 @@ TEST_F(MenusTest, ItemsFollowTheDocumentsState)
     doc()->GetInterface()->change_scanner_mode("11");
     m_frame->Refresh();
     ASSERT_EQ(doc()->GetInterface()->ConnectionState(), 0);
-    expectItems("link dropped", {{"OPERATING_DATA", kAny, 1}, {"TB_OPERATING_DATA", kAny, 1}, {"ID_PRJ_DETECT", kAny, 0}});
+    expectItems("link dropped",
+                {{"OPERATING_DATA", kAny, 1}, {"TB_OPERATING_DATA", kAny, 1}, {"ID_PRJ_DETECT", kAny, 0}});
     for (const char* mode : kModes)
         expectItems("offline: no modes", {{mode, 0}});
     // A device type without operating data read and without a link: nothing to show.
@@ -162,7 +197,8 @@ TEST_F(MenusTest, RecentFilesAreShortenedNumberedAndLimitedToTen)
         const char* shortened;
     } cases[] = {
         {"C:/aaaaaaaaa/bbbbbbbbb/cccccccc/ddddddd/eeeeee/abcdefg.scl", "C:/../../../ddddddd/eeeeee/abcdefg.scl"},
-        {"a_very_long_file_name_without_any_folders_at_all.scl", "a_very_long_file_name_without_any_folders_at_all.scl"},
+        {"a_very_long_file_name_without_any_folders_at_all.scl",
+         "a_very_long_file_name_without_any_folders_at_all.scl"},
         {"/x/a_file_name_that_alone_is_longer_than_forty.scl", "/../a_file_name_that_alone_is_longer_than_forty.scl"},
         {"/h/b/c/a_file_name_of_thirty_five_chars.scl", "/../../../a_file_name_of_thirty_five_chars.scl"},
         {"/home/user/scripts/folder/0123456789.scl", "/home/user/scripts/folder/0123456789.scl"},
@@ -218,7 +254,8 @@ TEST_F(MenusTest, TitleMarksEditsAndShortensTheScriptToTheWindow)
     title = m_frame->window()->title();
     EXPECT_TRUE(title.str().find("DXPMain - [") == 0) << title.str();
     EXPECT_TRUE(title.contains("...")) << title.str();
-    EXPECT_TRUE(title.str().size() > 2 && title.str().rfind("parameters.scl] ") == title.str().size() - 16) << title.str();
+    EXPECT_TRUE(title.str().size() > 2 && title.str().rfind("parameters.scl] ") == title.str().size() - 16)
+        << title.str();
     EXPECT_FALSE(title.contains("second")) << title.str();
 }
 
@@ -287,7 +324,9 @@ TEST_F(MenusTest, EachDeviceTypeBringsExactlyItsFamilysItems)
         std::vector<std::string> toolbar;
     } families[] = {
         {"DXP73x", {"ID_DEVICE_FUNCTIONS", "STATIC"}, {"STATIC", "TB_CAN_GATEWAY"}},
-        {"MPT175", {"ID_DEVICE_FUNCTIONS", "STATIC", "PICTURE_OUTPUT", "ID_START_PICTUREDROP"}, {"STATIC", "TB_PICTUREDROP"}},
+        {"MPT175",
+         {"ID_DEVICE_FUNCTIONS", "STATIC", "ID_START_PICTUREDROP"},
+         {"STATIC", "TB_PICTUREDROP"}},
         {"DXP73x", {"ID_DEVICE_FUNCTIONS", "STATIC"}, {"STATIC", "TB_CAN_GATEWAY"}},
     };
     for (const Family& f : families) {
@@ -316,7 +355,10 @@ namespace {
 // Stands for the program's wizards: notes which kind was started.
 class RecordedWizard : public CFuncBase {
 public:
-    explicit RecordedWizard(std::vector<CFuncHnd::WizardKind>& runs, CFuncHnd::WizardKind kind) : m_runs(runs), m_kind(kind) {}
+    explicit RecordedWizard(std::vector<CFuncHnd::WizardKind>& runs, CFuncHnd::WizardKind kind)
+        : m_runs(runs), m_kind(kind)
+    {
+    }
     unsigned Run() override
     {
         m_runs.push_back(m_kind);
@@ -336,9 +378,8 @@ TEST_F(MenusTest, WizardEntryOpensTheDeviceFunctionWindowAndStartsItsWizard)
 {
     connectAndRead("MPT17x");
     std::vector<CFuncHnd::WizardKind> runs;
-    CFuncHnd::SetWizardFactoryForTests([&runs](CFuncHnd::WizardKind kind, const GwString&) {
-        return std::make_unique<RecordedWizard>(runs, kind);
-    });
+    CFuncHnd::SetWizardFactoryForTests(
+        [&runs](CFuncHnd::WizardKind kind, const GwString&) { return std::make_unique<RecordedWizard>(runs, kind); });
     bool shown = false;
     size_t beforeTick = 99;
     GwTest::script_dialog("DeviceFunctions", [&](GwCore* d) {

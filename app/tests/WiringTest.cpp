@@ -17,12 +17,16 @@ using namespace apptest;
 
 namespace {
 
-const char* const kPageTreeMenu = "DXPMain's page tree menu, About and settings editor, sibling programs and parameter export";
+const char* const kPageTreeMenu =
+    "DXPMain's page tree menu, About and settings editor, sibling programs and parameter export";
 const char* const kProjects = "Projects: several devices behind one controller, project files and member scripts";
-const char* const kBackground = "Background analysis: device curves plotted, zoomed and switched, for one and two scan heads";
-const char* const kIoMonitoring = "I/O monitoring: signal recording window, cursor measurement, print-out, record stream and signal choice";
+const char* const kBackground =
+    "Background analysis: device curves plotted, zoomed and switched, for one and two scan heads";
+const char* const kIoMonitoring =
+    "I/O monitoring: signal recording window, cursor measurement, print-out, record stream and signal choice";
 const char* const kAlignment = "Alignment check: mounting geometry, the device dialogue and the alignment window";
-const char* const kNetworkWizards = "Device-function wizards II: network detection, analysis and initialisation, parameter copy, and the remaining page commands";
+const char* const kNetworkWizards =
+    "Device-function wizards II: network detection, analysis and initialisation, parameter copy, and the remaining page commands";
 const char* const kQuickStart = "Quick start and reading configuration";
 
 // The rows still on PendingCallback, and the work that binds each.
@@ -98,7 +102,8 @@ protected:
                         if (cb.name.isEmpty())
                             continue;
                         ++bound;
-                        const std::string where = fileName + ": " + name.str() + "/" + w->id().str() + ": " + cb.name.str();
+                        const std::string where =
+                            fileName + ": " + name.str() + "/" + w->id().str() + ": " + cb.name.str();
                         if (!cb.func)
                             found.push_back(where + " is unknown");
                         else if (cb.func == &PendingCallback && !kStillPending.count(cb.name.str()))
