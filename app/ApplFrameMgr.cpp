@@ -175,6 +175,7 @@ int ApplFrameMgr::OnTimer(GwCore* w, GwEvent* e, const GwUD& ud)
         g_pcoSplash = nullptr;
     } else {
         UpdateTitle();
+        BlinkChannel();
     }
     w->start_timer(app::kTitleTimerMs);
     return 1;
@@ -595,8 +596,6 @@ void ApplFrameMgr::Refresh()
 {
     UpdateTitle();
     UpdateMenus();
-    UpdateProfileItems();
-    UpdateReportItems();
     UpdatePictureItems();
     UpdateStatusBar();
     if (!m_pcoDocument || !m_pcoDocument->GetPageRoot())
@@ -604,25 +603,9 @@ void ApplFrameMgr::Refresh()
             list->deselect_all();
 }
 
-void ApplFrameMgr::UpdateProfileItems()
-{
-    CDevRepoIf* device = m_pcoDocument ? m_pcoDocument->GetInterface() : nullptr;
-    const bool profiles = device && device->IsProfileEnable();
-    ShowChild("PROFILES", profiles);
-    ShowChild("PROFILE_SHEET", profiles);
-}
-
 void ApplFrameMgr::UpdatePictureItems()
 {
     ShowChild("PICTURE_OUTPUT", m_pcoDocument && m_pcoDocument->PictureOutputAvailable());
-}
-
-void ApplFrameMgr::UpdateReportItems()
-{
-    const bool withDeviceType = m_pcoDocument && m_pcoDocument->GetPrintMgr();
-    for (const char* name : {"PRINT", "TB_PRINT", "EXPORT"})
-        if (GwCore* item = child(name))
-            item->set_enabled(withDeviceType);
 }
 
 void ApplFrameMgr::CreateDockingTree()
@@ -694,73 +677,4 @@ int ApplFrameMgr::AddDeviceTypes(GwCore* list, const GwString& pattern)
         added += ProfileReader().AddDerivatesToListBox(profile, list);
     }
     return added;
-}
-
-void ApplFrameMgr::CreateRecentFileItems()
-{
-    GwCore* menu = child("FILEMENU");
-    if (!menu)
-        return;
-    (new GwCore(GwKind::Separator, "ignore", menu))->show();
-    for (int i = 0; i < app::kRecentEntries; ++i) {
-        auto* item = new GwCore(GwKind::Item, "FILE" + GwString::number(i), menu);
-        item->add_callback(GwCB_ACTIVATE, GwString("ApplFrameMgr::ReadFromFile_CB"));
-        item->hide();
-    }
-    UpdateFileMenu(GwString());
-}
-
-void ApplFrameMgr::UpdateFileMenu(const GwString& newFile)
-{
-    if (!newFile.isEmpty())
-        gb_InitMgr->select_file(newFile);
-    GwCore* menu = child("FILEMENU");
-    if (!menu)
-        return;
-    for (int i = 0; i < app::kRecentEntries; ++i) {
-        GwCore* item = menu->child("FILE" + GwString::number(i));
-        if (!item)
-            continue;
-        const GwString entry = gb_InitMgr->get_filename(i);
-        if (entry.isEmpty()) {
-            item->hide();
-            continue;
-        }
-        item->set_text("&" + GwString::number(i + 1) + " " + entry);
-        item->show();
-    }
-}
-
-void ApplFrameMgr::UpdateTitle()
-{
-    GwCore* frame = window();
-    if (!frame)
-        return;
-    const GwString title = frame->title();
-    const int mark = title.find(GwString("- ["));
-    GwString head = mark > 0 ? title.left(mark) : GwString();
-    const EwRepository* repository = m_pcoDocument->GetRepository();
-    const bool changed = repository && repository->HasChanged();
-    frame->set_title(head + "- [" + m_pcoDocument->GetFileTitle() + (changed ? "*] " : "] "));
-}
-
-void ApplFrameMgr::UpdateStatusBar()
-{
-    CDevRepoIf* device = m_pcoDocument->GetInterface();
-    if (GwCore* state = child("ID_COM_STATE"))
-        state->set_text(device ? device->GetConnectionParam() : GwString());
-    GwString identity;
-    if (device && device->ConnectionState() != 0)
-        identity = CDevRepoIf::GetConnectedDeviceName();
-    if (EwRepository* opData = m_pcoDocument->GetOperatingDataRepository()) {
-        const GwString type = opData->value("IDt", false);
-        if (!type.isEmpty())
-            identity = type;
-    }
-    if (identity.isEmpty() || identity.contains("___"))
-        identity = CDevRepoIf::GetConnectedDeviceName();
-    if (device && !identity.isEmpty() && !device->ConnectedSWVersion().isEmpty())
-        identity += " " + device->ConnectedSWVersion();
-    if (GwCore* version = child("VERSION_LABEL"))
-        version->set_text(identity);
 }

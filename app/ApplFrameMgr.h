@@ -8,9 +8,11 @@
 #include "views/GwView.h"
 
 #include <memory>
+#include <vector>
 
 class CCtrlMonitor;
 class CDeviceDoc;
+class CDevRepoIf;
 class CMacroPlayer;
 class GwTree;
 
@@ -70,6 +72,13 @@ public:
     // The menu toggle "MACROPLAYER" shows or hides the macro player (not guarded: the player is
     // no modal action).
     int OnOpenMacroPlayer(GwCore* w, GwEvent* e, const GwUD& ud);
+    // Units and language (not guarded: they change settings and re-read pages only). A unit
+    // switch keeps the active page's unsaved edits; the language counts from the next start.
+    int OnMetric(GwCore* w, GwEvent* e, const GwUD& ud);
+    int OnInch(GwCore* w, GwEvent* e, const GwUD& ud);
+    int OnChangeLanguage(GwCore* w, GwEvent* e, const GwUD& ud);
+    // Starts the image-transfer program (not guarded).
+    int OnStartPictureDrop(GwCore* w, GwEvent* e, const GwUD& ud);
 
     // ---- About, the settings editor, the sibling programs, the parameter export and the tree's
     // pop-up menu (ApplFrameTools.cpp)
@@ -114,16 +123,20 @@ public:
     void UpdateFileMenu(const GwString& newFile);
     void UpdateTitle();
     void UpdateStatusBar();
-    void UpdateMenus() {}
-    // "PROFILES" and "PROFILE_SHEET" while the device family prints profile sheets.
-    void UpdateProfileItems();
-    // The report items ("PRINT", "TB_PRINT", "EXPORT") need a device type.
-    void UpdateReportItems();
+    // Shows, hides, enables and ticks the items by the document's state.
+    void UpdateMenus();
     // The picture output is offered while a device of a family with pictures is connected.
     void UpdatePictureItems();
-    // First forms: the device-specific items come with the window-chrome work.
-    void UpdateDeviceToolbar() {}
-    void AddDeviceSpecificItems() {}
+    // The device family's items: taken out before a device type's views are built, added from the
+    // family's resource file after its pages were created.
+    void UpdateDeviceToolbar();
+    void AddDeviceSpecificItems();
+    // A device-function item first opens the device-function window, which then runs the item's
+    // own function as its process callback. 1 (a walk goes on).
+    int RerouteDeviceFunction(GwCore* item);
+    // A path for a menu text: folders from the left become ".." until it has at most 40
+    // characters; the part before the first "/" and the file name stay.
+    static GwString ShortenMenuPath(const GwString& path);
 
     // ---- accessors
     CDeviceDoc* Document() const { return m_pcoDocument.get(); }
@@ -145,7 +158,14 @@ private:
     void LoadInitialContents();
     void OfferAssistant();
     void StorePlacement();
+    void SwitchUnit(const char* unit);
+    // The item named after the choice ticked, the others of its group unticked.
+    void TickOneOf(const std::vector<GwString>& group, const GwString& chosen);
+    // While the channel field's user data is "blink", its background alternates at each tick.
+    void BlinkChannel();
+    GwString ChannelText(CDevRepoIf* device, GwString& blink) const;
 
+    bool m_bBlinkOn = false;                   // the channel field shows the highlight
     bool m_bStarted = false;                   // the start-up sequence runs at the first show only
     std::unique_ptr<CCtrlMonitor> m_pcoCtrlMonitor;  // created on first use
     GwString m_sScriptFile;

@@ -14,6 +14,10 @@
 #include "pages/CDlgHandler.h"
 #include "sheets/TeachInProfiles.h"
 #include "views/HelpManager.h"
+#include "views/ListDlgMgr.h"
+#include "views/NorvCharDialogMgr.h"
+#include "views/NorvForMaskMgr.h"
+#include "views/NorvStrDialogMgr.h"
 #include "tools/AutoSetup.h"
 #include "tools/CFuncHnd.h"
 #include "tools/CMacroPlayer.h"
@@ -73,6 +77,9 @@ const std::vector<GwString>& PendingCallbackNames()
     return pendingNames();
 }
 
+// A row stays on PendingCallback until the work that builds the class or the document operation
+// it calls binds it: binding it earlier would need that operation. The application's wiring test
+// lists the rows still pending and by what they come; each binding takes its row off that list.
 // clang-format off
 GwFuncDesc g_MainFuncDesc[] = {
     {"ApplFrameMgr::Move_CB", ViewTrampoline<ApplFrameMgr, &ApplFrameMgr::OnMove>},
@@ -94,9 +101,9 @@ GwFuncDesc g_MainFuncDesc[] = {
     {"ApplFrameMgr::FactoryDefaults_CB", ViewTrampoline<ApplFrameMgr, &ApplFrameMgr::OnFactoryDefaults>},
     {"ApplFrameMgr::Terminal_CB", FrameTrampoline<ApplFrameMgr, &ApplFrameMgr::OnTerminal>},
     {"ApplFrameMgr::ChangeMode_CB", FrameTrampoline<ApplFrameMgr, &ApplFrameMgr::OnChangeMode>},
-    {"ApplFrameMgr::Metric_CB", PendingCallback},
-    {"ApplFrameMgr::Inch_CB", PendingCallback},
-    {"ApplFrameMgr::ChangeLanguage_CB", PendingCallback},
+    {"ApplFrameMgr::Metric_CB", FrameTrampoline<ApplFrameMgr, &ApplFrameMgr::OnMetric>},
+    {"ApplFrameMgr::Inch_CB", FrameTrampoline<ApplFrameMgr, &ApplFrameMgr::OnInch>},
+    {"ApplFrameMgr::ChangeLanguage_CB", FrameTrampoline<ApplFrameMgr, &ApplFrameMgr::OnChangeLanguage>},
     {"ApplFrameMgr::ChangeCom_CB", FrameTrampoline<ApplFrameMgr, &ApplFrameMgr::OnChangeCom>},
     {"ApplFrameMgr::AutoBaudDetect_CB", FrameTrampoline<ApplFrameMgr, &ApplFrameMgr::OnAutoBaudDetect>},
     {"ApplFrameMgr::NetworkDetect_CB", FrameTrampoline<ApplFrameMgr, &ApplFrameMgr::OnNetworkDetect>},
@@ -132,7 +139,7 @@ GwFuncDesc g_MainFuncDesc[] = {
     {"ApplFrameMgr::AlignmentCheck_CB", PendingCallback},
     {"ApplFrameMgr::PictureOutput_CB", FrameTrampoline<ApplFrameMgr, &ApplFrameMgr::OnPictureOutput>},
     {"ApplFrameMgr::ParameterExport_CB", FrameTrampoline<ApplFrameMgr, &ApplFrameMgr::OnParameterExport>},
-    {"ApplFrameMgr::StartPictureDrop_CB", PendingCallback},
+    {"ApplFrameMgr::StartPictureDrop_CB", FrameTrampoline<ApplFrameMgr, &ApplFrameMgr::OnStartPictureDrop>},
     {"ApplFrameMgr::OpenMacroPlayer_CB", ViewTrampoline<ApplFrameMgr, &ApplFrameMgr::OnOpenMacroPlayer>},
     {"CDlgAbout::Show_CB", SharedShow_CB},
     {"CDlgAbout::Timer_CB", ViewTrampoline<CDlgAbout, &CDlgAbout::OnTimer>},
@@ -148,18 +155,18 @@ GwFuncDesc g_MainFuncDesc[] = {
     {"ApplFrameMgr::SelectDevice_CB", PendingCallback},
     {"HelpManager::ContextHelp", static_cast<GwCallbackFunc>(&HelpManager::ContextHelp)},
     {"HelpManager::SetBrowser", HelpManager::SetBrowser},
-    {"NorvStrDialogMgr::Key_CB", PendingCallback},
-    {"NorvStrDialogMgr::Cancel_CB", PendingCallback},
-    {"NorvStrDialogMgr::OK_CB", PendingCallback},
-    {"NorvStrDialogMgr::Button_CB", PendingCallback},
-    {"NorvCharDialogMgr::Key_CB", PendingCallback},
-    {"NorvCharDialogMgr::Button_CB", PendingCallback},
-    {"NorvCharDialogMgr::Cancel_CB", PendingCallback},
-    {"NorvCharDialogMgr::OK_CB", PendingCallback},
-    {"NorvForMaskMgr::Cancel_CB", PendingCallback},
-    {"NorvForMaskMgr::Key_CB", PendingCallback},
-    {"NorvForMaskMgr::Focus_CB", PendingCallback},
-    {"NorvForMaskMgr::OK_CB", PendingCallback},
+    {"NorvStrDialogMgr::Key_CB", NorvStrDialogMgr::Key_CB},
+    {"NorvStrDialogMgr::Cancel_CB", NorvStrDialogMgr::Cancel_CB},
+    {"NorvStrDialogMgr::OK_CB", NorvStrDialogMgr::OK_CB},
+    {"NorvStrDialogMgr::Button_CB", NorvStrDialogMgr::Button_CB},
+    {"NorvCharDialogMgr::Key_CB", NorvCharDialogMgr::Key_CB},
+    {"NorvCharDialogMgr::Button_CB", NorvCharDialogMgr::Button_CB},
+    {"NorvCharDialogMgr::Cancel_CB", NorvCharDialogMgr::Cancel_CB},
+    {"NorvCharDialogMgr::OK_CB", NorvCharDialogMgr::OK_CB},
+    {"NorvForMaskMgr::Cancel_CB", NorvForMaskMgr::Cancel_CB},
+    {"NorvForMaskMgr::Key_CB", NorvForMaskMgr::Key_CB},
+    {"NorvForMaskMgr::Focus_CB", NorvForMaskMgr::Focus_CB},
+    {"NorvForMaskMgr::OK_CB", NorvForMaskMgr::OK_CB},
     {"CInterfaceDlgMgr::Show_CB", SharedShow_CB},
     {"CInterfaceDlgMgr::Quit_CB", SharedQuit_CB},
     {"CInterfaceDlgMgr::CharEdit_CB", GwView::CharEdit_CB},
@@ -227,7 +234,7 @@ GwFuncDesc g_MainFuncDesc[] = {
     {"CANThroughDlgMgr::Quit_CB", SharedQuit_CB},
     {"CANThroughDlgMgr::Show_CB", SharedShow_CB},
     {"ListDlgMgr::Quit_CB", GwView::Quit_CB},
-    {"ListDlgMgr::Hide_CB", PendingCallback},
+    {"ListDlgMgr::Hide_CB", ListDlgMgr::Hide_CB},
     {"DetectDlgMgr::Cancel_CB", DetectDlgMgr::Cancel_CB},
     {"DetectDlgMgr::Button_CB", DetectDlgMgr::Button_CB},
     {"DetectDlgMgr::Show_CB", DetectDlgMgr::Show_CB},
@@ -268,18 +275,18 @@ GwFuncDesc g_DllFuncDesc[] = {
     {"DetectDlgMgr::Button_CB", DetectDlgMgr::Button_CB},
     {"interpreter", interpreter},
     {"HelpManager::ContextHelp", static_cast<GwCallbackFunc>(&HelpManager::ContextHelp)},
-    {"NorvCharDialogMgr::Key_CB", PendingCallback},
-    {"NorvCharDialogMgr::Button_CB", PendingCallback},
-    {"NorvCharDialogMgr::Cancel_CB", PendingCallback},
-    {"NorvCharDialogMgr::OK_CB", PendingCallback},
-    {"NorvForMaskMgr::Cancel_CB", PendingCallback},
-    {"NorvForMaskMgr::Focus_CB", PendingCallback},
-    {"NorvForMaskMgr::Key_CB", PendingCallback},
-    {"NorvForMaskMgr::OK_CB", PendingCallback},
-    {"NorvStrDialogMgr::Key_CB", PendingCallback},
-    {"NorvStrDialogMgr::Cancel_CB", PendingCallback},
-    {"NorvStrDialogMgr::OK_CB", PendingCallback},
-    {"NorvStrDialogMgr::Button_CB", PendingCallback},
+    {"NorvCharDialogMgr::Key_CB", NorvCharDialogMgr::Key_CB},
+    {"NorvCharDialogMgr::Button_CB", NorvCharDialogMgr::Button_CB},
+    {"NorvCharDialogMgr::Cancel_CB", NorvCharDialogMgr::Cancel_CB},
+    {"NorvCharDialogMgr::OK_CB", NorvCharDialogMgr::OK_CB},
+    {"NorvForMaskMgr::Cancel_CB", NorvForMaskMgr::Cancel_CB},
+    {"NorvForMaskMgr::Focus_CB", NorvForMaskMgr::Focus_CB},
+    {"NorvForMaskMgr::Key_CB", NorvForMaskMgr::Key_CB},
+    {"NorvForMaskMgr::OK_CB", NorvForMaskMgr::OK_CB},
+    {"NorvStrDialogMgr::Key_CB", NorvStrDialogMgr::Key_CB},
+    {"NorvStrDialogMgr::Cancel_CB", NorvStrDialogMgr::Cancel_CB},
+    {"NorvStrDialogMgr::OK_CB", NorvStrDialogMgr::OK_CB},
+    {"NorvStrDialogMgr::Button_CB", NorvStrDialogMgr::Button_CB},
     {"CCtrlMonitor::Show_CB", &GwView::Show_CB},
     {"CCtrlMonitor::Hide_CB", CCtrlMonitor::Hide_CB},
     {"CDlgHandler::RunCommand_CB", CDlgHandler::RunCommand_CB},

@@ -729,6 +729,11 @@ void GwCore::sync_widget_state()
         plain->setReadOnly(!m_bEditable);
     if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->isEditable() != m_bTypedEntry)
         combo->setEditable(m_bTypedEntry);
+    // A menu shows in its menu bar or parent menu through its action: hidden or disabled there.
+    if (auto* menu = qobject_cast<QMenu*>(w); menu && is_a(GwKind::Menu)) {
+        menu->menuAction()->setVisible(m_bVisible && m_bRealised);
+        menu->menuAction()->setEnabled(m_bEnabled);
+    }
     if (m_eKind == GwKind::TabPage || is_a(GwKind::Menu))
         return;
     const bool shown = m_bVisible && m_bRealised;

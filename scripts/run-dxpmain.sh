@@ -7,7 +7,8 @@
 #   DXP_MODEL=MPT172-3L    the model the demo device reports (default: DXP735 for the DXP73x demo,
 #                          the family's own for the others)
 #   DXP_FAMILY=WQE755      the network controller, with three DXP73x members on channels 01 to 03
-#   DXP_MEMBERS="01:DXP73x 02:DXP73x"  the devices behind the controller's channels instead
+#   DXP_MEMBERS="01:DXP73x 05:MPT17x"  devices behind the demo device's gateway channels (for
+#                          the network controller: instead of its three members)
 #   DXP_LINK=serial        the device on a pseudo-terminal, reached through the port server
 #   DXP_BUILD_DIR=build/run where the programs were built
 #
@@ -51,11 +52,11 @@ reported=()
 if [[ -n "$model" ]]; then reported=(--model "$model"); fi
 if [[ "$link" == serial ]]; then transport=(--pty); fi
 
-# The network controller reaches its members through its gateway channels.
+# Devices behind the demo device's gateway channels; the network controller has three by default.
 members=()
-if [[ "$family" == WQE755 ]]; then
-  for member in ${DXP_MEMBERS:-01:DXP73x 02:DXP73x 03:DXP73x}; do members+=(--sub "$member"); done
-fi
+member_list=${DXP_MEMBERS:-}
+if [[ "$family" == WQE755 ]]; then member_list=${DXP_MEMBERS:-01:DXP73x 02:DXP73x 03:DXP73x}; fi
+for member in $member_list; do members+=(--sub "$member"); done
 
 # Without a terminal the simulator runs until it is stopped; its control channel is the socket.
 "$build/sim/dxpsim" --family "$family" --data data "${transport[@]}" "${members[@]}" "${reported[@]}" \
@@ -131,9 +132,13 @@ fi
 rbhost_line="The model layer's steps: $build/readerbasis/rbhost --plugins $build/plugins"
 rbhost_line+=" --connect $where --do lists --do frequency:500   (steps: readerbasis/host/RbHostSteps.h)"
 if [[ "$link" != tcp ]]; then rbhost_line="The model layer's host (rbhost) reaches the demo device over TCP only."; fi
+members_line=""
+if [[ -n "$member_list" ]]; then
+  members_line="Behind its gateway (channel:family): $member_list   (Device > Through CAN gateway)"$'\n'
+fi
 cat <<MSG
 Demo device: $family on $where (log: $log)
-Its control commands: socat - UNIX-CONNECT:$socket   (type "help")
+${members_line}Its control commands: socat - UNIX-CONNECT:$socket   (type "help")
 ${rbhost_line}
 Starting DXPMain (settings of this run: $demo/config, $demo/dxpmain.ini)
 MSG

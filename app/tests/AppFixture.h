@@ -21,12 +21,14 @@
 #include "sim/SimLauncher.h"
 
 #include <QFile>
+#include <QXmlStreamReader>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +36,28 @@
 namespace apptest {
 
 inline const GwString kDataDir = DXP_SOURCE_DIR "/data";
+
+// The names of the objects a resource file defines at its top level, of the element kinds given.
+inline std::vector<GwString> topLevelObjects(const QString& path, std::initializer_list<const char*> kinds)
+{
+    std::vector<GwString> names;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return names;
+    QXmlStreamReader xml(&file);
+    int depth = 0;
+    while (!xml.atEnd()) {
+        const auto token = xml.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            const QString tag = xml.name().toString();
+            if (++depth == 2 && std::any_of(kinds.begin(), kinds.end(), [&](const char* k) { return tag == k; }))
+                names.emplace_back(xml.attributes().value("name").toString().toStdString());
+        } else if (token == QXmlStreamReader::EndElement) {
+            --depth;
+        }
+    }
+    return names;
+}
 
 struct IniFlags {
     bool immediateConnect = false;

@@ -29,24 +29,7 @@ constexpr int kSlack = 2;           // a label may touch its border
 // The names of the dialogs and frames a resource file defines at its top level.
 std::vector<GwString> dialogsOf(const QString& path)
 {
-    std::vector<GwString> names;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return names;
-    QXmlStreamReader xml(&file);
-    int depth = 0;
-    while (!xml.atEnd()) {
-        const auto token = xml.readNext();
-        if (token == QXmlStreamReader::StartElement) {
-            ++depth;
-            const auto tag = xml.name();
-            if (depth == 2 && (tag == u"dialog" || tag == u"frame" || tag == u"mainframe"))
-                names.emplace_back(xml.attributes().value("name").toString().toStdString());
-        } else if (token == QXmlStreamReader::EndElement) {
-            --depth;
-        }
-    }
-    return names;
+    return topLevelObjects(path, {"dialog", "frame", "mainframe"});
 }
 
 QString withoutMnemonics(const GwString& text)

@@ -79,6 +79,23 @@ TEST_F(GwFrameTest, MenusAreActionsWithCallbacks)
     delete recent;
 }
 
+// A menu hidden or disabled by the program leaves the menu bar or greys its entry there.
+TEST_F(GwFrameTest, HiddenAndDisabledMenusShowInTheMenuBar)
+{
+    GwCore* file = af->child("M_FILE");
+    auto* menu = qobject_cast<QMenu*>(file->widget());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->menuAction()->isVisible());
+    file->hide();
+    EXPECT_FALSE(menu->menuAction()->isVisible());
+    file->show();
+    file->disable();
+    EXPECT_TRUE(menu->menuAction()->isVisible());
+    EXPECT_FALSE(menu->menuAction()->isEnabled());
+    file->enable();
+    EXPECT_TRUE(menu->menuAction()->isEnabled());
+}
+
 TEST_F(GwFrameTest, TabPagesCanBeLeftOutAndMoved)
 {
     GwCore* tabs = af->child("ID_TAB");

@@ -33,8 +33,10 @@ TEST_P(SampleDialogsTest, FieldsBindParametersOfTheFamilyProfile)
     std::set<GwString> types;
     int pages = 0;
     for (const auto& node : resource.objects()) {
-        // "Controls" binds composite control views; its own test checks them.
-        if (node->element != "dialog" || node->name == "TipTexts" || node->name == "Controls")
+        // "Controls" binds composite control views; its own test checks them. "ToolButtonDlg" only
+        // carries the family's tool buttons for the main window.
+        if (node->element != "dialog" || node->name == "TipTexts" || node->name == "Controls" ||
+            node->name == "ToolButtonDlg")
             continue;
         // The factory's pages ("Edit ...", "Specials") are tested with the page framework.
         if (node->name.startsWith("Edit ") || node->name == "Specials")
