@@ -1,6 +1,5 @@
 #include "pages/CAutoSetupFinishDlg.h"
 
-#include "app/CDeviceDoc.h"
 #include "core/ErrorHandler.h"
 #include "core/EwRepository.h"
 #include "core/InitMgr.h"
@@ -9,6 +8,7 @@
 #include "kit/GwRcMgr.h"
 #include "pages/PageConstants.h"
 #include "pages/PageFactory.h"
+#include "views/CDocumentSeam.h"
 
 using namespace pages;
 
@@ -29,13 +29,13 @@ constexpr ScanName kScanNames[] = {{"00", kInfScanSingle}, {"01", kInfScanRepeat
 
 }  // namespace
 
-CAutoSetupFinishDlg::CAutoSetupFinishDlg(EwRepository* repository, CDeviceDoc* document, GwCore* parent)
+CAutoSetupFinishDlg::CAutoSetupFinishDlg(EwRepository* repository, CDocumentSeam* document, GwCore* parent)
     : GwView(kAutoSetupFinish, parent, repository, document)
 {
     Bind(repository);
 }
 
-CAutoSetupFinishDlg::CAutoSetupFinishDlg(EwRepository* repository, CDeviceDoc* document, GwCore* parent, OwnCopy)
+CAutoSetupFinishDlg::CAutoSetupFinishDlg(EwRepository* repository, CDocumentSeam* document, GwCore* parent, OwnCopy)
     : GwView(gw_def_mgr()->load(kAutoSetupFinish, parent), false, repository, document)
 {
     m_sDialogName = kAutoSetupFinish;
@@ -59,7 +59,7 @@ GwString CAutoSetupFinishDlg::MissingChild() const
 
 CDevRepoIf* CAutoSetupFinishDlg::Interface() const
 {
-    CDeviceDoc* document = GetDocument();
+    CDocumentSeam* document = GetDocument();
     return document ? document->GetInterface() : nullptr;
 }
 
@@ -217,6 +217,6 @@ void CAutoSetupFinishDlg::ReloadParameters()
 {
     if (EwRepository* repository = GetRepo())
         repository->ResetChanged();
-    if (CDeviceDoc* document = GetDocument())
+    if (CDocumentSeam* document = GetDocument())
         document->Upload();
 }

@@ -16,10 +16,10 @@ int AutoSetupStateOf(const GwString& reply, int whenShort);
 class CAutoSetupFinishDlg : public GwView {
 public:
     // The page: the dialog of the resource files (the factory's one).
-    CAutoSetupFinishDlg(EwRepository* repository, CDeviceDoc* document, GwCore* parent);
+    CAutoSetupFinishDlg(EwRepository* repository, CDocumentSeam* document, GwCore* parent);
     // One run's dialog: a copy of its own, so that the page keeps its dialog and bindings.
     struct OwnCopy {};
-    CAutoSetupFinishDlg(EwRepository* repository, CDeviceDoc* document, GwCore* parent, OwnCopy);
+    CAutoSetupFinishDlg(EwRepository* repository, CDocumentSeam* document, GwCore* parent, OwnCopy);
 
     // The first child the shown dialog needs and lacks; empty when it has them all.
     GwString MissingChild() const;

@@ -1,7 +1,5 @@
 #include "pages/CDlgHandler.h"
 
-#include "app/CDeviceDoc.h"
-#include "app/CallbackTables.h"
 #include "core/ErrorHandler.h"
 #include "core/EwExtraCommands.h"
 #include "core/EwRepository.h"
@@ -15,7 +13,9 @@
 #include "pages/PageConstants.h"
 #include "pages/PageFactory.h"
 #include "pages/RuleInterpreter.h"
+#include "views/CDocumentSeam.h"
 #include "views/HelpManager.h"
+#include "views/ViewCallbacks.h"
 
 #include <vector>
 
@@ -70,7 +70,7 @@ GwString firstLine(const GwString& text)
 // construction
 
 CDlgHandler::CDlgHandler(EwRepository* repository, const GwString& resourceFile, const GwFuncDesc* table,
-                         GwCore* parent, CDeviceDoc* document)
+                         GwCore* parent, CDocumentSeam* document)
     : m_bRoot(true)
 {
     m_pRepository = repository;
@@ -85,7 +85,7 @@ CDlgHandler::CDlgHandler(EwRepository* repository, const GwString& resourceFile,
         ErrorHandler::show_error(kInvalidDescription);
 }
 
-CDlgHandler::CDlgHandler(const GwString& dialogName, GwCore* parent, EwRepository* repository, CDeviceDoc* document)
+CDlgHandler::CDlgHandler(const GwString& dialogName, GwCore* parent, EwRepository* repository, CDocumentSeam* document)
     : GwView(dialogName.c_str(), parent, repository, document)
 {
     m_sDialogName = dialogName;
@@ -716,7 +716,8 @@ int CDlgHandler::OnContextHelp(GwCore* w, GwEvent* e, const GwUD& ud)
     (void)w;
     (void)e;
     (void)ud;
-    return HelpManager::ContextHelp(m_pcoPopUpCallCtrlVw);
+    HelpManager::ContextHelp(m_pcoPopUpCallCtrlVw);
+    return 1;
 }
 
 int CDlgHandler::OnQuickInfo(GwCore* w, GwEvent* e, const GwUD& ud)
@@ -727,7 +728,8 @@ int CDlgHandler::OnQuickInfo(GwCore* w, GwEvent* e, const GwUD& ud)
     GwCallbackGuard guard;
     if (!guard.entered())
         return 1;
-    return HelpManager::QuickHelp(m_pcoPopUpCallCtrlVw);
+    HelpManager::QuickHelp(m_pcoPopUpCallCtrlVw);
+    return 1;
 }
 
 int CDlgHandler::OnRunCommand(GwCore* w, GwEvent* e, const GwUD& ud)

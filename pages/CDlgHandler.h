@@ -34,9 +34,9 @@ public:
     // Root: registers the family's resource file (full path with ".cgw") and the table, loads
     // "ParentDialog" under the parent and starts the shared page list with it.
     CDlgHandler(EwRepository* repository, const GwString& resourceFile, const GwFuncDesc* table, GwCore* parent,
-                CDeviceDoc* document);
+                CDocumentSeam* document);
     // Page: loads the named dialog under the parent (the device view) and joins the root's list.
-    CDlgHandler(const GwString& dialogName, GwCore* parent, EwRepository* repository, CDeviceDoc* document);
+    CDlgHandler(const GwString& dialogName, GwCore* parent, EwRepository* repository, CDocumentSeam* document);
     ~CDlgHandler() override;
 
     // ---- the root's operations

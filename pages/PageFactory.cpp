@@ -52,7 +52,7 @@ std::unique_ptr<EwCtrlVw> makeCtrlVw(const GwString& kind, GwCore* widget)
 template <const char* ClassName>
 class BindingPage : public CDlgHandler {
 public:
-    BindingPage(EwRepository* repository, const char* dialogName, CDeviceDoc* document, GwCore* parent)
+    BindingPage(EwRepository* repository, const char* dialogName, CDocumentSeam* document, GwCore* parent)
         : CDlgHandler(dialogName, parent, repository, document)
     {
         BindPageRows(this, PageBindingRows(dialogName), repository);
@@ -60,7 +60,7 @@ public:
 };
 
 template <const char* ClassName>
-CDlgHandler* createPage(EwRepository* repository, const char* dialogName, CDeviceDoc* document, GwCore* parent)
+CDlgHandler* createPage(EwRepository* repository, const char* dialogName, CDocumentSeam* document, GwCore* parent)
 {
     return new BindingPage<ClassName>(repository, dialogName, document, parent);
 }
@@ -101,7 +101,7 @@ const char* PageBindingRows(const GwString& dialogName)
     return "";
 }
 
-GwView* CreateAutoSetupFinish(EwRepository* repository, CDeviceDoc* document, GwCore* parent)
+GwView* CreateAutoSetupFinish(EwRepository* repository, CDocumentSeam* document, GwCore* parent)
 {
     return new CAutoSetupFinishDlg(repository, document, parent);
 }

@@ -6,7 +6,7 @@
 
 #include "pages/CDlgHandler.h"
 
-class CDeviceDoc;
+class CDocumentSeam;
 class EwRepository;
 class GwCore;
 
@@ -22,11 +22,11 @@ const char* PageBindingRows(const GwString& dialogName);
 struct PageFactoryRow {
     const char* className;
     const char* dialogName;
-    CDlgHandler* (*create)(EwRepository* repository, const char* dialogName, CDeviceDoc* document, GwCore* parent);
+    CDlgHandler* (*create)(EwRepository* repository, const char* dialogName, CDocumentSeam* document, GwCore* parent);
 };
 
 inline constexpr int kPageFactoryCount = 68;
 extern const PageFactoryRow kPageFactory[kPageFactoryCount];
 
 // The auto-setup result dialog ("AutoSetup_Finish"), bound and filled.
-GwView* CreateAutoSetupFinish(EwRepository* repository, CDeviceDoc* document, GwCore* parent);
+GwView* CreateAutoSetupFinish(EwRepository* repository, CDocumentSeam* document, GwCore* parent);
