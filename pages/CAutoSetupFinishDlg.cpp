@@ -8,6 +8,10 @@
 #include "kit/GwRcMgr.h"
 #include "pages/PageConstants.h"
 #include "pages/PageFactory.h"
+#include "views/EwComboBox.h"
+#include "views/EwScaledCtrlVw.h"
+#include "views/EwSpreadViews.h"
+#include "views/EwToggle.h"
 #include "views/CDocumentSeam.h"
 
 using namespace pages;
@@ -44,9 +48,20 @@ CAutoSetupFinishDlg::CAutoSetupFinishDlg(EwRepository* repository, CDocumentSeam
 
 void CAutoSetupFinishDlg::Bind(EwRepository* repository)
 {
-    BindPageRows(this, "LKX,LKY SE100; TDwL C; TDwB,DPdG D; TDwI C; IPB,IPE,IPD P; IPP C; TDwF,TDwp,TDwt T; "
-                       "TDwT,TDws,TDwS P; +AddItems",
-                 repository);
+    for (const char* widget : {"LKX", "LKY"})
+        BindChild<EwScaledEdtBtn>(widget, 2540.0, "1/100mm", "inch", 4, 1.0);
+    BindChild<EwComboBox>("TDwL");
+    for (const char* widget : {"TDwB", "DPdG"})
+        BindChild<EwComboDotList>(widget, " : ");
+    BindChild<EwComboBox>("TDwI");
+    for (const char* widget : {"IPB", "IPE", "IPD"})
+        BindChild<EwCtrlVw>(widget);
+    BindChild<EwComboBox>("IPP");
+    for (const char* widget : {"TDwF", "TDwp", "TDwt"})
+        BindChild<EwToggle>(widget);
+    for (const char* widget : {"TDwT", "TDws", "TDwS"})
+        BindChild<EwCtrlVw>(widget);
+    AddItems(repository);
 }
 
 GwString CAutoSetupFinishDlg::MissingChild() const

@@ -14,6 +14,7 @@
 #include "pages/PageFactory.h"
 #include "pages/RuleInterpreter.h"
 #include "views/CDocumentSeam.h"
+#include "views/EwScaledCtrlVw.h"
 #include "views/HelpManager.h"
 #include "views/ViewCallbacks.h"
 
@@ -309,6 +310,8 @@ void addTreeEntries(GwCore* container, GwTreeEntry* under)
                 break;
             }
         GwTreeEntry* entry = under->append(child->text(), GwUD(child->id()), icon);
+        // The tree's menu, when the family file has one (its items belong to the frame).
+        entry->set_popup(sharedPopup(kTreePopup));
         addTreeEntries(child, entry);
     }
 }
@@ -466,8 +469,12 @@ void CDlgHandler::ClosePage(const GwString& name)
 {
     if (!FindPageByName(name))
         return;
-    if (GwTreeEntry* entry = FindTreeEntry(name); entry && entry->is_expanded())
-        entry->expand(false);
+    if (GwTreeEntry* entry = FindTreeEntry(name)) {
+        entry->deselect();
+        entry->walk([](GwTreeEntry* below) { below->deselect(); });
+        if (entry->is_expanded())
+            entry->expand(false);
+    }
     if (GwCore* tab = directChild(TabContainer(), name))
         tab->set_considered(false);
 }
@@ -566,6 +573,43 @@ void CDlgHandler::RestoreShownPages()
 
 // ---------------------------------------------------------------------------------------------
 // every page
+
+// ---------------------------------------------------------------------------------------------
+// binding helpers
+
+EwCtrlVw* CDlgHandler::BindMillimetres(const char* widget)
+{
+    return Bind<EwScaledEdtBtn>(widget, 25.4, "mm", "inch", 2, 1.0);
+}
+
+EwCtrlVw* CDlgHandler::BindHundredthMillimetres(const char* widget)
+{
+    return Bind<EwScaledEdtBtn>(widget, 2540.0, "1/100mm", "inch", 4, 1.0);
+}
+
+bool CDlgHandler::WidgetIs(const char* widget, GwKind kind) const
+{
+    GwCore* w = child(widget);
+    return w && w->is_a(kind);
+}
+
+bool CDlgHandler::WidgetIsExactly(const char* widget, GwKind kind) const
+{
+    GwCore* w = child(widget);
+    return w && w->is_exactly(kind);
+}
+
+void CDlgHandler::SetFriendOnLast(EwFriendViewFunc function)
+{
+    if (m_aCtrlVw.size() > 0)
+        m_aCtrlVw.at(m_aCtrlVw.size() - 1)->SetFriendViewFunc(function, this);
+}
+
+GwString CDlgHandler::DeviceName() const
+{
+    CDevRepoIf* device = m_pDocument ? m_pDocument->GetInterface() : nullptr;
+    return device ? device->GetDeviceName() : GwString();
+}
 
 void CDlgHandler::MoveChildBy(const char* childName, int dx, int dy)
 {

@@ -6,6 +6,31 @@
 #include "app/tests/AppFixture.h"
 
 #include "kit/GwTree.h"
+#include "pages/AutoFocusPages.h"
+#include "pages/CAutoSetupFinishDlg.h"
+#include "pages/CBckgrndDlgMgr.h"
+#include "pages/CEditAssignmentTable.h"
+#include "pages/CEditDistanceConfiguration.h"
+#include "pages/CEditDynamicCharacteristics.h"
+#include "pages/CEditQuickstart.h"
+#include "pages/CPageCodeVerification.h"
+#include "pages/CPageReadingConf.h"
+#include "pages/CanIoPages.h"
+#include "pages/CodeConfPages.h"
+#include "pages/CodeSpecialsPages.h"
+#include "pages/CodeTypePages.h"
+#include "pages/DevicePages.h"
+#include "pages/ExtrasImageAcqPages.h"
+#include "pages/FieldBusPages.h"
+#include "pages/HostDataPages.h"
+#include "pages/ImageAcqPages.h"
+#include "pages/ImageProcessingPages.h"
+#include "pages/MatchCodePages.h"
+#include "pages/NetworkPages.h"
+#include "pages/OdetDialogMgr.h"
+#include "pages/OutputPages.h"
+#include "pages/ReadingPulsePages.h"
+#include "pages/TwoDCodePages.h"
 #include "pages/CCommandHandler.h"
 #include "pages/CDlgHandler.h"
 #include "pages/CStringStack.h"
@@ -17,6 +42,7 @@
 #include <QSet>
 
 #include <functional>
+#include <typeindex>
 
 using namespace apptest;
 
@@ -95,6 +121,19 @@ TEST_F(PageFrameworkTest, FactoryListsEveryPageInOrderWithTheirDialogsWhereTheFi
     EXPECT_EQ(list->at(0)->GetDialogName(), "ParentDialog");
     for (int i = 0; i < kPageFactoryCount; ++i)
         EXPECT_EQ(list->at(i + 1)->GetDialogName(), kPageFactory[i].dialogName);
+    // Each row is an object of its own class, exactly (no page stands in for another).
+    const std::vector<std::pair<const char*, std::type_index>> classes = {
+#define PAGE_CLASS(cls, dialog) {#cls, typeid(cls)},
+#include "pages/PageClasses.inc"
+#undef PAGE_CLASS
+    };
+    ASSERT_EQ(classes.size(), static_cast<size_t>(kPageFactoryCount));
+    for (int i = 0; i < kPageFactoryCount; ++i) {
+        GwView* view = list->at(i + 1);
+        EXPECT_EQ(std::type_index(typeid(*view)), classes[i].second) << classes[i].first;
+        EXPECT_STREQ(kPageFactory[i].className, classes[i].first);
+    }
+    EXPECT_NE(dynamic_cast<CAutoSetupFinishDlg*>(list->at(kPageFactoryCount + 1)), nullptr);
     EXPECT_EQ(list->at(kPageFactoryCount)->GetDialogName(), "Edit Network");
     EXPECT_EQ(list->at(kPageFactoryCount + 1)->GetDialogName(), "AutoSetup_Finish");
     EXPECT_TRUE(root()->HasPages());
@@ -172,6 +211,36 @@ TEST_F(PageFrameworkTest, TabsFollowTheTreeAndCloseAndShowBringTheSameTabBack)
     EXPECT_EQ(activeTab(), "Edit Host Conf");
     ASSERT_TRUE(GwTest::activate_entry(entry("Edit Auto Focus Optimizations")));
     EXPECT_EQ(activeTab(), "Edit Auto Focus Optimizations");
+}
+
+// A right click on a tree entry selects it and runs the tree's menu; closing a page leaves its entry
+// and every entry below it unselected and collapsed.
+TEST_F(PageFrameworkTest, TreeMenuOnRightClickAndClosedPagesLeaveTheirEntriesUnselected)
+{
+    startWith("Pages.cgw");
+    GwTreeEntry* focus = entry("Edit Auto Focus");
+    ASSERT_NE(focus->popup(), nullptr);
+    EXPECT_EQ(focus->popup()->id(), "TREE_POPUP");
+    GwTest::queue_popup_choice("ID_TREE_HELP");
+    ASSERT_TRUE(GwTest::right_click_entry(entry("Edit Host Conf")));
+    EXPECT_TRUE(entry("Edit Host Conf")->is_selected());
+    ASSERT_EQ(GwInterpreterLog().size(), 1u);
+    EXPECT_EQ(GwInterpreterLog()[0].script, "tree help");
+    ASSERT_TRUE(GwTest::right_click_entry(entry("Edit Data Conf")));  // nothing queued: no choice
+    EXPECT_EQ(GwInterpreterLog().size(), 1u);
+    EXPECT_TRUE(entry("Edit Data Conf")->is_selected());
+
+    root()->ShowDialog("Edit Auto Focus Optimizations");
+    focus->expand();
+    entry("Edit Auto Focus Limits")->expand();
+    ASSERT_TRUE(entry("Edit Auto Focus Optimizations")->is_selected());
+    root()->ClosePage("Edit Auto Focus");
+    for (const char* name : {"Edit Auto Focus", "Edit Auto Focus Limits", "Edit Auto Focus Optimizations"})
+        EXPECT_FALSE(entry(name)->is_selected()) << name;
+    EXPECT_FALSE(focus->is_expanded());
+    root()->ShowDialog("Edit Host Conf");
+    root()->ClosePage("Edit Host Conf");
+    EXPECT_FALSE(entry("Edit Host Conf")->is_selected());
 }
 
 TEST_F(PageFrameworkTest, BackWalksTheHistoryOfAtMostHundredPages)
