@@ -635,3 +635,41 @@ TEST_F(PageSyncTest, OneValueGoesToTheDeviceAtOnceBetweenTheModeTelegrams)
     EXPECT_EQ(lastTelegrams(4), (std::vector<std::string>{"13", "3LTW0600", "3LTW0600", "11"}));
     EXPECT_EQ(device->SetTimeout(timeout), timeout);
 }
+
+// The DXP73x demo's new pages against the simulator: an upload brings the background curve into
+// the graph (its colour inside the plot on the grabbed page), and a dynamics value written from
+// its page reaches the device.
+TEST_F(PageSyncTest, BackgroundAndDynamicsPagesTravelWithTheDevice)
+{
+    startDevice();
+    m_server->withDevice([](sim::SimDevice& d) { d.setValue("BGW", "206020602060206000"); });
+    writeIni({.immediateConnect = true});
+    startProgram();
+    ASSERT_TRUE(doc()->ChangeCom());
+    ASSERT_TRUE(doc()->Upload());
+    EXPECT_EQ(doc()->GetRepository()->value("BGW", true).left(16), "2060206020602060");
+
+    CDlgHandler* root = doc()->GetPageRoot();
+    root->ShowDialog("Show Background");
+    GwCore* tab = child("ID_TAB")->child("Show Background");
+    ASSERT_NE(tab, nullptr);
+    ASSERT_TRUE(tab->is_visible());
+    GwCore* graph = root->FindPageByName("Show Background")->child("BGW");
+    ASSERT_NE(graph, nullptr);
+    ASSERT_EQ(graph->child("KURVE_1")->plot_data().size(), 8u);
+    const GwString png = GwString(m_dir.filePath("background.png").toStdString());
+    ASSERT_TRUE(GwTest::grab(tab, png));
+    const QImage picture(QString::fromStdString(png.str()));
+    const QRect plot(graph->widget()->mapTo(tab->widget(), QPoint(0, 0)), graph->widget()->size());
+    EXPECT_GT(coloursIn(picture, plot.intersected(picture.rect())), 2);  // the curve over the plot's background
+
+    root->ShowDialog("Edit Dynamic Characteristics");
+    CDlgHandler* dynamics = root->FindPageByName("Edit Dynamic Characteristics");
+    GwCore* toggle = dynamics->child("A2S");
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_TRUE(toggle->is_a(GwKind::Toggle));
+    EXPECT_TRUE(dynamics->child("A1S")->is_a(GwKind::ComboBox));
+    dynamics->GetCtrlVwFromCtrl(toggle)->set_value("1");
+    EXPECT_EQ(dynamics->OnSyncData(toggle, nullptr, GwUD()), 1);
+    EXPECT_EQ(simValue("A2S"), "1");
+}
