@@ -4,7 +4,7 @@
 #include "app/CInterfaceDlgMgr.h"
 #include "views/EwRadioCont.h"
 
-CANThroughDlgMgr::CANThroughDlgMgr(EwRepository* repository, const char* dialogName, CDeviceDoc* document,
+CANThroughDlgMgr::CANThroughDlgMgr(EwRepository* repository, const char* dialogName, CDocumentSeam* document,
                                    GwCore* parent)
     : GwView(dialogName, parent, repository, document)
 {

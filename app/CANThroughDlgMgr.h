@@ -7,7 +7,7 @@
 
 class CANThroughDlgMgr : public GwView {
 public:
-    CANThroughDlgMgr(EwRepository* repository, const char* dialogName, CDeviceDoc* document, GwCore* parent);
+    CANThroughDlgMgr(EwRepository* repository, const char* dialogName, CDocumentSeam* document, GwCore* parent);
     ~CANThroughDlgMgr() override;
 
     int OnShow(GwCore* w, GwEvent* e, const GwUD& ud) override;

@@ -8,6 +8,7 @@
 // repository's changed flag is the document's modified state.
 
 #include "kit/GwString.h"
+#include "views/CDocumentSeam.h"
 
 #include <functional>
 #include <memory>
@@ -27,27 +28,27 @@ class GwMessageBox;
 class GwTreeEntry;
 class ScriptPrintMgr;
 
-class CDeviceDoc {
+class CDeviceDoc : public CDocumentSeam {
 public:
     CDeviceDoc(ApplFrameMgr* frame, EwRepository* repository);
-    ~CDeviceDoc();
+    ~CDeviceDoc() override;
     CDeviceDoc(const CDeviceDoc&) = delete;
     CDeviceDoc& operator=(const CDeviceDoc&) = delete;
 
     // ---- interface and accessors
     void SetInterface(const GwString& deviceName);
-    CDevRepoIf* GetInterface() const { return m_pcoDevIf; }
-    EwRepository* GetRepository() const { return m_pcoRepository; }
+    CDevRepoIf* GetInterface() const override { return m_pcoDevIf; }
+    EwRepository* GetRepository() const override { return m_pcoRepository; }
     EwRepository* GetOperatingDataRepository() const { return m_pcoOpDataRepo; }
-    CDlgHandler* GetPageRoot() const { return m_pcoPageRoot; }
+    CDlgHandler* GetPageRoot() const override { return m_pcoPageRoot; }
     CProject* GetProject() const { return m_pcoProject; }
     EwExtraCommands* GetExtraCommands() const;
-    GwTreeEntry* GetDeviceEntry() const { return m_pcoDeviceEntry; }
+    GwTreeEntry* GetDeviceEntry() const override { return m_pcoDeviceEntry; }
     CDevConnection* GetConnection() const { return m_pcoConnection; }
     bool GetCANThrough() const { return m_bCANThrough; }
     bool ReadViews();
     bool StoreActiveView();
-    void SetCurrentCtrlVw(EwCtrlVw* ctrlVw) { m_pcoCurrentCtrlVw = ctrlVw; }
+    void SetCurrentCtrlVw(EwCtrlVw* ctrlVw) override { m_pcoCurrentCtrlVw = ctrlVw; }
     EwCtrlVw* GetCurrentCtrlVw() const { return m_pcoCurrentCtrlVw; }
     GwString GetFileTitle() const;
 
@@ -73,16 +74,16 @@ public:
 
     // ---- transfers; each runs inside a CTransferBracket
     // False when nothing was read (reported); true also when the save question was cancelled.
-    bool Upload();
+    bool Upload() override;
     bool ConnectAndUpload();
     // False when cancelled or nothing (or not everything) was written.
     bool Download();
     // 0 cancelled, 1 temporary, 2 permanent, 3 and 4 the same with the temporary defaults off.
     int AskDownloadMode();
-    bool DownloadOneParameter();
+    bool DownloadOneParameter() override;
     bool UploadOneParameter();
     bool DownloadView();
-    bool UploadView();
+    bool UploadView() override;
     void SetDefaultValue();
     void OperatingData();
     bool UploadOperatingData();
@@ -125,7 +126,7 @@ public:
     int ReadFromFile(GwCore* item);
     void OpenStartupScript(const GwString& fileName);
     bool LoadAssistantResult(const GwString& fileName);
-    bool CloseFile();
+    bool CloseFile() override;
     bool CanClose();
     int NewFile();
     // Closing on a termination signal: the edits are dropped (the caller notes it).
@@ -155,7 +156,7 @@ public:
     // Starts the image-transfer program of the setting "PictureDropProgram" (default: the one
     // beside this program, else the build tree's) by its exact path and returns at once; a failure
     // shows one box that says why.
-    bool StartPictureDrop();
+    bool StartPictureDrop() override;
     static GwString PictureDropProgram();
     // The assistant program of the setting "AssistantProgram" (default: "DXPAssistant" beside
     // this program).
@@ -175,6 +176,7 @@ public:
     // Whether the picture output may open: a device interface that is connected, of a family whose
     // parameters hold the picture group.
     bool PictureOutputAvailable() const;
+    GwCore* GetFrameWindow() const override { return FrameWindow(); }
 
 private:
     // The detection dialog with the detector; its result.

@@ -17,6 +17,7 @@
 #include "platform/ModuleLoader.h"
 #include "platform/SafePath.h"
 #include "tools/CommandSet.h"
+#include "tools/ToolCallbacks.h"
 #include "views/EditorCallbacks.h"
 
 #include <QApplication>
@@ -194,6 +195,8 @@ int ReportNoMainWindow(const GwString& file)
 
 void RegisterResourceFiles(const GwString& dataDir)
 {
+    // The page table is complete before any family file is registered with it.
+    tools::RegisterToolCallbacks();
     GwRcMgr* mgr = gw_def_mgr();
     mgr->add_search_dir(dataDir);
     mgr->add_search_dir(dataDir + "/" + app::kBitmapFolder);

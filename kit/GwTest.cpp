@@ -467,6 +467,14 @@ bool GwTest::activate_entry(GwTreeEntry* entry)
     return true;
 }
 
+bool GwTest::right_click_entry(GwTreeEntry* entry)
+{
+    if (!entry || !entry->tree() || !entry->tree()->is_sensitive())
+        return false;
+    entry->tree()->right_click(entry);
+    return true;
+}
+
 bool GwTest::grab(GwCore* window, const GwString& pngPath)
 {
     QWidget* widget = window ? window->widget() : nullptr;

@@ -104,6 +104,9 @@ public:
     static bool close(GwCore* w);
     // Activates a tree entry as a double click would: selected, then the tree's default callbacks.
     static bool activate_entry(GwTreeEntry* entry);
+    // A right click on a tree entry: selected, then its pop-up runs (answered from
+    // queue_popup_choice); false for no entry or an insensitive tree.
+    static bool right_click_entry(GwTreeEntry* entry);
     // Renders the window (shown or not) into a PNG file.
     static bool grab(GwCore* window, const GwString& pngPath);
 

@@ -81,6 +81,33 @@ void GwTreeEntry::select()
         widget->setCurrentItem(m_pItem);
 }
 
+void GwTreeEntry::deselect()
+{
+    if (!m_pTree || m_pTree->m_pSelected != this)
+        return;
+    m_pTree->m_pSelected = nullptr;
+    if (QTreeWidget* widget = treeWidget(m_pTree); widget && m_pItem && widget->currentItem() == m_pItem) {
+        widget->setCurrentItem(nullptr);
+        m_pItem->setSelected(false);
+    }
+}
+
+bool GwTreeEntry::is_selected() const
+{
+    return m_pTree && m_pTree->m_pSelected == this;
+}
+
+void GwTreeEntry::set_popup(GwCore* menu)
+{
+    m_pcoPopup = menu;
+    m_pPopupAlive = menu ? menu->alive_token() : nullptr;
+}
+
+GwCore* GwTreeEntry::popup() const
+{
+    return m_pPopupAlive && *m_pPopupAlive ? m_pcoPopup : nullptr;
+}
+
 GwTreeEntry* GwTreeEntry::nth_child(int index) const
 {
     return index >= 0 && index < child_count() ? m_aChildren[static_cast<size_t>(index)].get() : nullptr;
@@ -111,11 +138,18 @@ void GwTreeEntry::sync()
 
 GwTree::GwTree(const GwString& id, GwCore* parent) : GwCore(GwKind::Tree, id, parent)
 {
-    if (QTreeWidget* widget = treeWidget(this))
-        QObject::connect(widget, &QTreeWidget::itemActivated, widget, [this](QTreeWidgetItem* item) {
-            if (GwTreeEntry* entry = entry_of(item))
-                activate(entry);
-        });
+    QTreeWidget* widget = treeWidget(this);
+    if (!widget)
+        return;
+    QObject::connect(widget, &QTreeWidget::itemActivated, widget, [this](QTreeWidgetItem* item) {
+        if (GwTreeEntry* entry = entry_of(item))
+            activate(entry);
+    });
+    widget->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(widget, &QWidget::customContextMenuRequested, widget, [this, widget](const QPoint& at) {
+        if (GwTreeEntry* entry = entry_of(widget->itemAt(at)))
+            right_click(entry);
+    });
 }
 
 GwTree::~GwTree()
@@ -159,8 +193,19 @@ int GwTree::activate(GwTreeEntry* entry)
     return fire(GwCB_DEFAULT, &e);
 }
 
+GwCore* GwTree::right_click(GwTreeEntry* entry)
+{
+    if (!entry || entry->tree() != this)
+        return nullptr;
+    entry->select();
+    GwCore* menu = entry->popup();
+    return menu ? menu->run_popup() : nullptr;
+}
+
 GwTreeEntry* GwTree::entry_of(QTreeWidgetItem* item)
 {
+    if (!item)
+        return nullptr;
     GwTreeEntry* found = nullptr;
     walk([&](GwTreeEntry* entry) {
         if (!found && entry->m_pItem == item && !entry->is_hidden_root())

@@ -2,7 +2,9 @@
 // GwTree: a tree of entries (the docked page tree). Each GwTreeEntry has a text, user data (a text
 // and a pointer), an icon and a text colour; entries are appended under a parent, selected,
 // expanded and walked. Activating an entry (double click, Return, or GwTest::activate_entry)
-// selects it and fires the tree's "default" callbacks. The entries live without a widget too.
+// selects it and fires the tree's "default" callbacks. A right click on an entry (or
+// GwTest::right_click_entry) selects it and runs its pop-up menu, when it has one. The entries live
+// without a widget too.
 
 #include "kit/GwCore.h"
 #include "kit/GwUD.h"
@@ -36,6 +38,13 @@ public:
     bool is_expanded() const { return m_bExpanded; }
     // Selects this entry alone (fires nothing).
     void select();
+    // Takes the selection off this entry when it has it (fires nothing).
+    void deselect();
+    bool is_selected() const;
+    // The pop-up menu a right click on the entry runs; the entry does not own it, and a menu
+    // deleted since is none.
+    void set_popup(GwCore* menu);
+    GwCore* popup() const;
     bool is_hidden_root() const { return m_bHiddenRoot; }
 
     GwTree* tree() const { return m_pTree; }
@@ -59,6 +68,8 @@ private:
     GwString m_sColour;
     bool m_bExpanded = false;
     bool m_bHiddenRoot = false;
+    GwCore* m_pcoPopup = nullptr;
+    std::shared_ptr<bool> m_pPopupAlive;
     std::vector<std::unique_ptr<GwTreeEntry>> m_aChildren;
     QTreeWidgetItem* m_pItem = nullptr;  // owned by the widget's model, or the widget's root
 };
@@ -79,6 +90,9 @@ public:
     void walk(const std::function<void(GwTreeEntry*)>& fn);
     // What the user's activation does: select the entry, then the "default" callbacks.
     int activate(GwTreeEntry* entry);
+    // What the user's right click does: select the entry, then run its pop-up; the item chosen,
+    // null when none was (or the entry has no pop-up).
+    GwCore* right_click(GwTreeEntry* entry);
 
 private:
     friend class GwTreeEntry;

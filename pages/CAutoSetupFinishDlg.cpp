@@ -1,6 +1,5 @@
 #include "pages/CAutoSetupFinishDlg.h"
 
-#include "app/CDeviceDoc.h"
 #include "core/ErrorHandler.h"
 #include "core/EwRepository.h"
 #include "core/InitMgr.h"
@@ -9,6 +8,11 @@
 #include "kit/GwRcMgr.h"
 #include "pages/PageConstants.h"
 #include "pages/PageFactory.h"
+#include "views/EwComboBox.h"
+#include "views/EwScaledCtrlVw.h"
+#include "views/EwSpreadViews.h"
+#include "views/EwToggle.h"
+#include "views/CDocumentSeam.h"
 
 using namespace pages;
 
@@ -29,13 +33,13 @@ constexpr ScanName kScanNames[] = {{"00", kInfScanSingle}, {"01", kInfScanRepeat
 
 }  // namespace
 
-CAutoSetupFinishDlg::CAutoSetupFinishDlg(EwRepository* repository, CDeviceDoc* document, GwCore* parent)
+CAutoSetupFinishDlg::CAutoSetupFinishDlg(EwRepository* repository, CDocumentSeam* document, GwCore* parent)
     : GwView(kAutoSetupFinish, parent, repository, document)
 {
     Bind(repository);
 }
 
-CAutoSetupFinishDlg::CAutoSetupFinishDlg(EwRepository* repository, CDeviceDoc* document, GwCore* parent, OwnCopy)
+CAutoSetupFinishDlg::CAutoSetupFinishDlg(EwRepository* repository, CDocumentSeam* document, GwCore* parent, OwnCopy)
     : GwView(gw_def_mgr()->load(kAutoSetupFinish, parent), false, repository, document)
 {
     m_sDialogName = kAutoSetupFinish;
@@ -44,9 +48,20 @@ CAutoSetupFinishDlg::CAutoSetupFinishDlg(EwRepository* repository, CDeviceDoc* d
 
 void CAutoSetupFinishDlg::Bind(EwRepository* repository)
 {
-    BindPageRows(this, "LKX,LKY SE100; TDwL C; TDwB,DPdG D; TDwI C; IPB,IPE,IPD P; IPP C; TDwF,TDwp,TDwt T; "
-                       "TDwT,TDws,TDwS P; +AddItems",
-                 repository);
+    for (const char* widget : {"LKX", "LKY"})
+        BindChild<EwScaledEdtBtn>(widget, 2540.0, "1/100mm", "inch", 4, 1.0);
+    BindChild<EwComboBox>("TDwL");
+    for (const char* widget : {"TDwB", "DPdG"})
+        BindChild<EwComboDotList>(widget, " : ");
+    BindChild<EwComboBox>("TDwI");
+    for (const char* widget : {"IPB", "IPE", "IPD"})
+        BindChild<EwCtrlVw>(widget);
+    BindChild<EwComboBox>("IPP");
+    for (const char* widget : {"TDwF", "TDwp", "TDwt"})
+        BindChild<EwToggle>(widget);
+    for (const char* widget : {"TDwT", "TDws", "TDwS"})
+        BindChild<EwCtrlVw>(widget);
+    AddItems(repository);
 }
 
 GwString CAutoSetupFinishDlg::MissingChild() const
@@ -59,7 +74,7 @@ GwString CAutoSetupFinishDlg::MissingChild() const
 
 CDevRepoIf* CAutoSetupFinishDlg::Interface() const
 {
-    CDeviceDoc* document = GetDocument();
+    CDocumentSeam* document = GetDocument();
     return document ? document->GetInterface() : nullptr;
 }
 
@@ -217,6 +232,6 @@ void CAutoSetupFinishDlg::ReloadParameters()
 {
     if (EwRepository* repository = GetRepo())
         repository->ResetChanged();
-    if (CDeviceDoc* document = GetDocument())
+    if (CDocumentSeam* document = GetDocument())
         document->Upload();
 }

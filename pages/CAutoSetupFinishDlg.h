@@ -7,6 +7,9 @@
 
 #include "views/GwView.h"
 
+#include <memory>
+#include <utility>
+
 class CDevRepoIf;
 
 // The state in a reply to "2AS_STATE": the digit after "STATE" (found at an index above 0);
@@ -16,10 +19,10 @@ int AutoSetupStateOf(const GwString& reply, int whenShort);
 class CAutoSetupFinishDlg : public GwView {
 public:
     // The page: the dialog of the resource files (the factory's one).
-    CAutoSetupFinishDlg(EwRepository* repository, CDeviceDoc* document, GwCore* parent);
+    CAutoSetupFinishDlg(EwRepository* repository, CDocumentSeam* document, GwCore* parent);
     // One run's dialog: a copy of its own, so that the page keeps its dialog and bindings.
     struct OwnCopy {};
-    CAutoSetupFinishDlg(EwRepository* repository, CDeviceDoc* document, GwCore* parent, OwnCopy);
+    CAutoSetupFinishDlg(EwRepository* repository, CDocumentSeam* document, GwCore* parent, OwnCopy);
 
     // The first child the shown dialog needs and lacks; empty when it has them all.
     GwString MissingChild() const;
@@ -40,6 +43,13 @@ public:
 
 private:
     void Bind(EwRepository* repository);
+    // A control view on the child of that name, appended; nothing when the dialog lacks it.
+    template <class V, class... A>
+    void BindChild(const char* widget, A&&... args)
+    {
+        if (GwCore* w = child(widget))
+            AddCtrlVw(std::make_unique<V>(w, std::forward<A>(args)...).release());
+    }
     // The buttons' shared sequence around their own step.
     int RunButton(void (CAutoSetupFinishDlg::*step)());
     void SavePermanentStep();

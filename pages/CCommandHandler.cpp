@@ -1,10 +1,10 @@
 #include "pages/CCommandHandler.h"
 
-#include "app/CDeviceDoc.h"
 #include "core/ErrorHandler.h"
 #include "devicelink/CDevRepoIf.h"
 #include "pages/CDlgHandler.h"
 #include "pages/PageConstants.h"
+#include "views/CDocumentSeam.h"
 
 #include <cstdio>
 
@@ -18,7 +18,7 @@ CCommandHandler::Factory& factorySlot()
 
 int connectionState(CDlgHandler* page)
 {
-    CDeviceDoc* document = page ? page->GetDocument() : nullptr;
+    CDocumentSeam* document = page ? page->GetDocument() : nullptr;
     CDevRepoIf* device = document ? document->GetInterface() : nullptr;
     return device ? device->ConnectionState() : 0;
 }

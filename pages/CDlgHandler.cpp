@@ -1,7 +1,5 @@
 #include "pages/CDlgHandler.h"
 
-#include "app/CDeviceDoc.h"
-#include "app/CallbackTables.h"
 #include "core/ErrorHandler.h"
 #include "core/EwExtraCommands.h"
 #include "core/EwRepository.h"
@@ -15,7 +13,10 @@
 #include "pages/PageConstants.h"
 #include "pages/PageFactory.h"
 #include "pages/RuleInterpreter.h"
+#include "views/CDocumentSeam.h"
+#include "views/EwScaledCtrlVw.h"
 #include "views/HelpManager.h"
+#include "views/ViewCallbacks.h"
 
 #include <vector>
 
@@ -70,7 +71,7 @@ GwString firstLine(const GwString& text)
 // construction
 
 CDlgHandler::CDlgHandler(EwRepository* repository, const GwString& resourceFile, const GwFuncDesc* table,
-                         GwCore* parent, CDeviceDoc* document)
+                         GwCore* parent, CDocumentSeam* document)
     : m_bRoot(true)
 {
     m_pRepository = repository;
@@ -85,7 +86,7 @@ CDlgHandler::CDlgHandler(EwRepository* repository, const GwString& resourceFile,
         ErrorHandler::show_error(kInvalidDescription);
 }
 
-CDlgHandler::CDlgHandler(const GwString& dialogName, GwCore* parent, EwRepository* repository, CDeviceDoc* document)
+CDlgHandler::CDlgHandler(const GwString& dialogName, GwCore* parent, EwRepository* repository, CDocumentSeam* document)
     : GwView(dialogName.c_str(), parent, repository, document)
 {
     m_sDialogName = dialogName;
@@ -309,6 +310,8 @@ void addTreeEntries(GwCore* container, GwTreeEntry* under)
                 break;
             }
         GwTreeEntry* entry = under->append(child->text(), GwUD(child->id()), icon);
+        // The tree's menu, when the family file has one (its items belong to the frame).
+        entry->set_popup(sharedPopup(kTreePopup));
         addTreeEntries(child, entry);
     }
 }
@@ -466,8 +469,12 @@ void CDlgHandler::ClosePage(const GwString& name)
 {
     if (!FindPageByName(name))
         return;
-    if (GwTreeEntry* entry = FindTreeEntry(name); entry && entry->is_expanded())
-        entry->expand(false);
+    if (GwTreeEntry* entry = FindTreeEntry(name)) {
+        entry->deselect();
+        entry->walk([](GwTreeEntry* below) { below->deselect(); });
+        if (entry->is_expanded())
+            entry->expand(false);
+    }
     if (GwCore* tab = directChild(TabContainer(), name))
         tab->set_considered(false);
 }
@@ -566,6 +573,43 @@ void CDlgHandler::RestoreShownPages()
 
 // ---------------------------------------------------------------------------------------------
 // every page
+
+// ---------------------------------------------------------------------------------------------
+// binding helpers
+
+EwCtrlVw* CDlgHandler::BindMillimetres(const char* widget)
+{
+    return Bind<EwScaledEdtBtn>(widget, 25.4, "mm", "inch", 2, 1.0);
+}
+
+EwCtrlVw* CDlgHandler::BindHundredthMillimetres(const char* widget)
+{
+    return Bind<EwScaledEdtBtn>(widget, 2540.0, "1/100mm", "inch", 4, 1.0);
+}
+
+bool CDlgHandler::WidgetIs(const char* widget, GwKind kind) const
+{
+    GwCore* w = child(widget);
+    return w && w->is_a(kind);
+}
+
+bool CDlgHandler::WidgetIsExactly(const char* widget, GwKind kind) const
+{
+    GwCore* w = child(widget);
+    return w && w->is_exactly(kind);
+}
+
+void CDlgHandler::SetFriendOnLast(EwFriendViewFunc function)
+{
+    if (m_aCtrlVw.size() > 0)
+        m_aCtrlVw.at(m_aCtrlVw.size() - 1)->SetFriendViewFunc(function, this);
+}
+
+GwString CDlgHandler::DeviceName() const
+{
+    CDevRepoIf* device = m_pDocument ? m_pDocument->GetInterface() : nullptr;
+    return device ? device->GetDeviceName() : GwString();
+}
 
 void CDlgHandler::MoveChildBy(const char* childName, int dx, int dy)
 {
@@ -716,7 +760,8 @@ int CDlgHandler::OnContextHelp(GwCore* w, GwEvent* e, const GwUD& ud)
     (void)w;
     (void)e;
     (void)ud;
-    return HelpManager::ContextHelp(m_pcoPopUpCallCtrlVw);
+    HelpManager::ContextHelp(m_pcoPopUpCallCtrlVw);
+    return 1;
 }
 
 int CDlgHandler::OnQuickInfo(GwCore* w, GwEvent* e, const GwUD& ud)
@@ -727,7 +772,8 @@ int CDlgHandler::OnQuickInfo(GwCore* w, GwEvent* e, const GwUD& ud)
     GwCallbackGuard guard;
     if (!guard.entered())
         return 1;
-    return HelpManager::QuickHelp(m_pcoPopUpCallCtrlVw);
+    HelpManager::QuickHelp(m_pcoPopUpCallCtrlVw);
+    return 1;
 }
 
 int CDlgHandler::OnRunCommand(GwCore* w, GwEvent* e, const GwUD& ud)

@@ -2,7 +2,7 @@
 // CDlgHandler: a parameter page, and the page root of a device family.
 //
 // A page is a GwView on one named dialog of the family's resource file; its subclass binds the
-// dialog's children to control views (BindRows). The root is the same class built with the
+// dialog's children to control views (the protected Bind helpers). The root is the same class built with the
 // root constructor: it registers the family file with its callback table, holds the page list
 // that every page of the family shares (the parent view on "ParentDialog" first, then the pages
 // of the factory, then the auto-setup result dialog), builds the page tree from "AllDialogs" and
@@ -11,7 +11,12 @@
 // The rule texts of the family file (user data of the key, enable/disable and timer callbacks)
 // reach EnableDisable, which runs them through the rule interpreter (RuleInterpreter.h) on this page.
 
+#include "kit/GwCore.h"
+#include "views/EwCtrlVw.h"
 #include "views/GwView.h"
+
+#include <initializer_list>
+#include <utility>
 
 #include <memory>
 #include <vector>
@@ -22,21 +27,14 @@ class EwExtraCommands;
 class GwTree;
 class GwTreeEntry;
 
-// One binding row of a page: the widget (= parameter) names and the control-view kind with its
-// arguments, in the compact form of data/tools/pagebindings.txt ("AFW,ADD SE").
-struct PageBindingRow {
-    const char* dialogName;
-    const char* rows;
-};
-
 class CDlgHandler : public GwView {
 public:
     // Root: registers the family's resource file (full path with ".cgw") and the table, loads
     // "ParentDialog" under the parent and starts the shared page list with it.
     CDlgHandler(EwRepository* repository, const GwString& resourceFile, const GwFuncDesc* table, GwCore* parent,
-                CDeviceDoc* document);
+                CDocumentSeam* document);
     // Page: loads the named dialog under the parent (the device view) and joins the root's list.
-    CDlgHandler(const GwString& dialogName, GwCore* parent, EwRepository* repository, CDeviceDoc* document);
+    CDlgHandler(const GwString& dialogName, GwCore* parent, EwRepository* repository, CDocumentSeam* document);
     ~CDlgHandler() override;
 
     // ---- the root's operations
@@ -64,8 +62,6 @@ public:
     // ---- every page
     void MoveChildBy(const char* childName, int dx, int dy);
     void ResizeChildBy(const char* childName, int dx, int dy);
-    // Binds the dialog's children named in the rows; a row whose widget the dialog lacks is skipped.
-    void BindRows(const char* rows);
     EwExtraCommands* ExtraCommands() const { return m_pExtraCommands.get(); }
 
     // ---- rules
@@ -112,7 +108,52 @@ public:
     // A new handler in place of the current one (its commands start with nothing kept).
     static void ResetCommandHandler();
 
+protected:
+    // ---- binding helpers of the pages' constructors
+    // A control view of class V on the dialog's child of exactly that name, appended to the page's
+    // list; null (and nothing appended) when the dialog has no such child.
+    template <class V, class... A>
+    V* Bind(const char* widget, A&&... args)
+    {
+        return BindWidget<V>(child(widget), std::forward<A>(args)...);
+    }
+    // The same on the child of that name inside the container; null without the container.
+    template <class V, class... A>
+    V* BindIn(GwCore* container, const char* widget, A&&... args)
+    {
+        return BindWidget<V>(container ? container->child(widget) : nullptr, std::forward<A>(args)...);
+    }
+    // One control view of class V for each name, in order, each with the same arguments.
+    template <class V, class... A>
+    void BindEach(std::initializer_list<const char*> widgets, const A&... args)
+    {
+        for (const char* widget : widgets)
+            Bind<V>(widget, args...);
+    }
+    // A length in mm or inch (the unit setting), and one in 1/100 mm or inch.
+    EwCtrlVw* BindMillimetres(const char* widget);
+    EwCtrlVw* BindHundredthMillimetres(const char* widget);
+    // Whether the dialog's child is of the kind or a subclass of it; ...Exactly: of the kind itself,
+    // where a class the resource file names for the widget does not count.
+    bool WidgetIs(const char* widget, GwKind kind) const;
+    bool WidgetIsExactly(const char* widget, GwKind kind) const;
+    // The friend function of the control view appended last; nothing on an empty list.
+    void SetFriendOnLast(EwFriendViewFunc function);
+    // The model name of the document's device interface, empty without one.
+    GwString DeviceName() const;
+
 private:
+    template <class V, class... A>
+    V* BindWidget(GwCore* widget, A&&... args)
+    {
+        if (!widget)
+            return nullptr;
+        auto view = std::make_unique<V>(widget, std::forward<A>(args)...);
+        V* bound = view.get();
+        AddCtrlVw(view.release());
+        return bound;
+    }
+
     bool IsRoot() const { return m_bRoot; }
     CDlgHandler* Root() const;
     GwCore* TabContainer() const;

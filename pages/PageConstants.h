@@ -75,4 +75,7 @@ inline constexpr unsigned kInfScanContinuous = 132;
 inline constexpr unsigned kInfNotStored = 141;
 inline constexpr unsigned kErrMissingChild = 481;        // "Errors": "The dialog %1 lacks its element %2."
 
+// The configuration groups "A1".."A8" that the distance and dynamics pages show as rows.
+inline constexpr int kConfigurationRows = 8;
+
 }  // namespace pages

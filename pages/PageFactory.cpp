@@ -2,117 +2,49 @@
 // owns them)
 #include "pages/PageFactory.h"
 
+#include "pages/AutoFocusPages.h"
 #include "pages/CAutoSetupFinishDlg.h"
-#include "pages/PageConstants.h"
-#include "views/EwComboBox.h"
-#include "views/EwRadioCont.h"
-#include "views/EwScaledCtrlVw.h"
-#include "views/EwSpinButton.h"
-#include "views/EwSpreadViews.h"
-#include "views/EwToggle.h"
-
-#include <cstring>
-#include <memory>
+#include "pages/CBckgrndDlgMgr.h"
+#include "pages/CEditAssignmentTable.h"
+#include "pages/CEditDistanceConfiguration.h"
+#include "pages/CEditDynamicCharacteristics.h"
+#include "pages/CEditQuickstart.h"
+#include "pages/CPageCodeVerification.h"
+#include "pages/CPageReadingConf.h"
+#include "pages/CanIoPages.h"
+#include "pages/CodeConfPages.h"
+#include "pages/CodeSpecialsPages.h"
+#include "pages/CodeTypePages.h"
+#include "pages/DevicePages.h"
+#include "pages/ExtrasImageAcqPages.h"
+#include "pages/FieldBusPages.h"
+#include "pages/HostDataPages.h"
+#include "pages/ImageAcqPages.h"
+#include "pages/ImageProcessingPages.h"
+#include "pages/MatchCodePages.h"
+#include "pages/NetworkPages.h"
+#include "pages/OdetDialogMgr.h"
+#include "pages/OutputPages.h"
+#include "pages/ReadingPulsePages.h"
+#include "pages/TwoDCodePages.h"
 
 namespace {
 
-struct BindingLine {
-    const char* dialogName;
-    const char* rows;
-};
-
-const BindingLine kBindings[] = {
-#include "pages/PageBindings.inc"
-};
-
-std::unique_ptr<EwCtrlVw> makeCtrlVw(const GwString& kind, GwCore* widget)
+template <class Page>
+CDlgHandler* createPage(EwRepository* repository, const char* dialogName, CDocumentSeam* document, GwCore* parent)
 {
-    if (kind == "P")
-        return std::make_unique<EwCtrlVw>(widget);
-    if (kind == "R")
-        return std::make_unique<EwRadioCont>(widget);
-    if (kind == "T")
-        return std::make_unique<EwToggle>(widget);
-    if (kind == "C")
-        return std::make_unique<EwComboBox>(widget);
-    if (kind == "S")
-        return std::make_unique<EwSpinButton>(widget);
-    if (kind == "D")
-        return std::make_unique<EwComboDotList>(widget, " : ");
-    if (kind == "SE")
-        return std::make_unique<EwScaledEdtBtn>(widget, 25.4, "mm", "inch", 2, 1.0);
-    if (kind == "SE100")
-        return std::make_unique<EwScaledEdtBtn>(widget, 2540.0, "1/100mm", "inch", 4, 1.0);
-    if (kind.startsWith("SC") && kind.length() > 2)
-        return std::make_unique<EwScaledCtrlVw>(widget, kind.mid(2).toInt());
-    return nullptr;
-}
-
-// Every page class binds its rows; the page issues replace a class by one of its own.
-template <const char* ClassName>
-class BindingPage : public CDlgHandler {
-public:
-    BindingPage(EwRepository* repository, const char* dialogName, CDeviceDoc* document, GwCore* parent)
-        : CDlgHandler(dialogName, parent, repository, document)
-    {
-        BindPageRows(this, PageBindingRows(dialogName), repository);
-    }
-};
-
-template <const char* ClassName>
-CDlgHandler* createPage(EwRepository* repository, const char* dialogName, CDeviceDoc* document, GwCore* parent)
-{
-    return new BindingPage<ClassName>(repository, dialogName, document, parent);
+    return new Page(repository, dialogName, document, parent);
 }
 
 }  // namespace
 
-void BindPageRows(GwView* view, const char* rows, EwRepository* repository)
-{
-    if (!view || !rows || !view->dialog())
-        return;
-    const GwString text(rows);
-    bool addItems = false;
-    for (int i = 0; i < text.fieldCount(";"); ++i) {
-        GwString row = text.field(i, ";");
-        const GwString widgets = row.nextToken(" ");
-        const GwString kind = row.nextToken(" ");
-        if (widgets == "+AddItems") {
-            addItems = true;
-            continue;
-        }
-        for (int k = 0; k < widgets.fieldCount(","); ++k) {
-            GwCore* widget = view->child(widgets.field(k, ",").c_str());
-            if (!widget)
-                continue;
-            if (std::unique_ptr<EwCtrlVw> ctrlVw = makeCtrlVw(kind, widget))
-                view->AddCtrlVw(ctrlVw.release());
-        }
-    }
-    if (addItems && repository)
-        view->AddItems(repository);
-}
-
-const char* PageBindingRows(const GwString& dialogName)
-{
-    for (const BindingLine& line : kBindings)
-        if (dialogName == line.dialogName)
-            return line.rows;
-    return "";
-}
-
-GwView* CreateAutoSetupFinish(EwRepository* repository, CDeviceDoc* document, GwCore* parent)
+GwView* CreateAutoSetupFinish(EwRepository* repository, CDocumentSeam* document, GwCore* parent)
 {
     return new CAutoSetupFinishDlg(repository, document, parent);
 }
 
-// The class names tag the binding classes apart (one type per page, as the page issues need).
-#define PAGE_CLASS(cls, dialog) constexpr char k##cls[] = #cls;
-#include "pages/PageClasses.inc"
-#undef PAGE_CLASS
-
 const PageFactoryRow kPageFactory[kPageFactoryCount] = {
-#define PAGE_CLASS(cls, dialog) {#cls, dialog, &createPage<k##cls>},
+#define PAGE_CLASS(cls, dialog) {#cls, dialog, &createPage<cls>},
 #include "pages/PageClasses.inc"
 #undef PAGE_CLASS
 };

@@ -1,9 +1,11 @@
 #include "pages/PageFuncDesc.h"
 
-#include "app/CallbackTables.h"
 #include "kit/GwRcMgr.h"
 #include "pages/CDlgHandler.h"
 #include "views/HelpManager.h"
+#include "views/ViewCallbacks.h"
+
+#include <cstring>
 
 const char* const g_PageIcons[] = {
     "PI_SCANNER", "PI_READINGCONF", "PI_DEVICECONF", "PI_RESULTOUTPUT", "PI_READINGTRIGGER", "PI_CODECONF",
@@ -16,7 +18,8 @@ const char* const g_PageIcons[] = {
     "PI_MPT17x_ANGLE", "PI_MPT_BUTTON", "PI_MPT_LASER", "PI_ETHERNET", "EndOfList",
 };
 
-// Rows of classes that come with later pages point to PendingCallback until their code exists.
+// Rows of classes that come with later pages point to PendingCallback until their code exists;
+// the rows of the device functions' windows wait for their library's start-up step.
 // clang-format off
 GwFuncDesc g_PageFuncDesc[kPageFuncCount + 1] = {
     {"interpreter", interpreter},
@@ -57,7 +60,7 @@ GwFuncDesc g_PageFuncDesc[kPageFuncCount + 1] = {
     {"CIOSignalChoice::Upwards_CB", PendingCallback},
     {"CIOSignalChoice::Downwards_CB", PendingCallback},
     {"CIOSignalChoice::Focus_CB", PendingCallback},
-    {"CIOMonitoring::Show_CB", SharedShow_CB},
+    {"CIOMonitoring::Show_CB", PendingCallback},
     {"CIOMonitoring::Hide_CB", PendingCallback},
     {"CIOMonitoring::Track_CB", PendingCallback},
     {"CIOMonitoring::Print_CB", PendingCallback},
@@ -66,7 +69,7 @@ GwFuncDesc g_PageFuncDesc[kPageFuncCount + 1] = {
     {"CIOMonitoring::MouseButton_CB", PendingCallback},
     {"CIOMonitoring::TrendTimer_CB", PendingCallback},
     {"CIOMonitoring::XScrollMove_CB", PendingCallback},
-    {"CAlignmentCheck::Show_CB", SharedShow_CB},
+    {"CAlignmentCheck::Show_CB", PendingCallback},
     {"CAlignmentCheck::Calculate_CB", PendingCallback},
     {"CAlignmentCheck::PositionToParameter_CB", PendingCallback},
     {"CAlignmentCheck::PositionToInput_CB", PendingCallback},
@@ -93,3 +96,16 @@ GwFuncDesc g_PageFuncDesc[kPageFuncCount + 1] = {
     {nullptr, nullptr},
 };
 // clang-format on
+
+bool SetPageCallback(const char* name, GwCallbackFunc func)
+{
+    if (!name)
+        return false;
+    for (GwFuncDesc* row = g_PageFuncDesc; row->name; ++row) {
+        if (std::strcmp(row->name, name) == 0) {
+            row->func = func;
+            return true;
+        }
+    }
+    return false;
+}

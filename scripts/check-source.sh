@@ -33,10 +33,9 @@ LAYERS = {
     "monitor": ["views", "devicelink", "core", "kit", "platform"],
     "devicedialogs": ["views", "devicelink", "core", "kit", "platform"],
     "sheets": ["views", "devicelink", "core", "kit", "platform"],
-    # pages/ and tools/ still reach into app/ for the device document and the callback tables; these
-    # two edges go once the lower layers get a narrow interface that app/ implements.
-    "pages": ["app", "views", "devicelink", "core", "kit", "platform"],
-    "tools": ["app", "pages", "monitor", "views", "devicelink", "core", "kit", "platform"],
+    # pages/ and tools/ reach the device document through views/CDocumentSeam.h, never app/.
+    "pages": ["views", "devicelink", "core", "kit", "platform"],
+    "tools": ["pages", "monitor", "views", "devicelink", "core", "kit", "platform"],
     "app": ["tools", "pages", "sheets", "monitor", "devicedialogs", "views", "devicelink", "core", "kit",
             "platform"],
     "readerbasis": ["devicedialogs", "sheets", "views", "devicelink", "core", "kit", "platform"],

@@ -1,6 +1,5 @@
 #include "tools/AutoSetup.h"
 
-#include "app/CDeviceDoc.h"
 #include "core/ErrorHandler.h"
 #include "core/EwRepository.h"
 #include "devicelink/CDevRepoIf.h"
@@ -10,6 +9,7 @@
 #include "pages/PageConstants.h"
 #include "tools/Pause.h"
 #include "tools/ToolsConstants.h"
+#include "views/CDocumentSeam.h"
 #include "views/EwCtrlVw.h"
 
 #include <cstdlib>
@@ -33,7 +33,7 @@ constexpr const char* kCodePropertiesParameter = "ATS";
 constexpr const char* kResultParameter = "LKX";
 
 // The last control view of that widget id on the pages of that dialog name.
-EwCtrlVw* findCtrlVw(CDeviceDoc* document, const GwString& dialogName, const GwString& id)
+EwCtrlVw* findCtrlVw(CDocumentSeam* document, const GwString& dialogName, const GwString& id)
 {
     CDlgHandler* root = document ? document->GetPageRoot() : nullptr;
     DynVwPtrArray* pages = root ? root->GetPageList() : nullptr;
@@ -64,14 +64,14 @@ void runReleased(GwView& view)
 // ---------------------------------------------------------------------------------------------
 // the progress dialog
 
-CAutoSetupProgressDlg::CAutoSetupProgressDlg(EwRepository* repository, CDeviceDoc* document, GwCore* parent)
+CAutoSetupProgressDlg::CAutoSetupProgressDlg(EwRepository* repository, CDocumentSeam* document, GwCore* parent)
     : GwView(kProgressDialog, parent, repository, document)
 {
 }
 
 GwString CAutoSetupProgressDlg::Request(const GwString& telegram)
 {
-    CDeviceDoc* document = GetDocument();
+    CDocumentSeam* document = GetDocument();
     CDevRepoIf* device = document ? document->GetInterface() : nullptr;
     GwString reply = device ? device->Command(telegram, true) : GwString();
     return CDeviceCommand::StripStxEtx(reply);
@@ -209,7 +209,7 @@ bool CDeviceCommandStartAutoSetupDefault::Execute(GwString)
 {
     if (!CanStart())
         return false;
-    CDeviceDoc* document = Document();
+    CDocumentSeam* document = Document();
     CDevRepoIf* device = Interface();
     {
         protocol::WaitCursor busy;
@@ -236,7 +236,7 @@ bool CDeviceCommandStartAutoSetupDefault::Execute(GwString)
 
 void CDeviceCommandStartAutoSetupDefault::ShowResults()
 {
-    CDeviceDoc* document = Document();
+    CDocumentSeam* document = Document();
     if (EwCtrlVw* result = findCtrlVw(document, pages::kAutoSetupFinish, kResultParameter)) {
         document->SetCurrentCtrlVw(result);
         document->UploadView();
@@ -271,7 +271,7 @@ bool CDeviceCommandStartAutoSetupDownload::Execute(GwString)
 {
     if (!CanStart())
         return false;
-    CDeviceDoc* document = Document();
+    CDocumentSeam* document = Document();
     if (EwCtrlVw* codeProperties = findCtrlVw(document, kCodePropertiesPage, kCodePropertiesParameter)) {
         document->SetCurrentCtrlVw(codeProperties);
         document->DownloadOneParameter();

@@ -12,7 +12,7 @@
 
 class CAutoSetupProgressDlg : public GwView {
 public:
-    CAutoSetupProgressDlg(EwRepository* repository, CDeviceDoc* document, GwCore* parent);
+    CAutoSetupProgressDlg(EwRepository* repository, CDocumentSeam* document, GwCore* parent);
 
     int OnShow(GwCore* w, GwEvent* e, const GwUD& ud) override;
     int OnTimer(GwCore* w, GwEvent* e, const GwUD& ud);

@@ -1,10 +1,10 @@
 #include "tools/CDeviceCommand.h"
 
-#include "app/CDeviceDoc.h"
 #include "core/ErrorHandler.h"
 #include "devicelink/CDevRepoIf.h"
 #include "pages/CDlgHandler.h"
 #include "tools/ToolsConstants.h"
+#include "views/CDocumentSeam.h"
 
 CDeviceCommand::CDeviceCommand(CCommandHandler* handler, const GwString& name, bool needsConnection, bool callsFinish)
     : m_sName(name), m_pHandler(handler), m_bNeedsConnection(needsConnection), m_bCallsFinish(callsFinish)
@@ -61,20 +61,20 @@ void CDeviceCommand::ReportError(const GwString& text)
     ErrorHandler::show_error(text);
 }
 
-CDeviceDoc* CDeviceCommand::Document() const
+CDocumentSeam* CDeviceCommand::Document() const
 {
     return m_pPage ? m_pPage->GetDocument() : nullptr;
 }
 
 CDevRepoIf* CDeviceCommand::Interface() const
 {
-    CDeviceDoc* document = Document();
+    CDocumentSeam* document = Document();
     return document ? document->GetInterface() : nullptr;
 }
 
 EwRepository* CDeviceCommand::Repository() const
 {
-    CDeviceDoc* document = Document();
+    CDocumentSeam* document = Document();
     return document ? document->GetRepository() : nullptr;
 }
 
@@ -83,7 +83,7 @@ bool CDeviceCommand::StartPictureDropForCamera()
     CDevRepoIf* device = Interface();
     if (!device || !IsCameraId(device->GetDeviceID()))
         return false;
-    if (CDeviceDoc* document = Document())
+    if (CDocumentSeam* document = Document())
         document->StartPictureDrop();
     return true;
 }

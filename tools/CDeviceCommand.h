@@ -7,7 +7,7 @@
 
 #include "pages/CCommandHandler.h"
 
-class CDeviceDoc;
+class CDocumentSeam;
 class CDevRepoIf;
 class EwRepository;
 
@@ -40,7 +40,7 @@ protected:
 
     CCommandHandler* Handler() const { return m_pHandler; }
     CDlgHandler* Page() const { return m_pPage; }
-    CDeviceDoc* Document() const;
+    CDocumentSeam* Document() const;
     CDevRepoIf* Interface() const;
     EwRepository* Repository() const;
     // The device is a camera family; then the image-transfer program is started.

@@ -95,7 +95,7 @@ GwView::GwView(const char* dialogName, EwRepository* repository) : m_pRepository
         LoadDialog(dialogName, nullptr);
 }
 
-GwView::GwView(GwCore* dialog, bool asIs, EwRepository* repository, CDeviceDoc* document)
+GwView::GwView(GwCore* dialog, bool asIs, EwRepository* repository, CDocumentSeam* document)
     : m_pRepository(repository), m_pDocument(document)
 {
     if (!dialog)
@@ -108,7 +108,7 @@ GwView::GwView(GwCore* dialog, bool asIs, EwRepository* repository, CDeviceDoc* 
     install(m_pcoOwnedCopy.get());
 }
 
-GwView::GwView(const char* dialogName, GwCore* parent, EwRepository* repository, CDeviceDoc* document)
+GwView::GwView(const char* dialogName, GwCore* parent, EwRepository* repository, CDocumentSeam* document)
     : m_pcoParent(parent), m_sDialogName(dialogName), m_pRepository(repository), m_pDocument(document)
 {
     if (dialogName && *dialogName && parent)
@@ -116,7 +116,7 @@ GwView::GwView(const char* dialogName, GwCore* parent, EwRepository* repository,
 }
 
 GwView::GwView(const char* dialogName, const char* resourceFile, const GwFuncDesc* table, EwRepository* repository,
-               CDeviceDoc* document)
+               CDocumentSeam* document)
     : m_sDialogName(dialogName), m_sResourceFile(resourceFile), m_pFuncDesc(table), m_pRepository(repository),
       m_pDocument(document)
 {
@@ -128,7 +128,7 @@ GwView::GwView(const char* dialogName, const char* resourceFile, const GwFuncDes
 }
 
 GwView::GwView(const char* dialogName, const char* resourceFile, const GwFuncDesc* table, GwCore* parent,
-               EwRepository* repository, CDeviceDoc* document)
+               EwRepository* repository, CDocumentSeam* document)
     : m_pcoParent(parent), m_sDialogName(dialogName), m_sResourceFile(resourceFile), m_pFuncDesc(table),
       m_pRepository(repository), m_pDocument(document)
 {

@@ -18,7 +18,7 @@
 #include <memory>
 #include <vector>
 
-class CDeviceDoc;
+class CDocumentSeam;
 class EwRepository;
 struct ControlParam;
 class GwCore;
@@ -35,16 +35,16 @@ public:
     // Loads the named dialog without a parent (the name is not kept).
     GwView(const char* dialogName, EwRepository* repository);
     // Installs on an existing dialog, or on the kit's copy of it when asIs is false.
-    GwView(GwCore* dialog, bool asIs, EwRepository* repository, CDeviceDoc* document);
+    GwView(GwCore* dialog, bool asIs, EwRepository* repository, CDocumentSeam* document);
     // Loads the named dialog under the parent when both are given.
-    GwView(const char* dialogName, GwCore* parent, EwRepository* repository, CDeviceDoc* document);
+    GwView(const char* dialogName, GwCore* parent, EwRepository* repository, CDocumentSeam* document);
     // Registers the resource file (and the table, when that worked), then loads the dialog
     // without a parent whether or not the registration worked.
     GwView(const char* dialogName, const char* resourceFile, const GwFuncDesc* table, EwRepository* repository,
-           CDeviceDoc* document);
+           CDocumentSeam* document);
     // Loads the dialog under the parent only when the file registers and a table is given.
     GwView(const char* dialogName, const char* resourceFile, const GwFuncDesc* table, GwCore* parent,
-           EwRepository* repository, CDeviceDoc* document);
+           EwRepository* repository, CDocumentSeam* document);
     // Deletes the control views and uninstalls; the dialog is left to the kit.
     virtual ~GwView();
     // Two views would delete the same control views.
@@ -60,7 +60,7 @@ public:
     virtual GwView* FindPage(GwCore* w) { (void)w; return nullptr; }
     virtual bool AddItems(EwRepository* repository);
     virtual EwCtrlVw* GetCtrlVwFromCtrl(GwCore* w);
-    virtual void SetDocument(CDeviceDoc* document) { m_pDocument = document; }
+    virtual void SetDocument(CDocumentSeam* document) { m_pDocument = document; }
     virtual void HighLightControls();
     virtual void ResetHighLightControls();
     virtual EwRepository* GetRepo() { return m_pRepository; }
@@ -130,7 +130,7 @@ public:
     // (a controller reads its channels' names from there).
     std::vector<ControlParam> ControlParams();
     int ctrlSize() const { return m_aCtrlVw.size(); }
-    CDeviceDoc* GetDocument() const { return m_pDocument; }
+    CDocumentSeam* GetDocument() const { return m_pDocument; }
     bool is_valid() const { return dialog() != nullptr; }
     static void ResetCallBackMutex() { _CBactive = false; }
 
@@ -165,7 +165,7 @@ protected:
     const GwFuncDesc* m_pFuncDesc = nullptr;
     DynEwCtrlVwPtrArray m_aCtrlVw{10, 10};
     EwRepository* m_pRepository = nullptr;
-    CDeviceDoc* m_pDocument = nullptr;
+    CDocumentSeam* m_pDocument = nullptr;
 
 private:
     void LoadDialog(const char* dialogName, GwCore* parent);

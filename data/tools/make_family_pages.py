@@ -27,7 +27,7 @@ UNITS = {"SE": "mm", "SE100": "1/100mm"}
 
 
 def read_profile(path):
-    """{parameter: (label, [enumeration values], type)} of the plain groups of a profile."""
+    """{parameter: (label, [enumeration values], type, length)} of the plain groups of a profile."""
     groups, params, section = {}, {}, None
     with open(path, encoding="latin-1") as source:
         for raw in source:
@@ -47,12 +47,13 @@ def read_profile(path):
                 fields = re.split(r"(?<!\\);", value.strip())
                 enum = [] if len(fields) < 4 or fields[3] == "NA" else fields[3].replace("\\;", ";").split(",")
                 kind = fields[1] if len(fields) > 1 else ""
-                params[groups[section] + key.strip()] = (fields[0], enum, kind)
+                length = int(fields[2]) if len(fields) > 2 and fields[2].isdigit() else 0
+                params[groups[section] + key.strip()] = (fields[0], enum, kind, length)
     return params
 
 
 def read_bindings(path):
-    """{dialog: [(widget, kind)]} in row order."""
+    """{dialog: [(widget, kind)]} in row order; "A2S:T" gives the widget a shape of its own."""
     pages = {}
     with open(path, encoding="utf-8") as source:
         for line in source:
@@ -65,7 +66,9 @@ def read_bindings(path):
                 if not row or row.startswith("+"):
                     continue
                 widgets, _, kind = row.partition(" ")
-                rows += [(w, kind) for w in widgets.split(",")]
+                for widget in widgets.split(","):
+                    name, _, own = widget.partition(":")
+                    rows.append((name, own or kind))
             pages[dialog.strip()] = rows
     return pages
 
@@ -78,6 +81,10 @@ def fits(kind, ptype, enum):
         return bool(enum)
     if kind == "D":
         return ptype == "DOTLIST"
+    if kind == "G":
+        return ptype == "HEXLIST"
+    if kind == "CA":
+        return ptype == "INT"
     if kind.startswith("S"):  # the scaled kinds
         return ptype in ("INT", "SIGNEDINT")
     return True
@@ -93,8 +100,44 @@ def rule_callback(rules, widget, event, indent):
             for ev, fn, text in rules.get(widget, [])]
 
 
-def widget_lines(name, kind, label, enum, y, rules, tips, readonly=()):
+GRAPH_W, GRAPH_H = 300, 80
+CA_ITEMS = 8  # a digit of a combo-box column names one of the eight configurations
+
+
+def row_height(kind):
+    return GRAPH_H + 40 if kind == "G" else ROW_H
+
+
+def graph_lines(name, label, y, pad):
+    """The curve with its axes and the unit label "<id>_L" beside the X axis."""
+    x_axis, y_axis = "XAX_" + name, "YAX_" + name
+    return [f"{pad}<label{attrs(name='L_' + name, x=LABEL_X, y=y + 2, w=LABEL_W, h=20, text=label)}/>",
+            f"{pad}<graph{attrs(name=name, x=FIELD_X + 40, y=y, w=GRAPH_W, h=GRAPH_H)}>",
+            f"{pad}  <plot{attrs(name='KURVE_1', xaxis=x_axis, yaxis=y_axis)}/>",
+            f"{pad}</graph>",
+            f"{pad}<axis{attrs(name=y_axis, x=FIELD_X, y=y, w=40, h=GRAPH_H, min=0, max=255)}/>",
+            f"{pad}<axis{attrs(name=x_axis, x=FIELD_X + 40, y=y + GRAPH_H, w=GRAPH_W, h=20, min=0, max=100)}/>",
+            f"{pad}<label{attrs(name=name + '_L', x=FIELD_X + GRAPH_W + 50, y=y + GRAPH_H, w=50, h=20, text='mm')}/>"]
+
+
+def combo_array_lines(name, label, length, y, pad):
+    """A container of combo boxes "1".."n", one per digit of the value."""
+    lines = [f"{pad}<label{attrs(name='L_' + name, x=LABEL_X, y=y + 2, w=LABEL_W, h=20, text=label)}/>",
+             f"{pad}<container{attrs(name=name, x=FIELD_X, y=y, w=60 * length, h=24)}>"]
+    for i in range(1, length + 1):
+        lines.append(f"{pad}  <combobox{attrs(name=str(i), x=60 * (i - 1), y=0, w=55, h=22)}>")
+        lines += [f"{pad}    <item>{n}</item>" for n in range(1, CA_ITEMS + 1)]
+        lines.append(f"{pad}  </combobox>")
+    lines.append(f"{pad}</container>")
+    return lines
+
+
+def widget_lines(name, kind, label, enum, y, rules, tips, readonly=(), length=0):
     pad = "      "
+    if kind == "G":
+        return graph_lines(name, label, y, pad)
+    if kind == "CA":
+        return combo_array_lines(name, label, length, y, pad)
     tip = {"tip": tips[name]} if name in tips else {}
     if name in readonly:  # the overlay's <readonly widget="..."/>: shown, never typed into
         tip["editable"] = "0"
@@ -130,6 +173,45 @@ def widget_lines(name, kind, label, enum, y, rules, tips, readonly=()):
     return lines
 
 
+GRID_NAME = re.compile(r"^A([1-8])([A-Z])$")
+GRID_X, GRID_CELL, GRID_ROW = 84, 42, 26
+
+
+def grid_lines(grid, y):
+    """The widgets "A<i><letter>" of a page laid out "rows": one line per configuration i, one
+    column per letter, headed by the letter's label (in full as the column's tip)."""
+    if not grid:
+        return []
+    pad = "      "
+    columns = []
+    for widget, *_ in grid:
+        letter = GRID_NAME.match(widget).group(2)
+        if letter not in columns:
+            columns.append(letter)
+    lines, headed = [], set()
+    for widget, kind, label, enum in grid:
+        row, letter = (int(g) if g.isdigit() else g for g in GRID_NAME.match(widget).groups())
+        x = GRID_X + GRID_CELL * columns.index(letter)
+        if letter not in headed:
+            headed.add(letter)
+            lines.append(f"{pad}<label{attrs(name='H_' + letter, x=x, y=y, w=GRID_CELL - 2, h=20, text=letter, tip=label)}/>")
+        if ("L_A%d" % row) not in headed:
+            headed.add("L_A%d" % row)
+            lines.append(f"{pad}<label{attrs(name='L_A%d' % row, x=LABEL_X, y=y + GRID_ROW * row + 2, w=GRID_X - 8, h=20, text='Row %d' % row)}/>")
+        cell = attrs(name=widget, x=x, y=y + GRID_ROW * row, w=GRID_CELL - 4, h=22, tip=label)
+        if kind == "T":
+            lines.append(f"{pad}<toggle{cell}/>")
+        elif kind in ("C", "D"):
+            lines.append(f"{pad}<combobox{cell}>")
+            lines += [f"{pad}  <item>{escape(value)}</item>" for value in enum]
+            lines.append(f"{pad}</combobox>")
+        elif kind == "S":
+            lines.append(f"{pad}<spinbutton{cell}/>")
+        else:
+            lines += [f"{pad}<edit{cell}>", f'{pad}  <callback event="key" name="GwView::Key_CB"/>', f"{pad}</edit>"]
+    return lines
+
+
 def raw_xml(element):
     return ET.tostring(element, encoding="unicode").strip()
 
@@ -159,19 +241,26 @@ def render(family, overlay, bindings, params):
                 (r.get("event", "value"), r.get("name", "GwView::EnableDisable_CB"), r.text or ""))
         tips = {t.get("widget"): t.text or "" for t in page.findall("tip")}
         readonly = {r.get("widget") for r in page.findall("readonly")}
+        # The overlay's <omit widgets="..."/>: rows the family's demo dialog leaves to other pages.
+        omitted = {w for o in page.findall("omit") for w in o.get("widgets", "").split(",")}
         out.append(f'  <dialog{attrs(name=name, title=page.get("title", name), w=560, h=420)}>')
         out.append('    <callback event="show" name="GwView::Show_CB"/>')
         out.append(f'    <container{attrs(name="BODY", x=0, y=0, w=560, h=420)}>')
         y = 10
+        grid = []
         for widget, kind in bindings.get(name, []):
-            if widget not in params:
+            if widget not in params or widget in omitted:
                 continue
-            label, enum, ptype = params[widget]
+            label, enum, ptype, length = params[widget]
             # A row whose kind the demo profile's parameter cannot take is left out.
             if not fits(kind, ptype, enum):
                 continue
-            out += widget_lines(widget, kind, label, enum, y, rules, tips, readonly)
-            y += ROW_H
+            if page.get("layout") == "rows" and GRID_NAME.match(widget):
+                grid.append((widget, kind, label, enum))
+                continue
+            out += widget_lines(widget, kind, label, enum, y, rules, tips, readonly, length)
+            y += row_height(kind)
+        out += grid_lines(grid, y)
         extra = page.find("extra")
         for child in (extra if extra is not None else []):
             out += ["      " + line for line in raw_xml(child).splitlines()]

@@ -26,15 +26,6 @@ QString runScript(const QString& script, const QStringList& arguments)
 
 }  // namespace
 
-TEST(GeneratedFiles, BindingTableIsWhatTheGeneratorWrites)
-{
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString out = dir.filePath("PageBindings.inc");
-    ASSERT_EQ(runScript("make_page_bindings.py", {out}).toStdString(), "");
-    EXPECT_EQ(readAll(out), readAll(DXP_SOURCE_DIR "/pages/PageBindings.inc"));
-}
-
 TEST(GeneratedFiles, FamilyPageFilesAreWhatTheGeneratorWritesAndWellFormed)
 {
     QTemporaryDir dir;

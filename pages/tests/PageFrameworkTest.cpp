@@ -6,6 +6,31 @@
 #include "app/tests/AppFixture.h"
 
 #include "kit/GwTree.h"
+#include "pages/AutoFocusPages.h"
+#include "pages/CAutoSetupFinishDlg.h"
+#include "pages/CBckgrndDlgMgr.h"
+#include "pages/CEditAssignmentTable.h"
+#include "pages/CEditDistanceConfiguration.h"
+#include "pages/CEditDynamicCharacteristics.h"
+#include "pages/CEditQuickstart.h"
+#include "pages/CPageCodeVerification.h"
+#include "pages/CPageReadingConf.h"
+#include "pages/CanIoPages.h"
+#include "pages/CodeConfPages.h"
+#include "pages/CodeSpecialsPages.h"
+#include "pages/CodeTypePages.h"
+#include "pages/DevicePages.h"
+#include "pages/ExtrasImageAcqPages.h"
+#include "pages/FieldBusPages.h"
+#include "pages/HostDataPages.h"
+#include "pages/ImageAcqPages.h"
+#include "pages/ImageProcessingPages.h"
+#include "pages/MatchCodePages.h"
+#include "pages/NetworkPages.h"
+#include "pages/OdetDialogMgr.h"
+#include "pages/OutputPages.h"
+#include "pages/ReadingPulsePages.h"
+#include "pages/TwoDCodePages.h"
 #include "pages/CCommandHandler.h"
 #include "pages/CDlgHandler.h"
 #include "pages/CStringStack.h"
@@ -17,6 +42,7 @@
 #include <QSet>
 
 #include <functional>
+#include <typeindex>
 
 using namespace apptest;
 
@@ -95,6 +121,19 @@ TEST_F(PageFrameworkTest, FactoryListsEveryPageInOrderWithTheirDialogsWhereTheFi
     EXPECT_EQ(list->at(0)->GetDialogName(), "ParentDialog");
     for (int i = 0; i < kPageFactoryCount; ++i)
         EXPECT_EQ(list->at(i + 1)->GetDialogName(), kPageFactory[i].dialogName);
+    // Each row is an object of its own class, exactly (no page stands in for another).
+    const std::vector<std::pair<const char*, std::type_index>> classes = {
+#define PAGE_CLASS(cls, dialog) {#cls, typeid(cls)},
+#include "pages/PageClasses.inc"
+#undef PAGE_CLASS
+    };
+    ASSERT_EQ(classes.size(), static_cast<size_t>(kPageFactoryCount));
+    for (int i = 0; i < kPageFactoryCount; ++i) {
+        GwView* view = list->at(i + 1);
+        EXPECT_EQ(std::type_index(typeid(*view)), classes[i].second) << classes[i].first;
+        EXPECT_STREQ(kPageFactory[i].className, classes[i].first);
+    }
+    EXPECT_NE(dynamic_cast<CAutoSetupFinishDlg*>(list->at(kPageFactoryCount + 1)), nullptr);
     EXPECT_EQ(list->at(kPageFactoryCount)->GetDialogName(), "Edit Network");
     EXPECT_EQ(list->at(kPageFactoryCount + 1)->GetDialogName(), "AutoSetup_Finish");
     EXPECT_TRUE(root()->HasPages());
@@ -172,6 +211,36 @@ TEST_F(PageFrameworkTest, TabsFollowTheTreeAndCloseAndShowBringTheSameTabBack)
     EXPECT_EQ(activeTab(), "Edit Host Conf");
     ASSERT_TRUE(GwTest::activate_entry(entry("Edit Auto Focus Optimizations")));
     EXPECT_EQ(activeTab(), "Edit Auto Focus Optimizations");
+}
+
+// A right click on a tree entry selects it and runs the tree's menu; closing a page leaves its entry
+// and every entry below it unselected and collapsed.
+TEST_F(PageFrameworkTest, TreeMenuOnRightClickAndClosedPagesLeaveTheirEntriesUnselected)
+{
+    startWith("Pages.cgw");
+    GwTreeEntry* focus = entry("Edit Auto Focus");
+    ASSERT_NE(focus->popup(), nullptr);
+    EXPECT_EQ(focus->popup()->id(), "TREE_POPUP");
+    GwTest::queue_popup_choice("ID_TREE_HELP");
+    ASSERT_TRUE(GwTest::right_click_entry(entry("Edit Host Conf")));
+    EXPECT_TRUE(entry("Edit Host Conf")->is_selected());
+    ASSERT_EQ(GwInterpreterLog().size(), 1u);
+    EXPECT_EQ(GwInterpreterLog()[0].script, "tree help");
+    ASSERT_TRUE(GwTest::right_click_entry(entry("Edit Data Conf")));  // nothing queued: no choice
+    EXPECT_EQ(GwInterpreterLog().size(), 1u);
+    EXPECT_TRUE(entry("Edit Data Conf")->is_selected());
+
+    root()->ShowDialog("Edit Auto Focus Optimizations");
+    focus->expand();
+    entry("Edit Auto Focus Limits")->expand();
+    ASSERT_TRUE(entry("Edit Auto Focus Optimizations")->is_selected());
+    root()->ClosePage("Edit Auto Focus");
+    for (const char* name : {"Edit Auto Focus", "Edit Auto Focus Limits", "Edit Auto Focus Optimizations"})
+        EXPECT_FALSE(entry(name)->is_selected()) << name;
+    EXPECT_FALSE(focus->is_expanded());
+    root()->ShowDialog("Edit Host Conf");
+    root()->ClosePage("Edit Host Conf");
+    EXPECT_FALSE(entry("Edit Host Conf")->is_selected());
 }
 
 TEST_F(PageFrameworkTest, BackWalksTheHistoryOfAtMostHundredPages)
@@ -565,4 +634,42 @@ TEST_F(PageSyncTest, OneValueGoesToTheDeviceAtOnceBetweenTheModeTelegrams)
     EXPECT_EQ(pulse->OnSyncData(gate, nullptr, GwUD()), 0);
     EXPECT_EQ(lastTelegrams(4), (std::vector<std::string>{"13", "3LTW0600", "3LTW0600", "11"}));
     EXPECT_EQ(device->SetTimeout(timeout), timeout);
+}
+
+// The DXP73x demo's new pages against the simulator: an upload brings the background curve into
+// the graph (its colour inside the plot on the grabbed page), and a dynamics value written from
+// its page reaches the device.
+TEST_F(PageSyncTest, BackgroundAndDynamicsPagesTravelWithTheDevice)
+{
+    startDevice();
+    m_server->withDevice([](sim::SimDevice& d) { d.setValue("BGW", "206020602060206000"); });
+    writeIni({.immediateConnect = true});
+    startProgram();
+    ASSERT_TRUE(doc()->ChangeCom());
+    ASSERT_TRUE(doc()->Upload());
+    EXPECT_EQ(doc()->GetRepository()->value("BGW", true).left(16), "2060206020602060");
+
+    CDlgHandler* root = doc()->GetPageRoot();
+    root->ShowDialog("Show Background");
+    GwCore* tab = child("ID_TAB")->child("Show Background");
+    ASSERT_NE(tab, nullptr);
+    ASSERT_TRUE(tab->is_visible());
+    GwCore* graph = root->FindPageByName("Show Background")->child("BGW");
+    ASSERT_NE(graph, nullptr);
+    ASSERT_EQ(graph->child("KURVE_1")->plot_data().size(), 8u);
+    const GwString png = GwString(m_dir.filePath("background.png").toStdString());
+    ASSERT_TRUE(GwTest::grab(tab, png));
+    const QImage picture(QString::fromStdString(png.str()));
+    const QRect plot(graph->widget()->mapTo(tab->widget(), QPoint(0, 0)), graph->widget()->size());
+    EXPECT_GT(coloursIn(picture, plot.intersected(picture.rect())), 2);  // the curve over the plot's background
+
+    root->ShowDialog("Edit Dynamic Characteristics");
+    CDlgHandler* dynamics = root->FindPageByName("Edit Dynamic Characteristics");
+    GwCore* toggle = dynamics->child("A2S");
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_TRUE(toggle->is_a(GwKind::Toggle));
+    EXPECT_TRUE(dynamics->child("A1S")->is_a(GwKind::ComboBox));
+    dynamics->GetCtrlVwFromCtrl(toggle)->set_value("1");
+    EXPECT_EQ(dynamics->OnSyncData(toggle, nullptr, GwUD()), 1);
+    EXPECT_EQ(simValue("A2S"), "1");
 }

@@ -12,6 +12,7 @@ Laser
   Beam blanking: $$LKB
   Filter level: $$LKF
   Scan speed variant: $$LKV
+  Dynamic rows in use: $$LKM
 
 Reading gate
   Trigger input: $$IF(LTI,1)on$$ELSE off$$ENDIF
@@ -41,6 +42,7 @@ Alignment
   Autofocus mode: $$DECODE(AFM,0,Manual,1,Automatic,$$AFM)
   Preferred focus: $$AFV
   Focus window: $$AFW
+  Background distance: $$AFZ  mm
 
 Output format
   Separator: $$TFA
@@ -274,18 +276,65 @@ File transfer
 
 Distance configurations
   Configurations in use: $$ADA
+  Assignment input 1: $$ADW
+  Assignment input 2: $$ADX
+  Assignment input 3: $$ADY
+  Assignment input 4: $$ADZ
+  Switching source: $$ADS
+  Switching edge: $$ADL
+  Switching delay: $$ADT
 
 Distance configuration 1
+  Reading distance: $$A1M  mm
   Focus position: $$A1F
+  Scan speed variant: $$A1V
+  Amplification: $$A1A
+  Start of reading range: $$A1P
+  End of reading range: $$A1Q
+  Repetitions: $$A1R
+  Code switching: $$A1S
+  Contrast mode: $$A1C
+  Scan window: $$A1W
+  Dynamic focus: $$IF(A1D,1)on$$ELSE off$$ENDIF
 
 Distance configuration 2
+  Reading distance: $$A2M  mm
   Focus position: $$A2F
+  Scan speed variant: $$A2V
+  Amplification: $$A2A
+  Start of reading range: $$A2P
+  End of reading range: $$A2Q
+  Repetitions: $$A2R
+  Code switching: $$IF(A2S,1)on$$ELSE off$$ENDIF
+  Contrast mode: $$IF(A2C,1)on$$ELSE off$$ENDIF
+  Scan window: $$A2W
+  Dynamic focus: $$IF(A2D,1)on$$ELSE off$$ENDIF
 
 Distance configuration 3
+  Reading distance: $$A3M  mm
   Focus position: $$A3F
+  Scan speed variant: $$A3V
+  Amplification: $$A3A
+  Start of reading range: $$A3P
+  End of reading range: $$A3Q
+  Repetitions: $$A3R
+  Code switching: $$A3S
+  Contrast mode: $$A3C
+  Scan window: $$A3W
+  Dynamic focus: $$IF(A3D,1)on$$ELSE off$$ENDIF
 
 Distance configuration 4
+  Reading distance: $$A4M  mm
   Focus position: $$A4F
+  Scan speed variant: $$A4V
+  Amplification: $$A4A
+  Start of reading range: $$A4P
+  End of reading range: $$A4Q
+  Repetitions: $$A4R
+  Code switching: $$A4S
+  Contrast mode: $$A4C
+  Scan window: $$A4W
+  Dynamic focus: $$IF(A4D,1)on$$ELSE off$$ENDIF
 
 Distance configuration 5
   Focus position: $$A5F
@@ -298,6 +347,14 @@ Distance configuration 7
 
 Distance configuration 8
   Focus position: $$A8F
+
+Background
+  Background start: $$BGA
+  Background end: $$BGB
+  Background curve: $$BGW
+  Second curve start: $$BGC
+  Second curve end: $$BGD
+  Second curve: $$BGV
 
 Operating data
   Identification: $$IDv  $$IDt  $$IDn  $$IDf  $$IDd  $$IDq  $$IDa  $$IDs

@@ -14,6 +14,7 @@
 \par   Beam blanking: $$LKB
 \par   Filter level: $$LKF
 \par   Scan speed variant: $$LKV
+\par   Dynamic rows in use: $$LKM
 
 \par {\b Lesetor}
 \par   Trigger input: $$IF(LTI,1)ein$$ELSE aus$$ENDIF
@@ -43,6 +44,7 @@
 \par   Autofocus mode: $$DECODE(AFM,0,Manual,1,Automatic,$$AFM)
 \par   Preferred focus: $$AFV
 \par   Focus window: $$AFW
+\par   Background distance: $$AFZ  mm
 
 \par {\b Ausgabeformat}
 \par   Separator: $$TFA
@@ -276,18 +278,65 @@ $$CONTAINS(TFE,0)\par   Der Code selbst wird ausgegeben.$$ENDIF
 
 \par {\b Distance configurations}
 \par   Configurations in use: $$ADA
+\par   Assignment input 1: $$ADW
+\par   Assignment input 2: $$ADX
+\par   Assignment input 3: $$ADY
+\par   Assignment input 4: $$ADZ
+\par   Switching source: $$ADS
+\par   Switching edge: $$ADL
+\par   Switching delay: $$ADT
 
 \par {\b Distance configuration 1}
+\par   Reading distance: $$A1M  mm
 \par   Focus position: $$A1F
+\par   Scan speed variant: $$A1V
+\par   Amplification: $$A1A
+\par   Start of reading range: $$A1P
+\par   End of reading range: $$A1Q
+\par   Repetitions: $$A1R
+\par   Code switching: $$A1S
+\par   Contrast mode: $$A1C
+\par   Scan window: $$A1W
+\par   Dynamic focus: $$IF(A1D,1)ein$$ELSE aus$$ENDIF
 
 \par {\b Distance configuration 2}
+\par   Reading distance: $$A2M  mm
 \par   Focus position: $$A2F
+\par   Scan speed variant: $$A2V
+\par   Amplification: $$A2A
+\par   Start of reading range: $$A2P
+\par   End of reading range: $$A2Q
+\par   Repetitions: $$A2R
+\par   Code switching: $$IF(A2S,1)ein$$ELSE aus$$ENDIF
+\par   Contrast mode: $$IF(A2C,1)ein$$ELSE aus$$ENDIF
+\par   Scan window: $$A2W
+\par   Dynamic focus: $$IF(A2D,1)ein$$ELSE aus$$ENDIF
 
 \par {\b Distance configuration 3}
+\par   Reading distance: $$A3M  mm
 \par   Focus position: $$A3F
+\par   Scan speed variant: $$A3V
+\par   Amplification: $$A3A
+\par   Start of reading range: $$A3P
+\par   End of reading range: $$A3Q
+\par   Repetitions: $$A3R
+\par   Code switching: $$A3S
+\par   Contrast mode: $$A3C
+\par   Scan window: $$A3W
+\par   Dynamic focus: $$IF(A3D,1)ein$$ELSE aus$$ENDIF
 
 \par {\b Distance configuration 4}
+\par   Reading distance: $$A4M  mm
 \par   Focus position: $$A4F
+\par   Scan speed variant: $$A4V
+\par   Amplification: $$A4A
+\par   Start of reading range: $$A4P
+\par   End of reading range: $$A4Q
+\par   Repetitions: $$A4R
+\par   Code switching: $$A4S
+\par   Contrast mode: $$A4C
+\par   Scan window: $$A4W
+\par   Dynamic focus: $$IF(A4D,1)ein$$ELSE aus$$ENDIF
 
 \par {\b Distance configuration 5}
 \par   Focus position: $$A5F
@@ -300,6 +349,14 @@ $$CONTAINS(TFE,0)\par   Der Code selbst wird ausgegeben.$$ENDIF
 
 \par {\b Distance configuration 8}
 \par   Focus position: $$A8F
+
+\par {\b Background}
+\par   Background start: $$BGA
+\par   Background end: $$BGB
+\par   Background curve: $$BGW
+\par   Second curve start: $$BGC
+\par   Second curve end: $$BGD
+\par   Second curve: $$BGV
 
 \par {\b Betriebsdaten}
 \par   Identification: $$IDv  $$IDt  $$IDn  $$IDf  $$IDd  $$IDq  $$IDa  $$IDs
