@@ -242,6 +242,8 @@ void CImageViewPage::BuildControls()
 
     connect(m_pUserChooser, &QComboBox::activated, this, &CImageViewPage::OnUserChosen);
     connect(m_pFilter, &QComboBox::activated, this, &CImageViewPage::OnFilterChosen);
+    connect(m_pOfflineDay, &QComboBox::activated, this, &CImageViewPage::OnOfflineDayChosen);
+    connect(m_pOfflineHour, &QComboBox::activated, this, &CImageViewPage::OnOfflineHourChosen);
 }
 
 void CImageViewPage::PlaceCanvas()
@@ -305,6 +307,7 @@ void CImageViewPage::SetControlText(int id, const QString& text)
 void CImageViewPage::UpdateStatusTexts()
 {
     SetControlText(kModeText, m_bOfflineHistory ? QStringLiteral(" OFFLINE HISTORY")
+                              : m_bUserLoaded    ? QStringLiteral(" USERLOADED")
                               : m_bPaused       ? QStringLiteral(" PAUSED")
                                                 : QStringLiteral(" LIVEMODE"));
     const QString fileLabel = m_bInvalidFile     ? QStringLiteral(" Invalid File: ")
@@ -484,7 +487,10 @@ void CImageViewPage::OnUserChosen(int index)
     if (index < 0)
         return;
     m_sUser = m_pUserChooser->itemText(index).toStdString();
-    ShowCurrentImage();
+    if (m_bOfflineHistory)
+        ShowOfflineHistory();
+    else
+        ShowCurrentImage();
     if (window())
         window()->setFocus();
 }
@@ -531,7 +537,7 @@ void CImageViewPage::ToggleLiveMode()
         }
     } else {
         ClearImage();
-        m_bOfflineHistory = false;
+        m_bOfflineHistory = m_bUserLoaded = false;
         m_pOfflineDay->clear();
         m_pOfflineHour->clear();
         m_pOfflineDay->setEnabled(false);
@@ -680,8 +686,8 @@ bool CImageViewPage::IsCommandEnabled(int command) const
     case kMoveTool:
     case kPipette: return toolsUsable;
     // The offline history, Go to Image and the test-pattern analysis come with their own pages.
-    case kCreateHistory:
-    case kGoToImage:
+    case kCreateHistory: return true;
+    case kGoToImage: return m_bPaused;
     case kTestPattern: return false;
     // The window's own commands (its menus ask the page for every entry).
     default: return true;
@@ -724,12 +730,10 @@ void CImageViewPage::OnCommand(int command)
     case kMoveTool:
     case kPipette: ToggleTool(command); break;
     case kInfoPanes: m_host.PostCommand(kInfoPanes); break;
-    default: break;
+    default: OnSourceCommand(command); break;
     }
     RefreshToolBar();
 }
-
-void CImageViewPage::OnMessage(int, const std::vector<std::string>&) {}
 
 void CImageViewPage::SetXmlOverlay(bool on)
 {
