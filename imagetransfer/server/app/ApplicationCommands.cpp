@@ -240,7 +240,8 @@ void CApplicationDlg::OnCommand(int command)
     }
     case kInfoPanes:
         if (m_nCurrentIndex == kImageView) {
-            m_nShowDiagnostics = !m_nShowDiagnostics;
+            // In full screen the panes only hide.
+            m_nShowDiagnostics = m_pImageView->IsFullScreen() ? 0 : !m_nShowDiagnostics;
             ApplyImageInfoPanes();
         } else if (m_nCurrentIndex == kTunnelView) {
             ApplyTunnelInfoPanes();
@@ -249,8 +250,8 @@ void CApplicationDlg::OnCommand(int command)
     case kTunnelInfoPanes: ApplyTunnelInfoPanes(); return;
     case kApplyConfiguration: ApplyConfigurationPage(); return;
     case kAccountsChanged: AccountsChanged(); return;
+    case kReloadColumns: ReloadInfoColumns(); return;
     case kFind:
-    case kReloadColumns:
     case kScaleTiff:  // "Scale TIFF Images": the scaling thread halves received files as they come; a stored run is not offered
         return;
     default: ForwardToPage(command); return;

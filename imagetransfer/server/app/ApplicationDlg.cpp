@@ -14,6 +14,7 @@
 #include "imagetransfer/viewer/DnlJpegFile.h"
 #include "imagetransfer/viewer/ScalingThread.h"
 #include "imagetransfer/viewer/gui/ImageViewPage.h"
+#include "imagetransfer/viewer/gui/InfoPages.h"
 #include "imagetransfer/server/gui/AnchorDialog.h"
 #include "imagetransfer/server/gui/AccountDialogs.h"
 #include "imagetransfer/server/gui/ConfigurationPage.h"
@@ -104,6 +105,8 @@ CApplicationDlg::~CApplicationDlg()
     m_pump.Detach();
     qApp->removeEventFilter(this);
     m_pSignalPipe.reset();
+    // The pages go while the window they call back (the file thread's queue) is still whole.
+    delete takeCentralWidget();
 }
 
 void CApplicationDlg::BuildWindow()
@@ -140,12 +143,14 @@ void CApplicationDlg::BuildWindow()
     const CProgramSettings* settings = &m_app.Settings();
     m_pImageView = new CImageViewPage(*this);
     m_pImageView->setObjectName(QStringLiteral("Image View"));
-    m_pImageCode = new CPendingPage(QStringLiteral("Code Information"));
-    m_pImageParcel = new CPendingPage(QStringLiteral("Parcel Information"));
+    m_pImageCode = new CCodeInfoPage(settings, [this] { return m_config.m_nCameraType; });
+    m_pImageParcel = new CParcelInfoPage(settings);
     m_pPreview = new CPendingPage(QStringLiteral("Preview"));
     m_pTunnelView = new CPendingPage(QStringLiteral("Tunnel View"));
-    m_pTunnelCode = new CPendingPage(QStringLiteral("Tunnel Code Information"));
-    m_pTunnelParcel = new CPendingPage(QStringLiteral("Tunnel Parcel Information"));
+    m_pTunnelCode = new CCodeInfoPage(settings, [this] { return m_config.m_nCameraType; });
+    m_pTunnelCode->setObjectName(QStringLiteral("Tunnel Code Information"));
+    m_pTunnelParcel = new CParcelInfoPage(settings);
+    m_pTunnelParcel->setObjectName(QStringLiteral("Tunnel Parcel Information"));
     m_pConfiguration = new CConfigurationPage;
     m_pConfiguration->setObjectName(QStringLiteral("Configuration"));
     m_pTrace = new CTracePage;
@@ -191,6 +196,7 @@ void CApplicationDlg::BuildWindow()
     WireReceivedFiles();
     WireConfigurationPage();
     WireHelpers();
+    WireInfoPanes();
 }
 
 void CApplicationDlg::WireHelpers()
@@ -314,6 +320,7 @@ bool CApplicationDlg::Initialize()
 
     ApplyImageInfoPanes();
     ApplyTunnelInfoPanes();
+    OnCommand(kReloadColumns);
 
     ApplyLogSettings();
     CopyConfigurationToPage();

@@ -29,6 +29,8 @@
 #include <vector>
 
 class CAnchorDialog;
+class CCodeInfoPage;
+class CParcelInfoPage;
 class CConfigurationPage;
 class CDiskSpaceGuard;
 class CUserAccountsPage;
@@ -107,6 +109,9 @@ public:
     CImageViewPage* ImageViewPage() const { return m_pImageView; }
     // The image thread reads the visual settings again (WM_USER+213), after the settings dialog.
     void ReloadImageThreadSettings();
+    // The code and parcel panes beside the Image View and the Tunnel View.
+    CCodeInfoPage* ImageCodePane() const { return m_pImageCode; }
+    CParcelInfoPage* ImageParcelPane() const { return m_pImageParcel; }
     CStatisticsPage* StatisticsPage() const { return m_pStatistics; }
     const CUserHistoryArray& History() const { return m_history; }
     CReceivedFiles& ReceivedFiles() { return m_received; }
@@ -180,6 +185,9 @@ private:
     void Refresh();
     void FillImageViewUsers();
     void ToggleXmlOverlay();
+    void WireInfoPanes();
+    // Names the panes' column layouts for the camera type and builds their columns (command 123).
+    void ReloadInfoColumns();
     void ForwardToPage(int command);
     void WireHelpers();
     void SaveAtClosing();
@@ -200,12 +208,12 @@ private:
     QLabel* m_pStatusText = nullptr;
     QLabel* m_pLed = nullptr;
     CImageViewPage* m_pImageView = nullptr;
-    CPendingPage* m_pImageCode = nullptr;
-    CPendingPage* m_pImageParcel = nullptr;
+    CCodeInfoPage* m_pImageCode = nullptr;
+    CParcelInfoPage* m_pImageParcel = nullptr;
     CPendingPage* m_pPreview = nullptr;
     CPendingPage* m_pTunnelView = nullptr;
-    CPendingPage* m_pTunnelCode = nullptr;
-    CPendingPage* m_pTunnelParcel = nullptr;
+    CCodeInfoPage* m_pTunnelCode = nullptr;
+    CParcelInfoPage* m_pTunnelParcel = nullptr;
     CConfigurationPage* m_pConfiguration = nullptr;
     CUserAccountsPage* m_pUserAccounts = nullptr;
     CStatisticsPage* m_pStatistics = nullptr;

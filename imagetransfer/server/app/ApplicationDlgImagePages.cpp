@@ -6,6 +6,7 @@
 #include "imagetransfer/server/app/AppCommands.h"
 #include "imagetransfer/server/app/FTPServerApp.h"
 #include "imagetransfer/viewer/gui/ImageViewPage.h"
+#include "imagetransfer/viewer/gui/InfoPages.h"
 
 #include <QAction>
 #include <QMetaObject>
@@ -70,4 +71,31 @@ void CApplicationDlg::ToggleXmlOverlay()
 void CApplicationDlg::ReloadImageThreadSettings()
 {
     m_pImageView->ReloadImageThreadSettings(0);
+}
+
+void CApplicationDlg::WireInfoPanes()
+{
+    m_pImageView->m_setInfoPanes = [this](std::vector<std::unique_ptr<CDiagSymbol>>& symbols,
+                                          std::vector<std::unique_ptr<CDiagParcel>>& parcels) {
+        m_pImageCode->Fill(std::move(symbols));
+        m_pImageParcel->Fill(std::move(parcels), std::to_string(m_pImageView->XmlDescriptor().m_nIndex));
+    };
+    m_pImageView->m_selectSymbolAt = [this](int x, int y) { m_pImageCode->SelectSymbolAt(x, y); };
+    m_pImageView->m_selectParcelAt = [this](int x, int y) { m_pImageParcel->SelectParcelAt(x, y); };
+}
+
+void CApplicationDlg::ReloadInfoColumns()
+{
+    const int type = m_config.m_nCameraType;
+    if (type == 0 || type == 1) {
+        const std::string code = type == 0 ? "SymbolListCtrl175" : "SymbolListCtrl105";
+        m_pImageCode->SetColumnKey(code);
+        m_pTunnelCode->SetColumnKey(code + "TV");
+    }
+    m_pImageParcel->SetColumnKey("ParcelListCtrl");
+    m_pTunnelParcel->SetColumnKey("ParcelListCtrlTV");
+    for (CCodeInfoPage* pane : {m_pImageCode, m_pTunnelCode})
+        pane->InitRows();
+    for (CParcelInfoPage* pane : {m_pImageParcel, m_pTunnelParcel})
+        pane->InitRows();
 }
