@@ -251,6 +251,7 @@ void CApplicationDlg::OnCommand(int command)
     case kApplyConfiguration: ApplyConfigurationPage(); return;
     case kAccountsChanged: AccountsChanged(); return;
     case kReloadColumns: ReloadInfoColumns(); return;
+    case kSettings: ShowVisualSettings(); return;
     case kFind:
     case kScaleTiff:  // "Scale TIFF Images": the scaling thread halves received files as they come; a stored run is not offered
         return;

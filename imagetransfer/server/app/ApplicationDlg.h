@@ -31,6 +31,7 @@
 class CAnchorDialog;
 class CCodeInfoPage;
 class CParcelInfoPage;
+class CVisualSettingsDlg;
 class CConfigurationPage;
 class CDiskSpaceGuard;
 class CUserAccountsPage;
@@ -112,6 +113,8 @@ public:
     // The code and parcel panes beside the Image View and the Tunnel View.
     CCodeInfoPage* ImageCodePane() const { return m_pImageCode; }
     CParcelInfoPage* ImageParcelPane() const { return m_pImageParcel; }
+    // Answers the Visualization Settings dialog in place of a person (tests); empty: the real dialog.
+    std::function<int(CVisualSettingsDlg& dialog)> m_answerVisualSettings;
     CStatisticsPage* StatisticsPage() const { return m_pStatistics; }
     const CUserHistoryArray& History() const { return m_history; }
     CReceivedFiles& ReceivedFiles() { return m_received; }
@@ -188,6 +191,8 @@ private:
     void WireInfoPanes();
     // Names the panes' column layouts for the camera type and builds their columns (command 123).
     void ReloadInfoColumns();
+    // "Settings..." (command 32812): the visualization settings and what follows their OK.
+    void ShowVisualSettings();
     void ForwardToPage(int command);
     void WireHelpers();
     void SaveAtClosing();

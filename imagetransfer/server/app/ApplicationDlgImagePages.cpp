@@ -7,6 +7,7 @@
 #include "imagetransfer/server/app/FTPServerApp.h"
 #include "imagetransfer/viewer/gui/ImageViewPage.h"
 #include "imagetransfer/viewer/gui/InfoPages.h"
+#include "imagetransfer/viewer/gui/VisualSettingsDlg.h"
 
 #include <QAction>
 #include <QMetaObject>
@@ -98,4 +99,29 @@ void CApplicationDlg::ReloadInfoColumns()
         pane->InitRows();
     for (CParcelInfoPage* pane : {m_pImageParcel, m_pTunnelParcel})
         pane->InitRows();
+}
+
+void CApplicationDlg::ShowVisualSettings()
+{
+    CProgramSettings& settings = m_app.Settings();
+    const int type = m_config.m_nCameraType;
+    CVisualSettingsDlg dialog(this, m_pImageView->Overlay());
+    dialog.m_bEnableParcelOptions = type == 1 && m_nCurrentIndex == kImageView;
+    dialog.m_bDoCropping = settings.m_bDoCropping != 0;
+    dialog.m_bShowParcelInfo = settings.ShowParcelInfo(type) != 0;
+    const int answer = m_answerVisualSettings ? m_answerVisualSettings(dialog) : dialog.exec();
+    if (answer != QDialog::Accepted)
+        return;
+    if (dialog.m_bEnableParcelOptions) {
+        settings.m_bDoCropping = dialog.m_bDoCropping;
+        settings.m_nShowParcelInfo = dialog.m_bShowParcelInfo;
+        m_pImageView->SetParcelOptions(settings.m_bDoCropping, settings.m_nShowParcelInfo);
+    }
+    m_pImageView->Overlay().LoadSettings(true);
+    m_pImageView->ReloadImageThreadSettings(0);
+    // The Preview and the Tunnel View read the file again once they have overlays of their own.
+    if (m_pImageView->IsImageShown())
+        m_pImageView->ReloadImage();
+    ApplyImageInfoPanes();
+    settings.WriteViewerOptions();
 }

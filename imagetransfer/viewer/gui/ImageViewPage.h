@@ -161,6 +161,11 @@ public:
     int HistoryIndex() const { return m_history.index; }
     // The image area of the canvas that a screenshot takes.
     QRect VisibleImageRect() const;
+    // The overlay whose visual settings the settings dialog edits; the parcel options it sets.
+    CDiagOverlay& Overlay() { return m_overlay; }
+    void SetParcelOptions(int doCropping, int showParcelInfo);
+    int DoCropping() const { return m_bDoCropping; }
+    int ShowParcelInfo() const { return m_bShowParcelInfo; }
     // Injectable for tests: the chosen files of "Select Image(s)", the path a save dialog returns.
     std::function<QStringList()> m_askImageFiles;
     std::function<QString(const QString& proposed)> m_askSavePath;

@@ -472,3 +472,9 @@ void CImageViewPage::ToggleFullScreen()
     PlaceCanvas();
     Redraw();
 }
+
+void CImageViewPage::SetParcelOptions(int doCropping, int showParcelInfo)
+{
+    m_bDoCropping = doCropping;
+    m_bShowParcelInfo = showParcelInfo;
+}
