@@ -6,6 +6,7 @@
 #include "imagetransfer/server/app/SettingsTransfer.h"
 #include "imagetransfer/server/gui/PageInterfaces.h"
 #include "imagetransfer/viewer/gui/ImageViewPage.h"
+#include "imagetransfer/viewer/gui/PreviewPage.h"
 #include "imagetransfer/server/gui/SmallDialogs.h"
 
 #include <QDesktopServices>
@@ -252,6 +253,7 @@ void CApplicationDlg::OnCommand(int command)
     case kAccountsChanged: AccountsChanged(); return;
     case kReloadColumns: ReloadInfoColumns(); return;
     case kSettings: ShowVisualSettings(); return;
+    case kShowInImageView: ShowPreviewInImageView(); return;
     case kFind:
     case kScaleTiff:  // "Scale TIFF Images": the scaling thread halves received files as they come; a stored run is not offered
         return;

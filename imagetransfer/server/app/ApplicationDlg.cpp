@@ -15,6 +15,7 @@
 #include "imagetransfer/viewer/ScalingThread.h"
 #include "imagetransfer/viewer/gui/ImageViewPage.h"
 #include "imagetransfer/viewer/gui/InfoPages.h"
+#include "imagetransfer/viewer/gui/PreviewPage.h"
 #include "imagetransfer/server/gui/AnchorDialog.h"
 #include "imagetransfer/server/gui/AccountDialogs.h"
 #include "imagetransfer/server/gui/ConfigurationPage.h"
@@ -145,7 +146,7 @@ void CApplicationDlg::BuildWindow()
     m_pImageView->setObjectName(QStringLiteral("Image View"));
     m_pImageCode = new CCodeInfoPage(settings, [this] { return m_config.m_nCameraType; });
     m_pImageParcel = new CParcelInfoPage(settings);
-    m_pPreview = new CPendingPage(QStringLiteral("Preview"));
+    m_pPreview = new CPreviewPage(*this);
     m_pTunnelView = new CPendingPage(QStringLiteral("Tunnel View"));
     m_pTunnelCode = new CCodeInfoPage(settings, [this] { return m_config.m_nCameraType; });
     m_pTunnelCode->setObjectName(QStringLiteral("Tunnel Code Information"));
@@ -306,6 +307,7 @@ bool CApplicationDlg::Initialize()
     ReadSettings();
     // The Image View's preferences and tool bar follow the camera type just read.
     m_pImageView->InitDialog();
+    m_pPreview->InitDialog();
 
     CFTPServer& server = m_app.Server();
     m_queue.SetKeepHistory(false);

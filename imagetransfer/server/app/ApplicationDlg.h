@@ -31,6 +31,7 @@
 class CAnchorDialog;
 class CCodeInfoPage;
 class CParcelInfoPage;
+class CPreviewPage;
 class CVisualSettingsDlg;
 class CConfigurationPage;
 class CDiskSpaceGuard;
@@ -105,7 +106,7 @@ public:
     QString MenuTitles() const;
     CTracePage* TracePage() const { return m_pTrace; }
     CPageInterface* Page(int index) const;
-    // The pages still waiting for their own classes (Preview, Tunnel View), for the tests.
+    // The pages still waiting for their own classes (Tunnel View), for the tests.
     CPendingPage* PendingPage(int index) const;
     CImageViewPage* ImageViewPage() const { return m_pImageView; }
     // The image thread reads the visual settings again (WM_USER+213), after the settings dialog.
@@ -113,6 +114,7 @@ public:
     // The code and parcel panes beside the Image View and the Tunnel View.
     CCodeInfoPage* ImageCodePane() const { return m_pImageCode; }
     CParcelInfoPage* ImageParcelPane() const { return m_pImageParcel; }
+    CPreviewPage* PreviewPage() const { return m_pPreview; }
     // Answers the Visualization Settings dialog in place of a person (tests); empty: the real dialog.
     std::function<int(CVisualSettingsDlg& dialog)> m_answerVisualSettings;
     CStatisticsPage* StatisticsPage() const { return m_pStatistics; }
@@ -193,6 +195,8 @@ private:
     void ReloadInfoColumns();
     // "Settings..." (command 32812): the visualization settings and what follows their OK.
     void ShowVisualSettings();
+    // "Show in Image View" of the Preview (command 61455).
+    void ShowPreviewInImageView();
     void ForwardToPage(int command);
     void WireHelpers();
     void SaveAtClosing();
@@ -215,7 +219,7 @@ private:
     CImageViewPage* m_pImageView = nullptr;
     CCodeInfoPage* m_pImageCode = nullptr;
     CParcelInfoPage* m_pImageParcel = nullptr;
-    CPendingPage* m_pPreview = nullptr;
+    CPreviewPage* m_pPreview = nullptr;
     CPendingPage* m_pTunnelView = nullptr;
     CCodeInfoPage* m_pTunnelCode = nullptr;
     CParcelInfoPage* m_pTunnelParcel = nullptr;

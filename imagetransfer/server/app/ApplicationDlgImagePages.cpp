@@ -7,7 +7,10 @@
 #include "imagetransfer/server/app/FTPServerApp.h"
 #include "imagetransfer/viewer/gui/ImageViewPage.h"
 #include "imagetransfer/viewer/gui/InfoPages.h"
+#include "imagetransfer/viewer/gui/PreviewPage.h"
 #include "imagetransfer/viewer/gui/VisualSettingsDlg.h"
+
+#include <algorithm>
 
 #include <QAction>
 #include <QMetaObject>
@@ -57,6 +60,7 @@ void CApplicationDlg::PostCommand(int command)
 void CApplicationDlg::FillImageViewUsers()
 {
     m_pImageView->FillUserList(UserManager(), m_sCurUser);
+    m_pPreview->FillUserList(UserManager());
 }
 
 void CApplicationDlg::ToggleXmlOverlay()
@@ -119,9 +123,20 @@ void CApplicationDlg::ShowVisualSettings()
     }
     m_pImageView->Overlay().LoadSettings(true);
     m_pImageView->ReloadImageThreadSettings(0);
-    // The Preview and the Tunnel View read the file again once they have overlays of their own.
+    m_pPreview->ReloadOverlaySettings();
+    // The Tunnel View's drawing thread reads the file again once the window has one.
     if (m_pImageView->IsImageShown())
         m_pImageView->ReloadImage();
     ApplyImageInfoPanes();
     settings.WriteViewerOptions();
+}
+
+void CApplicationDlg::ShowPreviewInImageView()
+{
+    const std::vector<std::string> paths = m_pPreview->Paths();
+    const auto chosen = std::find(paths.begin(), paths.end(), m_pPreview->ChosenPath());
+    if (chosen == paths.end())
+        return;
+    SwitchPage(kPages[kImageView].templateId);
+    m_pImageView->ShowImageList(paths, static_cast<int>(chosen - paths.begin()));
 }
