@@ -60,7 +60,7 @@ void CApplicationDlg::PostCommand(int command)
 void CApplicationDlg::FillImageViewUsers()
 {
     m_pImageView->FillUserList(UserManager(), m_sCurUser);
-    m_pPreview->FillUserList(UserManager());
+    m_pPreview->FillUserList(UserManager(), m_pImageView->SelectedUser());
 }
 
 void CApplicationDlg::ToggleXmlOverlay()

@@ -479,8 +479,10 @@ void CPreviewPage::ToggleLiveMode()
     RefreshToolBar();
 }
 
-void CPreviewPage::FillUserList(CUserManager& users)
+void CPreviewPage::FillUserList(CUserManager& users, const std::string& initialUser)
 {
+    if (m_sUser.empty() && m_sPreviousUser.empty())
+        m_sUser = initialUser;
     std::vector<CUser> list;
     users.GetUserList(list);
     m_pUserChooser->clear();

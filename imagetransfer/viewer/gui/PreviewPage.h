@@ -68,7 +68,8 @@ public:
     void LoadImages();
     void ToggleLiveMode();
     void ShowOfflineHistory();
-    void FillUserList(CUserManager& users);
+    // With no account chosen yet, the page starts with the given one.
+    void FillUserList(CUserManager& users, const std::string& initialUser = {});
     void OnApply();
     // The selected item to the Image View (command 61455 to the window).
     void ShowInImageView();
