@@ -39,7 +39,11 @@ QImage MakeThumbnail(const std::string& path, int size, CDiagOverlay* overlay, d
     if (thumbnail.isNull())
         return thumbnail;
     thumbnail.fill(Qt::white);
-    const CDecodedImage decoded = DecodeImageFile(path, CDecodeLimits{});
+    CDecodeLimits limits;
+    // Without an overlay, whose coordinates need the full image, a JPEG may decode at a reduced scale.
+    if (!overlay)
+        limits.jpegFitSquare = static_cast<std::uint32_t>(size);
+    const CDecodedImage decoded = DecodeImageFile(path, limits);
     if (!decoded.IsValid())
         return thumbnail;  // an image of no pixels: nothing to draw, no overlay
     const CCellPlacement place = PlaceInSquare(decoded.image.width(), decoded.image.height(), size);
