@@ -138,6 +138,7 @@ public:
     void QueueCopyFile(const std::string& source, const std::string& target) override;
     void QueueDeleteFile(const std::string& path) override;
     void PostCommand(int command) override;
+    void ForgetImage(const std::string& user, const std::string& path) override { m_history.RemoveImage(user, path); }
     const std::string& FtpRoot() const { return m_sFtpRoot; }
     const std::string& CurUser() const { return m_sCurUser; }
     void SetStatusText(const QString& text) override;

@@ -332,6 +332,7 @@ void CImageViewPage::DeleteImage(bool noConfirm)
     const std::string path = m_history.paths[static_cast<std::size_t>(m_history.index)];
     ClearImage();  // the temporary copies go first, so that nothing of the file stays open
     m_host.QueueDeleteFile(path);
+    m_host.ForgetImage(m_sUser.empty() ? m_sRememberedUser : m_sUser, path);
     std::string xml;
     if (FindXmlFile(path, xml) && !OtherVariantRemains(path, xml))
         m_host.QueueDeleteFile(xml);
