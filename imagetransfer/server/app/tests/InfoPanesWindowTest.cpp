@@ -65,3 +65,22 @@ TEST_F(WindowFixture, CodeAndParcelPanesFollowTheShownImage)
     EXPECT_EQ(codes->List()->currentItem(), codes->List()->topLevelItem(0));
     EXPECT_TRUE(codes->List()->topLevelItem(0)->isSelected());
 }
+
+TEST_F(WindowFixture, FullScreenHidesThePanesAndCtrlIOnlyHides)
+{
+    Start();
+    dlg->resize(1000, 800);
+    dlg->show();
+    dlg->OnCommand(40163);  // Ctrl+1
+    CCodeInfoPage* codes = dlg->ImageCodePane();
+    ASSERT_TRUE(pdtest::ProcessUntil([&] { return codes->isVisible() && codes->height() > 0; }));
+    dlg->OnCommand(40217);  // F11
+    ASSERT_TRUE(dlg->ImageViewPage()->IsFullScreen());
+    ASSERT_TRUE(pdtest::ProcessUntil([&] { return !codes->isVisible() || codes->height() == 0; }));
+    dlg->OnCommand(40135);  // Ctrl+I in full screen: the panes stay hidden
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(!codes->isVisible() || codes->height() == 0);
+    dlg->OnCommand(40217);
+    dlg->OnCommand(40135);  // out of full screen Ctrl+I toggles them back
+    ASSERT_TRUE(pdtest::ProcessUntil([&] { return codes->isVisible() && codes->height() > 0; }));
+}

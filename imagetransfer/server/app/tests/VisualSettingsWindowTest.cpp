@@ -4,14 +4,18 @@
 #include "AppTestSupport.h"
 
 #include "imagetransfer/viewer/DiagOverlay.h"
+#include "imagetransfer/server/gui/PdTest.h"
+#include "imagetransfer/viewer/gui/ImageCanvas.h"
 #include "imagetransfer/viewer/gui/ImageViewPage.h"
 #include "imagetransfer/viewer/gui/VisualSettingsDlg.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QListWidget>
 #include <QPushButton>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -33,7 +37,8 @@ protected:
         return out;
     }
     // Deactivates the name, picks the scaling and closes with OK or with the close box.
-    void Answer(const QString& name, const QString& scaling, bool ok, bool* parcelEnabled = nullptr)
+    void Answer(const QString& name, const QString& scaling, bool ok, bool* parcelEnabled = nullptr,
+                const char* button = "ctl1067")
     {
         dlg->m_answerVisualSettings = [=](CVisualSettingsDlg& dialog) {
             dialog.show();
@@ -42,7 +47,7 @@ protected:
             EXPECT_EQ(items.size(), 1);
             if (!items.isEmpty())
                 items.front()->setSelected(true);
-            dialog.findChild<QPushButton*>("ctl1067")->click();
+            dialog.findChild<QPushButton*>(button)->click();
             auto* combo = dialog.findChild<QComboBox*>("ctl1053");
             combo->setCurrentIndex(combo->findText(scaling));
             if (parcelEnabled)
@@ -95,4 +100,47 @@ TEST_F(VisualSettingsWindowTest, CloseBoxKeepsTheFileButNotTheMap)
     ASSERT_NE(overlay.m_visibility.Find("Mark"), nullptr);
     EXPECT_EQ(*overlay.m_visibility.Find("Mark"), 0) << "Deactivate acts at once";
     EXPECT_EQ(overlay.m_nFontScale, 50) << "the scaling needs OK";
+}
+
+TEST_F(VisualSettingsWindowTest, ReloadShowsAndHidesTheNamedPrimitives)
+{
+    Start();
+    AddAccount("cam1", "cam1");
+    dlg->OnCommand(1061);
+    dlg->resize(1000, 800);
+    dlg->show();
+    dlg->OnCommand(40163);
+    CImageViewPage* page = dlg->ImageViewPage();
+    auto* users = page->findChild<QComboBox*>("ctl1103");
+    users->setCurrentIndex(users->findText("cam1"));
+    emit users->activated(users->currentIndex());
+    QImage picture(200, 100, QImage::Format_Grayscale8);
+    picture.fill(128);
+    const std::string jpg = Folder("V.jpg"), xml = Folder("V.xml");
+    ASSERT_TRUE(picture.save(QString::fromStdString(jpg), "JPEG"));
+    std::ofstream(xml) << "<camera name=\"cam1\" device=\"MPT17x\"><image><trayindex>1</trayindex>"
+                          "<box name=\"Info\" pos=\"20 20 180 20 180 80 20 80\" color=\"0 0 255\"/></image></camera>";
+    for (const std::string& file : {jpg, xml}) {
+        std::string out;
+        ASSERT_EQ(RunCommand("curl -sS -T " + file + " --user cam1:cam1 ftp://127.0.0.1:" + std::to_string(Port()) + "/", &out), 0) << out;
+    }
+    ASSERT_TRUE(pdtest::ProcessUntil([&] { return page->IsXmlLoaded() && page->DrawsUnderWay() == 0; }, 30000));
+    dlg->OnCommand(32806);  // paused: the drawings follow the reloads only
+    ASSERT_TRUE(pdtest::ProcessUntil([&] { return page->DrawsUnderWay() == 0; }));
+    const auto blueAfter = [&](const char* button) {
+        Answer("Info", "100%", true, nullptr, button);
+        const int finished = page->DrawsFinished();
+        dlg->OnCommand(32812);
+        EXPECT_TRUE(pdtest::ProcessUntil([&] { return page->DrawsFinished() > finished && page->DrawsUnderWay() == 0; }));
+        const std::string png = Folder("grab.png");
+        EXPECT_TRUE(pdtest::GrabPng(page->Canvas(), QString::fromStdString(png)));
+        std::ofstream(Folder("blue.py")) << "from PIL import Image\nimport sys\nim = Image.open(sys.argv[1]).convert('RGB')\n"
+                                            "print(sum(1 for p in im.getdata() if p == (0, 0, 255)))\n";
+        std::string out;
+        EXPECT_EQ(RunCommand(std::string(SYSTEM_PYTHON) + " " + Folder("blue.py") + " " + png, &out), 0) << out;
+        return std::atoi(out.c_str());
+    };
+    EXPECT_GT(blueAfter("ctl1041"), 100) << "activated: the Info box is drawn";
+    EXPECT_EQ(blueAfter("ctl1067"), 0) << "deactivated: no Info pixel";
+    EXPECT_EQ(ReadBack("Info"), "100 0\n");
 }
