@@ -10,6 +10,7 @@
 #include "imagetransfer/viewer/Thumbnail.h"
 #include "imagetransfer/viewer/gui/ThumbnailList.h"
 #include "imagetransfer/viewer/gui/ViewerHost.h"
+#include "imagetransfer/viewer/gui/ViewerResources.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -78,6 +79,8 @@ void CPreviewPage::BuildControls()
 {
     m_pToolBar = new QToolBar(this);
     m_pToolBar->setObjectName(QStringLiteral("PreviewToolBar"));
+    InitViewerResources();
+    m_pToolBar->setIconSize(QSize(28, 28));
     m_pToolBar->setGeometry(0, 0, width(), kToolBarHeight);
     const std::pair<int, const char*> tools[] = {
         {kLiveMode, "Start/Pause Live-Mode [Ctrl+Space]"}, {kCreateHistory, "Create History from Disk [Ctrl+H]"}};
@@ -262,6 +265,18 @@ void CPreviewPage::OnCommand(int command)
 void CPreviewPage::RefreshToolBar()
 {
     m_actions[kLiveMode]->setChecked(m_bPaused);
+    // The first two tiles of the Image View's strips are these two buttons, in the same looks.
+    const std::vector<QPixmap> shown = LoadToolStrip(m_bPaused ? 256 : 254);
+    const std::vector<QPixmap> disabled = LoadToolStrip(255);
+    const int commands[] = {kLiveMode, kCreateHistory};
+    for (std::size_t tile = 0; tile < 2; ++tile) {
+        QIcon icon;
+        if (tile < shown.size())
+            icon.addPixmap(shown[tile], QIcon::Normal);
+        if (tile < disabled.size())
+            icon.addPixmap(disabled[tile], QIcon::Disabled);
+        m_actions[commands[tile]]->setIcon(icon);
+    }
 }
 
 // ---- the grid
@@ -421,6 +436,8 @@ void CPreviewPage::StartLoading()
     m_bLoading = true;
     CThumbnailProgressDlg progress(this);
     m_pProgress = &progress;
+    // Cancel stops the thread before its next thumbnail.
+    connect(&progress, &QDialog::rejected, this, [this] { m_bLoading = false; });
     m_loader = std::thread([this, paths, size = m_nThumbnailSize, diagnosis = m_nShowDiagnosis != 0] {
         LoadThumbnails(paths, size, diagnosis);
     });
@@ -443,6 +460,8 @@ void CPreviewPage::LoadThumbnails(std::vector<std::string> paths, int size, bool
     overlay.LoadSettings(false);
     const int total = static_cast<int>(paths.size());
     for (int i = 0; i < total && m_bLoading; ++i) {
+        if (m_beforeThumbnail)
+            m_beforeThumbnail(i);
         const std::string& path = paths[static_cast<std::size_t>(i)];
         QImage thumbnail = MakeThumbnail(path, size, diagnosis ? &overlay : nullptr, &xml);
         const QString label = Text(GetFileNameWithExt(path));

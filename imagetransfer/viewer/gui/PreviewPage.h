@@ -88,6 +88,8 @@ public:
     // Injectable for tests: the chosen files of "Select Image(s)"; the progress dialog once shown.
     std::function<QStringList()> m_askImageFiles;
     std::function<void(CThumbnailProgressDlg&)> m_onProgressShown;
+    // Injectable for tests: runs on the loading thread before each thumbnail.
+    std::function<void(int index)> m_beforeThumbnail;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -11,6 +11,7 @@
 #include "imagetransfer/viewer/gui/PreviewPage.h"
 #include "imagetransfer/viewer/gui/ThumbnailList.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QPushButton>
 #include <QSettings>
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <future>
 
 using namespace preview;
 using viewertest::FakeHost;
@@ -84,6 +86,11 @@ TEST_F(PreviewPageTest, LiveRingOverwritesTheOldest)
     EXPECT_EQ(GetFileNameWithExt(paths[1]), "I11.jpg");
     EXPECT_EQ(GetFileNameWithExt(paths[2]), "I2.jpg");
     EXPECT_TRUE(m_page->List()->item(1)->text().startsWith("I11.jpg\nTime: "));
+    for (const char* command : {"cmd32806", "cmd40152"}) {
+        auto* action = pdtest::Find<QAction>(m_page.get(), command);
+        ASSERT_NE(action, nullptr) << command;
+        EXPECT_FALSE(action->icon().isNull()) << command;
+    }
 }
 
 TEST_F(PreviewPageTest, LateXmlRedrawsTheNewestThumbnail)
@@ -133,10 +140,20 @@ TEST_F(PreviewPageTest, CancelKeepsWhatWasDrawn)
             list << QString::fromStdString(f);
         return list;
     };
-    m_page->m_onProgressShown = [](CThumbnailProgressDlg& dialog) { dialog.reject(); };
+    // The thread waits before thumbnail 5 until Cancel was pressed: it draws that one and stops.
+    std::promise<void> cancelled;
+    std::shared_future<void> pressed = cancelled.get_future().share();
+    m_page->m_beforeThumbnail = [pressed](int index) {
+        if (index == 5)
+            pressed.wait();
+    };
+    m_page->m_onProgressShown = [&](CThumbnailProgressDlg& dialog) {
+        dialog.reject();
+        cancelled.set_value();
+    };
     m_page->OnCommand(kLoadImages);
     const int drawn = m_page->List()->count();
-    EXPECT_LT(drawn, 40);
+    EXPECT_EQ(drawn, 6);
     for (int i = 0; i < drawn; ++i)
         EXPECT_FALSE(m_page->Thumbnail(i).isNull()) << i;
     EXPECT_EQ(m_page->Paths().size(), 40u);
