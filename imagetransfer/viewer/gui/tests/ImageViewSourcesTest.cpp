@@ -3,6 +3,7 @@
 #include "ViewerTestHost.h"
 
 #include "imagetransfer/server/FileUtils.h"
+#include "imagetransfer/server/ImageFile.h"
 #include "imagetransfer/server/gui/PdTest.h"
 #include "imagetransfer/server/gui/WindowUtils.h"
 #include "imagetransfer/server/tests/FtpTestSupport.h"
@@ -212,6 +213,22 @@ TEST_F(ImageViewSourcesTest, SaveCopiesImageAndXmlWhilePaused)
     m_page->OnCommand(40205);
     EXPECT_EQ(ftptest::ReadFileBytes(m_sDir + "/out/saved.jpg"), ftptest::ReadFileBytes(image));
     EXPECT_EQ(ftptest::ReadFileBytes(m_sDir + "/out/T.xml"), ftptest::ReadFileBytes(m_sDir + "/s/T.xml"));
+
+    // Live, the image is copied from the file itself and no XML goes with it.
+    m_page->OnCommand(kLiveMode);
+    const std::string live = Image("s/L.jpg");
+    Xml("s/L.xml");
+    CImageFile file;
+    file.ReadFileInfo(live);
+    file.m_sUser = "cam1";
+    m_page->OnImageFile(file);
+    QCoreApplication::sendPostedEvents(m_page.get(), QEvent::MetaCall);
+    ASSERT_FALSE(m_page->IsPaused());
+    ASSERT_EQ(Shown(), "L.jpg");
+    m_page->m_askSavePath = [this](const QString&) { return QString::fromStdString(m_sDir + "/out/live.jpg"); };
+    m_page->OnCommand(40205);
+    EXPECT_EQ(ftptest::ReadFileBytes(m_sDir + "/out/live.jpg"), ftptest::ReadFileBytes(live));
+    EXPECT_FALSE(fs::exists(m_sDir + "/out/L.xml"));
 
     // A ".tiff" file ends the command without a dialog.
     const std::string tiff = Image("s/x.tiff");
