@@ -266,4 +266,18 @@ TEST_F(ImageViewSourcesTest, ScreenshotAndFullScreen)
     EXPECT_EQ(m_page->Canvas()->height(), canvasHeight);
 }
 
+TEST(ImagePropertiesDlgTest, FiveReadOnlyTextsEmptyAtFirst)
+{
+    CImagePropertiesDlg dialog;
+    for (int id : {10003, 1073, 1005, 1111, 1024}) {
+        auto* text = dialog.findChild<QLineEdit*>(QStringLiteral("ctl%1").arg(id));
+        ASSERT_NE(text, nullptr) << id;
+        EXPECT_TRUE(text->isReadOnly());
+        EXPECT_TRUE(text->text().isEmpty());
+    }
+    dialog.SetText(CImagePropertiesDlg::kDimension, QStringLiteral("640 x 480"));
+    EXPECT_EQ(dialog.Text(1005), "640 x 480");
+    EXPECT_EQ(dialog.windowTitle(), "Image Properties");
+}
+
 }  // namespace
