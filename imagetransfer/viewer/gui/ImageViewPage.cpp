@@ -685,7 +685,7 @@ bool CImageViewPage::IsCommandEnabled(int command) const
     case kZoomTool:
     case kMoveTool:
     case kPipette: return toolsUsable;
-    // The offline history, Go to Image and the test-pattern analysis come with their own pages.
+    // Go to Image works on a paused history; the test-pattern analysis comes with its own dialog.
     case kCreateHistory: return true;
     case kGoToImage: return m_bPaused;
     case kTestPattern: return false;
