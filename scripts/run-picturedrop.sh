@@ -23,6 +23,8 @@ export XDG_CONFIG_HOME=$demo/config XDG_STATE_HOME=$demo/state XDG_DATA_HOME=$de
 accounts=(cam1 cam2 cam3 ctrl)
 mkdir -p "$XDG_CONFIG_HOME/Norv/PictureDrop" "$XDG_CONFIG_HOME/Norv AG"
 for a in "${accounts[@]}"; do mkdir -p "$demo/ftp/$a"; done
+# Yesterday's readings in the dated folders and a device tree, for Ctrl+H (once).
+/usr/bin/python3 scripts/pd-seed-history.py "$demo/ftp" || echo "The offline history could not be seeded."
 if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
   export XDG_RUNTIME_DIR=$demo/run
   mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"

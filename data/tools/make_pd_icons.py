@@ -3,7 +3,7 @@
 and the 32x32 program icon, as PNG files in data/picturedrop/icons/ (embedded into the program);
 and the image pages' bitmaps in data/picturedrop/icons/viewer/: the tool-bar strips 254-256 and
 329-331 (28x28 tiles on the button grey 192,192,192), the logos 169 and 310, the cursors 123, 124,
-175, 178 and 304, and the tunnel cells' placeholders 277 and 278."""
+175, 178 and 304, the tunnel cells' placeholders 277 and 278, and the visualization icons 279 and 280."""
 
 import os
 import sys
@@ -248,6 +248,20 @@ def grade_lights(out):
         img.save(os.path.join(out, "bitmap_%d.png" % number))
 
 
+def visibility_icons(out):
+    """The Visualization Settings list's icons: 279 marks a name that is drawn (an open eye),
+    280 one that is hidden (the eye struck through); 16x16 on white."""
+    for number, hidden in ((279, False), (280, True)):
+        img = Image.new("RGB", (16, 16), (255, 255, 255))
+        d = ImageDraw.Draw(img)
+        colour = (150, 150, 150) if hidden else (0, 120, 0)
+        d.ellipse([1, 4, 14, 11], outline=colour, width=1)
+        d.ellipse([6, 5, 9, 10], fill=colour)
+        if hidden:
+            d.line([2, 14, 13, 1], fill=(200, 0, 0), width=2)
+        img.save(os.path.join(out, "icon_%d.png" % number))
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     pages = [("page_imageview", image_view), ("page_preview", preview), ("page_tunnelview", tunnel),
@@ -262,6 +276,7 @@ def main():
     program_icon().save(os.path.join(OUT, "picturedrop.png"))
     viewer_bitmaps(os.path.join(OUT, "viewer"))
     grade_lights(os.path.join(OUT, "viewer"))
+    visibility_icons(os.path.join(OUT, "viewer"))
     return 0
 
 

@@ -96,9 +96,28 @@ bool IsImageFileName(const std::string& path)
     return title.empty() || title[0] != '~';
 }
 
+namespace {
+// The entries of one folder sorted by name (byte order): the offline histories take the last day,
+// hour and file as the newest, which the file system's own order (hash order here) would not give.
+void ForEachFolderEntrySorted(const std::string& folder, const FolderEntryVisitor& visit)
+{
+    struct Entry {
+        std::string full, name;
+        bool isDir, isFile;
+    };
+    std::vector<Entry> entries;
+    ForEachFolderEntry(folder, [&](const std::string& full, const std::string& name, bool isDir, bool isFile) {
+        entries.push_back({full, name, isDir, isFile});
+    });
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
+    for (const Entry& e : entries)
+        visit(e.full, e.name, e.isDir, e.isFile);
+}
+}  // namespace
+
 void FindImageFiles(const std::string& folder, std::vector<std::string>& list, int recursive)
 {
-    ForEachFolderEntry(folder, [&](const std::string& full, const std::string& name, bool isDir, bool isFile) {
+    ForEachFolderEntrySorted(folder, [&](const std::string& full, const std::string& name, bool isDir, bool isFile) {
         if (isFile && IsImageFileName(name))
             list.push_back(full);
         else if (isDir && recursive == 1)
@@ -147,7 +166,7 @@ bool FindXmlFile(const std::string& imagePath, std::string& xmlPath)
 
 void FindSubfolders(const std::string& folder, std::vector<std::string>& list, int depth)
 {
-    ForEachFolderEntry(folder, [&](const std::string& full, const std::string&, bool isDir, bool) {
+    ForEachFolderEntrySorted(folder, [&](const std::string& full, const std::string&, bool isDir, bool) {
         if (!isDir)
             return;
         if (depth >= 1)

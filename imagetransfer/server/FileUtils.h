@@ -30,6 +30,7 @@ using FolderEntryVisitor =
     std::function<void(const std::string& full, const std::string& name, bool isDir, bool isFile)>;
 void ForEachFolderEntry(const std::string& folder, const FolderEntryVisitor& visit);
 
+// Both listings give each folder's entries sorted by name (byte order).
 void FindImageFiles(const std::string& folder, std::vector<std::string>& list, int recursive);
 // The XML file beside an image: same title, or the title without a variant suffix "_2"/"_3".
 bool FindXmlFile(const std::string& imagePath, std::string& xmlPath);

@@ -88,6 +88,9 @@ void CProgramSettings::Read()
     m_nFrameRight = ReadInt(s, "FrameRight", m_nFrameRight);
     m_bDoCropping = ReadInt(s, "DoCropping", m_bDoCropping);
     m_nShowParcelInfo = ReadInt(s, "ShowParcelInfo", m_nShowParcelInfo);
+    m_nPreviewMaxCount = std::clamp(ReadInt(s, "PreviewMaxCount", m_nPreviewMaxCount), 2, 100);
+    m_nPreviewThumbnailSize = std::clamp(ReadInt(s, "PreviewThumbnailSize", m_nPreviewThumbnailSize), 100, 300);
+    m_nPreviewShowDiagnosis = ReadInt(s, "PreviewShowDiagnosis", m_nPreviewShowDiagnosis) != 0;
     m_sBindAddress = ReadString(s, "BindAddress", m_sBindAddress);
     m_nPasvPortMin = ReadInt(s, "PasvPortMin", m_nPasvPortMin);
     m_nPasvPortMax = ReadInt(s, "PasvPortMax", m_nPasvPortMax);
@@ -147,6 +150,20 @@ void CProgramSettings::WriteViewerOptions() const
     s.setValue("DoCropping", m_bDoCropping);
     if (m_nShowParcelInfo >= 0)
         s.setValue("ShowParcelInfo", m_nShowParcelInfo);
+    s.endGroup();
+    s.sync();
+}
+
+void CProgramSettings::WritePreviewOptions(int maxCount, int thumbnailSize, int showDiagnosis) const
+{
+    if (m_sPath.empty())
+        return;
+    QSettings s(QString::fromStdString(m_sPath), QSettings::IniFormat);
+    s.sync();
+    s.beginGroup(kSection);
+    s.setValue("PreviewMaxCount", maxCount);
+    s.setValue("PreviewThumbnailSize", thumbnailSize);
+    s.setValue("PreviewShowDiagnosis", showDiagnosis);
     s.endGroup();
     s.sync();
 }

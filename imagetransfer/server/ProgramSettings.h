@@ -36,6 +36,12 @@ public:
     int ShowParcelInfo(int cameraType) const { return m_nShowParcelInfo >= 0 ? m_nShowParcelInfo : cameraType != 0; }
     // Written by the visualisation settings' OK, not at closing.
     void WriteViewerOptions() const;
+    // The Preview's ring size, thumbnail side and overlay flag, read clamped to the sliders' ranges
+    // (a huge size from a hand-edited file would allocate without bound); written by its "Apply".
+    int m_nPreviewMaxCount = 10;
+    int m_nPreviewThumbnailSize = 200;
+    int m_nPreviewShowDiagnosis = 1;
+    void WritePreviewOptions(int maxCount, int thumbnailSize, int showDiagnosis) const;
 
     // Values of a sub-group of the section ("SplitterPos/init_v117", "SymbolListCtrl105"): the list
     // and splitter layouts. A missing value yields the default; blocks are raw bytes.

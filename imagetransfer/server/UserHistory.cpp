@@ -79,6 +79,18 @@ bool CUserHistoryArray::RemoveFile(const std::string& user, const std::string& p
     return true;
 }
 
+bool CUserHistoryArray::RemoveImage(const std::string& user, const std::string& path)
+{
+    CUserHistory* record = Find(user);
+    if (!record)
+        return false;
+    const auto it = std::find(record->m_images.begin(), record->m_images.end(), path);
+    if (it == record->m_images.end())
+        return false;
+    record->m_images.erase(it);
+    return true;
+}
+
 void CUserHistoryArray::GetUserHistory(const std::string& user, std::vector<std::string>& list) const
 {
     list.clear();

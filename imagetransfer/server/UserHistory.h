@@ -25,6 +25,8 @@ public:
     void AddImage(const std::string& user, const std::string& path);
     void AddFile(const std::string& user, const std::string& path);
     bool RemoveFile(const std::string& user, const std::string& path);
+    // A deleted image leaves the history, so that browsing does not find it as a missing file.
+    bool RemoveImage(const std::string& user, const std::string& path);
     // The image list, oldest first, at most the newest 10000.
     void GetUserHistory(const std::string& user, std::vector<std::string>& list) const;
 

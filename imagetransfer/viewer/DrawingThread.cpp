@@ -13,13 +13,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-struct CCellPlacement {
-    std::int32_t left = 0, top = 0, width = 0, height = 0;
-    float scale = 1.0f;
-};
-
 // Only larger images are shrunk; the smaller scale wins and the image is centred on the other axis.
 CCellPlacement PlaceInCell(std::int32_t imageWidth, std::int32_t imageHeight, std::int32_t cellWidth, std::int32_t cellHeight)
 {
@@ -38,6 +31,8 @@ CCellPlacement PlaceInCell(std::int32_t imageWidth, std::int32_t imageHeight, st
     return p;
 }
 
+namespace {
+
 QImage OrBlank(const QImage& image)
 {
     if (!image.isNull())
@@ -47,11 +42,13 @@ QImage OrBlank(const QImage& image)
     return blank;
 }
 
-void DrawCellOverlay(QPainter& painter, const CTunnelCell& job, const CDecodedImage& decoded, const CCellPlacement& place,
-                     CDiagOverlay& overlay, diagxml::CXmlFile& xml)
+}  // namespace
+
+void DrawPlacedOverlay(QPainter& painter, const std::string& imagePath, const CDecodedImage& decoded,
+                       const CCellPlacement& place, CDiagOverlay& overlay, diagxml::CXmlFile& xml)
 {
     std::string xmlPath;
-    if (!FindXmlFile(job.m_sImagePath, xmlPath))
+    if (!FindXmlFile(imagePath, xmlPath))
         return;
     overlay.Clear();
     xml.m_sPath = xmlPath;
@@ -60,7 +57,7 @@ void DrawCellOverlay(QPainter& painter, const CTunnelCell& job, const CDecodedIm
     overlay.m_pXmlFile = &xml;
     overlay.ReadElementTree(xml.m_document.GetRoot(), nullptr);
     overlay.SetImageFormat(&decoded.format);
-    if (!SetOverlayVariantScale(overlay, job.m_sImagePath))
+    if (!SetOverlayVariantScale(overlay, imagePath))
         return;
     const int w = decoded.image.width(), h = decoded.image.height();
     overlay.m_nDestLeft = place.left;
@@ -77,8 +74,6 @@ void DrawCellOverlay(QPainter& painter, const CTunnelCell& job, const CDecodedIm
     overlay.Draw();
     overlay.m_pSurface = nullptr;
 }
-
-}  // namespace
 
 void DrawTunnelCell(CTunnelCell& job, const CCellPlaceholders& placeholders, CDiagOverlay& overlay, diagxml::CXmlFile& xml)
 {
@@ -115,7 +110,7 @@ void DrawTunnelCell(CTunnelCell& job, const CCellPlaceholders& placeholders, CDi
         }
         // No overlay over an image without pixels: its scale would divide by zero.
         if (drawnFromFile && place.width > 0 && place.height > 0)
-            DrawCellOverlay(painter, job, decoded, place, overlay, xml);
+            DrawPlacedOverlay(painter, job.m_sImagePath, decoded, place, overlay, xml);
     }
     if (rotation != 0)
         target = target.transformed(QTransform().rotate(90.0 * rotation));

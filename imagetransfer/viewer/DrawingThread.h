@@ -10,7 +10,11 @@
 #include "imagetransfer/viewer/JobThread.h"
 #include "imagetransfer/viewer/TunnelCell.h"
 
+#include "imagetransfer/viewer/ImageCodec.h"
+
 #include <QImage>
+
+class QPainter;
 
 #include <functional>
 #include <memory>
@@ -32,6 +36,16 @@ struct CCellPlaceholders {
 };
 
 // Draws one job into its bitmap (steps 1 to 8); the thread and the tests call it.
+// Where an image of that size goes in a cell: larger images shrink by the smaller axis ratio and are
+// centred on the other axis; smaller ones are centred unscaled.
+struct CCellPlacement {
+    std::int32_t left = 0, top = 0, width = 0, height = 0;
+    float scale = 1.0f;
+};
+CCellPlacement PlaceInCell(std::int32_t imageWidth, std::int32_t imageHeight, std::int32_t cellWidth, std::int32_t cellHeight);
+// Draws the diagnostic overlay of the image's XML file (if it has one) over the placed image.
+void DrawPlacedOverlay(QPainter& painter, const std::string& imagePath, const CDecodedImage& decoded,
+                       const CCellPlacement& place, CDiagOverlay& overlay, diagxml::CXmlFile& xml);
 void DrawTunnelCell(CTunnelCell& job, const CCellPlaceholders& placeholders, CDiagOverlay& overlay, diagxml::CXmlFile& xml);
 
 struct CDrawingThreadJob {

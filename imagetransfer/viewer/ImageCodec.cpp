@@ -12,6 +12,8 @@
 #include <QImageWriter>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -209,6 +211,12 @@ CDecodedImage DecodeImageData(QByteArrayView data, const CDecodeLimits& limits, 
     QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(false);
+    const std::uint32_t fit = limits.jpegFitSquare;
+    if (probe.format.container == ImageContainer::Jpeg && fit > 0 && (probe.width > fit || probe.height > fit)) {
+        const double scale = std::min(static_cast<double>(fit) / probe.width, static_cast<double>(fit) / probe.height);
+        reader.setScaledSize(QSize(std::max(1, static_cast<int>(std::ceil(probe.width * scale))),
+                                   std::max(1, static_cast<int>(std::ceil(probe.height * scale)))));
+    }
     QImage image;
     if (!reader.read(&image) || image.isNull()) {
         result.error = Format("Cannot decode %s: ", name) + reader.errorString().toStdString();

@@ -16,6 +16,9 @@ class CProgramSettings;
 
 struct CDecodeLimits {
     std::uint64_t maxDecodedBytes = imagelimits::kDefaultImageMegabytes << 20;
+    // Thumbnails: a JPEG larger than this square comes out scaled to fit it (the decoder skips the
+    // detail it would throw away); 0 decodes every image at full size.
+    std::uint32_t jpegFitSquare = 0;
 
     // From the settings value MaxImageMegabytes (0 or less keeps the default).
     static CDecodeLimits FromSettings(const CProgramSettings& settings);

@@ -58,6 +58,7 @@ enum Command : int {
     kApplyConfiguration = 142,
     kAccountsChanged = 1061,
     kReloadColumns = 123,
+    kShowInImageView = 61455,
     kExportConfiguration = 40197,
     kImportConfiguration = 40198,
     kExportAccounts = 40195,

@@ -6,6 +6,7 @@
 #include "imagetransfer/server/app/SettingsTransfer.h"
 #include "imagetransfer/server/gui/PageInterfaces.h"
 #include "imagetransfer/viewer/gui/ImageViewPage.h"
+#include "imagetransfer/viewer/gui/PreviewPage.h"
 #include "imagetransfer/server/gui/SmallDialogs.h"
 
 #include <QDesktopServices>
@@ -240,7 +241,8 @@ void CApplicationDlg::OnCommand(int command)
     }
     case kInfoPanes:
         if (m_nCurrentIndex == kImageView) {
-            m_nShowDiagnostics = !m_nShowDiagnostics;
+            // In full screen the panes only hide.
+            m_nShowDiagnostics = m_pImageView->IsFullScreen() ? 0 : !m_nShowDiagnostics;
             ApplyImageInfoPanes();
         } else if (m_nCurrentIndex == kTunnelView) {
             ApplyTunnelInfoPanes();
@@ -249,8 +251,10 @@ void CApplicationDlg::OnCommand(int command)
     case kTunnelInfoPanes: ApplyTunnelInfoPanes(); return;
     case kApplyConfiguration: ApplyConfigurationPage(); return;
     case kAccountsChanged: AccountsChanged(); return;
+    case kReloadColumns: ReloadInfoColumns(); return;
+    case kSettings: ShowVisualSettings(); return;
+    case kShowInImageView: ShowPreviewInImageView(); return;
     case kFind:
-    case kReloadColumns:
     case kScaleTiff:  // "Scale TIFF Images": the scaling thread halves received files as they come; a stored run is not offered
         return;
     default: ForwardToPage(command); return;

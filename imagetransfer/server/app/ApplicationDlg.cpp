@@ -14,6 +14,8 @@
 #include "imagetransfer/viewer/DnlJpegFile.h"
 #include "imagetransfer/viewer/ScalingThread.h"
 #include "imagetransfer/viewer/gui/ImageViewPage.h"
+#include "imagetransfer/viewer/gui/InfoPages.h"
+#include "imagetransfer/viewer/gui/PreviewPage.h"
 #include "imagetransfer/server/gui/AnchorDialog.h"
 #include "imagetransfer/server/gui/AccountDialogs.h"
 #include "imagetransfer/server/gui/ConfigurationPage.h"
@@ -108,6 +110,8 @@ CApplicationDlg::~CApplicationDlg()
     delete m_pImageView;
     m_pImageView = nullptr;
     m_pSignalPipe.reset();
+    // The pages go while the window they call back (the file thread's queue) is still whole.
+    delete takeCentralWidget();
 }
 
 void CApplicationDlg::BuildWindow()
@@ -144,12 +148,14 @@ void CApplicationDlg::BuildWindow()
     const CProgramSettings* settings = &m_app.Settings();
     m_pImageView = new CImageViewPage(*this);
     m_pImageView->setObjectName(QStringLiteral("Image View"));
-    m_pImageCode = new CPendingPage(QStringLiteral("Code Information"));
-    m_pImageParcel = new CPendingPage(QStringLiteral("Parcel Information"));
-    m_pPreview = new CPendingPage(QStringLiteral("Preview"));
+    m_pImageCode = new CCodeInfoPage(settings, [this] { return m_config.m_nCameraType; });
+    m_pImageParcel = new CParcelInfoPage(settings);
+    m_pPreview = new CPreviewPage(*this);
     m_pTunnelView = new CPendingPage(QStringLiteral("Tunnel View"));
-    m_pTunnelCode = new CPendingPage(QStringLiteral("Tunnel Code Information"));
-    m_pTunnelParcel = new CPendingPage(QStringLiteral("Tunnel Parcel Information"));
+    m_pTunnelCode = new CCodeInfoPage(settings, [this] { return m_config.m_nCameraType; });
+    m_pTunnelCode->setObjectName(QStringLiteral("Tunnel Code Information"));
+    m_pTunnelParcel = new CParcelInfoPage(settings);
+    m_pTunnelParcel->setObjectName(QStringLiteral("Tunnel Parcel Information"));
     m_pConfiguration = new CConfigurationPage;
     m_pConfiguration->setObjectName(QStringLiteral("Configuration"));
     m_pTrace = new CTracePage;
@@ -195,6 +201,7 @@ void CApplicationDlg::BuildWindow()
     WireReceivedFiles();
     WireConfigurationPage();
     WireHelpers();
+    WireInfoPanes();
 }
 
 void CApplicationDlg::WireHelpers()
@@ -304,6 +311,7 @@ bool CApplicationDlg::Initialize()
     ReadSettings();
     // The Image View's preferences and tool bar follow the camera type just read.
     m_pImageView->InitDialog();
+    m_pPreview->InitDialog();
 
     CFTPServer& server = m_app.Server();
     m_queue.SetKeepHistory(false);
@@ -318,6 +326,7 @@ bool CApplicationDlg::Initialize()
 
     ApplyImageInfoPanes();
     ApplyTunnelInfoPanes();
+    OnCommand(kReloadColumns);
 
     ApplyLogSettings();
     CopyConfigurationToPage();

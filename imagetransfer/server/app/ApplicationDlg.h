@@ -29,6 +29,10 @@
 #include <vector>
 
 class CAnchorDialog;
+class CCodeInfoPage;
+class CParcelInfoPage;
+class CPreviewPage;
+class CVisualSettingsDlg;
 class CConfigurationPage;
 class CDiskSpaceGuard;
 class CUserAccountsPage;
@@ -102,11 +106,17 @@ public:
     QString MenuTitles() const;
     CTracePage* TracePage() const { return m_pTrace; }
     CPageInterface* Page(int index) const;
-    // The pages still waiting for their own classes (Preview, Tunnel View), for the tests.
+    // The pages still waiting for their own classes (Tunnel View), for the tests.
     CPendingPage* PendingPage(int index) const;
     CImageViewPage* ImageViewPage() const { return m_pImageView; }
     // The image thread reads the visual settings again (WM_USER+213), after the settings dialog.
     void ReloadImageThreadSettings();
+    // The code and parcel panes beside the Image View and the Tunnel View.
+    CCodeInfoPage* ImageCodePane() const { return m_pImageCode; }
+    CParcelInfoPage* ImageParcelPane() const { return m_pImageParcel; }
+    CPreviewPage* PreviewPage() const { return m_pPreview; }
+    // Answers the Visualization Settings dialog in place of a person (tests); empty: the real dialog.
+    std::function<int(CVisualSettingsDlg& dialog)> m_answerVisualSettings;
     CStatisticsPage* StatisticsPage() const { return m_pStatistics; }
     const CUserHistoryArray& History() const { return m_history; }
     CReceivedFiles& ReceivedFiles() { return m_received; }
@@ -128,6 +138,7 @@ public:
     void QueueCopyFile(const std::string& source, const std::string& target) override;
     void QueueDeleteFile(const std::string& path) override;
     void PostCommand(int command) override;
+    void ForgetImage(const std::string& user, const std::string& path) override { m_history.RemoveImage(user, path); }
     const std::string& FtpRoot() const { return m_sFtpRoot; }
     const std::string& CurUser() const { return m_sCurUser; }
     void SetStatusText(const QString& text) override;
@@ -180,6 +191,13 @@ private:
     void Refresh();
     void FillImageViewUsers();
     void ToggleXmlOverlay();
+    void WireInfoPanes();
+    // Names the panes' column layouts for the camera type and builds their columns (command 123).
+    void ReloadInfoColumns();
+    // "Settings..." (command 32812): the visualization settings and what follows their OK.
+    void ShowVisualSettings();
+    // "Show in Image View" of the Preview (command 61455).
+    void ShowPreviewInImageView();
     void ForwardToPage(int command);
     void WireHelpers();
     void SaveAtClosing();
@@ -200,12 +218,12 @@ private:
     QLabel* m_pStatusText = nullptr;
     QLabel* m_pLed = nullptr;
     CImageViewPage* m_pImageView = nullptr;
-    CPendingPage* m_pImageCode = nullptr;
-    CPendingPage* m_pImageParcel = nullptr;
-    CPendingPage* m_pPreview = nullptr;
+    CCodeInfoPage* m_pImageCode = nullptr;
+    CParcelInfoPage* m_pImageParcel = nullptr;
+    CPreviewPage* m_pPreview = nullptr;
     CPendingPage* m_pTunnelView = nullptr;
-    CPendingPage* m_pTunnelCode = nullptr;
-    CPendingPage* m_pTunnelParcel = nullptr;
+    CCodeInfoPage* m_pTunnelCode = nullptr;
+    CParcelInfoPage* m_pTunnelParcel = nullptr;
     CConfigurationPage* m_pConfiguration = nullptr;
     CUserAccountsPage* m_pUserAccounts = nullptr;
     CStatisticsPage* m_pStatistics = nullptr;

@@ -6,6 +6,11 @@
 #include "imagetransfer/server/app/AppCommands.h"
 #include "imagetransfer/server/app/FTPServerApp.h"
 #include "imagetransfer/viewer/gui/ImageViewPage.h"
+#include "imagetransfer/viewer/gui/InfoPages.h"
+#include "imagetransfer/viewer/gui/PreviewPage.h"
+#include "imagetransfer/viewer/gui/VisualSettingsDlg.h"
+
+#include <algorithm>
 
 #include <QAction>
 #include <QMetaObject>
@@ -55,6 +60,7 @@ void CApplicationDlg::PostCommand(int command)
 void CApplicationDlg::FillImageViewUsers()
 {
     m_pImageView->FillUserList(UserManager(), m_sCurUser);
+    m_pPreview->FillUserList(UserManager(), m_pImageView->SelectedUser());
 }
 
 void CApplicationDlg::ToggleXmlOverlay()
@@ -70,4 +76,67 @@ void CApplicationDlg::ToggleXmlOverlay()
 void CApplicationDlg::ReloadImageThreadSettings()
 {
     m_pImageView->ReloadImageThreadSettings(0);
+}
+
+void CApplicationDlg::WireInfoPanes()
+{
+    m_pImageView->m_setInfoPanes = [this](std::vector<std::unique_ptr<CDiagSymbol>>& symbols,
+                                          std::vector<std::unique_ptr<CDiagParcel>>& parcels) {
+        m_pImageCode->Fill(std::move(symbols));
+        m_pImageParcel->Fill(std::move(parcels), std::to_string(m_pImageView->XmlDescriptor().m_nIndex));
+    };
+    m_pImageView->m_selectSymbolAt = [this](int x, int y) { m_pImageCode->SelectSymbolAt(x, y); };
+    m_pImageView->m_selectParcelAt = [this](int x, int y) { m_pImageParcel->SelectParcelAt(x, y); };
+}
+
+void CApplicationDlg::ReloadInfoColumns()
+{
+    const int type = m_config.m_nCameraType;
+    if (type == 0 || type == 1) {
+        const std::string code = type == 0 ? "SymbolListCtrl175" : "SymbolListCtrl105";
+        m_pImageCode->SetColumnKey(code);
+        m_pTunnelCode->SetColumnKey(code + "TV");
+    }
+    m_pImageParcel->SetColumnKey("ParcelListCtrl");
+    m_pTunnelParcel->SetColumnKey("ParcelListCtrlTV");
+    for (CCodeInfoPage* pane : {m_pImageCode, m_pTunnelCode})
+        pane->InitRows();
+    for (CParcelInfoPage* pane : {m_pImageParcel, m_pTunnelParcel})
+        pane->InitRows();
+}
+
+void CApplicationDlg::ShowVisualSettings()
+{
+    CProgramSettings& settings = m_app.Settings();
+    const int type = m_config.m_nCameraType;
+    CVisualSettingsDlg dialog(this, m_pImageView->Overlay());
+    dialog.m_bEnableParcelOptions = type == 1 && m_nCurrentIndex == kImageView;
+    dialog.m_bDoCropping = settings.m_bDoCropping != 0;
+    dialog.m_bShowParcelInfo = settings.ShowParcelInfo(type) != 0;
+    const int answer = m_answerVisualSettings ? m_answerVisualSettings(dialog) : dialog.exec();
+    if (answer != QDialog::Accepted)
+        return;
+    if (dialog.m_bEnableParcelOptions) {
+        settings.m_bDoCropping = dialog.m_bDoCropping;
+        settings.m_nShowParcelInfo = dialog.m_bShowParcelInfo;
+        m_pImageView->SetParcelOptions(settings.m_bDoCropping, settings.m_nShowParcelInfo);
+    }
+    m_pImageView->Overlay().LoadSettings(true);
+    m_pImageView->ReloadImageThreadSettings(0);
+    m_pPreview->ReloadOverlaySettings();
+    // The Tunnel View's drawing thread reads the file again once the window has one.
+    if (m_pImageView->IsImageShown())
+        m_pImageView->ReloadImage();
+    ApplyImageInfoPanes();
+    settings.WriteViewerOptions();
+}
+
+void CApplicationDlg::ShowPreviewInImageView()
+{
+    const std::vector<std::string> paths = m_pPreview->Paths();
+    const auto chosen = std::find(paths.begin(), paths.end(), m_pPreview->ChosenPath());
+    if (chosen == paths.end())
+        return;
+    SwitchPage(kPages[kImageView].templateId);
+    m_pImageView->ShowImageList(paths, static_cast<int>(chosen - paths.begin()));
 }

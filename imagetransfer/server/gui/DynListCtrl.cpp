@@ -43,6 +43,14 @@ void CDynListCtrl::InsertColumn(const QString& text, int width)
     m_columns.push_back({width, true});
 }
 
+void CDynListCtrl::DeleteAllColumns()
+{
+    clear();
+    m_cellColors.clear();
+    m_columns.clear();
+    setColumnCount(0);
+}
+
 bool CDynListCtrl::IsColumnVisible(int column) const
 {
     return column >= 0 && column < ColumnCount() && m_columns[static_cast<std::size_t>(column)].visible;

@@ -23,6 +23,9 @@ public:
     const std::string& GetSection() const { return m_sSection; }
 
     void InsertColumn(const QString& text, int width);
+    // Removes every column with the rows and the cell colours.
+    void DeleteAllColumns();
+    void ClearCellColors() { m_cellColors.clear(); }
     int ColumnCount() const { return static_cast<int>(m_columns.size()); }
     void ShowColumn(bool show, int column);
     bool IsColumnVisible(int column) const;

@@ -23,6 +23,10 @@ TEST(UserHistoryTest, LimitedHistoryDeletesTheOldest)
     history.AddFile("cam1", "a.xml");
     EXPECT_TRUE(history.RemoveFile("cam1", "a.xml"));
     EXPECT_FALSE(history.RemoveFile("cam1", "a.xml"));
+    EXPECT_TRUE(history.RemoveImage("cam1", "c.jpg"));
+    EXPECT_FALSE(history.RemoveImage("cam1", "c.jpg"));
+    history.GetUserHistory("cam1", list);
+    EXPECT_EQ(list, (std::vector<std::string> {"b.jpg", "d.jpg"}));
     history.GetUserHistory("nobody", list);
     EXPECT_TRUE(list.empty());
 }

@@ -243,6 +243,8 @@ void CImageViewPage::BuildControls()
 
     connect(m_pUserChooser, &QComboBox::activated, this, &CImageViewPage::OnUserChosen);
     connect(m_pFilter, &QComboBox::activated, this, &CImageViewPage::OnFilterChosen);
+    connect(m_pOfflineDay, &QComboBox::activated, this, &CImageViewPage::OnOfflineDayChosen);
+    connect(m_pOfflineHour, &QComboBox::activated, this, &CImageViewPage::OnOfflineHourChosen);
 }
 
 void CImageViewPage::PlaceCanvas()
@@ -306,6 +308,7 @@ void CImageViewPage::SetControlText(int id, const QString& text)
 void CImageViewPage::UpdateStatusTexts()
 {
     SetControlText(kModeText, m_bOfflineHistory ? QStringLiteral(" OFFLINE HISTORY")
+                              : m_bUserLoaded    ? QStringLiteral(" USERLOADED")
                               : m_bPaused       ? QStringLiteral(" PAUSED")
                                                 : QStringLiteral(" LIVEMODE"));
     const QString fileLabel = m_bInvalidFile     ? QStringLiteral(" Invalid File: ")
@@ -486,7 +489,10 @@ void CImageViewPage::OnUserChosen(int index)
     if (index < 0)
         return;
     m_sUser = m_pUserChooser->itemText(index).toStdString();
-    ShowCurrentImage();
+    if (m_bOfflineHistory)
+        ShowOfflineHistory();
+    else
+        ShowCurrentImage();
     if (window())
         window()->setFocus();
 }
@@ -533,7 +539,7 @@ void CImageViewPage::ToggleLiveMode()
         }
     } else {
         ClearImage();
-        m_bOfflineHistory = false;
+        m_bOfflineHistory = m_bUserLoaded = false;
         m_pOfflineDay->clear();
         m_pOfflineHour->clear();
         m_pOfflineDay->setEnabled(false);
@@ -681,9 +687,9 @@ bool CImageViewPage::IsCommandEnabled(int command) const
     case kMoveTool:
     case kPipette: return toolsUsable;
     case kTestPattern: return OnUpdateAnalyzePattern();
-    // The offline history and Go to Image come with their own pages.
-    case kCreateHistory:
-    case kGoToImage: return false;
+    // Go to Image works on a paused history.
+    case kCreateHistory: return true;
+    case kGoToImage: return m_bPaused;
     // The window's own commands (its menus ask the page for every entry).
     default: return true;
     }
@@ -729,12 +735,10 @@ void CImageViewPage::OnCommand(int command)
         if (OnUpdateAnalyzePattern())
             OnAnalyzePattern();
         break;
-    default: break;
+    default: OnSourceCommand(command); break;
     }
     RefreshToolBar();
 }
-
-void CImageViewPage::OnMessage(int, const std::vector<std::string>&) {}
 
 void CImageViewPage::SetXmlOverlay(bool on)
 {

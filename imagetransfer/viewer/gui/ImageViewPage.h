@@ -142,6 +142,48 @@ public:
     void ClickAt(CViewPoint canvas);
     int CameraType() const;
 
+    // Other image sources and the file commands (ImageViewSources.cpp).
+    bool OnSourceCommand(int command);
+    void ShowOfflineHistory();
+    void LoadFolder();
+    void LoadImages();
+    void ResetHistory(const std::string& path);
+    // The list in its own order (oldest first), shown from the entry at start.
+    void ShowImageList(const std::vector<std::string>& list, int start);
+    void GoToImage();
+    void ShowImage(const std::string& token);
+    void DeleteImage(bool noConfirm);
+    void SaveImage();
+    void SaveScreenshot();
+    void ToggleFullScreen();
+    bool IsFullScreen() const { return m_bFullScreen; }
+    bool IsUserLoaded() const { return m_bUserLoaded; }
+    bool IsOfflineHistory() const { return m_bOfflineHistory; }
+    const std::vector<std::string>& HistoryPaths() const { return m_history.paths; }
+    int HistoryIndex() const { return m_history.index; }
+    // The image area of the canvas that a screenshot takes.
+    QRect VisibleImageRect() const;
+    // The overlay whose visual settings the settings dialog edits; the parcel options it sets.
+    CDiagOverlay& Overlay() { return m_overlay; }
+    void SetParcelOptions(int doCropping, int showParcelInfo);
+    int DoCropping() const { return m_bDoCropping; }
+    int ShowParcelInfo() const { return m_bShowParcelInfo; }
+    // Injectable for tests: the chosen files of "Select Image(s)", the path a save dialog returns.
+    std::function<QStringList()> m_askImageFiles;
+    std::function<QString(const QString& proposed)> m_askSavePath;
+private:
+    void OnOfflineDayChosen(int index);
+    void OnOfflineHourChosen(int index);
+    void ShowNoImage();
+    void TakeUserLoaded(std::vector<std::string> newestFirst);
+    bool OtherVariantRemains(const std::string& deleted, const std::string& xml) const;
+    QString AskSavePath(const QString& caption, const QString& proposed, const QString& filter, const QString& suffix);
+    bool m_bUserLoaded = false;
+    std::string m_sOfflineHome;
+    std::string m_sLastSaveFolder;
+    std::pair<int, int> m_normalBars;
+public:
+
     // Set by the panes when they exist.
     std::function<void(std::vector<std::unique_ptr<CDiagSymbol>>&, std::vector<std::unique_ptr<CDiagParcel>>&)> m_setInfoPanes;
     std::function<void(int x, int y)> m_selectSymbolAt;

@@ -28,6 +28,8 @@ public:
     virtual bool ShowDiagnostics() const = 0;
     virtual void QueueCopyFile(const std::string& source, const std::string& target) = 0;
     virtual void QueueDeleteFile(const std::string& path) = 0;
+    // A deleted image leaves the account's received-image history.
+    virtual void ForgetImage(const std::string& /*user*/, const std::string& /*path*/) {}
     // A command for the main window, handled after the current event (a posted WM_COMMAND).
     virtual void PostCommand(int command) = 0;
 };

@@ -167,7 +167,7 @@ TEST_F(WindowTest, RecordsReachTheirPagesAndTheLogInOrder)
     ASSERT_EQ(statistics->Records().size(), 1u);
     EXPECT_EQ(statistics->Records()[0].m_nFiles, 1);
     // The file reaches the image pages; a final name that does not exist reaches nobody.
-    for (const int page : {1, 2}) {
+    for (const int page : {2}) {
         const auto& calls = dlg->PendingPage(page)->Calls();
         EXPECT_EQ(std::count(calls.begin(), calls.end(), "Image /x/a.jpg cam1"), 1) << page;
     }
@@ -278,7 +278,7 @@ TEST_F(WindowTest, TwentyFiveCamerasEachFileHandedOnOnceAndInOrder)
     EXPECT_EQ(failures, 0);
     ASSERT_TRUE(WaitIdle());
     std::map<std::string, std::vector<std::string>> perCamera;
-    for (const auto& call : dlg->PendingPage(1)->Calls()) {
+    for (const auto& call : dlg->PendingPage(2)->Calls()) {
         std::istringstream words(call);
         std::string kind, path, user;
         words >> kind >> path >> user;

@@ -11,6 +11,7 @@
 #include "imagetransfer/viewer/gui/ImageCanvas.h"
 #include "imagetransfer/viewer/gui/ImageViewPage.h"
 #include "imagetransfer/viewer/gui/ViewerHost.h"
+#include "ViewerTestHost.h"
 
 #include <QComboBox>
 #include <QRubberBand>
@@ -23,49 +24,10 @@
 #include <filesystem>
 
 using namespace imageview;
+using viewertest::FakeHost;
 namespace fs = std::filesystem;
 
 namespace {
-
-class FakeHost : public CViewerHost {
-public:
-    explicit FakeHost(const std::string& dir) : m_settings(dir + "/settings.ini")
-    {
-        std::vector<CUser> accounts;
-        for (const char* name : {"cam1", "cam2", "cam10"}) {
-            CUser user;
-            user.m_sName = name;
-            accounts.push_back(user);
-        }
-        m_users.SetUserList(accounts);
-        m_history.Rebuild(accounts);
-    }
-    int CameraType() const override { return m_nType; }
-    const std::string& CurrentPath() const override { return m_sPath; }
-    void SetCurrentPath(const std::string& path) override { m_sPath = path; }
-    void SetStatusText(const QString& text) override { m_sStatus = text; }
-    const CUserHistoryArray& UserHistory() const override { return m_history; }
-    CUserManager& UserManager() override { return m_users; }
-    const CProgramSettings& ProgramSettings() const override { return m_settings; }
-    bool ShowDiagnostics() const override { return true; }
-    void QueueCopyFile(const std::string& source, const std::string& target) override { fs::copy_file(source, target); }
-    void QueueDeleteFile(const std::string& path) override
-    {
-        m_deleted.push_back(path);
-        std::error_code ec;
-        fs::remove(path, ec);
-    }
-    void PostCommand(int command) override { m_posted.push_back(command); }
-
-    int m_nType = 1;
-    std::string m_sPath;
-    QString m_sStatus;
-    CUserHistoryArray m_history;
-    CUserManager m_users;
-    CProgramSettings m_settings;
-    std::vector<std::string> m_deleted;
-    std::vector<int> m_posted;
-};
 
 class ImageViewPageTest : public ::testing::Test {
 protected:

@@ -1,0 +1,66 @@
+#pragma once
+// A fake main window for the image pages' tests: three accounts, a history, settings in a temporary
+// folder, the file thread's jobs done at once and the posted commands recorded.
+
+#include "imagetransfer/server/ProgramSettings.h"
+#include "imagetransfer/server/UserHistory.h"
+#include "imagetransfer/server/UserManager.h"
+#include "imagetransfer/viewer/gui/ViewerHost.h"
+
+#include <QString>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace viewertest {
+namespace fs = std::filesystem;
+
+class FakeHost : public CViewerHost {
+public:
+    // The accounts' homes are folders of the same names below homes, when it is given.
+    explicit FakeHost(const std::string& dir, const std::string& homes = {}) : m_settings(dir + "/settings.ini")
+    {
+        std::vector<CUser> accounts;
+        for (const char* name : {"cam1", "cam2", "cam10"}) {
+            CUser user;
+            user.m_sName = name;
+            if (!homes.empty()) {
+                CUserDirectory home;
+                home.m_sPath = homes + "/" + name;
+                home.m_bIsHome = 1;
+                user.m_directories.push_back(home);
+            }
+            accounts.push_back(user);
+        }
+        m_users.SetUserList(accounts);
+        m_history.Rebuild(accounts);
+    }
+    int CameraType() const override { return m_nType; }
+    const std::string& CurrentPath() const override { return m_sPath; }
+    void SetCurrentPath(const std::string& path) override { m_sPath = path; }
+    void SetStatusText(const QString& text) override { m_sStatus = text; }
+    const CUserHistoryArray& UserHistory() const override { return m_history; }
+    CUserManager& UserManager() override { return m_users; }
+    const CProgramSettings& ProgramSettings() const override { return m_settings; }
+    bool ShowDiagnostics() const override { return true; }
+    void QueueCopyFile(const std::string& source, const std::string& target) override { fs::copy_file(source, target); }
+    void QueueDeleteFile(const std::string& path) override
+    {
+        m_deleted.push_back(path);
+        std::error_code ec;
+        fs::remove(path, ec);
+    }
+    void PostCommand(int command) override { m_posted.push_back(command); }
+
+    int m_nType = 1;
+    std::string m_sPath;
+    QString m_sStatus;
+    CUserHistoryArray m_history;
+    CUserManager m_users;
+    CProgramSettings m_settings;
+    std::vector<std::string> m_deleted;
+    std::vector<int> m_posted;
+};
+
+}  // namespace viewertest
