@@ -5,6 +5,7 @@
 //   box to the same size in the same run. Each figure is the best of a few runs; the ratio is ours over
 //   PIL's (target: at most 1.5). --quick uses small images and one run: it only proves the harness.
 
+#include "bench/common/PeerOutput.h"
 #include "imagetransfer/viewer/ImageCodec.h"
 #include "imagetransfer/viewer/ImageThread.h"
 
@@ -21,19 +22,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Run(const std::string& command)
-{
-    std::string out;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, pipe))
-            out += buffer;
-        if (::pclose(pipe) != 0)
-            out.clear();
-    }
-    return out;
-}
 
 struct CView {
     CViewGeometry geometry;
@@ -73,7 +61,7 @@ int main(int argc, char** argv)
     fs::create_directories(dir);
     const std::string python = std::string(SYSTEM_PYTHON) + " " + PEER_PY;
     const std::string sizes = quick ? "640 480 1024 2048" : "2592 1944 8192 16384";
-    if (Run(python + " make " + dir.string() + " " + sizes + " && echo ok").find("ok") == std::string::npos) {
+    if (RunPeer(python + " make " + dir.string() + " " + sizes + " && echo ok").find("ok") == std::string::npos) {
         std::fprintf(stderr, "pd_image_draw: the images could not be made\n");
         return 1;
     }
@@ -115,7 +103,7 @@ int main(int argc, char** argv)
             char args[256];
             std::snprintf(args, sizeof args, " time %s %d %.3f %.3f %.3f %.3f %d %d", path.c_str(), runs, v.box[0],
                           v.box[1], v.box[2], v.box[3], outW, outH);
-            const double peer = std::atof(Run(python + args).c_str());
+            const double peer = std::atof(RunPeer(python + args).c_str());
             std::printf("%-9s %5d x %-5d z=%-3g ours %8.2f ms  PIL %8.2f ms  ratio %.2f\n", name, decoded.image.width(),
                         decoded.image.height(), static_cast<double>(z), ours * 1e3, peer * 1e3,
                         peer > 0 ? ours / peer : 0.0);

@@ -4,6 +4,7 @@
 //   files in the same run. Prints thumbnails per second of both and the ratio ours / PIL's
 //   (target: at least 0.8). --quick uses 5 small images: it only proves the harness.
 
+#include "bench/common/PeerOutput.h"
 #include "imagetransfer/server/FileUtils.h"
 #include "imagetransfer/viewer/Thumbnail.h"
 
@@ -20,23 +21,6 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-std::string Run(const std::string& command)
-{
-    std::string out;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, pipe))
-            out += buffer;
-        if (::pclose(pipe) != 0)
-            out.clear();
-    }
-    return out;
-}
-
-}  // namespace
-
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -48,7 +32,7 @@ int main(int argc, char** argv)
     fs::create_directories(dir);
     const std::string python = std::string(SYSTEM_PYTHON) + " " + PEER_PY;
     const std::string made = quick ? " 5 640 480" : " 100 2592 1944";
-    if (Run(python + " make " + dir.string() + made + " && echo ok").find("ok") == std::string::npos) {
+    if (RunPeer(python + " make " + dir.string() + made + " && echo ok").find("ok") == std::string::npos) {
         std::fprintf(stderr, "pd_thumbnails: the images could not be made\n");
         return 1;
     }
@@ -60,7 +44,7 @@ int main(int argc, char** argv)
     for (const std::string& path : files)
         made_ok += !MakeThumbnail(path, size, nullptr, nullptr).isNull();
     const double ours = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const double peer = std::atof(Run(python + " time " + dir.string() + " " + std::to_string(size)).c_str());
+    const double peer = std::atof(RunPeer(python + " time " + dir.string() + " " + std::to_string(size)).c_str());
     const double n = static_cast<double>(files.size());
     const double oursRate = ours > 0 ? n / ours : 0, peerRate = peer > 0 ? n / peer : 0;
     std::printf("%d thumbnails of %d px: ours %.1f /s  PIL %.1f /s  ratio %.2f\n", made_ok, size, oursRate, peerRate,

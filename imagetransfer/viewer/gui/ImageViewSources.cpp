@@ -12,6 +12,7 @@
 #include "imagetransfer/viewer/gui/GoToImageDlg.h"
 #include "imagetransfer/viewer/gui/ImageCanvas.h"
 #include "imagetransfer/viewer/gui/ImageViewPage.h"
+#include "imagetransfer/viewer/gui/OfflineChoosers.h"
 #include "imagetransfer/viewer/gui/ViewerHost.h"
 
 #include <QApplication>
@@ -144,13 +145,8 @@ void CImageViewPage::OnOfflineDayChosen(int index)
 {
     if (index < 0)
         return;
-    m_pOfflineHour->clear();
-    for (const std::string& entry : offline::FindEntries(m_sOfflineHome, m_pOfflineDay->itemText(index).toStdString()))
-        m_pOfflineHour->addItem(Text(entry));
-    if (m_pOfflineHour->count() > 0) {
-        m_pOfflineHour->setCurrentIndex(m_pOfflineHour->count() - 1);
+    if (FillOfflineHours(*m_pOfflineHour, m_sOfflineHome, m_pOfflineDay->itemText(index).toStdString()))
         OnOfflineHourChosen(m_pOfflineHour->currentIndex());
-    }
 }
 
 void CImageViewPage::OnOfflineHourChosen(int index)

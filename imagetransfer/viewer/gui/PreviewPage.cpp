@@ -8,6 +8,7 @@
 #include "imagetransfer/server/gui/WindowUtils.h"
 #include "imagetransfer/viewer/OfflineHistory.h"
 #include "imagetransfer/viewer/Thumbnail.h"
+#include "imagetransfer/viewer/gui/OfflineChoosers.h"
 #include "imagetransfer/viewer/gui/ThumbnailList.h"
 #include "imagetransfer/viewer/gui/ViewerHost.h"
 #include "imagetransfer/viewer/gui/ViewerResources.h"
@@ -579,13 +580,8 @@ void CPreviewPage::OnDayChanged(int index)
 {
     if (index < 0)
         return;
-    m_pOfflineHour->clear();
-    for (const std::string& entry : offline::FindEntries(m_sOfflineHome, m_pOfflineDay->itemText(index).toStdString()))
-        m_pOfflineHour->addItem(Text(entry));
-    if (m_pOfflineHour->count() > 0) {
-        m_pOfflineHour->setCurrentIndex(m_pOfflineHour->count() - 1);
+    if (FillOfflineHours(*m_pOfflineHour, m_sOfflineHome, m_pOfflineDay->itemText(index).toStdString()))
         OnHourChanged(m_pOfflineHour->currentIndex());
-    }
 }
 
 void CPreviewPage::OnHourChanged(int index)
