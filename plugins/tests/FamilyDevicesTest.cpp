@@ -186,9 +186,8 @@ TEST_F(FamilyDevices, TheHostIdentifiesTheDemoDevicesAndRunsTheirSteps)
         const bool camera = std::string(r.family) == "MPT17x";
         EXPECT_NE(out.find("frequency: ok"), std::string::npos) << out;
         EXPECT_EQ(out.find("frequency: failed") != std::string::npos, !camera) << out;
-        // The demo line scanner takes the host, trigger and focus values as the model layer writes
-        // them (the camera's profile keeps its own forms).
-        if (std::string(r.family) != "DXP73x")
+        // The demo families take the host, trigger and focus values as the model layer writes them.
+        if (std::string(r.family) == "DXP78x")
             continue;
         EXPECT_NE(out.find("host: ok HSB=6 HSD=1 HSS=1 HSH=11 SPT=1 SPB=02"), std::string::npos) << out;
         EXPECT_NE(out.find("focus: ok AFM=3 LTM=9 CNI=01 AFV=1 AFW=1500"), std::string::npos) << out;

@@ -13,17 +13,17 @@ Imager
 
 Reading gate
   Trigger input: $$IF(LTI,1)on$$ELSE off$$ENDIF
-  Trigger mode: $$DECODE(LTM,0,Off,1,Switch input,2,Serial command,$$LTM)
+  Trigger mode: $$DECODE(LTM,0,Off,1,Switch input,2,Serial command,3,Start trigger 3,4,Start trigger 4,5,Start trigger 5,6,Start trigger 6,7,Start trigger 7,8,Start trigger 8,9,Focus trigger,$$LTM)
   Reading gate time: $$LTW  ms
 
 Output condition
   Output condition: $$DECODE(SZE,0,Off,1,Good reads,2,Always,$$SZE)
 
 Host interface
-  Host baud rate: $$DECODE(HSB,00300,300,00600,600,01200,1200,02400,2400,04800,4800,09600,9600,19200,19200,38400,38400,57600,57600,$$HSB)
+  Host baud rate: $$DECODE(HSB,1,300,2,600,3,1200,4,2400,5,4800,6,9600,7,19200,8,38400,9,57600,$$HSB)
   Host data format: $$HSD
   Host stop bits: $$HSS
-  Handshake: $$DECODE(HSH,0,None,1,RTS/CTS,2,XON/XOFF,$$HSH)
+  Handshake: $$DECODE(HSH,00,None,01,RTS/CTS,11,XON/XOFF,$$HSH)
 
 Host protocol
   Protocol type: $$SPT
@@ -35,9 +35,9 @@ Host protocol
   Station name: $$SPN
 
 Alignment
-  Alignment mode: $$DECODE(AFM,0,Manual,1,Automatic,$$AFM)
-  Alignment value: $$AFV
-  Alignment window: $$AFW
+  Autofocus mode: $$DECODE(AFM,0,Manual,1,Automatic,$$AFM)
+  Preferred focus: $$AFV
+  Focus window: $$AFW
 
 Output format
   Separator: $$TFA
@@ -139,7 +139,7 @@ Code verification
 
 Network
   Network bus: $$DECODE(CNB,0,None,1,Bus master,2,Bus slave,$$CNB)
-  Network interface: $$DECODE(CNI,0,Serial,1,Ethernet,$$CNI)
+  Network interface: $$DECODE(CNI,00,Serial,01,Ethernet,$$CNI)
 
 Device number
   Device number: $$DCN

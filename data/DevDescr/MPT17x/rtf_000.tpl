@@ -15,17 +15,17 @@
 
 \par {\b Reading gate}
 \par   Trigger input: $$IF(LTI,1)on$$ELSE off$$ENDIF
-\par   Trigger mode: $$DECODE(LTM,0,Off,1,Switch input,2,Serial command,$$LTM)
+\par   Trigger mode: $$DECODE(LTM,0,Off,1,Switch input,2,Serial command,3,Start trigger 3,4,Start trigger 4,5,Start trigger 5,6,Start trigger 6,7,Start trigger 7,8,Start trigger 8,9,Focus trigger,$$LTM)
 \par   Reading gate time: $$LTW  ms
 
 \par {\b Output condition}
 \par   Output condition: $$DECODE(SZE,0,Off,1,Good reads,2,Always,$$SZE)
 
 \par {\b Host interface}
-\par   Host baud rate: $$DECODE(HSB,00300,300,00600,600,01200,1200,02400,2400,04800,4800,09600,9600,19200,19200,38400,38400,57600,57600,$$HSB)
+\par   Host baud rate: $$DECODE(HSB,1,300,2,600,3,1200,4,2400,5,4800,6,9600,7,19200,8,38400,9,57600,$$HSB)
 \par   Host data format: $$HSD
 \par   Host stop bits: $$HSS
-\par   Handshake: $$DECODE(HSH,0,None,1,RTS/CTS,2,XON/XOFF,$$HSH)
+\par   Handshake: $$DECODE(HSH,00,None,01,RTS/CTS,11,XON/XOFF,$$HSH)
 
 \par {\b Host protocol}
 \par   Protocol type: $$SPT
@@ -37,9 +37,9 @@
 \par   Station name: $$SPN
 
 \par {\b Alignment}
-\par   Alignment mode: $$DECODE(AFM,0,Manual,1,Automatic,$$AFM)
-\par   Alignment value: $$AFV
-\par   Alignment window: $$AFW
+\par   Autofocus mode: $$DECODE(AFM,0,Manual,1,Automatic,$$AFM)
+\par   Preferred focus: $$AFV
+\par   Focus window: $$AFW
 
 \par {\b Output format}
 \par   Separator: $$TFA
@@ -141,7 +141,7 @@
 
 \par {\b Network}
 \par   Network bus: $$DECODE(CNB,0,None,1,Bus master,2,Bus slave,$$CNB)
-\par   Network interface: $$DECODE(CNI,0,Serial,1,Ethernet,$$CNI)
+\par   Network interface: $$DECODE(CNI,00,Serial,01,Ethernet,$$CNI)
 
 \par {\b Device number}
 \par   Device number: $$DCN
