@@ -5,6 +5,9 @@
 //   pd_window [--seconds N] [--mode image]
 // In the image mode camera 0 uploads a real JPEG with its diagnostic XML and the Image View shows
 // that account live: it also prints the drawings finished per image received for the account.
+// Both runs time only the uploads: every camera first logs in (the first logins wait for the slow
+// password check, a few at a time), and the clock starts when the last one is in. A camera that is
+// not logged in within kLoginWait counts as a failure and uploads nothing.
 
 #include "bench/ftp_load/FtpCameraClient.h"
 #include "imagetransfer/server/app/ApplicationDlg.h"
@@ -24,9 +27,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -37,6 +42,8 @@ constexpr int kCameras = 25;
 constexpr int kImageBytes = 200 * 1024;
 constexpr int kXmlBytes = 4 * 1024;
 constexpr auto kStepTimeout = std::chrono::milliseconds(20000);
+// Greeting, USER and PASS are three steps: a camera that has not logged in by then never will.
+constexpr auto kLoginWait = 3 * kStepTimeout;
 
 // A camera's picture for the image mode: 1280 x 1024 grey with a code, and the XML that outlines it.
 std::string CameraJpeg()
@@ -63,7 +70,15 @@ struct Load {
     std::atomic<long> failures {0};
     std::atomic<bool> stop {false};
     std::vector<std::thread> cameras;
+    // The login barrier: cameras log in, then wait for Go().
+    std::mutex mutex;
+    std::condition_variable cond;
+    int loggedIn = 0;
+    int loginFailures = 0;
+    std::vector<bool> in = std::vector<bool>(kCameras, false);
+    bool go = false;
 
+    // Starts the cameras; each connects and logs in, then waits for Go().
     void Start(int port)
     {
         if (realImages && realJpeg.empty())
@@ -71,12 +86,57 @@ struct Load {
         for (int c = 0; c < kCameras; ++c)
             cameras.emplace_back([this, port, c] { Camera(port, c); });
     }
+    // True when every camera has logged in or failed to.
+    bool LoginsSettled()
+    {
+        std::lock_guard lock(mutex);
+        return loggedIn + loginFailures == kCameras;
+    }
+    void WaitForLogins()
+    {
+        std::unique_lock lock(mutex);
+        cond.wait_for(lock, kLoginWait, [this] { return loggedIn + loginFailures == kCameras; });
+    }
+    // Lets the logged-in cameras upload; a camera still logging in is late and counts as a failure.
+    // Returns who is in, final from here on.
+    std::string Go()
+    {
+        std::lock_guard lock(mutex);
+        go = true;
+        cond.notify_all();
+        std::string missing;
+        for (int c = 0; c < kCameras; ++c)
+            if (!in[static_cast<std::size_t>(c)])
+                missing += " cam" + std::to_string(c);
+        return std::to_string(loggedIn) + " of " + std::to_string(kCameras) + " cameras logged in" +
+               (missing.empty() ? "" : ", not logged in (failures):" + missing);
+    }
     void Join()
     {
-        stop = true;
+        {
+            std::lock_guard lock(mutex);
+            stop = true;
+            cond.notify_all();
+        }
         for (auto& t : cameras)
             t.join();
         cameras.clear();
+    }
+    // Counts the login and waits for Go(); false when the camera must not upload.
+    bool PassBarrier(int c, bool loginOk)
+    {
+        std::unique_lock lock(mutex);
+        if (!loginOk || go) {  // failed, or too late for the measured window
+            ++loginFailures;
+            ++failures;
+            cond.notify_all();
+            return false;
+        }
+        ++loggedIn;
+        in[static_cast<std::size_t>(c)] = true;
+        cond.notify_all();
+        cond.wait(lock, [this] { return go || stop.load(); });
+        return !stop;
     }
     void Camera(int port, int c)
     {
@@ -85,8 +145,9 @@ struct Load {
         const std::string xml = real ? std::string(kCameraXml) : std::string(kXmlBytes, 'x');
         CFtpCameraClient client(kStepTimeout);
         double ms = 0;
-        if (!client.Connect(port, ms) || !client.Login("cam" + std::to_string(c), "pw", ms)) {
-            ++failures;
+        const bool loginOk = client.Connect(port, ms) && client.Login("cam" + std::to_string(c), "pw", ms);
+        if (!PassBarrier(c, loginOk)) {
+            client.Quit();
             return;
         }
         for (long n = 0; !stop; ++n) {
@@ -163,6 +224,23 @@ double RunWindow(const QString& root, int seconds, bool imageMode)
             users->setCurrentIndex(cam0);
             emit users->activated(cam0);
         }
+        // The window keeps serving while the cameras log in; the measured window starts after.
+        double loginSeconds = 0;
+        Load load;
+        load.realImages = imageMode;
+        load.Start(app.Server().GetListeningPort());
+        {
+            QElapsedTimer loginClock;
+            loginClock.start();
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                if (load.LoginsSettled() || loginClock.elapsed() > kLoginWait.count())
+                    QCoreApplication::exit(0);
+            });
+            poll.start(20);
+            QCoreApplication::exec();
+            loginSeconds = static_cast<double>(loginClock.elapsed()) / 1000.0;
+        }
         const int drawnBefore = view->DrawsFinished();
 
         std::vector<double> lateness;
@@ -183,11 +261,10 @@ double RunWindow(const QString& root, int seconds, bool imageMode)
         });
         sampler.start(100);
 
-        Load load;
-        load.realImages = imageMode;
-        load.Start(app.Server().GetListeningPort());
         QTimer::singleShot(seconds * 1000, [&] { QCoreApplication::exit(0); });
         const qint64 loadStart = clock.elapsed();
+        const std::string logins = load.Go();
+        std::printf("window:   logins in %.1f s: %s\n", loginSeconds, logins.c_str());
         QCoreApplication::exec();
         load.Join();
         const double elapsed = static_cast<double>(clock.elapsed() - loadStart) / 1000.0;
@@ -236,9 +313,14 @@ double RunHeadless(const QString& root, int seconds)
         return 0;
     }
     Load load;
+    QElapsedTimer loginClock;
+    loginClock.start();
+    load.Start(port);
+    load.WaitForLogins();
+    const double loginSeconds = static_cast<double>(loginClock.elapsed()) / 1000.0;
     QElapsedTimer clock;
     clock.start();
-    load.Start(port);
+    std::printf("headless: logins in %.1f s: %s\n", loginSeconds, load.Go().c_str());
     std::this_thread::sleep_for(std::chrono::seconds(seconds));
     load.Join();
     const double elapsed = static_cast<double>(clock.elapsed()) / 1000.0;
