@@ -318,6 +318,8 @@ std::optional<channel::Reply> CFanlinkClient::takeReply()
     const ssize_t length = ::recv(m_channel, buffer.data(), buffer.size(), MSG_DONTWAIT | MSG_TRUNC);
     if (length < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
         return std::nullopt;
+    if (length < 0 && errno == ECONNRESET)
+        m_requestUnread = true;
     std::optional<channel::Reply> reply;
     if (length > 0 && static_cast<std::size_t>(length) <= buffer.size())
         reply = channel::decodeReply(std::span<const std::uint8_t>(buffer.data(), static_cast<std::size_t>(length)));
@@ -331,6 +333,7 @@ std::optional<CFanlinkStatus> CFanlinkClient::exchange(channel::Request& request
 {
     const CFanlinkStatus lost{kResultFail, QStringLiteral("The port server's direct channel broke off.")};
     request.sequence = ++m_sequence;
+    m_requestUnread = false;
     const Bytes packet = channel::encodeRequest(request);
     // A packet goes whole or not at all: when it did not go, nothing was asked and the bus may.
     if (packet.empty() || ::send(m_channel, packet.data(), packet.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(packet.size())) {
@@ -372,6 +375,10 @@ std::optional<CFanlinkStatus> CFanlinkClient::exchange(channel::Request& request
             return CFanlinkStatus{kResultFail, QStringLiteral("The framed read was given up.")};
         ::poll(&readable, 1, waiting ? std::min(pollMs, 10) : pollMs);
     }
+    // A server that replaced this channel may close it just after the request went in; unread, it
+    // was never carried out, so the bus may ask again.
+    if (m_requestUnread)
+        return std::nullopt;
     return lost;
 }
 

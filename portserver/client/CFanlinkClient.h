@@ -96,7 +96,8 @@ private:
     void closeChannel();
     // Sends the request and waits for its answer, by waiting() when given, else blocking up to
     // timeoutMs. A failed status when the answer cannot come (the channel is closed then) or was
-    // given up; nothing when the request could not be sent (the channel is closed, the bus serves).
+    // given up; nothing when the request was not taken (it could not be sent, or the server closed
+    // its end with the request unread): the channel is closed and the bus serves.
     std::optional<CFanlinkStatus> exchange(channel::Request& request, channel::Reply& reply, const std::function<bool()>* waiting,
                             int timeoutMs);
     std::optional<channel::Reply> takeReply();
@@ -105,6 +106,8 @@ private:
     QString m_path;
     int m_channel = -1;
     bool m_channelAsked = false;
+    // Set when the server closed its end with our request still unread (the kernel reports a reset).
+    bool m_requestUnread = false;
     std::uint32_t m_sequence = 0;
     // One request at a time on the channel; a call that finds it busy (another thread, or a call
     // from an event handled while a framed read waits) takes the bus instead.
