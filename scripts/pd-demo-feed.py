@@ -139,9 +139,9 @@ CHART_TOOL = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "dat
 @functools.lru_cache(maxsize=1)
 def chart_picture():
     """The test chart as cam3 sees it, drawn once: an 8-bit grey BMP."""
-    spec = importlib.util.spec_from_file_location("make_test_chart", CHART_TOOL)
-    tool = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(tool)
+    found = importlib.util.spec_from_file_location("make_test_chart", CHART_TOOL)
+    tool = importlib.util.module_from_spec(found)
+    found.loader.exec_module(tool)
     args = argparse.Namespace(size="%dx%d" % (WIDTH, HEIGHT), dpi=(300.0, 296.0), rotate=4.0, blur=0.6, noise=2.0,
                               white=210, black=20, at=None, seed=57)
     out = io.BytesIO()

@@ -22,9 +22,9 @@ DEVICE_TREE = os.path.join("CAM1", "0815", "IMG", "GRAY")
 
 def load_feed():
     path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "pd-demo-feed.py")
-    spec = importlib.util.spec_from_file_location("pd_demo_feed", path)
-    feed = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(feed)
+    found = importlib.util.spec_from_file_location("pd_demo_feed", path)
+    feed = importlib.util.module_from_spec(found)
+    found.loader.exec_module(feed)
     return feed
 
 
