@@ -1,5 +1,5 @@
 #pragma once
-// The specials of the 2/5 interleaved and Data Matrix codes.
+// The special settings of the 2/5 interleaved and Data Matrix codes.
 
 #include "pages/CDlgHandler.h"
 

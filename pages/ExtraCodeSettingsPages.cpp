@@ -1,4 +1,4 @@
-#include "pages/CodeSpecialsPages.h"
+#include "pages/ExtraCodeSettingsPages.h"
 
 C25ILSpecialsDlgMgr::C25ILSpecialsDlgMgr(EwRepository* repository, const char* dialogName, CDocumentSeam* document, GwCore* parent)
     : CDlgHandler(dialogName, parent, repository, document)
