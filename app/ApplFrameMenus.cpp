@@ -132,7 +132,7 @@ void ApplFrameMgr::UpdateMenus()
     ShowChild("ID_DEVICE", withProject);
     EnableChild("ID_STORE_ENTIRE_PRJ", withProject);
     EnableChild("ID_STORE_SELECTED_PRJ", withProject);
-    // The project's member items and the save item's text come with the projects.
+    UpdateProjectItems();
     for (const char* name : kProjectItems)
         EnableChild(name, withProject);
     EnableChild("ID_PRJ_DETECT", connected);
@@ -256,18 +256,20 @@ void ApplFrameMgr::UpdateFileMenu(const GwString& newFile)
     GwCore* menu = child("FILEMENU");
     if (!menu)
         return;
-    for (int i = 0; i < app::kRecentEntries; ++i) {
-        GwCore* item = menu->child("FILE" + GwString::number(i));
-        if (!item)
-            continue;
-        const GwString entry = gb_InitMgr->get_filename(i);
-        if (entry.isEmpty()) {
-            item->hide();
-            continue;
-        }
-        item->set_text("&" + GwString::number(i + 1) + " " + menuText(ShortenMenuPath(entry)));
-        item->show();
+    for (int i = 0; i < app::kRecentEntries; ++i)
+        ShowRecentEntry(menu->child("FILE" + GwString::number(i)), i, gb_InitMgr->get_filename(i));
+}
+
+void ApplFrameMgr::ShowRecentEntry(GwCore* item, int index, const GwString& entry)
+{
+    if (!item)
+        return;
+    if (entry.isEmpty()) {
+        item->hide();
+        return;
     }
+    item->set_text("&" + GwString::number(index + 1) + " " + menuText(ShortenMenuPath(entry)));
+    item->show();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -284,8 +286,10 @@ void ApplFrameMgr::UpdateTitle()
     int width = 0;
     int height = 0;
     frame->dimension(&width, &height);
-    // The project's part comes with the projects.
-    const GwString projectPart;
+    GwString projectPart;
+    if (const CProject* project = m_pcoDocument->GetProject())
+        projectPart = "- [" + GwCompactPath(project->GetFileName(), width / kProjectShare, frame) +
+                      (project->IsModified() ? "*] " : "] ");
     GwString file = m_pcoDocument->GetFileTitle();
     if (!file.isEmpty())
         file = GwCompactPath(file, width / kFileShare, frame);
@@ -307,7 +311,7 @@ GwString ApplFrameMgr::ChannelText(CDevRepoIf* device, GwString& blink) const
     if (m_pcoDocument->GetCANThrough() && gb_StaticRepo)
         return gb_StaticRepo->value(app::kCanThroughParameter, false);
     if (const CProject* project = m_pcoDocument->GetProject())
-        return project->CurrentMember();
+        return project->GetCurrentMember();
     return GwString();
 }
 
@@ -318,7 +322,7 @@ void ApplFrameMgr::UpdateStatusBar()
     if (GwCore* state = child("ID_COM_STATE"))
         state->set_text(device ? device->GetConnectionParam() : GwString());
     if (GwCore* member = child("ID_DEVICE_NR"))
-        member->set_text(project ? project->CurrentMember() : GwString());
+        member->set_text(project ? project->GetCurrentMember() : GwString());
     GwString blink;
     const GwString channel = ChannelText(device, blink);
     if (GwCore* field = child("ID_CHANNEL")) {

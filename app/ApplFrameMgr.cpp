@@ -89,6 +89,7 @@ int ApplFrameMgr::OnShow(GwCore* w, GwEvent* e, const GwUD& ud)
     CheckUnitAndLanguage();
     FillDeviceTypeList();
     CreateRecentFileItems();
+    CreateRecentProjectItems();
     CreateToolItems();
     RunWelcomeDialog();
     CreateConnection();
@@ -296,20 +297,6 @@ void ApplFrameMgr::StorePlacement()
 
 // ---------------------------------------------------------------------------------------------
 // actions
-
-namespace {
-
-// The guard protocol of the actions: one dropped while another runs, result 1.
-template <class Action>
-int guarded(Action action)
-{
-    GwCallbackGuard guard;
-    if (guard.entered())
-        action();
-    return 1;
-}
-
-}  // namespace
 
 int ApplFrameMgr::OnSelectScanner(GwCore* w, GwEvent*, const GwUD&)
 {

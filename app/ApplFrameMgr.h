@@ -80,6 +80,26 @@ public:
     // Starts the image-transfer program (not guarded).
     int OnStartPictureDrop(GwCore* w, GwEvent* e, const GwUD& ud);
 
+    // ---- the project menu and the member menu (ApplFrameProjects.cpp; guarded)
+    int OnNewProject(GwCore* w, GwEvent* e, const GwUD& ud);
+    int OnOpenProject(GwCore* w, GwEvent* e, const GwUD& ud);
+    int OnCloseProject(GwCore* w, GwEvent* e, const GwUD& ud);
+    int OnSaveProject(GwCore* w, GwEvent* e, const GwUD& ud);
+    int OnSaveAsProject(GwCore* w, GwEvent* e, const GwUD& ud);
+    int OnSettingsProject(GwCore* w, GwEvent* e, const GwUD& ud);
+    int OnDetectProject(GwCore* w, GwEvent* e, const GwUD& ud);
+    int OnDownloadProject(GwCore* w, GwEvent* e, const GwUD& ud);
+    int OnUploadProject(GwCore* w, GwEvent* e, const GwUD& ud);
+    int OnStoreEntireProject(GwCore* w, GwEvent* e, const GwUD& ud);
+    int OnStoreSelectedProject(GwCore* w, GwEvent* e, const GwUD& ud);
+    int OnSelectDevice(GwCore* w, GwEvent* e, const GwUD& ud);
+    // The recent-project items "PROJECT0".."PROJECT9" of "ID_PROJECT", after a separator.
+    void CreateRecentProjectItems();
+    // The project heads the recent list (when named) and the items show the list.
+    void UpdateProjectMenu(const GwString& newProject);
+    // The member menu's entries and the save item's text by the open project.
+    void UpdateProjectItems();
+
     // ---- About, the settings editor, the sibling programs, the parameter export and the tree's
     // pop-up menu (ApplFrameTools.cpp)
     int OnAbout(GwCore* w, GwEvent* e, const GwUD& ud);
@@ -161,6 +181,8 @@ private:
     void SwitchUnit(const char* unit);
     // The item named after the choice ticked, the others of its group unticked.
     void TickOneOf(const std::vector<GwString>& group, const GwString& chosen);
+    // A recent-list item: "&" + its number + the shortened entry, hidden for an empty entry.
+    static void ShowRecentEntry(GwCore* item, int index, const GwString& entry);
     // While the channel field's user data is "blink", its background alternates at each tick.
     void BlinkChannel();
     GwString ChannelText(CDevRepoIf* device, GwString& blink) const;
@@ -178,3 +200,13 @@ private:
 
 // Runs a loaded dialog modally; its result, 0 for no window.
 int RunDialog(GwCore* window);
+
+// The guard protocol of the frame's actions: one dropped while another runs, result 1.
+template <class Action>
+int guarded(Action action)
+{
+    GwCallbackGuard guard;
+    if (guard.entered())
+        action();
+    return 1;
+}

@@ -6,6 +6,7 @@
 #include "app/CProject.h"
 #include "app/CTransferBracket.h"
 #include "app/CallbackTables.h"
+#include "app/ProjectConstants.h"
 #include "core/CoreConstants.h"
 #include "core/ErrorHandler.h"
 #include "core/EwExtraCommands.h"
@@ -95,6 +96,17 @@ CDeviceDoc::~CDeviceDoc()
     delete m_pcoRepository;
     delete m_pcoOpDataRepo;
     delete m_pcoDevIf;
+}
+
+CDevRepoIf* CDeviceDoc::NewInterfaceFor(const GwString& deviceType)
+{
+    return CIfCreator().NewInterface(nullptr, deviceType);
+}
+
+void CDeviceDoc::AttachConnection()
+{
+    if (m_pcoDevIf && m_pcoConnection)
+        m_pcoDevIf->Initialize(m_pcoConnection, GwString());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -351,7 +363,13 @@ bool CDeviceDoc::FactoryDefaults(bool quiet, bool storeFirst)
         StoreActiveView();
     if (QuerySave(false) == app::kAnswerCancel)
         return true;
-    // Projects keep the member's name and address across the defaults; they come with projects.
+    // A project member keeps its name and address across the defaults.
+    std::vector<EwType*> kept;
+    for (const char* name : project::kKeptParameters)
+        if (EwType* type = m_pcoProject && m_pcoRepository ? m_pcoRepository->GetTypePtr(name) : nullptr) {
+            type->SetBlocked(true);
+            kept.push_back(type);
+        }
     if (m_pcoFileIf) {
         if (!quiet)
             ShowInfo(ErrorHandler::warning(app::kWarnFactoryDefaults));
@@ -364,6 +382,8 @@ bool CDeviceDoc::FactoryDefaults(bool quiet, bool storeFirst)
             ErrorHandler::show_error(ErrorHandler::error_msg(app::kErrDefaultsUnreadable));
         HideInfo();
     }
+    for (EwType* type : kept)
+        type->SetBlocked(false);
     if (m_pcoRepository)
         m_pcoRepository->ResetChanged();
     ReadViews();
@@ -745,23 +765,6 @@ bool CDeviceDoc::CloseGateway()
 }
 
 // ---------------------------------------------------------------------------------------------
-// projects
-
-int CDeviceDoc::UploadProject()
-{
-    if (m_pcoProject)
-        m_pcoProject->UploadMembers(*this);
-    return 1;
-}
-
-int CDeviceDoc::DetectProject()
-{
-    if (m_pcoProject)
-        m_pcoProject->DetectMembers(*this);
-    return 1;
-}
-
-// ---------------------------------------------------------------------------------------------
 // script files
 
 int CDeviceDoc::ReadScriptHeader(const GwString& fileName, GwString& deviceType)
@@ -976,6 +979,8 @@ bool CDeviceDoc::CloseFile()
         return false;
     RebuildViews();
     SetInterface(GwString());
+    if (m_pcoProject)
+        m_pcoProject->SetCurrentMember(GwString());
     if (m_pcoFrame)
         m_pcoFrame->Refresh();
     return true;
@@ -983,7 +988,7 @@ bool CDeviceDoc::CloseFile()
 
 bool CDeviceDoc::CanClose()
 {
-    return CloseFile();
+    return CloseFile() && CloseOldProject();
 }
 
 int CDeviceDoc::NewFile()

@@ -41,7 +41,7 @@ public:
     EwRepository* GetRepository() const override { return m_pcoRepository; }
     EwRepository* GetOperatingDataRepository() const { return m_pcoOpDataRepo; }
     CDlgHandler* GetPageRoot() const override { return m_pcoPageRoot; }
-    CProject* GetProject() const { return m_pcoProject; }
+    CProject* GetProject() const { return m_pcoProject.get(); }
     EwExtraCommands* GetExtraCommands() const;
     GwTreeEntry* GetDeviceEntry() const override { return m_pcoDeviceEntry; }
     CDevConnection* GetConnection() const { return m_pcoConnection; }
@@ -104,11 +104,27 @@ public:
     int AutoBaudDetect();
     int NetworkDetect();
 
-    // ---- projects: the open project's members, uploaded or detected one after the other
-    // The open project; the document does not own it.
-    void SetProject(CProject* project) { m_pcoProject = project; }
-    int UploadProject();
+    // ---- projects (CDeviceDocProjects.cpp); the actions return 1
+    // The document owns the open project; another one given here replaces it unasked.
+    void AdoptProject(std::unique_ptr<CProject> project);
+    int NewProject();
+    // The Open item or a recent-project item "PROJECT0".."PROJECT9".
+    int OpenProject(GwCore* item);
+    int CloseProject();
+    int SaveAsProject();
     int DetectProject();
+    int UploadProject();
+    int DownloadProject();
+    // A member entry of the member menu (its text is the member's label).
+    int SelectDevice(GwCore* item);
+    // The member's script becomes the document's, the project's locked parameters disabled.
+    bool OpenMemberScript(const GwString& label, GwMessageBox*& box);
+    int StoreSelectedProject();
+    int StoreEntireProject();
+    // The device interface of the moment on the document's connection (after a device-type change).
+    void AttachConnection();
+    // A device interface for the type, to ask it what its family knows (the caller owns it).
+    static CDevRepoIf* NewInterfaceFor(const GwString& deviceType);
 
     // ---- script files
     FileRepositoryInterface* GetFileInterface() const { return m_pcoFileIf.get(); }
@@ -197,6 +213,10 @@ private:
     int LoadScript(const GwString& fileName, const GwString& deviceType, GwMessageBox*& box);
     // A script read: the pages show it, it heads the recent list and becomes the document's file.
     void TakeScript(const GwString& fileName);
+    // The open project closed (it may ask to save) and deleted; false when the user kept it.
+    bool CloseOldProject();
+    // The project is the document's now, and the recent-project menu names it.
+    void TakeProject(std::unique_ptr<CProject> project);
 
     ApplFrameMgr* m_pcoFrame;
     // The repositories are plain pointers because the script-file manager holds references to
@@ -209,7 +229,7 @@ private:
     EwRepository* m_pcoOpDataRepo = nullptr;
     bool m_bCANThrough = false;
     CDevRepoIf* m_pcoDevIf = nullptr;
-    CProject* m_pcoProject = nullptr;  // the open project, none without one
+    std::unique_ptr<CProject> m_pcoProject;  // the open project, none without one
     EwCtrlVw* m_pcoCurrentCtrlVw = nullptr;
     CDevConnection* m_pcoConnection = nullptr;
     GwTreeEntry* m_pcoDeviceEntry = nullptr;

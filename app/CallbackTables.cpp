@@ -4,6 +4,7 @@
 #include "app/CDlgAbout.h"
 #include "app/CEditInitFile.h"
 #include "app/CInterfaceDlgMgr.h"
+#include "app/CPrjDlgMgr.h"
 #include "core/ErrorHandler.h"
 #include "devicedialogs/DetectDlgMgr.h"
 #include "devicedialogs/NorvODDialogMgr.h"
@@ -69,17 +70,17 @@ GwFuncDesc g_MainFuncDesc[] = {
     {"ApplFrameMgr::DeviceFunctions_CB", FrameTrampoline<ApplFrameMgr, &ApplFrameMgr::OnDeviceFunctions>},
     {"ApplFrameMgr::ChangeConnectionState_CB", ViewTrampoline<ApplFrameMgr, &ApplFrameMgr::OnChangeConnectionState>},
     {"ApplFrameMgr::About_CB", FrameTrampoline<ApplFrameMgr, &ApplFrameMgr::OnAbout>},
-    {"ApplFrameMgr::NewProject_CB", PendingCallback},
-    {"ApplFrameMgr::OpenProject_CB", PendingCallback},
-    {"ApplFrameMgr::CloseProject_CB", PendingCallback},
-    {"ApplFrameMgr::SaveProject_CB", PendingCallback},
-    {"ApplFrameMgr::SaveAsProject_CB", PendingCallback},
-    {"ApplFrameMgr::SettingsProject_CB", PendingCallback},
-    {"ApplFrameMgr::DetectProject_CB", PendingCallback},
-    {"ApplFrameMgr::DownloadProject_CB", PendingCallback},
-    {"ApplFrameMgr::UploadProject_CB", PendingCallback},
-    {"ApplFrameMgr::StoreEntireProject_CB", PendingCallback},
-    {"ApplFrameMgr::StoreSelectedProject_CB", PendingCallback},
+    {"ApplFrameMgr::NewProject_CB", FrameTrampoline<ApplFrameMgr, &ApplFrameMgr::OnNewProject>},
+    {"ApplFrameMgr::OpenProject_CB", FrameTrampoline<ApplFrameMgr, &ApplFrameMgr::OnOpenProject>},
+    {"ApplFrameMgr::CloseProject_CB", FrameTrampoline<ApplFrameMgr, &ApplFrameMgr::OnCloseProject>},
+    {"ApplFrameMgr::SaveProject_CB", FrameTrampoline<ApplFrameMgr, &ApplFrameMgr::OnSaveProject>},
+    {"ApplFrameMgr::SaveAsProject_CB", FrameTrampoline<ApplFrameMgr, &ApplFrameMgr::OnSaveAsProject>},
+    {"ApplFrameMgr::SettingsProject_CB", FrameTrampoline<ApplFrameMgr, &ApplFrameMgr::OnSettingsProject>},
+    {"ApplFrameMgr::DetectProject_CB", FrameTrampoline<ApplFrameMgr, &ApplFrameMgr::OnDetectProject>},
+    {"ApplFrameMgr::DownloadProject_CB", FrameTrampoline<ApplFrameMgr, &ApplFrameMgr::OnDownloadProject>},
+    {"ApplFrameMgr::UploadProject_CB", FrameTrampoline<ApplFrameMgr, &ApplFrameMgr::OnUploadProject>},
+    {"ApplFrameMgr::StoreEntireProject_CB", FrameTrampoline<ApplFrameMgr, &ApplFrameMgr::OnStoreEntireProject>},
+    {"ApplFrameMgr::StoreSelectedProject_CB", FrameTrampoline<ApplFrameMgr, &ApplFrameMgr::OnStoreSelectedProject>},
     {"ApplFrameMgr::SetDefaultValue_CB", FrameTrampoline<ApplFrameMgr, &ApplFrameMgr::OnSetDefaultValue>},
     {"ApplFrameMgr::DownloadOneParameter_CB", FrameTrampoline<ApplFrameMgr, &ApplFrameMgr::OnDownloadOneParameter>},
     {"ApplFrameMgr::UploadOneParameter_CB", FrameTrampoline<ApplFrameMgr, &ApplFrameMgr::OnUploadOneParameter>},
@@ -102,12 +103,12 @@ GwFuncDesc g_MainFuncDesc[] = {
     {"CDlgAbout::JoinEmail_CB", ViewTrampoline<CDlgAbout, &CDlgAbout::OnJoinEmail>},
     {"CPrjDlgMgr::Show_CB", SharedShow_CB},
     {"CPrjDlgMgr::Quit_CB", SharedQuit_CB},
-    {"CPrjDlgMgr::AddDevice_CB", PendingCallback},
-    {"CPrjDlgMgr::DelDevice_CB", PendingCallback},
-    {"CPrjDlgMgr::ChooseBaseFile_CB", PendingCallback},
+    {"CPrjDlgMgr::AddDevice_CB", ViewTrampoline<CPrjDlgMgr, &CPrjDlgMgr::OnAddDevice>},
+    {"CPrjDlgMgr::DelDevice_CB", ViewTrampoline<CPrjDlgMgr, &CPrjDlgMgr::OnDelDevice>},
+    {"CPrjDlgMgr::ChooseBaseFile_CB", ViewTrampoline<CPrjDlgMgr, &CPrjDlgMgr::OnChooseBaseFile>},
     {"CEditInitFile::OK_CB", ViewTrampoline<CEditInitFile, &CEditInitFile::OnOK>},
     {"CEditInitFile::Show_CB", SharedShow_CB},
-    {"ApplFrameMgr::SelectDevice_CB", PendingCallback},
+    {"ApplFrameMgr::SelectDevice_CB", FrameTrampoline<ApplFrameMgr, &ApplFrameMgr::OnSelectDevice>},
     {"HelpManager::ContextHelp", static_cast<GwCallbackFunc>(&HelpManager::ContextHelp)},
     {"HelpManager::SetBrowser", HelpManager::SetBrowser},
     {"NorvStrDialogMgr::Key_CB", NorvStrDialogMgr::Key_CB},

@@ -1368,7 +1368,16 @@ bool GwCore::user_activate()
     auto alive = m_pAlive;
     if (is_a(GwKind::Toggle))
         return user_set_value(acts_as_radio() ? 1 : !m_nValue);
-    if (is_checkable()) {
+    if (is_checkable() && m_bRadioIndicator) {
+        // A radio entry stays on when chosen again; its siblings of the same look go off.
+        m_nValue = 1;
+        for (GwCore* sibling : m_pParent ? m_pParent->m_aChildren : std::vector<GwCore*>{})
+            if (sibling != this && sibling->m_bRadioIndicator && sibling->m_nValue) {
+                sibling->m_nValue = 0;
+                sibling->sync_widget_value();
+            }
+        sync_widget_value();
+    } else if (is_checkable()) {
         m_nValue = !m_nValue;
         sync_widget_value();
     }
@@ -1446,6 +1455,8 @@ bool GwCore::user_scroll(double value)
 
 bool GwCore::user_close()
 {
+    if (!m_bUserClosable)
+        return false;
     return close();
 }
 

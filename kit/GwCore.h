@@ -227,10 +227,18 @@ public:
     // callbacks decide).
     void set_close_mode(int mode) { m_nCloseMode = mode; }
     int close_mode() const { return m_nCloseMode; }
+    // A window that must be answered by one of its buttons: the user's close (frame button,
+    // Escape) does nothing while this is off.
+    void set_user_closable(bool closable) { m_bUserClosable = closable; }
+    bool user_closable() const { return m_bUserClosable; }
 
     // ---- menu items: an item given a value (or the resource attribute checkable="1") shows a tick
     void set_checkable(bool checkable);
     bool is_checkable() const { return m_bCheckable || is_a(GwKind::ToggleItem); }
+    // Toggle entries of one menu shown with a radio indicator: they join the menu's exclusive
+    // group (choosing one unticks the others).
+    void set_radio_indicator(bool on);
+    bool radio_indicator() const { return m_bRadioIndicator; }
     // Radio toggles, and toggles inside a radio container: one of them stays on.
     bool acts_as_radio() const;
 
@@ -457,6 +465,8 @@ private:
     int m_nResult = 0;
     bool m_bMaximized = false;
     int m_nCloseMode = 1;
+    bool m_bUserClosable = true;
+    bool m_bRadioIndicator = false;
     GwModalRun* m_pRun = nullptr;
 
     std::vector<GwString> m_aItems;

@@ -8,6 +8,7 @@
 #include "kit/GwWidgetGlue.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -299,6 +300,8 @@ void GwCore::create_widget()
         if (owner)
             owner->addAction(action);
         m_pAction = action;
+        if (m_bRadioIndicator)
+            set_radio_indicator(true);
         m_pGlue = std::make_unique<GwWidgetGlue>(this);
         QObject::connect(action, &QAction::triggered, m_pGlue.get(), [this] {
             if (!m_pGlue->syncing())
@@ -1089,4 +1092,36 @@ bool GwWidgetGlue::eventFilter(QObject* watched, QEvent* event)
     default:
         return false;
     }
+}
+
+namespace {
+
+// The exclusive group of a menu's radio entries: one per owner widget, found by its name.
+QActionGroup* radioGroupOf(QWidget* owner)
+{
+    static const char* const kGroupName = "gw_radio_entries";
+    if (!owner)
+        return nullptr;
+    if (auto* group = owner->findChild<QActionGroup*>(kGroupName, Qt::FindDirectChildrenOnly))
+        return group;
+    auto* group = new QActionGroup(owner);
+    group->setObjectName(kGroupName);
+    group->setExclusive(true);
+    return group;
+}
+
+}  // namespace
+
+void GwCore::set_radio_indicator(bool on)
+{
+    m_bRadioIndicator = on;
+    if (!m_pAction)
+        return;
+    if (!on) {
+        if (QActionGroup* group = m_pAction->actionGroup())
+            group->removeAction(m_pAction);
+        return;
+    }
+    if (QActionGroup* group = radioGroupOf(GwWidgetGlue::action_owner(m_pParent)))
+        group->addAction(m_pAction);
 }

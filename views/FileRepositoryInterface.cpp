@@ -347,7 +347,21 @@ bool FileRepositoryInterface::WriteOneParameter(const GwString& file, const GwSt
         anywhere = in.line(i).startsWith(head);
     if (!anywhere)
         return false;
+    return WriteParameterEntry(in, file, key, value);
+}
 
+bool FileRepositoryInterface::WriteParameterEntry(const GwString& file, const GwString& key, const GwString& value)
+{
+    ScriptFileReader in;
+    if (key.isEmpty() || !in.open(file))
+        return false;
+    return WriteParameterEntry(in, file, key, value);
+}
+
+bool FileRepositoryInterface::WriteParameterEntry(ScriptFileReader& in, const GwString& file, const GwString& key,
+                                                  const GwString& value)
+{
+    const GwString head = key + "=";
     std::vector<GwString> lines;
     std::vector<std::string> ends;
     for (int i = 0; i < in.line_count(); ++i) {

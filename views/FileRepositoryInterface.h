@@ -71,6 +71,10 @@ public:
     // Writes the named parameter's value into the "[Parameter]" line of its key in an existing
     // script, changing nothing else; false (file unchanged) when no line of the file has the key.
     bool WriteOneParameter(const GwString& file, const GwString& name);
+    // Adds the line "key=value" to the script's "[Parameter]" section or replaces the value of the
+    // key's line there (the section is added when missing); nothing else of the file changes.
+    // False (file unchanged) when it cannot be read or written.
+    static bool WriteParameterEntry(const GwString& file, const GwString& key, const GwString& value);
     // 1 written (or no parameter repository), 0 no name or template, -1 the script could not be
     // written (the old one is then unchanged).
     int repository_to_scriptfile(EwExtraCommands* extras, const GwString& file, int mode, const GwString& tpl);
@@ -80,6 +84,8 @@ public:
     static GwString reply_form(const GwString& command);
 
 protected:
+    static bool WriteParameterEntry(ScriptFileReader& in, const GwString& file, const GwString& key,
+                                    const GwString& value);
     bool ReadSection(EwRepository* repository, const GwString& file, EwExtraCommands* extras, ScriptFileReader& in,
                      const GwString& section, int& lineNumber);
     bool ReadExtraSection(EwExtraCommands* extras, ScriptFileReader& in, const GwString& file, int& lineNumber);

@@ -4,7 +4,7 @@
 
 #include "AppFixture.h"
 
-#include "app/CProject.h"
+#include "app/CNetworkProject.h"
 #include "pages/CDlgHandler.h"
 #include "tools/CFuncBase.h"
 #include "tools/CFuncHnd.h"
@@ -25,10 +25,6 @@ struct ItemState {
     int ticked = kAny;
 };
 
-class FixtureProject : public CProject {
-public:
-    int GetType() const override { return kNetworkProject; }
-};
 
 class MenusTest : public DeviceAppTest {
 protected:
@@ -134,8 +130,7 @@ TEST_F(MenusTest, ItemsFollowTheDocumentsState)
     expectItems("through the CAN gateway", {{"ID_NETWORK_CHANNEL", kAny, kAny, 1}, {"ID_PROJECT", kAny, 0}});
     doc()->SetCANThrough(false);
 
-    FixtureProject project;
-    doc()->SetProject(&project);
+    doc()->AdoptProject(std::make_unique<CNetworkProject>());
     m_frame->Refresh();
     expectItems("a project",
                 {
@@ -147,7 +142,7 @@ TEST_F(MenusTest, ItemsFollowTheDocumentsState)
                     {"ID_STORE_SELECTED_PRJ", kAny, 1},
                     {"ID_PROJECT", kAny, 1},
                 });
-    doc()->SetProject(nullptr);
+    doc()->AdoptProject(nullptr);
 
     // The link dies: the modes go, the operating data read before stay reachable.
     m_server->dropLinkAfter(1);

@@ -5,7 +5,7 @@
 #include "AppFixture.h"
 
 #include "app/AppConstants.h"
-#include "app/CProject.h"
+#include "app/CNetworkProject.h"
 #include "app/CTransferBracket.h"
 #include "kit/GwClock.h"
 #include "pages/CDlgHandler.h"
@@ -15,7 +15,7 @@ namespace {
 
 // A project of the kind given whose member channel only records being opened and closed, or goes
 // through the real gateway when told to.
-class TestProject : public CProject {
+class TestProject : public CNetworkProject {
 public:
     TestProject(int type, std::vector<std::string>& log, bool realChannel = false)
         : m_nType(type), m_rLog(log), m_bReal(realChannel)
@@ -24,18 +24,13 @@ public:
     int GetType() const override { return m_nType; }
     bool OpenMemberChannel(CDevRepoIf* device) override
     {
-        m_rLog.push_back("open " + CurrentMember().str());
+        m_rLog.push_back("open " + GetCurrentMember().str());
         return m_bReal ? CProject::OpenMemberChannel(device) : m_bOpens;
     }
     bool CloseMemberChannel(CDevRepoIf* device) override
     {
         m_rLog.push_back("close");
         return m_bReal ? CProject::CloseMemberChannel(device) : true;
-    }
-    bool UploadMembers(CDeviceDoc&) override
-    {
-        m_rLog.push_back("upload members");
-        return true;
     }
     bool m_bOpens = true;
 
@@ -238,11 +233,11 @@ TEST_P(ProjectBracket, MarksAndChannelInReverseOrder)
 {
     connect("DXP73x", "DXP73x");
     std::vector<std::string> log;
-    TestProject project(GetParam().type, log);
-    project.SetCurrentMember("01");
-    doc()->SetProject(&project);
+    auto project = std::make_unique<TestProject>(GetParam().type, log);
+    project->SetCurrentMember("01");
+    doc()->AdoptProject(std::move(project));
     ASSERT_TRUE(doc()->Upload());
-    doc()->SetProject(nullptr);
+    doc()->AdoptProject(nullptr);
     const auto requests = sent();
     EXPECT_EQ(log, (std::vector<std::string>{"open 01", "close"}));
     if (GetParam().marked) {
@@ -268,15 +263,15 @@ TEST_F(TransferTest, ChannelThatDoesNotOpenEndsTheMarkAndSendsNothingElse)
 {
     connect("DXP73x", "DXP73x");
     std::vector<std::string> log;
-    TestProject project(CProject::kControllerProject, log);
-    project.m_bOpens = false;
-    doc()->SetProject(&project);
+    auto project = std::make_unique<TestProject>(CProject::kControllerProject, log);
+    project->m_bOpens = false;
+    doc()->AdoptProject(std::move(project));
     {
         CTransferBracket bracket(*doc());
         EXPECT_FALSE(bracket.IsOpen());
         EXPECT_TRUE(bracket.ChannelFailed());
     }
-    doc()->SetProject(nullptr);
+    doc()->AdoptProject(nullptr);
     EXPECT_EQ(log, std::vector<std::string>{"open "});
     const auto requests = sent();
     ASSERT_GE(requests.size(), 2u);

@@ -17,7 +17,6 @@ using namespace apptest;
 
 namespace {
 
-const char* const kProjects = "Projects: several devices behind one controller, project files and member scripts";
 const char* const kBackground =
     "Background analysis: device curves plotted, zoomed and switched, for one and two scan heads";
 const char* const kIoMonitoring =
@@ -29,21 +28,6 @@ const char* const kQuickStart = "Quick start and reading configuration";
 
 // The rows still on PendingCallback, and the work that binds each.
 const std::map<std::string, std::string> kStillPending = {
-    {"ApplFrameMgr::NewProject_CB", kProjects},
-    {"ApplFrameMgr::OpenProject_CB", kProjects},
-    {"ApplFrameMgr::CloseProject_CB", kProjects},
-    {"ApplFrameMgr::SaveProject_CB", kProjects},
-    {"ApplFrameMgr::SaveAsProject_CB", kProjects},
-    {"ApplFrameMgr::SettingsProject_CB", kProjects},
-    {"ApplFrameMgr::DetectProject_CB", kProjects},
-    {"ApplFrameMgr::DownloadProject_CB", kProjects},
-    {"ApplFrameMgr::UploadProject_CB", kProjects},
-    {"ApplFrameMgr::StoreEntireProject_CB", kProjects},
-    {"ApplFrameMgr::StoreSelectedProject_CB", kProjects},
-    {"ApplFrameMgr::SelectDevice_CB", kProjects},
-    {"CPrjDlgMgr::AddDevice_CB", kProjects},
-    {"CPrjDlgMgr::DelDevice_CB", kProjects},
-    {"CPrjDlgMgr::ChooseBaseFile_CB", kProjects},
     {"ApplFrameMgr::BackgroundAnalysis_CB", kBackground},
     {"CBckgrndAna::Timer_CB", kBackground},
     {"CBckgrndAna::StartStop_CB", kBackground},

@@ -374,6 +374,32 @@ ERRORS.update({
     540: "The settings file %1 cannot be read; it is left as it is.",
 })
 
+# Projects: the member dialog, the project file, member scripts and the member transfers.
+SETUP_INFOS.update({
+    25: "Store the parameter into the scripts of the ticked members:%1%2",
+    30: "The project %1 was changed. Save it?",
+    31: "Upload project: results", 32: "Download project: results",
+    33: "New project", 34: "Open project", 72: "Save project as", 45: "Choose the base script",
+    47: "Choose the script of the member",
+    35: "Loading the script of the member...", 36: "The script of the member could not be loaded.",
+    44: "The base script of a controller must be a script of the network controller WQE755.",
+    52: "The base script of a device must not be a script of the network controller.",
+    46: "The script %1 of a member is missing or cannot be used; the member is left out.%2"
+        "Please check the members of the project.",
+    48: "Reading member %1 into its script...", 49: "Writing the script into member %1...",
+    50: "Member %1 does not answer through the gateway; it is left out.",
+    51: "The transfer of %1 failed.",
+    81: "Looking for the devices on the network. Please wait...",
+    82: "&Save project %1",
+    101: "Store the parameter %1 into the scripts of every member of the project?",
+    103: "Controller network", 104: "Scanner network", 105: "Redundant controller network",
+    109: "Member ", 110: "Network controller",
+})
+ERRORS.update({
+    78: "The file is no project file: projects end in .npj, .opj or .rpj.",
+    576: "The parameter could not be written into the scripts of these members:",
+})
+
 SECTIONS = [("Errors", ERRORS), ("Warnings", WARNINGS), ("SetupInfos", SETUP_INFOS),
             ("AssistInfos", ASSIST_INFOS)]
 
