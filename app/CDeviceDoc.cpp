@@ -1023,6 +1023,8 @@ void CDeviceDoc::DropEdits()
 {
     if (m_pcoRepository)
         m_pcoRepository->ResetChanged();
+    // A question would block the end on a termination signal: the project's changes go too.
+    m_pcoProject.reset();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -145,7 +145,8 @@ public:
     bool CloseFile() override;
     bool CanClose();
     int NewFile();
-    // Closing on a termination signal: the edits are dropped (the caller notes it).
+    // Closing on a termination signal: the edits and the open project are dropped (the caller
+    // notes it).
     void DropEdits();
 
     // ---- profile sheets (first forms)

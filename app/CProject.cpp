@@ -182,6 +182,8 @@ std::unique_ptr<CProject> CProject::DetectProject(CDeviceDoc& document)
     const GwString file = chooseFile(1, msg::kNewTitle, project->GetFileFilter(), gb_InitMgr->GetProjectPath());
     if (file.isEmpty())
         return nullptr;
+    // A device type chosen since the connection was made brought an interface of its own.
+    document.AttachConnection();
     CDevRepoIf* device = document.GetInterface();
     if (device)
         device->Command(app::kProjectTransferStart, true);

@@ -170,7 +170,7 @@ TEST_F(ProjectTest, UploadProjectListsEveryMemberBlackForDoneRedForFailed)
                 texts.end());
 }
 
-TEST_F(ProjectTest, PickingAMemberShowsItsScriptWithAddressAndNameLocked)
+TEST_F(ProjectTest, PickingAMemberShowsItsScriptAndTransfersThroughItsChannel)
 {
     detect();
     ASSERT_NE(project(), nullptr);
