@@ -6,6 +6,7 @@
 #include "app/CNetworkProject.h"
 #include "app/CProject.h"
 #include "kit/GwQt.h"
+#include "pages/CDlgHandler.h"
 #include "sim/SimServer.h"
 #include "views/FileRepositoryInterface.h"
 
@@ -170,7 +171,7 @@ TEST_F(ProjectTest, UploadProjectListsEveryMemberBlackForDoneRedForFailed)
                 texts.end());
 }
 
-TEST_F(ProjectTest, PickingAMemberShowsItsScriptAndTransfersThroughItsChannel)
+TEST_F(ProjectTest, PickingAMemberShowsItsScriptLockedAndTransfersThroughItsChannel)
 {
     detect();
     ASSERT_NE(project(), nullptr);
@@ -188,6 +189,16 @@ TEST_F(ProjectTest, PickingAMemberShowsItsScriptAndTransfersThroughItsChannel)
     ASSERT_EQ(child("ID_DEVICE")->child_count(), 2);
     EXPECT_EQ(child("ID_DEVICE")->child("Member 12")->value(), 1);
     EXPECT_EQ(child("ID_DEVICE")->child("Member 05")->value(), 0);
+    // The member's address and device number cannot be changed on its pages; the bus can.
+    ASSERT_NE(doc()->GetPageRoot(), nullptr);
+    CDlgHandler* page = doc()->GetPageRoot()->FindPageByName("Edit Device Conf");
+    ASSERT_NE(page, nullptr);
+    for (const char* name : {"GNNONAME", "DCN"}) {
+        ASSERT_NE(page->child(name), nullptr) << name;
+        EXPECT_FALSE(page->child(name)->is_sensitive()) << name;
+    }
+    ASSERT_NE(page->child("CNB"), nullptr);
+    EXPECT_TRUE(page->child("CNB")->is_sensitive());
 
     // An upload of the member goes through its channel.
     const size_t mark = telegrams().size();
