@@ -8,6 +8,7 @@
 #include "kit/GwQt.h"
 #include "pages/CDlgHandler.h"
 #include "sim/SimServer.h"
+#include "views/EwCtrlVw.h"
 #include "views/FileRepositoryInterface.h"
 
 #include <QDir>
@@ -381,4 +382,91 @@ TEST_F(ProjectTest, RecentProjectsKeepTenAndOpenFromTheMenu)
     ASSERT_TRUE(GwTest::click(menu->child("PROJECT0")));
     ASSERT_NE(project(), nullptr);
     EXPECT_EQ(project()->GetFileName(), path("p10.npj"));
+}
+
+TEST_F(ProjectTest, StoringOneParameterIntoEveryOrTheTickedMembersScripts)
+{
+    detect();
+    ASSERT_NE(project(), nullptr);
+    ASSERT_TRUE(GwTest::click(child("ID_DEVICE")->child("Member 05")));
+    CDlgHandler* page = doc()->GetPageRoot()->FindPageByName("Edit Device Conf");
+    ASSERT_NE(page, nullptr);
+    EwCtrlVw* number = nullptr;
+    for (EwCtrlVw* ctrlVw : *page->GetCtrlArray())
+        if (ctrlVw->id() == "DCN")
+            number = ctrlVw;
+    ASSERT_NE(number, nullptr);
+    doc()->SetCurrentCtrlVw(number);
+    const GwString script05 = path("hall_05.scl");
+    const GwString script12 = path("hall_12.scl");
+
+    number->set_value("09");
+    GwTest::queue_answer(10);
+    ASSERT_TRUE(GwTest::click(child("ID_STORE_ENTIRE_PRJ")));
+    EXPECT_EQ(readByConfigparser(script05, "Parameter", "DCN"), "DCN=09");
+    EXPECT_EQ(readByConfigparser(script12, "Parameter", "DCN"), "DCN=09");
+
+    number->set_value("11");
+    GwTest::script_dialog("SelectNetworkMembers", [](GwCore* dialog) {
+        GwCore* select = dialog->child("ID_SELECT");
+        EXPECT_TRUE(select->child("05")->is_sensitive());
+        EXPECT_FALSE(select->child("07")->is_sensitive());
+        GwTest::toggle(select->child("12"), true);
+        GwTest::click(dialog->child("ID_OK"));
+    });
+    ASSERT_TRUE(GwTest::click(child("ID_STORE_SELECTED_PRJ")));
+    EXPECT_EQ(readByConfigparser(script05, "Parameter", "DCN"), "DCN=09");
+    EXPECT_EQ(readByConfigparser(script12, "Parameter", "DCN"), "DCN=11");
+
+    // A script that cannot be written is named in the one box that reports the store.
+    ASSERT_TRUE(QFile::remove(GwToQString(script12)));
+    ASSERT_TRUE(QDir().mkpath(GwToQString(script12)));
+    GwTest::reset();
+    GwTest::queue_answer(10);
+    ASSERT_TRUE(GwTest::click(child("ID_STORE_ENTIRE_PRJ")));
+    ASSERT_FALSE(GwTest::boxes().empty());
+    EXPECT_TRUE(GwTest::boxes().back().text.contains(script12)) << GwTest::boxes().back().text;
+    EXPECT_FALSE(GwTest::boxes().back().text.contains(script05)) << GwTest::boxes().back().text;
+}
+
+TEST_F(ProjectTest, DownloadProjectSavesTheMembersScriptUnaskedAndWritesEveryMember)
+{
+    detect();
+    ASSERT_NE(project(), nullptr);
+    ASSERT_TRUE(GwTest::click(child("ID_DEVICE")->child("Member 05")));
+    doc()->GetRepository()->set_value("DCN", "07", false);
+    ASSERT_TRUE(doc()->GetRepository()->HasChanged());
+    GwTest::reset();
+    GwTest::answer_dialog("Download Mode", 17);
+    GwTest::answer_dialog("Project Result", 6);
+    ASSERT_TRUE(GwTest::click(child("ID_PRJ_DOWNLOAD")));
+    for (const auto& box : GwTest::boxes())
+        EXPECT_NE(box.buttons, 0x14200) << box.text;
+    EXPECT_EQ(readByConfigparser(path("hall_05.scl"), "Parameter", "DCN"), "DCN=07");
+    EXPECT_EQ(subValue("05", "DCN"), "07");
+    EXPECT_EQ(subValue("12", "DCN"), readByConfigparser(path("hall_12.scl"), "Parameter", "DCN").substr(4));
+}
+
+TEST_F(ProjectTest, ABaseScriptOfTheControllerIsRefusedForAScanner)
+{
+    GwTest::answer_dialog("CreateNewProject", 6);
+    GwTest::queue_file(path("new.npj"));
+    const GwString base = path("controller.scl");
+    writeFile(base, "[Norv AG, Script DXP Language]\r\n[DXP_Type_Target]\r\nType=WQE755\r\n[Parameter]\r\n");
+    gb_InitMgr->SetBaseFileScanner(base);
+    GwTest::script_dialog("ProjectDlg", [](GwCore* dialog) {
+        GwTest::pick_row(dialog->child("ID_ISNOT"), 0);
+        GwTest::click(dialog->child("ID_ADD"));
+        EXPECT_EQ(dialog->child("ID_IS")->item_count(), 0);
+        GwTest::click(dialog->child("ID_OK"));
+    });
+    ASSERT_TRUE(GwTest::click(child("ID_PRJ_NEW")));
+    ASSERT_NE(project(), nullptr);
+    const auto texts = boxTexts();
+    EXPECT_TRUE(std::find(texts.begin(), texts.end(), ErrorHandler::GetStr(52, "SetupInfos")) != texts.end());
+    // Never saved, the new project leaves no file.
+    GwTest::queue_answer(17);
+    ASSERT_TRUE(GwTest::click(child("ID_PRJ_CLOSE")));
+    EXPECT_EQ(project(), nullptr);
+    EXPECT_FALSE(QFileInfo::exists(GwToQString(path("new.npj"))));
 }
