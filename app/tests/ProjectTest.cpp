@@ -445,6 +445,20 @@ TEST_F(ProjectTest, DownloadProjectSavesTheMembersScriptUnaskedAndWritesEveryMem
     EXPECT_EQ(readByConfigparser(path("hall_05.scl"), "Parameter", "DCN"), "DCN=07");
     EXPECT_EQ(subValue("05", "DCN"), "07");
     EXPECT_EQ(subValue("12", "DCN"), readByConfigparser(path("hall_12.scl"), "Parameter", "DCN").substr(4));
+
+    // Edits without a file name are asked about; cancelled, nothing is transferred.
+    ASSERT_TRUE(GwTest::click(child("ID_DEVICE")->child("Member 05")));
+    doc()->GetFileInterface()->reset_filename();
+    doc()->GetRepository()->set_value("DCN", "08", false);
+    GwTest::reset();
+    GwTest::answer_dialog("Download Mode", 17);
+    GwTest::queue_answer(15);
+    const size_t mark = telegrams().size();
+    ASSERT_TRUE(GwTest::click(child("ID_PRJ_DOWNLOAD")));
+    ASSERT_EQ(GwTest::boxes().size(), 1u);
+    EXPECT_EQ(GwTest::boxes()[0].buttons, 0x14200);
+    EXPECT_EQ(telegrams().size(), mark);
+    EXPECT_EQ(subValue("05", "DCN"), "07");
 }
 
 TEST_F(ProjectTest, ABaseScriptOfTheControllerIsRefusedForAScanner)

@@ -5,6 +5,8 @@
 #include "kit/GwMessageBox.h"
 
 #include <QAbstractItemView>
+#include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTreeWidget>
@@ -203,6 +205,37 @@ TEST_F(GwDialogTest, CloseCallbackReturningZeroKeepsTheWindow)
     dlg->show();
     EXPECT_FALSE(GwTest::close(dlg));
     EXPECT_TRUE(dlg->is_visible());
+}
+
+TEST_F(GwDialogTest, WindowThatMustBeAnsweredIgnoresTheUsersClose)
+{
+    dlg->set_user_closable(false);
+    dlg->show();
+    EXPECT_FALSE(GwTest::close(dlg));
+    EXPECT_TRUE(dlg->is_visible());
+    dlg->set_user_closable(true);
+    EXPECT_TRUE(GwTest::close(dlg));
+    EXPECT_FALSE(dlg->is_visible());
+}
+
+TEST_F(GwDialogTest, RadioEntriesOfAMenuKeepOneOn)
+{
+    auto* menu = new GwCore(GwKind::Popup, "members", dlg);
+    std::vector<GwCore*> entries;
+    for (const char* name : {"a", "b", "c"}) {
+        entries.push_back(new GwCore(GwKind::ToggleItem, name, menu));
+        entries.back()->set_radio_indicator(true);
+    }
+    entries[0]->set_value(1);
+    ASSERT_TRUE(GwTest::click(entries[2]));
+    EXPECT_EQ(entries[0]->value(), 0);
+    EXPECT_EQ(entries[2]->value(), 1);
+    // Chosen again, the entry stays on.
+    ASSERT_TRUE(GwTest::click(entries[2]));
+    EXPECT_EQ(entries[2]->value(), 1);
+    ASSERT_NE(entries[1]->action(), nullptr);
+    EXPECT_NE(entries[1]->action()->actionGroup(), nullptr);
+    EXPECT_TRUE(entries[1]->action()->actionGroup()->isExclusive());
 }
 
 TEST_F(GwDialogTest, KeysReachTheKeyCallbackAndTheEditor)

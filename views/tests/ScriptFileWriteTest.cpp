@@ -87,6 +87,29 @@ TEST_F(ScriptWrite, NoLineOfTheKeyChangesNothing)
     EXPECT_FALSE(QFile::exists(TempPath("missing.scl").toQString()));
 }
 
+TEST_F(ScriptWrite, AnEntryIsAddedToOrReplacedInTheParameterSection)
+{
+    struct Case {
+        const char* name;
+        const char* script;
+        const char* key;
+        const char* written;
+    } const cases[] = {
+        {"replaced", "[Parameter]\r\nGN=01\r\n[Extras]\r\n", "GN", "[Parameter]\r\nGN=07\r\n[Extras]\r\n"},
+        {"added after the last line", "[Parameter]\r\nLKX=1\r\n\r\n[Extras]\r\n3GN01\r\n", "GN",
+         "[Parameter]\r\nLKX=1\r\nGN=07\r\n\r\n[Extras]\r\n3GN01\r\n"},
+        {"section added", "[Target]\r\nType=73", "DCN", "[Target]\r\nType=73\r\n[Parameter]\r\nDCN=07\r\n"},
+    };
+    for (const auto& c : cases) {
+        const GwString file = TempPath("entry.scl");
+        writeBytes(file, c.script);
+        EXPECT_TRUE(FileRepositoryInterface::WriteParameterEntry(file, c.key, "07")) << c.name;
+        EXPECT_EQ(readBytes(file), c.written) << c.name;
+    }
+    EXPECT_FALSE(FileRepositoryInterface::WriteParameterEntry(TempPath("missing.scl"), "GN", "07"));
+    EXPECT_FALSE(QFile::exists(TempPath("missing.scl").toQString()));
+}
+
 TEST_F(ScriptWrite, FailuresLeaveTheOldScript)
 {
     const GwString file = TempPath("old.scl");
