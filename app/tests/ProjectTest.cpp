@@ -12,6 +12,8 @@
 #include "views/FileRepositoryInterface.h"
 
 #include <QDir>
+#include <QMenu>
+#include <QWidget>
 #include <QFileInfo>
 
 using namespace apptest;
@@ -179,6 +181,9 @@ TEST_F(ProjectTest, PickingAMemberShowsItsScriptLockedAndTransfersThroughItsChan
     m_frame->Refresh();
     GwCore* members = child("ID_DEVICE");
     ASSERT_NE(members, nullptr);
+    auto* memberMenu = qobject_cast<QMenu*>(members->widget());
+    ASSERT_NE(memberMenu, nullptr);
+    EXPECT_TRUE(memberMenu->menuAction()->isVisible());
     ASSERT_EQ(members->child_count(), 2);
     GwCore* entry = members->child("Member 12");
     ASSERT_NE(entry, nullptr);
@@ -290,6 +295,19 @@ TEST_F(ProjectTest, MemberDialogAddsFromTheBaseScriptAndRemoves)
 
     // Remove 05, add 07 (copied from the base, its address written), remove 12, add 12 again.
     GwTest::script_dialog("ProjectDlg", [&](GwCore* dialog) {
+        // What the user works with is shown, inside the dialog and of some size.
+        const QRect inside = dialog->widget()->rect();
+        for (const char* name : {"ID_IS", "ID_ISNOT", "ID_ADD", "ID_DEL", "ID_BASE_FILE_CONTROLLER",
+                                 "ID_BASE_FILE_SCANNER", "ID_OK", "ID_CANCEL"}) {
+            QWidget* widget = dialog->child(name)->widget();
+            ASSERT_NE(widget, nullptr) << name;
+            EXPECT_TRUE(widget->isVisible()) << name;
+            const QRect area(widget->mapTo(dialog->widget(), QPoint(0, 0)), widget->size());
+            EXPECT_FALSE(area.isEmpty()) << name;
+            EXPECT_TRUE(inside.contains(area)) << name;
+        }
+        EXPECT_FALSE(dialog->child("ID_BASE_CONTROLLER")->is_sensitive());
+        EXPECT_EQ(dialog->child("ID_BASE_FILE_SCANNER")->text(), base);
         GwCore* members = dialog->child("ID_IS");
         GwCore* free = dialog->child("ID_ISNOT");
         auto pick = [](GwCore* list, const char* label) {
