@@ -267,7 +267,8 @@ void CTunnelViewPage::PlaceGrid()
 void CTunnelViewPage::ComputeGeometry()
 {
     // The work area: the grid's client rectangle less the margin on each side.
-    const QSize client = m_pGrid->viewport()->size();
+    // The grid's own rectangle is set at once; its viewport follows only when the grid is shown.
+    const QSize client = m_pGrid->contentsRect().size();
     tunnel::ComputeCellGeometry(m_nLayout, client.width() - 2 * kGridMargin, client.height() - 2 * kGridMargin, m_geometry);
     m_pGrid->setIconSize(QSize(m_geometry.width, m_geometry.height));
     m_pGrid->setGridSize(QSize(m_geometry.spacingX, m_geometry.spacingY));
