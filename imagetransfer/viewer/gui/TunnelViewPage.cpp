@@ -143,6 +143,8 @@ void CTunnelViewPage::BuildControls()
     m_pGrid = new CThumbnailListCtrl(this);
     m_pGrid->setObjectName(ControlName(kGrid));
     m_pGrid->setSpacing(0);
+    // The cells don't cover the whole grid: the background is painted, the captions show on it.
+    m_pGrid->viewport()->setAttribute(Qt::WA_OpaquePaintEvent, false);
     m_pGrid->setWordWrap(true);
     m_pGrid->setTextElideMode(Qt::ElideNone);
     m_pGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
