@@ -339,6 +339,7 @@ void CTunnelViewPage::RequestCellDrawing(int item)
 void CTunnelViewPage::UpdateCellCaption(std::unique_ptr<CTunnelCell> job)
 {
     m_nDrawingsUnderWay = std::max(0, m_nDrawingsUnderWay - 1);
+    ++m_nDrawingsDone;
     if (!job || job->m_nItem < 0 || job->m_nItem >= CellCount())
         return;
     const int item = job->m_nItem;

@@ -129,6 +129,7 @@ public:
     const tunnel::CCellGeometry& Geometry() const { return m_geometry; }
     int Layout() const { return m_nLayout; }
     int DrawingsUnderWay() const { return m_nDrawingsUnderWay; }
+    long DrawingsDone() const { return m_nDrawingsDone; }
     bool IsControllerOn() const { return m_bController; }
     const std::string& ControllerAccount() const { return m_sController; }
     bool IsPaused() const { return m_bPaused; }
@@ -196,6 +197,7 @@ private:
     int m_nClickedCell = -1;
     int m_nHandOverPosition = 0;
     int m_nDrawingsUnderWay = 0;
+    long m_nDrawingsDone = 0;
     int m_nLayout = 0;
     tunnel::CCellGeometry m_geometry;
     diagxml::CXmlFile m_xml;
