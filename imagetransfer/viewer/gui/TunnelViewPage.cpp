@@ -12,6 +12,7 @@
 #include "imagetransfer/viewer/ImageVariants.h"
 #include "imagetransfer/viewer/TunnelProject.h"
 #include "imagetransfer/viewer/gui/GoToImageDlg.h"
+#include "imagetransfer/viewer/gui/HistoryToolRows.h"
 #include "imagetransfer/viewer/gui/InfoPages.h"
 #include "imagetransfer/viewer/gui/SelectUserDlg.h"
 #include "imagetransfer/viewer/gui/ThumbnailList.h"
@@ -45,21 +46,6 @@ constexpr int kToolBarHeight = 32;  // 28-pixel buttons and the bar's frame
 constexpr int kRow = 22;
 constexpr int kBaseWidth = 640, kBaseHeight = 480;
 constexpr CAnchorEntry kMap[] = {{kStatusText, ANCHOR_SIZE_X}, {-1, 0}};
-
-struct ToolRow {
-    int command;
-    const char* tip;
-    bool checkable;
-};
-constexpr ToolRow kToolRows[] = {
-    {kLiveMode, "Start/Pause Live-Mode [Ctrl+Space]", true},
-    {kCreateHistory, "Create History from Disk [Ctrl+H]", false},
-    {0, nullptr, false},
-    {kSlideshowBackward, "Start Slideshow Backwards", true},
-    {kPrevious, "Previous Image [Ctrl+Left Arrow]", false},
-    {kNext, "Next Image [Ctrl+Right Arrow]", false},
-    {kSlideshowForward, "Start Slideshow", true},
-};
 
 struct RotationRow {
     int command;
@@ -168,7 +154,7 @@ void CTunnelViewPage::BuildToolBar()
     const std::vector<QPixmap> live = LoadToolStrip(254);
     const std::vector<QPixmap> disabled = LoadToolStrip(255);
     std::size_t tile = 0;
-    for (const ToolRow& row : kToolRows) {
+    for (const CToolRow& row : kHistoryToolRows) {
         if (row.command == 0) {
             m_pToolBar->addSeparator();
             continue;
