@@ -16,6 +16,7 @@
 #include "imagetransfer/viewer/gui/ImageViewPage.h"
 #include "imagetransfer/viewer/gui/InfoPages.h"
 #include "imagetransfer/viewer/gui/PreviewPage.h"
+#include "imagetransfer/viewer/gui/ThumbnailList.h"
 #include "imagetransfer/viewer/gui/TunnelViewPage.h"
 #include "imagetransfer/server/gui/AnchorDialog.h"
 #include "imagetransfer/server/gui/AccountDialogs.h"
@@ -771,6 +772,13 @@ bool CApplicationDlg::eventFilter(QObject* watched, QEvent* event)
     switch (key->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
+        // On the tunnel's grid Enter hands the selected cell to the Image View.
+        if (widget == m_pTunnelView->Grid() || m_pTunnelView->Grid()->isAncestorOf(widget)) {
+            m_pTunnelView->ShowSelectedInImageView();
+            return true;
+        }
+        focusNextChild();
+        return true;
     case Qt::Key_Escape:
         // Neither closes the window: both move on like Tab.
         focusNextChild();

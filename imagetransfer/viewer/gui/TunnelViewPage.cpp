@@ -654,6 +654,15 @@ void CTunnelViewPage::ShowInImageView()
     m_host.PostCommand(kShowHandOver);
 }
 
+void CTunnelViewPage::ShowSelectedInImageView()
+{
+    const auto selected = m_pGrid->selectedItems();
+    if (selected.isEmpty())
+        return;
+    m_nClickedCell = m_pGrid->row(selected.front());
+    OnCommand(kShowInImageView);
+}
+
 void CTunnelViewPage::OnGridDoubleClick(const QPoint& at)
 {
     QListWidgetItem* item = m_pGrid->itemAt(at);
@@ -716,12 +725,7 @@ void CTunnelViewPage::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (const auto selected = m_pGrid->selectedItems(); !selected.isEmpty()) {
-            m_nClickedCell = m_pGrid->row(selected.front());
-            OnCommand(kShowInImageView);
-        }
-        return;
+    case Qt::Key_Enter: ShowSelectedInImageView(); return;
     case Qt::Key_Escape:
         // Escape doesn't close the page: it moves on like Tab.
         focusNextChild();

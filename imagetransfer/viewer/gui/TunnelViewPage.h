@@ -95,6 +95,8 @@ public:
     // The clicked cell: -1 for none. The cell commands act on it.
     void SetClickedCell(int index) { m_nClickedCell = index; }
     int ClickedCell() const { return m_nClickedCell; }
+    // Enter: the first selected cell goes to the Image View.
+    void ShowSelectedInImageView();
     // A double click at a point of the grid's viewport.
     void OnGridDoubleClick(const QPoint& at);
 

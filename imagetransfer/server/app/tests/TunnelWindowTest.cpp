@@ -11,6 +11,10 @@
 #include "imagetransfer/viewer/gui/InfoPages.h"
 #include "imagetransfer/viewer/gui/ThumbnailList.h"
 #include "imagetransfer/viewer/gui/TunnelViewPage.h"
+#include "imagetransfer/viewer/gui/VisualSettingsDlg.h"
+
+#include <QDialog>
+#include <QKeyEvent>
 
 #include <QImage>
 
@@ -118,9 +122,17 @@ print(" ".join(out))
     EXPECT_EQ(r.output, "upright upright turned\n");
     EXPECT_TRUE(tunnel->ItemText(2).startsWith(QString::fromUtf8("User: cam3  -  Rotation: 180\xC2\xB0\nFile: cam3_")));
 
-    // "Show in Image View" of a cell hands its image to the Image View.
-    tunnel->SetClickedCell(1);
-    tunnel->OnCommand(61455);
+    // The Settings dialog's OK redraws every cell with the settings read again.
+    const long drawn = tunnel->DrawingsDone();
+    dlg->m_answerVisualSettings = [](CVisualSettingsDlg&) { return int(QDialog::Accepted); };
+    dlg->OnCommand(32812);
+    EXPECT_TRUE(pdtest::ProcessUntil([&] { return tunnel->DrawingsDone() >= drawn + 3 && tunnel->DrawingsUnderWay() == 0; }));
+
+    // Enter on the grid hands the selected cell's image to the Image View.
+    grid->setCurrentRow(1);
+    grid->setFocus();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(grid, &enter);
     ASSERT_TRUE(pdtest::ProcessUntil([&] { return dlg->CurrentPage() == 207 && dlg->ImageViewPage()->IsImageShown(); }));
     EXPECT_EQ(dlg->ImageViewPage()->ImagePath(), tunnel->Cell(1).m_sImagePath);
 
