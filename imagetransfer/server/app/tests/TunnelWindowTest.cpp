@@ -152,6 +152,26 @@ print(" ".join(out))
     EXPECT_TRUE(tunnel->IsControllerOn());
     EXPECT_EQ(tunnel->ControllerAccount(), "ctrl");
     EXPECT_TRUE(pdtest::ProcessUntil([&] { return tunnel->DrawingsUnderWay() == 0; }));
+
+    // Ctrl+S on the Tunnel View saves the project; "Remove All Users And Images" asks, then empties
+    // every cell and switches the controller off, and the panes give way to the grid.
+    dlg->resize(1200, 900);
+    dlg->show();
+    dlg->OnCommand(40165);
+    dlg->OnCommand(40205);
+    EXPECT_EQ(dlg->StatusText(), "Saved Tunnel to Demo.tvp");
+    ASSERT_TRUE(pdtest::ProcessUntil([&] { return dlg->TunnelCodePane()->isVisible(); }));
+    QString asked;
+    pdtest::PressInNextMessageBox("Yes", &asked);
+    dlg->OnCommand(40018);
+    EXPECT_EQ(asked, "Clear Tunnel View?");
+    for (int i = 0; i < tunnel->CellCount(); ++i)
+        EXPECT_EQ(tunnel->Cell(i).m_bEmpty, 1) << i;
+    EXPECT_FALSE(tunnel->IsControllerOn());
+    EXPECT_TRUE(pdtest::ProcessUntil([&] {
+        return !dlg->TunnelCodePane()->isVisible() || dlg->TunnelCodePane()->height() == 0;
+    }));
+    EXPECT_TRUE(pdtest::ProcessUntil([&] { return tunnel->DrawingsUnderWay() == 0; }));
 }
 
 }  // namespace
