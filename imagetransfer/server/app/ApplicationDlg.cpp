@@ -72,6 +72,13 @@ constexpr CAnchorEntry kClientMap[] = {
     {-1, 0},
 };
 
+// The window's client: the page bar and the page area follow its size.
+class CClientArea : public CAnchorDialog {
+public:
+    using CAnchorDialog::CAnchorDialog;
+    const CAnchorEntry* GetAnchorMap() const override { return kClientMap; }
+};
+
 QPixmap Led(bool online)
 {
     return QPixmap(online ? QStringLiteral(":/picturedrop/led_online.png") : QStringLiteral(":/picturedrop/led_offline.png"));
@@ -120,7 +127,7 @@ void CApplicationDlg::BuildWindow()
 {
     setWindowTitle(QString::fromStdString(m_app.GetTitle()));
     setWindowIcon(QIcon(QStringLiteral(":/picturedrop/picturedrop.png")));
-    m_pClient = new CAnchorDialog(this);
+    m_pClient = new CClientArea(this);
     m_pClient->resize(kMinWidth, kMinHeight - 60);
     auto* separator = new QFrame(m_pClient);
     separator->setObjectName(CAnchorDialog::ControlName(kSeparatorId));

@@ -91,6 +91,8 @@ TEST_F(TunnelWindowTest, ThreeCamerasSideBySideWithTheControllerAndBackAfterARes
     EXPECT_FALSE(codes->size().isEmpty());
     EXPECT_TRUE(dlg->rect().contains(QRect(grid->mapTo(dlg.get(), QPoint(0, 0)), grid->size())));
     ASSERT_EQ(grid->count(), 3);
+    // The page area follows the window: the grid takes the width of the window but for the page bar.
+    EXPECT_GT(grid->width(), 1000);
     // The grab, judged by PIL: in each third of the grid the picture's red half lies left of its blue
     // half, except in the third cell, turned by 180 degrees.
     const std::string png = Folder("tunnel.png");
