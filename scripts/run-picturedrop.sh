@@ -33,6 +33,12 @@ config=$XDG_CONFIG_HOME/Norv/PictureDrop/Configuration.ini
 [ -s "$config" ] || printf '[Camera]\r\nType=1\r\n' > "$config"
 store="$XDG_CONFIG_HOME/Norv AG/PictureDrop.ini"
 [ -s "$store" ] || printf '[PictureDropSettings]\nBindAddress=127.0.0.1\nCurUser=cam1\n' > "$store"
+# The Tunnel View's demo project (once): cam1, cam2 and cam3 side by side ("3 x 1"), cam3 turned by
+# 180 degrees, and ctrl as the controller. Project files are Latin-1 with CR LF ("\260" is the degree sign).
+projects=$XDG_CONFIG_HOME/Norv/PictureDrop/Projects
+mkdir -p "$projects"
+[ -e "$projects/Demo.tvp" ] || printf '[TunnelViewProject]\r\nLayout=2\r\nController=ctrl\r\n\r\n[1]\r\nName=cam1\r\nIsEmpty=0\r\nRotation=0\r\nDescription=0\260\r\n\r\n[2]\r\nName=cam2\r\nIsEmpty=0\r\nRotation=0\r\nDescription=0\260\r\n\r\n[3]\r\nName=cam3\r\nIsEmpty=0\r\nRotation=2\r\nDescription=180\260\r\n\r\n' > "$projects/Demo.tvp"
+grep -q '^CurrentProject=' "$store" || sed -i "/^\[PictureDropSettings\]/a CurrentProject=$projects/Demo.tvp" "$store"
 "$build/imagetransfer/server/picturedrop-server" -writeusers \
   $(for a in "${accounts[@]}"; do printf -- '-user:%s:%s:%s:uc ' "$a" "$a" "$demo/ftp/$a"; done)
 
@@ -41,7 +47,8 @@ cat <<MSG
 PictureDrop listens on 127.0.0.1:2121 with the accounts cam1, cam2, cam3 and ctrl (each its own name
 as password). Upload a picture with
   curl -T picture.jpg --user cam1:cam1 ftp://127.0.0.1:2121/
-and watch it on the Image View (Ctrl+1) or the Server Trace page (Ctrl+6). Files land in $demo/ftp/.
+and watch it on the Image View (Ctrl+1), the three cameras side by side on the Tunnel View (Ctrl+3)
+or the Server Trace page (Ctrl+6). Files land in $demo/ftp/.
 MSG
 if [ "$feed" = 0 ]; then
   echo "The demo feed is off (PD_FEED=0)."

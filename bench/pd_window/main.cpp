@@ -2,9 +2,11 @@
 // window (offscreen, in this process) and then to the headless picturedrop-server, for the same time
 // each. Prints the files per second of both and their ratio, the window's record backlog every 100 ms
 // and the lateness of a 10 ms timer on the window's thread.
-//   pd_window [--seconds N] [--mode image]
+//   pd_window [--seconds N] [--mode image|tunnel]
 // In the image mode camera 0 uploads a real JPEG with its diagnostic XML and the Image View shows
-// that account live: it also prints the drawings finished per image received for the account.
+// that account live: it also prints the drawings finished per image received for the account. In the
+// tunnel mode cameras 0 to 5 upload real pictures and the Tunnel View shows them live in "3 x 2": it
+// prints the cell drawings done per image received for those accounts.
 // Both runs time only the uploads: every camera first logs in (the first logins wait for the slow
 // password check, a few at a time), and the clock starts when the last one is in. A camera that is
 // not logged in within kLoginWait counts as a failure and uploads nothing.
@@ -14,6 +16,7 @@
 #include "imagetransfer/server/app/FTPServerApp.h"
 #include "imagetransfer/server/gui/PageInterfaces.h"
 #include "imagetransfer/viewer/gui/ImageViewPage.h"
+#include "imagetransfer/viewer/gui/TunnelViewPage.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -39,6 +42,9 @@
 namespace {
 
 constexpr int kCameras = 25;
+constexpr int kTunnelCameras = 6;  // the cells of "3 x 2"
+
+enum class Mode { kPlain, kImage, kTunnel };
 constexpr int kImageBytes = 200 * 1024;
 constexpr int kXmlBytes = 4 * 1024;
 constexpr auto kStepTimeout = std::chrono::milliseconds(20000);
@@ -63,9 +69,10 @@ const char* const kCameraXml = "<camera name=\"cam0\" device=\"MPT17x\"><image><
                                "<CodeDMx>400 300 700 300 700 600 400 600</CodeDMx></image></camera>";
 
 struct Load {
-    bool realImages = false;  // camera 0 uploads a real picture and XML
+    int realCameras = 0;      // cameras 0 .. realCameras - 1 upload a real picture and XML
     std::string realJpeg;     // made once, before the cameras start
     std::atomic<long> images0 {0};
+    std::atomic<long> realImages {0};
     std::atomic<long> files {0};
     std::atomic<long> failures {0};
     std::atomic<bool> stop {false};
@@ -81,7 +88,7 @@ struct Load {
     // Starts the cameras; each connects and logs in, then waits for Go().
     void Start(int port)
     {
-        if (realImages && realJpeg.empty())
+        if (realCameras > 0 && realJpeg.empty())
             realJpeg = CameraJpeg();
         for (int c = 0; c < kCameras; ++c)
             cameras.emplace_back([this, port, c] { Camera(port, c); });
@@ -140,7 +147,7 @@ struct Load {
     }
     void Camera(int port, int c)
     {
-        const bool real = realImages && c == 0;
+        const bool real = c < realCameras;
         const std::string image = real ? realJpeg : std::string(kImageBytes, 'i');
         const std::string xml = real ? std::string(kCameraXml) : std::string(kXmlBytes, 'x');
         CFtpCameraClient client(kStepTimeout);
@@ -159,6 +166,8 @@ struct Load {
             files += 2;
             if (c == 0)
                 ++images0;
+            if (real)
+                ++realImages;
         }
         client.Quit();
     }
@@ -186,7 +195,7 @@ double Percentile(std::vector<double> values, double p)
     return values[std::min(values.size() - 1, static_cast<std::size_t>(p * static_cast<double>(values.size())))];
 }
 
-double RunWindow(const QString& root, int seconds, bool imageMode)
+double RunWindow(const QString& root, int seconds, Mode mode)
 {
     SetFolders(root);
     CFTPServerApp app;
@@ -209,12 +218,19 @@ double RunWindow(const QString& root, int seconds, bool imageMode)
             user.m_directories.push_back(dir);
             app.Server().GetUserManager().AddOrReplaceUser(user);
         }
-        // Silence the placeholders: the benchmark measures the window, not their call lists.
-        for (int index : {1, 2})
-            if (CPendingPage* pending = dynamic_cast<CPendingPage*>(dialog.Page(index)))
-                pending->m_nMaxCalls = 0;
         dialog.OnCommand(1061);  // the accounts changed: the histories know them
         CImageViewPage* view = dialog.ImageViewPage();
+        CTunnelViewPage* tunnel = dialog.TunnelViewPage();
+        const bool imageMode = mode == Mode::kImage;
+        if (mode == Mode::kTunnel) {
+            dialog.resize(1200, 900);
+            dialog.show();
+            dialog.OnCommand(40165);
+            for (int c = 0; c < kTunnelCameras && c < tunnel->CellCount(); ++c) {
+                tunnel->SetClickedCell(c);
+                tunnel->AddUserToCell("cam" + std::to_string(c));
+            }
+        }
         if (imageMode) {
             dialog.resize(1000, 800);
             dialog.show();
@@ -227,7 +243,7 @@ double RunWindow(const QString& root, int seconds, bool imageMode)
         // The window keeps serving while the cameras log in; the measured window starts after.
         double loginSeconds = 0;
         Load load;
-        load.realImages = imageMode;
+        load.realCameras = imageMode ? 1 : mode == Mode::kTunnel ? kTunnelCameras : 0;
         load.Start(app.Server().GetListeningPort());
         {
             QElapsedTimer loginClock;
@@ -242,6 +258,7 @@ double RunWindow(const QString& root, int seconds, bool imageMode)
             loginSeconds = static_cast<double>(loginClock.elapsed()) / 1000.0;
         }
         const int drawnBefore = view->DrawsFinished();
+        const long cellsBefore = tunnel->DrawingsDone();
 
         std::vector<double> lateness;
         QElapsedTimer clock;
@@ -281,6 +298,12 @@ double RunWindow(const QString& root, int seconds, bool imageMode)
             std::printf("image view: %d drawings finished for %ld images of cam0 = %.2f per image\n",
                         view->DrawsFinished() - drawnBefore, load.images0.load(),
                         load.images0 > 0 ? (view->DrawsFinished() - drawnBefore) / static_cast<double>(load.images0) : 0.0);
+        if (mode == Mode::kTunnel) {
+            const long cells = tunnel->DrawingsDone() - cellsBefore;
+            std::printf("tunnel view: %ld cell drawings for %ld images of cam0..cam%d = %.2f per image\n", cells,
+                        load.realImages.load(), kTunnelCameras - 1,
+                        load.realImages > 0 ? static_cast<double>(cells) / static_cast<double>(load.realImages) : 0.0);
+        }
         dialog.CloseProgram(true);
     }
     app.StopServices();
@@ -337,12 +360,14 @@ double RunHeadless(const QString& root, int seconds)
 int main(int argc, char** argv)
 {
     int seconds = 60;
-    bool imageMode = false;
+    Mode mode = Mode::kPlain;
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::string(argv[i]) == "--seconds")
             seconds = std::max(1, std::atoi(argv[i + 1]));
         if (std::string(argv[i]) == "--mode")
-            imageMode = std::string(argv[i + 1]) == "image";
+            mode = std::string(argv[i + 1]) == "image" ? Mode::kImage
+                   : std::string(argv[i + 1]) == "tunnel" ? Mode::kTunnel
+                                                          : Mode::kPlain;
     }
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication application(argc, argv);
@@ -350,9 +375,12 @@ int main(int argc, char** argv)
     if (!dir.isValid())
         return 1;
     std::printf("pd_window: %d cameras, %d s each against the window and the headless server%s\n", kCameras, seconds,
-                imageMode ? ", the Image View live on cam0" : "");
-    const double window = RunWindow(dir.filePath("window"), seconds, imageMode);
+                mode == Mode::kImage    ? ", the Image View live on cam0"
+                : mode == Mode::kTunnel ? ", the Tunnel View live on cam0..cam5 in 3 x 2"
+                                        : "");
+    const double window = RunWindow(dir.filePath("window"), seconds, mode);
     const double headless = RunHeadless(dir.filePath("headless"), seconds);
-    std::printf("ratio window / headless: %.2f (target >= 0.9)\n", headless > 0 ? window / headless : 0.0);
+    std::printf("ratio window / headless: %.2f (target >= %s)\n", headless > 0 ? window / headless : 0.0,
+                mode == Mode::kTunnel ? "0.85" : "0.9");
     return 0;
 }

@@ -91,6 +91,8 @@ void CProgramSettings::Read()
     m_nPreviewMaxCount = std::clamp(ReadInt(s, "PreviewMaxCount", m_nPreviewMaxCount), 2, 100);
     m_nPreviewThumbnailSize = std::clamp(ReadInt(s, "PreviewThumbnailSize", m_nPreviewThumbnailSize), 100, 300);
     m_nPreviewShowDiagnosis = ReadInt(s, "PreviewShowDiagnosis", m_nPreviewShowDiagnosis) != 0;
+    m_sCurrentProject = ReadString(s, "CurrentProject", m_sCurrentProject);
+    m_bSynchronized = ReadInt(s, "Synchronized", m_bSynchronized);
     m_sBindAddress = ReadString(s, "BindAddress", m_sBindAddress);
     m_nPasvPortMin = ReadInt(s, "PasvPortMin", m_nPasvPortMin);
     m_nPasvPortMax = ReadInt(s, "PasvPortMax", m_nPasvPortMax);
@@ -164,6 +166,19 @@ void CProgramSettings::WritePreviewOptions(int maxCount, int thumbnailSize, int 
     s.setValue("PreviewMaxCount", maxCount);
     s.setValue("PreviewThumbnailSize", thumbnailSize);
     s.setValue("PreviewShowDiagnosis", showDiagnosis);
+    s.endGroup();
+    s.sync();
+}
+
+void CProgramSettings::WriteTunnelOptions(const std::string& currentProject, int synchronized) const
+{
+    if (m_sPath.empty())
+        return;
+    QSettings s(QString::fromStdString(m_sPath), QSettings::IniFormat);
+    s.sync();
+    s.beginGroup(kSection);
+    s.setValue("CurrentProject", QString::fromStdString(currentProject));
+    s.setValue("Synchronized", synchronized);
     s.endGroup();
     s.sync();
 }

@@ -42,6 +42,11 @@ public:
     int m_nPreviewThumbnailSize = 200;
     int m_nPreviewShowDiagnosis = 1;
     void WritePreviewOptions(int maxCount, int thumbnailSize, int showDiagnosis) const;
+    // The Tunnel View's current project file and its synchronised stepping; written when the page
+    // closes, not by Write (the page owns them).
+    std::string m_sCurrentProject;
+    int m_bSynchronized = 1;
+    void WriteTunnelOptions(const std::string& currentProject, int synchronized) const;
 
     // Values of a sub-group of the section ("SplitterPos/init_v117", "SymbolListCtrl105"): the list
     // and splitter layouts. A missing value yields the default; blocks are raw bytes.

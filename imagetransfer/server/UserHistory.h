@@ -52,6 +52,8 @@ public:
     int GetCursor() const { return m_nCursor; }
     int GetCount() const { return m_nCount; }
     bool IsFilled() const { return m_bFilled; }
+    // Newest first.
+    const std::vector<std::string>& List() const { return m_list; }
 
 private:
     bool Select(int index, std::string& path);

@@ -7,6 +7,7 @@
 #include "imagetransfer/server/gui/PageInterfaces.h"
 #include "imagetransfer/viewer/gui/ImageViewPage.h"
 #include "imagetransfer/viewer/gui/PreviewPage.h"
+#include "imagetransfer/viewer/gui/TunnelViewPage.h"
 #include "imagetransfer/server/gui/SmallDialogs.h"
 
 #include <QDesktopServices>
@@ -254,6 +255,16 @@ void CApplicationDlg::OnCommand(int command)
     case kReloadColumns: ReloadInfoColumns(); return;
     case kSettings: ShowVisualSettings(); return;
     case kShowInImageView: ShowPreviewInImageView(); return;
+    case kShowTunnelHandOver: ShowTunnelHandOver(); return;
+    case kRemoveAllUsers:
+        if (QMessageBox::question(this, QStringLiteral("PictureDrop"), tr("Clear Tunnel View?"),
+                                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
+            m_pTunnelView->ClearTunnel();
+        return;
+    case kSynchronize:
+        m_pTunnelView->SetSynchronized(!m_pTunnelView->IsSynchronized());
+        ScheduleIdle();
+        return;
     case kFind:
     case kScaleTiff:  // "Scale TIFF Images": the scaling thread halves received files as they come; a stored run is not offered
         return;
@@ -289,8 +300,7 @@ void CApplicationDlg::ForwardToPage(int command)
     case kExportTunnel:
     case kDeleteTunnel:
     case kSetLayout:
-    case kRemoveAllUsers:
-    case kSynchronize:
+    case kSaveTunnel:
     case kCopyImages: m_pTunnelView->OnCommand(command); return;
     case kExportConfiguration:
     case kImportConfiguration:

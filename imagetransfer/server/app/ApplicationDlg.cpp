@@ -16,6 +16,8 @@
 #include "imagetransfer/viewer/gui/ImageViewPage.h"
 #include "imagetransfer/viewer/gui/InfoPages.h"
 #include "imagetransfer/viewer/gui/PreviewPage.h"
+#include "imagetransfer/viewer/gui/ThumbnailList.h"
+#include "imagetransfer/viewer/gui/TunnelViewPage.h"
 #include "imagetransfer/server/gui/AnchorDialog.h"
 #include "imagetransfer/server/gui/AccountDialogs.h"
 #include "imagetransfer/server/gui/ConfigurationPage.h"
@@ -70,6 +72,13 @@ constexpr CAnchorEntry kClientMap[] = {
     {-1, 0},
 };
 
+// The window's client: the page bar and the page area follow its size.
+class CClientArea : public CAnchorDialog {
+public:
+    using CAnchorDialog::CAnchorDialog;
+    const CAnchorEntry* GetAnchorMap() const override { return kClientMap; }
+};
+
 QPixmap Led(bool online)
 {
     return QPixmap(online ? QStringLiteral(":/picturedrop/led_online.png") : QStringLiteral(":/picturedrop/led_offline.png"));
@@ -118,7 +127,7 @@ void CApplicationDlg::BuildWindow()
 {
     setWindowTitle(QString::fromStdString(m_app.GetTitle()));
     setWindowIcon(QIcon(QStringLiteral(":/picturedrop/picturedrop.png")));
-    m_pClient = new CAnchorDialog(this);
+    m_pClient = new CClientArea(this);
     m_pClient->resize(kMinWidth, kMinHeight - 60);
     auto* separator = new QFrame(m_pClient);
     separator->setObjectName(CAnchorDialog::ControlName(kSeparatorId));
@@ -151,11 +160,12 @@ void CApplicationDlg::BuildWindow()
     m_pImageCode = new CCodeInfoPage(settings, [this] { return m_config.m_nCameraType; });
     m_pImageParcel = new CParcelInfoPage(settings);
     m_pPreview = new CPreviewPage(*this);
-    m_pTunnelView = new CPendingPage(QStringLiteral("Tunnel View"));
+    m_pTunnelView = new CTunnelViewPage(*this);
     m_pTunnelCode = new CCodeInfoPage(settings, [this] { return m_config.m_nCameraType; });
     m_pTunnelCode->setObjectName(QStringLiteral("Tunnel Code Information"));
     m_pTunnelParcel = new CParcelInfoPage(settings);
     m_pTunnelParcel->setObjectName(QStringLiteral("Tunnel Parcel Information"));
+    m_pTunnelView->SetInfoPanes(m_pTunnelCode, m_pTunnelParcel);
     m_pConfiguration = new CConfigurationPage;
     m_pConfiguration->setObjectName(QStringLiteral("Configuration"));
     m_pTrace = new CTracePage;
@@ -312,6 +322,7 @@ bool CApplicationDlg::Initialize()
     // The Image View's preferences and tool bar follow the camera type just read.
     m_pImageView->InitDialog();
     m_pPreview->InitDialog();
+    m_pTunnelView->InitDialog();
 
     CFTPServer& server = m_app.Server();
     m_queue.SetKeepHistory(false);
@@ -343,6 +354,7 @@ bool CApplicationDlg::Initialize()
         m_pScaling.reset();
     AccountsChanged();
     m_pUserAccounts->FillUserList();
+    StartTunnelView();
     StartServer();
 
     if (m_config.m_bAlwaysOnTop)
@@ -520,8 +532,12 @@ void CApplicationDlg::ApplyImageInfoPanes()
 
 void CApplicationDlg::ApplyTunnelInfoPanes()
 {
-    // The Tunnel View's controller flag comes with that page; until then the view fills its splitter.
-    m_pTunnelSplit->MaximizeTop();
+    if (m_pTunnelView->IsControllerOn()) {
+        m_pTunnelInfoSplit->RestoreVertical();
+        m_pTunnelSplit->RestoreHorizontal();
+    } else {
+        m_pTunnelSplit->MaximizeTop();
+    }
 }
 
 void CApplicationDlg::AccountsChanged()
@@ -541,6 +557,7 @@ void CApplicationDlg::AccountsChanged()
         m_sCurUser = "anonymous";
     m_pTrace->FillUserFilter(m_accountNames);
     FillImageViewUsers();
+    m_pTunnelView->UpdateUserList(UserManager());
     for (const auto& text : traces)
         TraceDirect(kTraceInfo, text);
 }
@@ -561,11 +578,6 @@ CPageInterface* CApplicationDlg::Page(int index) const
     case kTunnelView: return m_pTunnelView;
     default: return nullptr;
     }
-}
-
-CPendingPage* CApplicationDlg::PendingPage(int index) const
-{
-    return dynamic_cast<CPendingPage*>(Page(index));
 }
 
 CPageInterface* CApplicationDlg::EditingPage(int index) const
@@ -750,6 +762,8 @@ void CApplicationDlg::Refresh()
             action->setEnabled(running);
         else if (CPageInterface* page = Page(m_nCurrentIndex))
             action->setEnabled(page->IsCommandEnabled(command));
+        if (command == kSynchronize)
+            action->setChecked(m_pTunnelView->IsSynchronized());
     }
     m_pTrace->Refresh();
 }
@@ -765,6 +779,13 @@ bool CApplicationDlg::eventFilter(QObject* watched, QEvent* event)
     switch (key->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
+        // On the tunnel's grid Enter hands the selected cell to the Image View.
+        if (widget == m_pTunnelView->Grid() || m_pTunnelView->Grid()->isAncestorOf(widget)) {
+            m_pTunnelView->ShowSelectedInImageView();
+            return true;
+        }
+        focusNextChild();
+        return true;
     case Qt::Key_Escape:
         // Neither closes the window: both move on like Tab.
         focusNextChild();
@@ -847,6 +868,7 @@ bool CApplicationDlg::CloseProgram(bool fromSignal)
         return false;
     }
     SaveAtClosing();
+    m_pTunnelView->Close();
     StopServer(false);
     m_app.Server().GetUserManager().LoadSave(true);
     // The last records (the stop trace among them) reach the log before the flow is cut.
@@ -855,6 +877,7 @@ bool CApplicationDlg::CloseProgram(bool fromSignal)
     m_pump.Detach();
     m_pullClients.StopAll();
     m_pImageView->StopImageThread();
+    m_pTunnelView->StopDrawingThread();
     m_diskSpaceTimer.stop();
     m_lockedFoldersTimer.stop();
     m_statusTimer.stop();

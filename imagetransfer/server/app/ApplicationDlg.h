@@ -39,7 +39,7 @@ class CUserAccountsPage;
 class CFTPServerApp;
 class CPageInterface;
 class CImageViewPage;
-class CPendingPage;
+class CTunnelViewPage;
 class CScalingThread;
 class CSettingsTransfer;
 class CSignalPipe;
@@ -106,8 +106,9 @@ public:
     QString MenuTitles() const;
     CTracePage* TracePage() const { return m_pTrace; }
     CPageInterface* Page(int index) const;
-    // The pages still waiting for their own classes (Tunnel View), for the tests.
-    CPendingPage* PendingPage(int index) const;
+    CTunnelViewPage* TunnelViewPage() const { return m_pTunnelView; }
+    CCodeInfoPage* TunnelCodePane() const { return m_pTunnelCode; }
+    CParcelInfoPage* TunnelParcelPane() const { return m_pTunnelParcel; }
     CImageViewPage* ImageViewPage() const { return m_pImageView; }
     // The image thread reads the visual settings again (WM_USER+213), after the settings dialog.
     void ReloadImageThreadSettings();
@@ -138,6 +139,7 @@ public:
     void QueueCopyFile(const std::string& source, const std::string& target) override;
     void QueueDeleteFile(const std::string& path) override;
     void PostCommand(int command) override;
+    std::string RunAccountWizard(const std::string& presetName) override;
     void ForgetImage(const std::string& user, const std::string& path) override { m_history.RemoveImage(user, path); }
     const std::string& FtpRoot() const { return m_sFtpRoot; }
     const std::string& CurUser() const { return m_sCurUser; }
@@ -198,6 +200,10 @@ private:
     void ShowVisualSettings();
     // "Show in Image View" of the Preview (command 61455).
     void ShowPreviewInImageView();
+    // "Show in Image View" of a tunnel cell (command 61456): its hand-over list.
+    void ShowTunnelHandOver();
+    // The Tunnel View's set-up comes back: accounts, projects, the last project (start step 18).
+    void StartTunnelView();
     void ForwardToPage(int command);
     void WireHelpers();
     void SaveAtClosing();
@@ -221,7 +227,7 @@ private:
     CCodeInfoPage* m_pImageCode = nullptr;
     CParcelInfoPage* m_pImageParcel = nullptr;
     CPreviewPage* m_pPreview = nullptr;
-    CPendingPage* m_pTunnelView = nullptr;
+    CTunnelViewPage* m_pTunnelView = nullptr;
     CCodeInfoPage* m_pTunnelCode = nullptr;
     CParcelInfoPage* m_pTunnelParcel = nullptr;
     CConfigurationPage* m_pConfiguration = nullptr;

@@ -8,6 +8,8 @@
 #include "imagetransfer/viewer/gui/ImageViewPage.h"
 #include "imagetransfer/viewer/gui/InfoPages.h"
 #include "imagetransfer/viewer/gui/PreviewPage.h"
+#include "imagetransfer/viewer/gui/TunnelViewPage.h"
+#include "imagetransfer/server/gui/UserAccountsPage.h"
 #include "imagetransfer/viewer/gui/VisualSettingsDlg.h"
 
 #include <algorithm>
@@ -124,7 +126,7 @@ void CApplicationDlg::ShowVisualSettings()
     m_pImageView->Overlay().LoadSettings(true);
     m_pImageView->ReloadImageThreadSettings(0);
     m_pPreview->ReloadOverlaySettings();
-    // The Tunnel View's drawing thread reads the file again once the window has one.
+    m_pTunnelView->ReloadDrawingSettings();
     if (m_pImageView->IsImageShown())
         m_pImageView->ReloadImage();
     ApplyImageInfoPanes();
@@ -139,4 +141,26 @@ void CApplicationDlg::ShowPreviewInImageView()
         return;
     SwitchPage(kPages[kImageView].templateId);
     m_pImageView->ShowImageList(paths, static_cast<int>(chosen - paths.begin()));
+}
+
+std::string CApplicationDlg::RunAccountWizard(const std::string& presetName)
+{
+    return m_pUserAccounts->RunAccountWizard(presetName);
+}
+
+void CApplicationDlg::ShowTunnelHandOver()
+{
+    const std::vector<std::string> list = m_pTunnelView->HandOverList();
+    if (list.empty())
+        return;
+    SwitchPage(kPages[kImageView].templateId);
+    m_pImageView->ShowImageList(list, std::max(0, m_pTunnelView->HandOverPosition() - 1));
+}
+
+void CApplicationDlg::StartTunnelView()
+{
+    m_pTunnelView->UpdateUserList(UserManager());
+    m_pTunnelView->FillProjectList();
+    m_pTunnelView->LoadProject(m_pTunnelView->CurrentProjectPath());
+    ApplyTunnelInfoPanes();
 }

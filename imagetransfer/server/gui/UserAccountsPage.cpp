@@ -302,13 +302,13 @@ std::string CUserAccountsPage::HomeWithUserName(std::string path, const std::str
     return path;
 }
 
-void CUserAccountsPage::RunAccountWizard(const std::string& suggestedName)
+std::string CUserAccountsPage::RunAccountWizard(const std::string& suggestedName)
 {
     SettlePendingEdits();
     const std::string root = m_getFtpRoot ? m_getFtpRoot() : std::string();
     CWizardSheet wizard(QString::fromStdString(suggestedName), QString::fromStdString(root), this);
     if (wizard.exec() != QDialog::Accepted)
-        return;
+        return {};
     const std::string name = wizard.Page1()->NameEdit()->text().toStdString();
     auto existing = std::find_if(m_accounts.begin(), m_accounts.end(),
                                  [&](const CUser& u) { return EqualNoCase(u.m_sName, name); });
@@ -319,7 +319,7 @@ void CUserAccountsPage::RunAccountWizard(const std::string& suggestedName)
         if (QMessageBox::question(this, QStringLiteral("PictureDrop"),
                                   tr("This account already exists, do you want to replace it?"),
                                   QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
-            return;
+            return {};
         m_accounts[static_cast<std::size_t>(row)].m_directories.clear();
     } else {
         m_accounts.emplace_back();
@@ -343,6 +343,7 @@ void CUserAccountsPage::RunAccountWizard(const std::string& suggestedName)
     m_nSelected = -1;
     ShowUser(row);
     SaveUsers();
+    return name;
 }
 
 void CUserAccountsPage::RenameUser()

@@ -33,7 +33,8 @@ public:
     void ShowUser(int row);
     bool ApplyUser();
     void SaveUsers();
-    void RunAccountWizard(const std::string& suggestedName);
+    // The saved account's name; empty when the wizard was cancelled or the replacement declined.
+    std::string RunAccountWizard(const std::string& suggestedName);
     void RenameUser();
     void DeleteUser();
     void EditDirectory();

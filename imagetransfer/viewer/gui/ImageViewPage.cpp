@@ -1,4 +1,5 @@
 #include "imagetransfer/viewer/gui/ImageViewPage.h"
+#include "imagetransfer/viewer/gui/HistoryToolRows.h"
 
 #include "imagetransfer/server/FileUtils.h"
 #include "imagetransfer/server/ProgramSettings.h"
@@ -40,19 +41,7 @@ constexpr CAnchorEntry kMap[] = {
 };
 
 // The tool bar's buttons in order (0 a separator), with the tip of each.
-struct ToolRow {
-    int command;
-    const char* tip;
-    bool checkable;
-};
-constexpr ToolRow kToolRows[] = {
-    {kLiveMode, "Start/Pause Live-Mode [Ctrl+Space]", true},
-    {kCreateHistory, "Create History from Disk [Ctrl+H]", false},
-    {0, nullptr, false},
-    {kSlideshowBackward, "Start Slideshow Backwards", true},
-    {kPrevious, "Previous Image [Ctrl+Left Arrow]", false},
-    {kNext, "Next Image [Ctrl+Right Arrow]", false},
-    {kSlideshowForward, "Start Slideshow", true},
+constexpr auto kToolRows = WithHistoryRows(std::array<CToolRow, 7> {{
     {0, nullptr, false},
     {kZoomTool, "Zoom In/Out [Ctrl+Z]", true},
     {kMoveTool, "Move Image [Ctrl+M]", true},
@@ -60,7 +49,7 @@ constexpr ToolRow kToolRows[] = {
     {kTestPattern, "Analyze Test Pattern [Ctrl + T]", false},
     {0, nullptr, false},
     {kInfoPanes, "Code Information [Ctrl+I]", true},
-};
+}});
 
 // The template's base size and rows; the anchored layout moves them from here.
 constexpr int kBaseWidth = 720, kBaseHeight = 480;
@@ -149,7 +138,7 @@ int CImageViewPage::CameraType() const
 void CImageViewPage::BuildToolBar()
 {
     const bool withTestPattern = m_host.CameraType() != 0;
-    for (const ToolRow& row : kToolRows) {
+    for (const CToolRow& row : kToolRows) {
         if (row.command == 0) {
             m_pToolBar->addSeparator();
             continue;
@@ -178,7 +167,7 @@ void CImageViewPage::UpdateToolBarIcons()
     const std::vector<QPixmap> disabled = LoadToolStrip(typeZero ? 331 : 255);
     const std::vector<QPixmap>& shown = m_bPaused ? paused : normal;
     std::size_t tile = 0;
-    for (const ToolRow& row : kToolRows) {
+    for (const CToolRow& row : kToolRows) {
         auto it = m_actions.find(row.command);
         if (row.command == 0 || it == m_actions.end())
             continue;

@@ -32,4 +32,6 @@ public:
     virtual void ForgetImage(const std::string& /*user*/, const std::string& /*path*/) {}
     // A command for the main window, handled after the current event (a posted WM_COMMAND).
     virtual void PostCommand(int command) = 0;
+    // The New Account wizard, with the name preset: the saved account's name, empty on Cancel.
+    virtual std::string RunAccountWizard(const std::string& /*presetName*/) { return {}; }
 };

@@ -27,6 +27,7 @@
 #include <fstream>
 #include <atomic>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <thread>
 #include "bench/ftp_load/FtpCameraClient.h"
@@ -36,6 +37,16 @@ using namespace pdapptest;
 namespace {
 
 class WindowTest : public WindowFixture {};
+
+// What the window hands its image pages, one line a file ("Image /x/a.jpg cam1").
+std::shared_ptr<std::vector<std::string>> RecordHandedFiles(CApplicationDlg& window)
+{
+    auto handed = std::make_shared<std::vector<std::string>>();
+    window.ReceivedFiles().m_imagePages.push_back([handed](const CImageFile& file) {
+        handed->push_back("Image " + file.GetFullPath() + " " + file.m_sUser);
+    });
+    return handed;
+}
 
 // Triggers the window's accelerator for a key, as a key press would.
 bool PressAccelerator(QWidget* window, QKeyCombination keys)
@@ -84,10 +95,6 @@ TEST_F(WindowTest, CtrlDigitsSwitchPagesAndMenus)
     ASSERT_TRUE(PressAccelerator(dlg.get(), Qt::ALT | Qt::Key_0));  // category 10
     ASSERT_TRUE(PressAccelerator(dlg.get(), Qt::CTRL | Qt::Key_Space));
     EXPECT_TRUE(dlg->ImageViewPage()->IsPaused()) << "Ctrl+Space pauses the Image View";
-    dlg->OnCommand(40165);
-    ASSERT_TRUE(PressAccelerator(dlg.get(), Qt::CTRL | Qt::Key_H));
-    const auto& calls = dlg->PendingPage(2)->Calls();
-    EXPECT_NE(std::find(calls.begin(), calls.end(), "Command 40152"), calls.end()) << "Ctrl+H creates the history";
 }
 
 TEST_F(WindowTest, StopAndExitAskForThePasswordWhenProtected)
@@ -147,6 +154,7 @@ TEST_F(WindowTest, KeyboardFilterKeepsTheWindowOpen)
 TEST_F(WindowTest, RecordsReachTheirPagesAndTheLogInOrder)
 {
     Start();
+    const auto handed = RecordHandedFiles(*dlg);
     CFTPServer& server = app->Server();
     server.PostTrace(-1, "cam1", 1, 1, "disk trouble");
     server.PostTrace(-1, "", 3, 3, "from the program");
@@ -167,10 +175,7 @@ TEST_F(WindowTest, RecordsReachTheirPagesAndTheLogInOrder)
     ASSERT_EQ(statistics->Records().size(), 1u);
     EXPECT_EQ(statistics->Records()[0].m_nFiles, 1);
     // The file reaches the image pages; a final name that does not exist reaches nobody.
-    for (const int page : {2}) {
-        const auto& calls = dlg->PendingPage(page)->Calls();
-        EXPECT_EQ(std::count(calls.begin(), calls.end(), "Image /x/a.jpg cam1"), 1) << page;
-    }
+    EXPECT_EQ(std::count(handed->begin(), handed->end(), "Image /x/a.jpg cam1"), 1);
     const std::string log = ReadFile(app->Log().GetPath());
     EXPECT_NE(log.find("[ERROR]           cam1  disk trouble"), std::string::npos) << log;
 }
@@ -252,6 +257,7 @@ TEST_F(WindowTest, TwentyFiveCamerasEachFileHandedOnOnceAndInOrder)
     Start();
     for (int c = 0; c < kCameras; ++c)
         AddAccount("cam" + std::to_string(c), "pw");
+    const auto handed = RecordHandedFiles(*dlg);
     const int port = Port();
     std::atomic<int> finished {0}, failures {0};
     std::vector<std::thread> cameras;
@@ -278,7 +284,7 @@ TEST_F(WindowTest, TwentyFiveCamerasEachFileHandedOnOnceAndInOrder)
     EXPECT_EQ(failures, 0);
     ASSERT_TRUE(WaitIdle());
     std::map<std::string, std::vector<std::string>> perCamera;
-    for (const auto& call : dlg->PendingPage(2)->Calls()) {
+    for (const auto& call : *handed) {
         std::istringstream words(call);
         std::string kind, path, user;
         words >> kind >> path >> user;

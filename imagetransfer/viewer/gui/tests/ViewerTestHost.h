@@ -52,6 +52,12 @@ public:
         fs::remove(path, ec);
     }
     void PostCommand(int command) override { m_posted.push_back(command); }
+    // The wizard: records the preset name and answers with m_sWizardAnswer.
+    std::string RunAccountWizard(const std::string& preset) override
+    {
+        m_wizard.push_back(preset);
+        return m_sWizardAnswer;
+    }
 
     int m_nType = 1;
     std::string m_sPath;
@@ -61,6 +67,8 @@ public:
     CProgramSettings m_settings;
     std::vector<std::string> m_deleted;
     std::vector<int> m_posted;
+    std::vector<std::string> m_wizard;
+    std::string m_sWizardAnswer;
 };
 
 }  // namespace viewertest

@@ -1,0 +1,179 @@
+// The Tunnel View in the whole window: three cameras and a controller upload a reading with curl;
+// Ctrl+3 shows the three cells side by side, one turned by 180 degrees, with the controller's codes
+// and parcel beside them; the project and the synchronised flag come back after a restart.
+
+#include "AppTestSupport.h"
+
+#include "imagetransfer/server/gui/DynListCtrl.h"
+#include "imagetransfer/server/gui/PdTest.h"
+#include "imagetransfer/server/tests/FtpTestSupport.h"
+#include "imagetransfer/viewer/gui/ImageViewPage.h"
+#include "imagetransfer/viewer/gui/InfoPages.h"
+#include "imagetransfer/viewer/gui/ThumbnailList.h"
+#include "imagetransfer/viewer/gui/TunnelViewPage.h"
+#include "imagetransfer/viewer/gui/VisualSettingsDlg.h"
+
+#include <QDialog>
+#include <QKeyEvent>
+
+#include <QImage>
+
+#include <cstdlib>
+#include <fstream>
+
+using namespace pdapptest;
+
+namespace {
+
+constexpr const char* kToken = "20261213140000000042";
+
+class TunnelWindowTest : public WindowFixture {
+protected:
+    void Upload(const std::string& account, const std::string& file)
+    {
+        std::string out;
+        ASSERT_EQ(RunCommand("curl -sS -T " + file + " --user " + account + ":" + account + " ftp://127.0.0.1:" +
+                                 std::to_string(Port()) + "/",
+                             &out),
+                  0)
+            << out;
+    }
+};
+
+TEST_F(TunnelWindowTest, ThreeCamerasSideBySideWithTheControllerAndBackAfterARestart)
+{
+    WriteConfiguration();
+    Start();
+    for (const char* name : {"cam1", "cam2", "cam3", "ctrl"})
+        AddAccount(name, name);
+    dlg->OnCommand(1061);  // the accounts changed
+    dlg->resize(1200, 900);
+    dlg->show();
+    CTunnelViewPage* tunnel = dlg->TunnelViewPage();
+    ftptest::WriteFileBytes(tunnel->ProjectsFolder() + "Demo.tvp",
+                            "[TunnelViewProject]\r\nLayout=2\r\nController=ctrl\r\n\r\n"
+                            "[1]\r\nName=cam1\r\nIsEmpty=0\r\nRotation=0\r\nDescription=0\xB0\r\n\r\n"
+                            "[2]\r\nName=cam2\r\nIsEmpty=0\r\nRotation=0\r\nDescription=0\xB0\r\n\r\n"
+                            "[3]\r\nName=cam3\r\nIsEmpty=0\r\nRotation=2\r\nDescription=180\xB0\r\n\r\n");
+    ASSERT_TRUE(tunnel->LoadProject("Demo"));
+    dlg->OnCommand(40165);  // Ctrl+3
+    ASSERT_EQ(dlg->CurrentPage(), 103);
+
+    const std::string xml = Folder(std::string("ctrl_") + kToken + ".xml");
+    std::ofstream(xml) << "<camera name=\"ctrl\" device=\"Controller\"><image><trayindex>4</trayindex>"
+                          "<parcel pos=\"0 0 199 0 199 99 0 99\"><dimension length=\"1\" width=\"2\" height=\"3\" unit=\"mm\"/>"
+                          "<volume value=\"6\" unit=\"l\"/></parcel><symbol type=\"DMX\" pos=\"50 20 150 20 150 80 50 80\">"
+                          "<result coding=\"HexAscii\">616263</result></symbol></image></camera>";
+    Upload("ctrl", xml);
+    QImage picture(200, 100, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x)
+            picture.setPixel(x, y, qRgb(255, 0, 0));
+    for (const std::string camera : {"cam1", "cam2", "cam3"}) {
+        const std::string jpg = Folder(camera + "_" + kToken + ".jpg");
+        ASSERT_TRUE(picture.save(QString::fromStdString(jpg), "JPEG", 100));
+        Upload(camera, jpg);
+    }
+    CCodeInfoPage* codes = dlg->TunnelCodePane();
+    ASSERT_TRUE(pdtest::ProcessUntil([&] {
+        for (int i = 0; i < 3; ++i)
+            if (tunnel->Cell(i).m_sImagePath.empty())
+                return false;
+        return tunnel->DrawingsUnderWay() == 0 && codes->List()->topLevelItemCount() == 1;
+    }, 30000));
+    EXPECT_EQ(codes->List()->topLevelItem(0)->text(1), "abc");
+    EXPECT_EQ(dlg->TunnelParcelPane()->List()->topLevelItemCount(), 1);
+
+    CThumbnailListCtrl* grid = tunnel->Grid();
+    ASSERT_TRUE(grid->isVisible());
+    ASSERT_TRUE(codes->isVisible());
+    EXPECT_FALSE(codes->size().isEmpty());
+    EXPECT_TRUE(dlg->rect().contains(QRect(grid->mapTo(dlg.get(), QPoint(0, 0)), grid->size())));
+    ASSERT_EQ(grid->count(), 3);
+    // The page area follows the window: the grid takes the width of the window but for the page bar.
+    EXPECT_GT(grid->width(), 1000);
+    // The grab, judged by PIL: in each third of the grid the picture's red half lies left of its blue
+    // half, except in the third cell, turned by 180 degrees.
+    const std::string png = Folder("tunnel.png");
+    ASSERT_TRUE(pdtest::GrabPng(grid, QString::fromStdString(png)));
+    if (const char* keep = std::getenv("PD_KEEP_GRAB"))
+        pdtest::GrabPng(dlg.get(), keep);
+    const ftptest::ProcessResult r = ftptest::RunPython(R"(
+import sys
+from PIL import Image
+im = Image.open(sys.argv[1]).convert("RGB")
+step = int(sys.argv[2])
+out = []
+for cell in range(3):
+    reds, blues = [], []
+    for x in range(cell * step, min((cell + 1) * step, im.width)):
+        for y in range(0, im.height, 3):
+            r, g, b = im.getpixel((x, y))
+            if r > 200 and g < 60 and b < 60:
+                reds.append(x)
+            elif b > 200 and r < 60 and g < 60:
+                blues.append(x)
+    if len(reds) < 500 or len(blues) < 500:
+        out.append("none")
+    else:
+        out.append("upright" if sum(reds) / len(reds) < sum(blues) / len(blues) else "turned")
+print(" ".join(out))
+)", {png, std::to_string(tunnel->Geometry().spacingX)});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.output, "upright upright turned\n");
+    EXPECT_TRUE(tunnel->ItemText(2).startsWith(QString::fromUtf8("User: cam3  -  Rotation: 180\xC2\xB0\nFile: cam3_")));
+
+    // The Settings dialog's OK redraws every cell with the settings read again.
+    const long drawn = tunnel->DrawingsDone();
+    dlg->m_answerVisualSettings = [](CVisualSettingsDlg&) { return int(QDialog::Accepted); };
+    dlg->OnCommand(32812);
+    EXPECT_TRUE(pdtest::ProcessUntil([&] { return tunnel->DrawingsDone() >= drawn + 3 && tunnel->DrawingsUnderWay() == 0; }));
+
+    // Enter on the grid hands the selected cell's image to the Image View.
+    grid->setCurrentRow(1);
+    grid->setFocus();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(grid, &enter);
+    ASSERT_TRUE(pdtest::ProcessUntil([&] { return dlg->CurrentPage() == 207 && dlg->ImageViewPage()->IsImageShown(); }));
+    EXPECT_EQ(dlg->ImageViewPage()->ImagePath(), tunnel->Cell(1).m_sImagePath);
+
+    dlg->OnCommand(40019);  // Synchronize: off
+    ASSERT_FALSE(tunnel->IsSynchronized());
+    dlg->CloseProgram(true);
+    dlg.reset();
+    app->StopServices();
+    app.reset();
+    Start();
+    tunnel = dlg->TunnelViewPage();
+    EXPECT_EQ(tunnel->CurrentProjectPath(), tunnel->ProjectsFolder() + "Demo.tvp");
+    EXPECT_FALSE(tunnel->IsSynchronized());
+    ASSERT_EQ(tunnel->CellCount(), 3);
+    EXPECT_EQ(tunnel->Cell(2).m_sUser, "cam3");
+    EXPECT_EQ(tunnel->Cell(2).m_nRotation, 2);
+    EXPECT_TRUE(tunnel->IsControllerOn());
+    EXPECT_EQ(tunnel->ControllerAccount(), "ctrl");
+    EXPECT_TRUE(pdtest::ProcessUntil([&] { return tunnel->DrawingsUnderWay() == 0; }));
+
+    // Ctrl+S on the Tunnel View saves the project; "Remove All Users And Images" asks, then empties
+    // every cell and switches the controller off, and the panes give way to the grid.
+    dlg->resize(1200, 900);
+    dlg->show();
+    dlg->OnCommand(40165);
+    dlg->OnCommand(40205);
+    EXPECT_EQ(dlg->StatusText(), "Saved Tunnel to Demo.tvp");
+    ASSERT_TRUE(pdtest::ProcessUntil([&] { return dlg->TunnelCodePane()->isVisible(); }));
+    QString asked;
+    pdtest::PressInNextMessageBox("Yes", &asked);
+    dlg->OnCommand(40018);
+    EXPECT_EQ(asked, "Clear Tunnel View?");
+    for (int i = 0; i < tunnel->CellCount(); ++i)
+        EXPECT_EQ(tunnel->Cell(i).m_bEmpty, 1) << i;
+    EXPECT_FALSE(tunnel->IsControllerOn());
+    EXPECT_TRUE(pdtest::ProcessUntil([&] {
+        return !dlg->TunnelCodePane()->isVisible() || dlg->TunnelCodePane()->height() == 0;
+    }));
+    EXPECT_TRUE(pdtest::ProcessUntil([&] { return tunnel->DrawingsUnderWay() == 0; }));
+}
+
+}  // namespace

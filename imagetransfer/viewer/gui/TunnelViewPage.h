@@ -1,0 +1,217 @@
+#pragma once
+// The Tunnel View page: several camera accounts side by side, one cell each, every cell showing its
+// account's newest image with the diagnostic overlay, drawn by the page's drawing thread. One more
+// account may be the tunnel's controller: its XML files fill the tunnel's Code and Parcel
+// Information panes for the first cell's reading. Which account sits in which cell, with the layout
+// and the controller, is a tunnel project (.tvp file); the project members live in
+// TunnelViewProjects.cpp.
+
+#include "imagetransfer/server/gui/AnchorDialog.h"
+#include "imagetransfer/server/gui/PageInterfaces.h"
+#include "imagetransfer/viewer/DiagOverlay.h"
+#include "imagetransfer/viewer/DiagXml.h"
+#include "imagetransfer/viewer/TunnelCell.h"
+#include "imagetransfer/viewer/TunnelGeometry.h"
+
+#include <QImage>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CCodeInfoPage;
+class CDrawingThread;
+class CParcelInfoPage;
+class CThumbnailListCtrl;
+class CUserManager;
+class CViewerHost;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QToolBar;
+
+namespace tunnelview {
+enum Control : int {
+    kTemplateId = 103, kControllerChooser = 1124, kProjectChooser = 1125, kOfflineFolder = 1027,
+    kOfflineSubfolder = 1028, kControllerCheck = 1126, kStatusText = 117, kGrid = 1065,
+};
+enum Command : int {
+    kAddUser = 40005, kCreateUser = 40194, kRemoveUser = 40006, kShowInImageView = 61455, kImageProperties = 40007,
+    kLoadImage = 40008, kNoRotation = 40024, kRotate90 = 40022, kRotate180 = 40023, kRotate270 = 40021,
+    kCopyImages = 40174, kFind = 40190,
+    // The tool bar and Ctrl+G: stepping through the histories.
+    kLiveMode = 32806, kCreateHistory = 40152, kSlideshowBackward = 40155, kPrevious = 40012, kNext = 40011,
+    kSlideshowForward = 40156, kGoToImage = 40170,
+    // The main window's Tunnel menu.
+    kNewTunnel = 40209, kImportTunnel = 40211, kExportTunnel = 40210, kDeleteTunnel = 40213, kSetLayout = 40215,
+    kRemoveAll = 40018, kSynchronize = 40019, kSaveProject = 40205, kSaveTunnel = 40017, kViewXml = 40001,
+};
+// Commands the page sends the main window.
+enum WindowCommand : int { kApplyInfoPanes = 144, kShowHandOver = 61456 };
+// A burst of uploads may not pile up work: received images are dropped beyond this many drawings.
+inline constexpr int kMaxDrawingsUnderWay = 10;
+// The grid starts this far below the tool bar, under the choosers.
+inline constexpr int kGridTopBelowToolBar = 53;
+inline constexpr int kGridMargin = 30;
+}  // namespace tunnelview
+
+class CTunnelViewPage : public CAnchorDialog, public CPageInterface {
+    Q_OBJECT
+public:
+    explicit CTunnelViewPage(CViewerHost& host, QWidget* parent = nullptr);
+    ~CTunnelViewPage() override;
+    // Start: tool bar, Projects folder, registry values, drawing thread, the six first cells. An
+    // empty folder takes the program's "Projects" folder.
+    void InitDialog(const std::string& projectsFolder = {});
+    void SetInfoPanes(CCodeInfoPage* code, CParcelInfoPage* parcel);
+
+    // CPageInterface
+    QWidget* Widget() override { return this; }
+    void OnCommand(int command) override;
+    bool IsCommandEnabled(int command) const override;
+    bool HasUnappliedChanges() const override { return false; }
+    void ApplyChanges() override {}
+    void OnMessage(int, const std::vector<std::string>&) override {}
+    void OnServerEvent(const CServerEvent&) override {}
+    void OnImageFile(const CImageFile& file) override;
+    void OnLeave() override {}
+    void OnShow() override {}
+    const CAnchorEntry* GetAnchorMap() const override;
+
+    // The grid and its cells.
+    void SetCellCount(int count, bool clear);
+    void RebuildGrid(bool recreate);
+    void RequestCellDrawing(int item);
+    // The drawing thread's answer (WM_USER+212).
+    void UpdateCellCaption(std::unique_ptr<CTunnelCell> job);
+    bool SetLayout(bool clear);
+    void ClearTunnel();
+    void ResetHistories();
+    void AddUserToCell(const std::string& name);
+    void CopyImages();
+    // The clicked cell: -1 for none. The cell commands act on it.
+    void SetClickedCell(int index) { m_nClickedCell = index; }
+    int ClickedCell() const { return m_nClickedCell; }
+    // Enter: the first selected cell goes to the Image View.
+    void ShowSelectedInImageView();
+    // A double click at a point of the grid's viewport.
+    void OnGridDoubleClick(const QPoint& at);
+
+    // The controller.
+    void ApplyControllerSetting();
+    void SetControllerOn(bool on);
+    void ShowControllerData(const std::string& imagePath);
+    bool ViewControllerXml(std::string& path);
+    void UpdateUserList(CUserManager& users);
+
+    // Projects (TunnelViewProjects.cpp).
+    bool SerializeProject(bool save, const std::string& path);
+    void SaveProject(const std::string& path);
+    bool LoadProject(const std::string& nameOrPath);
+    void FillProjectList();
+    std::string ProjectPath(const std::string& name) const;
+    void NewTunnel();
+    void ImportTunnel();
+    void ExportTunnel();
+    void DeleteTunnel();
+    void OnProjectChosen(int index);
+    // Closing: the project is saved and the two registry values written.
+    void Close();
+
+    // The drawing thread: its overlay reads the visual settings again and every cell is redrawn.
+    void ReloadDrawingSettings();
+    void StopDrawingThread();
+
+    // What the main window and the tests read.
+    int CellCount() const { return static_cast<int>(m_cells.size()); }
+    const CTunnelCell& Cell(int index) const { return *m_cells[static_cast<std::size_t>(index)]; }
+    const tunnel::CCellGeometry& Geometry() const { return m_geometry; }
+    int Layout() const { return m_nLayout; }
+    int DrawingsUnderWay() const { return m_nDrawingsUnderWay; }
+    long DrawingsDone() const { return m_nDrawingsDone; }
+    bool IsControllerOn() const { return m_bController; }
+    const std::string& ControllerAccount() const { return m_sController; }
+    bool IsPaused() const { return m_bPaused; }
+    bool IsSynchronized() const { return m_bSynchronized; }
+    void SetSynchronized(bool on) { m_bSynchronized = on; }
+    const std::string& CurrentProjectPath() const { return m_sCurrentProject; }
+    const std::string& ProjectsFolder() const { return m_sProjectsFolder; }
+    const std::vector<std::string>& HandOverList() const { return m_handOver; }
+    int HandOverPosition() const { return m_nHandOverPosition; }
+    CThumbnailListCtrl* Grid() const { return m_pGrid; }
+    QComboBox* ProjectChooser() const { return m_pProjects; }
+    QComboBox* ControllerChooser() const { return m_pControllers; }
+    QCheckBox* ControllerCheck() const { return m_pControllerCheck; }
+    QToolBar* ToolBar() const { return m_pToolBar; }
+    QString StatusText() const;
+    QString ItemText(int item) const;
+    // The picture the grid shows for the cell (null before its first drawing).
+    QImage CellPicture(int item) const;
+    // Injectable for tests: the files chosen in the open and save dialogs (empty: cancelled).
+    std::function<QString()> m_askImageFile;
+    std::function<QString()> m_askImportFile;
+    std::function<QString()> m_askExportFile;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildControls();
+    void BuildToolBar();
+    void PlaceGrid();
+    void ComputeGeometry();
+    void OnCellCommand(int command);
+    void ShowContextMenu(const QPoint& at);
+    void AddUserFromList();
+    void CreateUserForCell();
+    void RemoveUser();
+    void RotateCell(int rotation);
+    void LoadImageIntoCell();
+    void ShowImageProperties();
+    void ShowInImageView();
+    void ResetCell(CTunnelCell& cell);
+    void SetItemText(int item, const std::string& text);
+    void UpdateCellFromImage(CTunnelCell& cell, const CImageFile& file);
+    void ClearInfoPanes();
+    void SelectControllerEntry();
+    bool AccountExists(const std::string& name);
+    // The wizard for an account a project names that doesn't exist: once per name and load.
+    std::string EnsureAccount(const std::string& name, std::map<std::string, std::string>& asked);
+    std::vector<std::string> ProjectTitles() const;
+    bool FindControllerXml(const std::string& imagePath, std::string& xmlPath);
+    CTunnelCell* ClickedCellWithAccount();
+
+    CViewerHost& m_host;
+    CCodeInfoPage* m_pCodePane = nullptr;
+    CParcelInfoPage* m_pParcelPane = nullptr;
+    std::vector<std::string> m_handOver;
+    std::vector<std::unique_ptr<CTunnelCell>> m_cells;
+    std::vector<QImage> m_pictures;  // one per grid item
+    std::unique_ptr<CDrawingThread> m_pThread;
+    std::string m_sCopyFolder, m_sProjectsFolder, m_sCurrentProject, m_sDefaultProject, m_sController;
+    bool m_bPaused = false, m_bSynchronized = true, m_bController = false, m_bInitialised = false;
+    int m_nClickedCell = -1;
+    int m_nHandOverPosition = 0;
+    int m_nDrawingsUnderWay = 0;
+    long m_nDrawingsDone = 0;
+    int m_nLayout = 0;
+    tunnel::CCellGeometry m_geometry;
+    diagxml::CXmlFile m_xml;
+    CDiagOverlay m_overlay;
+
+    QToolBar* m_pToolBar = nullptr;
+    std::map<int, QAction*> m_actions;
+    QComboBox* m_pControllers = nullptr;
+    QComboBox* m_pProjects = nullptr;
+    QComboBox* m_pOfflineFolder = nullptr;
+    QComboBox* m_pOfflineSubfolder = nullptr;
+    QCheckBox* m_pControllerCheck = nullptr;
+    QLabel* m_pStatus = nullptr;
+    CThumbnailListCtrl* m_pGrid = nullptr;
+};

@@ -1,0 +1,259 @@
+// The Tunnel View's projects: saving and loading the set-up of the tunnel, the project chooser and
+// the New, Import, Export and Delete commands.
+
+#include "imagetransfer/viewer/gui/TunnelViewPage.h"
+
+#include "imagetransfer/server/FileUtils.h"
+#include "imagetransfer/server/ProgramSettings.h"
+#include "imagetransfer/server/gui/SmallDialogs.h"
+#include "imagetransfer/viewer/TunnelProject.h"
+#include "imagetransfer/viewer/gui/ViewerHost.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+#include <algorithm>
+
+namespace {
+
+const char* const kProjectFilter = "Tunnel View Projects (*.tvp)";
+
+QString Text(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+// A name that becomes a file title in the Projects folder: no hidden file, no "." or "..", no
+// control characters (the caller has already taken out what a file name can't hold).
+bool IsUsableProjectName(const std::string& name)
+{
+    if (name.empty() || name.front() == '.')
+        return false;
+    return std::none_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+}
+
+bool SameFile(const std::string& a, const std::string& b)
+{
+    const QFileInfo fa(Text(a)), fb(Text(b));
+    return fa.exists() && fb.exists() && fa.canonicalFilePath() == fb.canonicalFilePath();
+}
+
+}  // namespace
+
+std::string CTunnelViewPage::ProjectPath(const std::string& name) const
+{
+    return m_sProjectsFolder + name + tunnel::kProjectExtension;
+}
+
+std::string CTunnelViewPage::EnsureAccount(const std::string& name, std::map<std::string, std::string>& asked)
+{
+    if (!name.empty() && AccountExists(name))
+        return name;
+    const std::string key = ToLower(name);
+    if (auto it = asked.find(key); it != asked.end())
+        return it->second;
+    const std::string created = m_host.RunAccountWizard(name);
+    asked[key] = created;
+    return created;
+}
+
+bool CTunnelViewPage::SerializeProject(bool save, const std::string& path)
+{
+    const std::string file = path.empty() ? m_sDefaultProject : path;
+    const std::string shown = GetFileNameWithExt(file);
+    tunnel::CTunnelProjectData data;
+    if (save) {
+        data.layout = m_nLayout;
+        data.controller = m_sController;
+        for (const auto& cell : m_cells)
+            data.cells.push_back({cell->m_sUser, cell->m_bEmpty, cell->m_nRotation, cell->m_sRotation});
+        // A write that fails is said so: the tunnel isn't saved.
+        const bool written = data.Write(file);
+        m_host.SetStatusText(Text((written ? "Saved Tunnel to " : "Couldn't save Tunnel to ") + shown));
+        return written;
+    }
+    if (data.Read(file, m_geometry.count) != tunnel::ReadResult::kRead) {
+        m_host.SetStatusText(Text("Couldn't load Tunnel from " + shown));
+        m_sCurrentProject = m_sDefaultProject;
+        return false;
+    }
+    m_nLayout = data.layout;
+    ComputeGeometry();
+    std::map<std::string, std::string> asked;
+    m_sController = data.controller.empty() ? std::string() : EnsureAccount(data.controller, asked);
+    m_bController = !m_sController.empty();
+    ApplyControllerSetting();
+    SetCellCount(static_cast<int>(data.cells.size()), true);
+    for (std::size_t i = 0; i < data.cells.size(); ++i) {
+        const tunnel::CProjectCell& read = data.cells[i];
+        CTunnelCell& cell = *m_cells[i];
+        cell.m_sUser = read.name;
+        cell.m_bEmpty = read.empty;
+        cell.m_nRotation = read.rotation;
+        cell.m_sRotation = read.description;
+        if (cell.m_bEmpty == 0)
+            cell.m_sUser = EnsureAccount(read.name, asked);
+    }
+    ResetHistories();
+    RebuildGrid(true);
+    m_host.SetStatusText(Text("Loaded Tunnel from " + shown));
+    return true;
+}
+
+void CTunnelViewPage::SaveProject(const std::string& path)
+{
+    const std::string file = path.empty() ? m_sCurrentProject : path;
+    if (file.empty())
+        return;
+    SerializeProject(true, file);
+    m_sCurrentProject = file;
+}
+
+bool CTunnelViewPage::LoadProject(const std::string& nameOrPath)
+{
+    // Only a "/" makes a path: "Line 2.5" is a name.
+    const bool isName = !nameOrPath.empty() && nameOrPath.find('/') == std::string::npos;
+    const std::string file = isName ? ProjectPath(nameOrPath) : nameOrPath;
+    if (!SerializeProject(false, file))
+        return false;
+    m_sCurrentProject = file;
+    FillProjectList();
+    return true;
+}
+
+std::vector<std::string> CTunnelViewPage::ProjectTitles() const
+{
+    std::vector<std::string> titles;
+    ForEachFolderEntry(m_sProjectsFolder, [&](const std::string& full, const std::string& name, bool, bool isFile) {
+        if (isFile && EqualNoCase(GetFileExtension(name), tunnel::kProjectExtension) && FileExists(full))
+            titles.push_back(GetFileTitle(name));
+    });
+    std::sort(titles.begin(), titles.end(), [](const std::string& a, const std::string& b) {
+        return Text(a).compare(Text(b), Qt::CaseInsensitive) < 0;
+    });
+    return titles;
+}
+
+void CTunnelViewPage::FillProjectList()
+{
+    const QSignalBlocker block(m_pProjects);
+    m_pProjects->clear();
+    std::vector<std::string> titles = ProjectTitles();
+    if (titles.empty()) {
+        SerializeProject(true, m_sDefaultProject);
+        titles.push_back(tunnel::kDefaultProjectName);
+        m_sCurrentProject = m_sDefaultProject;
+    }
+    for (const std::string& title : titles)
+        m_pProjects->addItem(Text(title));
+    const std::string current = GetFileTitle(m_sCurrentProject);
+    int selected = -1;
+    for (int i = 0; i < m_pProjects->count(); ++i)
+        if (EqualNoCase(m_pProjects->itemText(i).toStdString(), current))
+            selected = i;
+    m_pProjects->setCurrentIndex(selected >= 0 ? selected : 0);
+}
+
+void CTunnelViewPage::OnProjectChosen(int index)
+{
+    if (index < 0)
+        return;
+    SaveProject({});
+    LoadProject(ProjectPath(m_pProjects->itemText(index).toStdString()));
+    if (window())
+        window()->setFocus();
+}
+
+void CTunnelViewPage::NewTunnel()
+{
+    CEnterNameDialog dialog(this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    std::string name = dialog.Name().toStdString();
+    RemoveInvalidFileNameChars(name);
+    if (!IsUsableProjectName(name)) {
+        QMessageBox::critical(this, QStringLiteral("PictureDrop"), tr("This name can't be the name of a tunnel."));
+        return;
+    }
+    bool used = false;
+    for (int i = 0; i < m_pProjects->count(); ++i)
+        if (EqualNoCase(m_pProjects->itemText(i).toStdString(), name)) {
+            QMessageBox::critical(this, QStringLiteral("PictureDrop"), tr("This name is already in use, please choose another one!"));
+            used = true;
+        }
+    if (used)
+        return;
+    SaveProject({});
+    if (!SetLayout(true))
+        return;
+    SetControllerOn(false);
+    m_sCurrentProject = ProjectPath(name);
+    SaveProject(m_sCurrentProject);
+    FillProjectList();
+}
+
+void CTunnelViewPage::ImportTunnel()
+{
+    const QString chosen = m_askImportFile ? m_askImportFile()
+                                           : QFileDialog::getOpenFileName(this, QString(), QString(), QString::fromLatin1(kProjectFilter));
+    if (chosen.isEmpty())
+        return;
+    const std::string source = chosen.toStdString();
+    const std::string title = GetFileTitle(source);
+    if (!IsUsableProjectName(title)) {
+        QMessageBox::critical(this, QStringLiteral("PictureDrop"), tr("This name can't be the name of a tunnel."));
+        return;
+    }
+    // The copy in the Projects folder would replace a project of that name: ask first.
+    const std::string copy = ProjectPath(title);
+    if (FileExists(copy) && !SameFile(copy, source) &&
+        QMessageBox::question(this, QStringLiteral("PictureDrop"), tr("A tunnel named %1 exists. Replace it?").arg(Text(title)),
+                              QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
+    if (!LoadProject(source))
+        return;
+    m_sCurrentProject = copy;
+    SaveProject(m_sCurrentProject);
+    FillProjectList();
+}
+
+void CTunnelViewPage::ExportTunnel()
+{
+    QString chosen = m_askExportFile ? m_askExportFile()
+                                     : QFileDialog::getSaveFileName(this, QString(), Text(m_sCurrentProject),
+                                                                    QString::fromLatin1(kProjectFilter));
+    if (chosen.isEmpty())
+        return;
+    if (QFileInfo(chosen).suffix().isEmpty())
+        chosen += QString::fromLatin1(tunnel::kProjectExtension);
+    SaveProject(chosen.toStdString());
+}
+
+void CTunnelViewPage::DeleteTunnel()
+{
+    if (m_pProjects->count() == 1) {
+        QMessageBox::critical(this, QStringLiteral("PictureDrop"), tr("You cannot delete the last tunnel."));
+        return;
+    }
+    if (m_pProjects->currentIndex() < 0 ||
+        QMessageBox::question(this, QStringLiteral("PictureDrop"), tr("Delete this Tunnel View project?"),
+                              QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
+    // The chooser's project, not the current path: after an export that path lies elsewhere.
+    QFile::remove(Text(ProjectPath(m_pProjects->currentText().toStdString())));
+    m_sCurrentProject.clear();
+    FillProjectList();
+    if (m_pProjects->count() > 0) {
+        m_pProjects->setCurrentIndex(0);
+        OnProjectChosen(0);
+    }
+}
+
+void CTunnelViewPage::Close()
+{
+    SaveProject({});
+    m_host.ProgramSettings().WriteTunnelOptions(m_sCurrentProject, m_bSynchronized ? 1 : 0);
+}
