@@ -73,6 +73,7 @@ bool SimDeviceConfig::forFamily(const std::string& family, const std::string& da
 {
     SimDeviceConfig c;
     c.family = family;
+    std::string defaults = "3PRF1";
     if (family == "DXP73x") {
         c.id = "73";
         c.deviceType = "DXP731";
@@ -80,6 +81,11 @@ bool SimDeviceConfig::forFamily(const std::string& family, const std::string& da
         c.id = "17";
         c.camera = true;
         c.deviceType = "MPT175     01";
+    } else if (family == "MPT12x") {
+        c.id = "12";
+        c.camera = true;
+        c.deviceType = "MPT125     01";
+        defaults = "3PRF3";  // the one default command file of the family's models
     } else if (family == kControllerFamily) {
         c.id = "C5";
         c.version = "V2.10";
@@ -91,12 +97,12 @@ bool SimDeviceConfig::forFamily(const std::string& family, const std::string& da
         c.version = "V1.10";
         c.deviceType = kNetworkControllerFamily;
     } else {
-        error = "unknown family " + family + " (known: DXP73x, MPT17x, KWR755, WQE755)";
+        error = "unknown family " + family + " (known: DXP73x, MPT17x, MPT12x, KWR755, WQE755)";
         return false;
     }
     const std::string folder = dataDir + "/DevDescr/" + family + "/";
     c.profilePath = folder + family + ".prf";
-    c.defaultsPath = fileExists(folder + "3PRF1") ? folder + "3PRF1" : std::string();
+    c.defaultsPath = fileExists(folder + defaults) ? folder + defaults : std::string();
     config = c;
     return true;
 }

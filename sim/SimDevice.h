@@ -37,7 +37,7 @@ struct SimDeviceConfig {
     // its operation and parametrisation modes).
     std::vector<std::string> gatewayChannels;
 
-    // The demo families: "DXP73x" (line scanner), "MPT17x" (camera reader), "KWR755" (the
+    // The demo families: "DXP73x" (line scanner), "MPT17x" and "MPT12x" (camera readers), "KWR755" (the
     // controller with two line scanners behind its gateway) and "WQE755" (the network controller,
     // whose members are the devices added behind its channels), read from
     // <dataDir>/DevDescr/<family>/.
