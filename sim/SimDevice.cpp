@@ -245,10 +245,8 @@ SimResponse SimDevice::handle(const std::string& telegram)
 
 std::string SimDevice::answer(const std::string& t, SimResponse& response)
 {
-    if (t == kSyncTelegram) {
-        m_mode = kModeOperation;
-        return t;
-    }
+    if (t == kSyncTelegram)
+        return answerMode(kModeOperation);
     if (t == kInvalidTestTelegram)
         return kReplyErr;
     // Detection acknowledges a reply with ACK, framed or not, and may wake the line with DC1:
@@ -290,6 +288,11 @@ std::string SimDevice::answerChannel(const std::string& t)
 std::string SimDevice::answerMode(const std::string& t)
 {
     m_mode = t;
+    if (t == kModeOperation && m_calibrationArmed) {
+        m_calibrationArmed = false;
+        for (const auto& [name, value] : m_calibrationResult)
+            setValue(name, value);
+    }
     return t;
 }
 
@@ -335,7 +338,11 @@ std::string SimDevice::answerWrite(const std::string& t)
     const SimDataSet* set = m_table.setForCommand(t.substr(1));
     if (!set)
         return answerExtraWrite(t);
-    return applyWrite(*set, t.substr(1 + set->name.size()), m_working) ? t : kReplyGroupErr;
+    if (!applyWrite(*set, t.substr(1 + set->name.size()), m_working))
+        return kReplyGroupErr;
+    if (startsWith(t, kCalibrationFocusWrite))
+        m_calibrationArmed = true;
+    return t;
 }
 
 // A group the profile lacks takes the whole telegram as its new contents, as long as it holds more
@@ -521,6 +528,11 @@ void SimDevice::powerCycle()
 void SimDevice::setAutoSetupResult(std::vector<std::pair<std::string, std::string>> values)
 {
     m_autoSetupResult = std::move(values);
+}
+
+void SimDevice::setCalibrationResult(std::vector<std::pair<std::string, std::string>> values)
+{
+    m_calibrationResult = std::move(values);
 }
 
 void SimDevice::finishAutoSetup()

@@ -10,7 +10,7 @@ Imager
   Largest code distance: $$LKY  mm
 
 Illumination
-  Pulse mode: $$IPP
+  Pulse mode: $$DECODE(IPP,0,Continuous,1,Pulsed,2,Triggered,$$IPP)
   Conveyor speed: $$IPV
   Speed source: $$IPA
   Fixed frame rate: $$IPR

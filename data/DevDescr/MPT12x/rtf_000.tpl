@@ -12,7 +12,7 @@
 \par   Largest code distance: $$LKY  mm
 
 \par {\b Illumination}
-\par   Pulse mode: $$IPP
+\par   Pulse mode: $$DECODE(IPP,0,Continuous,1,Pulsed,2,Triggered,$$IPP)
 \par   Conveyor speed: $$IPV
 \par   Speed source: $$IPA
 \par   Fixed frame rate: $$IPR
