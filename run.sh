@@ -2,7 +2,7 @@
 # Installs what is missing, builds the suite and starts DXPMain beside a demo device (the simulator
 # on loopback). Without a display it says how to run it instead.
 #
-#   ./run.sh                DXPMain and a demo DXP73x (DXP_FAMILY=MPT17x: the camera reader)
+#   ./run.sh                DXPMain and a demo DXP73x (DXP_FAMILY=MPT17x or MPT12x: a camera reader)
 #   ./run.sh --sim-only     the demo device alone, with its control commands on the terminal
 #   ./run.sh --no-sim       DXPMain on the user's own settings, no simulator
 #   ./run.sh --picturedrop  PictureDrop with its window and a demo feed of cam1..cam3 and ctrl (port 2121)

@@ -13,6 +13,7 @@
 #include "monitor/CCtrlMonitor.h"
 #include "pages/CAutoSetupFinishDlg.h"
 #include "pages/CDlgHandler.h"
+#include "pages/CEditQuickstart.h"
 #include "sheets/TeachInProfiles.h"
 #include "views/HelpManager.h"
 #include "views/ListDlgMgr.h"
@@ -254,8 +255,8 @@ GwFuncDesc g_DllFuncDesc[] = {
     {"CAutoSetupFinishDlg::SavePerm_CB", ViewTrampoline<CAutoSetupFinishDlg, &CAutoSetupFinishDlg::OnSavePerm>},
     {"CAutoSetupFinishDlg::SaveTemp_CB", ViewTrampoline<CAutoSetupFinishDlg, &CAutoSetupFinishDlg::OnSaveTemp>},
     {"CAutoSetupFinishDlg::Discard_CB", ViewTrampoline<CAutoSetupFinishDlg, &CAutoSetupFinishDlg::OnDiscard>},
-    {"CEditQuickstart::StartAssistant_CB", PendingCallback},
-    {"CEditQuickstart::Calibrate_CB", PendingCallback},
+    {"CEditQuickstart::StartAssistant_CB", ViewTrampoline<CEditQuickstart, &CEditQuickstart::OnStartAssistant>},
+    {"CEditQuickstart::Calibrate_CB", ViewTrampoline<CEditQuickstart, &CEditQuickstart::OnCalibrate>},
     {nullptr, nullptr},
 };
 // clang-format on

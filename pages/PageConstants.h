@@ -78,4 +78,39 @@ inline constexpr unsigned kErrMissingChild = 481;        // "Errors": "The dialo
 // The configuration groups "A1".."A8" that the distance and dynamics pages show as rows.
 inline constexpr int kConfigurationRows = 8;
 
+// The reading configuration: the frame rates of the MPT12x cameras and the warning they show while a
+// code is too small for the conveyor speed.
+inline constexpr const char* kFrequencyFamily = "MPT12x";
+inline constexpr const char* kIlluminationGroup = "IP";
+inline constexpr const char* k1DFrequency = "1D_FREQUENCY";
+inline constexpr const char* k2DFrequency = "2D_FREQUENCY";
+inline constexpr const char* k1DGroup = "Edit1DParameter";
+inline constexpr const char* k2DGroup = "Edit2DParameter";
+inline constexpr const char* kWarningBitmap = "BMP Warning";
+inline constexpr const char* kWarningText = "ID_WARNING_VEL";
+inline constexpr const char* kSpeedSourceSet = "0";  // "IPA": the speed is the one set, not measured
+inline constexpr const char* kColourNormal = "black";
+inline constexpr const char* kColourWarning = "red";
+inline constexpr double kMillimetresPerInch = 25.4;
+inline constexpr double kCentimetresPerInch = 2.54;
+inline constexpr double kLinesPerCode = 280.0;  // image lines the smallest code needs, per mm of resolution
+// The camera models with the lens option.
+inline constexpr const char* kLensModels[] = {"MPT172-3L", "MPT170-3L", "MPT174-3L"};
+
+// The quick start page: heading, logos, the step containers and the calibration.
+inline constexpr const char* kQuickstartHeading = "Quickstart_Label";
+inline constexpr const char* kLensHeading = " Lenzora\n      ";  // then the resource's own text
+inline constexpr const char* kCameraLogo = "MPT_LOGO";
+inline constexpr const char* kLensLogo = "MPT_172_3L_LOGO";
+inline constexpr const char* kCalibrationStep = "Calibration_CONT";
+inline constexpr const char* kAdjustStep = "Adjust_CONT";
+inline constexpr const char* kAutoSetupStep = "AutoSetup_CONT";
+inline constexpr const char* kStepTitleSuffix = "_TITLE";
+inline constexpr int kStepGap = 10;
+inline constexpr const char* kAssistantButton = "TB_ASSISTANT";
+inline constexpr int kAssistantDelayMs = 200;
+inline constexpr unsigned kErrCommandRefused = 84;  // "Errors": the device did not accept the command
+// What the device measured, read back in this order.
+inline constexpr const char* kCalibrationResults[] = {"OJM", "OJH", "OJW", "LKX", "LKY", "LKB"};
+
 }  // namespace pages

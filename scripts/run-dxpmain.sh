@@ -4,6 +4,7 @@
 #
 #   scripts/run-dxpmain.sh [--no-sim]
 #   DXP_FAMILY=MPT17x      the camera reader instead of the DXP73x scanner
+#   DXP_FAMILY=MPT12x      the camera reader MPT125 (DXP_MODEL=MPT122 or MPT123: the others)
 #   DXP_MODEL=MPT172-3L    the model the demo device reports (default: DXP735 for the DXP73x demo,
 #                          the family's own for the others)
 #   DXP_FAMILY=WQE755      the network controller, with three DXP73x members on channels 01 to 03

@@ -26,6 +26,7 @@ inline constexpr const char* kAutoSetupStartConfigured = "2AS_START_BDO_CNF";
 inline constexpr const char* kAutoSetupRestore = "2AS_RESTORE";
 inline constexpr const char* kAutoSetupState = "2AS_STATE";
 inline constexpr const char* kAutoSetupFinished = "2AS_STATE1";
+inline constexpr const char* kCalibrationFocusWrite = "3OJF";  // arms the measurement at the next "11"
 inline constexpr const char* kFactoryDefaults = "3DF";
 inline constexpr const char* kTerminalDefaultsOn = "3DFTMPON";
 inline constexpr const char* kTerminalDefaultsOff = "3DFTMPOFF";

@@ -118,16 +118,19 @@ std::string SimControlChannel::execute(const std::string& line, bool& quit)
         m_server.clearScriptedAnswers();
         return kOk;
     }
-    if (command == "autosetup-result") {
+    if (command == "autosetup-result" || command == "calibration-result") {
         std::istringstream args(rest);
         std::vector<std::pair<std::string, std::string>> values;
         for (std::string pair; args >> pair;) {
             const std::size_t eq = pair.find('=');
             if (eq == std::string::npos || eq == 0)
-                return error("autosetup-result <name>=<value> ...");
+                return error(command + " <name>=<value> ...");
             values.emplace_back(pair.substr(0, eq), pair.substr(eq + 1));
         }
-        m_server.withDevice([&](SimDevice& d) { d.setAutoSetupResult(values); });
+        if (command == "autosetup-result")
+            m_server.withDevice([&](SimDevice& d) { d.setAutoSetupResult(values); });
+        else
+            m_server.withDevice([&](SimDevice& d) { d.setCalibrationResult(values); });
         return kOk;
     }
     if (command == "drop-on") {
@@ -172,7 +175,7 @@ std::string SimControlChannel::execute(const std::string& line, bool& quit)
     if (command == "help")
         return "inject <text> | inject-raw <bytes> | next err|busy|silent|split [<ms>]|delay <ms> | on <prefix> <fault> | drop <n> | "
                "drop-on <prefix> | answer <request> <r1> [<r2> ...] | answer-clear | "
-               "autosetup-result <name>=<value> ... | power | dump | "
+               "autosetup-result <name>=<value> ... | calibration-result <name>=<value> ... | power | dump | "
                "format <P,D> | set <name> <value> | get <name> | quit\n" + std::string(kOk);
     return error("unknown command " + command);
 }

@@ -73,6 +73,7 @@ bool SimDeviceConfig::forFamily(const std::string& family, const std::string& da
 {
     SimDeviceConfig c;
     c.family = family;
+    std::string defaults = "3PRF1";
     if (family == "DXP73x") {
         c.id = "73";
         c.deviceType = "DXP731";
@@ -80,6 +81,11 @@ bool SimDeviceConfig::forFamily(const std::string& family, const std::string& da
         c.id = "17";
         c.camera = true;
         c.deviceType = "MPT175     01";
+    } else if (family == "MPT12x") {
+        c.id = "12";
+        c.camera = true;
+        c.deviceType = "MPT125     01";
+        defaults = "3PRF3";  // the one default command file of the family's models
     } else if (family == kControllerFamily) {
         c.id = "C5";
         c.version = "V2.10";
@@ -91,12 +97,12 @@ bool SimDeviceConfig::forFamily(const std::string& family, const std::string& da
         c.version = "V1.10";
         c.deviceType = kNetworkControllerFamily;
     } else {
-        error = "unknown family " + family + " (known: DXP73x, MPT17x, KWR755, WQE755)";
+        error = "unknown family " + family + " (known: DXP73x, MPT17x, MPT12x, KWR755, WQE755)";
         return false;
     }
     const std::string folder = dataDir + "/DevDescr/" + family + "/";
     c.profilePath = folder + family + ".prf";
-    c.defaultsPath = fileExists(folder + "3PRF1") ? folder + "3PRF1" : std::string();
+    c.defaultsPath = fileExists(folder + defaults) ? folder + defaults : std::string();
     config = c;
     return true;
 }
@@ -239,10 +245,8 @@ SimResponse SimDevice::handle(const std::string& telegram)
 
 std::string SimDevice::answer(const std::string& t, SimResponse& response)
 {
-    if (t == kSyncTelegram) {
-        m_mode = kModeOperation;
-        return t;
-    }
+    if (t == kSyncTelegram)
+        return answerMode(kModeOperation);
     if (t == kInvalidTestTelegram)
         return kReplyErr;
     // Detection acknowledges a reply with ACK, framed or not, and may wake the line with DC1:
@@ -284,6 +288,11 @@ std::string SimDevice::answerChannel(const std::string& t)
 std::string SimDevice::answerMode(const std::string& t)
 {
     m_mode = t;
+    if (t == kModeOperation && m_calibrationArmed) {
+        m_calibrationArmed = false;
+        for (const auto& [name, value] : m_calibrationResult)
+            setValue(name, value);
+    }
     return t;
 }
 
@@ -329,7 +338,11 @@ std::string SimDevice::answerWrite(const std::string& t)
     const SimDataSet* set = m_table.setForCommand(t.substr(1));
     if (!set)
         return answerExtraWrite(t);
-    return applyWrite(*set, t.substr(1 + set->name.size()), m_working) ? t : kReplyGroupErr;
+    if (!applyWrite(*set, t.substr(1 + set->name.size()), m_working))
+        return kReplyGroupErr;
+    if (startsWith(t, kCalibrationFocusWrite))
+        m_calibrationArmed = true;
+    return t;
 }
 
 // A group the profile lacks takes the whole telegram as its new contents, as long as it holds more
@@ -515,6 +528,11 @@ void SimDevice::powerCycle()
 void SimDevice::setAutoSetupResult(std::vector<std::pair<std::string, std::string>> values)
 {
     m_autoSetupResult = std::move(values);
+}
+
+void SimDevice::setCalibrationResult(std::vector<std::pair<std::string, std::string>> values)
+{
+    m_calibrationResult = std::move(values);
 }
 
 void SimDevice::finishAutoSetup()

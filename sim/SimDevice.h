@@ -37,7 +37,7 @@ struct SimDeviceConfig {
     // its operation and parametrisation modes).
     std::vector<std::string> gatewayChannels;
 
-    // The demo families: "DXP73x" (line scanner), "MPT17x" (camera reader), "KWR755" (the
+    // The demo families: "DXP73x" (line scanner), "MPT17x" and "MPT12x" (camera readers), "KWR755" (the
     // controller with two line scanners behind its gateway) and "WQE755" (the network controller,
     // whose members are the devices added behind its channels), read from
     // <dataDir>/DevDescr/<family>/.
@@ -111,6 +111,10 @@ public:
     void finishAutoSetup();
     bool autoSetupStarted() const { return m_autoSetupStarted; }
 
+    // Camera calibration: once "OJF" was written on its own ("3OJF..."), the next switch to mode
+    // "11" measures, which applies the values set here ("OJM" -> "045").
+    void setCalibrationResult(std::vector<std::pair<std::string, std::string>> values);
+
 private:
     explicit SimDevice(SimDeviceConfig config);
     bool loadDefaults(std::string& error);
@@ -157,6 +161,8 @@ private:
     bool m_autoSetupStarted = false;
     SimValues m_autoSetupSnapshot;
     std::vector<std::pair<std::string, std::string>> m_autoSetupResult;
+    bool m_calibrationArmed = false;
+    std::vector<std::pair<std::string, std::string>> m_calibrationResult;
 };
 
 } // namespace sim

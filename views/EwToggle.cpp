@@ -9,8 +9,9 @@ bool EwToggle::set_value(const GwString& v)
     if (!widget)
         return false;
     widget->set_value(v.isEmpty() || v == views::kToggleOff ? 0 : 1);
-    // Rules that enable or disable other widgets follow the new state.
+    // Rules that enable or disable other widgets follow the new state, and so does the friend view.
     RunValueScripts(GwCB_VALUE);
+    UpdateFriendView();
     return true;
 }
 

@@ -24,7 +24,6 @@ const char* const kIoMonitoring =
 const char* const kAlignment = "Alignment check: mounting geometry, the device dialogue and the alignment window";
 const char* const kNetworkWizards =
     "Device-function wizards II: network detection, analysis and initialisation, parameter copy, and the remaining page commands";
-const char* const kQuickStart = "Quick start and reading configuration";
 
 // The rows still on PendingCallback, and the work that binds each.
 const std::map<std::string, std::string> kStillPending = {
@@ -44,8 +43,6 @@ const std::map<std::string, std::string> kStillPending = {
     {"CQztIniDlg::LoadNtiFile_CB", kNetworkWizards},
     {"CQztIniDlg::SaveNtiFile_CB", kNetworkWizards},
     {"CQztIniDlg::Key_CB", kNetworkWizards},
-    {"CEditQuickstart::StartAssistant_CB", kQuickStart},
-    {"CEditQuickstart::Calibrate_CB", kQuickStart},
 };
 
 // The objects a resource file defines at its top level: dialogs, frames and pop-up menus.

@@ -1,5 +1,7 @@
 #!/usr/bin/python3
-"""Draws the program's own bitmaps into data/bitmaps: the start-up picture SPLASH.png.
+"""Draws the program's own bitmaps into data/bitmaps: the start-up picture SPLASH.png, the camera
+readers' logos MPT_LOGO.png and MPT_172_3L_LOGO.png (the lens models) of the quick start page, and
+the warning sign WARNING.png of the reading configuration.
 
 The version line is drawn by the program itself at (670, 490), running upwards, so the picture is
 larger than that and keeps a quiet band on the right. Run: /usr/bin/python3 data/tools/make_bitmaps.py
@@ -42,6 +44,30 @@ def splash():
     image.save(os.path.join(OUT, "SPLASH.png"))
 
 
+def logo(name, lines, accent):
+    image = Image.new("RGB", (110, 36), (255, 255, 255))
+    draw = ImageDraw.Draw(image)
+    draw.rectangle([0, 0, 109, 35], outline=accent, width=2)
+    draw.rectangle([4, 4, 29, 31], fill=accent)  # a camera's front with its lens
+    draw.ellipse([9, 10, 24, 25], fill=(255, 255, 255))
+    draw.ellipse([13, 14, 20, 21], fill=accent)
+    for i, text in enumerate(lines):
+        draw.text((34, 4 + 14 * i if len(lines) > 1 else 10), text, font=font(12), fill=(20, 30, 50))
+    image.save(os.path.join(OUT, name + ".png"))
+
+
+def warning():
+    image = Image.new("RGBA", (32, 32), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.polygon([(16, 2), (30, 29), (2, 29)], fill=(230, 40, 30), outline=(120, 0, 0))
+    draw.rectangle([15, 11, 17, 21], fill=(255, 255, 255))
+    draw.rectangle([15, 24, 17, 26], fill=(255, 255, 255))
+    image.save(os.path.join(OUT, "WARNING.png"))
+
+
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
     splash()
+    logo("MPT_LOGO", ["MPT camera"], (10, 80, 150))
+    logo("MPT_172_3L_LOGO", ["MPT172-3L", "Lenzora"], (0, 130, 110))
+    warning()

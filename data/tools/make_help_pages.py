@@ -24,6 +24,7 @@ FAMILY_FOLDERS = {
     "DXP73x": "Devices/DXP_xxx/DXP_73x_72x/DXP_73x",
     "KWR755": "Devices/DXP_xxx/DXPX_715_705/KWR_755",
     "MPT17x": "Devices/MPT_xxx/MPT_17x",
+    "MPT12x": "Devices/MPT_xxx/MPT_12x",
 }
 SHARED_RESOURCES = ["dxpmain.cgw", "dxpdll.cgw"]
 HELP_CALLBACK = "HelpManager::ContextHelp"

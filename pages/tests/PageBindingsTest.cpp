@@ -24,7 +24,7 @@ using namespace apptest;
 namespace {
 
 // The device types of the families whose page dialogs are generated.
-constexpr const char* kDemoTypes[] = {"DXP73x", "MPT175", "WQE755"};
+constexpr const char* kDemoTypes[] = {"DXP73x", "MPT175", "MPT125", "WQE755"};
 // The pages that bound the binding table's rows before they had classes of their own.
 constexpr const char* kPortedPages[] = {"Edit Auto Focus",      "Edit Auto Focus Limits", "Edit Auto Focus Optimizations",
                                         "Edit Reading Conf",    "Edit Reading Pulse",     "Edit Host Conf",
@@ -128,8 +128,17 @@ TEST_F(PageBindingsTest, EveryGeneratedWidgetNamingAParameterIsBoundByItsPage)
             std::set<const GwCore*> bound;
             for (EwCtrlVw* ctrlVw : *p->GetCtrlArray())
                 bound.insert(ctrlVw->control());
+            // A part of the dialog the page hid for the model (the calibration step of a camera
+            // without the lens option) is no part of the page.
+            auto hiddenByPage = [&](const GwCore* w) {
+                for (const GwCore* up = w; up && up != p->dialog(); up = up->parent())
+                    if (!up->is_visible())
+                        return true;
+                return false;
+            };
             p->dialog()->walk_through_children([&](GwCore* w) {
-                if (w->id().isEmpty() || !namesParameter(w) || kUnboundParameterWidgets.count(w->id()))
+                if (w->id().isEmpty() || !namesParameter(w) || kUnboundParameterWidgets.count(w->id()) ||
+                    hiddenByPage(w))
                     return;
                 // A widget inside a bound container belongs to that container's view.
                 for (const GwCore* up = w; up; up = up->parent())

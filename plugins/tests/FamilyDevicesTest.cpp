@@ -18,11 +18,16 @@ const char* const kNoCode = "TT=0042ms\\r\\nNO\\x20CODE\\r\\n";
 
 class FamilyDevices : public PluginWorld {
 protected:
-    // The fixture family's simulated device, reporting the model, and that model connected to it.
+    // The family's simulated device, reporting the model, and that model connected to it; a
+    // fixture family runs by its identity ID, a demo family (no ID) as the simulator knows it.
     void StartModel(const char* family, const char* id, const char* model)
     {
-        UseDataDir(FIXTURE_DATA_DIR);
-        ASSERT_TRUE(StartDevice(family, FIXTURE_DATA_DIR, {"--id", id, "--model", model}));
+        const QString data = DataDirFor(model);
+        UseDataDir(data);
+        QStringList options{"--model", model};
+        if (id)
+            options << "--id" << id;
+        ASSERT_TRUE(StartDevice(family, data, options));
         ASSERT_TRUE(Connect());
         ASSERT_EQ(m_model->GetId(), model);
         ASSERT_TRUE(m_model->IsOnline());
@@ -51,7 +56,7 @@ std::string RunHost(const QStringList& arguments)
 
 TEST_F(FamilyDevices, TheMPT12xReportsItsAlignmentFromLeftAndRight)
 {
-    StartModel("MPT12x", "12", "MPT122");
+    StartModel("MPT12x", nullptr, "MPT122");
     const struct {
         const char* reply;
         int status;

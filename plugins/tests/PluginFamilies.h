@@ -61,7 +61,7 @@ inline double ReadingFieldHeight(DXPReaderBasis& model, const DXPReadSituationSe
 // The data folder that holds the model's family: the demo families' own, else the fixture.
 inline QString DataDirFor(const std::string& model)
 {
-    const bool demo = model.rfind("DXP73", 0) == 0 || model.rfind("MPT17", 0) == 0;
+    const bool demo = model.rfind("DXP73", 0) == 0 || model.rfind("MPT1", 0) == 0;
     return demo ? QString(DXP_SOURCE_DIR "/data") : QString(FIXTURE_DATA_DIR);
 }
 

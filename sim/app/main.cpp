@@ -48,7 +48,7 @@ struct Options {
 };
 
 const char* const kUsage =
-    "usage: dxpsim [--family DXP73x|MPT17x|KWR755] [--data DIR] [--profile FILE] [--defaults FILE]\n"
+    "usage: dxpsim [--family DXP73x|MPT17x|MPT12x|KWR755] [--data DIR] [--profile FILE] [--defaults FILE]\n"
     "              [--tcp HOST:PORT] [--unframed] [--pty] [--line 9600,N,8,1] [--bus ADDR]\n"
     "              [--terminal-baud 9600|2400]\n"
     "              [--frame-rx HH,HH] [--frame-tx HH,HH] [--ack] [--dc1] [--udp HOST:PORT]\n"

@@ -60,7 +60,7 @@ TEST_P(SimFamilyProfile, IdentityNamesTheFamily)
     EXPECT_EQ(id.substr(5, 5), "V1.23");
 }
 
-INSTANTIATE_TEST_SUITE_P(DemoFamilies, SimFamilyProfile, ::testing::Values("DXP73x", "MPT17x"));
+INSTANTIATE_TEST_SUITE_P(DemoFamilies, SimFamilyProfile, ::testing::Values("DXP73x", "MPT17x", "MPT12x"));
 
 TEST(SimFamilyProfileConfig, UnknownFamilyIsRefused)
 {

@@ -249,6 +249,11 @@ Illumination
   Exposure: $$IPE
   Delay: $$IPD
   Pulse mode: $$DECODE(IPP,0,Continuous,1,Pulsed,2,Triggered,$$IPP)
+  Speed source: $$IPA
+  Conveyor speed: $$IPV
+
+Assistant
+  Assistant shows hints: $$IF(IAH,1)on$$ELSE off$$ENDIF
 
 Operating data
   Identification: $$IDv  $$IDt  $$IDn  $$IDf  $$IDd  $$IDq  $$IDa  $$IDs

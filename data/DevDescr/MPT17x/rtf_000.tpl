@@ -251,6 +251,11 @@
 \par   Exposure: $$IPE
 \par   Delay: $$IPD
 \par   Pulse mode: $$DECODE(IPP,0,Continuous,1,Pulsed,2,Triggered,$$IPP)
+\par   Speed source: $$IPA
+\par   Conveyor speed: $$IPV
+
+\par {\b Assistant}
+\par   Assistant shows hints: $$IF(IAH,1)on$$ELSE off$$ENDIF
 
 \par {\b Operating data}
 \par   Identification: $$IDv  $$IDt  $$IDn  $$IDf  $$IDd  $$IDq  $$IDa  $$IDs

@@ -174,6 +174,9 @@ IPB=$$IPB
 IPE=$$IPE
 IPD=$$IPD
 IPP=$$IPP
+IPA=$$IPA
+IPV=$$IPV
+IAH=$$IAH
 [Extras]
 $$Extras
 [Operating_Data_RO]

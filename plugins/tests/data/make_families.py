@@ -8,7 +8,7 @@ frequency codes. Run from anywhere; the files are checked in.
     /usr/bin/python3 plugins/tests/data/make_families.py
 
 They stay out of data/DevDescr: DXPMain would list them as device types without pages.
-MPT12x goes once the demo family of that name lands in data/DevDescr.
+MPT12x is a demo family in data/DevDescr.
 """
 import os
 
@@ -22,7 +22,6 @@ FAMILIES = {
     "DXP72x": ("56789:;<=>?@A", 400, 50, "7", ["3PRF1"]),
     "DXP76x": ("3456789:;<=", 300, 50, "5", ["3PRF1"]),
     "DXP78x": ("123456789:;<=", 200, 50, "5", ["3PRF1"]),
-    "MPT12x": ("3456789:;<=", 300, 50, "5", ["3PRF1", "3PRF3"]),
 }
 
 # The code types the families offer, by the letter of their parameters ("CO" + letter + A/L/C).

@@ -1,0 +1,63 @@
+[Norv AG, Script DXP Language]
+; Parameter set of a MPT12x device
+; Date: $$Date
+; Written by: $$From
+; Template: $$Created_by
+[DXP_Type_Target]
+Type=$$Type
+Version=$$Version
+[Parameter]
+LKS=$$LKS
+LKB=$$LKB
+LKX=$$LKX
+LKY=$$LKY
+IPP=$$IPP
+IPV=$$IPV
+IPA=$$IPA
+IPR=$$IPR
+IPF=$$IPF
+A1M=$$A1M
+A1A=$$A1A
+ADS=$$ADS
+ADL=$$ADL
+RCC=$$RCC
+RCE=$$RCE
+RCN=$$RCN
+HSB=$$HSB
+HSD=$$HSD
+HSS=$$HSS
+HSH=$$HSH
+SPT=$$SPT
+SPX=$$SPX
+SPB=$$SPB
+SPE=$$SPE
+SPF=$$SPF
+SPG=$$SPG
+SPN=$$SPN
+[Extras]
+$$Extras
+[Operating_Data_RO]
+IDv=$$IDv
+IDt=$$IDt
+IDn=$$IDn
+IDf=$$IDf
+IDd=$$IDd
+IDq=$$IDq
+IDa=$$IDa
+IDs=$$IDs
+DDt=$$DDt
+DDc=$$DDc
+DDo=$$DDo
+DDa=$$DDa
+DDi=$$DDi
+DDg=$$DDg
+CNh=$$CNh
+CNs=$$CNs
+CCc=$$CCc
+CCg=$$CCg
+CCx=$$CCx
+CCm=$$CCm
+CCn=$$CCn
+CCy=$$CCy
+[Notebook_RO]
+TXu=$$TXu
