@@ -5,8 +5,8 @@
 
 #include "app/AppConstants.h"
 #include "app/ApplFrameMgr.h"
-#include "app/CallbackTables.h"
 #include "app/CTransferBracket.h"
+#include "app/CallbackTables.h"
 #include "core/ErrorHandler.h"
 #include "core/EwRepository.h"
 #include "core/InitMgr.h"
@@ -15,9 +15,9 @@
 #include "kit/GwMessageBox.h"
 #include "tools/CFuncHnd.h"
 #include "tools/CIOSignalChoice.h"
-#include "tools/IOMonitoringConstants.h"
 #include "tools/CPictureOutput.h"
 #include "tools/CTerminal.h"
+#include "tools/IOMonitoringConstants.h"
 #include "tools/PictureConstants.h"
 #include "tools/ToolsConstants.h"
 

@@ -90,7 +90,8 @@ protected:
         QPainter painter(this);
         painter.setPen(palette().text().color());
         const QRect r = rect().adjusted(0, 0, -1, -1);
-        if (auto* axis = dynamic_cast<const GwShapeBaseAxis*>(m_pCore); axis && axis->tick_step() > 0 && r.width() >= r.height()) {
+        if (auto* axis = dynamic_cast<const GwShapeBaseAxis*>(m_pCore);
+            axis && axis->tick_step() > 0 && r.width() >= r.height()) {
             drawTicks(painter, *axis, r);
             return;
         }
@@ -135,9 +136,10 @@ private:
                 continue;
             const GwVTime time(t);
             const QString text = axis.time_labels()
-                                     ? QString::asprintf("%02d:%02d:%02d", time.hour(), time.minute(), time.second())
-                                     : axisText(t);
-            painter.drawText(QRectF(x - labelWidth / 2.0, r.top() + 5, labelWidth, r.height() - 5), Qt::AlignHCenter | Qt::AlignTop, text);
+                ? QString::asprintf("%02d:%02d:%02d", time.hour(), time.minute(), time.second())
+                : axisText(t);
+            painter.drawText(QRectF(x - labelWidth / 2.0, r.top() + 5, labelWidth, r.height() - 5),
+                             Qt::AlignHCenter | Qt::AlignTop, text);
         }
     }
 

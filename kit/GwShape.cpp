@@ -11,7 +11,9 @@
 
 // ---- axis
 
-GwShapeBaseAxis::GwShapeBaseAxis(const GwString& id, GwCore* parent) : GwCore(GwKind::Axis, id, parent) {}
+GwShapeBaseAxis::GwShapeBaseAxis(const GwString& id, GwCore* parent) : GwCore(GwKind::Axis, id, parent)
+{
+}
 
 void GwShapeBaseAxis::set_axis_min_value(double value)
 {
@@ -85,7 +87,9 @@ double GwShapeBaseAxis::coordinate_of(double value) const
 
 // ---- plot and grid
 
-GwShapePlot::GwShapePlot(const GwString& id, GwCore* parent) : GwCore(GwKind::Plot, id, parent) {}
+GwShapePlot::GwShapePlot(const GwString& id, GwCore* parent) : GwCore(GwKind::Plot, id, parent)
+{
+}
 
 void GwShapePlot::define_channel(int index, const GwString& name)
 {
@@ -100,7 +104,7 @@ void GwShapePlot::define_channel(int index, const GwString& name)
 GwString GwShapePlot::channel(int index) const
 {
     return index >= 0 && static_cast<size_t>(index) < m_aChannels.size() ? m_aChannels[static_cast<size_t>(index)]
-                                                                          : GwString();
+                                                                         : GwString();
 }
 
 void GwShapePlot::set_line_width(double width)
@@ -117,7 +121,9 @@ GwCore* GwShapePlot::band() const
     return grid && grid->is_a(GwKind::Grid) ? grid : nullptr;
 }
 
-GwShapeGrid::GwShapeGrid(const GwString& id, GwCore* parent) : GwCore(GwKind::Grid, id, parent) {}
+GwShapeGrid::GwShapeGrid(const GwString& id, GwCore* parent) : GwCore(GwKind::Grid, id, parent)
+{
+}
 
 void GwShapeGrid::set_x_grid(bool on)
 {
@@ -139,7 +145,9 @@ void GwShapeGrid::set_dimension(double width, double height)
 
 // ---- shape area
 
-GwShapeContainer::GwShapeContainer(const GwString& id, GwCore* parent) : GwCore(GwKind::ShapeArea, id, parent) {}
+GwShapeContainer::GwShapeContainer(const GwString& id, GwCore* parent) : GwCore(GwKind::ShapeArea, id, parent)
+{
+}
 
 GwCore* GwShapeContainer::create_text(const GwString& name, const GwRectangle& rect, const GwString& text)
 {

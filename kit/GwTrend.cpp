@@ -14,8 +14,8 @@ struct ButtonName {
     const char* text;
 };
 constexpr ButtonName kButtonNames[] = {
-    {GwTrendContainer::OwnButton::Freeze, "freeze"}, {GwTrendContainer::OwnButton::Run, "run"},
-    {GwTrendContainer::OwnButton::ZoomOut, "zoomout"}, {GwTrendContainer::OwnButton::CursorOn, "cursoron"},
+    {GwTrendContainer::OwnButton::Freeze, "freeze"},       {GwTrendContainer::OwnButton::Run, "run"},
+    {GwTrendContainer::OwnButton::ZoomOut, "zoomout"},     {GwTrendContainer::OwnButton::CursorOn, "cursoron"},
     {GwTrendContainer::OwnButton::CursorOff, "cursoroff"},
 };
 
@@ -43,8 +43,9 @@ void GwSourceTargetMapping::map_channel(int source, int target)
 {
     if (source < 0 || target < 0 || source >= MaxChannels || target >= MaxChannels)
         return;
-    m_aPairs.erase(std::remove_if(m_aPairs.begin(), m_aPairs.end(), [source](const auto& p) { return p.first == source; }),
-                   m_aPairs.end());
+    m_aPairs.erase(
+        std::remove_if(m_aPairs.begin(), m_aPairs.end(), [source](const auto& p) { return p.first == source; }),
+        m_aPairs.end());
     m_aPairs.emplace_back(source, target);
 }
 
@@ -134,14 +135,17 @@ void GwMemoryTrendArchiv::append(const std::vector<double>& values)
         slot = m_nFirst;
         m_nFirst = (m_nFirst + 1) % capacity;
     }
-    std::copy(values.begin(), values.end(), m_aRing.begin() + static_cast<std::ptrdiff_t>(slot * GwSourceTargetMapping::MaxChannels));
+    std::copy(values.begin(), values.end(),
+              m_aRing.begin() + static_cast<std::ptrdiff_t>(slot * GwSourceTargetMapping::MaxChannels));
     if (auto alive = m_pGraphAlive.lock(); alive && *alive && m_pGraph && m_pGraph->archive() == this)
         m_pGraph->on_record(values[0]);
 }
 
 // ---- container
 
-GwTrendContainer::GwTrendContainer(const GwString& id, GwCore* parent) : GwCore(GwKind::TrendContainer, id, parent) {}
+GwTrendContainer::GwTrendContainer(const GwString& id, GwCore* parent) : GwCore(GwKind::TrendContainer, id, parent)
+{
+}
 
 GwTrendContainer::~GwTrendContainer()
 {

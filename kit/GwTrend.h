@@ -31,7 +31,7 @@ private:
 // The archive's data input: each write is one record.
 class GwTrendDataTarget {
 public:
-    explicit GwTrendDataTarget(GwMemoryTrendArchiv& archive) : m_rArchive(archive) {}
+    explicit GwTrendDataTarget(GwMemoryTrendArchiv& archive) : m_rArchive(archive) { }
     // False when the archive does not record (stopped, or not yet created).
     bool write(const double* values, int count, const GwSourceTargetMapping& mapping);
 

@@ -111,7 +111,8 @@ private:
             const double* next = i + 1 < count ? archive->record(i + 1) : nullptr;
             if (next && next[xChannel] < min)
                 continue;
-            const QPointF point(axis.coordinate_of(r[xChannel]), top + (1.0 - std::clamp(r[yChannel], 0.0, 1.0)) * height);
+            const QPointF point(axis.coordinate_of(r[xChannel]),
+                                top + (1.0 - std::clamp(r[yChannel], 0.0, 1.0)) * height);
             if (started)
                 path.lineTo(point);
             else

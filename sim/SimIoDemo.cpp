@@ -32,7 +32,7 @@ std::string bits(int width, std::initializer_list<int> ones)
     return field;
 }
 
-} // namespace
+}  // namespace
 
 void SimIoDemo::prepareDevice(SimDevice& device)
 {
@@ -40,7 +40,9 @@ void SimIoDemo::prepareDevice(SimDevice& device)
         device.handle(telegram);
 }
 
-SimIoDemo::SimIoDemo(SimServer& server) : m_server(server) {}
+SimIoDemo::SimIoDemo(SimServer& server) : m_server(server)
+{
+}
 
 SimIoDemo::~SimIoDemo()
 {
@@ -67,8 +69,8 @@ std::string SimIoDemo::record(unsigned step, long long msOfDay)
 {
     const long long cs = msOfDay / 10;
     char head[32];
-    std::snprintf(head, sizeof head, "%02lld:%02lld:%02lld,%02lld %04u ", cs / 360000 % 24, cs / 6000 % 60, cs / 100 % 60,
-                  cs % 100, step % kIncrementModulo);
+    std::snprintf(head, sizeof head, "%02lld:%02lld:%02lld,%02lld %04u ", cs / 360000 % 24, cs / 6000 % 60,
+                  cs / 100 % 60, cs % 100, step % kIncrementModulo);
     if (step % kTelegramEvery == kTelegramEvery - 1) {
         // The host line: a reading sent every 20th line, a trigger command received in between.
         const bool sent = step / kTelegramEvery % 2 == 0;
@@ -101,4 +103,4 @@ void SimIoDemo::run()
     }
 }
 
-} // namespace sim
+}  // namespace sim

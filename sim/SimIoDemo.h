@@ -43,4 +43,4 @@ private:
     bool m_bStop = false;
 };
 
-} // namespace sim
+}  // namespace sim

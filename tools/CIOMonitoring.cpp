@@ -271,7 +271,8 @@ void CIOMonitoring::FirstRecord(const IORecordHead& head)
 {
     m_tTimeBase = GwVTime::now();
     m_tTimeBase.date(&m_iYear, &m_iMonth, &m_iDay);
-    m_tDeviceTimeBase = GwVTime::from_date(m_iYear, m_iMonth, m_iDay, head.hour, head.minute, head.second, head.millisecond);
+    m_tDeviceTimeBase =
+        GwVTime::from_date(m_iYear, m_iMonth, m_iDay, head.hour, head.minute, head.second, head.millisecond);
     m_dLastDeviceTime = m_tDeviceTimeBase;
     const GwVTime start = m_tTimeBase - milliseconds(kFirstSampleLeadMs);
     if (m_pcoTimeAxis) {
@@ -295,7 +296,7 @@ void CIOMonitoring::FirstRecord(const IORecordHead& head)
 double CIOMonitoring::SampleTimeOf(const IORecordHead& head)
 {
     double device = GwVTime::from_date(m_iYear, m_iMonth, m_iDay, head.hour, head.minute, head.second, head.millisecond)
-                    + m_dDayOffset;
+        + m_dDayOffset;
     // The device clock passed midnight: the record belongs to the next day, not 24 h back.
     if (device < m_dLastDeviceTime - kDayRolloverHours / 24.0) {
         m_dDayOffset += 1.0;

@@ -70,7 +70,11 @@ public:
     // ---- what the sample writer asks
     int ReceiveCurve() const { return m_iReceivePresent ? m_iReceiveCurve : -1; }
     int TransmitCurve() const { return m_iTransmitPresent ? m_iTransmitCurve : -1; }
-    void ClearSeen() { m_iReceiveSeen = 0; m_iTransmitSeen = 0; }
+    void ClearSeen()
+    {
+        m_iReceiveSeen = 0;
+        m_iTransmitSeen = 0;
+    }
 
     static CIOMonitoring* s_pInstance;
 
@@ -119,9 +123,9 @@ private:
     std::array<double, 16> m_adSample{};
     GwString m_sTimeText;
     GwString m_sIncrementText;
-    double m_dTimeOfText = 0.0;     // the sample time of m_sTimeText
-    double m_dLastDeviceTime = 0.0; // the previous record's device time, on the start date
-    double m_dDayOffset = 0.0;      // whole days added after the device clock passed midnight
+    double m_dTimeOfText = 0.0;  // the sample time of m_sTimeText
+    double m_dLastDeviceTime = 0.0;  // the previous record's device time, on the start date
+    double m_dDayOffset = 0.0;  // whole days added after the device clock passed midnight
     GwVTime m_tTimeBase;
     GwVTime m_tDeviceTimeBase;
     GwTrendContainer* m_pcoGraph = nullptr;

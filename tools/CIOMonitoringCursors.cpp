@@ -39,9 +39,9 @@ GwString withoutUnderscores(GwString text)
 
 int CIOMonitoring::FindNearestLine(double time, ListKind list) const
 {
-    const std::deque<double>& times = list == ListKind::Time      ? m_aTimeListTimes
-                                      : list == ListKind::Receive ? m_aInputTimes
-                                                                  : m_aOutputTimes;
+    const std::deque<double>& times = list == ListKind::Time ? m_aTimeListTimes
+        : list == ListKind::Receive                          ? m_aInputTimes
+                                                             : m_aOutputTimes;
     const int n = static_cast<int>(times.size());
     if (n == 0)
         return -1;
@@ -93,8 +93,8 @@ GwString CIOMonitoring::DeltaIncrementText(const GwString& first, const GwString
 void CIOMonitoring::CalcDeltas()
 {
     SetText(m_pcoDeltaTime, DeltaTimeText(m_dCursor2Time - m_dCursor1Time));
-    SetText(m_pcoDeltaInc, DeltaIncrementText(m_pcoInc1 ? m_pcoInc1->text() : GwString(),
-                                              m_pcoInc2 ? m_pcoInc2->text() : GwString()));
+    SetText(m_pcoDeltaInc,
+            DeltaIncrementText(m_pcoInc1 ? m_pcoInc1->text() : GwString(), m_pcoInc2 ? m_pcoInc2->text() : GwString()));
 }
 
 void CIOMonitoring::SetText(GwCore* field, const GwString& text)
@@ -172,8 +172,8 @@ void CIOMonitoring::RightClick(const GwEvent& e)
         return;
     const double time = m_aTimeListTimes[static_cast<size_t>(line)];
     const GwString increment = m_pcoIncrementList && line < m_pcoIncrementList->item_count()
-                                   ? m_pcoIncrementList->item_text(line)
-                                   : GwString();
+        ? m_pcoIncrementList->item_text(line)
+        : GwString();
     if (m_iCursorState == 0) {
         SetText(m_pcoInc1, increment);
         SetText(m_pcoTime1, m_pcoTimeList->item_text(line));

@@ -60,8 +60,8 @@ int CIOMonitoring::OnPrint(GwCore*, GwEvent*, const GwUD&)
     std::vector<GwCore*> shapes;
     if (m_pcoShapeArea) {
         for (size_t i = 0; i < texts.size(); ++i)
-            shapes.push_back(m_pcoShapeArea->create_text("PRINT_TEXT_" + GwString::number(static_cast<long long>(i + 1)),
-                                                         texts[i].first));
+            shapes.push_back(m_pcoShapeArea->create_text(
+                "PRINT_TEXT_" + GwString::number(static_cast<long long>(i + 1)), texts[i].first));
         for (size_t i = 0; i < texts.size(); ++i)
             shapes[i]->set_text(texts[i].second);
         for (GwCore* shape : shapes)

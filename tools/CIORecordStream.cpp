@@ -17,13 +17,22 @@ struct SignalRow {
 
 // The signal names of both families (line scanners and camera readers) and their columns.
 constexpr SignalRow kSignalTable[] = {
-    {"Trigger 1", 17}, {"Sensor", 17}, {"Trigger 2", 18}, {"Trigger 3", 19},
-    {"Sensor 1-1", 20}, {"IN0", 20}, {"Sensor 1-2", 21}, {"IN1", 21}, {"Sensor 1-3", 22}, {"IN2", 22},
-    {"Sensor 1-4", 23}, {"IN3", 23}, {"Sensor 1-5", 24}, {"IN4", 24}, {"Sensor 1-6", 25}, {"Sensor 1-7", 26},
-    {"Sensor 2-1", 27}, {"Event 1", 27}, {"Sensor 2-2", 28}, {"Event 2", 28}, {"Sensor 2-3", 29}, {"Event 3", 29},
-    {"Sensor 2-4", 30}, {"Event 4", 30}, {"Relais Out", 32},
-    {"Output 1", 34}, {"Output 2", 35}, {"Output 3", 36}, {"Output 4", 37},
-    {"Receive", kNoColumn}, {"Transmit", kNoColumn}, {"", kNoColumn},
+    {"Trigger 1", 17},       {"Sensor", 17},
+    {"Trigger 2", 18},       {"Trigger 3", 19},
+    {"Sensor 1-1", 20},      {"IN0", 20},
+    {"Sensor 1-2", 21},      {"IN1", 21},
+    {"Sensor 1-3", 22},      {"IN2", 22},
+    {"Sensor 1-4", 23},      {"IN3", 23},
+    {"Sensor 1-5", 24},      {"IN4", 24},
+    {"Sensor 1-6", 25},      {"Sensor 1-7", 26},
+    {"Sensor 2-1", 27},      {"Event 1", 27},
+    {"Sensor 2-2", 28},      {"Event 2", 28},
+    {"Sensor 2-3", 29},      {"Event 3", 29},
+    {"Sensor 2-4", 30},      {"Event 4", 30},
+    {"Relais Out", 32},      {"Output 1", 34},
+    {"Output 2", 35},        {"Output 3", 36},
+    {"Output 4", 37},        {"Receive", kNoColumn},
+    {"Transmit", kNoColumn}, {"", kNoColumn},
 };
 
 struct Field {

@@ -23,7 +23,7 @@ struct IORecordHead {
     int second = 0;
     int millisecond = 0;
     GwString increment;  // columns 12-15 as they stand
-    char kind = ' ';     // column 17
+    char kind = ' ';  // column 17
 };
 
 // Reads the time stamp of a line (line feed appended); false for a line that is no record.

@@ -14,7 +14,8 @@ using namespace tools::io;
 
 namespace {
 
-const char* const kSourceLists[] = {"TriggerList", "OutputList", "RelaisList", "Sensor1List", "Sensor2List", "HostList"};
+const char* const kSourceLists[] = {"TriggerList", "OutputList",  "RelaisList",
+                                    "Sensor1List", "Sensor2List", "HostList"};
 
 // Only a reply that names the setting and its value is worth sending back: an empty one (a silent
 // device) or a refusal would go out as a nonsense command.

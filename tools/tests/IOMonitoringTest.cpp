@@ -94,8 +94,9 @@ protected:
     {
         for (int i = 0; i < count; ++i) {
             const int cs = (from + i) * 20;
-            record(GwString::format("10:%02d:%02d,%02d %04d 00000000000000 0 0000\r", cs / 6000, cs / 100 % 60, cs % 100,
-                                    (firstIncrement + i) % 1024).str());
+            record(GwString::format("10:%02d:%02d,%02d %04d 00000000000000 0 0000\r", cs / 6000, cs / 100 % 60,
+                                    cs % 100, (firstIncrement + i) % 1024)
+                       .str());
         }
     }
     // A press of the mouse on the chart at the time.
@@ -123,8 +124,9 @@ protected:
     std::unique_ptr<CIOMonitoring> m_window;
 };
 
-const std::vector<const char*> kLineScannerSignals = {"Trigger 1", "Trigger 2", "Sensor 1-1", "Sensor 1-2", "Sensor 2-4",
-                                                      "Relais Out", "Output 1", "Output 3", "Output 4", "IN1"};
+const std::vector<const char*> kLineScannerSignals = {"Trigger 1",  "Trigger 2",  "Sensor 1-1", "Sensor 1-2",
+                                                      "Sensor 2-4", "Relais Out", "Output 1",   "Output 3",
+                                                      "Output 4",   "IN1"};
 
 }  // namespace
 
@@ -136,16 +138,20 @@ TEST_F(IOMonitoringTest, StateRecordsSetTheSignalsOfTheirColumns)
         const char* name;
         std::vector<std::string> lines;
         std::map<std::string, double> ones;  // every other shown signal is 0
-        int parsed;                           // records that reached the archive
+        int parsed;  // records that reached the archive
     };
     const Case cases[] = {
-        {"the fields of a state record", {kRecord},
-         {{"Trigger 1", 1}, {"Sensor 1-2", 1}, {"IN1", 1}, {"Sensor 2-4", 1}, {"Relais Out", 1}, {"Output 3", 1}}, 1},
+        {"the fields of a state record",
+         {kRecord},
+         {{"Trigger 1", 1}, {"Sensor 1-2", 1}, {"IN1", 1}, {"Sensor 2-4", 1}, {"Relais Out", 1}, {"Output 3", 1}},
+         1},
         {"a minus sign in column 8 is no record", {"10:15:30-25 0001 10001000000001 1 0010\r"}, {}, 0},
         {"14 characters and a CR pass", {"10:15:30,25 00\r"}, {}, 1},
         {"13 characters and a CR do not", {"10:15:30,25 0\r"}, {}, 0},
         {"a record ending after column 33 has no outputs",
-         {"10:15:30,25 0001 00000000000000 0 1111\r", "10:15:31,25 0002 00000000000000 0 \r"}, {}, 2},
+         {"10:15:30,25 0001 00000000000000 0 1111\r", "10:15:31,25 0002 00000000000000 0 \r"},
+         {},
+         2},
         {"a short output field sets what it holds", {"10:15:30,25 0001 00000000000000 0 1\r"}, {{"Output 1", 1}}, 1},
     };
     for (const Case& c : cases) {
@@ -169,7 +175,8 @@ TEST_F(IOMonitoringTest, TelegramRecordsFillTheirListsAndPulseTheirCurve)
     const std::string fifty(50, 'x');
     record("10:00:00,50 0002 O" + fifty + "\r");
     record("10:00:01,00 0003 I" + std::string("0123456789ABCDEFGHIJ") + "\r");
-    EXPECT_EQ(items("ID_OutputSpin"), std::vector<GwString>{text(window.TimeBase() + ms(500)) + " " + std::string(45, 'x')});
+    EXPECT_EQ(items("ID_OutputSpin"),
+              std::vector<GwString>{text(window.TimeBase() + ms(500)) + " " + std::string(45, 'x')});
     EXPECT_EQ(items("ID_InputSpin"), std::vector<GwString>{text(window.TimeBase() + ms(1000)) + " 0123456789AB"});
 
     // The "I" record: 0 just before, 1 at its time, 0 just after; Trigger 1 keeps its level.
@@ -320,11 +327,11 @@ TEST_F(IOMonitoringTest, HidingAFrozenZoomedChartLeavesItRunningAndTheStreamStop
 
 TEST_F(IOMonitoringTest, AFullReceiveTableIsReportedOnce)
 {
-    std::vector<DXPTelegramCallback> fillers = {
-        [](const GwString&) { return 1; }, [](const GwString&) { return 2; }, [](const GwString&) { return 3; },
-        [](const GwString&) { return 4; }, [](const GwString&) { return 5; }, [](const GwString&) { return 6; },
-        [](const GwString&) { return 7; }, [](const GwString&) { return 8; }, [](const GwString&) { return 9; },
-        [](const GwString&) { return 10; }};
+    std::vector<DXPTelegramCallback> fillers = {[](const GwString&) { return 1; }, [](const GwString&) { return 2; },
+                                                [](const GwString&) { return 3; }, [](const GwString&) { return 4; },
+                                                [](const GwString&) { return 5; }, [](const GwString&) { return 6; },
+                                                [](const GwString&) { return 7; }, [](const GwString&) { return 8; },
+                                                [](const GwString&) { return 9; }, [](const GwString&) { return 10; }};
     for (DXPTelegramCallback f : fillers)
         theApp.AddReceive_CB(f);
     CIOMonitoring& window = open({"Trigger 1"});
@@ -464,8 +471,8 @@ TEST_F(IOMonitoringTest, PrintPutsTheChartAndTheMeasurementOnOnePage)
     ASSERT_EQ(GwTest::printed_pages().size(), 1u);
     EXPECT_EQ(GwTest::printed_pages().back().job, "Print Graph");
     const auto before = printedTexts();
-    for (const char* caption : {"INCREMENT 1:", "INCREMENT 2:", "DELTA INC:", "TIME 1:", "TIME 2:", "DELTA TIME:",
-                                "Receive: ", "Transmit: "})
+    for (const char* caption :
+         {"INCREMENT 1:", "INCREMENT 2:", "DELTA INC:", "TIME 1:", "TIME 2:", "DELTA TIME:", "Receive: ", "Transmit: "})
         EXPECT_NE(std::find(before.begin(), before.end(), caption), before.end()) << caption;
     EXPECT_EQ(GwTest::printed_pages().back().images.size(), 1u);
     EXPECT_EQ(window.dialog()->child("PRINT_TEXT_1"), nullptr);  // the shapes are gone again
@@ -479,7 +486,8 @@ TEST_F(IOMonitoringTest, PrintPutsTheChartAndTheMeasurementOnOnePage)
         ASSERT_FALSE(item(field)->text().isEmpty()) << field;
         EXPECT_NE(std::find(after.begin(), after.end(), item(field)->text()), after.end()) << field;
     }
-    const std::string pdf = toolstest::RunPeer("pdftotext", {QString::fromStdString(path("graph.pdf").str()), "-"}).output;
+    const std::string pdf =
+        toolstest::RunPeer("pdftotext", {QString::fromStdString(path("graph.pdf").str()), "-"}).output;
     EXPECT_NE(pdf.find("INCREMENT 1:"), std::string::npos) << pdf;
     EXPECT_NE(pdf.find("00:00:00,600"), std::string::npos) << pdf;
     EXPECT_NE(pdf.find("__03"), std::string::npos) << pdf;
@@ -504,7 +512,8 @@ TEST_F(IOMonitoringTest, FrozenChartWithBothCursorsAsAPicture)
         const int cs = i * 20;
         const std::string trig = i % 2 ? "100" : "010";
         record(GwString::format("10:00:%02d,%02d %04d %s%07d0001 %d %04d\r", cs / 100, cs % 100, i, trig.c_str(),
-                                (i % 3 == 0) ? 1000000 : 100, i % 5 == 0, i % 4 == 0 ? 10 : 1).str());
+                                (i % 3 == 0) ? 1000000 : 100, i % 5 == 0, i % 4 == 0 ? 10 : 1)
+                   .str());
     }
     freezeAll();
     window.TimeAxis()->set_range(window.TimeBase() - ms(500), window.TimeBase() + ms(8500));

@@ -57,9 +57,11 @@ public:
     std::unique_ptr<CIOSignalChoice> m_choice;
 };
 
-const std::vector<std::pair<const char*, const char*>> kFive = {
-    {"TriggerList", "Trigger 1"}, {"TriggerList", "Trigger 2"}, {"TriggerList", "Trigger 3"},
-    {"Sensor1List", "Sensor 1-1"}, {"Sensor1List", "Sensor 1-2"}};
+const std::vector<std::pair<const char*, const char*>> kFive = {{"TriggerList", "Trigger 1"},
+                                                                {"TriggerList", "Trigger 2"},
+                                                                {"TriggerList", "Trigger 3"},
+                                                                {"Sensor1List", "Sensor 1-1"},
+                                                                {"Sensor1List", "Sensor 1-2"}};
 
 }  // namespace
 
@@ -71,7 +73,8 @@ TEST_F(IOSignalChoiceTest, OpeningAsksForRecordsAndClosingRestoresTheDevice)
     open();
     // After the interface's own check of the mode: parametrisation, the query, records on, operation.
     auto endsWith = [](const std::vector<std::string>& all, const std::vector<std::string>& tail) {
-        return all.size() >= tail.size() && std::equal(tail.begin(), tail.end(), all.end() - static_cast<long>(tail.size()));
+        return all.size() >= tail.size()
+            && std::equal(tail.begin(), tail.end(), all.end() - static_cast<long>(tail.size()));
     };
     EXPECT_TRUE(endsWith(sent(), {"13", "3?BT", "3BT0", "11"})) << ::testing::PrintToString(sent());
     EXPECT_EQ(simValue(kOutputSetting), "0");
@@ -109,7 +112,8 @@ TEST_F(IOSignalChoiceTest, ThePlotListTakesFifteenDifferentSignalsInTheUsersOrde
              ASSERT_TRUE(GwTest::click(t.item("ID_ADD")));
              t.add("TriggerList", "Trigger 1");
          },
-         {"Trigger 1"}, {}},
+         {"Trigger 1"},
+         {}},
         {"focusing the plot list leaves nothing to add",
          [](IOSignalChoiceTest& t) {
              ASSERT_TRUE(GwTest::pick_row(t.item("HostList"), 0));
@@ -117,7 +121,8 @@ TEST_F(IOSignalChoiceTest, ThePlotListTakesFifteenDifferentSignalsInTheUsersOrde
              t.item("PlotList")->user_event(GwCB_FOCUS, focus);
              ASSERT_TRUE(GwTest::click(t.item("ID_ADD")));
          },
-         {}, {}},
+         {},
+         {}},
         {"2 and 3 move up as a block",
          [](IOSignalChoiceTest& t) {
              for (const auto& [list, signal] : kFive)
@@ -126,7 +131,8 @@ TEST_F(IOSignalChoiceTest, ThePlotListTakesFifteenDifferentSignalsInTheUsersOrde
              t.item("PlotList")->select_item(2);
              ASSERT_TRUE(GwTest::click(t.item("ID_UP")));
          },
-         {"Trigger 2", "Trigger 3", "Trigger 1", "Sensor 1-1", "Sensor 1-2"}, {0, 1}},
+         {"Trigger 2", "Trigger 3", "Trigger 1", "Sensor 1-1", "Sensor 1-2"},
+         {0, 1}},
         {"1 and 2 up swap",
          [](IOSignalChoiceTest& t) {
              t.add("TriggerList", "Trigger 1");
@@ -135,7 +141,8 @@ TEST_F(IOSignalChoiceTest, ThePlotListTakesFifteenDifferentSignalsInTheUsersOrde
              t.item("PlotList")->select_item(1);
              ASSERT_TRUE(GwTest::click(t.item("ID_UP")));
          },
-         {"Trigger 2", "Trigger 1"}, {0, 1}},
+         {"Trigger 2", "Trigger 1"},
+         {0, 1}},
         {"4 down past 5",
          [](IOSignalChoiceTest& t) {
              for (const auto& [list, signal] : kFive)
@@ -143,7 +150,8 @@ TEST_F(IOSignalChoiceTest, ThePlotListTakesFifteenDifferentSignalsInTheUsersOrde
              t.item("PlotList")->select_item(3);
              ASSERT_TRUE(GwTest::click(t.item("ID_DOWN")));
          },
-         {"Trigger 1", "Trigger 2", "Trigger 3", "Sensor 1-2", "Sensor 1-1"}, {4}},
+         {"Trigger 1", "Trigger 2", "Trigger 3", "Sensor 1-2", "Sensor 1-1"},
+         {4}},
         {"removing 1 and 2",
          [](IOSignalChoiceTest& t) {
              for (const auto& [list, signal] : kFive)
@@ -152,7 +160,8 @@ TEST_F(IOSignalChoiceTest, ThePlotListTakesFifteenDifferentSignalsInTheUsersOrde
              t.item("PlotList")->select_item(1);
              ASSERT_TRUE(GwTest::click(t.item("ID_REMOVE")));
          },
-         {"Trigger 3", "Sensor 1-1", "Sensor 1-2"}, {}},
+         {"Trigger 3", "Sensor 1-1", "Sensor 1-2"},
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

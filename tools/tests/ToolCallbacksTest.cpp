@@ -1,6 +1,6 @@
+#include "tools/ToolCallbacks.h"
 #include "pages/PageFuncDesc.h"
 #include "tools/CIOMonitoring.h"
-#include "tools/ToolCallbacks.h"
 #include "views/ViewCallbacks.h"
 
 #include <gtest/gtest.h>
