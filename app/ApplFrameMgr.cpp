@@ -351,6 +351,11 @@ int ApplFrameMgr::OnPictureOutput(GwCore*, GwEvent*, const GwUD&)
     });
 }
 
+int ApplFrameMgr::OnIOMonitoring(GwCore*, GwEvent*, const GwUD&)
+{
+    return guarded([this] { m_pcoDocument->IOMonitoring(); });
+}
+
 int ApplFrameMgr::OnFactoryDefaults(GwCore*, GwEvent*, const GwUD&)
 {
     return guarded([this] { m_pcoDocument->FactoryDefaults(false, true); });

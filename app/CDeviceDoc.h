@@ -193,6 +193,8 @@ public:
     // Whether the picture output may open: a device interface that is connected, of a family whose
     // parameters hold the picture group.
     bool PictureOutputAvailable() const;
+    // The I/O monitoring's signal choice on the device in operation, with the channel open; 1.
+    int IOMonitoring();
     GwCore* GetFrameWindow() const override { return FrameWindow(); }
 
 private:

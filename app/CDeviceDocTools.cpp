@@ -1,11 +1,12 @@
-// The document's tool windows: the device functions, the terminal and the picture output.
+// The document's tool windows: the device functions, the terminal, the picture output and the
+// I/O monitoring.
 
 #include "app/CDeviceDoc.h"
 
 #include "app/AppConstants.h"
 #include "app/ApplFrameMgr.h"
-#include "app/CallbackTables.h"
 #include "app/CTransferBracket.h"
+#include "app/CallbackTables.h"
 #include "core/ErrorHandler.h"
 #include "core/EwRepository.h"
 #include "core/InitMgr.h"
@@ -13,8 +14,10 @@
 #include "kit/GwCore.h"
 #include "kit/GwMessageBox.h"
 #include "tools/CFuncHnd.h"
+#include "tools/CIOSignalChoice.h"
 #include "tools/CPictureOutput.h"
 #include "tools/CTerminal.h"
+#include "tools/IOMonitoringConstants.h"
 #include "tools/PictureConstants.h"
 #include "tools/ToolsConstants.h"
 
@@ -116,5 +119,25 @@ int CDeviceDoc::PictureOutput()
         if (bracket.IsOnline())
             m_pcoDevIf->change_scanner_mode(tools::picture::kModeOperation);
     }
+    return 1;
+}
+
+int CDeviceDoc::IOMonitoring()
+{
+    // The interface is asked for before anything is switched, so no channel can be left open.
+    if (!m_pcoDevIf)
+        return 1;
+    if (!m_pcoDevIf->Initialize(m_pcoConnection, app::kModeOperation)) {
+        ErrorHandler::show_error(ErrorHandler::GetStr(app::kInfoNoParameterMode, "SetupInfos"));
+        return 1;
+    }
+    if (!SwitchChannel(false))
+        return 1;
+    {
+        CIOSignalChoice choice(tools::io::kSignalChoiceDialog, FrameWindow(), m_pcoDevIf);
+        if (GwCore* dialog = choice.dialog())
+            dialog->go();
+    }
+    SwitchChannel(true);
     return 1;
 }

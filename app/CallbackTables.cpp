@@ -92,7 +92,7 @@ GwFuncDesc g_MainFuncDesc[] = {
     {"ApplFrameMgr::ViewDeviceTree_CB", ViewTrampoline<ApplFrameMgr, &ApplFrameMgr::OnViewDeviceTree>},
     {"ApplFrameMgr::BackgroundAnalysis_CB", PendingCallback},
     {"ApplFrameMgr::ThroughCAN_CB", FrameTrampoline<ApplFrameMgr, &ApplFrameMgr::OnThroughCAN>},
-    {"ApplFrameMgr::IOMonitoring_CB", PendingCallback},
+    {"ApplFrameMgr::IOMonitoring_CB", FrameTrampoline<ApplFrameMgr, &ApplFrameMgr::OnIOMonitoring>},
     {"ApplFrameMgr::AlignmentCheck_CB", PendingCallback},
     {"ApplFrameMgr::PictureOutput_CB", FrameTrampoline<ApplFrameMgr, &ApplFrameMgr::OnPictureOutput>},
     {"ApplFrameMgr::ParameterExport_CB", FrameTrampoline<ApplFrameMgr, &ApplFrameMgr::OnParameterExport>},

@@ -3,6 +3,7 @@
 
 #include "kit/GwClock.h"
 #include "kit/GwRcMgr.h"
+#include "kit/GwShape.h"
 #include "kit/GwTest.h"
 #include "kit/GwWidgetGlue.h"
 
@@ -449,7 +450,8 @@ void GwCore::set_enabled(bool enabled)
 
 bool GwCore::is_sensitive() const
 {
-    for (const GwCore* w = this; w; w = w->m_pParent)
+    // A window takes input of its own: a disabled owner window leaves the windows it opened usable.
+    for (const GwCore* w = this; w; w = w->is_frame() ? nullptr : w->m_pParent)
         if (!w->m_bEnabled)
             return false;
     return true;
@@ -1072,7 +1074,7 @@ int GwCore::add_item(const GwString& text, int position)
     m_aItems.insert(m_aItems.begin() + at, text);
     m_aSelected.insert(m_aSelected.begin() + at, false);
     m_aRowColours.insert(m_aRowColours.begin() + at, RowColours{});
-    sync_widget_items();
+    sync_widget_row(at, true);
     return at;
 }
 
@@ -1083,7 +1085,7 @@ bool GwCore::delete_item(int index)
     m_aItems.erase(m_aItems.begin() + index);
     m_aSelected.erase(m_aSelected.begin() + index);
     m_aRowColours.erase(m_aRowColours.begin() + index);
-    sync_widget_items();
+    sync_widget_row(index, false);
     return true;
 }
 
@@ -1175,14 +1177,14 @@ bool GwCore::select_item(int index)
     if (is_a(GwKind::ComboBox) || is_a(GwKind::SpinButton))
         m_sText = m_aItems[static_cast<size_t>(index)];
     scroll_to(index);
-    sync_widget_items();
+    sync_widget_list_state();
     return true;
 }
 
 void GwCore::deselect_all()
 {
     std::fill(m_aSelected.begin(), m_aSelected.end(), false);
-    sync_widget_items();
+    sync_widget_list_state();
 }
 
 std::vector<int> GwCore::selected_items() const
@@ -1205,7 +1207,7 @@ int GwCore::selected_item() const
 void GwCore::set_first_item(int index)
 {
     m_nFirstItem = std::clamp(index, 0, std::max(0, item_count() - 1));
-    sync_widget_items();
+    sync_widget_list_state();
 }
 
 void GwCore::make_visible(int index)
@@ -1511,7 +1513,7 @@ GwCore* GwCore::run_popup()
 
 GwCore* GwCore::clone(GwCore* parent) const
 {
-    auto* copy = new GwCore(m_eKind, m_sId, parent);
+    GwCore* copy = GwCreateObject(m_eKind, m_sId, parent);
     copy->m_sClass = m_sClass;
     copy->m_aResources = m_aResources;
     copy->m_sTitle = m_sTitle;

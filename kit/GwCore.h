@@ -20,6 +20,7 @@
 class GwBitmap;
 class GwRcMgr;
 struct GwModalRun;
+class QListWidget;
 class QPainter;
 class GwWidgetGlue;
 
@@ -101,7 +102,8 @@ public:
     void disable() { set_enabled(false); }
     void set_enabled(bool enabled);
     bool is_enabled() const { return m_bEnabled; }
-    // Enabled, and every ancestor too.
+    // Enabled, and every ancestor up to its window too (a window owned by a disabled one stays
+    // usable).
     bool is_sensitive() const;
     void show();
     // Fires the hide callbacks; a result of 0 refuses the hide (false). Ends a modal run.
@@ -388,6 +390,10 @@ public:
     void set_rc_mgr(GwRcMgr* mgr) { m_pRcMgr = mgr; }
     GwRcMgr* rc_mgr() const { return m_pRcMgr; }
 
+protected:
+    // Redraws a graph object and what draws over it (axes redraw the graphs beside them).
+    void repaint_graph();
+
 private:
     friend class GwWidgetGlue;
     friend class GwTimerHub;
@@ -396,6 +402,12 @@ private:
     void sync_all();
     void sync_widget_text();
     void sync_widget_items();
+    // A plain list's widget follows one inserted or deleted row, or its selection and first row,
+    // without being rebuilt (lists of thousands of rows take one row at a time); other widgets
+    // are synchronised whole.
+    void sync_widget_row(int row, bool inserted);
+    void sync_widget_list_state();
+    QListWidget* plain_list_widget(int expectedRows) const;
     // One cell of a multi-column list's widget (an edit that did not come from the widget).
     void sync_widget_cell(int row, int column, const GwString& text);
     // The cells of a row as this list shows them (see set_edit_column).
@@ -505,7 +517,6 @@ private:
     int m_nBufferSize = 0;
     bool m_bMinToMax = false;
     GwCore* plot_axis(const char* resourceName);
-    void repaint_graph();
 
     QPointer<QWidget> m_pWidget;
     QPointer<QAction> m_pAction;

@@ -3,12 +3,14 @@
 
 #include "kit/GwCore.h"
 #include "kit/GwGraphWidgets.h"
+#include "kit/GwShape.h"
 
 #include <QPainter>
 #include <QPainterPath>
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -88,6 +90,11 @@ protected:
         QPainter painter(this);
         painter.setPen(palette().text().color());
         const QRect r = rect().adjusted(0, 0, -1, -1);
+        if (auto* axis = dynamic_cast<const GwShapeBaseAxis*>(m_pCore);
+            axis && axis->tick_step() > 0 && r.width() >= r.height()) {
+            drawTicks(painter, *axis, r);
+            return;
+        }
         QString start = axisText(m_pCore->range_start());
         QString end = axisText(m_pCore->range_end());
         if (m_pCore->min_to_max())
@@ -104,6 +111,38 @@ protected:
     }
 
 private:
+    // Ticks along a horizontal axis, each with its value (a time of day on a time axis). The labels
+    // are thinned so that they do not overlap.
+    void drawTicks(QPainter& painter, const GwShapeBaseAxis& axis, const QRect& r) const
+    {
+        painter.drawLine(r.topLeft(), r.topRight());
+        const double step = axis.tick_step();
+        const double span = axis.axis_max() - axis.axis_min();
+        if (span <= 0)
+            return;
+        const int labelWidth = painter.fontMetrics().horizontalAdvance(QStringLiteral("00:00:00")) + 8;
+        const double pixelsPerStep = r.width() * step / span;
+        if (pixelsPerStep < 2)
+            return;
+        const int every = std::max(1, static_cast<int>(std::ceil(labelWidth / pixelsPerStep)));
+        const double k0 = std::ceil((axis.axis_min() - axis.tick_origin()) / step);
+        for (double k = k0;; k += 1) {
+            const double t = axis.tick_origin() + k * step;
+            if (t > axis.axis_max())
+                break;
+            const double x = r.left() + (t - axis.axis_min()) / span * r.width();
+            painter.drawLine(QPointF(x, r.top()), QPointF(x, r.top() + 4));
+            if (static_cast<long long>(k) % every != 0)
+                continue;
+            const GwVTime time(t);
+            const QString text = axis.time_labels()
+                ? QString::asprintf("%02d:%02d:%02d", time.hour(), time.minute(), time.second())
+                : axisText(t);
+            painter.drawText(QRectF(x - labelWidth / 2.0, r.top() + 5, labelWidth, r.height() - 5),
+                             Qt::AlignHCenter | Qt::AlignTop, text);
+        }
+    }
+
     GwCore* m_pCore;
 };
 

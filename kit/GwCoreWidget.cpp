@@ -247,9 +247,13 @@ void GwCore::create_widget()
     case GwKind::Text:
         w = new QPlainTextEdit(parentWidget);
         break;
-    case GwKind::List:
-        w = new QListWidget(parentWidget);
+    case GwKind::List: {
+        auto* list = new QListWidget(parentWidget);
+        // One line per row: scrolling to a row need not lay out every row before it.
+        list->setUniformItemSizes(true);
+        w = list;
         break;
+    }
     case GwKind::MultiColumnList: {
         auto* tree = new QTreeWidget(parentWidget);
         tree->setRootIsDecorated(false);
@@ -368,7 +372,22 @@ void GwCore::create_widget()
     case GwKind::DrawingArea:
         w = GwMakeDrawingAreaWidget(this, parentWidget);
         break;
+    case GwKind::TrendContainer:
+        w = GwMakeTrendWidget(this, parentWidget);
+        break;
+    case GwKind::ShapeArea:
+        w = new QFrame(parentWidget);
+        break;
+    case GwKind::ShapeLine:
+        w = GwMakeShapeLineWidget(this, parentWidget);
+        break;
+    case GwKind::ShapeText:
+        w = new QLabel(parentWidget);
+        // Shapes lie over the chart; the chart below takes the clicks.
+        w->setAttribute(Qt::WA_TransparentForMouseEvents);
+        break;
     case GwKind::Plot:
+    case GwKind::Grid:
     case GwKind::TextObject:
     case GwKind::None:
         return;
@@ -493,7 +512,7 @@ void GwCore::sync_widget_text()
         return;
     if (is_frame())
         w->setWindowTitle(GwToQString(m_sTitle));
-    if (auto* label = qobject_cast<QLabel*>(w); label && m_eKind == GwKind::Label)
+    if (auto* label = qobject_cast<QLabel*>(w); label && (m_eKind == GwKind::Label || m_eKind == GwKind::ShapeText))
         label->setText(text);
     else if (auto* button = qobject_cast<QAbstractButton*>(w))
         button->setText(text);
@@ -582,6 +601,41 @@ void GwCore::sync_widget_items()
     }
 }
 
+QListWidget* GwCore::plain_list_widget(int expectedRows) const
+{
+    auto* list = qobject_cast<QListWidget*>(m_pWidget.data());
+    return list && list->count() == expectedRows ? list : nullptr;
+}
+
+void GwCore::sync_widget_row(int row, bool inserted)
+{
+    QListWidget* list = plain_list_widget(inserted ? item_count() - 1 : item_count() + 1);
+    if (!list) {
+        sync_widget_items();
+        return;
+    }
+    GwWidgetGlue::SyncScope scope(m_pGlue.get());
+    if (inserted)
+        list->insertItem(row, GwToQString(m_aItems[static_cast<size_t>(row)]));
+    else
+        delete list->takeItem(row);
+    scrollToFirstItem(list, list->item(m_nFirstItem), m_nFirstItem);
+}
+
+void GwCore::sync_widget_list_state()
+{
+    QListWidget* list = plain_list_widget(item_count());
+    if (!list) {
+        sync_widget_items();
+        return;
+    }
+    GwWidgetGlue::SyncScope scope(m_pGlue.get());
+    for (int i = 0; i < item_count(); ++i)
+        if (list->item(i)->isSelected() != m_aSelected[static_cast<size_t>(i)])
+            list->item(i)->setSelected(m_aSelected[static_cast<size_t>(i)]);
+    scrollToFirstItem(list, list->item(m_nFirstItem), m_nFirstItem);
+}
+
 void GwCore::sync_widget_cell(int row, int column, const GwString& text)
 {
     auto* tree = qobject_cast<QTreeWidget*>(m_pWidget.data());
@@ -658,7 +712,7 @@ void GwCore::sync_widget_geometry()
         return;
     }
     // A text field of several lines' height breaks its text at word ends, as static texts do.
-    if (auto* label = qobject_cast<QLabel*>(w); label && m_eKind == GwKind::Label)
+    if (auto* label = qobject_cast<QLabel*>(w); label && (m_eKind == GwKind::Label || m_eKind == GwKind::ShapeText))
         label->setWordWrap(m_rect.height >= 2 * label->fontMetrics().lineSpacing());
     w->setGeometry(m_rect.x, m_rect.y, m_rect.width, m_rect.height);
 }

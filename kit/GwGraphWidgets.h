@@ -9,3 +9,6 @@ QWidget* GwMakeAxisWidget(GwCore* axis, QWidget* parent);
 // A scrolled container shows one drawing area, which it scrolls.
 QWidget* GwMakeScrolledContainerWidget(GwCore* container, QWidget* parent);
 QWidget* GwMakeDrawingAreaWidget(GwCore* area, QWidget* parent);
+// Trend containers (grids and plots drawn from the attached archive) and line shapes.
+QWidget* GwMakeTrendWidget(GwCore* graph, QWidget* parent);
+QWidget* GwMakeShapeLineWidget(GwCore* line, QWidget* parent);

@@ -54,6 +54,11 @@ constexpr std::array kKinds{
     KindRow{GwKind::MdiChild, "mdichild", "GwMdiChild", GwKind::Frame},
     KindRow{GwKind::ScrolledContainer, "scrolledcontainer", "GwScrolledContainer", GwKind::Container},
     KindRow{GwKind::DrawingArea, "drawingarea", "GwDrawingArea", GwKind::None},
+    KindRow{GwKind::TrendContainer, "trend", "GwTrendContainer", GwKind::Graph},
+    KindRow{GwKind::Grid, "grid", "GwShapeGrid", GwKind::None},
+    KindRow{GwKind::ShapeArea, "shapearea", "GwShapeContainer", GwKind::Container},
+    KindRow{GwKind::ShapeLine, "shapeline", "GwShapeLine", GwKind::None},
+    KindRow{GwKind::ShapeText, "shapetext", "GwShapeText", GwKind::None},
 };
 
 const KindRow* rowOf(GwKind kind)

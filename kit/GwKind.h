@@ -48,6 +48,12 @@ enum class GwKind {
     MdiChild,
     ScrolledContainer,
     DrawingArea,
+    // Trend charts and shape areas (GwTrend.h, GwShape.h).
+    TrendContainer,
+    Grid,
+    ShapeArea,
+    ShapeLine,
+    ShapeText,
 };
 
 // The class constants the views test against.

@@ -1,5 +1,7 @@
 #include "kit/GwRcMgr.h"
 
+#include "kit/GwShape.h"
+
 #include "kit/GwQt.h"
 
 #include <QDir>
@@ -269,7 +271,7 @@ GwString GwRcMgr::bitmap_path(const GwString& name) const
 
 GwCore* GwRcMgr::build(const GwResourceNode& node, GwCore* parent, const UsedFile& file)
 {
-    auto* w = new GwCore(GwKindFromElement(node.element), node.name, parent);
+    GwCore* w = GwCreateObject(GwKindFromElement(node.element), node.name, parent);
     apply(w, node, file);
     for (const auto& child : node.children)
         build(*child, w, file);

@@ -66,6 +66,18 @@ int GwVTime::millisecond() const
     return static_cast<int>(ms_of_day() % kMsPerSecond);
 }
 
+void GwVTime::date(int* year, int* month, int* day) const
+{
+    const long long total = std::llround(m_dDays * MsPerDay);
+    const long long perDay = static_cast<long long>(MsPerDay);
+    // Whole days rounded down, so a time just after midnight lies on its own day.
+    const long long days = total >= 0 ? total / perDay : -((-total + perDay - 1) / perDay);
+    const QDate d = epoch().addDays(days);
+    *year = d.year();
+    *month = d.month();
+    *day = d.day();
+}
+
 double RoundDouble(double value)
 {
     return std::round(value);

@@ -27,6 +27,8 @@ public:
     int minute() const;
     int second() const;
     int millisecond() const;
+    // The calendar date of the day the time lies on.
+    void date(int* year, int* month, int* day) const;
 
     GwVTime& operator+=(const GwVTime& other) { m_dDays += other.m_dDays; return *this; }
     GwVTime& operator-=(const GwVTime& other) { m_dDays -= other.m_dDays; return *this; }

@@ -61,7 +61,7 @@ for member in $member_list; do members+=(--sub "$member"); done
 
 # Without a terminal the simulator runs until it is stopped; its control channel is the socket.
 "$build/sim/dxpsim" --family "$family" --data data "${transport[@]}" "${members[@]}" "${reported[@]}" \
-  --control-socket "$socket" \
+  --control-socket "$socket" --io-demo \
   </dev/null >"$log" 2>&1 &
 sim=$!
 stop_sim() { kill "$sim" 2>/dev/null || true; wait "$sim" 2>/dev/null || true; }

@@ -1,6 +1,8 @@
 #include "tools/ToolCallbacks.h"
 
 #include "pages/PageFuncDesc.h"
+#include "tools/CIOMonitoring.h"
+#include "tools/CIOSignalChoice.h"
 #include "views/ViewCallbacks.h"
 
 namespace tools {
@@ -15,23 +17,23 @@ struct ToolCallback {
 // The windows themselves come with their own work; until then their rows stay pending. The two
 // "Show_CB" rows already reach each window's own OnShow.
 const ToolCallback kToolCallbacks[] = {
-    {"CIOSignalChoice::Add_CB", PendingCallback},
-    {"CIOSignalChoice::Remove_CB", PendingCallback},
-    {"CIOSignalChoice::Start_CB", PendingCallback},
-    {"CIOSignalChoice::ComboFocus_CB", PendingCallback},
-    {"CIOSignalChoice::ComboSelect_CB", PendingCallback},
-    {"CIOSignalChoice::Upwards_CB", PendingCallback},
-    {"CIOSignalChoice::Downwards_CB", PendingCallback},
-    {"CIOSignalChoice::Focus_CB", PendingCallback},
+    {"CIOSignalChoice::Add_CB", CIOSignalChoice::Add_CB},
+    {"CIOSignalChoice::Remove_CB", CIOSignalChoice::Remove_CB},
+    {"CIOSignalChoice::Start_CB", CIOSignalChoice::Start_CB},
+    {"CIOSignalChoice::ComboFocus_CB", CIOSignalChoice::ComboFocus_CB},
+    {"CIOSignalChoice::ComboSelect_CB", CIOSignalChoice::ComboSelect_CB},
+    {"CIOSignalChoice::Upwards_CB", CIOSignalChoice::Upwards_CB},
+    {"CIOSignalChoice::Downwards_CB", CIOSignalChoice::Downwards_CB},
+    {"CIOSignalChoice::Focus_CB", CIOSignalChoice::Focus_CB},
     {"CIOMonitoring::Show_CB", SharedShow_CB},
-    {"CIOMonitoring::Hide_CB", PendingCallback},
-    {"CIOMonitoring::Track_CB", PendingCallback},
-    {"CIOMonitoring::Print_CB", PendingCallback},
-    {"CIOMonitoring::Freeze_CB", PendingCallback},
-    {"CIOMonitoring::Run_CB", PendingCallback},
-    {"CIOMonitoring::MouseButton_CB", PendingCallback},
-    {"CIOMonitoring::TrendTimer_CB", PendingCallback},
-    {"CIOMonitoring::XScrollMove_CB", PendingCallback},
+    {"CIOMonitoring::Hide_CB", CIOMonitoring::Hide_CB},
+    {"CIOMonitoring::Track_CB", CIOMonitoring::Track_CB},
+    {"CIOMonitoring::Print_CB", CIOMonitoring::Print_CB},
+    {"CIOMonitoring::Freeze_CB", CIOMonitoring::Freeze_CB},
+    {"CIOMonitoring::Run_CB", CIOMonitoring::Run_CB},
+    {"CIOMonitoring::MouseButton_CB", CIOMonitoring::MouseButton_CB},
+    {"CIOMonitoring::TrendTimer_CB", CIOMonitoring::TrendTimer_CB},
+    {"CIOMonitoring::XScrollMove_CB", CIOMonitoring::XScrollMove_CB},
     {"CAlignmentCheck::Show_CB", SharedShow_CB},
     {"CAlignmentCheck::Calculate_CB", PendingCallback},
     {"CAlignmentCheck::PositionToParameter_CB", PendingCallback},

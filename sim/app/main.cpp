@@ -3,6 +3,7 @@
 
 #include "sim/SimConstants.h"
 #include "sim/SimControlChannel.h"
+#include "sim/SimIoDemo.h"
 #include "sim/SimServer.h"
 
 #include <cctype>
@@ -45,6 +46,7 @@ struct Options {
     // the simulator run a family folder it has no settings of its own for.
     std::string model;
     std::string id;
+    bool ioDemo = false;  // I/O records while the device's "BT" is 0
 };
 
 const char* const kUsage =
@@ -54,6 +56,7 @@ const char* const kUsage =
     "              [--frame-rx HH,HH] [--frame-tx HH,HH] [--ack] [--dc1] [--udp HOST:PORT]\n"
     "              [--sub CH:FAMILY] [--control-socket PATH]\n"
     "              [--model NAME] [--id ID]   the model reported; ID: run any family folder\n"
+    "              [--io-demo]   I/O records every 200 ms while the device's \"BT\" is 0\n"
     "       dxpsim --send SOCKET COMMAND   (one control command to a running dxpsim)\n"
     "Without a transport it listens on TCP 127.0.0.1:2111 (a free port when that is taken).\n"
     "Port 0 takes a free port.\n";
@@ -110,6 +113,7 @@ bool parseArgs(int argc, char** argv, Options& o)
         else if (a == "--frame-rx") { if (!framePair(next(), o.server.rxStart, o.server.rxStop)) return false; }
         else if (a == "--model") o.model = next();
         else if (a == "--id") o.id = next();
+        else if (a == "--io-demo") o.ioDemo = true;
         else if (a == "--frame-tx") { if (!framePair(next(), o.server.txStart, o.server.txStop)) return false; }
         else return false;
     }
@@ -372,6 +376,8 @@ int main(int argc, char** argv)
         }
         device->addSubDevice(sub.substr(0, 2), std::move(behind));
     }
+    if (o.ioDemo)
+        SimIoDemo::prepareDevice(*device);
     const SimDevice& model = *device;
     SimServer server(std::move(device), o.server);
     if (!openTransports(server, o, model, error)) {
@@ -384,8 +390,14 @@ int main(int argc, char** argv)
         return 1;
     }
     server.start();
+    std::unique_ptr<SimIoDemo> ioDemo;
+    if (o.ioDemo) {
+        ioDemo = std::make_unique<SimIoDemo>(server);
+        ioDemo->start();
+    }
     std::cout << "dxpsim: " << o.family << " ready; type \"help\" for the control commands" << std::endl;
     const int rc = serve(server, o, controlFd);
+    ioDemo.reset();
     server.stop();
     return rc;
 }

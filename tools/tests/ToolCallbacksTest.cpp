@@ -1,5 +1,6 @@
-#include "pages/PageFuncDesc.h"
 #include "tools/ToolCallbacks.h"
+#include "pages/PageFuncDesc.h"
+#include "tools/CIOMonitoring.h"
 #include "views/ViewCallbacks.h"
 
 #include <gtest/gtest.h>
@@ -36,5 +37,5 @@ TEST(ToolCallbacks, EveryNameTheStartUpStepFillsIsARowOfThePageTable)
     ASSERT_TRUE(SetPageCallback("CIOMonitoring::Hide_CB", &marker));
     EXPECT_EQ(rowOf("CIOMonitoring::Hide_CB"), &marker);
     EXPECT_TRUE(tools::RegisterToolCallbacks());
-    EXPECT_EQ(rowOf("CIOMonitoring::Hide_CB"), &PendingCallback);
+    EXPECT_EQ(rowOf("CIOMonitoring::Hide_CB"), &CIOMonitoring::Hide_CB);
 }

@@ -1,0 +1,167 @@
+// The widgets of trend containers and line shapes.
+// check-source: allow raw-owner in this file (the widgets are made with their Qt parent, which owns them)
+
+#include "kit/GwGraphWidgets.h"
+#include "kit/GwShape.h"
+#include "kit/GwTrend.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kBandInset = 0.15;  // of a band's height kept free above and below a curve
+
+QColor toQColor(GwPixel colour)
+{
+    return QColor((colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF);
+}
+
+class GwTrendWidget : public QWidget {
+public:
+    // The object is still being built when its widget is made: it is looked at as a container only
+    // once it draws.
+    GwTrendWidget(GwCore* core, QWidget* parent) : QWidget(parent), m_pObject(core) { setMouseTracking(true); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::white);
+        painter.setPen(palette().mid().color());
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        m_pCore = dynamic_cast<GwTrendContainer*>(m_pObject);
+        const GwShapeBaseAxis* axis = m_pCore ? m_pCore->time_axis() : nullptr;
+        if (!axis || axis->axis_max() <= axis->axis_min())
+            return;
+        for (int i = 0; i < m_pCore->child_count(); ++i)
+            if (auto* grid = dynamic_cast<GwShapeGrid*>(m_pCore->nth_child(i)); grid && grid->is_visible())
+                drawGrid(painter, *axis, *grid);
+        for (int i = 0; i < m_pCore->child_count(); ++i)
+            if (auto* plot = dynamic_cast<GwShapePlot*>(m_pCore->nth_child(i)); plot && plot->is_visible())
+                drawPlot(painter, *axis, *plot);
+        if (m_pCore->cursor_on() && m_pCore->cursor_x() >= 0) {
+            painter.setPen(QPen(Qt::darkGray, 1, Qt::DotLine));
+            painter.drawLine(m_pCore->cursor_x(), 0, m_pCore->cursor_x(), height());
+        }
+    }
+
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        if (auto* trend = dynamic_cast<GwTrendContainer*>(m_pObject))
+            trend->set_cursor_x(event->position().toPoint().x());
+        QWidget::mouseMoveEvent(event);
+    }
+
+private:
+    QRectF bandOf(const GwCore* band) const
+    {
+        if (!band)
+            return QRectF(rect()).adjusted(4, 4, -4, -4);
+        const GwRectangle r = band->rectangle();
+        return QRectF(r.x, r.y, r.width, r.height);
+    }
+
+    void drawGrid(QPainter& painter, const GwShapeBaseAxis& axis, const GwShapeGrid& grid) const
+    {
+        const QRectF band = bandOf(&grid);
+        painter.setPen(QPen(QColor(220, 220, 220), 1));
+        if (grid.y_grid()) {
+            painter.drawLine(band.topLeft(), band.topRight());
+            painter.drawLine(band.bottomLeft(), band.bottomRight());
+        }
+        const double step = axis.tick_step();
+        if (!grid.x_grid() || step <= 0)
+            return;
+        const double first = axis.tick_origin() + std::ceil((axis.axis_min() - axis.tick_origin()) / step) * step;
+        // A zoomed-out axis would draw a wall of lines: at most one line every four pixels.
+        if ((axis.axis_max() - axis.axis_min()) / step > band.width() / 4)
+            return;
+        for (double t = first; t <= axis.axis_max(); t += step) {
+            const double x = axis.coordinate_of(t);
+            painter.drawLine(QPointF(x, band.top()), QPointF(x, band.bottom()));
+        }
+    }
+
+    void drawPlot(QPainter& painter, const GwShapeBaseAxis& axis, const GwShapePlot& plot) const
+    {
+        const GwMemoryTrendArchiv* archive = m_pCore->archive();
+        if (!archive)
+            return;
+        const int xChannel = archive->channel_index(plot.channel(0));
+        const int yChannel = archive->channel_index(plot.channel(1));
+        if (xChannel < 0 || yChannel < 0)
+            return;
+        const QRectF band = bandOf(plot.band());
+        const double top = band.top() + band.height() * kBandInset;
+        const double height = band.height() * (1.0 - 2 * kBandInset);
+        QPainterPath path;
+        bool started = false;
+        const double min = axis.axis_min();
+        const double max = axis.axis_max();
+        const int count = archive->record_count();
+        for (int i = 0; i < count; ++i) {
+            const double* r = archive->record(i);
+            // The points just outside the range still join the curve to the edges.
+            const double* next = i + 1 < count ? archive->record(i + 1) : nullptr;
+            if (next && next[xChannel] < min)
+                continue;
+            const QPointF point(axis.coordinate_of(r[xChannel]),
+                                top + (1.0 - std::clamp(r[yChannel], 0.0, 1.0)) * height);
+            if (started)
+                path.lineTo(point);
+            else
+                path.moveTo(point);
+            started = true;
+            if (r[xChannel] > max)
+                break;
+        }
+        painter.save();
+        painter.setClipRect(band.adjusted(0, -2, 0, 2));
+        painter.setPen(QPen(plot.has_foreground() ? toQColor(plot.foreground()) : QColor(Qt::blue), plot.line_width()));
+        painter.drawPath(path);
+        painter.restore();
+    }
+
+    GwCore* m_pObject;
+    GwTrendContainer* m_pCore = nullptr;  // while it draws
+};
+
+class GwShapeLineWidget : public QWidget {
+public:
+    GwShapeLineWidget(GwCore* core, QWidget* parent) : QWidget(parent), m_pCore(core)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setPen(QPen(m_pCore->has_foreground() ? toQColor(m_pCore->foreground()) : QColor(Qt::red), 1));
+        if (width() <= height())
+            painter.drawLine(width() / 2, 0, width() / 2, height());
+        else
+            painter.drawLine(0, height() / 2, width(), height() / 2);
+    }
+
+private:
+    GwCore* m_pCore;
+};
+
+}  // namespace
+
+QWidget* GwMakeTrendWidget(GwCore* graph, QWidget* parent)
+{
+    return new GwTrendWidget(graph, parent);
+}
+
+QWidget* GwMakeShapeLineWidget(GwCore* line, QWidget* parent)
+{
+    return new GwShapeLineWidget(line, parent);
+}
