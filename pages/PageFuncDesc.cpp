@@ -2,6 +2,7 @@
 
 #include "kit/GwRcMgr.h"
 #include "pages/CDlgHandler.h"
+#include "pages/CPageCodeVerification.h"
 #include "pages/CodeConfPages.h"
 #include "pages/CodeTypePages.h"
 #include "pages/MatchCodePages.h"
@@ -84,10 +85,10 @@ GwFuncDesc g_PageFuncDesc[kPageFuncCount + 1] = {
     {"CAlignmentCheck::OK_CB", PendingCallback},
     {"CAlignmentCheck::ShowDeviation_CB", PendingCallback},
     {"CAlignmentCheck::ShowScanplane_CB", PendingCallback},
-    {"CPageCodeVerification::ListKey_CB", GwView::ListKey_CB},
-    {"CPageCodeVerification::AddTableItem_CB", GwView::AddTableItem_CB},
-    {"CPageCodeVerification::RemoveTableItem_CB", GwView::RemoveTableItem_CB},
-    {"CPageCodeVerification::InsertItem_CB", PendingCallback},
+    {"CPageCodeVerification::ListKey_CB", ViewTrampoline<CPageCodeVerification, &CPageCodeVerification::OnListKey>},
+    {"CPageCodeVerification::AddTableItem_CB", ViewTrampoline<CPageCodeVerification, &CPageCodeVerification::OnAddTableItem>},
+    {"CPageCodeVerification::RemoveTableItem_CB", ViewTrampoline<CPageCodeVerification, &CPageCodeVerification::OnRemoveTableItem>},
+    {"CPageCodeVerification::InsertItem_CB", CPageCodeVerification::InsertItem_CB},
     {"CDlgHandler::ContextHelp_CB", CDlgHandler::ContextHelp_CB},
     {"CDlgHandler::QuickInfo_CB", CDlgHandler::QuickInfo_CB},
     {"CPageEAN::SetRelated_CB", ViewTrampoline<CPageEAN, &CPageEAN::OnSetRelated>},

@@ -374,6 +374,11 @@ ERRORS.update({
     540: "The settings file %1 cannot be read; it is left as it is.",
 })
 
+# The code pages: the title of the code verification's pop-up, followed by the list's name.
+SETUP_INFOS.update({
+    111: "Add to ",
+})
+
 SECTIONS = [("Errors", ERRORS), ("Warnings", WARNINGS), ("SetupInfos", SETUP_INFOS),
             ("AssistInfos", ASSIST_INFOS)]
 

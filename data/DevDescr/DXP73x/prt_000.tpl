@@ -234,6 +234,9 @@ Match codes 4
 Match codes 5
   Match code: $$M5C
 
+Match codes 6
+  Match code: $$M6C
+
 Match settings
   Match mode: $$DECODE(MSB,0,Off,1,Match,2,Mismatch,$$MSB)
 

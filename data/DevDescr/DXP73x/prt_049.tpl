@@ -234,6 +234,9 @@ Vergleichscodes 4
 Vergleichscodes 5
   Match code: $$M5C
 
+Vergleichscodes 6
+  Match code: $$M6C
+
 Match settings
   Match mode: $$DECODE(MSB,0,Off,1,Match,2,Mismatch,$$MSB)
 

@@ -236,6 +236,9 @@ $$CONTAINS(TFE,0)\par   The code itself is part of the output.$$ENDIF
 \par {\b Match codes 5}
 \par   Match code: $$M5C
 
+\par {\b Match codes 6}
+\par   Match code: $$M6C
+
 \par {\b Match settings}
 \par   Match mode: $$DECODE(MSB,0,Off,1,Match,2,Mismatch,$$MSB)
 

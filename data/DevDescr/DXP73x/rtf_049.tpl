@@ -236,6 +236,9 @@ $$CONTAINS(TFE,0)\par   Der Code selbst wird ausgegeben.$$ENDIF
 \par {\b Vergleichscodes 5}
 \par   Match code: $$M5C
 
+\par {\b Vergleichscodes 6}
+\par   Match code: $$M6C
+
 \par {\b Match settings}
 \par   Match mode: $$DECODE(MSB,0,Off,1,Match,2,Mismatch,$$MSB)
 
