@@ -244,6 +244,15 @@ Code verification
   Code verification: $$IF(CVT,1)on$$ELSE off$$ENDIF
   Verify digits: $$IF(CVD,1)on$$ELSE off$$ENDIF
   Verify check sum: $$IF(CVC,1)on$$ELSE off$$ENDIF
+  Match code active: $$IF(CVA,1)on$$ELSE off$$ENDIF
+  Match code type: $$CVI
+  Match filter: $$IF(CVF,1)on$$ELSE off$$ENDIF
+  Output on match: $$IF(CVK,1)on$$ELSE off$$ENDIF
+  Block on mismatch: $$IF(CVB,1)on$$ELSE off$$ENDIF
+  Mismatch reaction: $$CVJ
+  Count matches: $$IF(CVG,1)on$$ELSE off$$ENDIF
+  Output on mismatch: $$IF(CVL,1)on$$ELSE off$$ENDIF
+  Comparison: $$CVR
 
 Network
   Network bus: $$DECODE(CNB,0,None,1,Bus master,2,Bus slave,$$CNB)
@@ -608,6 +617,175 @@ Extra output
 Optimization
   Optimization level: $$OIG
   Optimization on: $$IF(OIM,1)on$$ELSE off$$ENDIF
+
+Match code entries a
+  Match code on: $$IF(CaA,1)on$$ELSE off$$ENDIF
+  Code type: $$CaI
+  Code: $$CaC
+  Filter: $$IF(CaF,1)on$$ELSE off$$ENDIF
+  Output: $$IF(CaR,1)on$$ELSE off$$ENDIF
+  Negated: $$IF(CaN,1)on$$ELSE off$$ENDIF
+
+Match code entries b
+  Match code on: $$IF(CbA,1)on$$ELSE off$$ENDIF
+  Code type: $$CbI
+  Code: $$CbC
+  Filter: $$IF(CbF,1)on$$ELSE off$$ENDIF
+  Output: $$IF(CbR,1)on$$ELSE off$$ENDIF
+  Negated: $$IF(CbN,1)on$$ELSE off$$ENDIF
+
+Match code entries c
+  Match code on: $$IF(CcA,1)on$$ELSE off$$ENDIF
+  Code type: $$CcI
+  Code: $$CcC
+  Filter: $$IF(CcF,1)on$$ELSE off$$ENDIF
+  Output: $$IF(CcR,1)on$$ELSE off$$ENDIF
+  Negated: $$IF(CcN,1)on$$ELSE off$$ENDIF
+
+Match code entries d
+  Match code on: $$IF(CdA,1)on$$ELSE off$$ENDIF
+  Code type: $$CdI
+  Code: $$CdC
+  Filter: $$IF(CdF,1)on$$ELSE off$$ENDIF
+  Output: $$IF(CdR,1)on$$ELSE off$$ENDIF
+  Negated: $$IF(CdN,1)on$$ELSE off$$ENDIF
+
+Match code entries e
+  Match code on: $$IF(CeA,1)on$$ELSE off$$ENDIF
+  Code type: $$CeI
+  Code: $$CeC
+  Filter: $$IF(CeF,1)on$$ELSE off$$ENDIF
+  Output: $$IF(CeR,1)on$$ELSE off$$ENDIF
+  Negated: $$IF(CeN,1)on$$ELSE off$$ENDIF
+
+Match code entries f
+  Match code on: $$IF(CfA,1)on$$ELSE off$$ENDIF
+  Code type: $$CfI
+  Code: $$CfC
+  Filter: $$IF(CfF,1)on$$ELSE off$$ENDIF
+  Output: $$IF(CfR,1)on$$ELSE off$$ENDIF
+  Negated: $$IF(CfN,1)on$$ELSE off$$ENDIF
+
+Match code entries g
+  Match code on: $$IF(CgA,1)on$$ELSE off$$ENDIF
+  Code type: $$CgI
+  Code: $$CgC
+  Filter: $$IF(CgF,1)on$$ELSE off$$ENDIF
+  Output: $$IF(CgR,1)on$$ELSE off$$ENDIF
+  Negated: $$IF(CgN,1)on$$ELSE off$$ENDIF
+
+Match code entries h
+  Match code on: $$IF(ChA,1)on$$ELSE off$$ENDIF
+  Code type: $$ChI
+  Code: $$ChC
+  Filter: $$IF(ChF,1)on$$ELSE off$$ENDIF
+  Output: $$IF(ChR,1)on$$ELSE off$$ENDIF
+  Negated: $$IF(ChN,1)on$$ELSE off$$ENDIF
+
+Match code entries i
+  Match code on: $$IF(CiA,1)on$$ELSE off$$ENDIF
+  Code type: $$CiI
+  Code: $$CiC
+  Filter: $$IF(CiF,1)on$$ELSE off$$ENDIF
+  Output: $$IF(CiR,1)on$$ELSE off$$ENDIF
+  Negated: $$IF(CiN,1)on$$ELSE off$$ENDIF
+
+Match code entries j
+  Match code on: $$IF(CjA,1)on$$ELSE off$$ENDIF
+  Code type: $$CjI
+  Code: $$CjC
+  Filter: $$IF(CjF,1)on$$ELSE off$$ENDIF
+  Output: $$IF(CjR,1)on$$ELSE off$$ENDIF
+  Negated: $$IF(CjN,1)on$$ELSE off$$ENDIF
+
+Match code value
+  Match code values: $$IF(MCE,1)on$$ELSE off$$ENDIF
+
+Match code sorting a
+  Sorting mode: $$SaS
+  Sorting start: $$SaL
+  Sorting length: $$SaM
+  Sorting output: $$SaX
+  Sorting outputs on: $$SaD
+  Sorting direction: $$SaR
+
+Match code sorting b
+  Sorting mode: $$SbS
+  Sorting start: $$SbL
+  Sorting length: $$SbM
+  Sorting output: $$SbX
+  Sorting outputs on: $$SbD
+  Sorting direction: $$SbR
+
+Match code sorting c
+  Sorting mode: $$ScS
+  Sorting start: $$ScL
+  Sorting length: $$ScM
+  Sorting output: $$ScX
+  Sorting outputs on: $$ScD
+  Sorting direction: $$ScR
+
+Match code sorting d
+  Sorting mode: $$SdS
+  Sorting start: $$SdL
+  Sorting length: $$SdM
+  Sorting output: $$SdX
+  Sorting outputs on: $$SdD
+  Sorting direction: $$SdR
+
+Match code sorting e
+  Sorting mode: $$SeS
+  Sorting start: $$SeL
+  Sorting length: $$SeM
+  Sorting output: $$SeX
+  Sorting outputs on: $$SeD
+  Sorting direction: $$SeR
+
+Match code sorting f
+  Sorting mode: $$SfS
+  Sorting start: $$SfL
+  Sorting length: $$SfM
+  Sorting output: $$SfX
+  Sorting outputs on: $$SfD
+  Sorting direction: $$SfR
+
+Match code sorting g
+  Sorting mode: $$SgS
+  Sorting start: $$SgL
+  Sorting length: $$SgM
+  Sorting output: $$SgX
+  Sorting outputs on: $$SgD
+  Sorting direction: $$SgR
+
+Match code sorting h
+  Sorting mode: $$ShS
+  Sorting start: $$ShL
+  Sorting length: $$ShM
+  Sorting output: $$ShX
+  Sorting outputs on: $$ShD
+  Sorting direction: $$ShR
+
+Match code sorting i
+  Sorting mode: $$SiS
+  Sorting start: $$SiL
+  Sorting length: $$SiM
+  Sorting output: $$SiX
+  Sorting outputs on: $$SiD
+  Sorting direction: $$SiR
+
+Match code sorting j
+  Sorting mode: $$SjS
+  Sorting start: $$SjL
+  Sorting length: $$SjM
+  Sorting output: $$SjX
+  Sorting outputs on: $$SjD
+  Sorting direction: $$SjR
+
+Match code sorting settings
+  Sorting active: $$SXA
+  Sorting method: $$SXM
+  Sorting criterion: $$SXC
+  Sorting size: $$SXS
 
 Operating data
   Identification: $$IDv  $$IDt  $$IDn  $$IDf  $$IDd  $$IDq  $$IDa  $$IDs

@@ -244,6 +244,15 @@ Code verification
   Code verification: $$IF(CVT,1)ein$$ELSE aus$$ENDIF
   Verify digits: $$IF(CVD,1)ein$$ELSE aus$$ENDIF
   Verify check sum: $$IF(CVC,1)ein$$ELSE aus$$ENDIF
+  Match code active: $$IF(CVA,1)ein$$ELSE aus$$ENDIF
+  Match code type: $$CVI
+  Match filter: $$IF(CVF,1)ein$$ELSE aus$$ENDIF
+  Output on match: $$IF(CVK,1)ein$$ELSE aus$$ENDIF
+  Block on mismatch: $$IF(CVB,1)ein$$ELSE aus$$ENDIF
+  Mismatch reaction: $$CVJ
+  Count matches: $$IF(CVG,1)ein$$ELSE aus$$ENDIF
+  Output on mismatch: $$IF(CVL,1)ein$$ELSE aus$$ENDIF
+  Comparison: $$CVR
 
 Netzwerk
   Network bus: $$DECODE(CNB,0,None,1,Bus master,2,Bus slave,$$CNB)
@@ -608,6 +617,175 @@ Extra output
 Optimization
   Optimization level: $$OIG
   Optimization on: $$IF(OIM,1)ein$$ELSE aus$$ENDIF
+
+Match code entries a
+  Match code on: $$IF(CaA,1)ein$$ELSE aus$$ENDIF
+  Code type: $$CaI
+  Code: $$CaC
+  Filter: $$IF(CaF,1)ein$$ELSE aus$$ENDIF
+  Output: $$IF(CaR,1)ein$$ELSE aus$$ENDIF
+  Negated: $$IF(CaN,1)ein$$ELSE aus$$ENDIF
+
+Match code entries b
+  Match code on: $$IF(CbA,1)ein$$ELSE aus$$ENDIF
+  Code type: $$CbI
+  Code: $$CbC
+  Filter: $$IF(CbF,1)ein$$ELSE aus$$ENDIF
+  Output: $$IF(CbR,1)ein$$ELSE aus$$ENDIF
+  Negated: $$IF(CbN,1)ein$$ELSE aus$$ENDIF
+
+Match code entries c
+  Match code on: $$IF(CcA,1)ein$$ELSE aus$$ENDIF
+  Code type: $$CcI
+  Code: $$CcC
+  Filter: $$IF(CcF,1)ein$$ELSE aus$$ENDIF
+  Output: $$IF(CcR,1)ein$$ELSE aus$$ENDIF
+  Negated: $$IF(CcN,1)ein$$ELSE aus$$ENDIF
+
+Match code entries d
+  Match code on: $$IF(CdA,1)ein$$ELSE aus$$ENDIF
+  Code type: $$CdI
+  Code: $$CdC
+  Filter: $$IF(CdF,1)ein$$ELSE aus$$ENDIF
+  Output: $$IF(CdR,1)ein$$ELSE aus$$ENDIF
+  Negated: $$IF(CdN,1)ein$$ELSE aus$$ENDIF
+
+Match code entries e
+  Match code on: $$IF(CeA,1)ein$$ELSE aus$$ENDIF
+  Code type: $$CeI
+  Code: $$CeC
+  Filter: $$IF(CeF,1)ein$$ELSE aus$$ENDIF
+  Output: $$IF(CeR,1)ein$$ELSE aus$$ENDIF
+  Negated: $$IF(CeN,1)ein$$ELSE aus$$ENDIF
+
+Match code entries f
+  Match code on: $$IF(CfA,1)ein$$ELSE aus$$ENDIF
+  Code type: $$CfI
+  Code: $$CfC
+  Filter: $$IF(CfF,1)ein$$ELSE aus$$ENDIF
+  Output: $$IF(CfR,1)ein$$ELSE aus$$ENDIF
+  Negated: $$IF(CfN,1)ein$$ELSE aus$$ENDIF
+
+Match code entries g
+  Match code on: $$IF(CgA,1)ein$$ELSE aus$$ENDIF
+  Code type: $$CgI
+  Code: $$CgC
+  Filter: $$IF(CgF,1)ein$$ELSE aus$$ENDIF
+  Output: $$IF(CgR,1)ein$$ELSE aus$$ENDIF
+  Negated: $$IF(CgN,1)ein$$ELSE aus$$ENDIF
+
+Match code entries h
+  Match code on: $$IF(ChA,1)ein$$ELSE aus$$ENDIF
+  Code type: $$ChI
+  Code: $$ChC
+  Filter: $$IF(ChF,1)ein$$ELSE aus$$ENDIF
+  Output: $$IF(ChR,1)ein$$ELSE aus$$ENDIF
+  Negated: $$IF(ChN,1)ein$$ELSE aus$$ENDIF
+
+Match code entries i
+  Match code on: $$IF(CiA,1)ein$$ELSE aus$$ENDIF
+  Code type: $$CiI
+  Code: $$CiC
+  Filter: $$IF(CiF,1)ein$$ELSE aus$$ENDIF
+  Output: $$IF(CiR,1)ein$$ELSE aus$$ENDIF
+  Negated: $$IF(CiN,1)ein$$ELSE aus$$ENDIF
+
+Match code entries j
+  Match code on: $$IF(CjA,1)ein$$ELSE aus$$ENDIF
+  Code type: $$CjI
+  Code: $$CjC
+  Filter: $$IF(CjF,1)ein$$ELSE aus$$ENDIF
+  Output: $$IF(CjR,1)ein$$ELSE aus$$ENDIF
+  Negated: $$IF(CjN,1)ein$$ELSE aus$$ENDIF
+
+Match code value
+  Match code values: $$IF(MCE,1)ein$$ELSE aus$$ENDIF
+
+Match code sorting a
+  Sorting mode: $$SaS
+  Sorting start: $$SaL
+  Sorting length: $$SaM
+  Sorting output: $$SaX
+  Sorting outputs on: $$SaD
+  Sorting direction: $$SaR
+
+Match code sorting b
+  Sorting mode: $$SbS
+  Sorting start: $$SbL
+  Sorting length: $$SbM
+  Sorting output: $$SbX
+  Sorting outputs on: $$SbD
+  Sorting direction: $$SbR
+
+Match code sorting c
+  Sorting mode: $$ScS
+  Sorting start: $$ScL
+  Sorting length: $$ScM
+  Sorting output: $$ScX
+  Sorting outputs on: $$ScD
+  Sorting direction: $$ScR
+
+Match code sorting d
+  Sorting mode: $$SdS
+  Sorting start: $$SdL
+  Sorting length: $$SdM
+  Sorting output: $$SdX
+  Sorting outputs on: $$SdD
+  Sorting direction: $$SdR
+
+Match code sorting e
+  Sorting mode: $$SeS
+  Sorting start: $$SeL
+  Sorting length: $$SeM
+  Sorting output: $$SeX
+  Sorting outputs on: $$SeD
+  Sorting direction: $$SeR
+
+Match code sorting f
+  Sorting mode: $$SfS
+  Sorting start: $$SfL
+  Sorting length: $$SfM
+  Sorting output: $$SfX
+  Sorting outputs on: $$SfD
+  Sorting direction: $$SfR
+
+Match code sorting g
+  Sorting mode: $$SgS
+  Sorting start: $$SgL
+  Sorting length: $$SgM
+  Sorting output: $$SgX
+  Sorting outputs on: $$SgD
+  Sorting direction: $$SgR
+
+Match code sorting h
+  Sorting mode: $$ShS
+  Sorting start: $$ShL
+  Sorting length: $$ShM
+  Sorting output: $$ShX
+  Sorting outputs on: $$ShD
+  Sorting direction: $$ShR
+
+Match code sorting i
+  Sorting mode: $$SiS
+  Sorting start: $$SiL
+  Sorting length: $$SiM
+  Sorting output: $$SiX
+  Sorting outputs on: $$SiD
+  Sorting direction: $$SiR
+
+Match code sorting j
+  Sorting mode: $$SjS
+  Sorting start: $$SjL
+  Sorting length: $$SjM
+  Sorting output: $$SjX
+  Sorting outputs on: $$SjD
+  Sorting direction: $$SjR
+
+Match code sorting settings
+  Sorting active: $$SXA
+  Sorting method: $$SXM
+  Sorting criterion: $$SXC
+  Sorting size: $$SXS
 
 Betriebsdaten
   Identification: $$IDv  $$IDt  $$IDn  $$IDf  $$IDd  $$IDq  $$IDa  $$IDs

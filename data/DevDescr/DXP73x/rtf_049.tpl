@@ -246,6 +246,15 @@ $$CONTAINS(TFE,0)\par   Der Code selbst wird ausgegeben.$$ENDIF
 \par   Code verification: $$IF(CVT,1)ein$$ELSE aus$$ENDIF
 \par   Verify digits: $$IF(CVD,1)ein$$ELSE aus$$ENDIF
 \par   Verify check sum: $$IF(CVC,1)ein$$ELSE aus$$ENDIF
+\par   Match code active: $$IF(CVA,1)ein$$ELSE aus$$ENDIF
+\par   Match code type: $$CVI
+\par   Match filter: $$IF(CVF,1)ein$$ELSE aus$$ENDIF
+\par   Output on match: $$IF(CVK,1)ein$$ELSE aus$$ENDIF
+\par   Block on mismatch: $$IF(CVB,1)ein$$ELSE aus$$ENDIF
+\par   Mismatch reaction: $$CVJ
+\par   Count matches: $$IF(CVG,1)ein$$ELSE aus$$ENDIF
+\par   Output on mismatch: $$IF(CVL,1)ein$$ELSE aus$$ENDIF
+\par   Comparison: $$CVR
 
 \par {\b Netzwerk}
 \par   Network bus: $$DECODE(CNB,0,None,1,Bus master,2,Bus slave,$$CNB)
@@ -610,6 +619,175 @@ $$CONTAINS(TFE,0)\par   Der Code selbst wird ausgegeben.$$ENDIF
 \par {\b Optimization}
 \par   Optimization level: $$OIG
 \par   Optimization on: $$IF(OIM,1)ein$$ELSE aus$$ENDIF
+
+\par {\b Match code entries a}
+\par   Match code on: $$IF(CaA,1)ein$$ELSE aus$$ENDIF
+\par   Code type: $$CaI
+\par   Code: $$CaC
+\par   Filter: $$IF(CaF,1)ein$$ELSE aus$$ENDIF
+\par   Output: $$IF(CaR,1)ein$$ELSE aus$$ENDIF
+\par   Negated: $$IF(CaN,1)ein$$ELSE aus$$ENDIF
+
+\par {\b Match code entries b}
+\par   Match code on: $$IF(CbA,1)ein$$ELSE aus$$ENDIF
+\par   Code type: $$CbI
+\par   Code: $$CbC
+\par   Filter: $$IF(CbF,1)ein$$ELSE aus$$ENDIF
+\par   Output: $$IF(CbR,1)ein$$ELSE aus$$ENDIF
+\par   Negated: $$IF(CbN,1)ein$$ELSE aus$$ENDIF
+
+\par {\b Match code entries c}
+\par   Match code on: $$IF(CcA,1)ein$$ELSE aus$$ENDIF
+\par   Code type: $$CcI
+\par   Code: $$CcC
+\par   Filter: $$IF(CcF,1)ein$$ELSE aus$$ENDIF
+\par   Output: $$IF(CcR,1)ein$$ELSE aus$$ENDIF
+\par   Negated: $$IF(CcN,1)ein$$ELSE aus$$ENDIF
+
+\par {\b Match code entries d}
+\par   Match code on: $$IF(CdA,1)ein$$ELSE aus$$ENDIF
+\par   Code type: $$CdI
+\par   Code: $$CdC
+\par   Filter: $$IF(CdF,1)ein$$ELSE aus$$ENDIF
+\par   Output: $$IF(CdR,1)ein$$ELSE aus$$ENDIF
+\par   Negated: $$IF(CdN,1)ein$$ELSE aus$$ENDIF
+
+\par {\b Match code entries e}
+\par   Match code on: $$IF(CeA,1)ein$$ELSE aus$$ENDIF
+\par   Code type: $$CeI
+\par   Code: $$CeC
+\par   Filter: $$IF(CeF,1)ein$$ELSE aus$$ENDIF
+\par   Output: $$IF(CeR,1)ein$$ELSE aus$$ENDIF
+\par   Negated: $$IF(CeN,1)ein$$ELSE aus$$ENDIF
+
+\par {\b Match code entries f}
+\par   Match code on: $$IF(CfA,1)ein$$ELSE aus$$ENDIF
+\par   Code type: $$CfI
+\par   Code: $$CfC
+\par   Filter: $$IF(CfF,1)ein$$ELSE aus$$ENDIF
+\par   Output: $$IF(CfR,1)ein$$ELSE aus$$ENDIF
+\par   Negated: $$IF(CfN,1)ein$$ELSE aus$$ENDIF
+
+\par {\b Match code entries g}
+\par   Match code on: $$IF(CgA,1)ein$$ELSE aus$$ENDIF
+\par   Code type: $$CgI
+\par   Code: $$CgC
+\par   Filter: $$IF(CgF,1)ein$$ELSE aus$$ENDIF
+\par   Output: $$IF(CgR,1)ein$$ELSE aus$$ENDIF
+\par   Negated: $$IF(CgN,1)ein$$ELSE aus$$ENDIF
+
+\par {\b Match code entries h}
+\par   Match code on: $$IF(ChA,1)ein$$ELSE aus$$ENDIF
+\par   Code type: $$ChI
+\par   Code: $$ChC
+\par   Filter: $$IF(ChF,1)ein$$ELSE aus$$ENDIF
+\par   Output: $$IF(ChR,1)ein$$ELSE aus$$ENDIF
+\par   Negated: $$IF(ChN,1)ein$$ELSE aus$$ENDIF
+
+\par {\b Match code entries i}
+\par   Match code on: $$IF(CiA,1)ein$$ELSE aus$$ENDIF
+\par   Code type: $$CiI
+\par   Code: $$CiC
+\par   Filter: $$IF(CiF,1)ein$$ELSE aus$$ENDIF
+\par   Output: $$IF(CiR,1)ein$$ELSE aus$$ENDIF
+\par   Negated: $$IF(CiN,1)ein$$ELSE aus$$ENDIF
+
+\par {\b Match code entries j}
+\par   Match code on: $$IF(CjA,1)ein$$ELSE aus$$ENDIF
+\par   Code type: $$CjI
+\par   Code: $$CjC
+\par   Filter: $$IF(CjF,1)ein$$ELSE aus$$ENDIF
+\par   Output: $$IF(CjR,1)ein$$ELSE aus$$ENDIF
+\par   Negated: $$IF(CjN,1)ein$$ELSE aus$$ENDIF
+
+\par {\b Match code value}
+\par   Match code values: $$IF(MCE,1)ein$$ELSE aus$$ENDIF
+
+\par {\b Match code sorting a}
+\par   Sorting mode: $$SaS
+\par   Sorting start: $$SaL
+\par   Sorting length: $$SaM
+\par   Sorting output: $$SaX
+\par   Sorting outputs on: $$SaD
+\par   Sorting direction: $$SaR
+
+\par {\b Match code sorting b}
+\par   Sorting mode: $$SbS
+\par   Sorting start: $$SbL
+\par   Sorting length: $$SbM
+\par   Sorting output: $$SbX
+\par   Sorting outputs on: $$SbD
+\par   Sorting direction: $$SbR
+
+\par {\b Match code sorting c}
+\par   Sorting mode: $$ScS
+\par   Sorting start: $$ScL
+\par   Sorting length: $$ScM
+\par   Sorting output: $$ScX
+\par   Sorting outputs on: $$ScD
+\par   Sorting direction: $$ScR
+
+\par {\b Match code sorting d}
+\par   Sorting mode: $$SdS
+\par   Sorting start: $$SdL
+\par   Sorting length: $$SdM
+\par   Sorting output: $$SdX
+\par   Sorting outputs on: $$SdD
+\par   Sorting direction: $$SdR
+
+\par {\b Match code sorting e}
+\par   Sorting mode: $$SeS
+\par   Sorting start: $$SeL
+\par   Sorting length: $$SeM
+\par   Sorting output: $$SeX
+\par   Sorting outputs on: $$SeD
+\par   Sorting direction: $$SeR
+
+\par {\b Match code sorting f}
+\par   Sorting mode: $$SfS
+\par   Sorting start: $$SfL
+\par   Sorting length: $$SfM
+\par   Sorting output: $$SfX
+\par   Sorting outputs on: $$SfD
+\par   Sorting direction: $$SfR
+
+\par {\b Match code sorting g}
+\par   Sorting mode: $$SgS
+\par   Sorting start: $$SgL
+\par   Sorting length: $$SgM
+\par   Sorting output: $$SgX
+\par   Sorting outputs on: $$SgD
+\par   Sorting direction: $$SgR
+
+\par {\b Match code sorting h}
+\par   Sorting mode: $$ShS
+\par   Sorting start: $$ShL
+\par   Sorting length: $$ShM
+\par   Sorting output: $$ShX
+\par   Sorting outputs on: $$ShD
+\par   Sorting direction: $$ShR
+
+\par {\b Match code sorting i}
+\par   Sorting mode: $$SiS
+\par   Sorting start: $$SiL
+\par   Sorting length: $$SiM
+\par   Sorting output: $$SiX
+\par   Sorting outputs on: $$SiD
+\par   Sorting direction: $$SiR
+
+\par {\b Match code sorting j}
+\par   Sorting mode: $$SjS
+\par   Sorting start: $$SjL
+\par   Sorting length: $$SjM
+\par   Sorting output: $$SjX
+\par   Sorting outputs on: $$SjD
+\par   Sorting direction: $$SjR
+
+\par {\b Match code sorting settings}
+\par   Sorting active: $$SXA
+\par   Sorting method: $$SXM
+\par   Sorting criterion: $$SXC
+\par   Sorting size: $$SXS
 
 \par {\b Betriebsdaten}
 \par   Identification: $$IDv  $$IDt  $$IDn  $$IDf  $$IDd  $$IDq  $$IDa  $$IDs
