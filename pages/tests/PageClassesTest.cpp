@@ -12,6 +12,7 @@
 #include "pages/CEditAssignmentTable.h"
 #include "pages/CEditDistanceConfiguration.h"
 #include "pages/CEditDynamicCharacteristics.h"
+#include "pages/tests/InterfaceOnlyDocument.h"
 #include "views/CDocumentSeam.h"
 #include "views/EwComboBox.h"
 #include "views/EwGraph.h"
@@ -25,26 +26,6 @@
 using namespace apptest;
 
 namespace {
-
-// A document whose only part is its device interface (the model decides the conversion).
-class InterfaceOnlyDocument : public CDocumentSeam {
-public:
-    explicit InterfaceOnlyDocument(CDevRepoIf* device) : m_device(device) {}
-    CDevRepoIf* GetInterface() const override { return m_device; }
-    EwRepository* GetRepository() const override { return nullptr; }
-    CDlgHandler* GetPageRoot() const override { return nullptr; }
-    GwTreeEntry* GetDeviceEntry() const override { return nullptr; }
-    void SetCurrentCtrlVw(EwCtrlVw*) override {}
-    bool CloseFile() override { return true; }
-    bool Upload() override { return false; }
-    bool UploadView() override { return false; }
-    bool DownloadOneParameter() override { return false; }
-    bool StartPictureDrop() override { return false; }
-    GwCore* GetFrameWindow() const override { return nullptr; }
-
-private:
-    CDevRepoIf* m_device;
-};
 
 class PageClassesTest : public AppTest {
 protected:
