@@ -608,7 +608,7 @@ Code length 25 IL lengths e
   Length tolerance: $$CEeR
 
 Reading distance minimum
-  Minimum reading distance: $$OPA  mm
+  Nearest distance: $$OPA  mm
 
 Extra output
   Output code type: $$IF(ESA,1)ein$$ELSE aus$$ENDIF

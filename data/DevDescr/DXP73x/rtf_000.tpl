@@ -610,7 +610,7 @@ $$CONTAINS(TFE,0)\par   The code itself is part of the output.$$ENDIF
 \par   Length tolerance: $$CEeR
 
 \par {\b Reading distance minimum}
-\par   Minimum reading distance: $$OPA  mm
+\par   Nearest distance: $$OPA  mm
 
 \par {\b Extra output}
 \par   Output code type: $$IF(ESA,1)on$$ELSE off$$ENDIF
