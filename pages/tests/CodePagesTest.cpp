@@ -223,9 +223,21 @@ TEST_F(CodePagesTest, DecoderChoiceWithoutDecoderSwitchesTheOptimizationOn)
     EXPECT_TRUE(optimization.child("OIG")->is_enabled());
 }
 
-TEST_F(CodePagesTest, NearestDistanceCountsInCentimetresForAThreeDigitProfile)
+TEST_F(CodePagesTest, NearestDistanceUnitFollowsTheProfileLength)
 {
-    EwCtrlVw* distance = page("Edit Code Conf")->GetCtrlVwFromCtrl(widget("Edit Code Conf", "OPA"));
-    ASSERT_NE(distance, nullptr);
-    EXPECT_EQ(distance->GetUnitText(), "cm");
+    struct Case {
+        const char* type;
+        const char* unit;
+    };
+    const Case cases[] = {{"DXP73x", "cm"}, {"MPT175", "mm"}};  // lengths 3 and 4
+    for (const Case& c : cases) {
+        ASSERT_TRUE(doc()->SetDeviceType(c.type));
+        CDlgHandler* conf = page("Edit Code Conf");
+        EwCtrlVw* distance = conf->GetCtrlVwFromCtrl(conf->child("OPA"));
+        ASSERT_NE(distance, nullptr) << c.type;
+        EXPECT_EQ(distance->GetUnitText(), c.unit) << c.type;
+    }
+    // The camera reader's code types include Data Matrix and QR code.
+    EXPECT_EQ(page("Edit Code Conf")->value("TDwA"), "1");
+    EXPECT_EQ(page("Edit Code Conf")->value("TDsA"), "0");
 }

@@ -59,36 +59,47 @@ Bus type
   Bus type: $$BT
 
 Code length a
+  Code active: $$IF(COaA,1)on$$ELSE off$$ENDIF
   Code length: $$COaL
 
 Code length b
+  Code active: $$IF(CObA,1)on$$ELSE off$$ENDIF
   Code length: $$CObL
 
 Code length c
+  Code active: $$IF(COcA,1)on$$ELSE off$$ENDIF
   Code length: $$COcL
 
 Code length d
+  Code active: $$IF(COdA,1)on$$ELSE off$$ENDIF
   Code length: $$COdL
 
 Code length e
+  Code active: $$IF(COeA,1)on$$ELSE off$$ENDIF
   Code length: $$COeL
 
 Code length f
+  Code active: $$IF(COfA,1)on$$ELSE off$$ENDIF
   Code length: $$COfL
 
 Code length F
+  Code active: $$IF(COFA,1)on$$ELSE off$$ENDIF
   Code length: $$COFL
 
 Code length i
+  Code active: $$IF(COiA,1)on$$ELSE off$$ENDIF
   Code length: $$COiL
 
 Code length j
+  Code active: $$IF(COjA,1)on$$ELSE off$$ENDIF
   Code length: $$COjL
 
 Code length q
+  Code active: $$IF(COqA,1)on$$ELSE off$$ENDIF
   Code length: $$COqL
 
 Code length r
+  Code active: $$IF(COrA,1)on$$ELSE off$$ENDIF
   Code length: $$COrL
 
 Code properties
@@ -234,6 +245,7 @@ Data processing d
   Header count: $$DPdH
 
 Auto setup w
+  Code active: $$IF(TDwA,1)on$$ELSE off$$ENDIF
   Code type: $$DECODE(TDwL,0,Code 2/5 interleaved,1,Code 39,2,Code 128,3,EAN/UPC,$$TDwL)
   Code length range: $$TDwB
   Code orientation: $$DECODE(TDwI,0,Horizontal,1,Vertical,2,Any,$$TDwI)
@@ -244,11 +256,26 @@ Auto setup w
   Sensitivity: $$TDws
   Scan count: $$TDwS
 
+Auto setup s
+  Code active: $$IF(TDsA,1)on$$ELSE off$$ENDIF
+  Code type: $$TDsL
+  Code length range: $$TDsB
+  Code orientation: $$TDsI
+  Check digit: $$IF(TDsF,1)on$$ELSE off$$ENDIF
+  Print quality check: $$IF(TDsp,1)on$$ELSE off$$ENDIF
+  Transmit check digit: $$IF(TDst,1)on$$ELSE off$$ENDIF
+  Reading time: $$TDsT  ms
+  Sensitivity: $$TDss
+  Scan count: $$TDsS
+
 Illumination
   Brightness: $$IPB
   Exposure: $$IPE
   Delay: $$IPD
   Pulse mode: $$DECODE(IPP,0,Continuous,1,Pulsed,2,Triggered,$$IPP)
+
+Reading distance minimum
+  Nearest distance: $$OPA  mm
 
 Operating data
   Identification: $$IDv  $$IDt  $$IDn  $$IDf  $$IDd  $$IDq  $$IDa  $$IDs

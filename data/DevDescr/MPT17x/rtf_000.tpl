@@ -61,36 +61,47 @@
 \par   Bus type: $$BT
 
 \par {\b Code length a}
+\par   Code active: $$IF(COaA,1)on$$ELSE off$$ENDIF
 \par   Code length: $$COaL
 
 \par {\b Code length b}
+\par   Code active: $$IF(CObA,1)on$$ELSE off$$ENDIF
 \par   Code length: $$CObL
 
 \par {\b Code length c}
+\par   Code active: $$IF(COcA,1)on$$ELSE off$$ENDIF
 \par   Code length: $$COcL
 
 \par {\b Code length d}
+\par   Code active: $$IF(COdA,1)on$$ELSE off$$ENDIF
 \par   Code length: $$COdL
 
 \par {\b Code length e}
+\par   Code active: $$IF(COeA,1)on$$ELSE off$$ENDIF
 \par   Code length: $$COeL
 
 \par {\b Code length f}
+\par   Code active: $$IF(COfA,1)on$$ELSE off$$ENDIF
 \par   Code length: $$COfL
 
 \par {\b Code length F}
+\par   Code active: $$IF(COFA,1)on$$ELSE off$$ENDIF
 \par   Code length: $$COFL
 
 \par {\b Code length i}
+\par   Code active: $$IF(COiA,1)on$$ELSE off$$ENDIF
 \par   Code length: $$COiL
 
 \par {\b Code length j}
+\par   Code active: $$IF(COjA,1)on$$ELSE off$$ENDIF
 \par   Code length: $$COjL
 
 \par {\b Code length q}
+\par   Code active: $$IF(COqA,1)on$$ELSE off$$ENDIF
 \par   Code length: $$COqL
 
 \par {\b Code length r}
+\par   Code active: $$IF(COrA,1)on$$ELSE off$$ENDIF
 \par   Code length: $$COrL
 
 \par {\b Code properties}
@@ -236,6 +247,7 @@
 \par   Header count: $$DPdH
 
 \par {\b Auto setup w}
+\par   Code active: $$IF(TDwA,1)on$$ELSE off$$ENDIF
 \par   Code type: $$DECODE(TDwL,0,Code 2/5 interleaved,1,Code 39,2,Code 128,3,EAN/UPC,$$TDwL)
 \par   Code length range: $$TDwB
 \par   Code orientation: $$DECODE(TDwI,0,Horizontal,1,Vertical,2,Any,$$TDwI)
@@ -246,11 +258,26 @@
 \par   Sensitivity: $$TDws
 \par   Scan count: $$TDwS
 
+\par {\b Auto setup s}
+\par   Code active: $$IF(TDsA,1)on$$ELSE off$$ENDIF
+\par   Code type: $$TDsL
+\par   Code length range: $$TDsB
+\par   Code orientation: $$TDsI
+\par   Check digit: $$IF(TDsF,1)on$$ELSE off$$ENDIF
+\par   Print quality check: $$IF(TDsp,1)on$$ELSE off$$ENDIF
+\par   Transmit check digit: $$IF(TDst,1)on$$ELSE off$$ENDIF
+\par   Reading time: $$TDsT  ms
+\par   Sensitivity: $$TDss
+\par   Scan count: $$TDsS
+
 \par {\b Illumination}
 \par   Brightness: $$IPB
 \par   Exposure: $$IPE
 \par   Delay: $$IPD
 \par   Pulse mode: $$DECODE(IPP,0,Continuous,1,Pulsed,2,Triggered,$$IPP)
+
+\par {\b Reading distance minimum}
+\par   Nearest distance: $$OPA  mm
 
 \par {\b Operating data}
 \par   Identification: $$IDv  $$IDt  $$IDn  $$IDf  $$IDd  $$IDq  $$IDa  $$IDs
