@@ -10,6 +10,7 @@ Imager
   Focus step: $$LKB
   Filter level: $$LKF
   Exposure variant: $$LKV
+  Marking method: $$LKE
 
 Reading gate
   Trigger input: $$IF(LTI,1)on$$ELSE off$$ENDIF
@@ -246,6 +247,16 @@ Data processing d
 
 Auto setup w
   Code active: $$IF(TDwA,1)on$$ELSE off$$ENDIF
+  Rectangular codes: $$IF(TDwJ,1)on$$ELSE off$$ENDIF
+  Minimum code size: $$TDwR
+  Module size: $$TDwm
+  Unstable lighting: $$IF(TDwU,1)on$$ELSE off$$ENDIF
+  Gap tolerance: $$IF(TDwg,1)on$$ELSE off$$ENDIF
+  Model: $$TDwn
+  Mirrored: $$TDwo
+  Error correction: $$TDwq
+  Version range: $$TDwr
+  Character set: $$TDwu
   Code type: $$DECODE(TDwL,0,Code 2/5 interleaved,1,Code 39,2,Code 128,3,EAN/UPC,$$TDwL)
   Code length range: $$TDwB
   Code orientation: $$DECODE(TDwI,0,Horizontal,1,Vertical,2,Any,$$TDwI)
@@ -258,6 +269,16 @@ Auto setup w
 
 Auto setup s
   Code active: $$IF(TDsA,1)on$$ELSE off$$ENDIF
+  Rectangular codes: $$IF(TDsJ,1)on$$ELSE off$$ENDIF
+  Minimum code size: $$TDsR
+  Module size: $$TDsm
+  Unstable lighting: $$IF(TDsU,1)on$$ELSE off$$ENDIF
+  Gap tolerance: $$IF(TDsg,1)on$$ELSE off$$ENDIF
+  Model: $$TDsn
+  Mirrored: $$TDso
+  Error correction: $$TDsq
+  Version range: $$TDsr
+  Character set: $$TDsu
   Code type: $$TDsL
   Code length range: $$TDsB
   Code orientation: $$TDsI
@@ -276,6 +297,9 @@ Illumination
 
 Reading distance minimum
   Nearest distance: $$OPA  mm
+
+Parameter set main a
+  First set in use: $$IF(DPaH,1)on$$ELSE off$$ENDIF
 
 Operating data
   Identification: $$IDv  $$IDt  $$IDn  $$IDf  $$IDd  $$IDq  $$IDa  $$IDs

@@ -12,6 +12,7 @@
 \par   Focus step: $$LKB
 \par   Filter level: $$LKF
 \par   Exposure variant: $$LKV
+\par   Marking method: $$LKE
 
 \par {\b Reading gate}
 \par   Trigger input: $$IF(LTI,1)on$$ELSE off$$ENDIF
@@ -248,6 +249,16 @@
 
 \par {\b Auto setup w}
 \par   Code active: $$IF(TDwA,1)on$$ELSE off$$ENDIF
+\par   Rectangular codes: $$IF(TDwJ,1)on$$ELSE off$$ENDIF
+\par   Minimum code size: $$TDwR
+\par   Module size: $$TDwm
+\par   Unstable lighting: $$IF(TDwU,1)on$$ELSE off$$ENDIF
+\par   Gap tolerance: $$IF(TDwg,1)on$$ELSE off$$ENDIF
+\par   Model: $$TDwn
+\par   Mirrored: $$TDwo
+\par   Error correction: $$TDwq
+\par   Version range: $$TDwr
+\par   Character set: $$TDwu
 \par   Code type: $$DECODE(TDwL,0,Code 2/5 interleaved,1,Code 39,2,Code 128,3,EAN/UPC,$$TDwL)
 \par   Code length range: $$TDwB
 \par   Code orientation: $$DECODE(TDwI,0,Horizontal,1,Vertical,2,Any,$$TDwI)
@@ -260,6 +271,16 @@
 
 \par {\b Auto setup s}
 \par   Code active: $$IF(TDsA,1)on$$ELSE off$$ENDIF
+\par   Rectangular codes: $$IF(TDsJ,1)on$$ELSE off$$ENDIF
+\par   Minimum code size: $$TDsR
+\par   Module size: $$TDsm
+\par   Unstable lighting: $$IF(TDsU,1)on$$ELSE off$$ENDIF
+\par   Gap tolerance: $$IF(TDsg,1)on$$ELSE off$$ENDIF
+\par   Model: $$TDsn
+\par   Mirrored: $$TDso
+\par   Error correction: $$TDsq
+\par   Version range: $$TDsr
+\par   Character set: $$TDsu
 \par   Code type: $$TDsL
 \par   Code length range: $$TDsB
 \par   Code orientation: $$TDsI
@@ -278,6 +299,9 @@
 
 \par {\b Reading distance minimum}
 \par   Nearest distance: $$OPA  mm
+
+\par {\b Parameter set main a}
+\par   First set in use: $$IF(DPaH,1)on$$ELSE off$$ENDIF
 
 \par {\b Operating data}
 \par   Identification: $$IDv  $$IDt  $$IDn  $$IDf  $$IDd  $$IDq  $$IDa  $$IDs
