@@ -19,8 +19,8 @@ constexpr std::array<const char*, 6> kListTypes = {"NULSTRING", "HEXCHAR", "HEXA
                                                    "INTLIST",   "HEXLIST", "HEXSTRING"};
 constexpr std::array<const char*, 11> kTwoDigitCounted = {"CaC", "CbC", "CcC", "CdC", "CeC", "CfC",
                                                           "CgC", "ChC", "CiC", "CjC", "TFQ"};
-constexpr std::array<const char*, 9> kThreeDigitCounted = {"MJC", "MOC", "M0C", "M1C", "M2C",
-                                                           "M3C", "M4C", "M5C", "MCM"};
+constexpr std::array<const char*, 10> kThreeDigitCounted = {"MJC", "MOC", "M0C", "M1C", "M2C",
+                                                            "M3C", "M4C", "M5C", "M6C", "MCM"};
 
 template <size_t N>
 bool among(const std::array<const char*, N>& list, const GwString& text)

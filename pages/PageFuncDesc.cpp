@@ -2,6 +2,10 @@
 
 #include "kit/GwRcMgr.h"
 #include "pages/CDlgHandler.h"
+#include "pages/CPageCodeVerification.h"
+#include "pages/CodeConfPages.h"
+#include "pages/CodeTypePages.h"
+#include "pages/MatchCodePages.h"
 #include "views/HelpManager.h"
 #include "views/ViewCallbacks.h"
 
@@ -41,12 +45,12 @@ GwFuncDesc g_PageFuncDesc[kPageFuncCount + 1] = {
     {"GwView::EnableDisable_CB", GwView::EnableDisable_CB},
     {"GwView::DetectLocalIP_CB", GwView::DetectLocalIP_CB},
     {"OutputDlgMgr::Select_CB", PendingCallback},
-    {"CPageCodeConf::HandleCO_CB", PendingCallback},
-    {"CPageCodeConf::SetDependency_CB", PendingCallback},
-    {"CPageOptimization::HandleDeco_CB", PendingCallback},
+    {"CPageCodeConf::HandleCO_CB", ViewTrampoline<CPageCodeConf, &CPageCodeConf::OnHandleCO>},
+    {"CPageCodeConf::SetDependency_CB", ViewTrampoline<CPageCodeConf, &CPageCodeConf::OnSetDependency>},
+    {"CPageOptimization::HandleDeco_CB", ViewTrampoline<CPageOptimization, &CPageOptimization::OnHandleDeco>},
     {"CPageCANConf::ChooseBitmap_CB", PendingCallback},
-    {"CMatchCodeDlgMgr::YBF755Value_CB", PendingCallback},
-    {"CMatchCodeDlgMgr::CodeValue_CB", PendingCallback},
+    {"CMatchCodeDlgMgr::YBF755Value_CB", ViewTrampoline<CMatchCodeDlgMgr, &CMatchCodeDlgMgr::OnYBF755Value>},
+    {"CMatchCodeDlgMgr::CodeValue_CB", ViewTrampoline<CMatchCodeDlgMgr, &CMatchCodeDlgMgr::OnCodeValue>},
     {"CEditScannerPosition::OrientationChanged_CB", PendingCallback},
     {"OdetDialogMgr::Input_CB", PendingCallback},
     {"OdetDialogMgr::Button_CB", PendingCallback},
@@ -81,14 +85,14 @@ GwFuncDesc g_PageFuncDesc[kPageFuncCount + 1] = {
     {"CAlignmentCheck::OK_CB", PendingCallback},
     {"CAlignmentCheck::ShowDeviation_CB", PendingCallback},
     {"CAlignmentCheck::ShowScanplane_CB", PendingCallback},
-    {"CPageCodeVerification::ListKey_CB", GwView::ListKey_CB},
-    {"CPageCodeVerification::AddTableItem_CB", GwView::AddTableItem_CB},
-    {"CPageCodeVerification::RemoveTableItem_CB", GwView::RemoveTableItem_CB},
-    {"CPageCodeVerification::InsertItem_CB", PendingCallback},
+    {"CPageCodeVerification::ListKey_CB", ViewTrampoline<CPageCodeVerification, &CPageCodeVerification::OnListKey>},
+    {"CPageCodeVerification::AddTableItem_CB", ViewTrampoline<CPageCodeVerification, &CPageCodeVerification::OnAddTableItem>},
+    {"CPageCodeVerification::RemoveTableItem_CB", ViewTrampoline<CPageCodeVerification, &CPageCodeVerification::OnRemoveTableItem>},
+    {"CPageCodeVerification::InsertItem_CB", CPageCodeVerification::InsertItem_CB},
     {"CDlgHandler::ContextHelp_CB", CDlgHandler::ContextHelp_CB},
     {"CDlgHandler::QuickInfo_CB", CDlgHandler::QuickInfo_CB},
-    {"CPageEAN::SetRelated_CB", PendingCallback},
-    {"CPageUPC::SetRelated_CB", PendingCallback},
+    {"CPageEAN::SetRelated_CB", ViewTrampoline<CPageEAN, &CPageEAN::OnSetRelated>},
+    {"CPageUPC::SetRelated_CB", ViewTrampoline<CPageUPC, &CPageUPC::OnSetRelated>},
     {"CEditImageProcessing::ChangeIllumination_CB", PendingCallback},
     {"CPageDeviceConf::ShowOutput1_CB", PendingCallback},
     {"CPageImageAcqConf::ShowWarningIAS_CB", PendingCallback},

@@ -12,7 +12,7 @@ namespace {
 constexpr std::array kCodeLength{"COaL", "CObL", "COcL", "COdL", "COeL", "COfL", "COFL", "COiL",
                                  "COjL", "COqL", "COrL", "COnL"};
 constexpr std::array kCountedTwo{"CaC", "CbC", "CcC", "CdC", "CeC", "CfC", "CgC", "ChC", "CiC", "CjC", "TFQ"};
-constexpr std::array kCountedThree{"MJC", "MOC", "M0C", "M1C", "M2C", "M3C", "M4C", "M5C", "MCM"};
+constexpr std::array kCountedThree{"MJC", "MOC", "M0C", "M1C", "M2C", "M3C", "M4C", "M5C", "M6C", "MCM"};
 constexpr std::array kListTypes{"NULSTRING", "HEXCHAR", "HEXASCIILIST", "INTLIST", "HEXLIST", "HEXSTRING"};
 
 template <std::size_t N>

@@ -28,7 +28,7 @@ UNITS = {"SE": "mm", "SE100": "1/100mm"}
 
 def read_profile(path):
     """{parameter: (label, [enumeration values], type, length)} of the plain groups of a profile."""
-    groups, params, section = {}, {}, None
+    groups, params, section, subgroups = {}, {}, None, {}
     with open(path, encoding="latin-1") as source:
         for raw in source:
             line = raw.rstrip("\n")
@@ -43,12 +43,17 @@ def read_profile(path):
                 continue
             if section == "ParameterGroups":
                 groups[key.strip()] = value.strip()
-            elif section in groups and key.strip() != "OneOf":
+            elif section in groups and key.strip() == "OneOf":
+                # Each sub-group is a data set of its own: its parameters are named code + suffix + key.
+                subgroups[section] = [sub.strip() for sub in value.split(",") if sub.strip()]
+            elif section in groups:
                 fields = re.split(r"(?<!\\);", value.strip())
                 enum = [] if len(fields) < 4 or fields[3] == "NA" else fields[3].replace("\\;", ";").split(",")
                 kind = fields[1] if len(fields) > 1 else ""
                 length = int(fields[2]) if len(fields) > 2 and fields[2].isdigit() else 0
                 params[groups[section] + key.strip()] = (fields[0], enum, kind, length)
+                for sub in subgroups.get(section, []):
+                    params[groups[section] + sub + key.strip()] = (fields[0], enum, kind, length)
     return params
 
 
@@ -85,6 +90,8 @@ def fits(kind, ptype, enum):
         return ptype == "HEXLIST"
     if kind == "CA":
         return ptype == "INT"
+    if kind == "DT":
+        return bool(enum)
     if kind.startswith("S"):  # the scaled kinds
         return ptype in ("INT", "SIGNEDINT")
     return True
@@ -105,7 +112,7 @@ CA_ITEMS = 8  # a digit of a combo-box column names one of the eight configurati
 
 
 def row_height(kind):
-    return GRAPH_H + 40 if kind == "G" else ROW_H
+    return GRAPH_H + 40 if kind == "G" else COMPOUND_H.get(kind, ROW_H)
 
 
 def graph_lines(name, label, y, pad):
@@ -132,8 +139,48 @@ def combo_array_lines(name, label, length, y, pad):
     return lines
 
 
+# The compound shapes of the code pages: a code length as a letter (F free, I interval, E fixed
+# lengths) with its numbers, check characters as a flag "Cx" and six characters, n fields
+# "1".."n" of numbers (IA<n>) or digits (DA<n>), and the two decoder toggles (DT).
+COMPOUND_H = {"CL": 60, "CC": 54, "DT": 30}
+
+
+def compound_lines(name, kind, label, y, pad, rules):
+    lines = [f"{pad}<label{attrs(name='L_' + name, x=LABEL_X, y=y + 2, w=LABEL_W, h=20, text=label)}/>"]
+    if kind == "CL":
+        lines.append(f"{pad}<radiocontainer{attrs(name=name, x=FIELD_X, y=y, w=400, h=56)}>")
+        lines += rule_callback(rules, name, "value", pad + "  ")
+        for i, (letter, text) in enumerate((("F", "free"), ("I", "interval"), ("E", "fixed"))):
+            lines.append(f"{pad}  <radiotoggle{attrs(name=letter, x=80 * i, y=0, w=75, h=20, text=text)}/>")
+        for i, field in enumerate(["COLI1", "COLI2"] + [f"COLE{n}" for n in range(1, 6)]):
+            lines.append(f"{pad}  <edit{attrs(name=field, x=(40 * i) + (20 if i > 1 else 0), y=28, w=34, h=22)}/>")
+        lines.append(f"{pad}</radiocontainer>")
+    elif kind == "CC":
+        lines.append(f"{pad}<container{attrs(name=name, x=FIELD_X, y=y, w=400, h=50)}>")
+        lines.append(f"{pad}  <toggle{attrs(name='Cx', x=0, y=0, w=120, h=20, text='on')}/>")
+        for i, field in enumerate(("Cmm", "Cnn", "Coo", "Cpp", "Cqq", "Crr")):
+            lines += [f"{pad}  <edit{attrs(name=field, x=44 * i, y=26, w=40, h=22)}>",
+                      f'{pad}    <callback event="activate" name="GwView::CharEdit_CB"/>', f"{pad}  </edit>"]
+        lines.append(f"{pad}</container>")
+    elif kind[:2] in ("IA", "DA"):
+        count = int(kind[2:])
+        lines.append(f"{pad}<container{attrs(name=name, x=FIELD_X, y=y, w=44 * count, h=24)}>")
+        lines += [f"{pad}  <edit{attrs(name=str(i), x=44 * (i - 1), y=0, w=40, h=22)}/>" for i in range(1, count + 1)]
+        lines.append(f"{pad}</container>")
+    elif kind == "DT":
+        lines.append(f"{pad}<container{attrs(name=name, x=FIELD_X, y=y, w=300, h=24)}>")
+        for i, toggle in enumerate(("ToggleStandard", "ToggleKlaro")):
+            lines.append(f"{pad}  <toggle{attrs(name=toggle, x=140 * i, y=0, w=135, h=20, text=toggle[6:])}>")
+            lines += rule_callback(rules, name, "value", pad + "    ")
+            lines.append(f"{pad}  </toggle>")
+        lines.append(f"{pad}</container>")
+    return lines
+
+
 def widget_lines(name, kind, label, enum, y, rules, tips, readonly=(), length=0):
     pad = "      "
+    if kind in COMPOUND_H or kind[:2] in ("IA", "DA"):
+        return compound_lines(name, kind, label, y, pad, rules)
     if kind == "G":
         return graph_lines(name, label, y, pad)
     if kind == "CA":

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Draws the 16 x 16 icons of the page tree into data/bitmaps (PI_SCANNER: the device entry; the
-background, distance configuration and assignment table pages).
+background, distance configuration and assignment table pages; the code and match code pages).
 
 Run: /usr/bin/python3 data/tools/make_page_icons.py
 """
@@ -49,8 +49,47 @@ def assignment():
     return image
 
 
+# The code pages: the code configuration, the single code types, the match codes and their sorting.
+def code_configuration():
+    image = Image.new("RGBA", (16, 16), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.rectangle([0, 2, 15, 13], fill=(255, 255, 255), outline=(70, 70, 70))  # label
+    for x, width in ((2, 1), (4, 2), (7, 1), (9, 2), (12, 1)):  # bars
+        draw.rectangle([x, 4, x + width - 1, 11], fill=(0, 0, 0))
+    draw.ellipse([9, 8, 15, 14], fill=(40, 150, 60))  # the switch
+    return image
+
+
+def code_type():
+    image = Image.new("RGBA", (16, 16), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    for x, width in ((1, 1), (3, 2), (6, 1), (8, 3), (12, 1), (14, 1)):
+        draw.rectangle([x, 2, x + width - 1, 13], fill=(20, 20, 20))
+    return image
+
+
+def match_codes():
+    image = Image.new("RGBA", (16, 16), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    for y in (1, 9):
+        for x, width in ((1, 1), (3, 2), (6, 1), (8, 2)):
+            draw.rectangle([x, y, x + width - 1, y + 5], fill=(20, 20, 20))
+    draw.line([(11, 4), (13, 6), (15, 1)], fill=(40, 150, 60), width=2)  # the match
+    return image
+
+
+def code_sorting():
+    image = Image.new("RGBA", (16, 16), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    for row, width in enumerate((5, 9, 13)):  # sorted rows
+        draw.rectangle([1, 2 + 5 * row, 1 + width, 4 + 5 * row], fill=(40, 90, 170))
+    return image
+
+
 ICONS = {"PI_SCANNER": scanner, "PI_BACKGROUND": background, "PI_DISTCONF": distances,
-         "PI_ASSIGNMENT": assignment}
+         "PI_ASSIGNMENT": assignment,
+         "PI_CODECONF": code_configuration, "PI_CODELENGTHLIST": code_type, "PI_MATCHCODES": match_codes,
+         "PI_CODESORTING": code_sorting}
 
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)

@@ -400,6 +400,11 @@ ERRORS.update({
     576: "The parameter could not be written into the scripts of these members:",
 })
 
+# The code pages: the title of the code verification's pop-up, followed by the list's name.
+SETUP_INFOS.update({
+    111: "Add to ",
+})
+
 SECTIONS = [("Errors", ERRORS), ("Warnings", WARNINGS), ("SetupInfos", SETUP_INFOS),
             ("AssistInfos", ASSIST_INFOS)]
 

@@ -30,7 +30,8 @@ constexpr const char* kPortedPages[] = {"Edit Auto Focus",      "Edit Auto Focus
                                         "Edit Reading Conf",    "Edit Reading Pulse",     "Edit Host Conf",
                                         "Edit Data Conf",       "Edit Code Properties",   "Edit Network"};
 // Generated widgets that name a parameter without being bound by their page.
-const std::set<GwString> kUnboundParameterWidgets = {};
+// The code verification's add and remove buttons name their list through the help id.
+const std::set<GwString> kUnboundParameterWidgets = {"ADD_MJC", "REMOVE_MJC", "ADD_MOC", "REMOVE_MOC"};
 
 std::type_index classOfShape(const GwString& shape)
 {

@@ -13,6 +13,7 @@
 #include "pages/CEditDistanceConfiguration.h"
 #include "pages/CEditDynamicCharacteristics.h"
 #include "pages/tests/InterfaceOnlyDocument.h"
+#include "views/CDocumentSeam.h"
 #include "views/EwComboBox.h"
 #include "views/EwGraph.h"
 #include "views/EwScaledCtrlVw.h"

@@ -13,6 +13,8 @@ Laser
   Filter level: $$LKF
   Scan speed variant: $$LKV
   Dynamic rows in use: $$LKM
+  Reading mode: $$LKN
+  Minimum element size: $$LKO
 
 Reading gate
   Trigger input: $$IF(LTI,1)on$$ELSE off$$ENDIF
@@ -21,6 +23,22 @@ Reading gate
 
 Output condition
   Output condition: $$DECODE(SZE,0,Off,1,Good reads,2,Always,$$SZE)
+  Minimum code height: $$SZI  mm
+  Minimum code count: $$SZA
+  Verify every code: $$IF(SZV,1)on$$ELSE off$$ENDIF
+  Minimum element width: $$SZD  mm
+  Decoder: $$SZH
+  Teach-in code: $$IF(SZT,1)on$$ELSE off$$ENDIF
+  Multiple read: $$IF(SZM,1)on$$ELSE off$$ENDIF
+  Code orientation: $$SZB
+  Reading direction: $$SZN
+  Code comparison: $$SZR
+  Code gap check: $$IF(SZG,1)on$$ELSE off$$ENDIF
+  Code gap: $$SZW
+  Maximum code count: $$SZY
+  Code distance: $$SZZ  mm
+  Quality output: $$IF(SZQ,1)on$$ELSE off$$ENDIF
+  Decoder quality: $$SZC
 
 Host interface
   Host baud rate: $$DECODE(HSB,1,300,2,600,3,1200,4,2400,5,4800,6,9600,7,19200,8,38400,9,57600,$$HSB)
@@ -57,6 +75,7 @@ Output format
   Last output element: $$INDEX(TFE,4,4)
 $$CONTAINS(TFE,0)  The code itself is part of the output.$$ENDIF
   Output rules in use: $$TFI
+  Output code type name: $$IF(TFY,1)on$$ELSE off$$ENDIF
 
 Device identity
   User text: $$DIU
@@ -72,18 +91,123 @@ Bus type
   Bus type: $$BT
 
 Code length a
+  Code active: $$IF(COaA,1)on$$ELSE off$$ENDIF
+  Check digit: $$IF(COaP,1)on$$ELSE off$$ENDIF
+  Minimum reads: $$COaM
+  Check characters: $$COaC
+  Check digit method: $$COaT
+  Start and stop characters: $$IF(COaZ,1)on$$ELSE off$$ENDIF
+  Blanks between characters: $$IF(COaB,1)on$$ELSE off$$ENDIF
+  Start and stop type: $$IF(COaE,1)on$$ELSE off$$ENDIF
+  Extended code: $$IF(COaX,1)on$$ELSE off$$ENDIF
+  Transmit check digit: $$IF(COaI,1)on$$ELSE off$$ENDIF
+  Narrow ratio: $$IF(COaN,1)on$$ELSE off$$ENDIF
+  Decoding variant: $$COaD
+  Add-on: $$COaG
+  Add-on handling: $$COaH
+  Expand to 13 digits: $$IF(COaK,1)on$$ELSE off$$ENDIF
+  Supplement: $$COaS
+  Function characters: $$COaF
   Code length: $$COaL
 
 Code length b
+  Code active: $$IF(CObA,1)on$$ELSE off$$ENDIF
+  Check digit: $$IF(CObP,1)on$$ELSE off$$ENDIF
+  Minimum reads: $$CObM
+  Check characters: $$CObC
+  Check digit method: $$CObT
+  Start and stop characters: $$IF(CObZ,1)on$$ELSE off$$ENDIF
+  Blanks between characters: $$IF(CObB,1)on$$ELSE off$$ENDIF
+  Start and stop type: $$IF(CObE,1)on$$ELSE off$$ENDIF
+  Extended code: $$IF(CObX,1)on$$ELSE off$$ENDIF
+  Transmit check digit: $$IF(CObI,1)on$$ELSE off$$ENDIF
+  Narrow ratio: $$IF(CObN,1)on$$ELSE off$$ENDIF
+  Decoding variant: $$CObD
+  Add-on: $$CObG
+  Add-on handling: $$CObH
+  Expand to 13 digits: $$IF(CObK,1)on$$ELSE off$$ENDIF
+  Supplement: $$CObS
+  Function characters: $$CObF
   Code length: $$CObL
 
 Code length c
+  Code active: $$IF(COcA,1)on$$ELSE off$$ENDIF
+  Check digit: $$IF(COcP,1)on$$ELSE off$$ENDIF
+  Minimum reads: $$COcM
+  Check characters: $$COcC
+  Check digit method: $$COcT
+  Start and stop characters: $$IF(COcZ,1)on$$ELSE off$$ENDIF
+  Blanks between characters: $$IF(COcB,1)on$$ELSE off$$ENDIF
+  Start and stop type: $$IF(COcE,1)on$$ELSE off$$ENDIF
+  Extended code: $$IF(COcX,1)on$$ELSE off$$ENDIF
+  Transmit check digit: $$IF(COcI,1)on$$ELSE off$$ENDIF
+  Narrow ratio: $$IF(COcN,1)on$$ELSE off$$ENDIF
+  Decoding variant: $$COcD
+  Add-on: $$COcG
+  Add-on handling: $$COcH
+  Expand to 13 digits: $$IF(COcK,1)on$$ELSE off$$ENDIF
+  Supplement: $$COcS
+  Function characters: $$COcF
   Code length: $$COcL
 
+Code length d
+  Code active: $$IF(COdA,1)on$$ELSE off$$ENDIF
+  Check digit: $$IF(COdP,1)on$$ELSE off$$ENDIF
+  Minimum reads: $$COdM
+  Check characters: $$COdC
+  Check digit method: $$COdT
+  Start and stop characters: $$IF(COdZ,1)on$$ELSE off$$ENDIF
+  Blanks between characters: $$IF(COdB,1)on$$ELSE off$$ENDIF
+  Start and stop type: $$IF(COdE,1)on$$ELSE off$$ENDIF
+  Extended code: $$IF(COdX,1)on$$ELSE off$$ENDIF
+  Transmit check digit: $$IF(COdI,1)on$$ELSE off$$ENDIF
+  Narrow ratio: $$IF(COdN,1)on$$ELSE off$$ENDIF
+  Decoding variant: $$COdD
+  Add-on: $$COdG
+  Add-on handling: $$COdH
+  Expand to 13 digits: $$IF(COdK,1)on$$ELSE off$$ENDIF
+  Supplement: $$COdS
+  Function characters: $$COdF
+  Code length: $$COdL
+
 Code length F
+  Code active: $$IF(COFA,1)on$$ELSE off$$ENDIF
+  Check digit: $$IF(COFP,1)on$$ELSE off$$ENDIF
+  Minimum reads: $$COFM
+  Check characters: $$COFC
+  Check digit method: $$COFT
+  Start and stop characters: $$IF(COFZ,1)on$$ELSE off$$ENDIF
+  Blanks between characters: $$IF(COFB,1)on$$ELSE off$$ENDIF
+  Start and stop type: $$IF(COFE,1)on$$ELSE off$$ENDIF
+  Extended code: $$IF(COFX,1)on$$ELSE off$$ENDIF
+  Transmit check digit: $$IF(COFI,1)on$$ELSE off$$ENDIF
+  Narrow ratio: $$IF(COFN,1)on$$ELSE off$$ENDIF
+  Decoding variant: $$COFD
+  Add-on: $$COFG
+  Add-on handling: $$COFH
+  Expand to 13 digits: $$IF(COFK,1)on$$ELSE off$$ENDIF
+  Supplement: $$COFS
+  Function characters: $$COFF
   Code length: $$COFL
 
 Code length n
+  Code active: $$IF(COnA,1)on$$ELSE off$$ENDIF
+  Check digit: $$IF(COnP,1)on$$ELSE off$$ENDIF
+  Minimum reads: $$COnM
+  Check characters: $$COnC
+  Check digit method: $$COnT
+  Start and stop characters: $$IF(COnZ,1)on$$ELSE off$$ENDIF
+  Blanks between characters: $$IF(COnB,1)on$$ELSE off$$ENDIF
+  Start and stop type: $$IF(COnE,1)on$$ELSE off$$ENDIF
+  Extended code: $$IF(COnX,1)on$$ELSE off$$ENDIF
+  Transmit check digit: $$IF(COnI,1)on$$ELSE off$$ENDIF
+  Narrow ratio: $$IF(COnN,1)on$$ELSE off$$ENDIF
+  Decoding variant: $$COnD
+  Add-on: $$COnG
+  Add-on handling: $$COnH
+  Expand to 13 digits: $$IF(COnK,1)on$$ELSE off$$ENDIF
+  Supplement: $$COnS
+  Function characters: $$COnF
   Code length: $$COnL
 
 Match codes J
@@ -110,6 +234,9 @@ Match codes 4
 Match codes 5
   Match code: $$M5C
 
+Match codes 6
+  Match code: $$M6C
+
 Match settings
   Match mode: $$DECODE(MSB,0,Off,1,Match,2,Mismatch,$$MSB)
 
@@ -117,6 +244,15 @@ Code verification
   Code verification: $$IF(CVT,1)on$$ELSE off$$ENDIF
   Verify digits: $$IF(CVD,1)on$$ELSE off$$ENDIF
   Verify check sum: $$IF(CVC,1)on$$ELSE off$$ENDIF
+  Match code active: $$IF(CVA,1)on$$ELSE off$$ENDIF
+  Match code type: $$CVI
+  Match filter: $$IF(CVF,1)on$$ELSE off$$ENDIF
+  Output on match: $$IF(CVK,1)on$$ELSE off$$ENDIF
+  Block on mismatch: $$IF(CVB,1)on$$ELSE off$$ENDIF
+  Mismatch reaction: $$CVJ
+  Count matches: $$IF(CVG,1)on$$ELSE off$$ENDIF
+  Output on mismatch: $$IF(CVL,1)on$$ELSE off$$ENDIF
+  Comparison: $$CVR
 
 Network
   Network bus: $$DECODE(CNB,0,None,1,Bus master,2,Bus slave,$$CNB)
@@ -224,6 +360,41 @@ Auto setup w
   Reading time: $$TDwT  ms
   Sensitivity: $$TDws
   Scan count: $$TDwS
+  Code active: $$IF(TDwA,1)on$$ELSE off$$ENDIF
+  Module size: $$TDwm
+  Minimum module: $$TDwW
+  Version check: $$IF(TDwV,1)on$$ELSE off$$ENDIF
+  Contrast check: $$IF(TDwK,1)on$$ELSE off$$ENDIF
+  Inverse codes: $$IF(TDwN,1)on$$ELSE off$$ENDIF
+  Mirrored codes: $$IF(TDwO,1)on$$ELSE off$$ENDIF
+  Perspective tolerance: $$TDwP
+  Quiet zone check: $$IF(TDwQ,1)on$$ELSE off$$ENDIF
+  Damage tolerance: $$TDwZ
+  High density: $$IF(TDwH,1)on$$ELSE off$$ENDIF
+  Unstable lighting: $$IF(TDwU,1)on$$ELSE off$$ENDIF
+
+Auto setup v
+  Code type: $$TDvL
+  Code length range: $$TDvB
+  Code orientation: $$TDvI
+  Check digit: $$IF(TDvF,1)on$$ELSE off$$ENDIF
+  Print quality check: $$IF(TDvp,1)on$$ELSE off$$ENDIF
+  Transmit check digit: $$IF(TDvt,1)on$$ELSE off$$ENDIF
+  Reading time: $$TDvT  ms
+  Sensitivity: $$TDvs
+  Scan count: $$TDvS
+  Code active: $$IF(TDvA,1)on$$ELSE off$$ENDIF
+  Module size: $$TDvm
+  Minimum module: $$TDvW
+  Version check: $$IF(TDvV,1)on$$ELSE off$$ENDIF
+  Contrast check: $$IF(TDvK,1)on$$ELSE off$$ENDIF
+  Inverse codes: $$IF(TDvN,1)on$$ELSE off$$ENDIF
+  Mirrored codes: $$IF(TDvO,1)on$$ELSE off$$ENDIF
+  Perspective tolerance: $$TDvP
+  Quiet zone check: $$IF(TDvQ,1)on$$ELSE off$$ENDIF
+  Damage tolerance: $$TDvZ
+  High density: $$IF(TDvH,1)on$$ELSE off$$ENDIF
+  Unstable lighting: $$IF(TDvU,1)on$$ELSE off$$ENDIF
 
 Illumination
   Brightness: $$IPB
@@ -355,6 +526,266 @@ Background
   Second curve start: $$BGC
   Second curve end: $$BGD
   Second curve: $$BGV
+
+Code length 25 IL e
+  Code active: $$IF(COeA,1)on$$ELSE off$$ENDIF
+  Check digit: $$IF(COeP,1)on$$ELSE off$$ENDIF
+  Minimum reads: $$COeM
+  Check characters: $$COeC
+  Check digit method: $$COeT
+  Transmit check digit: $$IF(COeE,1)on$$ELSE off$$ENDIF
+  Minimum bar count: $$COeU
+  Quiet zone: $$COeV
+  Bar width tolerance: $$COeW  mm
+  Segment limits: $$COeR
+  Segment digits: $$COeS
+  Code length: $$COeL
+
+Code length plain f
+  Code active: $$IF(COfA,1)on$$ELSE off$$ENDIF
+  Check digit: $$IF(COfP,1)on$$ELSE off$$ENDIF
+  Minimum reads: $$COfM
+  Check digit test: $$IF(COfC,1)on$$ELSE off$$ENDIF
+  Decoding variant: $$COfD
+  Transmit check digit: $$IF(COfI,1)on$$ELSE off$$ENDIF
+  Code length: $$COfL
+
+Code length plain i
+  Code active: $$IF(COiA,1)on$$ELSE off$$ENDIF
+  Check digit: $$IF(COiP,1)on$$ELSE off$$ENDIF
+  Minimum reads: $$COiM
+  Check digit test: $$IF(COiC,1)on$$ELSE off$$ENDIF
+  Decoding variant: $$COiD
+  Transmit check digit: $$IF(COiI,1)on$$ELSE off$$ENDIF
+  Code length: $$COiL
+
+Code length plain j
+  Code active: $$IF(COjA,1)on$$ELSE off$$ENDIF
+  Check digit: $$IF(COjP,1)on$$ELSE off$$ENDIF
+  Minimum reads: $$COjM
+  Check digit test: $$IF(COjC,1)on$$ELSE off$$ENDIF
+  Decoding variant: $$COjD
+  Transmit check digit: $$IF(COjI,1)on$$ELSE off$$ENDIF
+  Code length: $$COjL
+
+Code length plain q
+  Code active: $$IF(COqA,1)on$$ELSE off$$ENDIF
+  Check digit: $$IF(COqP,1)on$$ELSE off$$ENDIF
+  Minimum reads: $$COqM
+  Check digit test: $$IF(COqC,1)on$$ELSE off$$ENDIF
+  Decoding variant: $$COqD
+  Transmit check digit: $$IF(COqI,1)on$$ELSE off$$ENDIF
+  Code length: $$COqL
+
+Code pharma o
+  Code active: $$IF(COoA,1)on$$ELSE off$$ENDIF
+  Check digit: $$IF(COoP,1)on$$ELSE off$$ENDIF
+  Minimum reads: $$COoM
+  Check characters: $$COoC
+  Bar width: $$COoS  mm
+  Reverse reading: $$IF(COoR,1)on$$ELSE off$$ENDIF
+  Bar width ratio: $$COoW  mm
+  Bar count: $$COoD
+  Tolerance: $$COoT
+  Code length: $$COoL
+
+Code RSS r
+  Code active: $$IF(COrA,1)on$$ELSE off$$ENDIF
+  Code length: $$COrL
+
+Code length 25 IL lengths e
+  Length pairs: $$CEeM
+  Fixed length 1: $$CEeA
+  Fixed length 2: $$CEeB
+  Fixed length 3: $$CEeC
+  Fixed length 4: $$CEeD
+  Fixed length 5: $$CEeE
+  Length mode 1: $$CEea
+  Length mode 2: $$CEeb
+  Length mode 3: $$CEec
+  Length mode 4: $$CEed
+  Length mode 5: $$CEee
+  Length tolerance: $$CEeR
+
+Reading distance minimum
+  Nearest distance: $$OPA  mm
+
+Extra output
+  Output code type: $$IF(ESA,1)on$$ELSE off$$ENDIF
+  Output reading count: $$IF(ESB,1)on$$ELSE off$$ENDIF
+
+Optimization
+  Optimization level: $$OIG
+  Optimization on: $$IF(OIM,1)on$$ELSE off$$ENDIF
+
+Match code entries a
+  Match code on: $$IF(CaA,1)on$$ELSE off$$ENDIF
+  Code type: $$CaI
+  Code: $$CaC
+  Filter: $$IF(CaF,1)on$$ELSE off$$ENDIF
+  Output: $$IF(CaR,1)on$$ELSE off$$ENDIF
+  Negated: $$IF(CaN,1)on$$ELSE off$$ENDIF
+
+Match code entries b
+  Match code on: $$IF(CbA,1)on$$ELSE off$$ENDIF
+  Code type: $$CbI
+  Code: $$CbC
+  Filter: $$IF(CbF,1)on$$ELSE off$$ENDIF
+  Output: $$IF(CbR,1)on$$ELSE off$$ENDIF
+  Negated: $$IF(CbN,1)on$$ELSE off$$ENDIF
+
+Match code entries c
+  Match code on: $$IF(CcA,1)on$$ELSE off$$ENDIF
+  Code type: $$CcI
+  Code: $$CcC
+  Filter: $$IF(CcF,1)on$$ELSE off$$ENDIF
+  Output: $$IF(CcR,1)on$$ELSE off$$ENDIF
+  Negated: $$IF(CcN,1)on$$ELSE off$$ENDIF
+
+Match code entries d
+  Match code on: $$IF(CdA,1)on$$ELSE off$$ENDIF
+  Code type: $$CdI
+  Code: $$CdC
+  Filter: $$IF(CdF,1)on$$ELSE off$$ENDIF
+  Output: $$IF(CdR,1)on$$ELSE off$$ENDIF
+  Negated: $$IF(CdN,1)on$$ELSE off$$ENDIF
+
+Match code entries e
+  Match code on: $$IF(CeA,1)on$$ELSE off$$ENDIF
+  Code type: $$CeI
+  Code: $$CeC
+  Filter: $$IF(CeF,1)on$$ELSE off$$ENDIF
+  Output: $$IF(CeR,1)on$$ELSE off$$ENDIF
+  Negated: $$IF(CeN,1)on$$ELSE off$$ENDIF
+
+Match code entries f
+  Match code on: $$IF(CfA,1)on$$ELSE off$$ENDIF
+  Code type: $$CfI
+  Code: $$CfC
+  Filter: $$IF(CfF,1)on$$ELSE off$$ENDIF
+  Output: $$IF(CfR,1)on$$ELSE off$$ENDIF
+  Negated: $$IF(CfN,1)on$$ELSE off$$ENDIF
+
+Match code entries g
+  Match code on: $$IF(CgA,1)on$$ELSE off$$ENDIF
+  Code type: $$CgI
+  Code: $$CgC
+  Filter: $$IF(CgF,1)on$$ELSE off$$ENDIF
+  Output: $$IF(CgR,1)on$$ELSE off$$ENDIF
+  Negated: $$IF(CgN,1)on$$ELSE off$$ENDIF
+
+Match code entries h
+  Match code on: $$IF(ChA,1)on$$ELSE off$$ENDIF
+  Code type: $$ChI
+  Code: $$ChC
+  Filter: $$IF(ChF,1)on$$ELSE off$$ENDIF
+  Output: $$IF(ChR,1)on$$ELSE off$$ENDIF
+  Negated: $$IF(ChN,1)on$$ELSE off$$ENDIF
+
+Match code entries i
+  Match code on: $$IF(CiA,1)on$$ELSE off$$ENDIF
+  Code type: $$CiI
+  Code: $$CiC
+  Filter: $$IF(CiF,1)on$$ELSE off$$ENDIF
+  Output: $$IF(CiR,1)on$$ELSE off$$ENDIF
+  Negated: $$IF(CiN,1)on$$ELSE off$$ENDIF
+
+Match code entries j
+  Match code on: $$IF(CjA,1)on$$ELSE off$$ENDIF
+  Code type: $$CjI
+  Code: $$CjC
+  Filter: $$IF(CjF,1)on$$ELSE off$$ENDIF
+  Output: $$IF(CjR,1)on$$ELSE off$$ENDIF
+  Negated: $$IF(CjN,1)on$$ELSE off$$ENDIF
+
+Match code value
+  Match code values: $$IF(MCE,1)on$$ELSE off$$ENDIF
+
+Match code sorting a
+  Sorting mode: $$SaS
+  Sorting start: $$SaL
+  Sorting length: $$SaM
+  Sorting output: $$SaX
+  Sorting outputs on: $$SaD
+  Sorting direction: $$SaR
+
+Match code sorting b
+  Sorting mode: $$SbS
+  Sorting start: $$SbL
+  Sorting length: $$SbM
+  Sorting output: $$SbX
+  Sorting outputs on: $$SbD
+  Sorting direction: $$SbR
+
+Match code sorting c
+  Sorting mode: $$ScS
+  Sorting start: $$ScL
+  Sorting length: $$ScM
+  Sorting output: $$ScX
+  Sorting outputs on: $$ScD
+  Sorting direction: $$ScR
+
+Match code sorting d
+  Sorting mode: $$SdS
+  Sorting start: $$SdL
+  Sorting length: $$SdM
+  Sorting output: $$SdX
+  Sorting outputs on: $$SdD
+  Sorting direction: $$SdR
+
+Match code sorting e
+  Sorting mode: $$SeS
+  Sorting start: $$SeL
+  Sorting length: $$SeM
+  Sorting output: $$SeX
+  Sorting outputs on: $$SeD
+  Sorting direction: $$SeR
+
+Match code sorting f
+  Sorting mode: $$SfS
+  Sorting start: $$SfL
+  Sorting length: $$SfM
+  Sorting output: $$SfX
+  Sorting outputs on: $$SfD
+  Sorting direction: $$SfR
+
+Match code sorting g
+  Sorting mode: $$SgS
+  Sorting start: $$SgL
+  Sorting length: $$SgM
+  Sorting output: $$SgX
+  Sorting outputs on: $$SgD
+  Sorting direction: $$SgR
+
+Match code sorting h
+  Sorting mode: $$ShS
+  Sorting start: $$ShL
+  Sorting length: $$ShM
+  Sorting output: $$ShX
+  Sorting outputs on: $$ShD
+  Sorting direction: $$ShR
+
+Match code sorting i
+  Sorting mode: $$SiS
+  Sorting start: $$SiL
+  Sorting length: $$SiM
+  Sorting output: $$SiX
+  Sorting outputs on: $$SiD
+  Sorting direction: $$SiR
+
+Match code sorting j
+  Sorting mode: $$SjS
+  Sorting start: $$SjL
+  Sorting length: $$SjM
+  Sorting output: $$SjX
+  Sorting outputs on: $$SjD
+  Sorting direction: $$SjR
+
+Match code sorting settings
+  Sorting active: $$SXA
+  Sorting method: $$SXM
+  Sorting criterion: $$SXC
+  Sorting size: $$SXS
 
 Operating data
   Identification: $$IDv  $$IDt  $$IDn  $$IDf  $$IDd  $$IDq  $$IDa  $$IDs

@@ -15,6 +15,8 @@
 \par   Filter level: $$LKF
 \par   Scan speed variant: $$LKV
 \par   Dynamic rows in use: $$LKM
+\par   Reading mode: $$LKN
+\par   Minimum element size: $$LKO
 
 \par {\b Reading gate}
 \par   Trigger input: $$IF(LTI,1)on$$ELSE off$$ENDIF
@@ -23,6 +25,22 @@
 
 \par {\b Output condition}
 \par   Output condition: $$DECODE(SZE,0,Off,1,Good reads,2,Always,$$SZE)
+\par   Minimum code height: $$SZI  mm
+\par   Minimum code count: $$SZA
+\par   Verify every code: $$IF(SZV,1)on$$ELSE off$$ENDIF
+\par   Minimum element width: $$SZD  mm
+\par   Decoder: $$SZH
+\par   Teach-in code: $$IF(SZT,1)on$$ELSE off$$ENDIF
+\par   Multiple read: $$IF(SZM,1)on$$ELSE off$$ENDIF
+\par   Code orientation: $$SZB
+\par   Reading direction: $$SZN
+\par   Code comparison: $$SZR
+\par   Code gap check: $$IF(SZG,1)on$$ELSE off$$ENDIF
+\par   Code gap: $$SZW
+\par   Maximum code count: $$SZY
+\par   Code distance: $$SZZ  mm
+\par   Quality output: $$IF(SZQ,1)on$$ELSE off$$ENDIF
+\par   Decoder quality: $$SZC
 
 \par {\b Host interface}
 \par   Host baud rate: $$DECODE(HSB,1,300,2,600,3,1200,4,2400,5,4800,6,9600,7,19200,8,38400,9,57600,$$HSB)
@@ -59,6 +77,7 @@
 \par   Last output element: $$INDEX(TFE,4,4)
 $$CONTAINS(TFE,0)\par   The code itself is part of the output.$$ENDIF
 \par   Output rules in use: $$TFI
+\par   Output code type name: $$IF(TFY,1)on$$ELSE off$$ENDIF
 
 \par {\b Device identity}
 \par   User text: $$DIU
@@ -74,18 +93,123 @@ $$CONTAINS(TFE,0)\par   The code itself is part of the output.$$ENDIF
 \par   Bus type: $$BT
 
 \par {\b Code length a}
+\par   Code active: $$IF(COaA,1)on$$ELSE off$$ENDIF
+\par   Check digit: $$IF(COaP,1)on$$ELSE off$$ENDIF
+\par   Minimum reads: $$COaM
+\par   Check characters: $$COaC
+\par   Check digit method: $$COaT
+\par   Start and stop characters: $$IF(COaZ,1)on$$ELSE off$$ENDIF
+\par   Blanks between characters: $$IF(COaB,1)on$$ELSE off$$ENDIF
+\par   Start and stop type: $$IF(COaE,1)on$$ELSE off$$ENDIF
+\par   Extended code: $$IF(COaX,1)on$$ELSE off$$ENDIF
+\par   Transmit check digit: $$IF(COaI,1)on$$ELSE off$$ENDIF
+\par   Narrow ratio: $$IF(COaN,1)on$$ELSE off$$ENDIF
+\par   Decoding variant: $$COaD
+\par   Add-on: $$COaG
+\par   Add-on handling: $$COaH
+\par   Expand to 13 digits: $$IF(COaK,1)on$$ELSE off$$ENDIF
+\par   Supplement: $$COaS
+\par   Function characters: $$COaF
 \par   Code length: $$COaL
 
 \par {\b Code length b}
+\par   Code active: $$IF(CObA,1)on$$ELSE off$$ENDIF
+\par   Check digit: $$IF(CObP,1)on$$ELSE off$$ENDIF
+\par   Minimum reads: $$CObM
+\par   Check characters: $$CObC
+\par   Check digit method: $$CObT
+\par   Start and stop characters: $$IF(CObZ,1)on$$ELSE off$$ENDIF
+\par   Blanks between characters: $$IF(CObB,1)on$$ELSE off$$ENDIF
+\par   Start and stop type: $$IF(CObE,1)on$$ELSE off$$ENDIF
+\par   Extended code: $$IF(CObX,1)on$$ELSE off$$ENDIF
+\par   Transmit check digit: $$IF(CObI,1)on$$ELSE off$$ENDIF
+\par   Narrow ratio: $$IF(CObN,1)on$$ELSE off$$ENDIF
+\par   Decoding variant: $$CObD
+\par   Add-on: $$CObG
+\par   Add-on handling: $$CObH
+\par   Expand to 13 digits: $$IF(CObK,1)on$$ELSE off$$ENDIF
+\par   Supplement: $$CObS
+\par   Function characters: $$CObF
 \par   Code length: $$CObL
 
 \par {\b Code length c}
+\par   Code active: $$IF(COcA,1)on$$ELSE off$$ENDIF
+\par   Check digit: $$IF(COcP,1)on$$ELSE off$$ENDIF
+\par   Minimum reads: $$COcM
+\par   Check characters: $$COcC
+\par   Check digit method: $$COcT
+\par   Start and stop characters: $$IF(COcZ,1)on$$ELSE off$$ENDIF
+\par   Blanks between characters: $$IF(COcB,1)on$$ELSE off$$ENDIF
+\par   Start and stop type: $$IF(COcE,1)on$$ELSE off$$ENDIF
+\par   Extended code: $$IF(COcX,1)on$$ELSE off$$ENDIF
+\par   Transmit check digit: $$IF(COcI,1)on$$ELSE off$$ENDIF
+\par   Narrow ratio: $$IF(COcN,1)on$$ELSE off$$ENDIF
+\par   Decoding variant: $$COcD
+\par   Add-on: $$COcG
+\par   Add-on handling: $$COcH
+\par   Expand to 13 digits: $$IF(COcK,1)on$$ELSE off$$ENDIF
+\par   Supplement: $$COcS
+\par   Function characters: $$COcF
 \par   Code length: $$COcL
 
+\par {\b Code length d}
+\par   Code active: $$IF(COdA,1)on$$ELSE off$$ENDIF
+\par   Check digit: $$IF(COdP,1)on$$ELSE off$$ENDIF
+\par   Minimum reads: $$COdM
+\par   Check characters: $$COdC
+\par   Check digit method: $$COdT
+\par   Start and stop characters: $$IF(COdZ,1)on$$ELSE off$$ENDIF
+\par   Blanks between characters: $$IF(COdB,1)on$$ELSE off$$ENDIF
+\par   Start and stop type: $$IF(COdE,1)on$$ELSE off$$ENDIF
+\par   Extended code: $$IF(COdX,1)on$$ELSE off$$ENDIF
+\par   Transmit check digit: $$IF(COdI,1)on$$ELSE off$$ENDIF
+\par   Narrow ratio: $$IF(COdN,1)on$$ELSE off$$ENDIF
+\par   Decoding variant: $$COdD
+\par   Add-on: $$COdG
+\par   Add-on handling: $$COdH
+\par   Expand to 13 digits: $$IF(COdK,1)on$$ELSE off$$ENDIF
+\par   Supplement: $$COdS
+\par   Function characters: $$COdF
+\par   Code length: $$COdL
+
 \par {\b Code length F}
+\par   Code active: $$IF(COFA,1)on$$ELSE off$$ENDIF
+\par   Check digit: $$IF(COFP,1)on$$ELSE off$$ENDIF
+\par   Minimum reads: $$COFM
+\par   Check characters: $$COFC
+\par   Check digit method: $$COFT
+\par   Start and stop characters: $$IF(COFZ,1)on$$ELSE off$$ENDIF
+\par   Blanks between characters: $$IF(COFB,1)on$$ELSE off$$ENDIF
+\par   Start and stop type: $$IF(COFE,1)on$$ELSE off$$ENDIF
+\par   Extended code: $$IF(COFX,1)on$$ELSE off$$ENDIF
+\par   Transmit check digit: $$IF(COFI,1)on$$ELSE off$$ENDIF
+\par   Narrow ratio: $$IF(COFN,1)on$$ELSE off$$ENDIF
+\par   Decoding variant: $$COFD
+\par   Add-on: $$COFG
+\par   Add-on handling: $$COFH
+\par   Expand to 13 digits: $$IF(COFK,1)on$$ELSE off$$ENDIF
+\par   Supplement: $$COFS
+\par   Function characters: $$COFF
 \par   Code length: $$COFL
 
 \par {\b Code length n}
+\par   Code active: $$IF(COnA,1)on$$ELSE off$$ENDIF
+\par   Check digit: $$IF(COnP,1)on$$ELSE off$$ENDIF
+\par   Minimum reads: $$COnM
+\par   Check characters: $$COnC
+\par   Check digit method: $$COnT
+\par   Start and stop characters: $$IF(COnZ,1)on$$ELSE off$$ENDIF
+\par   Blanks between characters: $$IF(COnB,1)on$$ELSE off$$ENDIF
+\par   Start and stop type: $$IF(COnE,1)on$$ELSE off$$ENDIF
+\par   Extended code: $$IF(COnX,1)on$$ELSE off$$ENDIF
+\par   Transmit check digit: $$IF(COnI,1)on$$ELSE off$$ENDIF
+\par   Narrow ratio: $$IF(COnN,1)on$$ELSE off$$ENDIF
+\par   Decoding variant: $$COnD
+\par   Add-on: $$COnG
+\par   Add-on handling: $$COnH
+\par   Expand to 13 digits: $$IF(COnK,1)on$$ELSE off$$ENDIF
+\par   Supplement: $$COnS
+\par   Function characters: $$COnF
 \par   Code length: $$COnL
 
 \par {\b Match codes J}
@@ -112,6 +236,9 @@ $$CONTAINS(TFE,0)\par   The code itself is part of the output.$$ENDIF
 \par {\b Match codes 5}
 \par   Match code: $$M5C
 
+\par {\b Match codes 6}
+\par   Match code: $$M6C
+
 \par {\b Match settings}
 \par   Match mode: $$DECODE(MSB,0,Off,1,Match,2,Mismatch,$$MSB)
 
@@ -119,6 +246,15 @@ $$CONTAINS(TFE,0)\par   The code itself is part of the output.$$ENDIF
 \par   Code verification: $$IF(CVT,1)on$$ELSE off$$ENDIF
 \par   Verify digits: $$IF(CVD,1)on$$ELSE off$$ENDIF
 \par   Verify check sum: $$IF(CVC,1)on$$ELSE off$$ENDIF
+\par   Match code active: $$IF(CVA,1)on$$ELSE off$$ENDIF
+\par   Match code type: $$CVI
+\par   Match filter: $$IF(CVF,1)on$$ELSE off$$ENDIF
+\par   Output on match: $$IF(CVK,1)on$$ELSE off$$ENDIF
+\par   Block on mismatch: $$IF(CVB,1)on$$ELSE off$$ENDIF
+\par   Mismatch reaction: $$CVJ
+\par   Count matches: $$IF(CVG,1)on$$ELSE off$$ENDIF
+\par   Output on mismatch: $$IF(CVL,1)on$$ELSE off$$ENDIF
+\par   Comparison: $$CVR
 
 \par {\b Network}
 \par   Network bus: $$DECODE(CNB,0,None,1,Bus master,2,Bus slave,$$CNB)
@@ -226,6 +362,41 @@ $$CONTAINS(TFE,0)\par   The code itself is part of the output.$$ENDIF
 \par   Reading time: $$TDwT  ms
 \par   Sensitivity: $$TDws
 \par   Scan count: $$TDwS
+\par   Code active: $$IF(TDwA,1)on$$ELSE off$$ENDIF
+\par   Module size: $$TDwm
+\par   Minimum module: $$TDwW
+\par   Version check: $$IF(TDwV,1)on$$ELSE off$$ENDIF
+\par   Contrast check: $$IF(TDwK,1)on$$ELSE off$$ENDIF
+\par   Inverse codes: $$IF(TDwN,1)on$$ELSE off$$ENDIF
+\par   Mirrored codes: $$IF(TDwO,1)on$$ELSE off$$ENDIF
+\par   Perspective tolerance: $$TDwP
+\par   Quiet zone check: $$IF(TDwQ,1)on$$ELSE off$$ENDIF
+\par   Damage tolerance: $$TDwZ
+\par   High density: $$IF(TDwH,1)on$$ELSE off$$ENDIF
+\par   Unstable lighting: $$IF(TDwU,1)on$$ELSE off$$ENDIF
+
+\par {\b Auto setup v}
+\par   Code type: $$TDvL
+\par   Code length range: $$TDvB
+\par   Code orientation: $$TDvI
+\par   Check digit: $$IF(TDvF,1)on$$ELSE off$$ENDIF
+\par   Print quality check: $$IF(TDvp,1)on$$ELSE off$$ENDIF
+\par   Transmit check digit: $$IF(TDvt,1)on$$ELSE off$$ENDIF
+\par   Reading time: $$TDvT  ms
+\par   Sensitivity: $$TDvs
+\par   Scan count: $$TDvS
+\par   Code active: $$IF(TDvA,1)on$$ELSE off$$ENDIF
+\par   Module size: $$TDvm
+\par   Minimum module: $$TDvW
+\par   Version check: $$IF(TDvV,1)on$$ELSE off$$ENDIF
+\par   Contrast check: $$IF(TDvK,1)on$$ELSE off$$ENDIF
+\par   Inverse codes: $$IF(TDvN,1)on$$ELSE off$$ENDIF
+\par   Mirrored codes: $$IF(TDvO,1)on$$ELSE off$$ENDIF
+\par   Perspective tolerance: $$TDvP
+\par   Quiet zone check: $$IF(TDvQ,1)on$$ELSE off$$ENDIF
+\par   Damage tolerance: $$TDvZ
+\par   High density: $$IF(TDvH,1)on$$ELSE off$$ENDIF
+\par   Unstable lighting: $$IF(TDvU,1)on$$ELSE off$$ENDIF
 
 \par {\b Illumination}
 \par   Brightness: $$IPB
@@ -357,6 +528,266 @@ $$CONTAINS(TFE,0)\par   The code itself is part of the output.$$ENDIF
 \par   Second curve start: $$BGC
 \par   Second curve end: $$BGD
 \par   Second curve: $$BGV
+
+\par {\b Code length 25 IL e}
+\par   Code active: $$IF(COeA,1)on$$ELSE off$$ENDIF
+\par   Check digit: $$IF(COeP,1)on$$ELSE off$$ENDIF
+\par   Minimum reads: $$COeM
+\par   Check characters: $$COeC
+\par   Check digit method: $$COeT
+\par   Transmit check digit: $$IF(COeE,1)on$$ELSE off$$ENDIF
+\par   Minimum bar count: $$COeU
+\par   Quiet zone: $$COeV
+\par   Bar width tolerance: $$COeW  mm
+\par   Segment limits: $$COeR
+\par   Segment digits: $$COeS
+\par   Code length: $$COeL
+
+\par {\b Code length plain f}
+\par   Code active: $$IF(COfA,1)on$$ELSE off$$ENDIF
+\par   Check digit: $$IF(COfP,1)on$$ELSE off$$ENDIF
+\par   Minimum reads: $$COfM
+\par   Check digit test: $$IF(COfC,1)on$$ELSE off$$ENDIF
+\par   Decoding variant: $$COfD
+\par   Transmit check digit: $$IF(COfI,1)on$$ELSE off$$ENDIF
+\par   Code length: $$COfL
+
+\par {\b Code length plain i}
+\par   Code active: $$IF(COiA,1)on$$ELSE off$$ENDIF
+\par   Check digit: $$IF(COiP,1)on$$ELSE off$$ENDIF
+\par   Minimum reads: $$COiM
+\par   Check digit test: $$IF(COiC,1)on$$ELSE off$$ENDIF
+\par   Decoding variant: $$COiD
+\par   Transmit check digit: $$IF(COiI,1)on$$ELSE off$$ENDIF
+\par   Code length: $$COiL
+
+\par {\b Code length plain j}
+\par   Code active: $$IF(COjA,1)on$$ELSE off$$ENDIF
+\par   Check digit: $$IF(COjP,1)on$$ELSE off$$ENDIF
+\par   Minimum reads: $$COjM
+\par   Check digit test: $$IF(COjC,1)on$$ELSE off$$ENDIF
+\par   Decoding variant: $$COjD
+\par   Transmit check digit: $$IF(COjI,1)on$$ELSE off$$ENDIF
+\par   Code length: $$COjL
+
+\par {\b Code length plain q}
+\par   Code active: $$IF(COqA,1)on$$ELSE off$$ENDIF
+\par   Check digit: $$IF(COqP,1)on$$ELSE off$$ENDIF
+\par   Minimum reads: $$COqM
+\par   Check digit test: $$IF(COqC,1)on$$ELSE off$$ENDIF
+\par   Decoding variant: $$COqD
+\par   Transmit check digit: $$IF(COqI,1)on$$ELSE off$$ENDIF
+\par   Code length: $$COqL
+
+\par {\b Code pharma o}
+\par   Code active: $$IF(COoA,1)on$$ELSE off$$ENDIF
+\par   Check digit: $$IF(COoP,1)on$$ELSE off$$ENDIF
+\par   Minimum reads: $$COoM
+\par   Check characters: $$COoC
+\par   Bar width: $$COoS  mm
+\par   Reverse reading: $$IF(COoR,1)on$$ELSE off$$ENDIF
+\par   Bar width ratio: $$COoW  mm
+\par   Bar count: $$COoD
+\par   Tolerance: $$COoT
+\par   Code length: $$COoL
+
+\par {\b Code RSS r}
+\par   Code active: $$IF(COrA,1)on$$ELSE off$$ENDIF
+\par   Code length: $$COrL
+
+\par {\b Code length 25 IL lengths e}
+\par   Length pairs: $$CEeM
+\par   Fixed length 1: $$CEeA
+\par   Fixed length 2: $$CEeB
+\par   Fixed length 3: $$CEeC
+\par   Fixed length 4: $$CEeD
+\par   Fixed length 5: $$CEeE
+\par   Length mode 1: $$CEea
+\par   Length mode 2: $$CEeb
+\par   Length mode 3: $$CEec
+\par   Length mode 4: $$CEed
+\par   Length mode 5: $$CEee
+\par   Length tolerance: $$CEeR
+
+\par {\b Reading distance minimum}
+\par   Nearest distance: $$OPA  mm
+
+\par {\b Extra output}
+\par   Output code type: $$IF(ESA,1)on$$ELSE off$$ENDIF
+\par   Output reading count: $$IF(ESB,1)on$$ELSE off$$ENDIF
+
+\par {\b Optimization}
+\par   Optimization level: $$OIG
+\par   Optimization on: $$IF(OIM,1)on$$ELSE off$$ENDIF
+
+\par {\b Match code entries a}
+\par   Match code on: $$IF(CaA,1)on$$ELSE off$$ENDIF
+\par   Code type: $$CaI
+\par   Code: $$CaC
+\par   Filter: $$IF(CaF,1)on$$ELSE off$$ENDIF
+\par   Output: $$IF(CaR,1)on$$ELSE off$$ENDIF
+\par   Negated: $$IF(CaN,1)on$$ELSE off$$ENDIF
+
+\par {\b Match code entries b}
+\par   Match code on: $$IF(CbA,1)on$$ELSE off$$ENDIF
+\par   Code type: $$CbI
+\par   Code: $$CbC
+\par   Filter: $$IF(CbF,1)on$$ELSE off$$ENDIF
+\par   Output: $$IF(CbR,1)on$$ELSE off$$ENDIF
+\par   Negated: $$IF(CbN,1)on$$ELSE off$$ENDIF
+
+\par {\b Match code entries c}
+\par   Match code on: $$IF(CcA,1)on$$ELSE off$$ENDIF
+\par   Code type: $$CcI
+\par   Code: $$CcC
+\par   Filter: $$IF(CcF,1)on$$ELSE off$$ENDIF
+\par   Output: $$IF(CcR,1)on$$ELSE off$$ENDIF
+\par   Negated: $$IF(CcN,1)on$$ELSE off$$ENDIF
+
+\par {\b Match code entries d}
+\par   Match code on: $$IF(CdA,1)on$$ELSE off$$ENDIF
+\par   Code type: $$CdI
+\par   Code: $$CdC
+\par   Filter: $$IF(CdF,1)on$$ELSE off$$ENDIF
+\par   Output: $$IF(CdR,1)on$$ELSE off$$ENDIF
+\par   Negated: $$IF(CdN,1)on$$ELSE off$$ENDIF
+
+\par {\b Match code entries e}
+\par   Match code on: $$IF(CeA,1)on$$ELSE off$$ENDIF
+\par   Code type: $$CeI
+\par   Code: $$CeC
+\par   Filter: $$IF(CeF,1)on$$ELSE off$$ENDIF
+\par   Output: $$IF(CeR,1)on$$ELSE off$$ENDIF
+\par   Negated: $$IF(CeN,1)on$$ELSE off$$ENDIF
+
+\par {\b Match code entries f}
+\par   Match code on: $$IF(CfA,1)on$$ELSE off$$ENDIF
+\par   Code type: $$CfI
+\par   Code: $$CfC
+\par   Filter: $$IF(CfF,1)on$$ELSE off$$ENDIF
+\par   Output: $$IF(CfR,1)on$$ELSE off$$ENDIF
+\par   Negated: $$IF(CfN,1)on$$ELSE off$$ENDIF
+
+\par {\b Match code entries g}
+\par   Match code on: $$IF(CgA,1)on$$ELSE off$$ENDIF
+\par   Code type: $$CgI
+\par   Code: $$CgC
+\par   Filter: $$IF(CgF,1)on$$ELSE off$$ENDIF
+\par   Output: $$IF(CgR,1)on$$ELSE off$$ENDIF
+\par   Negated: $$IF(CgN,1)on$$ELSE off$$ENDIF
+
+\par {\b Match code entries h}
+\par   Match code on: $$IF(ChA,1)on$$ELSE off$$ENDIF
+\par   Code type: $$ChI
+\par   Code: $$ChC
+\par   Filter: $$IF(ChF,1)on$$ELSE off$$ENDIF
+\par   Output: $$IF(ChR,1)on$$ELSE off$$ENDIF
+\par   Negated: $$IF(ChN,1)on$$ELSE off$$ENDIF
+
+\par {\b Match code entries i}
+\par   Match code on: $$IF(CiA,1)on$$ELSE off$$ENDIF
+\par   Code type: $$CiI
+\par   Code: $$CiC
+\par   Filter: $$IF(CiF,1)on$$ELSE off$$ENDIF
+\par   Output: $$IF(CiR,1)on$$ELSE off$$ENDIF
+\par   Negated: $$IF(CiN,1)on$$ELSE off$$ENDIF
+
+\par {\b Match code entries j}
+\par   Match code on: $$IF(CjA,1)on$$ELSE off$$ENDIF
+\par   Code type: $$CjI
+\par   Code: $$CjC
+\par   Filter: $$IF(CjF,1)on$$ELSE off$$ENDIF
+\par   Output: $$IF(CjR,1)on$$ELSE off$$ENDIF
+\par   Negated: $$IF(CjN,1)on$$ELSE off$$ENDIF
+
+\par {\b Match code value}
+\par   Match code values: $$IF(MCE,1)on$$ELSE off$$ENDIF
+
+\par {\b Match code sorting a}
+\par   Sorting mode: $$SaS
+\par   Sorting start: $$SaL
+\par   Sorting length: $$SaM
+\par   Sorting output: $$SaX
+\par   Sorting outputs on: $$SaD
+\par   Sorting direction: $$SaR
+
+\par {\b Match code sorting b}
+\par   Sorting mode: $$SbS
+\par   Sorting start: $$SbL
+\par   Sorting length: $$SbM
+\par   Sorting output: $$SbX
+\par   Sorting outputs on: $$SbD
+\par   Sorting direction: $$SbR
+
+\par {\b Match code sorting c}
+\par   Sorting mode: $$ScS
+\par   Sorting start: $$ScL
+\par   Sorting length: $$ScM
+\par   Sorting output: $$ScX
+\par   Sorting outputs on: $$ScD
+\par   Sorting direction: $$ScR
+
+\par {\b Match code sorting d}
+\par   Sorting mode: $$SdS
+\par   Sorting start: $$SdL
+\par   Sorting length: $$SdM
+\par   Sorting output: $$SdX
+\par   Sorting outputs on: $$SdD
+\par   Sorting direction: $$SdR
+
+\par {\b Match code sorting e}
+\par   Sorting mode: $$SeS
+\par   Sorting start: $$SeL
+\par   Sorting length: $$SeM
+\par   Sorting output: $$SeX
+\par   Sorting outputs on: $$SeD
+\par   Sorting direction: $$SeR
+
+\par {\b Match code sorting f}
+\par   Sorting mode: $$SfS
+\par   Sorting start: $$SfL
+\par   Sorting length: $$SfM
+\par   Sorting output: $$SfX
+\par   Sorting outputs on: $$SfD
+\par   Sorting direction: $$SfR
+
+\par {\b Match code sorting g}
+\par   Sorting mode: $$SgS
+\par   Sorting start: $$SgL
+\par   Sorting length: $$SgM
+\par   Sorting output: $$SgX
+\par   Sorting outputs on: $$SgD
+\par   Sorting direction: $$SgR
+
+\par {\b Match code sorting h}
+\par   Sorting mode: $$ShS
+\par   Sorting start: $$ShL
+\par   Sorting length: $$ShM
+\par   Sorting output: $$ShX
+\par   Sorting outputs on: $$ShD
+\par   Sorting direction: $$ShR
+
+\par {\b Match code sorting i}
+\par   Sorting mode: $$SiS
+\par   Sorting start: $$SiL
+\par   Sorting length: $$SiM
+\par   Sorting output: $$SiX
+\par   Sorting outputs on: $$SiD
+\par   Sorting direction: $$SiR
+
+\par {\b Match code sorting j}
+\par   Sorting mode: $$SjS
+\par   Sorting start: $$SjL
+\par   Sorting length: $$SjM
+\par   Sorting output: $$SjX
+\par   Sorting outputs on: $$SjD
+\par   Sorting direction: $$SjR
+
+\par {\b Match code sorting settings}
+\par   Sorting active: $$SXA
+\par   Sorting method: $$SXM
+\par   Sorting criterion: $$SXC
+\par   Sorting size: $$SXS
 
 \par {\b Operating data}
 \par   Identification: $$IDv  $$IDt  $$IDn  $$IDf  $$IDd  $$IDq  $$IDa  $$IDs

@@ -10,6 +10,7 @@ Imager
   Focus step: $$LKB
   Filter level: $$LKF
   Exposure variant: $$LKV
+  Marking method: $$LKE
 
 Reading gate
   Trigger input: $$IF(LTI,1)on$$ELSE off$$ENDIF
@@ -59,36 +60,47 @@ Bus type
   Bus type: $$BT
 
 Code length a
+  Code active: $$IF(COaA,1)on$$ELSE off$$ENDIF
   Code length: $$COaL
 
 Code length b
+  Code active: $$IF(CObA,1)on$$ELSE off$$ENDIF
   Code length: $$CObL
 
 Code length c
+  Code active: $$IF(COcA,1)on$$ELSE off$$ENDIF
   Code length: $$COcL
 
 Code length d
+  Code active: $$IF(COdA,1)on$$ELSE off$$ENDIF
   Code length: $$COdL
 
 Code length e
+  Code active: $$IF(COeA,1)on$$ELSE off$$ENDIF
   Code length: $$COeL
 
 Code length f
+  Code active: $$IF(COfA,1)on$$ELSE off$$ENDIF
   Code length: $$COfL
 
 Code length F
+  Code active: $$IF(COFA,1)on$$ELSE off$$ENDIF
   Code length: $$COFL
 
 Code length i
+  Code active: $$IF(COiA,1)on$$ELSE off$$ENDIF
   Code length: $$COiL
 
 Code length j
+  Code active: $$IF(COjA,1)on$$ELSE off$$ENDIF
   Code length: $$COjL
 
 Code length q
+  Code active: $$IF(COqA,1)on$$ELSE off$$ENDIF
   Code length: $$COqL
 
 Code length r
+  Code active: $$IF(COrA,1)on$$ELSE off$$ENDIF
   Code length: $$COrL
 
 Code properties
@@ -234,6 +246,17 @@ Data processing d
   Header count: $$DPdH
 
 Auto setup w
+  Code active: $$IF(TDwA,1)on$$ELSE off$$ENDIF
+  Rectangular codes: $$IF(TDwJ,1)on$$ELSE off$$ENDIF
+  Minimum code size: $$TDwR
+  Module size: $$TDwm
+  Unstable lighting: $$IF(TDwU,1)on$$ELSE off$$ENDIF
+  Gap tolerance: $$IF(TDwg,1)on$$ELSE off$$ENDIF
+  Model: $$TDwn
+  Mirrored: $$TDwo
+  Error correction: $$TDwq
+  Version range: $$TDwr
+  Character set: $$TDwu
   Code type: $$DECODE(TDwL,0,Code 2/5 interleaved,1,Code 39,2,Code 128,3,EAN/UPC,$$TDwL)
   Code length range: $$TDwB
   Code orientation: $$DECODE(TDwI,0,Horizontal,1,Vertical,2,Any,$$TDwI)
@@ -243,6 +266,28 @@ Auto setup w
   Reading time: $$TDwT  ms
   Sensitivity: $$TDws
   Scan count: $$TDwS
+
+Auto setup s
+  Code active: $$IF(TDsA,1)on$$ELSE off$$ENDIF
+  Rectangular codes: $$IF(TDsJ,1)on$$ELSE off$$ENDIF
+  Minimum code size: $$TDsR
+  Module size: $$TDsm
+  Unstable lighting: $$IF(TDsU,1)on$$ELSE off$$ENDIF
+  Gap tolerance: $$IF(TDsg,1)on$$ELSE off$$ENDIF
+  Model: $$TDsn
+  Mirrored: $$TDso
+  Error correction: $$TDsq
+  Version range: $$TDsr
+  Character set: $$TDsu
+  Code type: $$TDsL
+  Code length range: $$TDsB
+  Code orientation: $$TDsI
+  Check digit: $$IF(TDsF,1)on$$ELSE off$$ENDIF
+  Print quality check: $$IF(TDsp,1)on$$ELSE off$$ENDIF
+  Transmit check digit: $$IF(TDst,1)on$$ELSE off$$ENDIF
+  Reading time: $$TDsT  ms
+  Sensitivity: $$TDss
+  Scan count: $$TDsS
 
 Illumination
   Brightness: $$IPB
@@ -254,6 +299,12 @@ Illumination
 
 Assistant
   Assistant shows hints: $$IF(IAH,1)on$$ELSE off$$ENDIF
+
+Reading distance minimum
+  Nearest distance: $$OPA  mm
+
+Parameter set main a
+  First set in use: $$IF(DPaH,1)on$$ELSE off$$ENDIF
 
 Operating data
   Identification: $$IDv  $$IDt  $$IDn  $$IDf  $$IDd  $$IDq  $$IDa  $$IDs

@@ -12,6 +12,7 @@
 \par   Focus step: $$LKB
 \par   Filter level: $$LKF
 \par   Exposure variant: $$LKV
+\par   Marking method: $$LKE
 
 \par {\b Reading gate}
 \par   Trigger input: $$IF(LTI,1)on$$ELSE off$$ENDIF
@@ -61,36 +62,47 @@
 \par   Bus type: $$BT
 
 \par {\b Code length a}
+\par   Code active: $$IF(COaA,1)on$$ELSE off$$ENDIF
 \par   Code length: $$COaL
 
 \par {\b Code length b}
+\par   Code active: $$IF(CObA,1)on$$ELSE off$$ENDIF
 \par   Code length: $$CObL
 
 \par {\b Code length c}
+\par   Code active: $$IF(COcA,1)on$$ELSE off$$ENDIF
 \par   Code length: $$COcL
 
 \par {\b Code length d}
+\par   Code active: $$IF(COdA,1)on$$ELSE off$$ENDIF
 \par   Code length: $$COdL
 
 \par {\b Code length e}
+\par   Code active: $$IF(COeA,1)on$$ELSE off$$ENDIF
 \par   Code length: $$COeL
 
 \par {\b Code length f}
+\par   Code active: $$IF(COfA,1)on$$ELSE off$$ENDIF
 \par   Code length: $$COfL
 
 \par {\b Code length F}
+\par   Code active: $$IF(COFA,1)on$$ELSE off$$ENDIF
 \par   Code length: $$COFL
 
 \par {\b Code length i}
+\par   Code active: $$IF(COiA,1)on$$ELSE off$$ENDIF
 \par   Code length: $$COiL
 
 \par {\b Code length j}
+\par   Code active: $$IF(COjA,1)on$$ELSE off$$ENDIF
 \par   Code length: $$COjL
 
 \par {\b Code length q}
+\par   Code active: $$IF(COqA,1)on$$ELSE off$$ENDIF
 \par   Code length: $$COqL
 
 \par {\b Code length r}
+\par   Code active: $$IF(COrA,1)on$$ELSE off$$ENDIF
 \par   Code length: $$COrL
 
 \par {\b Code properties}
@@ -236,6 +248,17 @@
 \par   Header count: $$DPdH
 
 \par {\b Auto setup w}
+\par   Code active: $$IF(TDwA,1)on$$ELSE off$$ENDIF
+\par   Rectangular codes: $$IF(TDwJ,1)on$$ELSE off$$ENDIF
+\par   Minimum code size: $$TDwR
+\par   Module size: $$TDwm
+\par   Unstable lighting: $$IF(TDwU,1)on$$ELSE off$$ENDIF
+\par   Gap tolerance: $$IF(TDwg,1)on$$ELSE off$$ENDIF
+\par   Model: $$TDwn
+\par   Mirrored: $$TDwo
+\par   Error correction: $$TDwq
+\par   Version range: $$TDwr
+\par   Character set: $$TDwu
 \par   Code type: $$DECODE(TDwL,0,Code 2/5 interleaved,1,Code 39,2,Code 128,3,EAN/UPC,$$TDwL)
 \par   Code length range: $$TDwB
 \par   Code orientation: $$DECODE(TDwI,0,Horizontal,1,Vertical,2,Any,$$TDwI)
@@ -245,6 +268,28 @@
 \par   Reading time: $$TDwT  ms
 \par   Sensitivity: $$TDws
 \par   Scan count: $$TDwS
+
+\par {\b Auto setup s}
+\par   Code active: $$IF(TDsA,1)on$$ELSE off$$ENDIF
+\par   Rectangular codes: $$IF(TDsJ,1)on$$ELSE off$$ENDIF
+\par   Minimum code size: $$TDsR
+\par   Module size: $$TDsm
+\par   Unstable lighting: $$IF(TDsU,1)on$$ELSE off$$ENDIF
+\par   Gap tolerance: $$IF(TDsg,1)on$$ELSE off$$ENDIF
+\par   Model: $$TDsn
+\par   Mirrored: $$TDso
+\par   Error correction: $$TDsq
+\par   Version range: $$TDsr
+\par   Character set: $$TDsu
+\par   Code type: $$TDsL
+\par   Code length range: $$TDsB
+\par   Code orientation: $$TDsI
+\par   Check digit: $$IF(TDsF,1)on$$ELSE off$$ENDIF
+\par   Print quality check: $$IF(TDsp,1)on$$ELSE off$$ENDIF
+\par   Transmit check digit: $$IF(TDst,1)on$$ELSE off$$ENDIF
+\par   Reading time: $$TDsT  ms
+\par   Sensitivity: $$TDss
+\par   Scan count: $$TDsS
 
 \par {\b Illumination}
 \par   Brightness: $$IPB
@@ -256,6 +301,12 @@
 
 \par {\b Assistant}
 \par   Assistant shows hints: $$IF(IAH,1)on$$ELSE off$$ENDIF
+
+\par {\b Reading distance minimum}
+\par   Nearest distance: $$OPA  mm
+
+\par {\b Parameter set main a}
+\par   First set in use: $$IF(DPaH,1)on$$ELSE off$$ENDIF
 
 \par {\b Operating data}
 \par   Identification: $$IDv  $$IDt  $$IDn  $$IDf  $$IDd  $$IDq  $$IDa  $$IDs
