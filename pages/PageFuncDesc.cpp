@@ -2,6 +2,10 @@
 
 #include "kit/GwRcMgr.h"
 #include "pages/CDlgHandler.h"
+#include "pages/DevicePages.h"
+#include "pages/NetworkPages.h"
+#include "pages/OdetDialogMgr.h"
+#include "pages/OutputPages.h"
 #include "views/HelpManager.h"
 #include "views/ViewCallbacks.h"
 
@@ -40,17 +44,17 @@ GwFuncDesc g_PageFuncDesc[kPageFuncCount + 1] = {
     {"GwView::ShowDialog_CB", GwView::ShowDialog_CB},
     {"GwView::EnableDisable_CB", GwView::EnableDisable_CB},
     {"GwView::DetectLocalIP_CB", GwView::DetectLocalIP_CB},
-    {"OutputDlgMgr::Select_CB", PendingCallback},
+    {"OutputDlgMgr::Select_CB", OutputDlgMgr::Select_CB},
     {"CPageCodeConf::HandleCO_CB", PendingCallback},
     {"CPageCodeConf::SetDependency_CB", PendingCallback},
     {"CPageOptimization::HandleDeco_CB", PendingCallback},
-    {"CPageCANConf::ChooseBitmap_CB", PendingCallback},
+    {"CPageCANConf::ChooseBitmap_CB", CPageCANConf::ChooseBitmap_CB},
     {"CMatchCodeDlgMgr::YBF755Value_CB", PendingCallback},
     {"CMatchCodeDlgMgr::CodeValue_CB", PendingCallback},
     {"CEditScannerPosition::OrientationChanged_CB", PendingCallback},
-    {"OdetDialogMgr::Input_CB", PendingCallback},
-    {"OdetDialogMgr::Button_CB", PendingCallback},
-    {"OdetDialogMgr::FocusOut_CB", PendingCallback},
+    {"OdetDialogMgr::Input_CB", OdetDialogMgr::Input_CB},
+    {"OdetDialogMgr::Button_CB", OdetDialogMgr::Button_CB},
+    {"OdetDialogMgr::FocusOut_CB", OdetDialogMgr::FocusOut_CB},
     {"CImageAcqConditionDlgMgr::Select_CB", PendingCallback},
     {"CIOSignalChoice::Add_CB", PendingCallback},
     {"CIOSignalChoice::Remove_CB", PendingCallback},
@@ -90,7 +94,7 @@ GwFuncDesc g_PageFuncDesc[kPageFuncCount + 1] = {
     {"CPageEAN::SetRelated_CB", PendingCallback},
     {"CPageUPC::SetRelated_CB", PendingCallback},
     {"CEditImageProcessing::ChangeIllumination_CB", PendingCallback},
-    {"CPageDeviceConf::ShowOutput1_CB", PendingCallback},
+    {"CPageDeviceConf::ShowOutput1_CB", CPageDeviceConf::ShowOutput1_CB},
     {"CPageImageAcqConf::ShowWarningIAS_CB", PendingCallback},
     {"CPageExtrasConf::UpdateInfo_CB", PendingCallback},
     {nullptr, nullptr},
