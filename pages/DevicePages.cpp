@@ -97,7 +97,7 @@ int CPageDeviceConf::OnShowOutput1(GwCore* w, GwEvent* e, const GwUD& ud)
     (void)w;
     (void)e;
     (void)ud;
-    EwRepository* repository = m_pDocument ? m_pDocument->GetRepository() : m_pRepository;
+    EwRepository* repository = m_pDocument && m_pDocument->GetRepository() ? m_pDocument->GetRepository() : m_pRepository;
     const GwString illumination = repository ? repository->value("IPe", false) : GwString();
     const bool outputTaken = illumination == "1" && IsOneOf(DeviceName(), kOutput1IlluminationModels);
     EnableChild("ROA", !outputTaken);

@@ -60,7 +60,8 @@ int OdetDialogMgr::OnFocusOut(GwCore* w, GwEvent* e, const GwUD& ud)
 int OdetDialogMgr::OnButton(GwCore* w, GwEvent* e, const GwUD& ud)
 {
     (void)ud;
-    if (!w)
+    // A click acts once, on the press of the button.
+    if (!w || (e && !e->pressed()))
         return 1;
     GwCore* target = m_sLastPositionField.contains("P") ? w->frame_child(m_sLastPositionField) : nullptr;
     if (!w->is_a(GwKind::MultiColumnList))

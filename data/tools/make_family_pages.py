@@ -27,8 +27,8 @@ UNITS = {"SE": "mm", "SE100": "1/100mm"}
 
 
 def read_profile(path):
-    """{parameter: (label, [enumeration values], type, length)} of the plain groups of a profile."""
-    groups, params, section = {}, {}, None
+    """{parameter: (label, [enumeration values], type, length)} of the groups of a profile."""
+    groups, params, section, subgroups = {}, {}, None, {}
     with open(path, encoding="latin-1") as source:
         for raw in source:
             line = raw.rstrip("\n")
@@ -43,12 +43,16 @@ def read_profile(path):
                 continue
             if section == "ParameterGroups":
                 groups[key.strip()] = value.strip()
-            elif section in groups and key.strip() != "OneOf":
+            elif section in groups and key.strip() == "OneOf":
+                subgroups[section] = [g.strip() for g in value.split(",") if g.strip()]
+            elif section in groups:
                 fields = re.split(r"(?<!\\);", value.strip())
                 enum = [] if len(fields) < 4 or fields[3] == "NA" else fields[3].replace("\\;", ";").split(",")
                 kind = fields[1] if len(fields) > 1 else ""
                 length = int(fields[2]) if len(fields) > 2 and fields[2].isdigit() else 0
-                params[groups[section] + key.strip()] = (fields[0], enum, kind, length)
+                # A group of sub-groups ("O1".."O7") has the parameter in each of them.
+                for sub in subgroups.get(section) or [""]:
+                    params[groups[section] + sub + key.strip()] = (fields[0], enum, kind, length)
     return params
 
 
