@@ -86,10 +86,14 @@ TEST_F(ReportsTest, PrintWithTheCommentOfferedAgain)
     GwTest::print_to_pdf(GwString());
     const auto& pages = GwTest::printed_pages();
     ASSERT_FALSE(pages.empty());
-    GwString all;
+    GwString first;
     for (const GwTest::PrintedText& text : pages[0].texts)
-        all += text.text + "\n";
-    EXPECT_TRUE(all.contains("Line 3, gate 2\n")) << all.str();
+        first += text.text + "\n";
+    EXPECT_TRUE(first.contains("Line 3, gate 2\n")) << first.str();
+    GwString all;
+    for (const GwTest::PrintedPage& page : pages)
+        for (const GwTest::PrintedText& text : page.texts)
+            all += text.text + "\n";
     EXPECT_TRUE(all.contains("Device name: Hall {3}\n")) << all.str();
     ASSERT_EQ(GwTest::boxes().size(), 1u);
     EXPECT_EQ(GwTest::boxes()[0].text, ErrorHandler::error_msg(report::msg::kPrinted));

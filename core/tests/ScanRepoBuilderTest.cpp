@@ -195,7 +195,7 @@ TEST_F(ScanRepoBuilderTest, DefaultCommandFilesLoadWithoutRefusedValues)
         int groups;
     } families[] = {
         {"DXP73x", {"3PRF1", "3PRF1_code"}, 73},
-        {"MPT17x", {"3PRF1", "3PRF3", "3PRF23L", "3PRF03L", "3PRF4", "3PRF43L", "3PRF1_code", "3PRF4_code"}, 40},
+        {"MPT17x", {"3PRF1", "3PRF3", "3PRF23L", "3PRF03L", "3PRF4", "3PRF43L", "3PRF1_code", "3PRF4_code"}, 41},
     };
     for (const auto& f : families) {
         const GwString folder = DataPath("DevDescr/") + f.family + "/";

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Draws the program's own bitmaps into data/bitmaps: the start-up picture SPLASH.png and the CAN
-topology pictures of the CAN page.
+topology pictures of the CAN page and the output 1 note of the device page.
 
 The version line is drawn by the program itself at (670, 490), running upwards, so the picture is
 larger than that and keeps a quiet band on the right. Run: /usr/bin/python3 data/tools/make_bitmaps.py
@@ -78,7 +78,19 @@ def can_pictures():
     can_picture("CANMX11", ["Scan", "Scan"], True, True)
 
 
+def output1_info():
+    """The note of the device page: result output 1 drives the external illumination."""
+    image = Image.new("RGB", (240, 60), (255, 250, 220))
+    draw = ImageDraw.Draw(image)
+    draw.rectangle([0, 0, 239, 59], outline=(200, 150, 40))
+    draw.ellipse([8, 14, 38, 44], fill=(240, 200, 40), outline=(120, 90, 20))  # the lamp
+    draw.text((48, 12), "Output 1 drives the", fill=(60, 40, 0), font=font(13))
+    draw.text((48, 32), "external illumination", fill=(60, 40, 0), font=font(13))
+    image.save(os.path.join(OUT, "OUTPUT1INFO.png"))
+
+
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
     splash()
     can_pictures()
+    output1_info()

@@ -52,7 +52,8 @@ def read_profile(path):
                 length = int(fields[2]) if len(fields) > 2 and fields[2].isdigit() else 0
                 # A group of sub-groups ("O1".."O7") has the parameter in each of them.
                 for sub in subgroups.get(section) or [""]:
-                    params[groups[section] + sub + key.strip()] = (fields[0], enum, kind, length)
+                    label = f"{fields[0]} {sub}" if sub else fields[0]
+                    params[groups[section] + sub + key.strip()] = (label, enum, kind, length)
     return params
 
 

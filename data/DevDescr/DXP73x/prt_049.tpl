@@ -291,7 +291,7 @@ Host ethernet
   Subnet mask: $$ETM
   Port: $$ETP
   Address assignment: $$ETA
-  Ethernet host interface: $$ETE
+  Host over Ethernet: $$ETE
 
 File transfer
   Server address: $$FTI
@@ -407,13 +407,13 @@ Result outputs
 External outputs
   External outputs: $$EXI  (Zeichen $$INDEX_CHAR(EXI,0,1))
   External outputs in use: $$IF(EXX,1)ein$$ELSE aus$$ENDIF
-  External output function: $$DECODE(EXA,00,Off,01,Good read,02,No read,03,Limit,04,Trend,05,Reference,06,Bar code present,07,Trigger,08,Diagnostics,09,Flash,10,Lesetakt,11,Blitzlicht,$$EXA)
+  Ext. output function: $$DECODE(EXA,00,Off,01,Good read,02,No read,03,Limit,04,Trend,05,Reference,06,Bar code present,07,Trigger,08,Diagnostics,09,Flash,10,Lesetakt,11,Blitzlicht,$$EXA)
 
 External data string
   External string source: $$EDV
   External string length: $$EDL
   External string filler: $$EDF  (Zeichen $$INDEX_CHAR(EDF,0,1))
-  External string position: $$EDA
+  String position: $$EDA
   External string end: $$EDE  (Zeichen $$INDEX_CHAR(EDE,0,1))
   QLM string start: $$EDS
   QLM string length: $$EDR
@@ -458,7 +458,7 @@ RK 512
   RK 512 acknowledge: $$IF(RKA,1)ein$$ELSE aus$$ENDIF
 
 Field bus
-  PROFIBUS DP baud rate: $$GWF
+  Baud rate: $$GWF
   DeviceNet baud rate: $$GWf
   DeviceNet bus-off: $$GWb
   DeviceNet input size: $$GWe
@@ -468,7 +468,7 @@ Field bus
   Gateway router: $$GWG
   Gateway port: $$GWP
   Gateway second port: $$GWp
-  Gateway queue length: $$GWQ
+  Queue length: $$GWQ
   Gateway keep-alive: $$IF(GWT,1)ein$$ELSE aus$$ENDIF
   Gateway time-out: $$GWt  ms
   Gateway server mode: $$IF(GWS,1)ein$$ELSE aus$$ENDIF
@@ -476,7 +476,7 @@ Field bus
   Gateway negotiation: $$GWN
   Gateway output: $$GWO
   Gateway retry interval: $$GWR
-  Gateway server address: $$GWs
+  Server address: $$GWs
   Gateway DHCP: $$IF(GWD,1)ein$$ELSE aus$$ENDIF
 
 Can outputs

@@ -293,7 +293,7 @@ $$CONTAINS(TFE,0)\par   The code itself is part of the output.$$ENDIF
 \par   Subnet mask: $$ETM
 \par   Port: $$ETP
 \par   Address assignment: $$ETA
-\par   Ethernet host interface: $$ETE
+\par   Host over Ethernet: $$ETE
 
 \par {\b File transfer}
 \par   Server address: $$FTI
@@ -409,13 +409,13 @@ $$CONTAINS(TFE,0)\par   The code itself is part of the output.$$ENDIF
 \par {\b External outputs}
 \par   External outputs: $$EXI  (character $$INDEX_CHAR(EXI,0,1))
 \par   External outputs in use: $$IF(EXX,1)on$$ELSE off$$ENDIF
-\par   External output function: $$DECODE(EXA,00,Off,01,Good read,02,No read,03,Limit,04,Trend,05,Reference,06,Bar code present,07,Trigger,08,Diagnostics,09,Flash,10,Lesetakt,11,Blitzlicht,$$EXA)
+\par   Ext. output function: $$DECODE(EXA,00,Off,01,Good read,02,No read,03,Limit,04,Trend,05,Reference,06,Bar code present,07,Trigger,08,Diagnostics,09,Flash,10,Lesetakt,11,Blitzlicht,$$EXA)
 
 \par {\b External data string}
 \par   External string source: $$EDV
 \par   External string length: $$EDL
 \par   External string filler: $$EDF  (character $$INDEX_CHAR(EDF,0,1))
-\par   External string position: $$EDA
+\par   String position: $$EDA
 \par   External string end: $$EDE  (character $$INDEX_CHAR(EDE,0,1))
 \par   QLM string start: $$EDS
 \par   QLM string length: $$EDR
@@ -460,7 +460,7 @@ $$CONTAINS(TFE,0)\par   The code itself is part of the output.$$ENDIF
 \par   RK 512 acknowledge: $$IF(RKA,1)on$$ELSE off$$ENDIF
 
 \par {\b Field bus}
-\par   PROFIBUS DP baud rate: $$GWF
+\par   Baud rate: $$GWF
 \par   DeviceNet baud rate: $$GWf
 \par   DeviceNet bus-off: $$GWb
 \par   DeviceNet input size: $$GWe
@@ -470,7 +470,7 @@ $$CONTAINS(TFE,0)\par   The code itself is part of the output.$$ENDIF
 \par   Gateway router: $$GWG
 \par   Gateway port: $$GWP
 \par   Gateway second port: $$GWp
-\par   Gateway queue length: $$GWQ
+\par   Queue length: $$GWQ
 \par   Gateway keep-alive: $$IF(GWT,1)on$$ELSE off$$ENDIF
 \par   Gateway time-out: $$GWt  ms
 \par   Gateway server mode: $$IF(GWS,1)on$$ELSE off$$ENDIF
@@ -478,7 +478,7 @@ $$CONTAINS(TFE,0)\par   The code itself is part of the output.$$ENDIF
 \par   Gateway negotiation: $$GWN
 \par   Gateway output: $$GWO
 \par   Gateway retry interval: $$GWR
-\par   Gateway server address: $$GWs
+\par   Server address: $$GWs
 \par   Gateway DHCP: $$IF(GWD,1)on$$ELSE off$$ENDIF
 
 \par {\b Can outputs}

@@ -174,6 +174,11 @@ IPB=$$IPB
 IPE=$$IPE
 IPD=$$IPD
 IPP=$$IPP
+IPe=$$IPe
+IPO=$$IPO
+ROA=$$ROA
+ROW=$$ROW
+ROf=$$ROf
 [Extras]
 $$Extras
 [Operating_Data_RO]
