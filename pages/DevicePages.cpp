@@ -94,9 +94,11 @@ CPageDeviceConf::~CPageDeviceConf() = default;
 
 int CPageDeviceConf::OnShowOutput1(GwCore* w, GwEvent* e, const GwUD& ud)
 {
-    (void)w;
     (void)e;
     (void)ud;
+    // Reached from a rule's timer as well: one look is enough.
+    if (w)
+        w->stop_timer();
     EwRepository* repository = m_pDocument && m_pDocument->GetRepository() ? m_pDocument->GetRepository() : m_pRepository;
     const GwString illumination = repository ? repository->value("IPe", false) : GwString();
     const bool outputTaken = illumination == "1" && IsOneOf(DeviceName(), kOutput1IlluminationModels);

@@ -532,3 +532,45 @@ TEST_F(HostSideDemoTest, EthernetPageIsAmongTheFirstStartTabs)
     EXPECT_NE(std::find(shown.begin(), shown.end(), GwString("Edit Ethernet Conf")), shown.end())
         << ::testing::PrintToString(shown);
 }
+
+// Each reading of the CAN page starts the pictures' timers; their next tick picks the pictures
+// for the demo's settings (mode "02" behind host interface "1", no termination).
+TEST_F(HostSideDemoTest, CanPicturesFollowTheReadSettings)
+{
+    startProgram();
+    ASSERT_TRUE(doc()->SetDeviceType("DXP73x"));
+    CDlgHandler* can = page("Edit CAN Conf");
+    ASSERT_NE(can, nullptr);
+    can->lesen();
+    const std::pair<const char*, const char*> pictures[] = {{"CNM_BMP", "CANMS12"}, {"CNT_BMP", "CANMX10"}};
+    for (const auto& [name, bitmap] : pictures) {
+        GwCore* picture = can->child(name);
+        ASSERT_TRUE(GwTest::tick(picture)) << name;
+        EXPECT_EQ(picture->bitmap(), bitmap);
+        EXPECT_TRUE(picture->is_enabled()) << name;
+        EXPECT_FALSE(picture->timer_running()) << name;
+    }
+}
+
+// On the camera models the device page shows the aiming laser where there is one, and output 1
+// gives way to the external illumination that MPT174-3L's defaults switch on.
+TEST_F(HostSideDemoTest, CameraDevicePageFollowsTheModel)
+{
+    startProgram();
+    struct Case {
+        const char* model;
+        bool aimingLaser;
+        bool outputTaken;
+    };
+    for (const Case& c : {Case{"MPT174-3L", true, true}, Case{"MPT174", false, false}, Case{"MPT175", false, false}}) {
+        ASSERT_TRUE(doc()->SetDeviceType(c.model)) << c.model;
+        CDlgHandler* device = page("Edit Device Conf");
+        ASSERT_NE(device, nullptr) << c.model;
+        device->lesen();
+        ASSERT_TRUE(GwTest::tick(device->child("BMP Output1Info"))) << c.model;
+        EXPECT_EQ(device->child("AIMING_LASER")->is_visible(), c.aimingLaser) << c.model;
+        EXPECT_EQ(device->child("ROA")->is_enabled(), !c.outputTaken) << c.model;
+        EXPECT_EQ(device->child("ROW")->is_enabled(), !c.outputTaken) << c.model;
+        EXPECT_EQ(device->child("BMP Output1Info")->is_visible(), c.outputTaken) << c.model;
+    }
+}
