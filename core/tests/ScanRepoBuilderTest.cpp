@@ -150,8 +150,8 @@ TEST_F(ScanRepoBuilderTest, DemoLineScannerBuildsCompletely)
 {
     auto repo = Build(DataPath("DevDescr/DXP73x/DXP73x.prf"));
     // 36 groups; the sub-groups make 5 "CO", 8 "M", 3 "DP", 1 "TD" and 8 "CR" data sets.
-    EXPECT_EQ(repo->size(), 73);
-    EXPECT_EQ(ParameterCount(*repo), 373);
+    EXPECT_EQ(repo->size(), 77);
+    EXPECT_EQ(ParameterCount(*repo), 401);
     EXPECT_TRUE(GwTest::boxes().empty()) << (BoxTexts().empty() ? "" : BoxTexts()[0].str());
 
     const struct {
@@ -194,7 +194,7 @@ TEST_F(ScanRepoBuilderTest, DefaultCommandFilesLoadWithoutRefusedValues)
         std::vector<const char*> files;
         int groups;
     } families[] = {
-        {"DXP73x", {"3PRF1", "3PRF1_code"}, 73},
+        {"DXP73x", {"3PRF1", "3PRF1_code"}, 77},
         {"MPT17x", {"3PRF1", "3PRF3", "3PRF23L", "3PRF03L", "3PRF4", "3PRF43L", "3PRF1_code", "3PRF4_code"}, 41},
     };
     for (const auto& f : families) {

@@ -525,6 +525,42 @@ Oscillating mirror
   Mirror direction: $$SSG
   Mirror brake: $$SSB
 
+Sensor inputs 1
+  Input function: $$I1M
+  Input inverted: $$IF(I1I,1)ein$$ELSE aus$$ENDIF
+  Input debounce: $$I1D
+  Input sensitivity: $$I1S
+  Input pull-up: $$IF(I1U,1)ein$$ELSE aus$$ENDIF
+  Input delay: $$I1W
+  Input counter: $$I1C
+
+Sensor inputs 2
+  Input function: $$I2M
+  Input inverted: $$IF(I2I,1)ein$$ELSE aus$$ENDIF
+  Input debounce: $$I2D
+  Input sensitivity: $$I2S
+  Input pull-up: $$IF(I2U,1)ein$$ELSE aus$$ENDIF
+  Input delay: $$I2W
+  Input counter: $$I2C
+
+Sensor inputs 3
+  Input function: $$I3M
+  Input inverted: $$IF(I3I,1)ein$$ELSE aus$$ENDIF
+  Input debounce: $$I3D
+  Input sensitivity: $$I3S
+  Input pull-up: $$IF(I3U,1)ein$$ELSE aus$$ENDIF
+  Input delay: $$I3W
+  Input counter: $$I3C
+
+Sensor inputs 4
+  Input function: $$I4M
+  Input inverted: $$IF(I4I,1)ein$$ELSE aus$$ENDIF
+  Input debounce: $$I4D
+  Input sensitivity: $$I4S
+  Input pull-up: $$IF(I4U,1)ein$$ELSE aus$$ENDIF
+  Input delay: $$I4W
+  Input counter: $$I4C
+
 Betriebsdaten
   Identification: $$IDv  $$IDt  $$IDn  $$IDf  $$IDd  $$IDq  $$IDa  $$IDs
   Notebook: $$TXu

@@ -527,6 +527,42 @@ $$CONTAINS(TFE,0)\par   The code itself is part of the output.$$ENDIF
 \par   Mirror direction: $$SSG
 \par   Mirror brake: $$SSB
 
+\par {\b Sensor inputs 1}
+\par   Input function: $$I1M
+\par   Input inverted: $$IF(I1I,1)on$$ELSE off$$ENDIF
+\par   Input debounce: $$I1D
+\par   Input sensitivity: $$I1S
+\par   Input pull-up: $$IF(I1U,1)on$$ELSE off$$ENDIF
+\par   Input delay: $$I1W
+\par   Input counter: $$I1C
+
+\par {\b Sensor inputs 2}
+\par   Input function: $$I2M
+\par   Input inverted: $$IF(I2I,1)on$$ELSE off$$ENDIF
+\par   Input debounce: $$I2D
+\par   Input sensitivity: $$I2S
+\par   Input pull-up: $$IF(I2U,1)on$$ELSE off$$ENDIF
+\par   Input delay: $$I2W
+\par   Input counter: $$I2C
+
+\par {\b Sensor inputs 3}
+\par   Input function: $$I3M
+\par   Input inverted: $$IF(I3I,1)on$$ELSE off$$ENDIF
+\par   Input debounce: $$I3D
+\par   Input sensitivity: $$I3S
+\par   Input pull-up: $$IF(I3U,1)on$$ELSE off$$ENDIF
+\par   Input delay: $$I3W
+\par   Input counter: $$I3C
+
+\par {\b Sensor inputs 4}
+\par   Input function: $$I4M
+\par   Input inverted: $$IF(I4I,1)on$$ELSE off$$ENDIF
+\par   Input debounce: $$I4D
+\par   Input sensitivity: $$I4S
+\par   Input pull-up: $$IF(I4U,1)on$$ELSE off$$ENDIF
+\par   Input delay: $$I4W
+\par   Input counter: $$I4C
+
 \par {\b Operating data}
 \par   Identification: $$IDv  $$IDt  $$IDn  $$IDf  $$IDd  $$IDq  $$IDa  $$IDs
 \par   Notebook: $$TXu
