@@ -3,10 +3,33 @@
 
 #include "pages/CDlgHandler.h"
 
+#include <memory>
+
+class EwToggle;
+
+// The result outputs. "ROI" (three bits, two decimal digits) shows on the toggles "ROI0".."ROI2"
+// and "EXI" (eight bits, hexadecimal) on "EXI1".."EXI8"; the groups of settings light up when an
+// output function that needs them is chosen anywhere on the page.
 class OutputDlgMgr : public CDlgHandler {
 public:
     OutputDlgMgr(EwRepository* repository, const char* dialogName, CDocumentSeam* document, GwCore* parent);
     ~OutputDlgMgr() override;
+
+    bool lesen() override;
+    bool speichern() override;
+    // Enables each group container whose words occur in a chosen value of the page.
+    void EnableGroups();
+    int OnSelect(GwCore* w, GwEvent* e, const GwUD& ud);
+    static int Select_CB(GwCore* w, GwEvent* e, const GwUD& ud);
+
+private:
+    bool ReadBitToggles();
+    bool StoreBitToggles();
+
+    // Owned here, outside the page's list: only the page's own reading and storing reach them.
+    std::unique_ptr<EwToggle> m_pROI0;
+    std::unique_ptr<EwToggle> m_pROI1;
+    std::unique_ptr<EwToggle> m_pROI2;
 };
 
 class CExtDataStringDlgMgr : public CDlgHandler {

@@ -5,7 +5,11 @@
 #include "pages/CPageCodeVerification.h"
 #include "pages/CodeConfPages.h"
 #include "pages/CodeTypePages.h"
+#include "pages/DevicePages.h"
 #include "pages/MatchCodePages.h"
+#include "pages/NetworkPages.h"
+#include "pages/OdetDialogMgr.h"
+#include "pages/OutputPages.h"
 #include "views/HelpManager.h"
 #include "views/ViewCallbacks.h"
 
@@ -44,17 +48,17 @@ GwFuncDesc g_PageFuncDesc[kPageFuncCount + 1] = {
     {"GwView::ShowDialog_CB", GwView::ShowDialog_CB},
     {"GwView::EnableDisable_CB", GwView::EnableDisable_CB},
     {"GwView::DetectLocalIP_CB", GwView::DetectLocalIP_CB},
-    {"OutputDlgMgr::Select_CB", PendingCallback},
+    {"OutputDlgMgr::Select_CB", OutputDlgMgr::Select_CB},
     {"CPageCodeConf::HandleCO_CB", ViewTrampoline<CPageCodeConf, &CPageCodeConf::OnHandleCO>},
     {"CPageCodeConf::SetDependency_CB", ViewTrampoline<CPageCodeConf, &CPageCodeConf::OnSetDependency>},
     {"CPageOptimization::HandleDeco_CB", ViewTrampoline<CPageOptimization, &CPageOptimization::OnHandleDeco>},
-    {"CPageCANConf::ChooseBitmap_CB", PendingCallback},
+    {"CPageCANConf::ChooseBitmap_CB", CPageCANConf::ChooseBitmap_CB},
     {"CMatchCodeDlgMgr::YBF755Value_CB", ViewTrampoline<CMatchCodeDlgMgr, &CMatchCodeDlgMgr::OnYBF755Value>},
     {"CMatchCodeDlgMgr::CodeValue_CB", ViewTrampoline<CMatchCodeDlgMgr, &CMatchCodeDlgMgr::OnCodeValue>},
     {"CEditScannerPosition::OrientationChanged_CB", PendingCallback},
-    {"OdetDialogMgr::Input_CB", PendingCallback},
-    {"OdetDialogMgr::Button_CB", PendingCallback},
-    {"OdetDialogMgr::FocusOut_CB", PendingCallback},
+    {"OdetDialogMgr::Input_CB", OdetDialogMgr::Input_CB},
+    {"OdetDialogMgr::Button_CB", OdetDialogMgr::Button_CB},
+    {"OdetDialogMgr::FocusOut_CB", OdetDialogMgr::FocusOut_CB},
     {"CImageAcqConditionDlgMgr::Select_CB", PendingCallback},
     {"CIOSignalChoice::Add_CB", PendingCallback},
     {"CIOSignalChoice::Remove_CB", PendingCallback},
@@ -94,7 +98,7 @@ GwFuncDesc g_PageFuncDesc[kPageFuncCount + 1] = {
     {"CPageEAN::SetRelated_CB", ViewTrampoline<CPageEAN, &CPageEAN::OnSetRelated>},
     {"CPageUPC::SetRelated_CB", ViewTrampoline<CPageUPC, &CPageUPC::OnSetRelated>},
     {"CEditImageProcessing::ChangeIllumination_CB", PendingCallback},
-    {"CPageDeviceConf::ShowOutput1_CB", PendingCallback},
+    {"CPageDeviceConf::ShowOutput1_CB", CPageDeviceConf::ShowOutput1_CB},
     {"CPageImageAcqConf::ShowWarningIAS_CB", PendingCallback},
     {"CPageExtrasConf::UpdateInfo_CB", PendingCallback},
     {nullptr, nullptr},

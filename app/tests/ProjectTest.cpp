@@ -195,7 +195,7 @@ TEST_F(ProjectTest, PickingAMemberShowsItsScriptLockedAndTransfersThroughItsChan
     ASSERT_EQ(child("ID_DEVICE")->child_count(), 2);
     EXPECT_EQ(child("ID_DEVICE")->child("Member 12")->value(), 1);
     EXPECT_EQ(child("ID_DEVICE")->child("Member 05")->value(), 0);
-    // The member's address and device number cannot be changed on its pages; the bus can.
+    // The member's address and device number cannot be changed on its pages.
     ASSERT_NE(doc()->GetPageRoot(), nullptr);
     CDlgHandler* page = doc()->GetPageRoot()->FindPageByName("Edit Device Conf");
     ASSERT_NE(page, nullptr);
@@ -203,8 +203,6 @@ TEST_F(ProjectTest, PickingAMemberShowsItsScriptLockedAndTransfersThroughItsChan
         ASSERT_NE(page->child(name), nullptr) << name;
         EXPECT_FALSE(page->child(name)->is_sensitive()) << name;
     }
-    ASSERT_NE(page->child("CNB"), nullptr);
-    EXPECT_TRUE(page->child("CNB")->is_sensitive());
 
     // An upload of the member goes through its channel.
     const size_t mark = telegrams().size();

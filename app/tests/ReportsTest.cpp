@@ -86,13 +86,13 @@ TEST_F(ReportsTest, PrintWithTheCommentOfferedAgain)
     GwTest::print_to_pdf(GwString());
     const auto& pages = GwTest::printed_pages();
     ASSERT_FALSE(pages.empty());
-    // The comment heads the first page; the device name comes wherever its group falls.
-    GwString all;
+    GwString first;
     for (const GwTest::PrintedText& text : pages[0].texts)
-        all += text.text + "\n";
-    EXPECT_TRUE(all.contains("Line 3, gate 2\n")) << all.str();
-    for (size_t p = 1; p < pages.size(); ++p)
-        for (const GwTest::PrintedText& text : pages[p].texts)
+        first += text.text + "\n";
+    EXPECT_TRUE(first.contains("Line 3, gate 2\n")) << first.str();
+    GwString all;
+    for (const GwTest::PrintedPage& page : pages)
+        for (const GwTest::PrintedText& text : page.texts)
             all += text.text + "\n";
     EXPECT_TRUE(all.contains("Device name: Hall {3}\n")) << all.str();
     ASSERT_EQ(GwTest::boxes().size(), 1u);

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Draws the program's own bitmaps into data/bitmaps: the start-up picture SPLASH.png, the camera
-readers' logos MPT_LOGO.png and MPT_172_3L_LOGO.png (the lens models) of the quick start page, and
-the warning sign WARNING.png of the reading configuration.
+readers' logos MPT_LOGO.png and MPT_172_3L_LOGO.png (the lens models) of the quick start page, the
+warning sign WARNING.png of the reading configuration, and the CAN topology pictures of the CAN page
+and the output 1 note of the device page.
 
 The version line is drawn by the program itself at (670, 490), running upwards, so the picture is
 larger than that and keeps a quiet band on the right. Run: /usr/bin/python3 data/tools/make_bitmaps.py
@@ -65,9 +66,57 @@ def warning():
     image.save(os.path.join(OUT, "WARNING.png"))
 
 
+# The CAN topology pictures of the CAN page: "CANMS<h><m>" shows the mode (stand-alone, master,
+# slave; "12" the slave behind the host interface), "CANMX<h><t>" the termination (t) with the host
+# interface on the same bus (h).
+CAN_W, CAN_H = 240, 120
+
+
+def can_picture(name, devices, terminated, host):
+    image = Image.new("RGB", (CAN_W, CAN_H), (250, 250, 245))
+    draw = ImageDraw.Draw(image)
+    draw.line([(10, 90), (CAN_W - 10, 90)], fill=(40, 40, 40), width=3)  # the bus
+    for i, label in enumerate(devices):
+        x = 20 + i * 70
+        draw.rectangle([x, 30, x + 50, 60], fill=(60, 80, 110), outline=(20, 30, 50))
+        draw.line([(x + 25, 60), (x + 25, 90)], fill=(40, 40, 40), width=2)
+        draw.text((x + 6, 38), label, fill=(255, 255, 255), font=font(12))
+    if terminated:
+        for x in (10, CAN_W - 14):
+            draw.rectangle([x, 82, x + 4, 98], fill=(200, 40, 40))
+    if host:
+        draw.rectangle([CAN_W - 60, 6, CAN_W - 10, 26], fill=(40, 120, 60))
+        draw.text((CAN_W - 54, 9), "Host", fill=(255, 255, 255), font=font(11))
+    image.save(os.path.join(OUT, name + ".png"))
+
+
+def can_pictures():
+    can_picture("CANMS00", ["Scan"], False, False)
+    can_picture("CANMS01", ["Mst", "Slv", "Slv"], False, False)
+    can_picture("CANMS02", ["Mst", "Slv"], False, False)
+    can_picture("CANMS12", ["Mst", "Slv"], False, True)
+    can_picture("CANMX00", ["Scan", "Scan"], False, False)
+    can_picture("CANMX01", ["Scan", "Scan"], True, False)
+    can_picture("CANMX10", ["Scan", "Scan"], False, True)
+    can_picture("CANMX11", ["Scan", "Scan"], True, True)
+
+
+def output1_info():
+    """The note of the device page: result output 1 drives the external illumination."""
+    image = Image.new("RGB", (240, 60), (255, 250, 220))
+    draw = ImageDraw.Draw(image)
+    draw.rectangle([0, 0, 239, 59], outline=(200, 150, 40))
+    draw.ellipse([8, 14, 38, 44], fill=(240, 200, 40), outline=(120, 90, 20))  # the lamp
+    draw.text((48, 12), "Output 1 drives the", fill=(60, 40, 0), font=font(13))
+    draw.text((48, 32), "external illumination", fill=(60, 40, 0), font=font(13))
+    image.save(os.path.join(OUT, "OUTPUT1INFO.png"))
+
+
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
     splash()
     logo("MPT_LOGO", ["MPT camera"], (10, 80, 150))
     logo("MPT_172_3L_LOGO", ["MPT172-3L", "Lenzora"], (0, 130, 110))
     warning()
+    can_pictures()
+    output1_info()

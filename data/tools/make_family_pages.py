@@ -27,7 +27,7 @@ UNITS = {"SE": "mm", "SE100": "1/100mm"}
 
 
 def read_profile(path):
-    """{parameter: (label, [enumeration values], type, length)} of the plain groups of a profile."""
+    """{parameter: (label, [enumeration values], type, length)} of the groups of a profile."""
     groups, params, section, subgroups = {}, {}, None, {}
     with open(path, encoding="latin-1") as source:
         for raw in source:
@@ -51,9 +51,10 @@ def read_profile(path):
                 enum = [] if len(fields) < 4 or fields[3] == "NA" else fields[3].replace("\\;", ";").split(",")
                 kind = fields[1] if len(fields) > 1 else ""
                 length = int(fields[2]) if len(fields) > 2 and fields[2].isdigit() else 0
-                params[groups[section] + key.strip()] = (fields[0], enum, kind, length)
-                for sub in subgroups.get(section, []):
-                    params[groups[section] + sub + key.strip()] = (fields[0], enum, kind, length)
+                for sub in [""] + subgroups.get(section, []):
+                    # A group of sub-groups ("O1".."O7") has the parameter in each of them too.
+                    label = f"{fields[0]} {sub}" if sub else fields[0]
+                    params[groups[section] + sub + key.strip()] = (label, enum, kind, length)
     return params
 
 
@@ -92,6 +93,12 @@ def fits(kind, ptype, enum):
         return ptype == "INT"
     if kind == "DT":
         return bool(enum)
+    if kind == "DL":
+        return ptype == "DOTLIST"
+    if kind == "HB":
+        return ptype == "HEX"
+    if kind in ("CH", "X"):  # drawn by the overlay
+        return False
     if kind.startswith("S"):  # the scaled kinds
         return ptype in ("INT", "SIGNEDINT")
     return True
@@ -177,6 +184,31 @@ def compound_lines(name, kind, label, y, pad, rules):
     return lines
 
 
+DOT_FIELDS = 4  # an IP address
+
+
+def dot_list_lines(name, label, y, pad):
+    """A container of the fields "1".."4" of a dotted address."""
+    lines = [f"{pad}<label{attrs(name='L_' + name, x=LABEL_X, y=y + 2, w=LABEL_W, h=20, text=label)}/>",
+             f"{pad}<container{attrs(name=name, x=FIELD_X, y=y, w=46 * DOT_FIELDS, h=24)}>"]
+    for i in range(1, DOT_FIELDS + 1):
+        lines.append(f"{pad}  <edit{attrs(name=str(i), x=46 * (i - 1), y=0, w=38, h=22)}/>")
+        if i < DOT_FIELDS:
+            lines.append(f"{pad}  <label{attrs(name='DOT%d' % i, x=46 * (i - 1) + 39, y=2, w=6, h=20, text='.')}/>")
+    lines.append(f"{pad}</container>")
+    return lines
+
+
+def hex_byte_lines(name, label, y, pad):
+    """A container of eight toggles named by their bit weights "1".."128"."""
+    lines = [f"{pad}<label{attrs(name='L_' + name, x=LABEL_X, y=y + 2, w=LABEL_W, h=20, text=label)}/>",
+             f"{pad}<container{attrs(name=name, x=FIELD_X, y=y, w=8 * 38, h=24)}>"]
+    for bit in range(8):
+        lines.append(f"{pad}  <toggle{attrs(name=str(1 << bit), x=38 * bit, y=0, w=36, h=20, text=str(bit + 1))}/>")
+    lines.append(f"{pad}</container>")
+    return lines
+
+
 def widget_lines(name, kind, label, enum, y, rules, tips, readonly=(), length=0):
     pad = "      "
     if kind in COMPOUND_H or kind[:2] in ("IA", "DA"):
@@ -185,6 +217,10 @@ def widget_lines(name, kind, label, enum, y, rules, tips, readonly=(), length=0)
         return graph_lines(name, label, y, pad)
     if kind == "CA":
         return combo_array_lines(name, label, length, y, pad)
+    if kind == "DL":
+        return dot_list_lines(name, label, y, pad)
+    if kind == "HB":
+        return hex_byte_lines(name, label, y, pad)
     tip = {"tip": tips[name]} if name in tips else {}
     if name in readonly:  # the overlay's <readonly widget="..."/>: shown, never typed into
         tip["editable"] = "0"
@@ -259,6 +295,18 @@ def grid_lines(grid, y):
     return lines
 
 
+COLUMN_W = 270  # a second column of rows starts this far right
+
+
+def shifted(lines, dx):
+    """The rows' outermost elements moved right by dx (their children keep their places)."""
+    if not dx:
+        return lines
+    shift = lambda m: f' x="{int(m.group(1)) + dx}"'
+    return [re.sub(r' x="(-?\d+)"', shift, line, count=1) if re.match(r"^ {6}<", line) else line
+            for line in lines]
+
+
 def raw_xml(element):
     return ET.tostring(element, encoding="unicode").strip()
 
@@ -295,6 +343,12 @@ def render(family, overlay, bindings, params):
         out.append(f'    <container{attrs(name="BODY", x=0, y=0, w=560, h=420)}>')
         y = 10
         grid = []
+        # The overlay's rowh="..." packs the rows closer; columns="2" starts a second column of
+        # rows where the first reaches the bottom (bottom="..." leaves the rest to its extras).
+        row_h = int(page.get("rowh", 0))
+        columns = int(page.get("columns", 1))
+        bottom = int(page.get("bottom", 420 - 10))
+        column = 0
         for widget, kind in bindings.get(name, []):
             if widget not in params or widget in omitted:
                 continue
@@ -305,8 +359,10 @@ def render(family, overlay, bindings, params):
             if page.get("layout") == "rows" and GRID_NAME.match(widget):
                 grid.append((widget, kind, label, enum))
                 continue
-            out += widget_lines(widget, kind, label, enum, y, rules, tips, readonly, length)
-            y += row_height(kind)
+            if columns > 1 and column + 1 < columns and y + (row_h or row_height(kind)) > bottom:
+                column, y = column + 1, 10
+            out += shifted(widget_lines(widget, kind, label, enum, y, rules, tips, readonly, length), COLUMN_W * column)
+            y += row_h or row_height(kind)
         out += grid_lines(grid, y)
         extra = page.find("extra")
         for child in (extra if extra is not None else []):

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Draws the 16 x 16 icons of the page tree into data/bitmaps (PI_SCANNER: the device entry; the
-background, distance configuration and assignment table pages; the code and match code pages).
+background, distance configuration and assignment table pages; the code and match code pages; the
+output, data string, protocol, bus, CAN, Ethernet and mirror pages).
 
 Run: /usr/bin/python3 data/tools/make_page_icons.py
 """
@@ -90,6 +91,35 @@ ICONS = {"PI_SCANNER": scanner, "PI_BACKGROUND": background, "PI_DISTCONF": dist
          "PI_ASSIGNMENT": assignment,
          "PI_CODECONF": code_configuration, "PI_CODELENGTHLIST": code_type, "PI_MATCHCODES": match_codes,
          "PI_CODESORTING": code_sorting}
+
+
+# The host side: outputs, data strings, protocols, buses and the mirror.
+def badge(colour, text_rows):
+    """A rounded tile in the colour with a few light strokes: rows of (x0, y0, x1, y1) lines."""
+    def draw_icon():
+        image = Image.new("RGBA", (16, 16), (0, 0, 0, 0))
+        draw = ImageDraw.Draw(image)
+        draw.rounded_rectangle([0, 1, 15, 14], radius=3, fill=colour, outline=(40, 40, 40))
+        for line in text_rows:
+            draw.line([line[:2], line[2:]], fill=(255, 255, 255), width=1)
+        return image
+    return draw_icon
+
+
+ICONS.update({
+    "PI_RESULTOUTPUT": badge((200, 120, 30), [(3, 8, 12, 8), (9, 5, 12, 8), (9, 11, 12, 8)]),  # arrow out
+    "PI_EXTERNALSTRING": badge((70, 130, 180), [(3, 5, 12, 5), (3, 8, 12, 8), (3, 11, 8, 11)]),
+    "PI_DATASTRINGS": badge((60, 150, 120), [(3, 5, 12, 5), (3, 8, 10, 8), (3, 11, 12, 11)]),
+    "PI_ODETTE": badge((140, 80, 160), [(4, 4, 4, 11), (7, 4, 7, 11), (10, 4, 12, 11)]),
+    "PI_RK512": badge((90, 90, 90), [(3, 4, 3, 11), (3, 4, 7, 7), (3, 11, 7, 8), (9, 4, 12, 11)]),
+    "PI_MODBUS": badge((30, 110, 60), [(3, 11, 5, 4), (5, 4, 8, 9), (8, 9, 11, 4), (11, 4, 13, 11)]),
+    "PI_FIELDBUS": badge((110, 60, 140), [(2, 8, 13, 8), (4, 8, 4, 4), (8, 8, 8, 4), (12, 8, 12, 11)]),
+    "PI_ETHERNET": badge((40, 100, 190), [(4, 5, 11, 5), (4, 5, 4, 11), (11, 5, 11, 11), (6, 11, 9, 11)]),
+    "PI_OSCMIRROR": badge((120, 140, 160), [(3, 12, 12, 3), (3, 8, 8, 3), (8, 12, 12, 8)]),
+    "PI_CANINTERFACE": badge((170, 60, 60), [(3, 6, 12, 6), (3, 10, 12, 10), (6, 6, 6, 10), (10, 6, 10, 10)]),
+    "PI_CANINPUT": badge((170, 60, 60), [(12, 8, 3, 8), (6, 5, 3, 8), (6, 11, 3, 8)]),
+    "PI_CANOUTPUT": badge((170, 60, 60), [(3, 8, 12, 8), (9, 5, 12, 8), (9, 11, 12, 8)]),
+})
 
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)

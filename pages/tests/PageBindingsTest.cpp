@@ -7,6 +7,7 @@
 #include "core/EwRepository.h"
 #include "pages/CDlgHandler.h"
 #include "views/EwComboBox.h"
+#include "views/EwNumberViews.h"
 #include "views/EwRadioCont.h"
 #include "views/EwScaledCtrlVw.h"
 #include "views/EwSpinButton.h"
@@ -39,7 +40,7 @@ std::type_index classOfShape(const GwString& shape)
         {"P", typeid(EwCtrlVw)},         {"R", typeid(EwRadioCont)},    {"T", typeid(EwToggle)},
         {"C", typeid(EwComboBox)},       {"S", typeid(EwSpinButton)},   {"D", typeid(EwComboDotList)},
         {"SE", typeid(EwScaledEdtBtn)},  {"SE100", typeid(EwScaledEdtBtn)}, {"SC10", typeid(EwScaledCtrlVw)},
-        {"CA", typeid(EwComboBoxArray)},
+        {"CA", typeid(EwComboBoxArray)}, {"CH", typeid(EwChainedLabel)},
     };
     const auto it = classes.find(shape);
     return it == classes.end() ? std::type_index(typeid(void)) : it->second;
@@ -91,9 +92,16 @@ TEST_F(PageBindingsTest, PortedPagesBindTheRowsOfTheTableInOrder)
             if (!p || !p->is_valid())
                 continue;
             std::vector<std::pair<GwString, std::type_index>> expected;
-            for (const auto& [widget, shape] : table.at(name))
-                if (p->child(widget.c_str()))
-                    expected.emplace_back(widget, classOfShape(shape));
+            std::set<GwString> listed;
+            for (const auto& [widget, shape] : table.at(name)) {
+                GwCore* w = p->child(widget.c_str());
+                // A chained label is the output preview's; the same widget elsewhere is plain.
+                GwCore* preview = p->child("ChainedFormat");
+                const bool inPreview = w && preview && w->parent() == preview;
+                if (!w || (shape == "CH") != inPreview || !listed.insert(widget).second)
+                    continue;
+                expected.emplace_back(widget, classOfShape(shape));
+            }
             std::vector<std::pair<GwString, std::type_index>> bound;
             for (EwCtrlVw* ctrlVw : *p->GetCtrlArray())
                 bound.emplace_back(ctrlVw->control()->id(), std::type_index(typeid(*ctrlVw)));

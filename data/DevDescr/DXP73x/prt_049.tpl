@@ -23,8 +23,9 @@ Lesetor
 
 Ausgabebedingung
   Output condition: $$DECODE(SZE,0,Off,1,Good reads,2,Always,$$SZE)
-  Minimum code height: $$SZI  mm
-  Minimum code count: $$SZA
+  Code position: $$SZS
+  Reading counter digits: $$SZI
+  Counter separator: $$SZA  (Zeichen $$INDEX_CHAR(SZA,0,1))
   Verify every code: $$IF(SZV,1)ein$$ELSE aus$$ENDIF
   Minimum element width: $$SZD  mm
   Decoder: $$SZH
@@ -45,6 +46,7 @@ Hostschnittstelle
   Host data format: $$HSD
   Host stop bits: $$HSS
   Handshake: $$DECODE(HSH,00,None,01,RTS/CTS,11,XON/XOFF,$$HSH)
+  Host interface type: $$HSZ
 
 Hostprotokoll
   Protocol type: $$SPT
@@ -54,6 +56,8 @@ Hostprotokoll
   Start byte sent: $$SPF  (Zeichen $$INDEX_CHAR(SPF,0,1))
   Stop byte sent: $$SPG  (Zeichen $$INDEX_CHAR(SPG,0,1))
   Station name: $$SPN
+  Header byte: $$SPH  (Zeichen $$INDEX_CHAR(SPH,0,1))
+  Trailer byte: $$SPI  (Zeichen $$INDEX_CHAR(SPI,0,1))
 
 Ausrichtung
   Alignment offset: $$AFA  mm
@@ -76,6 +80,7 @@ Ausgabeformat
 $$CONTAINS(TFE,0)  Der Code selbst wird ausgegeben.$$ENDIF
   Output rules in use: $$TFI
   Output code type name: $$IF(TFY,1)ein$$ELSE aus$$ENDIF
+  Header byte: $$TFH  (Zeichen $$INDEX_CHAR(TFH,0,1))
 
 Gerätekennung
   User text: $$DIU
@@ -256,7 +261,22 @@ Code verification
 
 Netzwerk
   Network bus: $$DECODE(CNB,0,None,1,Bus master,2,Bus slave,$$CNB)
-  Network interface: $$DECODE(CNI,00,Serial,01,Ethernet,$$CNI)
+  Network interface: $$DECODE(CNI,00,Serial,01,Ethernet,02,CAN,03,CAN through Ethernet,04,CAN and serial,05,Field bus,$$CNI)
+  CAN inputs 1 to 8: $$CNQ  (Zeichen $$INDEX_CHAR(CNQ,0,1))
+  CAN inputs 9 to 16: $$CNR  (Zeichen $$INDEX_CHAR(CNR,0,1))
+  CAN input mode: $$CNY
+  CAN input delay: $$CNZ
+  CAN baud rate: $$CNC
+  CAN mode: $$CNM
+  CAN termination: $$IF(CNT,1)ein$$ELSE aus$$ENDIF
+  CAN node number: $$CNE
+  CAN heartbeat: $$IF(CNO,1)ein$$ELSE aus$$ENDIF
+  CAN polling: $$IF(CNP,1)ein$$ELSE aus$$ENDIF
+  CAN time-out: $$CNW  ms
+  Code output on CAN: $$CNX
+  CAN synchronisation: $$IF(CNJ,1)ein$$ELSE aus$$ENDIF
+  CAN slaves: $$CNN
+  CAN verbose: $$IF(CNV,1)ein$$ELSE aus$$ENDIF
 
 Gerätenummer
   Device number: $$DCN
@@ -440,10 +460,15 @@ Host ethernet
   Subnet mask: $$ETM
   Port: $$ETP
   Address assignment: $$ETA
-  Ethernet host interface: $$ETE
+  Host over Ethernet: $$ETE
 
 File transfer
   Server address: $$FTI
+  File transfer: $$IF(FTE,1)ein$$ELSE aus$$ENDIF
+  Server port: $$FTS
+  Transfer mode: $$FTC
+  Transfer time stamps: $$IF(FTT,1)ein$$ELSE aus$$ENDIF
+  Transfer retry: $$IF(FTY,1)ein$$ELSE aus$$ENDIF
 
 Distance configurations
   Configurations in use: $$ADA
@@ -609,10 +634,6 @@ Code length 25 IL lengths e
 
 Reading distance minimum
   Nearest distance: $$OPA  mm
-
-Extra output
-  Output code type: $$IF(ESA,1)ein$$ELSE aus$$ENDIF
-  Output reading count: $$IF(ESB,1)ein$$ELSE aus$$ENDIF
 
 Optimization
   Optimization level: $$OIG
@@ -786,6 +807,184 @@ Match code sorting settings
   Sorting method: $$SXM
   Sorting criterion: $$SXC
   Sorting size: $$SXS
+
+Result outputs
+  Output 1 function: $$DECODE(ROA,00,Off,01,Good read,02,No read,03,Limit,04,Trend,05,Reference,06,Bar code present,07,Trigger,08,Diagnostics,09,Flash,10,Lesetakt,11,Blitzlicht,$$ROA)
+  Output 2 function: $$DECODE(ROB,00,Off,01,Good read,02,No read,03,Limit,04,Trend,05,Reference,06,Bar code present,07,Trigger,08,Diagnostics,09,Flash,10,Lesetakt,11,Blitzlicht,$$ROB)
+  Output 3 function: $$DECODE(ROC,00,Off,01,Good read,02,No read,03,Limit,04,Trend,05,Reference,06,Bar code present,07,Trigger,08,Diagnostics,09,Flash,10,Lesetakt,11,Blitzlicht,$$ROC)
+  Output 4 function: $$DECODE(ROD,00,Off,01,Good read,02,No read,03,Limit,04,Trend,05,Reference,06,Bar code present,07,Trigger,08,Diagnostics,09,Flash,10,Lesetakt,11,Blitzlicht,$$ROD)
+  Output 5 function: $$DECODE(ROE,00,Off,01,Good read,02,No read,03,Limit,04,Trend,05,Reference,06,Bar code present,07,Trigger,08,Diagnostics,09,Flash,10,Lesetakt,11,Blitzlicht,$$ROE)
+  Pulse inputs: $$ROI
+  Output 1 inverted: $$IF(ROW,1)ein$$ELSE aus$$ENDIF
+  Output 2 inverted: $$IF(ROX,1)ein$$ELSE aus$$ENDIF
+  Output 3 inverted: $$IF(ROY,1)ein$$ELSE aus$$ENDIF
+  Output 4 inverted: $$IF(ROZ,1)ein$$ELSE aus$$ENDIF
+  Limit count: $$ROL
+  Multiple read limit: $$ROO
+  Reference count: $$ROr
+  No-read count: $$ROs
+  Debounce time: $$ROT  ms
+  Trigger delay: $$ROU
+  Diagnostics code: $$ROt
+  Flash duration: $$ROu
+  Pulse length: $$ROf
+
+External outputs
+  External outputs: $$EXI  (Zeichen $$INDEX_CHAR(EXI,0,1))
+  External outputs in use: $$IF(EXX,1)ein$$ELSE aus$$ENDIF
+  Ext. output function: $$DECODE(EXA,00,Off,01,Good read,02,No read,03,Limit,04,Trend,05,Reference,06,Bar code present,07,Trigger,08,Diagnostics,09,Flash,10,Lesetakt,11,Blitzlicht,$$EXA)
+
+External data string
+  External string source: $$EDV
+  External string length: $$EDL
+  External string filler: $$EDF  (Zeichen $$INDEX_CHAR(EDF,0,1))
+  String position: $$EDA
+  External string end: $$EDE  (Zeichen $$INDEX_CHAR(EDE,0,1))
+  QLM string start: $$EDS
+  QLM string length: $$EDR
+
+Odette 1
+  Odette positions: $$O1P
+  Odette length: $$O1L
+
+Odette 2
+  Odette positions: $$O2P
+  Odette length: $$O2L
+
+Odette 3
+  Odette positions: $$O3P
+  Odette length: $$O3L
+
+Odette 4
+  Odette positions: $$O4P
+  Odette length: $$O4L
+
+Odette 5
+  Odette positions: $$O5P
+  Odette length: $$O5L
+
+Odette 6
+  Odette positions: $$O6P
+  Odette length: $$O6L
+
+Odette 7
+  Odette positions: $$O7P
+  Odette length: $$O7L
+
+RK 512
+  RK 512 in use: $$IF(RKR,1)ein$$ELSE aus$$ENDIF
+  RK 512 telegram: $$RKF
+  RK 512 header: $$RKH
+  Modbus address: $$RKI
+  Modbus register: $$RKJ
+  Modbus count: $$RKK
+  Modbus time-out: $$RKL  ms
+  Modbus retries: $$RKM
+  RK 512 acknowledge: $$IF(RKA,1)ein$$ELSE aus$$ENDIF
+
+Field bus
+  Baud rate: $$GWF
+  DeviceNet baud rate: $$GWf
+  DeviceNet bus-off: $$GWb
+  DeviceNet input size: $$GWe
+  DeviceNet address: $$GWa
+  Gateway IP address: $$GWI
+  Gateway subnet mask: $$GWM
+  Gateway router: $$GWG
+  Gateway port: $$GWP
+  Gateway second port: $$GWp
+  Queue length: $$GWQ
+  Gateway keep-alive: $$IF(GWT,1)ein$$ELSE aus$$ENDIF
+  Gateway time-out: $$GWt  ms
+  Gateway server mode: $$IF(GWS,1)ein$$ELSE aus$$ENDIF
+  Gateway link: $$GWL
+  Gateway negotiation: $$GWN
+  Gateway output: $$GWO
+  Gateway retry interval: $$GWR
+  Server address: $$GWs
+  Gateway DHCP: $$IF(GWD,1)ein$$ELSE aus$$ENDIF
+
+Can outputs
+  CAN output 1 function: $$DECODE(CQ0,00,Off,01,Good read,02,No read,03,Limit,04,Trend,05,Reference,06,Bar code present,07,Trigger,08,Diagnostics,09,Flash,10,Lesetakt,11,Blitzlicht,$$CQ0)
+  CAN output 2 function: $$DECODE(CQ1,00,Off,01,Good read,02,No read,03,Limit,04,Trend,05,Reference,06,Bar code present,07,Trigger,08,Diagnostics,09,Flash,10,Lesetakt,11,Blitzlicht,$$CQ1)
+  CAN output 3 function: $$DECODE(CQ2,00,Off,01,Good read,02,No read,03,Limit,04,Trend,05,Reference,06,Bar code present,07,Trigger,08,Diagnostics,09,Flash,10,Lesetakt,11,Blitzlicht,$$CQ2)
+  CAN output 4 function: $$DECODE(CQ3,00,Off,01,Good read,02,No read,03,Limit,04,Trend,05,Reference,06,Bar code present,07,Trigger,08,Diagnostics,09,Flash,10,Lesetakt,11,Blitzlicht,$$CQ3)
+  CAN output 5 function: $$DECODE(CQ4,00,Off,01,Good read,02,No read,03,Limit,04,Trend,05,Reference,06,Bar code present,07,Trigger,08,Diagnostics,09,Flash,10,Lesetakt,11,Blitzlicht,$$CQ4)
+  CAN output 6 function: $$DECODE(CQ5,00,Off,01,Good read,02,No read,03,Limit,04,Trend,05,Reference,06,Bar code present,07,Trigger,08,Diagnostics,09,Flash,10,Lesetakt,11,Blitzlicht,$$CQ5)
+  CAN output 7 function: $$DECODE(CQ6,00,Off,01,Good read,02,No read,03,Limit,04,Trend,05,Reference,06,Bar code present,07,Trigger,08,Diagnostics,09,Flash,10,Lesetakt,11,Blitzlicht,$$CQ6)
+  CAN output 8 function: $$DECODE(CQ7,00,Off,01,Good read,02,No read,03,Limit,04,Trend,05,Reference,06,Bar code present,07,Trigger,08,Diagnostics,09,Flash,10,Lesetakt,11,Blitzlicht,$$CQ7)
+
+Output timing
+  Timed output: $$IF(TSA,1)ein$$ELSE aus$$ENDIF
+  Output start delay: $$TSS
+  Output hold time: $$TSH  ms
+  Output timing mode: $$TSF
+  Output interval: $$TSI
+
+Output extras
+  Extra digits: $$ESN
+  Extra separators: $$ESS
+  Extra code mode: $$ESC
+  Extra code type: $$IF(ESA,1)ein$$ELSE aus$$ENDIF
+  Extra code length: $$IF(ESE,1)ein$$ELSE aus$$ENDIF
+  Extra quality: $$IF(ESB,1)ein$$ELSE aus$$ENDIF
+  Extra position: $$IF(ESP,1)ein$$ELSE aus$$ENDIF
+  Extra match: $$IF(ESM,1)ein$$ELSE aus$$ENDIF
+  Extra offset: $$ESO  mm
+  Extra length: $$ESL
+  Extra check: $$IF(ESK,1)ein$$ELSE aus$$ENDIF
+
+Aux input
+  Auxiliary baud rate: $$TIA
+  Auxiliary mode: $$TII
+  Auxiliary delay: $$TID
+
+Oscillating mirror
+  Mirror mode: $$SSM
+  Mirror position: $$SSP
+  Mirror frequency: $$SSF
+  Mirror amplitude: $$SSA
+  Mirror travel: $$SST
+  Mirror start line: $$SSK
+  Mirror end line: $$SSL
+  Mirror direction: $$SSG
+  Mirror brake: $$SSB
+
+Sensor inputs 1
+  Input function: $$I1M
+  Input inverted: $$IF(I1I,1)ein$$ELSE aus$$ENDIF
+  Input debounce: $$I1D
+  Input sensitivity: $$I1S
+  Input pull-up: $$IF(I1U,1)ein$$ELSE aus$$ENDIF
+  Input delay: $$I1W
+  Input counter: $$I1C
+
+Sensor inputs 2
+  Input function: $$I2M
+  Input inverted: $$IF(I2I,1)ein$$ELSE aus$$ENDIF
+  Input debounce: $$I2D
+  Input sensitivity: $$I2S
+  Input pull-up: $$IF(I2U,1)ein$$ELSE aus$$ENDIF
+  Input delay: $$I2W
+  Input counter: $$I2C
+
+Sensor inputs 3
+  Input function: $$I3M
+  Input inverted: $$IF(I3I,1)ein$$ELSE aus$$ENDIF
+  Input debounce: $$I3D
+  Input sensitivity: $$I3S
+  Input pull-up: $$IF(I3U,1)ein$$ELSE aus$$ENDIF
+  Input delay: $$I3W
+  Input counter: $$I3C
+
+Sensor inputs 4
+  Input function: $$I4M
+  Input inverted: $$IF(I4I,1)ein$$ELSE aus$$ENDIF
+  Input debounce: $$I4D
+  Input sensitivity: $$I4S
+  Input pull-up: $$IF(I4U,1)ein$$ELSE aus$$ENDIF
+  Input delay: $$I4W
+  Input counter: $$I4C
 
 Betriebsdaten
   Identification: $$IDv  $$IDt  $$IDn  $$IDf  $$IDd  $$IDq  $$IDa  $$IDs

@@ -25,8 +25,9 @@
 
 \par {\b Ausgabebedingung}
 \par   Output condition: $$DECODE(SZE,0,Off,1,Good reads,2,Always,$$SZE)
-\par   Minimum code height: $$SZI  mm
-\par   Minimum code count: $$SZA
+\par   Code position: $$SZS
+\par   Reading counter digits: $$SZI
+\par   Counter separator: $$SZA  (Zeichen $$INDEX_CHAR(SZA,0,1))
 \par   Verify every code: $$IF(SZV,1)ein$$ELSE aus$$ENDIF
 \par   Minimum element width: $$SZD  mm
 \par   Decoder: $$SZH
@@ -47,6 +48,7 @@
 \par   Host data format: $$HSD
 \par   Host stop bits: $$HSS
 \par   Handshake: $$DECODE(HSH,00,None,01,RTS/CTS,11,XON/XOFF,$$HSH)
+\par   Host interface type: $$HSZ
 
 \par {\b Hostprotokoll}
 \par   Protocol type: $$SPT
@@ -56,6 +58,8 @@
 \par   Start byte sent: $$SPF  (Zeichen $$INDEX_CHAR(SPF,0,1))
 \par   Stop byte sent: $$SPG  (Zeichen $$INDEX_CHAR(SPG,0,1))
 \par   Station name: $$SPN
+\par   Header byte: $$SPH  (Zeichen $$INDEX_CHAR(SPH,0,1))
+\par   Trailer byte: $$SPI  (Zeichen $$INDEX_CHAR(SPI,0,1))
 
 \par {\b Ausrichtung}
 \par   Alignment offset: $$AFA  mm
@@ -78,6 +82,7 @@
 $$CONTAINS(TFE,0)\par   Der Code selbst wird ausgegeben.$$ENDIF
 \par   Output rules in use: $$TFI
 \par   Output code type name: $$IF(TFY,1)ein$$ELSE aus$$ENDIF
+\par   Header byte: $$TFH  (Zeichen $$INDEX_CHAR(TFH,0,1))
 
 \par {\b Ger\'e4tekennung}
 \par   User text: $$DIU
@@ -258,7 +263,22 @@ $$CONTAINS(TFE,0)\par   Der Code selbst wird ausgegeben.$$ENDIF
 
 \par {\b Netzwerk}
 \par   Network bus: $$DECODE(CNB,0,None,1,Bus master,2,Bus slave,$$CNB)
-\par   Network interface: $$DECODE(CNI,00,Serial,01,Ethernet,$$CNI)
+\par   Network interface: $$DECODE(CNI,00,Serial,01,Ethernet,02,CAN,03,CAN through Ethernet,04,CAN and serial,05,Field bus,$$CNI)
+\par   CAN inputs 1 to 8: $$CNQ  (Zeichen $$INDEX_CHAR(CNQ,0,1))
+\par   CAN inputs 9 to 16: $$CNR  (Zeichen $$INDEX_CHAR(CNR,0,1))
+\par   CAN input mode: $$CNY
+\par   CAN input delay: $$CNZ
+\par   CAN baud rate: $$CNC
+\par   CAN mode: $$CNM
+\par   CAN termination: $$IF(CNT,1)ein$$ELSE aus$$ENDIF
+\par   CAN node number: $$CNE
+\par   CAN heartbeat: $$IF(CNO,1)ein$$ELSE aus$$ENDIF
+\par   CAN polling: $$IF(CNP,1)ein$$ELSE aus$$ENDIF
+\par   CAN time-out: $$CNW  ms
+\par   Code output on CAN: $$CNX
+\par   CAN synchronisation: $$IF(CNJ,1)ein$$ELSE aus$$ENDIF
+\par   CAN slaves: $$CNN
+\par   CAN verbose: $$IF(CNV,1)ein$$ELSE aus$$ENDIF
 
 \par {\b Ger\'e4tenummer}
 \par   Device number: $$DCN
@@ -442,10 +462,15 @@ $$CONTAINS(TFE,0)\par   Der Code selbst wird ausgegeben.$$ENDIF
 \par   Subnet mask: $$ETM
 \par   Port: $$ETP
 \par   Address assignment: $$ETA
-\par   Ethernet host interface: $$ETE
+\par   Host over Ethernet: $$ETE
 
 \par {\b File transfer}
 \par   Server address: $$FTI
+\par   File transfer: $$IF(FTE,1)ein$$ELSE aus$$ENDIF
+\par   Server port: $$FTS
+\par   Transfer mode: $$FTC
+\par   Transfer time stamps: $$IF(FTT,1)ein$$ELSE aus$$ENDIF
+\par   Transfer retry: $$IF(FTY,1)ein$$ELSE aus$$ENDIF
 
 \par {\b Distance configurations}
 \par   Configurations in use: $$ADA
@@ -611,10 +636,6 @@ $$CONTAINS(TFE,0)\par   Der Code selbst wird ausgegeben.$$ENDIF
 
 \par {\b Reading distance minimum}
 \par   Nearest distance: $$OPA  mm
-
-\par {\b Extra output}
-\par   Output code type: $$IF(ESA,1)ein$$ELSE aus$$ENDIF
-\par   Output reading count: $$IF(ESB,1)ein$$ELSE aus$$ENDIF
 
 \par {\b Optimization}
 \par   Optimization level: $$OIG
@@ -788,6 +809,184 @@ $$CONTAINS(TFE,0)\par   Der Code selbst wird ausgegeben.$$ENDIF
 \par   Sorting method: $$SXM
 \par   Sorting criterion: $$SXC
 \par   Sorting size: $$SXS
+
+\par {\b Result outputs}
+\par   Output 1 function: $$DECODE(ROA,00,Off,01,Good read,02,No read,03,Limit,04,Trend,05,Reference,06,Bar code present,07,Trigger,08,Diagnostics,09,Flash,10,Lesetakt,11,Blitzlicht,$$ROA)
+\par   Output 2 function: $$DECODE(ROB,00,Off,01,Good read,02,No read,03,Limit,04,Trend,05,Reference,06,Bar code present,07,Trigger,08,Diagnostics,09,Flash,10,Lesetakt,11,Blitzlicht,$$ROB)
+\par   Output 3 function: $$DECODE(ROC,00,Off,01,Good read,02,No read,03,Limit,04,Trend,05,Reference,06,Bar code present,07,Trigger,08,Diagnostics,09,Flash,10,Lesetakt,11,Blitzlicht,$$ROC)
+\par   Output 4 function: $$DECODE(ROD,00,Off,01,Good read,02,No read,03,Limit,04,Trend,05,Reference,06,Bar code present,07,Trigger,08,Diagnostics,09,Flash,10,Lesetakt,11,Blitzlicht,$$ROD)
+\par   Output 5 function: $$DECODE(ROE,00,Off,01,Good read,02,No read,03,Limit,04,Trend,05,Reference,06,Bar code present,07,Trigger,08,Diagnostics,09,Flash,10,Lesetakt,11,Blitzlicht,$$ROE)
+\par   Pulse inputs: $$ROI
+\par   Output 1 inverted: $$IF(ROW,1)ein$$ELSE aus$$ENDIF
+\par   Output 2 inverted: $$IF(ROX,1)ein$$ELSE aus$$ENDIF
+\par   Output 3 inverted: $$IF(ROY,1)ein$$ELSE aus$$ENDIF
+\par   Output 4 inverted: $$IF(ROZ,1)ein$$ELSE aus$$ENDIF
+\par   Limit count: $$ROL
+\par   Multiple read limit: $$ROO
+\par   Reference count: $$ROr
+\par   No-read count: $$ROs
+\par   Debounce time: $$ROT  ms
+\par   Trigger delay: $$ROU
+\par   Diagnostics code: $$ROt
+\par   Flash duration: $$ROu
+\par   Pulse length: $$ROf
+
+\par {\b External outputs}
+\par   External outputs: $$EXI  (Zeichen $$INDEX_CHAR(EXI,0,1))
+\par   External outputs in use: $$IF(EXX,1)ein$$ELSE aus$$ENDIF
+\par   Ext. output function: $$DECODE(EXA,00,Off,01,Good read,02,No read,03,Limit,04,Trend,05,Reference,06,Bar code present,07,Trigger,08,Diagnostics,09,Flash,10,Lesetakt,11,Blitzlicht,$$EXA)
+
+\par {\b External data string}
+\par   External string source: $$EDV
+\par   External string length: $$EDL
+\par   External string filler: $$EDF  (Zeichen $$INDEX_CHAR(EDF,0,1))
+\par   String position: $$EDA
+\par   External string end: $$EDE  (Zeichen $$INDEX_CHAR(EDE,0,1))
+\par   QLM string start: $$EDS
+\par   QLM string length: $$EDR
+
+\par {\b Odette 1}
+\par   Odette positions: $$O1P
+\par   Odette length: $$O1L
+
+\par {\b Odette 2}
+\par   Odette positions: $$O2P
+\par   Odette length: $$O2L
+
+\par {\b Odette 3}
+\par   Odette positions: $$O3P
+\par   Odette length: $$O3L
+
+\par {\b Odette 4}
+\par   Odette positions: $$O4P
+\par   Odette length: $$O4L
+
+\par {\b Odette 5}
+\par   Odette positions: $$O5P
+\par   Odette length: $$O5L
+
+\par {\b Odette 6}
+\par   Odette positions: $$O6P
+\par   Odette length: $$O6L
+
+\par {\b Odette 7}
+\par   Odette positions: $$O7P
+\par   Odette length: $$O7L
+
+\par {\b RK 512}
+\par   RK 512 in use: $$IF(RKR,1)ein$$ELSE aus$$ENDIF
+\par   RK 512 telegram: $$RKF
+\par   RK 512 header: $$RKH
+\par   Modbus address: $$RKI
+\par   Modbus register: $$RKJ
+\par   Modbus count: $$RKK
+\par   Modbus time-out: $$RKL  ms
+\par   Modbus retries: $$RKM
+\par   RK 512 acknowledge: $$IF(RKA,1)ein$$ELSE aus$$ENDIF
+
+\par {\b Field bus}
+\par   Baud rate: $$GWF
+\par   DeviceNet baud rate: $$GWf
+\par   DeviceNet bus-off: $$GWb
+\par   DeviceNet input size: $$GWe
+\par   DeviceNet address: $$GWa
+\par   Gateway IP address: $$GWI
+\par   Gateway subnet mask: $$GWM
+\par   Gateway router: $$GWG
+\par   Gateway port: $$GWP
+\par   Gateway second port: $$GWp
+\par   Queue length: $$GWQ
+\par   Gateway keep-alive: $$IF(GWT,1)ein$$ELSE aus$$ENDIF
+\par   Gateway time-out: $$GWt  ms
+\par   Gateway server mode: $$IF(GWS,1)ein$$ELSE aus$$ENDIF
+\par   Gateway link: $$GWL
+\par   Gateway negotiation: $$GWN
+\par   Gateway output: $$GWO
+\par   Gateway retry interval: $$GWR
+\par   Server address: $$GWs
+\par   Gateway DHCP: $$IF(GWD,1)ein$$ELSE aus$$ENDIF
+
+\par {\b Can outputs}
+\par   CAN output 1 function: $$DECODE(CQ0,00,Off,01,Good read,02,No read,03,Limit,04,Trend,05,Reference,06,Bar code present,07,Trigger,08,Diagnostics,09,Flash,10,Lesetakt,11,Blitzlicht,$$CQ0)
+\par   CAN output 2 function: $$DECODE(CQ1,00,Off,01,Good read,02,No read,03,Limit,04,Trend,05,Reference,06,Bar code present,07,Trigger,08,Diagnostics,09,Flash,10,Lesetakt,11,Blitzlicht,$$CQ1)
+\par   CAN output 3 function: $$DECODE(CQ2,00,Off,01,Good read,02,No read,03,Limit,04,Trend,05,Reference,06,Bar code present,07,Trigger,08,Diagnostics,09,Flash,10,Lesetakt,11,Blitzlicht,$$CQ2)
+\par   CAN output 4 function: $$DECODE(CQ3,00,Off,01,Good read,02,No read,03,Limit,04,Trend,05,Reference,06,Bar code present,07,Trigger,08,Diagnostics,09,Flash,10,Lesetakt,11,Blitzlicht,$$CQ3)
+\par   CAN output 5 function: $$DECODE(CQ4,00,Off,01,Good read,02,No read,03,Limit,04,Trend,05,Reference,06,Bar code present,07,Trigger,08,Diagnostics,09,Flash,10,Lesetakt,11,Blitzlicht,$$CQ4)
+\par   CAN output 6 function: $$DECODE(CQ5,00,Off,01,Good read,02,No read,03,Limit,04,Trend,05,Reference,06,Bar code present,07,Trigger,08,Diagnostics,09,Flash,10,Lesetakt,11,Blitzlicht,$$CQ5)
+\par   CAN output 7 function: $$DECODE(CQ6,00,Off,01,Good read,02,No read,03,Limit,04,Trend,05,Reference,06,Bar code present,07,Trigger,08,Diagnostics,09,Flash,10,Lesetakt,11,Blitzlicht,$$CQ6)
+\par   CAN output 8 function: $$DECODE(CQ7,00,Off,01,Good read,02,No read,03,Limit,04,Trend,05,Reference,06,Bar code present,07,Trigger,08,Diagnostics,09,Flash,10,Lesetakt,11,Blitzlicht,$$CQ7)
+
+\par {\b Output timing}
+\par   Timed output: $$IF(TSA,1)ein$$ELSE aus$$ENDIF
+\par   Output start delay: $$TSS
+\par   Output hold time: $$TSH  ms
+\par   Output timing mode: $$TSF
+\par   Output interval: $$TSI
+
+\par {\b Output extras}
+\par   Extra digits: $$ESN
+\par   Extra separators: $$ESS
+\par   Extra code mode: $$ESC
+\par   Extra code type: $$IF(ESA,1)ein$$ELSE aus$$ENDIF
+\par   Extra code length: $$IF(ESE,1)ein$$ELSE aus$$ENDIF
+\par   Extra quality: $$IF(ESB,1)ein$$ELSE aus$$ENDIF
+\par   Extra position: $$IF(ESP,1)ein$$ELSE aus$$ENDIF
+\par   Extra match: $$IF(ESM,1)ein$$ELSE aus$$ENDIF
+\par   Extra offset: $$ESO  mm
+\par   Extra length: $$ESL
+\par   Extra check: $$IF(ESK,1)ein$$ELSE aus$$ENDIF
+
+\par {\b Aux input}
+\par   Auxiliary baud rate: $$TIA
+\par   Auxiliary mode: $$TII
+\par   Auxiliary delay: $$TID
+
+\par {\b Oscillating mirror}
+\par   Mirror mode: $$SSM
+\par   Mirror position: $$SSP
+\par   Mirror frequency: $$SSF
+\par   Mirror amplitude: $$SSA
+\par   Mirror travel: $$SST
+\par   Mirror start line: $$SSK
+\par   Mirror end line: $$SSL
+\par   Mirror direction: $$SSG
+\par   Mirror brake: $$SSB
+
+\par {\b Sensor inputs 1}
+\par   Input function: $$I1M
+\par   Input inverted: $$IF(I1I,1)ein$$ELSE aus$$ENDIF
+\par   Input debounce: $$I1D
+\par   Input sensitivity: $$I1S
+\par   Input pull-up: $$IF(I1U,1)ein$$ELSE aus$$ENDIF
+\par   Input delay: $$I1W
+\par   Input counter: $$I1C
+
+\par {\b Sensor inputs 2}
+\par   Input function: $$I2M
+\par   Input inverted: $$IF(I2I,1)ein$$ELSE aus$$ENDIF
+\par   Input debounce: $$I2D
+\par   Input sensitivity: $$I2S
+\par   Input pull-up: $$IF(I2U,1)ein$$ELSE aus$$ENDIF
+\par   Input delay: $$I2W
+\par   Input counter: $$I2C
+
+\par {\b Sensor inputs 3}
+\par   Input function: $$I3M
+\par   Input inverted: $$IF(I3I,1)ein$$ELSE aus$$ENDIF
+\par   Input debounce: $$I3D
+\par   Input sensitivity: $$I3S
+\par   Input pull-up: $$IF(I3U,1)ein$$ELSE aus$$ENDIF
+\par   Input delay: $$I3W
+\par   Input counter: $$I3C
+
+\par {\b Sensor inputs 4}
+\par   Input function: $$I4M
+\par   Input inverted: $$IF(I4I,1)ein$$ELSE aus$$ENDIF
+\par   Input debounce: $$I4D
+\par   Input sensitivity: $$I4S
+\par   Input pull-up: $$IF(I4U,1)ein$$ELSE aus$$ENDIF
+\par   Input delay: $$I4W
+\par   Input counter: $$I4C
 
 \par {\b Betriebsdaten}
 \par   Identification: $$IDv  $$IDt  $$IDn  $$IDf  $$IDd  $$IDq  $$IDa  $$IDs

@@ -296,6 +296,8 @@ Illumination
   Pulse mode: $$DECODE(IPP,0,Continuous,1,Pulsed,2,Triggered,$$IPP)
   Speed source: $$IPA
   Conveyor speed: $$IPV
+  External illumination: $$IF(IPe,1)on$$ELSE off$$ENDIF
+  Conveyor speed: $$IPO
 
 Assistant
   Assistant shows hints: $$IF(IAH,1)on$$ELSE off$$ENDIF
@@ -305,6 +307,11 @@ Reading distance minimum
 
 Parameter set main a
   First set in use: $$IF(DPaH,1)on$$ELSE off$$ENDIF
+
+Result outputs
+  Output 1 function: $$DECODE(ROA,00,Off,01,Good read,02,No read,03,Limit,04,Trend,05,Reference,06,Bar code present,07,Trigger,08,Diagnostics,09,Flash,10,Lesetakt,11,Blitzlicht,$$ROA)
+  Output 1 inverted: $$IF(ROW,1)on$$ELSE off$$ENDIF
+  Pulse length: $$ROf
 
 Operating data
   Identification: $$IDv  $$IDt  $$IDn  $$IDf  $$IDd  $$IDq  $$IDa  $$IDs

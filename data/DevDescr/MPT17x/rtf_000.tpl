@@ -298,6 +298,8 @@
 \par   Pulse mode: $$DECODE(IPP,0,Continuous,1,Pulsed,2,Triggered,$$IPP)
 \par   Speed source: $$IPA
 \par   Conveyor speed: $$IPV
+\par   External illumination: $$IF(IPe,1)on$$ELSE off$$ENDIF
+\par   Conveyor speed: $$IPO
 
 \par {\b Assistant}
 \par   Assistant shows hints: $$IF(IAH,1)on$$ELSE off$$ENDIF
@@ -307,6 +309,11 @@
 
 \par {\b Parameter set main a}
 \par   First set in use: $$IF(DPaH,1)on$$ELSE off$$ENDIF
+
+\par {\b Result outputs}
+\par   Output 1 function: $$DECODE(ROA,00,Off,01,Good read,02,No read,03,Limit,04,Trend,05,Reference,06,Bar code present,07,Trigger,08,Diagnostics,09,Flash,10,Lesetakt,11,Blitzlicht,$$ROA)
+\par   Output 1 inverted: $$IF(ROW,1)on$$ELSE off$$ENDIF
+\par   Pulse length: $$ROf
 
 \par {\b Operating data}
 \par   Identification: $$IDv  $$IDt  $$IDn  $$IDf  $$IDd  $$IDq  $$IDa  $$IDs

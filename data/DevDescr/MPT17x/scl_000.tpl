@@ -219,9 +219,14 @@ IPD=$$IPD
 IPP=$$IPP
 IPA=$$IPA
 IPV=$$IPV
+IPe=$$IPe
+IPO=$$IPO
 IAH=$$IAH
 OPA=$$OPA
 DPaH=$$DPaH
+ROA=$$ROA
+ROW=$$ROW
+ROf=$$ROf
 [Extras]
 $$Extras
 [Operating_Data_RO]
