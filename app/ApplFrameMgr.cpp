@@ -364,6 +364,11 @@ int ApplFrameMgr::OnPictureOutput(GwCore*, GwEvent*, const GwUD&)
     });
 }
 
+int ApplFrameMgr::OnAlignmentCheck(GwCore*, GwEvent*, const GwUD&)
+{
+    return guarded([this] { m_pcoDocument->AlignmentCheck(); });
+}
+
 int ApplFrameMgr::OnFactoryDefaults(GwCore*, GwEvent*, const GwUD&)
 {
     return guarded([this] { m_pcoDocument->FactoryDefaults(false, true); });

@@ -64,6 +64,8 @@ public:
     int OnThroughCAN(GwCore* w, GwEvent* e, const GwUD& ud);
     // The picture output, when the document can offer it (guarded).
     int OnPictureOutput(GwCore* w, GwEvent* e, const GwUD& ud);
+    // The alignment check (guarded).
+    int OnAlignmentCheck(GwCore* w, GwEvent* e, const GwUD& ud);
     int OnAutoBaudDetect(GwCore* w, GwEvent* e, const GwUD& ud);
     int OnNetworkDetect(GwCore* w, GwEvent* e, const GwUD& ud);
     // The terminal; from an operating-mode entry it opens switched to the entry's mode.

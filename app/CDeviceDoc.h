@@ -176,6 +176,10 @@ public:
     // Whether the picture output may open: a device interface that is connected, of a family whose
     // parameters hold the picture group.
     bool PictureOutputAvailable() const;
+    // The alignment check on the device, opened in operation mode with the channel open, or without
+    // the device when it does not answer; after OK with copied values it offers the download, then
+    // the pages read the repository again. 1.
+    int AlignmentCheck();
     GwCore* GetFrameWindow() const override { return FrameWindow(); }
 
 private:

@@ -1,4 +1,5 @@
-// The document's tool windows: the device functions, the terminal and the picture output.
+// The document's tool windows: the device functions, the terminal, the picture output and the
+// alignment check.
 
 #include "app/CDeviceDoc.h"
 
@@ -12,6 +13,8 @@
 #include "devicelink/CDevRepoIf.h"
 #include "kit/GwCore.h"
 #include "kit/GwMessageBox.h"
+#include "tools/AlignmentConstants.h"
+#include "tools/CAlignmentCheck.h"
 #include "tools/CFuncHnd.h"
 #include "tools/CPictureOutput.h"
 #include "tools/CTerminal.h"
@@ -116,5 +119,33 @@ int CDeviceDoc::PictureOutput()
         if (bracket.IsOnline())
             m_pcoDevIf->change_scanner_mode(tools::picture::kModeOperation);
     }
+    return 1;
+}
+
+int CDeviceDoc::AlignmentCheck()
+{
+    if (!m_pcoDevIf)
+        return 1;
+    bool changed = false;
+    bool online = false;
+    {
+        // A device that does not answer leaves the window to its geometry, without a message.
+        CTransferBracket bracket(*this, app::kModeOperation, CTransferBracket::Report::Quiet);
+        if (bracket.ChannelFailed())
+            return 1;
+        online = bracket.IsOnline();
+        CAlignmentCheck window(tools::alignment::kDialog, FrameWindow(), m_pcoDevIf, online, m_pcoRepository);
+        const int result = RunDialog(window.dialog());
+        changed = result == tools::alignment::kResultOK && window.Connected() && window.ParametersChanged();
+        if (changed
+            && ErrorHandler::Question(app::kDeviceFunctionsTitle,
+                                      ErrorHandler::GetInfStr(app::kInfFunctionsDownload1, 1)
+                                          + ErrorHandler::GetInfStr(app::kInfFunctionsDownload2),
+                                      app::kButtonsYesNo)
+                   == app::kAnswerYes)
+            Download();
+        // The window sends the device's own settings back as it goes, after the download.
+    }
+    ReadViews();
     return 1;
 }

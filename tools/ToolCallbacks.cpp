@@ -1,6 +1,7 @@
 #include "tools/ToolCallbacks.h"
 
 #include "pages/PageFuncDesc.h"
+#include "tools/CAlignmentCheck.h"
 #include "views/ViewCallbacks.h"
 
 namespace tools {
@@ -33,17 +34,17 @@ const ToolCallback kToolCallbacks[] = {
     {"CIOMonitoring::TrendTimer_CB", PendingCallback},
     {"CIOMonitoring::XScrollMove_CB", PendingCallback},
     {"CAlignmentCheck::Show_CB", SharedShow_CB},
-    {"CAlignmentCheck::Calculate_CB", PendingCallback},
-    {"CAlignmentCheck::PositionToParameter_CB", PendingCallback},
-    {"CAlignmentCheck::PositionToInput_CB", PendingCallback},
-    {"CAlignmentCheck::AnglesToParameter_CB", PendingCallback},
-    {"CAlignmentCheck::ReadPoValue_CB", PendingCallback},
-    {"CAlignmentCheck::LaserOn_CB", PendingCallback},
-    {"CAlignmentCheck::Measure_CB", PendingCallback},
-    {"CAlignmentCheck::KeyInput_CB", PendingCallback},
-    {"CAlignmentCheck::OK_CB", PendingCallback},
-    {"CAlignmentCheck::ShowDeviation_CB", PendingCallback},
-    {"CAlignmentCheck::ShowScanplane_CB", PendingCallback},
+    {"CAlignmentCheck::Calculate_CB", CAlignmentCheck::Calculate_CB},
+    {"CAlignmentCheck::PositionToParameter_CB", CAlignmentCheck::PositionToParameter_CB},
+    {"CAlignmentCheck::PositionToInput_CB", CAlignmentCheck::PositionToInput_CB},
+    {"CAlignmentCheck::AnglesToParameter_CB", CAlignmentCheck::AnglesToParameter_CB},
+    {"CAlignmentCheck::ReadPoValue_CB", CAlignmentCheck::ReadPoValue_CB},
+    {"CAlignmentCheck::LaserOn_CB", CAlignmentCheck::LaserOn_CB},
+    {"CAlignmentCheck::Measure_CB", CAlignmentCheck::Measure_CB},
+    {"CAlignmentCheck::KeyInput_CB", CAlignmentCheck::KeyInput_CB},
+    {"CAlignmentCheck::OK_CB", CAlignmentCheck::OK_CB},
+    {"CAlignmentCheck::ShowDeviation_CB", CAlignmentCheck::ShowDeviation_CB},
+    {"CAlignmentCheck::ShowScanplane_CB", CAlignmentCheck::ShowScanplane_CB},
 };
 
 }  // namespace

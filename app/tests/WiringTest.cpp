@@ -22,7 +22,6 @@ const char* const kBackground =
     "Background analysis: device curves plotted, zoomed and switched, for one and two scan heads";
 const char* const kIoMonitoring =
     "I/O monitoring: signal recording window, cursor measurement, print-out, record stream and signal choice";
-const char* const kAlignment = "Alignment check: mounting geometry, the device dialogue and the alignment window";
 const char* const kNetworkWizards =
     "Device-function wizards II: network detection, analysis and initialisation, parameter copy, and the remaining page commands";
 const char* const kQuickStart = "Quick start and reading configuration";
@@ -53,7 +52,6 @@ const std::map<std::string, std::string> kStillPending = {
     {"CBckgrndAna::AnalyzeAutofocus_CB", kBackground},
     {"CBckgrndAna::AnalyzeObjectrecognition_CB", kBackground},
     {"ApplFrameMgr::IOMonitoring_CB", kIoMonitoring},
-    {"ApplFrameMgr::AlignmentCheck_CB", kAlignment},
     {"CQztIniDlg::Delete_CB", kNetworkWizards},
     {"CQztIniDlg::Replace_CB", kNetworkWizards},
     {"CQztIniDlg::Insert_CB", kNetworkWizards},

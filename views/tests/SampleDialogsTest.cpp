@@ -34,9 +34,10 @@ TEST_P(SampleDialogsTest, FieldsBindParametersOfTheFamilyProfile)
     int pages = 0;
     for (const auto& node : resource.objects()) {
         // "Controls" binds composite control views; its own test checks them. "ToolButtonDlg" only
-        // carries the family's tool buttons for the main window.
+        // carries the family's tool buttons for the main window. "AlignmentCheck" is a tool window
+        // that binds its own fields (tools/tests).
         if (node->element != "dialog" || node->name == "TipTexts" || node->name == "Controls" ||
-            node->name == "ToolButtonDlg")
+            node->name == "ToolButtonDlg" || node->name == "AlignmentCheck")
             continue;
         // The factory's pages ("Edit ...", "Specials") are tested with the page framework.
         if (node->name.startsWith("Edit ") || node->name == "Specials")

@@ -43,6 +43,11 @@ Alignment
   Preferred focus: $$AFV
   Focus window: $$AFW
   Background distance: $$AFZ  mm
+  Focus limit low: $$AFL
+  Focus limit high: $$AFU
+  Offset high: $$AFB  mm
+  Tilt low: $$AFC
+  Tilt high: $$AFD
 
 Output format
   Separator: $$TFA
@@ -355,6 +360,15 @@ Background
   Second curve start: $$BGC
   Second curve end: $$BGD
   Second curve: $$BGV
+
+Mounting position
+  Mounting distance: $$OPV  mm
+  Mounting position X: $$OPX
+  Mounting position Y: $$OPY
+  Mounting position Z: $$OPZ
+  Mounting angle alpha: $$OPW
+  Mounting angle beta: $$OPD
+  Mounting angle gamma: $$OPG
 
 Operating data
   Identification: $$IDv  $$IDt  $$IDn  $$IDf  $$IDd  $$IDq  $$IDa  $$IDs

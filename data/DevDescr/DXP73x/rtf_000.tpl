@@ -45,6 +45,11 @@
 \par   Preferred focus: $$AFV
 \par   Focus window: $$AFW
 \par   Background distance: $$AFZ  mm
+\par   Focus limit low: $$AFL
+\par   Focus limit high: $$AFU
+\par   Offset high: $$AFB  mm
+\par   Tilt low: $$AFC
+\par   Tilt high: $$AFD
 
 \par {\b Output format}
 \par   Separator: $$TFA
@@ -357,6 +362,15 @@ $$CONTAINS(TFE,0)\par   The code itself is part of the output.$$ENDIF
 \par   Second curve start: $$BGC
 \par   Second curve end: $$BGD
 \par   Second curve: $$BGV
+
+\par {\b Mounting position}
+\par   Mounting distance: $$OPV  mm
+\par   Mounting position X: $$OPX
+\par   Mounting position Y: $$OPY
+\par   Mounting position Z: $$OPZ
+\par   Mounting angle alpha: $$OPW
+\par   Mounting angle beta: $$OPD
+\par   Mounting angle gamma: $$OPG
 
 \par {\b Operating data}
 \par   Identification: $$IDv  $$IDt  $$IDn  $$IDf  $$IDd  $$IDq  $$IDa  $$IDs

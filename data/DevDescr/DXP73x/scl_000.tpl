@@ -36,6 +36,11 @@ AFM=$$AFM
 AFV=$$AFV
 AFW=$$AFW
 AFZ=$$AFZ
+AFL=$$AFL
+AFU=$$AFU
+AFB=$$AFB
+AFC=$$AFC
+AFD=$$AFD
 TFA=$$TFA
 TFC=$$TFC
 TFT=$$TFT
@@ -245,6 +250,13 @@ BGW=$$BGW
 BGC=$$BGC
 BGD=$$BGD
 BGV=$$BGV
+OPV=$$OPV
+OPX=$$OPX
+OPY=$$OPY
+OPZ=$$OPZ
+OPW=$$OPW
+OPD=$$OPD
+OPG=$$OPG
 [Extras]
 $$Extras
 [Operating_Data_RO]
