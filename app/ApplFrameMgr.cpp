@@ -356,6 +356,11 @@ int ApplFrameMgr::OnIOMonitoring(GwCore*, GwEvent*, const GwUD&)
     return guarded([this] { m_pcoDocument->IOMonitoring(); });
 }
 
+int ApplFrameMgr::OnAlignmentCheck(GwCore*, GwEvent*, const GwUD&)
+{
+    return guarded([this] { m_pcoDocument->AlignmentCheck(); });
+}
+
 int ApplFrameMgr::OnFactoryDefaults(GwCore*, GwEvent*, const GwUD&)
 {
     return guarded([this] { m_pcoDocument->FactoryDefaults(false, true); });

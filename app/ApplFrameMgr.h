@@ -66,6 +66,8 @@ public:
     int OnPictureOutput(GwCore* w, GwEvent* e, const GwUD& ud);
     // The I/O monitoring's signal choice (guarded).
     int OnIOMonitoring(GwCore* w, GwEvent* e, const GwUD& ud);
+    // The alignment check (guarded).
+    int OnAlignmentCheck(GwCore* w, GwEvent* e, const GwUD& ud);
     int OnAutoBaudDetect(GwCore* w, GwEvent* e, const GwUD& ud);
     int OnNetworkDetect(GwCore* w, GwEvent* e, const GwUD& ud);
     // The terminal; from an operating-mode entry it opens switched to the entry's mode.

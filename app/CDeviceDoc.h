@@ -195,6 +195,10 @@ public:
     bool PictureOutputAvailable() const;
     // The I/O monitoring's signal choice on the device in operation, with the channel open; 1.
     int IOMonitoring();
+    // The alignment check on the device, opened in operation mode with the channel open, or without
+    // the device when it does not answer; after OK with copied values it offers the download, then
+    // the pages read the repository again. 1.
+    int AlignmentCheck();
     GwCore* GetFrameWindow() const override { return FrameWindow(); }
 
 private:

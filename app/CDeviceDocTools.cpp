@@ -1,5 +1,5 @@
 // The document's tool windows: the device functions, the terminal, the picture output and the
-// I/O monitoring.
+// I/O monitoring and the alignment check.
 
 #include "app/CDeviceDoc.h"
 
@@ -13,6 +13,8 @@
 #include "devicelink/CDevRepoIf.h"
 #include "kit/GwCore.h"
 #include "kit/GwMessageBox.h"
+#include "tools/AlignmentConstants.h"
+#include "tools/CAlignmentCheck.h"
 #include "tools/CFuncHnd.h"
 #include "tools/CIOSignalChoice.h"
 #include "tools/CPictureOutput.h"
@@ -139,5 +141,33 @@ int CDeviceDoc::IOMonitoring()
             dialog->go();
     }
     SwitchChannel(true);
+    return 1;
+}
+
+int CDeviceDoc::AlignmentCheck()
+{
+    if (!m_pcoDevIf)
+        return 1;
+    bool changed = false;
+    bool online = false;
+    {
+        // A device that does not answer leaves the window to its geometry, without a message.
+        CTransferBracket bracket(*this, app::kModeOperation, CTransferBracket::Report::Quiet);
+        if (bracket.ChannelFailed())
+            return 1;
+        online = bracket.IsOnline();
+        CAlignmentCheck window(tools::alignment::kDialog, FrameWindow(), m_pcoDevIf, online, m_pcoRepository);
+        const int result = RunDialog(window.dialog());
+        changed = result == tools::alignment::kResultOK && window.Connected() && window.ParametersChanged();
+        if (changed
+            && ErrorHandler::Question(app::kDeviceFunctionsTitle,
+                                      ErrorHandler::GetInfStr(app::kInfFunctionsDownload1, 1)
+                                          + ErrorHandler::GetInfStr(app::kInfFunctionsDownload2),
+                                      app::kButtonsYesNo)
+                   == app::kAnswerYes)
+            Download();
+        // The window sends the device's own settings back as it goes, after the download.
+    }
+    ReadViews();
     return 1;
 }

@@ -93,7 +93,7 @@ GwFuncDesc g_MainFuncDesc[] = {
     {"ApplFrameMgr::BackgroundAnalysis_CB", PendingCallback},
     {"ApplFrameMgr::ThroughCAN_CB", FrameTrampoline<ApplFrameMgr, &ApplFrameMgr::OnThroughCAN>},
     {"ApplFrameMgr::IOMonitoring_CB", FrameTrampoline<ApplFrameMgr, &ApplFrameMgr::OnIOMonitoring>},
-    {"ApplFrameMgr::AlignmentCheck_CB", PendingCallback},
+    {"ApplFrameMgr::AlignmentCheck_CB", FrameTrampoline<ApplFrameMgr, &ApplFrameMgr::OnAlignmentCheck>},
     {"ApplFrameMgr::PictureOutput_CB", FrameTrampoline<ApplFrameMgr, &ApplFrameMgr::OnPictureOutput>},
     {"ApplFrameMgr::ParameterExport_CB", FrameTrampoline<ApplFrameMgr, &ApplFrameMgr::OnParameterExport>},
     {"ApplFrameMgr::StartPictureDrop_CB", FrameTrampoline<ApplFrameMgr, &ApplFrameMgr::OnStartPictureDrop>},

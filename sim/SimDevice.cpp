@@ -48,6 +48,11 @@ const char* const kTeachInStart = "2TE";
 constexpr int kPresentedCodeDelayMs = 500;
 
 const char* const kReading = "TT=123ms\r\n0123456789\r\nC128 CP=100 CL=10 CS=100 PO=-57 CD=1500 J1=12 J2=-8 J3=300";
+// The code sits at 1320 mm: with the first configuration's focus "A1F" nearer than this the reading
+// is poor (the alignment check steps the focus until it is good).
+const char* const kPoorReading = "TT=123ms\r\n0123456789\r\nC128 CP=100 CL=10 CS=040 PO=-57 CD=1500 J1=12 J2=-8 J3=300";
+const char* const kReadingFocus = "A1F";
+constexpr int kSharpFromFocus = 1100;
 
 template <std::size_t N>
 bool among(const std::array<const char*, N>& names, const std::string& t)
@@ -456,8 +461,10 @@ std::string SimDevice::answerAction(const std::string& t, SimResponse& response)
         response.replies.push_back(kSyncTelegram);
         return t;
     }
-    if (t == "2TT")
-        return kReading;
+    if (t == "2TT") {
+        const std::string focus = value(kReadingFocus);
+        return !focus.empty() && std::atoi(focus.c_str()) < kSharpFromFocus ? kPoorReading : kReading;
+    }
     if (t == "2AS_PROGRESS")
         return "2AS_PROGRESS100";
     if (t == "2AS_STATE") {

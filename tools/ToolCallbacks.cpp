@@ -1,6 +1,7 @@
 #include "tools/ToolCallbacks.h"
 
 #include "pages/PageFuncDesc.h"
+#include "tools/CAlignmentCheck.h"
 #include "tools/CIOMonitoring.h"
 #include "tools/CIOSignalChoice.h"
 #include "views/ViewCallbacks.h"
@@ -35,17 +36,17 @@ const ToolCallback kToolCallbacks[] = {
     {"CIOMonitoring::TrendTimer_CB", CIOMonitoring::TrendTimer_CB},
     {"CIOMonitoring::XScrollMove_CB", CIOMonitoring::XScrollMove_CB},
     {"CAlignmentCheck::Show_CB", SharedShow_CB},
-    {"CAlignmentCheck::Calculate_CB", PendingCallback},
-    {"CAlignmentCheck::PositionToParameter_CB", PendingCallback},
-    {"CAlignmentCheck::PositionToInput_CB", PendingCallback},
-    {"CAlignmentCheck::AnglesToParameter_CB", PendingCallback},
-    {"CAlignmentCheck::ReadPoValue_CB", PendingCallback},
-    {"CAlignmentCheck::LaserOn_CB", PendingCallback},
-    {"CAlignmentCheck::Measure_CB", PendingCallback},
-    {"CAlignmentCheck::KeyInput_CB", PendingCallback},
-    {"CAlignmentCheck::OK_CB", PendingCallback},
-    {"CAlignmentCheck::ShowDeviation_CB", PendingCallback},
-    {"CAlignmentCheck::ShowScanplane_CB", PendingCallback},
+    {"CAlignmentCheck::Calculate_CB", CAlignmentCheck::Calculate_CB},
+    {"CAlignmentCheck::PositionToParameter_CB", CAlignmentCheck::PositionToParameter_CB},
+    {"CAlignmentCheck::PositionToInput_CB", CAlignmentCheck::PositionToInput_CB},
+    {"CAlignmentCheck::AnglesToParameter_CB", CAlignmentCheck::AnglesToParameter_CB},
+    {"CAlignmentCheck::ReadPoValue_CB", CAlignmentCheck::ReadPoValue_CB},
+    {"CAlignmentCheck::LaserOn_CB", CAlignmentCheck::LaserOn_CB},
+    {"CAlignmentCheck::Measure_CB", CAlignmentCheck::Measure_CB},
+    {"CAlignmentCheck::KeyInput_CB", CAlignmentCheck::KeyInput_CB},
+    {"CAlignmentCheck::OK_CB", CAlignmentCheck::OK_CB},
+    {"CAlignmentCheck::ShowDeviation_CB", CAlignmentCheck::ShowDeviation_CB},
+    {"CAlignmentCheck::ShowScanplane_CB", CAlignmentCheck::ShowScanplane_CB},
 };
 
 }  // namespace

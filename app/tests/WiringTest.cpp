@@ -19,7 +19,6 @@ namespace {
 
 const char* const kBackground =
     "Background analysis: device curves plotted, zoomed and switched, for one and two scan heads";
-const char* const kAlignment = "Alignment check: mounting geometry, the device dialogue and the alignment window";
 const char* const kNetworkWizards =
     "Device-function wizards II: network detection, analysis and initialisation, parameter copy, and the remaining page commands";
 
@@ -33,7 +32,6 @@ const std::map<std::string, std::string> kStillPending = {
     {"CBckgrndAna::Hide_CB", kBackground},
     {"CBckgrndAna::AnalyzeAutofocus_CB", kBackground},
     {"CBckgrndAna::AnalyzeObjectrecognition_CB", kBackground},
-    {"ApplFrameMgr::AlignmentCheck_CB", kAlignment},
     {"CQztIniDlg::Delete_CB", kNetworkWizards},
     {"CQztIniDlg::Replace_CB", kNetworkWizards},
     {"CQztIniDlg::Insert_CB", kNetworkWizards},

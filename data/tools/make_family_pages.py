@@ -7,7 +7,9 @@ data/tools/pages-<family>.xml (the "AllDialogs" tree, the pages with their title
 extra widgets such as "BT ..." buttons, and whole resources such as the pop-up menus).
 
 Each page listed in the overlay gets one dialog with one container; in it the widgets of the rows
-whose parameter the profile defines, of the kind the control view expects. The part sits between
+whose parameter the profile defines, of the kind the control view expects. A family whose groups
+carry a channel prefix ("{00}A1") names the widget without it ("A1F") and the parameter in full in
+the widget's help id ("{00}A1F"). The part sits between
 the two marker comments of the family file; the rest of the file is left as it is.
 
 Run: /usr/bin/python3 data/tools/make_family_pages.py <family> [output file]
@@ -77,6 +79,17 @@ def read_bindings(path):
                     rows.append((name, own or kind))
             pages[dialog.strip()] = rows
     return pages
+
+
+CHANNEL_PREFIX = re.compile(r"^\{\d\d\}")
+
+
+def parameter_of(widget, params):
+    """The profile's name of the widget's parameter: the widget's own name, or else the first
+    parameter that is the widget's name behind a channel prefix; None when the profile lacks it."""
+    if widget in params:
+        return widget
+    return next((name for name in params if CHANNEL_PREFIX.match(name) and name[4:] == widget), None)
 
 
 def fits(kind, ptype, enum):
@@ -209,7 +222,7 @@ def hex_byte_lines(name, label, y, pad):
     return lines
 
 
-def widget_lines(name, kind, label, enum, y, rules, tips, readonly=(), length=0):
+def widget_lines(name, kind, label, enum, y, rules, tips, readonly=(), length=0, help_id=None):
     pad = "      "
     if kind in COMPOUND_H or kind[:2] in ("IA", "DA"):
         return compound_lines(name, kind, label, y, pad, rules)
@@ -222,6 +235,8 @@ def widget_lines(name, kind, label, enum, y, rules, tips, readonly=(), length=0)
     if kind == "HB":
         return hex_byte_lines(name, label, y, pad)
     tip = {"tip": tips[name]} if name in tips else {}
+    if help_id:
+        tip["help"] = help_id
     if name in readonly:  # the overlay's <readonly widget="..."/>: shown, never typed into
         tip["editable"] = "0"
     lines = []
@@ -258,11 +273,14 @@ def widget_lines(name, kind, label, enum, y, rules, tips, readonly=(), length=0)
 
 GRID_NAME = re.compile(r"^A([1-8])([A-Z])$")
 GRID_X, GRID_CELL, GRID_ROW = 84, 42, 26
+CONVERTED_W = 40  # the converted value "<id>_R" and its unit "<id>_R_L" beside a cell
 
 
-def grid_lines(grid, y):
+def grid_lines(grid, y, converted=()):
     """The widgets "A<i><letter>" of a page laid out "rows": one line per configuration i, one
-    column per letter, headed by the letter's label (in full as the column's tip)."""
+    column per letter, headed by the letter's label (in full as the column's tip). The letters
+    listed in converted get the labels "<id>_R" and "<id>_R_L" beside their cells, where the page
+    shows the value converted into the device's own units."""
     if not grid:
         return []
     pad = "      "
@@ -271,17 +289,22 @@ def grid_lines(grid, y):
         letter = GRID_NAME.match(widget).group(2)
         if letter not in columns:
             columns.append(letter)
+    column_x, x = {}, GRID_X
+    for letter in columns:
+        column_x[letter] = x
+        x += GRID_CELL + (2 * CONVERTED_W + 4 if letter in converted else 0)
     lines, headed = [], set()
-    for widget, kind, label, enum in grid:
+    for widget, kind, label, enum, help_id in grid:
         row, letter = (int(g) if g.isdigit() else g for g in GRID_NAME.match(widget).groups())
-        x = GRID_X + GRID_CELL * columns.index(letter)
+        x = column_x[letter]
         if letter not in headed:
             headed.add(letter)
             lines.append(f"{pad}<label{attrs(name='H_' + letter, x=x, y=y, w=GRID_CELL - 2, h=20, text=letter, tip=label)}/>")
         if ("L_A%d" % row) not in headed:
             headed.add("L_A%d" % row)
             lines.append(f"{pad}<label{attrs(name='L_A%d' % row, x=LABEL_X, y=y + GRID_ROW * row + 2, w=GRID_X - 8, h=20, text='Row %d' % row)}/>")
-        cell = attrs(name=widget, x=x, y=y + GRID_ROW * row, w=GRID_CELL - 4, h=22, tip=label)
+        cell = attrs(name=widget, x=x, y=y + GRID_ROW * row, w=GRID_CELL - 4, h=22, tip=label,
+                     **({"help": help_id} if help_id else {}))
         if kind == "T":
             lines.append(f"{pad}<toggle{cell}/>")
         elif kind in ("C", "D"):
@@ -292,6 +315,10 @@ def grid_lines(grid, y):
             lines.append(f"{pad}<spinbutton{cell}/>")
         else:
             lines += [f"{pad}<edit{cell}>", f'{pad}  <callback event="key" name="GwView::Key_CB"/>', f"{pad}</edit>"]
+        if letter in converted:
+            value_x, cell_y = x + GRID_CELL, y + GRID_ROW * row + 2
+            lines.append(f"{pad}<label{attrs(name=widget + '_R', x=value_x, y=cell_y, w=CONVERTED_W, h=20, text='')}/>")
+            lines.append(f"{pad}<label{attrs(name=widget + '_R_L', x=value_x + CONVERTED_W, y=cell_y, w=CONVERTED_W, h=20, text='')}/>")
     return lines
 
 
@@ -350,20 +377,23 @@ def render(family, overlay, bindings, params):
         bottom = int(page.get("bottom", 420 - 10))
         column = 0
         for widget, kind in bindings.get(name, []):
-            if widget not in params or widget in omitted:
+            parameter = parameter_of(widget, params)
+            if parameter is None or widget in omitted:
                 continue
-            label, enum, ptype, length = params[widget]
+            label, enum, ptype, length = params[parameter]
+            help_id = parameter if parameter != widget else None
             # A row whose kind the demo profile's parameter cannot take is left out.
             if not fits(kind, ptype, enum):
                 continue
             if page.get("layout") == "rows" and GRID_NAME.match(widget):
-                grid.append((widget, kind, label, enum))
+                grid.append((widget, kind, label, enum, help_id))
                 continue
             if columns > 1 and column + 1 < columns and y + (row_h or row_height(kind)) > bottom:
                 column, y = column + 1, 10
-            out += shifted(widget_lines(widget, kind, label, enum, y, rules, tips, readonly, length), COLUMN_W * column)
+            out += shifted(widget_lines(widget, kind, label, enum, y, rules, tips, readonly, length, help_id),
+                           COLUMN_W * column)
             y += row_h or row_height(kind)
-        out += grid_lines(grid, y)
+        out += grid_lines(grid, y, page.get("converted", "").split(","))
         extra = page.find("extra")
         for child in (extra if extra is not None else []):
             out += ["      " + line for line in raw_xml(child).splitlines()]

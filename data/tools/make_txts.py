@@ -55,15 +55,15 @@ ERRORS = {
     61: "Yes",
     62: "No",
     63: "Cancel",
-    64: "The alignment values are out of range.",
-    65: "Place the test target at the next position and press OK.",
-    66: "Measuring. Press OK when the device shows a stable reading.",
-    67: "Measured value: %1",
-    68: "The measurement is complete.",
-    69: "No measuring point has been selected.",
-    70: "Deviation: %1",
-    71: "Plane equation:",
-    72: "The deviation %1 is too large.",
+    64: "A scan angle must lie between -30.0° and 30.0°.",
+    65: "The device read no code at this point. Try again?",
+    66: "The laser is on. Aim it at the code at the point, then press OK to read its scan angle.",
+    67: "Scan angle read: %1°",
+    68: "The laser is on. Press OK to switch it off.",
+    69: "The device read no code: nothing was measured.",
+    70: "Deviation of the measured from the geometric opening angle: %1°",
+    71: "Scan plane: ",
+    72: "The measured opening angle deviates by %1° from the geometry: check the points and their scan angles.",
     73: "The parameters could not be stored permanently.",
     74: "The file %1 could not be opened.",
     75: "The picture could not be saved to %1.",
@@ -403,6 +403,12 @@ ERRORS.update({
 # The code pages: the title of the code verification's pop-up, followed by the list's name.
 SETUP_INFOS.update({
     111: "Add to ",
+})
+
+# The alignment check.
+ERRORS.update({
+    561: "The points coincide or lie on one line; no angles can be computed.",
+    562: "The device keeps the alignment settings %1; they could not be restored.",
 })
 
 SECTIONS = [("Errors", ERRORS), ("Warnings", WARNINGS), ("SetupInfos", SETUP_INFOS),

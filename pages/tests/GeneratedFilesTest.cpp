@@ -30,7 +30,7 @@ TEST(GeneratedFiles, FamilyPageFilesAreWhatTheGeneratorWritesAndWellFormed)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    for (const QString family : {"DXP73x", "MPT17x", "MPT12x", "WQE755"}) {
+    for (const QString family : {"DXP73x", "MPT17x", "MPT12x", "WQE755", "KWR755"}) {
         const QString out = dir.filePath(family + ".cgw");
         ASSERT_EQ(runScript("make_family_pages.py", {family, out}).toStdString(), "");
         const QString checkedIn = QString(DXP_SOURCE_DIR "/data/DevDescr/") + family + "/" + family + ".cgw";

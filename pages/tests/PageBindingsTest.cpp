@@ -25,7 +25,7 @@ using namespace apptest;
 namespace {
 
 // The device types of the families whose page dialogs are generated.
-constexpr const char* kDemoTypes[] = {"DXP73x", "MPT175", "MPT125", "WQE755"};
+constexpr const char* kDemoTypes[] = {"DXP73x", "MPT175", "MPT125", "WQE755", "KWR755"};
 // The pages that bound the binding table's rows before they had classes of their own.
 constexpr const char* kPortedPages[] = {"Edit Auto Focus",      "Edit Auto Focus Limits", "Edit Auto Focus Optimizations",
                                         "Edit Reading Conf",    "Edit Reading Pulse",     "Edit Host Conf",

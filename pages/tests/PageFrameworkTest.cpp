@@ -673,3 +673,43 @@ TEST_F(PageSyncTest, BackgroundAndDynamicsPagesTravelWithTheDevice)
     EXPECT_EQ(dynamics->OnSyncData(toggle, nullptr, GwUD()), 1);
     EXPECT_EQ(simValue("A2S"), "1");
 }
+
+// The KWR755 controller's distance rows against the simulator: after an upload each focus value
+// shows beside its field in the controller's axis units with the unit in force, and typing into
+// one row's focus refreshes the other rows' converted values as well.
+TEST_F(PageSyncTest, ControllerDistanceRowsShowTheFocusInAxisUnits)
+{
+    startDevice("KWR755");
+    m_server->withDevice([](sim::SimDevice& d) { d.setValue("{00}A1F", "0500"); });
+    writeIni({.immediateConnect = true});
+    startProgram();
+    ASSERT_TRUE(doc()->ChangeCom());
+    ASSERT_EQ(doc()->GetInterface()->GetDeviceName(), "KWR755");
+    ASSERT_TRUE(doc()->Upload());
+
+    CDlgHandler* root = doc()->GetPageRoot();
+    root->ShowDialog("Edit Distance Configurations");
+    CDlgHandler* rows = root->FindPageByName("Edit Distance Configurations");
+    ASSERT_NE(rows, nullptr);
+    ASSERT_TRUE(rows->child("A1F_R")->is_visible());
+    EwCtrlVw* firstFocus = rows->GetCtrlVwFromCtrl(rows->child("A1F"));
+    ASSERT_NE(firstFocus, nullptr);
+    // The device's 500 axis units show as millimetres in the field and as 500 again beside it.
+    const int shown = EwType::KWR755ConvertAxF(500, false);
+    EXPECT_EQ(firstFocus->value().toInt(), shown);
+    EXPECT_EQ(rows->child("A1F_R")->text(), firstFocus->ConvertForSet("500"));
+    EXPECT_EQ(rows->child("A1F_R_L")->text(), firstFocus->GetUnitText());
+    EXPECT_FALSE(rows->child("A1F_R_L")->text().isEmpty());
+
+    // Another text in the first row's field, unseen by its view, then a key in the second row's.
+    rows->child("A1F")->set_text("200");
+    ASSERT_EQ(rows->child("A1F_R")->text(), firstFocus->ConvertForSet("500"));
+    GwCore* secondFocus = rows->child("A2F");
+    ASSERT_TRUE(GwTest::type(secondFocus, "7"));
+    EXPECT_EQ(rows->child("A1F_R")->text(),
+              firstFocus->ConvertForSet(GwString::number(EwType::KWR755ConvertAxF(200, true))));
+    EwCtrlVw* second = rows->GetCtrlVwFromCtrl(secondFocus);
+    EXPECT_EQ(rows->child("A2F_R")->text(),
+              second->ConvertForSet(GwString::number(EwType::KWR755ConvertAxF(second->value().toInt(), true))));
+    EXPECT_EQ(boxTexts(), std::vector<GwString>{});
+}

@@ -65,6 +65,11 @@ Ausrichtung
   Preferred focus: $$AFV
   Focus window: $$AFW
   Background distance: $$AFZ  mm
+  Focus limit low: $$AFL
+  Focus limit high: $$AFU
+  Offset high: $$AFB  mm
+  Tilt low: $$AFC
+  Tilt high: $$AFD
 
 Ausgabeformat
   Separator: $$TFA
@@ -632,8 +637,15 @@ Code length 25 IL lengths e
   Length mode 5: $$CEee
   Length tolerance: $$CEeR
 
-Reading distance minimum
+Mounting position
   Nearest distance: $$OPA  mm
+  Mounting distance: $$OPV  mm
+  Mounting position X: $$OPX
+  Mounting position Y: $$OPY
+  Mounting position Z: $$OPZ
+  Mounting angle alpha: $$OPW
+  Mounting angle beta: $$OPD
+  Mounting angle gamma: $$OPG
 
 Optimization
   Optimization level: $$OIG

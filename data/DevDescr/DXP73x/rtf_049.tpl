@@ -67,6 +67,11 @@
 \par   Preferred focus: $$AFV
 \par   Focus window: $$AFW
 \par   Background distance: $$AFZ  mm
+\par   Focus limit low: $$AFL
+\par   Focus limit high: $$AFU
+\par   Offset high: $$AFB  mm
+\par   Tilt low: $$AFC
+\par   Tilt high: $$AFD
 
 \par {\b Ausgabeformat}
 \par   Separator: $$TFA
@@ -634,8 +639,15 @@ $$CONTAINS(TFE,0)\par   Der Code selbst wird ausgegeben.$$ENDIF
 \par   Length mode 5: $$CEee
 \par   Length tolerance: $$CEeR
 
-\par {\b Reading distance minimum}
+\par {\b Mounting position}
 \par   Nearest distance: $$OPA  mm
+\par   Mounting distance: $$OPV  mm
+\par   Mounting position X: $$OPX
+\par   Mounting position Y: $$OPY
+\par   Mounting position Z: $$OPZ
+\par   Mounting angle alpha: $$OPW
+\par   Mounting angle beta: $$OPD
+\par   Mounting angle gamma: $$OPG
 
 \par {\b Optimization}
 \par   Optimization level: $$OIG

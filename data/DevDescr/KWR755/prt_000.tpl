@@ -46,6 +46,38 @@ Scanner 2 position
   Offset across: $${02}OPX  mm
   Offset along: $${02}OPY  mm
 
+Controller distance 1
+  Reading distance: $${00}A1M  mm
+  Focus position: $${00}A1F
+  Scan speed variant: $${00}A1V
+  Amplification: $${00}A1A
+  Start of reading range: $${00}A1P
+  End of reading range: $${00}A1Q
+
+Controller distance 2
+  Reading distance: $${00}A2M  mm
+  Focus position: $${00}A2F
+  Scan speed variant: $${00}A2V
+  Amplification: $${00}A2A
+  Start of reading range: $${00}A2P
+  End of reading range: $${00}A2Q
+
+Controller distance 3
+  Reading distance: $${00}A3M  mm
+  Focus position: $${00}A3F
+  Scan speed variant: $${00}A3V
+  Amplification: $${00}A3A
+  Start of reading range: $${00}A3P
+  End of reading range: $${00}A3Q
+
+Controller distance 4
+  Reading distance: $${00}A4M  mm
+  Focus position: $${00}A4F
+  Scan speed variant: $${00}A4V
+  Amplification: $${00}A4A
+  Start of reading range: $${00}A4P
+  End of reading range: $${00}A4Q
+
 Operating data
   Identification {00}: $${00}IDv  $${00}IDt  $${00}IDn  $${00}IDf  $${00}IDd  $${00}IDq  $${00}IDa
   Identification {01}: $${01}IDv  $${01}IDt  $${01}IDn  $${01}IDf  $${01}IDd  $${01}IDq  $${01}IDa

@@ -48,6 +48,38 @@
 \par   Offset across: $${02}OPX  mm
 \par   Offset along: $${02}OPY  mm
 
+\par {\b Controller distance 1}
+\par   Reading distance: $${00}A1M  mm
+\par   Focus position: $${00}A1F
+\par   Scan speed variant: $${00}A1V
+\par   Amplification: $${00}A1A
+\par   Start of reading range: $${00}A1P
+\par   End of reading range: $${00}A1Q
+
+\par {\b Controller distance 2}
+\par   Reading distance: $${00}A2M  mm
+\par   Focus position: $${00}A2F
+\par   Scan speed variant: $${00}A2V
+\par   Amplification: $${00}A2A
+\par   Start of reading range: $${00}A2P
+\par   End of reading range: $${00}A2Q
+
+\par {\b Controller distance 3}
+\par   Reading distance: $${00}A3M  mm
+\par   Focus position: $${00}A3F
+\par   Scan speed variant: $${00}A3V
+\par   Amplification: $${00}A3A
+\par   Start of reading range: $${00}A3P
+\par   End of reading range: $${00}A3Q
+
+\par {\b Controller distance 4}
+\par   Reading distance: $${00}A4M  mm
+\par   Focus position: $${00}A4F
+\par   Scan speed variant: $${00}A4V
+\par   Amplification: $${00}A4A
+\par   Start of reading range: $${00}A4P
+\par   End of reading range: $${00}A4Q
+
 \par {\b Operating data}
 \par   Identification \{00\}: $${00}IDv  $${00}IDt  $${00}IDn  $${00}IDf  $${00}IDd  $${00}IDq  $${00}IDa
 \par   Identification \{01\}: $${01}IDv  $${01}IDt  $${01}IDn  $${01}IDf  $${01}IDd  $${01}IDq  $${01}IDa
