@@ -48,6 +48,10 @@ public:
     bool Previous(std::string& path);
     bool Next(std::string& path);
     bool GoBack(int n, std::string& path);
+    // Makes the entry at index current; false (cursor kept) when there is none.
+    bool Select(int index, std::string& path);
+    // Points the cursor at an index without checking it: -1 for none, or the last entry compared.
+    void SetCursor(int index) { m_nCursor = index; }
 
     int GetCursor() const { return m_nCursor; }
     int GetCount() const { return m_nCount; }
@@ -56,8 +60,6 @@ public:
     const std::vector<std::string>& List() const { return m_list; }
 
 private:
-    bool Select(int index, std::string& path);
-
     std::vector<std::string> m_list;
     int m_nCursor = -1;
     int m_nCount = -1;

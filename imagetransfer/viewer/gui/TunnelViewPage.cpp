@@ -32,6 +32,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 
@@ -60,12 +61,6 @@ const char* const kImageFilter =
 QString Text(const std::string& text)
 {
     return QString::fromStdString(text);
-}
-
-std::string ReceivedText(std::int64_t seconds)
-{
-    const QDateTime time = QDateTime::fromSecsSinceEpoch(seconds);
-    return QLocale::c().toString(time, QStringLiteral("dd MMM yyyy - HH:mm:ss")).toStdString();
 }
 
 bool IsCellImageExtension(const std::string& extension)
@@ -146,6 +141,12 @@ void CTunnelViewPage::BuildControls()
             window()->setFocus();
     });
     connect(m_pProjects, &QComboBox::activated, this, [this](int index) { OnProjectChosen(index); });
+    connect(m_pOfflineFolder, &QComboBox::activated, this, [this] { FillOfflineSubfolders(); });
+    connect(m_pOfflineSubfolder, &QComboBox::activated, this, [this] { LoadOfflineHistory(); });
+    for (int i = 0; i < 2; ++i) {
+        m_pSlideshowTimers[i] = new QTimer(this);
+        connect(m_pSlideshowTimers[i], &QTimer::timeout, this, [this, i] { OnSlideshowTick(i == 0); });
+    }
     connect(m_pGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { ShowContextMenu(at); });
 }
 
@@ -334,6 +335,8 @@ void CTunnelViewPage::UpdateCellCaption(std::unique_ptr<CTunnelCell> job)
     cell.m_nImageWidth = job->m_nImageWidth;
     cell.m_nImageHeight = job->m_nImageHeight;
     job.reset();
+    // The cells' accounts and histories decide which history buttons work.
+    UpdateToolBarState();
     if (cell.m_bitmap.isNull())
         return;
     if (!cell.m_bEmpty) {
@@ -456,7 +459,7 @@ void CTunnelViewPage::UpdateCellFromImage(CTunnelCell& cell, const CImageFile& f
     cell.m_sImagePath = file.m_sFolder + file.m_sName + file.m_sExtension;
     cell.m_sFileName = file.m_sName + file.m_sExtension;
     cell.m_nFileSize = file.m_nSize;
-    cell.m_sReceived = ReceivedText(file.m_nTime);
+    cell.m_sReceived = tunnelnav::ReceivedText(file.m_nTime);
     RequestCellDrawing(cell.m_nItem);
     if (!m_sController.empty())
         ShowControllerData(cell.m_sImagePath);
@@ -479,6 +482,13 @@ void CTunnelViewPage::OnCommand(int command)
     case kSaveProject:
     case kSaveTunnel: SaveProject({}); return;
     case kCopyImages: CopyImages(); return;
+    case kLiveMode: TogglePause(); return;
+    case kCreateHistory: StartOfflineHistory(); return;
+    case kPrevious: StepHistory(tunnelnav::Direction::kOlder); return;
+    case kNext: StepHistory(tunnelnav::Direction::kNewer); return;
+    case kSlideshowForward: ToggleSlideshow(true); return;
+    case kSlideshowBackward: ToggleSlideshow(false); return;
+    case kGoToImage: GoToImageDialog(); return;
     case kFind: m_host.PostCommand(kFind); return;
     case kViewXml: {
         std::string path;
@@ -495,13 +505,18 @@ void CTunnelViewPage::OnCommand(int command)
 bool CTunnelViewPage::IsCommandEnabled(int command) const
 {
     switch (command) {
-    case kLiveMode:
-    case kCreateHistory:
+    case kLiveMode: return true;
+    case kCreateHistory: return AnyCellHasAccount();
     case kSlideshowBackward:
-    case kPrevious:
+    case kPrevious: {
+        if (!m_bPaused || !FirstCellHasAccount())
+            return false;
+        const CImageHistory& history = m_cells.front()->m_history;
+        return history.GetCount() > 0 && history.GetCursor() < history.GetCount() - 1;
+    }
     case kNext:
-    case kSlideshowForward:
-    case kGoToImage: return false;  // stepping through the histories comes with pausing
+    case kSlideshowForward: return m_bPaused && FirstCellHasAccount() && m_cells.front()->m_history.GetCursor() > 0;
+    case kGoToImage: return m_bPaused && FirstCellHasAccount() && m_cells.front()->m_history.GetCount() > 0;
     case kCopyImages: return m_bPaused;
     case kViewXml: return m_bPaused && m_bController && !m_cells.empty() && !m_cells.front()->m_bEmpty;
     case kSaveProject:
@@ -618,7 +633,7 @@ void CTunnelViewPage::LoadImageIntoCell()
     CImageFile info;
     if (info.ReadFileInfo(cell->m_sImagePath)) {
         cell->m_nFileSize = info.m_nSize;
-        cell->m_sReceived = ReceivedText(info.m_nTime);
+        cell->m_sReceived = tunnelnav::ReceivedText(info.m_nTime);
     }
     RequestCellDrawing(cell->m_nItem);
 }

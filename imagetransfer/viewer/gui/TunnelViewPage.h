@@ -12,6 +12,7 @@
 #include "imagetransfer/viewer/DiagXml.h"
 #include "imagetransfer/viewer/TunnelCell.h"
 #include "imagetransfer/viewer/TunnelGeometry.h"
+#include "imagetransfer/viewer/TunnelNavigation.h"
 
 #include <QImage>
 
@@ -31,6 +32,7 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QTimer;
 class QToolBar;
 
 namespace tunnelview {
@@ -51,6 +53,11 @@ enum Command : int {
 };
 // Commands the page sends the main window.
 enum WindowCommand : int { kApplyInfoPanes = 144, kShowHandOver = 61456 };
+// Messages the main window hands on: the account and its files, a reading's token, a tunnel's name
+// and the images of its found readings.
+enum Message : int { kLoadIntoUserCell = 0x400 + 220, kGoToToken = 0x400 + 222, kLoadTunnelReadings = 0x400 + 225 };
+// The slideshows show the next reading this often.
+inline constexpr int kSlideshowPeriodMs = 2000;
 // A burst of uploads may not pile up work: received images are dropped beyond this many drawings.
 inline constexpr int kMaxDrawingsUnderWay = 10;
 // The grid starts this far below the tool bar, under the choosers.
@@ -74,7 +81,7 @@ public:
     bool IsCommandEnabled(int command) const override;
     bool HasUnappliedChanges() const override { return false; }
     void ApplyChanges() override {}
-    void OnMessage(int, const std::vector<std::string>&) override {}
+    void OnMessage(int message, const std::vector<std::string>& texts) override;
     void OnServerEvent(const CServerEvent&) override {}
     void OnImageFile(const CImageFile& file) override;
     void OnLeave() override {}
@@ -118,6 +125,26 @@ public:
     void ExportTunnel();
     void DeleteTunnel();
     void OnProjectChosen(int index);
+    // Stepping through the histories (TunnelHistory.cpp).
+    void TogglePause();
+    void StepHistory(tunnelnav::Direction direction);
+    void ToggleSlideshow(bool forward);
+    bool IsSlideshowRunning(bool forward) const;
+    void OnSlideshowTick(bool forward);
+    void SetSlideshowPeriod(int milliseconds) { m_nSlideshowPeriod = milliseconds; }
+    void GoToImageDialog();
+    void GoToImage(const std::string& token);
+    void LoadFilesIntoUserCell(const std::vector<std::string>& files, const std::string& account);
+    void LoadImagesAtTime(const std::vector<std::string>& results);
+    void StartOfflineHistory();
+    void BuildOfflineHistory(const std::string& root);
+    void FillOfflineSubfolders();
+    void LoadOfflineHistory();
+    QComboBox* OfflineFolderChooser() const { return m_pOfflineFolder; }
+    QComboBox* OfflineSubfolderChooser() const { return m_pOfflineSubfolder; }
+    // The Find Images dialog stops its search, clears its results and hides (set by the main window).
+    std::function<void()> m_stopSearch;
+
     // Closing: the project is saved and the two registry values written.
     void Close();
 
@@ -186,6 +213,14 @@ private:
     std::vector<std::string> ProjectTitles() const;
     bool FindControllerXml(const std::string& imagePath, std::string& xmlPath);
     CTunnelCell* ClickedCellWithAccount();
+    bool FirstCellHasAccount() const;
+    bool AnyCellHasAccount() const;
+    void ApplyMove(const tunnelnav::CMoveResult& moved);
+    void StopSlideshows();
+    void EnterPaused();
+    void UpdateToolBarIcons();
+    void UpdateToolBarState();
+    std::string HomeOf(const std::string& account);
 
     CViewerHost& m_host;
     CCodeInfoPage* m_pCodePane = nullptr;
@@ -204,6 +239,10 @@ private:
     tunnel::CCellGeometry m_geometry;
     diagxml::CXmlFile m_xml;
     CDiagOverlay m_overlay;
+
+    QTimer* m_pSlideshowTimers[2] = {nullptr, nullptr};  // forward, backward
+    int m_nSlideshowPeriod = tunnelview::kSlideshowPeriodMs;
+    std::string m_sOfflineRoot;
 
     QToolBar* m_pToolBar = nullptr;
     std::map<int, QAction*> m_actions;
