@@ -15,6 +15,7 @@
 
 #include <QDialog>
 #include <QKeyEvent>
+#include <QTest>
 
 #include <QImage>
 
@@ -37,6 +38,15 @@ protected:
                              &out),
                   0)
             << out;
+    }
+    // A reading's picture of one colour, uploaded by the camera.
+    void UploadReading(const std::string& camera, const std::string& token, QRgb colour)
+    {
+        QImage picture(200, 100, QImage::Format_RGB32);
+        picture.fill(colour);
+        const std::string jpg = Folder(camera + "_" + token + ".jpg");
+        ASSERT_TRUE(picture.save(QString::fromStdString(jpg), "JPEG", 100));
+        Upload(camera, jpg);
     }
 };
 
@@ -173,6 +183,62 @@ print(" ".join(out))
     EXPECT_TRUE(pdtest::ProcessUntil([&] {
         return !dlg->TunnelCodePane()->isVisible() || dlg->TunnelCodePane()->height() == 0;
     }));
+    EXPECT_TRUE(pdtest::ProcessUntil([&] { return tunnel->DrawingsUnderWay() == 0; }));
+}
+
+// Ctrl+Space pauses the tunnel on its newest reading; Ctrl+Left moves every camera to the reading
+// before, found by its timestamp in each camera's own history.
+TEST_F(TunnelWindowTest, PausedTunnelStepsAllCamerasToTheSameReading)
+{
+    WriteConfiguration();
+    Start();
+    for (const char* name : {"cam1", "cam2", "cam3"})
+        AddAccount(name, name);
+    dlg->OnCommand(1061);
+    dlg->resize(1200, 900);
+    dlg->show();
+    dlg->activateWindow();
+    CTunnelViewPage* tunnel = dlg->TunnelViewPage();
+    ftptest::WriteFileBytes(tunnel->ProjectsFolder() + "Demo.tvp",
+                            "[TunnelViewProject]\r\nLayout=2\r\n\r\n"
+                            "[1]\r\nName=cam1\r\nIsEmpty=0\r\nRotation=0\r\nDescription=0\xB0\r\n\r\n"
+                            "[2]\r\nName=cam2\r\nIsEmpty=0\r\nRotation=0\r\nDescription=0\xB0\r\n\r\n"
+                            "[3]\r\nName=cam3\r\nIsEmpty=0\r\nRotation=0\r\nDescription=0\xB0\r\n\r\n");
+    ASSERT_TRUE(tunnel->LoadProject("Demo"));
+    dlg->OnCommand(40165);  // Ctrl+3
+    ASSERT_EQ(dlg->CurrentPage(), 103);
+
+    // Reading 1 is red, reading 2 blue; cam3 missed reading 2, cam2 sent an extra one in between.
+    const std::string first = "20261213140000000001", between = "20261213140000000002", second = "20261213140000000003";
+    for (const char* camera : {"cam1", "cam2", "cam3"})
+        UploadReading(camera, first, qRgb(255, 0, 0));
+    UploadReading("cam2", between, qRgb(0, 255, 0));
+    for (const char* camera : {"cam1", "cam2"})
+        UploadReading(camera, second, qRgb(0, 0, 255));
+    ASSERT_TRUE(pdtest::ProcessUntil([&] {
+        return tunnel->Cell(1).m_sImagePath.find(second) != std::string::npos && tunnel->DrawingsUnderWay() == 0;
+    }, 30000));
+
+    QTest::keyClick(dlg.get(), Qt::Key_Space, Qt::ControlModifier);
+    ASSERT_TRUE(tunnel->IsPaused());
+    EXPECT_EQ(tunnel->StatusText(), " PAUSED");
+    QTest::keyClick(dlg.get(), Qt::Key_Left, Qt::ControlModifier);
+    ASSERT_TRUE(pdtest::ProcessUntil([&] {
+        return tunnel->DrawingsUnderWay() == 0 && tunnel->ItemText(1).contains("History: 1/3");
+    }, 30000)) << tunnel->ItemText(1).toStdString();
+    EXPECT_TRUE(tunnel->ItemText(0).contains("History: 1/2")) << tunnel->ItemText(0).toStdString();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NE(tunnel->Cell(i).m_sImagePath.find(first), std::string::npos) << i;
+        const QImage picture = tunnel->CellPicture(i);
+        ASSERT_FALSE(picture.isNull()) << i;
+        const QRgb centre = picture.pixel(picture.width() / 2, picture.height() / 2);
+        EXPECT_GT(qRed(centre), 200) << i;
+        EXPECT_LT(qBlue(centre), 60) << i;
+    }
+    // Back to the newest reading: cam3 has none of it.
+    QTest::keyClick(dlg.get(), Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_NE(tunnel->Cell(1).m_sImagePath.find(second), std::string::npos);
+    EXPECT_EQ(tunnel->Cell(2).m_sImagePath, "");
     EXPECT_TRUE(pdtest::ProcessUntil([&] { return tunnel->DrawingsUnderWay() == 0; }));
 }
 
