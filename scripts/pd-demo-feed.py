@@ -8,7 +8,9 @@ and texts named "Info" and "Grid"); every third reading sends the XML first, and
 a half-size copy "<cam>_<token>_2.jpg". On every fifth reading cam3 uploads "cam3_<token>.bmp" instead:
 an 8-bit grey picture of the test chart (data/tools/make_test_chart.py, 300 x 296 DPI, turned by 4
 degrees) for the Image View's test-pattern analysis (Ctrl+T), with its XML. The controller "ctrl" uploads "ctrl_<token>.xml" with the
-parcel's dimensions and volume, the tray index and the symbols.
+parcel's dimensions and volume, the tray index and the symbols. A reading's tray index is its count modulo
+1000, and its first code reads "DEMO" and the six digits of the token's count ("DEMO000123"), so that
+Find Images (Ctrl+F) finds it by file name, code content or tray index.
 
   pd-demo-feed.py [--host 127.0.0.1] [--port 2121] [--interval 2] [--count N]
 
@@ -39,7 +41,7 @@ class Reading:
     def __init__(self, count, rng):
         self.count = count
         self.token = time.strftime("%Y%m%d%H%M%S") + "%06d" % (count % 1000000)
-        self.tray = count % 100
+        self.tray = count % 1000
         w, h = rng.randint(500, 800), rng.randint(350, 550)
         x, y = rng.randint(80, WIDTH - w - 80), rng.randint(80, HEIGHT - h - 80)
         self.parcel = (x, y, x + w, y + h)
@@ -48,7 +50,10 @@ class Reading:
         for i in range(2):
             cx = x + 40 + i * (w - size - 80)
             cy = y + 40 + (h - size - 80) * (i % 2)
-            self.codes.append((cx, cy, "DEMO%06d-%d" % (count, i + 1), rng.choice("ABCDF"),
+            # The first code's content is "DEMO" and the token's count, so that a search for "000123"
+            # finds the reading by its file name and by its code content alike.
+            content = "DEMO%06d" % (count % 1000000) + ("" if i == 0 else "-%d" % (i + 1))
+            self.codes.append((cx, cy, content, rng.choice("ABCDF"),
                                [[rng.random() < 0.5 for _ in range(MODULES)] for _ in range(MODULES)]))
         self.dimensions = (w * 2, h * 2, rng.randint(100, 600))
 

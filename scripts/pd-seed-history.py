@@ -1,11 +1,12 @@
 #!/usr/bin/python3
 """Seeds the PictureDrop demo's offline history once: yesterday's readings of cam1, cam2 and cam3
 (hours 08 and 09, 20 readings each) written straight into each account's dated folders
-"<home>/YYYY/MM/DD/HH", and one device tree "cam1/CAM1/0815/IMG/GRAY", so that "Create History from
+"<home>/YYYY/MM/DD/HH", with the controller's XML files of the same readings under "ctrl" (the Demo
+tunnel's account for Find Images), and one device tree "cam1/CAM1/0815/IMG/GRAY", so that "Create History from
 Disk" (Ctrl+H) on the Image View and the Preview finds both layouts. The pictures and XML files are
 the demo feed's own (scripts/pd-demo-feed.py).
 
-  pd-seed-history.py FTP_ROOT        (the folder holding the accounts' homes cam1, cam2, cam3)
+  pd-seed-history.py FTP_ROOT        (the folder holding the accounts' homes cam1, cam2, cam3, ctrl)
 
 A root that already holds yesterday's folders is left as it is.
 """
@@ -38,7 +39,7 @@ def seed(root):
     feed = load_feed()
     day = datetime.date.today() - datetime.timedelta(days=1)
     dated = os.path.join(day.strftime("%Y"), day.strftime("%m"), day.strftime("%d"))
-    if os.path.isdir(os.path.join(root, "cam1", dated)):
+    if all(os.path.isdir(os.path.join(root, account, dated)) for account in ("cam1", "ctrl")):
         return 0
     rng = random.Random(11)
     count = 0
@@ -47,6 +48,7 @@ def seed(root):
             count += 1
             reading = feed.Reading(count, rng)
             reading.token = day.strftime("%Y%m%d") + hour + "%02d%02d" % (n * 3 // 60, n * 3 % 60) + "%06d" % count
+            write(os.path.join(root, "ctrl", dated, hour, "ctrl_%s.xml" % reading.token), feed.controller_xml(reading))
             for i, camera in enumerate(feed.CAMERAS):
                 shift = 12 * i
                 base = os.path.join(root, camera, dated, hour, "%s_%s" % (camera, reading.token))

@@ -265,7 +265,7 @@ void CApplicationDlg::OnCommand(int command)
         m_pTunnelView->SetSynchronized(!m_pTunnelView->IsSynchronized());
         ScheduleIdle();
         return;
-    case kFind:
+    case kFind: ShowSearchDialog(); return;
     case kScaleTiff:  // "Scale TIFF Images": the scaling thread halves received files as they come; a stored run is not offered
         return;
     default: ForwardToPage(command); return;

@@ -13,6 +13,7 @@
 #include "imagetransfer/server/app/SignalPipe.h"
 #include "imagetransfer/viewer/DnlJpegFile.h"
 #include "imagetransfer/viewer/ScalingThread.h"
+#include "imagetransfer/viewer/gui/ImageSearchDialog.h"
 #include "imagetransfer/viewer/gui/ImageViewPage.h"
 #include "imagetransfer/viewer/gui/InfoPages.h"
 #include "imagetransfer/viewer/gui/PreviewPage.h"
@@ -114,6 +115,9 @@ CApplicationDlg::~CApplicationDlg()
     }
     m_pump.Detach();
     qApp->removeEventFilter(this);
+    // The search goes first: it reads the Tunnel View's projects.
+    m_pTunnelView->m_stopSearch = nullptr;
+    m_pSearch.reset();
     // The Image View goes while the window is still whole: it hands its temporary copies to the file
     // thread through the window.
     delete m_pImageView;
@@ -174,6 +178,9 @@ void CApplicationDlg::BuildWindow()
     m_pStatistics->setObjectName(QStringLiteral("Statistics"));
     m_pUserAccounts = new CUserAccountsPage(m_app.Server().GetUserManager());
     m_pUserAccounts->setObjectName(QStringLiteral("User Accounts"));
+    // Find Images: a window of its own, hidden until Ctrl+F.
+    m_pSearch = std::make_unique<CImageSearchDialog>(*this, *m_pTunnelView);
+    m_pTunnelView->m_stopSearch = [this] { m_pSearch->CloseDialog(); };
 
     m_pImageInfoSplit = new CSplitterControl(kImageInfoSplitId, settings);
     m_pImageSplit = new CSplitterControl(kImageSplitId, settings);
@@ -868,6 +875,7 @@ bool CApplicationDlg::CloseProgram(bool fromSignal)
         return false;
     }
     SaveAtClosing();
+    m_pSearch->CloseDialog();
     m_pTunnelView->Close();
     StopServer(false);
     m_app.Server().GetUserManager().LoadSave(true);

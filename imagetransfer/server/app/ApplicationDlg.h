@@ -38,6 +38,7 @@ class CDiskSpaceGuard;
 class CUserAccountsPage;
 class CFTPServerApp;
 class CPageInterface;
+class CImageSearchDialog;
 class CImageViewPage;
 class CTunnelViewPage;
 class CScalingThread;
@@ -110,6 +111,8 @@ public:
     CCodeInfoPage* TunnelCodePane() const { return m_pTunnelCode; }
     CParcelInfoPage* TunnelParcelPane() const { return m_pTunnelParcel; }
     CImageViewPage* ImageViewPage() const { return m_pImageView; }
+    // Find Images: created hidden at start, shown by Ctrl+F.
+    CImageSearchDialog* SearchDialog() const { return m_pSearch.get(); }
     // The image thread reads the visual settings again (WM_USER+213), after the settings dialog.
     void ReloadImageThreadSettings();
     // The code and parcel panes beside the Image View and the Tunnel View.
@@ -139,6 +142,7 @@ public:
     void QueueCopyFile(const std::string& source, const std::string& target) override;
     void QueueDeleteFile(const std::string& path) override;
     void PostCommand(int command) override;
+    void PostWindowMessage(int message, std::vector<std::string> texts) override;
     std::string RunAccountWizard(const std::string& presetName) override;
     void ForgetImage(const std::string& user, const std::string& path) override { m_history.RemoveImage(user, path); }
     const std::string& FtpRoot() const { return m_sFtpRoot; }
@@ -202,6 +206,8 @@ private:
     void ShowPreviewInImageView();
     // "Show in Image View" of a tunnel cell (command 61456): its hand-over list.
     void ShowTunnelHandOver();
+    // Find Images (command 40190): the dialog comes up over the window, inside the screen.
+    void ShowSearchDialog();
     // The Tunnel View's set-up comes back: accounts, projects, the last project (start step 18).
     void StartTunnelView();
     void ForwardToPage(int command);
@@ -228,6 +234,7 @@ private:
     CParcelInfoPage* m_pImageParcel = nullptr;
     CPreviewPage* m_pPreview = nullptr;
     CTunnelViewPage* m_pTunnelView = nullptr;
+    std::unique_ptr<CImageSearchDialog> m_pSearch;
     CCodeInfoPage* m_pTunnelCode = nullptr;
     CParcelInfoPage* m_pTunnelParcel = nullptr;
     CConfigurationPage* m_pConfiguration = nullptr;

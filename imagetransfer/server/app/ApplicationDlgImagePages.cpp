@@ -5,6 +5,7 @@
 
 #include "imagetransfer/server/app/AppCommands.h"
 #include "imagetransfer/server/app/FTPServerApp.h"
+#include "imagetransfer/viewer/gui/ImageSearchDialog.h"
 #include "imagetransfer/viewer/gui/ImageViewPage.h"
 #include "imagetransfer/viewer/gui/InfoPages.h"
 #include "imagetransfer/viewer/gui/PreviewPage.h"
@@ -16,6 +17,7 @@
 
 #include <QAction>
 #include <QMetaObject>
+#include <QScreen>
 
 using namespace pdcmd;
 
@@ -57,6 +59,30 @@ void CApplicationDlg::QueueDeleteFile(const std::string& path)
 void CApplicationDlg::PostCommand(int command)
 {
     QMetaObject::invokeMethod(this, [this, command] { OnCommand(command); }, Qt::QueuedConnection);
+}
+
+void CApplicationDlg::PostWindowMessage(int message, std::vector<std::string> texts)
+{
+    QMetaObject::invokeMethod(
+        this, [this, message, texts = std::move(texts)] { OnWindowMessage(message, texts); }, Qt::QueuedConnection);
+}
+
+void CApplicationDlg::ShowSearchDialog()
+{
+    if (!m_pSearch->isVisible()) {
+        // Over the middle of the window, kept inside the screen the window is on.
+        QRect placed(QPoint(0, 0), m_pSearch->size());
+        placed.moveCenter(frameGeometry().center());
+        if (const QScreen* shown = screen()) {
+            const QRect area = shown->availableGeometry();
+            placed.moveLeft(std::clamp(placed.left(), area.left(), std::max(area.left(), area.right() - placed.width())));
+            placed.moveTop(std::clamp(placed.top(), area.top(), std::max(area.top(), area.bottom() - placed.height())));
+        }
+        m_pSearch->move(placed.topLeft());
+    }
+    m_pSearch->show();
+    m_pSearch->raise();
+    m_pSearch->activateWindow();
 }
 
 void CApplicationDlg::FillImageViewUsers()

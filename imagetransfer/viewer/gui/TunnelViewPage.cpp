@@ -10,6 +10,7 @@
 #include "imagetransfer/server/gui/WindowUtils.h"
 #include "imagetransfer/viewer/DrawingThread.h"
 #include "imagetransfer/viewer/ImageVariants.h"
+#include "imagetransfer/viewer/ReadingCopy.h"
 #include "imagetransfer/viewer/TunnelProject.h"
 #include "imagetransfer/viewer/gui/GoToImageDlg.h"
 #include "imagetransfer/viewer/gui/HistoryToolRows.h"
@@ -67,13 +68,6 @@ bool IsCellImageExtension(const std::string& extension)
 {
     const std::string ext = ToLower(extension);
     return ext == ".jpg" || ext == ".bmp" || ext == ".tif";
-}
-
-// Copies over an existing file; true when the copy is complete.
-bool CopyReplacing(const std::string& source, const std::string& target)
-{
-    QFile::remove(Text(target));
-    return QFile::copy(Text(source), Text(target));
 }
 
 }  // namespace
@@ -756,30 +750,22 @@ void CTunnelViewPage::CopyImages()
     CFolderDialog dialog(this, tr("Select destination folder:"), Text(m_sCopyFolder));
     if (dialog.DoModal() != 1)
         return;
-    std::string destination = dialog.GetFolderPath().toStdString();
-    if (destination.empty() || destination.back() != '/')
-        destination += '/';
-    m_sCopyFolder = destination;
-    // The account goes into the copy's name: a name can't lead the copy out of the folder.
-    const auto target = [&](const std::string& source, const std::string& account) {
-        std::string name = GetFileTitle(source) + "_" + account + GetFileExtension(source);
-        RemoveInvalidFileNameChars(name);
-        return destination + name;
-    };
+    const CReadingCopier copier(dialog.GetFolderPath().toStdString());
+    m_sCopyFolder = copier.Destination();
     int images = 0, xmls = 0;
     for (const auto& cell : m_cells) {
         if (cell->m_sImagePath.empty())
             continue;
-        images += CopyReplacing(cell->m_sImagePath, target(cell->m_sImagePath, cell->m_sUser)) ? 1 : 0;
+        images += copier.Copy(cell->m_sImagePath, cell->m_sUser) ? 1 : 0;
         std::string xml;
         if (FindXmlFile(cell->m_sImagePath, xml))
-            xmls += CopyReplacing(xml, target(xml, cell->m_sUser)) ? 1 : 0;
+            xmls += copier.Copy(xml, cell->m_sUser) ? 1 : 0;
     }
     std::string controllerXml;
     if (ViewControllerXml(controllerXml))
-        xmls += CopyReplacing(controllerXml, target(controllerXml, m_sController)) ? 1 : 0;
+        xmls += copier.Copy(controllerXml, m_sController) ? 1 : 0;
     QMessageBox::information(this, QStringLiteral("PictureDrop"),
-                             tr("Copied %1 images and %2 XML files to\n%3.").arg(images).arg(xmls).arg(Text(destination)));
+                             tr("Copied %1 images and %2 XML files to\n%3.").arg(images).arg(xmls).arg(Text(copier.Destination())));
 }
 
 // ---- The controller ----

@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CCodeInfoPage;
@@ -125,6 +126,9 @@ public:
     void ExportTunnel();
     void DeleteTunnel();
     void OnProjectChosen(int index);
+    // Find Images: every tunnel of the chooser, in its order, with the account whose folders stand for
+    // it (the controller, else the first cell's account). The current project is saved first.
+    std::vector<std::pair<std::string, std::string>> CollectTunnelSearchAccounts();
     // Stepping through the histories (TunnelHistory.cpp).
     void TogglePause();
     void StepHistory(tunnelnav::Direction direction);

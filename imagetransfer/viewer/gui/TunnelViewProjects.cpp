@@ -6,6 +6,7 @@
 #include "imagetransfer/server/FileUtils.h"
 #include "imagetransfer/server/ProgramSettings.h"
 #include "imagetransfer/server/gui/SmallDialogs.h"
+#include "imagetransfer/viewer/ImageSearch.h"
 #include "imagetransfer/viewer/TunnelProject.h"
 #include "imagetransfer/viewer/gui/ViewerHost.h"
 
@@ -135,6 +136,15 @@ std::vector<std::string> CTunnelViewPage::ProjectTitles() const
         return Text(a).compare(Text(b), Qt::CaseInsensitive) < 0;
     });
     return titles;
+}
+
+std::vector<std::pair<std::string, std::string>> CTunnelViewPage::CollectTunnelSearchAccounts()
+{
+    SaveProject({});
+    std::vector<std::string> names;
+    for (int i = 0; i < m_pProjects->count(); ++i)
+        names.push_back(m_pProjects->itemText(i).toStdString());
+    return imagesearch::CollectTunnelSearchAccounts(m_sProjectsFolder, names);
 }
 
 void CTunnelViewPage::FillProjectList()

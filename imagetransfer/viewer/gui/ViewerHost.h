@@ -1,12 +1,13 @@
 #pragma once
 // What the image pages need of the main window, so that they don't reach up into it: the camera
 // type, the current path, the status bar's first pane, the received-image history, the accounts,
-// the program's settings, the file thread and the posting of a command to the window.
+// the program's settings, the file thread and the posting of commands and messages to the window.
 // CApplicationDlg implements it; the pages' tests use a fake.
 
 #include <QString>
 
 #include <string>
+#include <vector>
 
 class CProgramSettings;
 class CUserHistoryArray;
@@ -32,6 +33,9 @@ public:
     virtual void ForgetImage(const std::string& /*user*/, const std::string& /*path*/) {}
     // A command for the main window, handled after the current event (a posted WM_COMMAND).
     virtual void PostCommand(int command) = 0;
+    // A window message with its texts for the main window, handled after the current event; the
+    // texts travel with it as its own copy.
+    virtual void PostWindowMessage(int message, std::vector<std::string> texts) = 0;
     // The New Account wizard, with the name preset: the saved account's name, empty on Cancel.
     virtual std::string RunAccountWizard(const std::string& /*presetName*/) { return {}; }
 };

@@ -52,6 +52,10 @@ public:
         fs::remove(path, ec);
     }
     void PostCommand(int command) override { m_posted.push_back(command); }
+    void PostWindowMessage(int message, std::vector<std::string> texts) override
+    {
+        m_messages.emplace_back(message, std::move(texts));
+    }
     // The wizard: records the preset name and answers with m_sWizardAnswer.
     std::string RunAccountWizard(const std::string& preset) override
     {
@@ -67,6 +71,7 @@ public:
     CProgramSettings m_settings;
     std::vector<std::string> m_deleted;
     std::vector<int> m_posted;
+    std::vector<std::pair<int, std::vector<std::string>>> m_messages;
     std::vector<std::string> m_wizard;
     std::string m_sWizardAnswer;
 };
