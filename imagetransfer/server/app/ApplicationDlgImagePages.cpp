@@ -69,18 +69,20 @@ void CApplicationDlg::PostWindowMessage(int message, std::vector<std::string> te
 
 void CApplicationDlg::ShowSearchDialog()
 {
-    if (!m_pSearch->isVisible()) {
-        // Over the middle of the window, kept inside the screen the window is on.
-        QRect placed(QPoint(0, 0), m_pSearch->size());
+    const bool wasVisible = m_pSearch->isVisible();
+    m_pSearch->show();
+    if (!wasVisible) {
+        // Over the middle of the window, kept inside the screen the window is on; the frame counts,
+        // and it is known once the dialog shows.
+        QRect placed(QPoint(0, 0), m_pSearch->frameGeometry().size());
         placed.moveCenter(frameGeometry().center());
         if (const QScreen* shown = screen()) {
             const QRect area = shown->availableGeometry();
-            placed.moveLeft(std::clamp(placed.left(), area.left(), std::max(area.left(), area.right() - placed.width())));
-            placed.moveTop(std::clamp(placed.top(), area.top(), std::max(area.top(), area.bottom() - placed.height())));
+            placed.moveLeft(std::clamp(placed.left(), area.left(), std::max(area.left(), area.left() + area.width() - placed.width())));
+            placed.moveTop(std::clamp(placed.top(), area.top(), std::max(area.top(), area.top() + area.height() - placed.height())));
         }
         m_pSearch->move(placed.topLeft());
     }
-    m_pSearch->show();
     m_pSearch->raise();
     m_pSearch->activateWindow();
 }
