@@ -118,6 +118,9 @@ void CTunnelViewPage::BuildControls()
     m_pGrid = new CThumbnailListCtrl(this);
     m_pGrid->setObjectName(ControlName(kGrid));
     m_pGrid->setSpacing(0);
+    // A cell's size comes from its picture, which arrives after the grid has laid its items out:
+    // the size taken then from the first item (a caption without a picture) must not hold for all.
+    m_pGrid->setUniformItemSizes(false);
     // The cells don't cover the whole grid: the background is painted, the captions show on it.
     m_pGrid->viewport()->setAttribute(Qt::WA_OpaquePaintEvent, false);
     m_pGrid->setWordWrap(true);
@@ -341,8 +344,11 @@ void CTunnelViewPage::UpdateCellCaption(std::unique_ptr<CTunnelCell> job)
     }
     if (static_cast<std::size_t>(item) < m_pictures.size())
         m_pictures[static_cast<std::size_t>(item)] = cell.m_bitmap;
-    if (QListWidgetItem* gridItem = m_pGrid->item(item))
+    if (QListWidgetItem* gridItem = m_pGrid->item(item)) {
         gridItem->setIcon(QIcon(QPixmap::fromImage(cell.m_bitmap)));
+        // The item grew by its picture: the grid places its items again, centred in their cells.
+        m_pGrid->doItemsLayout();
+    }
     cell.m_bitmap = QImage();
 }
 

@@ -59,9 +59,6 @@ protected:
 
 TEST_F(TunnelWindowTest, ThreeCamerasSideBySideWithTheControllerAndBackAfterARestart)
 {
-    // In about half the runs the three cells stay empty although their readings arrived and were
-    // drawn (the grab is judged "none none none"); until that is understood the case stays off.
-    GTEST_SKIP() << "the tunnel cells stay empty in some runs; under investigation";
     WriteConfiguration();
     Start();
     for (const char* name : {"cam1", "cam2", "cam3", "ctrl"})
@@ -100,8 +97,9 @@ TEST_F(TunnelWindowTest, ThreeCamerasSideBySideWithTheControllerAndBackAfterARes
     }
     CCodeInfoPage* codes = dlg->TunnelCodePane();
     ASSERT_TRUE(pdtest::ProcessUntil([&] {
+        // Every cell has its reading and the grid shows the reading's picture.
         for (int i = 0; i < 3; ++i)
-            if (tunnel->Cell(i).m_sImagePath.empty())
+            if (tunnel->Cell(i).m_sImagePath.empty() || tunnel->CellPicture(i).isNull())
                 return false;
         return tunnel->DrawingsUnderWay() == 0 && codes->List()->topLevelItemCount() == 1;
     }, 30000));
