@@ -111,6 +111,11 @@ public:
 
 protected:
     void AddCandidate(const GwString& key, const GwString& label);
+    // The channels or addresses "01" up to the count, each labelled "Member " and its key.
+    void AddNumberedCandidates(int count);
+    // A controller of the project as a member of its own, read into its new script (after the
+    // scanners, with the gateway closed).
+    void AppendControllerMember(CDeviceDoc& document, const GwString& key);
     // Appends a member and counts it.
     void AppendMember(const GwString& key, const GwString& file, const GwString& type);
 

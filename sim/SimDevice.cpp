@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -258,7 +259,7 @@ std::string SimDevice::answer(const std::string& t, SimResponse& response)
     // neither is a request.
     if (t.size() == 1 && (static_cast<unsigned char>(t[0]) == kAck || static_cast<unsigned char>(t[0]) == kDc1))
         return {};
-    if (isController() && (t == kControllerOperation || t == kControllerParameters)) {
+    if (switchesByControllerMode() && (t == kControllerOperation || t == kControllerParameters)) {
         m_mode = t == kControllerOperation ? kModeOperation : kModeParameters;
         return t;
     }
@@ -615,17 +616,24 @@ void SimDevice::addSubDevice(const std::string& channel, std::unique_ptr<SimDevi
     listMembers();
 }
 
-// Detection and the member list agree: "OML" holds the channels, "00" after them.
+// Detection and the member list agree: "OML" holds the numbered channels, "00" after them. The
+// gateways of a redundant pair ("PR", "SE") lead to controllers, not members.
 void SimDevice::listMembers()
 {
     if (!m_table.param(kMemberList))
         return;
     std::string members;
     for (const auto& [ch, device] : m_subDevices)
-        members += ch;
+        if (std::all_of(ch.begin(), ch.end(), [](unsigned char c) { return std::isdigit(c) != 0; }))
+            members += ch;
     members += kClosedChannel;
     for (SimValues* values : {&m_working, &m_permanent, &m_factory})
         (*values)[kMemberList] = members;
+}
+
+bool SimDevice::switchesByControllerMode() const
+{
+    return isController() || m_config.family == kNetworkControllerFamily;
 }
 
 SimDevice* SimDevice::subDevice(const std::string& channel) const

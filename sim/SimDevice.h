@@ -83,6 +83,8 @@ public:
     std::string externalValue(const std::string& name) const;
     bool setValue(const std::string& name, const std::string& value);
     bool isController() const { return !m_config.gatewayChannels.empty(); }
+    // "O3"/"O1" pause and resume the network of a controller: parametrisation and operation.
+    bool switchesByControllerMode() const;
     const SimParamTable& table() const { return m_table; }
     // Values of the default command file the device refused, name and value run together.
     const std::vector<std::string>& refusedDefaults() const { return m_refusedDefaults; }
