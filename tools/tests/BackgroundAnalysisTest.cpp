@@ -10,6 +10,7 @@
 #include "kit/GwShape.h"
 
 #include <QProcess>
+#include <QTimer>
 #include <QWidget>
 
 using namespace toolstest;
@@ -127,6 +128,28 @@ TEST_F(BackgroundAnalysisTest, RefreshesAndSwitchesTheAnalysisMode)
         mark();
         ASSERT_TRUE(GwTest::tick(dialog));
         EXPECT_EQ(curveTelegrams(), (std::vector<std::string>{"2PR_DIAGN", "2PL_OBJ_DIAGN"}));
+    });
+}
+
+TEST_F(BackgroundAnalysisTest, ATickWhileAnotherWaitsForTheDeviceSendsNothing)
+{
+    connectTo("DXP73x");
+    ASSERT_TRUE(doc()->SetDeviceType("DXP73x"));
+    run("ID_BACKGROUND_ANALYSIS", [this](CBckgrndAna&, GwCore* dialog) {
+        m_server->failNext(sim::SimFault::Delay, 1500, "2PR_DIAGN");
+        bool nested = false;
+        size_t sentDuring = 0;
+        // The wait for the delayed reply lets GUI events through: a tick arrives meanwhile.
+        QTimer::singleShot(300, [&] {
+            const size_t before = sent().size();
+            nested = GwTest::tick(dialog);
+            sentDuring = sent().size() - before;
+        });
+        mark();
+        ASSERT_TRUE(GwTest::tick(dialog));
+        EXPECT_TRUE(nested);
+        EXPECT_EQ(sentDuring, 0u);
+        EXPECT_EQ(curveTelegrams(), (std::vector<std::string>{"2BG_CORR", "2PR_DIAGN", "2PL_DIAGN"}));
     });
 }
 
