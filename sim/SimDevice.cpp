@@ -20,8 +20,7 @@ constexpr std::array kModeCodes{"12", "13", "14", "15", "16", "1J", "1K", "18", 
 
 // Commands answered by their own echo, whatever the mode.
 constexpr std::array kEchoCommands{"21", "22", "2BG_TEACH", "2GET_IMG", "2DEL_IMG", "2AS_CANCEL", "2AS_RESTORE",
-                                   "2TE", "2TS", "2BG_CORR", "2BG_OBJ", "2PR_DIAGN", "2PL_DIAGN",
-                                   "2PL_OBJ_DIAGN", "2TEACH_IN_ROI", "2AA1", "2AA2", "2AA3", "2AA4",
+                                   "2TE", "2TS", "2TEACH_IN_ROI", "2AA1", "2AA2", "2AA3", "2AA4",
                                    "2AA5", "2AA6", "2AA7", "2AA8"};
 // Commands that first leave the current state with "11" and then echo.
 constexpr std::array kOperationCommands{"2TRIGGER_ON", "2TRIGGER_OFF", "2BEGIN", "2END", "2AS_START_BDO",
@@ -451,6 +450,8 @@ std::string SimDevice::answerAction(const std::string& t, SimResponse& response)
     }
     if (const std::string teachIn = answerTeachIn(t, response); !teachIn.empty())
         return teachIn;
+    if (std::string curves = m_backgroundCurves.answer(t); !curves.empty())
+        return curves;
     if (among(kEchoCommands, t) || startsWith(t, "2SET_TIME"))
         return t;
     if (among(kOperationCommands, t)) {

@@ -4,6 +4,7 @@
 // the server hands it telegrams without framing and sends what it returns.
 
 #include "sim/SimLineSettings.h"
+#include "sim/SimBackgroundCurves.h"
 #include "sim/SimOpData.h"
 #include "sim/SimParamTable.h"
 
@@ -155,6 +156,7 @@ private:
     SimValues m_factory;
     SimValues m_external;
     SimOpData m_opData;
+    SimBackgroundCurves m_backgroundCurves;
     std::string m_mode;
     bool m_terminalDefaults = false;
     std::string m_channel;
