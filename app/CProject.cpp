@@ -170,25 +170,31 @@ std::unique_ptr<CProject> CProject::CreateNew(CDeviceDoc& document)
     return project;
 }
 
-std::unique_ptr<CProject> CProject::NewProject(CDeviceDoc& document)
+std::unique_ptr<CProject> CProject::CreateNewWithFile(CDeviceDoc& document, GwString* file)
 {
     std::unique_ptr<CProject> project = CreateNew(document);
     if (!project)
         return nullptr;
-    const GwString file = chooseFile(1, msg::kNewTitle, project->GetFileFilter(), gb_InitMgr->GetProjectPath());
-    if (file.isEmpty())
+    *file = chooseFile(1, msg::kNewTitle, project->GetFileFilter(), gb_InitMgr->GetProjectPath());
+    if (file->isEmpty())
         return nullptr;
-    project->New(file, document);
+    return project;
+}
+
+std::unique_ptr<CProject> CProject::NewProject(CDeviceDoc& document)
+{
+    GwString file;
+    std::unique_ptr<CProject> project = CreateNewWithFile(document, &file);
+    if (project)
+        project->New(file, document);
     return project;
 }
 
 std::unique_ptr<CProject> CProject::DetectProject(CDeviceDoc& document)
 {
-    std::unique_ptr<CProject> project = CreateNew(document);
+    GwString file;
+    std::unique_ptr<CProject> project = CreateNewWithFile(document, &file);
     if (!project)
-        return nullptr;
-    const GwString file = chooseFile(1, msg::kNewTitle, project->GetFileFilter(), gb_InitMgr->GetProjectPath());
-    if (file.isEmpty())
         return nullptr;
     // A device type chosen since the connection was made brought an interface of its own.
     document.AttachConnection();
