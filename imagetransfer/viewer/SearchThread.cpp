@@ -1,9 +1,7 @@
 #include "imagetransfer/viewer/SearchThread.h"
 
 #include "imagetransfer/server/FileUtils.h"
-
-#include <QMetaObject>
-#include <QObject>
+#include "imagetransfer/viewer/HandBack.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -24,7 +22,10 @@ struct CSearchThread::Shared {
     std::mutex mutex;
     std::condition_variable wake;
     std::deque<imagesearch::CSearchRequest> requests;
-    QObject* owner = nullptr;  // cut (null) before the owner may go
+    // The owner's side of the hand-back, cut (null) before the owner may go; the calls for the owner
+    // wait in the outbox, under the mutex, until the owner's thread drains it.
+    CHandBack* handBack = nullptr;
+    std::deque<std::function<void()>> outbox;
     bool quit = false;
     bool done = false;
     std::condition_variable finished;
@@ -36,15 +37,37 @@ struct CSearchThread::Shared {
     void PostToOwner(std::function<void()> fn)
     {
         std::lock_guard lock(mutex);
-        if (owner)
-            QMetaObject::invokeMethod(owner, std::move(fn), Qt::QueuedConnection);
+        if (!handBack)
+            return;
+        outbox.push_back(std::move(fn));
+        handBack->Post();
+    }
+    // The owner's thread.
+    void DrainOutbox()
+    {
+        std::deque<std::function<void()>> calls;
+        {
+            std::lock_guard lock(mutex);
+            calls.swap(outbox);
+        }
+        for (auto& call : calls)
+            call();
     }
 };
 
 CSearchThread::CSearchThread(QObject* owner, ResultsHandler results, ProgressHandler progress)
     : m_shared(std::make_shared<Shared>()), m_results(std::move(results)), m_progress(std::move(progress))
 {
-    m_shared->owner = owner;
+    if (!owner)
+        return;
+    // A drain still queued when the state is gone finds nothing to do.
+    const std::weak_ptr<Shared> state = m_shared;
+    m_pHandBack = std::make_unique<CHandBack>([state] {
+        if (const std::shared_ptr<Shared> shared = state.lock())
+            shared->DrainOutbox();
+    });
+    m_pHandBack->moveToThread(owner->thread());
+    m_shared->handBack = m_pHandBack.get();
 }
 
 CSearchThread::~CSearchThread()
@@ -68,7 +91,7 @@ bool CSearchThread::Start()
     const ProgressHandler progress = m_progress;
     const auto linked = [shared] {
         std::lock_guard lock(shared->mutex);
-        return shared->owner != nullptr;
+        return shared->handBack != nullptr;
     };
     shared->thread = std::thread([shared, results, progress, linked] {
         SetThreadName("SearchThread");
@@ -137,7 +160,8 @@ bool CSearchThread::Finish(std::chrono::milliseconds wait)
         shared->wake.notify_all();
         ended = shared->finished.wait_for(lock, wait, [&] { return shared->done; });
         // From here on nothing reaches the owner, neither posted nor already queued.
-        shared->owner = nullptr;
+        shared->handBack = nullptr;
+        shared->outbox.clear();
     }
     if (ended) {
         shared->thread.join();

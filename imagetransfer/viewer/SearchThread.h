@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class CHandBack;
 class QObject;
 
 class CSearchThread {
@@ -20,7 +21,8 @@ public:
     using ResultsHandler = std::function<void(std::vector<imagesearch::CSearchHit>)>;
     using ProgressHandler = std::function<void(const std::string&)>;
 
-    // The handlers run on owner's thread, and only while the link to the owner stands.
+    // The handlers run on owner's thread, and only while the link to the owner stands. The hand-back
+    // lives as long as this object; the shared state may outlive both.
     CSearchThread(QObject* owner, ResultsHandler results, ProgressHandler progress);
     ~CSearchThread();
     CSearchThread(const CSearchThread&) = delete;
@@ -41,6 +43,7 @@ public:
 
 private:
     std::shared_ptr<Shared> m_shared;
+    std::unique_ptr<CHandBack> m_pHandBack;
     ResultsHandler m_results;
     ProgressHandler m_progress;
 };
