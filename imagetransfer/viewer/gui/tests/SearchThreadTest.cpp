@@ -12,6 +12,8 @@
 
 #include <atomic>
 #include <filesystem>
+#include <memory>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -71,24 +73,25 @@ TEST_F(SearchThreadTest, HitsAndProgressComeBackOnTheOwnersThread)
 
 TEST_F(SearchThreadTest, AWalkHeldUpPastTheWaitIsLeftToEndWithoutItsOwner)
 {
-    std::atomic<bool> release {false}, entered {false};
+    // Shared with the walk left behind, which may outlive this test.
+    auto release = std::make_shared<std::atomic<bool>>(false), entered = std::make_shared<std::atomic<bool>>(false);
     std::atomic<int> answers {0};
     {
         auto owner = std::make_unique<QObject>();
         auto thread = std::make_unique<CSearchThread>(owner.get(), [&](auto) { ++answers; }, [&](const std::string&) { ++answers; });
-        thread->m_beforeFolder = [&] {
-            entered = true;
-            while (!release)
+        thread->m_beforeFolder = [release, entered] {
+            *entered = true;
+            while (!*release)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
         };
         ASSERT_TRUE(thread->Start());
         ASSERT_TRUE(thread->Search(Request()));
-        ASSERT_TRUE(pdtest::ProcessUntil([&] { return entered.load(); }));
+        ASSERT_TRUE(pdtest::ProcessUntil([&] { return entered->load(); }));
         EXPECT_FALSE(thread->Finish(std::chrono::milliseconds(50)));
         thread.reset();
         owner.reset();
     }
-    release = true;
+    *release = true;
     // Whatever the thread still posts goes nowhere; the loop runs on to give it the chance.
     pdtest::ProcessUntil([] { return false; }, 300);
     EXPECT_EQ(answers, 0);
