@@ -328,10 +328,19 @@ void CImageViewPage::DeleteImage(bool noConfirm)
     const std::string path = m_history.paths[static_cast<std::size_t>(m_history.index)];
     ClearImage();  // the temporary copies go first, so that nothing of the file stays open
     m_host.QueueDeleteFile(path);
-    m_host.ForgetImage(m_sUser.empty() ? m_sRememberedUser : m_sUser, path);
     std::string xml;
     if (FindXmlFile(path, xml) && !OtherVariantRemains(path, xml))
         m_host.QueueDeleteFile(xml);
+    DropCurrentImage();
+}
+
+void CImageViewPage::DropCurrentImage()
+{
+    if (m_history.index < 0 || m_history.index >= m_history.Count())
+        return;
+    const std::string path = m_history.paths[static_cast<std::size_t>(m_history.index)];
+    ClearImage();
+    m_host.ForgetImage(m_sUser.empty() ? m_sRememberedUser : m_sUser, path);
     m_history.paths.erase(m_history.paths.begin() + m_history.index);
     m_history.index = std::max(0, m_history.index - 1);
     if (m_history.paths.empty()) {
