@@ -217,6 +217,8 @@ void CApplicationDlg::BuildMenu(int pageIndex)
             const MenuRow& row = rows[i];
             if (row.text && row.text[0] == '#') {
                 menu = menuBar()->addMenu(tr(row.text + 1));
+                // A menu opens with its entries greyed as the state is now.
+                connect(menu, &QMenu::aboutToShow, this, [this] { Refresh(); });
             } else if (!menu) {
                 continue;
             } else if (row.command == 0) {
@@ -289,6 +291,8 @@ CommandState CApplicationDlg::CurrentCommandState() const
 
 void CApplicationDlg::OnCommand(int command)
 {
+    // Whatever the command changes, the menus follow on the next turn.
+    ScheduleIdle();
     if (command >= kCategory1 && command <= kCategory10) {
         SendToCategory(command - kCategory1 + 1);
         return;

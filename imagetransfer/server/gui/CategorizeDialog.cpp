@@ -98,8 +98,8 @@ void CCategorizeDialog::BuildControls()
     grid->addWidget(m_pRoot, 3, 1, 1, 2);
     grid->addWidget(m_pBrowseRoot, 3, 3);
 
-    m_pCopy = Named(new QRadioButton(tr("Copy Image"), this), kCopyImage);
-    m_pMove = Named(new QRadioButton(tr("Move Image"), this), kMoveImage);
+    m_pCopy = Named(new QRadioButton(tr("Copy Image"), this), kCopyRadio);
+    m_pMove = Named(new QRadioButton(tr("Move Image"), this), kMoveRadio);
     grid->addWidget(m_pCopy, 4, 1);
     grid->addWidget(m_pMove, 4, 2);
 

@@ -30,7 +30,7 @@ class CCategorizeDialog : public QDialog {
 public:
     enum Control : int {
         kList = 1068, kAdd = 1070, kRemove = 1071, kDestination = 1069, kBrowseDestination = 1019,
-        kUseRootFolder = 1073, kRootFolder = 1072, kBrowseRoot = 1020, kCopyImage = 1075, kMoveImage = 1074,
+        kUseRootFolder = 1073, kRootFolder = 1072, kBrowseRoot = 1020, kCopyRadio = 1075, kMoveRadio = 1074,
         kOk = 1, kCancel = 2, kApply = 3,
     };
 
