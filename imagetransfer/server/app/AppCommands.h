@@ -80,7 +80,6 @@ enum Message : int {
     kShowImageAtToken = kWmUser + 221,
     kGoToToken = kWmUser + 222,
     kLoadTunnelReadings = kWmUser + 225,
-    kOpenImage = kWmUser + 300,  // the image named on the command line, for the Image View
 };
 
 struct PageRow {

@@ -428,9 +428,13 @@ void CApplicationDlg::OnWindowMessage(int message, const std::vector<std::string
     switch (message) {
     case kDrawingDone: m_pTunnelView->OnMessage(message, texts); return;
     case kShowImageList:
+        SwitchPage(kPages[kImageView].templateId);
+        m_pImageView->ShowImageList(texts, static_cast<int>(texts.size()) - 1);
+        return;
     case kShowImageAtToken:
         SwitchPage(kPages[kImageView].templateId);
-        m_pImageView->OnMessage(message, texts);
+        if (!texts.empty())
+            m_pImageView->ShowImage(texts.front());
         return;
     case kLoadIntoUserCell:
     case kGoToToken:

@@ -363,7 +363,7 @@ bool CApplicationDlg::Initialize()
     if (!m_commandLine.imagePath.empty()) {
         SwitchPage(kPages[kImageView].templateId);
         m_sCurrentPath = GetFolderPath(m_commandLine.imagePath);
-        m_pImageView->OnMessage(kOpenImage, {m_commandLine.imagePath});
+        m_pImageView->ShowImageList({m_commandLine.imagePath}, 0);
     }
 
     connect(&m_diskSpaceTimer, &QTimer::timeout, this, [this] {

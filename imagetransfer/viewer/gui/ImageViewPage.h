@@ -79,7 +79,8 @@ public:
     bool IsCommandEnabled(int command) const override;
     bool HasUnappliedChanges() const override { return false; }
     void ApplyChanges() override {}
-    void OnMessage(int message, const std::vector<std::string>& texts) override;
+    // The window hands lists and tokens to ShowImageList and ShowImage itself.
+    void OnMessage(int, const std::vector<std::string>&) override {}
     void OnServerEvent(const CServerEvent&) override {}
     void OnImageFile(const CImageFile& file) override { OnImageReceived(file); }
     void OnLeave() override { ReleaseImage(); }
