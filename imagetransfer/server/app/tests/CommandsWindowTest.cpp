@@ -239,9 +239,28 @@ TEST_F(CommandsWindowTest, ScaleTiffImagesHalvesOnlyWhatLacksItsCopy)
         };
     };
     answerFolder(tree);
-    dlg->OnCommand(kScaleTiff);
-    ASSERT_TRUE(dlg->IsScalingThreadRunning());
-    ASSERT_TRUE(dlg->ScalingThread()->WaitIdle(30s));
+    // Ctrl+Alt+H, "Scale TIFF Images"; OK with TIFF scaling off then ends the thread again.
+    dlg->m_askPassword = [](const auto&) { return int(QDialog::Accepted); };
+    bool scaled = false;
+    auto hiddenParameters = [&](bool tiffScaling, bool scale) {
+        pdtest::AnswerNextModal([&, tiffScaling, scale](QWidget* modal) {
+            auto* dialog = qobject_cast<QDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            for (auto* button : dialog->findChildren<QPushButton*>())
+                if (scale && button->text() == "Scale TIFF Images")
+                    button->click();
+            if (scale)
+                scaled = dlg->IsScalingThreadRunning() && dlg->ScalingThread()->WaitIdle(30s);
+            for (auto* box : dialog->findChildren<QCheckBox*>())
+                if (box->parentWidget()->property("title").toString() == "TIFF Scaling")
+                    box->setChecked(tiffScaling);
+            dialog->accept();
+        });
+        ASSERT_TRUE(PressAccelerator(dlg.get(), Qt::CTRL | Qt::ALT | Qt::Key_H));
+    };
+    hiddenParameters(false, true);
+    EXPECT_TRUE(scaled);
+    EXPECT_FALSE(dlg->IsScalingThreadRunning()) << "OK with TIFF scaling off stops the thread";
     EXPECT_EQ(dlg->CurrentPage(), 205) << "the Server Trace shows the progress";
     EXPECT_EQ(dlg->CurrentPath(), tree + "/");
     ASSERT_EQ(RunCommand(std::string(SYSTEM_PYTHON) + " -c \"from PIL import Image\nimport sys\n"
@@ -253,6 +272,8 @@ TEST_F(CommandsWindowTest, ScaleTiffImagesHalvesOnlyWhatLacksItsCopy)
     EXPECT_EQ(out, "(32, 16) (32, 16)\n");
     EXPECT_FALSE(Exists(tree + "/b_2_2.tif"));
     EXPECT_FALSE(Exists(tree + "/x_2.jpg"));
+    hiddenParameters(true, false);
+    EXPECT_TRUE(dlg->IsScalingThreadRunning()) << "OK with TIFF scaling on starts it";
 
     // Nothing left to do: the message, and the page stays.
     dlg->OnCommand(40163);
