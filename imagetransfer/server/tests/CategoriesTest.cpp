@@ -16,17 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kDumpScript = R"PY(
-import configparser, sys
-p = configparser.RawConfigParser(delimiters=('=',), interpolation=None, strict=True)
-p.optionxform = str
-p.read(sys.argv[1], encoding='utf-8')
-for s in p.sections():
-    print('[' + s + ']')
-    for k, v in p.items(s):
-        print(k + '=' + v)
-)PY";
-
 class CategoriesTest : public ::testing::Test {
 protected:
     void SetUp() override { m_sDir = MakeTempDir() + "/"; }
@@ -55,7 +44,7 @@ TEST_F(CategoriesTest, SavedStoreReadsBackInConfigparserAndInTheStore)
     ASSERT_EQ(store.Add(spaced), categories::AddResult::kAdded) << "blanks and '=' read back unchanged";
     const std::string path = m_sDir + "Categories.ini";
     ASSERT_TRUE(store.Save(path));
-    const auto r = RunPython(kDumpScript, {path});
+    const auto r = RunPython(kIniDumpScript, {path});
     EXPECT_EQ(r.output, "[Settings]\nRootFolder=/data/sort\nUseRootFolder=1\nAction=1\n[Good]\nPath=/own/good\n"
                         "[Bad]\nPath=\n[Spaced = name]\nPath=\n")
         << r.output;
