@@ -39,6 +39,22 @@ projects=$XDG_CONFIG_HOME/Norv/PictureDrop/Projects
 mkdir -p "$projects"
 [ -e "$projects/Demo.tvp" ] || printf '[TunnelViewProject]\r\nLayout=2\r\nController=ctrl\r\n\r\n[1]\r\nName=cam1\r\nIsEmpty=0\r\nRotation=0\r\nDescription=0\260\r\n\r\n[2]\r\nName=cam2\r\nIsEmpty=0\r\nRotation=0\r\nDescription=0\260\r\n\r\n[3]\r\nName=cam3\r\nIsEmpty=0\r\nRotation=2\r\nDescription=180\260\r\n\r\n' > "$projects/Demo.tvp"
 grep -q '^CurrentProject=' "$store" || sed -i "/^\[PictureDropSettings\]/a CurrentProject=$projects/Demo.tvp" "$store"
+# The categories "Good" and "Bad" below pd-demo/sorted for Alt+C, Alt+1 and Alt+2 (once).
+categories=$XDG_CONFIG_HOME/Norv/PictureDrop/Categories.ini
+[ -s "$categories" ] || printf '[Settings]\r\nRootFolder=%s\r\nUseRootFolder=1\r\nAction=0\r\n\r\n[Good]\r\nPath=\r\n\r\n[Bad]\r\nPath=\r\n\r\n' "$demo/sorted" > "$categories"
+# Two 1-bit TIFFs for "Scale TIFF Images" (Ctrl+Alt+H): one already has its half-size copy (once).
+if [ ! -d "$demo/tiff" ]; then
+  mkdir -p "$demo/tiff"
+  /usr/bin/python3 - "$demo/tiff" <<'PY' || echo "The TIFF folder could not be seeded."
+import sys
+from PIL import Image, ImageDraw
+folder = sys.argv[1]
+for name, size in (("label_0001.tif", (800, 400)), ("label_0002.tif", (800, 400)), ("label_0002_2.tif", (400, 200))):
+    image = Image.new("1", size, 1)
+    ImageDraw.Draw(image).rectangle((size[0] // 8, size[1] // 4, size[0] * 7 // 8, size[1] * 3 // 4), fill=0)
+    image.save(f"{folder}/{name}", compression="group4")
+PY
+fi
 "$build/imagetransfer/server/picturedrop-server" -writeusers \
   $(for a in "${accounts[@]}"; do printf -- '-user:%s:%s:%s:uc ' "$a" "$a" "$demo/ftp/$a"; done)
 
@@ -48,7 +64,9 @@ PictureDrop listens on 127.0.0.1:2121 with the accounts cam1, cam2, cam3 and ctr
 as password). Upload a picture with
   curl -T picture.jpg --user cam1:cam1 ftp://127.0.0.1:2121/
 and watch it on the Image View (Ctrl+1), the three cameras side by side on the Tunnel View (Ctrl+3)
-or the Server Trace page (Ctrl+6). Files land in $demo/ftp/.
+or the Server Trace page (Ctrl+6). Files land in $demo/ftp/. Paused on an image, Alt+C categorizes
+it, Alt+1 and Alt+2 send it to "Good" and "Bad" below $demo/sorted; "Scale TIFF Images" in the
+Hidden Parameters (Ctrl+Alt+H) halves the TIFFs of $demo/tiff.
 MSG
 if [ "$feed" = 0 ]; then
   echo "The demo feed is off (PD_FEED=0)."

@@ -5,7 +5,9 @@
 #include "imagetransfer/server/QPCTimer.h"
 #include "imagetransfer/server/ServerNotifier.h"
 
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
 #include <pthread.h>
 #include <sched.h>
 #include <unistd.h>
@@ -48,6 +50,11 @@ void CFileThread::Post(Job job)
 void CFileThread::QueueCopyFile(const std::string& source, const std::string& target)
 {
     Post({kCopyFile, source, target});
+}
+
+void CFileThread::QueueMoveFile(const std::string& source, const std::string& target)
+{
+    Post({kMoveFile, source, target});
 }
 
 void CFileThread::QueueDeleteFile(const std::string& path)
@@ -119,8 +126,10 @@ void CFileThread::Handle(const Job& job)
     std::error_code ec;
     switch (job.request) {
     case kCopyFile:
-        fs::copy_file(job.first, job.second, fs::copy_options::overwrite_existing, ec);
+        if (!CopyFile(job.first, job.second))
+            TraceCopyError(job.first, job.second);
         break;
+    case kMoveFile: MoveFile(job.first, job.second); break;
     case kDeleteFile:
         if (!job.first.empty() && ::unlink(job.first.c_str()) != 0 && errno != ENOENT) {
             std::lock_guard lock(m_lock);
@@ -167,4 +176,44 @@ bool CFileThread::RemoveTree(const std::string& folder, unsigned& deleted)
             ++deleted;
     });
     return ::rmdir(folder.c_str()) == 0;
+}
+
+void CFileThread::TraceCopyError(const std::string& source, const std::string& target)
+{
+    if (m_pNotifier)
+        m_pNotifier->PostTraceFormat(-1, ftp::kProgramName, ftp::kLevelError, ftp::kLevelError, "Cannot copy %s to %s.",
+                                     Printable(source).c_str(), Printable(target).c_str());
+}
+
+bool CFileThread::CopyFile(const std::string& source, const std::string& target)
+{
+    // A fresh file beside the target takes the bytes; only a whole copy of the source's size gets
+    // the target's name, replacing a file of that name.
+    std::string temp = target + ".XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    bool ok = fs::copy_file(source, temp, fs::copy_options::overwrite_existing, ec);
+    struct stat in {}, out {};
+    ok = ok && ::stat(source.c_str(), &in) == 0 && ::stat(temp.c_str(), &out) == 0 && in.st_size == out.st_size;
+    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok)
+        ::unlink(temp.c_str());
+    return ok;
+}
+
+void CFileThread::MoveFile(const std::string& source, const std::string& target)
+{
+    std::error_code ec;
+    // Moving a file onto itself leaves it where it is.
+    if (std::filesystem::equivalent(source, target, ec))
+        return;
+    if (!CopyFile(source, target)) {
+        TraceCopyError(source, target);
+        return;
+    }
+    ::unlink(source.c_str());
 }

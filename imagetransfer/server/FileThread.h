@@ -1,6 +1,6 @@
 #pragma once
-// A worker that does slow file work (copy, delete with one later retry, remove folder trees) in the
-// order it was asked, so that no other thread waits for the disk.
+// A worker that does slow file work (copy, move, delete with one later retry, remove folder trees) in
+// the order it was asked, so that no other thread waits for the disk.
 
 #include <chrono>
 #include <condition_variable>
@@ -15,7 +15,8 @@ class CServerNotifier;
 
 class CFileThread {
 public:
-    enum Request : int { kCopyFile = 0x400, kDeleteFile = 0x401, kRemoveFolderTree = 0x402, kRemoveEmptyFolder = 0x403 };
+    enum Request : int { kCopyFile = 0x400, kDeleteFile = 0x401, kRemoveFolderTree = 0x402, kRemoveEmptyFolder = 0x403,
+                         kMoveFile = 0x404 };
 
     explicit CFileThread(CServerNotifier* notifier = nullptr);
     ~CFileThread();
@@ -26,7 +27,10 @@ public:
     // Handles what was posted before, then ends.
     void Quit();
 
+    // A failed copy keeps nothing half-written under the target's name and is traced as an error.
     void QueueCopyFile(const std::string& source, const std::string& target);
+    // The source goes only once a whole copy stands under the target's name; a failure keeps it.
+    void QueueMoveFile(const std::string& source, const std::string& target);
     void QueueDeleteFile(const std::string& path);
     void QueueRemoveFolder(const std::string& folder);
     void QueueRemoveEmptyFolder(const std::string& folder);
@@ -48,6 +52,9 @@ private:
     void Run();
     void Handle(const Job& job);
     bool RemoveTree(const std::string& folder, unsigned& deleted);
+    bool CopyFile(const std::string& source, const std::string& target);
+    void MoveFile(const std::string& source, const std::string& target);
+    void TraceCopyError(const std::string& source, const std::string& target);
 
     CServerNotifier* m_pNotifier;
     std::thread m_thread;

@@ -1,12 +1,16 @@
 #include "imagetransfer/server/MiniDump.h"
 
+#include "platform/ElfVersion.h"
+
 #include <atomic>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <execinfo.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <sys/uio.h>
 #include <sys/utsname.h>
 #include <ucontext.h>
@@ -374,6 +378,217 @@ void WriteCodeBytes(Out& out, unsigned long address)
     }
 }
 
+// ---- module entries: what the file of each mapped ELF module says about itself, read with open,
+// fstat and pread into fixed buffers, so that it stays safe inside the handler.
+
+constexpr int kMaxModules = 256;
+constexpr std::size_t kHeaderBudget = 64 * 1024;  // per module: headers, notes and section names
+constexpr unsigned kNoteBuildId = 3;              // NT_GNU_BUILD_ID
+constexpr unsigned kProgramNote = 4;              // PT_NOTE
+alignas(8) char g_headers[kHeaderBudget];
+char g_versionBlock[platform::kVersionBufferSize];
+
+template <typename T>
+T Field(const char* p)
+{
+    T value;
+    std::memcpy(&value, p, sizeof value);
+    return value;
+}
+
+// Reads parts of one module file into the header budget; every offset and size is checked against
+// the file and the budget.
+class ModuleFile {
+public:
+    ModuleFile(int fd, unsigned long size) : m_fd(fd), m_size(size) {}
+    const char* Read(unsigned long offset, unsigned long count)
+    {
+        if (count == 0 || offset > m_size || count > m_size - offset || count > kHeaderBudget - m_used)
+            return nullptr;
+        char* target = g_headers + m_used;
+        if (::pread(m_fd, target, count, static_cast<off_t>(offset)) != static_cast<ssize_t>(count))
+            return nullptr;
+        m_used += count;
+        return target;
+    }
+    int Descriptor() const { return m_fd; }
+    unsigned long Size() const { return m_size; }
+
+private:
+    int m_fd;
+    unsigned long m_size;
+    std::size_t m_used = 0;
+};
+
+struct ModuleFacts {
+    unsigned checksum = 0;     // the first 4 bytes of the GNU build-id
+    std::size_t versionSize = 0;  // bytes of the version block in g_versionBlock; 0 without one
+};
+
+// ELF64, little-endian: the only kind this system builds.
+bool IsElfHeader(const char* h)
+{
+    return h && std::memcmp(h, "\x7f" "ELF", 4) == 0 && h[4] == 2 && h[5] == 1;
+}
+
+unsigned BuildIdPrefix(ModuleFile& file, const char* header)
+{
+    const unsigned long phoff = Field<std::uint64_t>(header + 0x20);
+    const unsigned entrySize = Field<std::uint16_t>(header + 0x36), count = Field<std::uint16_t>(header + 0x38);
+    if (entrySize < 0x38)
+        return 0;
+    const char* table = file.Read(phoff, static_cast<unsigned long>(entrySize) * count);
+    for (unsigned i = 0; table && i < count; ++i) {
+        const char* ph = table + static_cast<std::size_t>(i) * entrySize;
+        if (Field<std::uint32_t>(ph) != kProgramNote)
+            continue;
+        const unsigned long size = Field<std::uint64_t>(ph + 0x20);
+        const char* notes = file.Read(Field<std::uint64_t>(ph + 0x08), size);
+        for (unsigned long pos = 0; notes && pos + 12 <= size;) {
+            const unsigned long nameSize = Field<std::uint32_t>(notes + pos), descSize = Field<std::uint32_t>(notes + pos + 4);
+            const unsigned type = Field<std::uint32_t>(notes + pos + 8);
+            const unsigned long name = pos + 12, desc = name + ((nameSize + 3) & ~3ul);
+            if (desc > size || descSize > size - desc)
+                break;
+            if (type == kNoteBuildId && nameSize == 4 && std::memcmp(notes + name, "GNU", 4) == 0 && descSize >= 4) {
+                const auto* id = reinterpret_cast<const unsigned char*>(notes + desc);
+                return static_cast<unsigned>(id[0]) << 24 | static_cast<unsigned>(id[1]) << 16 |
+                       static_cast<unsigned>(id[2]) << 8 | id[3];
+            }
+            pos = desc + ((descSize + 3) & ~3ul);
+        }
+    }
+    return 0;
+}
+
+std::size_t ReadVersionBlock(ModuleFile& file, const char* header)
+{
+    const unsigned long shoff = Field<std::uint64_t>(header + 0x28);
+    const unsigned entrySize = Field<std::uint16_t>(header + 0x3A), count = Field<std::uint16_t>(header + 0x3C);
+    const unsigned namesIndex = Field<std::uint16_t>(header + 0x3E);
+    if (entrySize < 0x40 || namesIndex >= count)
+        return 0;
+    const char* table = file.Read(shoff, static_cast<unsigned long>(entrySize) * count);
+    if (!table)
+        return 0;
+    const char* namesHeader = table + static_cast<std::size_t>(namesIndex) * entrySize;
+    const unsigned long namesSize = Field<std::uint64_t>(namesHeader + 0x20);
+    const char* names = file.Read(Field<std::uint64_t>(namesHeader + 0x18), namesSize);
+    const std::size_t wanted = std::strlen(platform::kVersionSectionName) + 1;
+    for (unsigned i = 0; names && i < count; ++i) {
+        const char* sh = table + static_cast<std::size_t>(i) * entrySize;
+        const unsigned long name = Field<std::uint32_t>(sh);
+        if (name > namesSize || namesSize - name < wanted ||
+            std::memcmp(names + name, platform::kVersionSectionName, wanted) != 0)
+            continue;
+        const unsigned long offset = Field<std::uint64_t>(sh + 0x18), size = Field<std::uint64_t>(sh + 0x20);
+        if (offset > file.Size() || size > file.Size() - offset || size > platform::kMaxVersionSectionSize)
+            return 0;
+        const std::size_t take = size < sizeof g_versionBlock ? size : sizeof g_versionBlock;
+        const ssize_t n = ::pread(file.Descriptor(), g_versionBlock, take, static_cast<off_t>(offset));
+        return n > 0 ? static_cast<std::size_t>(n) : 0;
+    }
+    return 0;
+}
+
+// The value of "key=value" in the version block: only entries ended by their NUL count.
+const char* VersionText(std::size_t size, const char* key)
+{
+    const std::size_t keyLength = std::strlen(key);
+    for (std::size_t pos = 0; pos < size;) {
+        const void* end = std::memchr(g_versionBlock + pos, '\0', size - pos);
+        if (!end)
+            break;
+        const std::size_t length = static_cast<std::size_t>(static_cast<const char*>(end) - (g_versionBlock + pos));
+        if (length > keyLength && std::memcmp(g_versionBlock + pos, key, keyLength) == 0 &&
+            g_versionBlock[pos + keyLength] == '=')
+            return g_versionBlock + pos + keyLength + 1;
+        pos += length + 1;
+    }
+    return nullptr;
+}
+
+// "V 5.2.7" gives 5.2.7.0: the numbers after the first digit, up to four.
+void WriteVersionNumbers(Out& out, const char* text)
+{
+    unsigned long parts[4] = {};
+    const char* p = text ? text : "";
+    while (*p && (*p < '0' || *p > '9'))
+        ++p;
+    for (int i = 0; i < 4 && *p >= '0' && *p <= '9'; ++i) {
+        while (*p >= '0' && *p <= '9')
+            parts[i] = parts[i] * 10 + static_cast<unsigned long>(*p++ - '0');
+        if (*p != '.')
+            break;
+        ++p;
+    }
+    for (int i = 0; i < 4; ++i) {
+        if (i)
+            out.Text(".");
+        out.Number(parts[i]);
+    }
+}
+
+void WriteLocalTime(Out& out, long seconds)
+{
+    const long local = seconds + g_utcOffsetSeconds;
+    long days = local / 86400, rest = local % 86400;
+    if (rest < 0) {
+        rest += 86400;
+        --days;
+    }
+    int year = 0, month = 0, day = 0;
+    CivilFromDays(days, year, month, day);
+    out.Number(static_cast<unsigned long>(month)), out.Text("/"), out.Number(static_cast<unsigned long>(day));
+    out.Text("/"), out.Number(static_cast<unsigned long>(year)), out.Text(" ");
+    out.Number(static_cast<unsigned long>(rest / 3600), 2), out.Text(":");
+    out.Number(static_cast<unsigned long>(rest % 3600 / 60), 2), out.Text(":");
+    out.Number(static_cast<unsigned long>(rest % 60), 2);
+}
+
+void WriteModuleDetails(Out& out, const struct stat& st, const ModuleFacts& facts)
+{
+    out.Text("Checksum:   "), out.Hex(facts.checksum, 8);
+    out.Text("  Time Stamp: "), out.Hex(static_cast<unsigned long>(st.st_mtime) & 0xffffffffu, 8), out.Text("\r\n");
+    // "%-10d": the size, then blanks up to ten places.
+    out.Text("File Size:  ");
+    const unsigned long size = static_cast<unsigned long>(st.st_size);
+    out.Number(size);
+    int digits = 1;
+    for (unsigned long v = size; v >= 10; v /= 10)
+        ++digits;
+    for (; digits < 10; ++digits)
+        out.Text(" ");
+    out.Text("  File Time:  "), WriteLocalTime(out, st.st_mtime), out.Text("\r\n");
+    const std::size_t block = facts.versionSize;
+    auto text = [&](const char* key) {
+        const char* value = block ? VersionText(block, key) : nullptr;
+        return value && *value ? value : "Unknown";
+    };
+    out.Text("Version Information:\r\n");
+    out.Text("   Company:    "), out.Text(text("CompanyName")), out.Text("\r\n");
+    out.Text("   Product:    "), out.Text(text("ProductName")), out.Text("\r\n");
+    out.Text("   FileDesc:   "), out.Text(text("FileDescription")), out.Text("\r\n");
+    out.Text("   FileVer:    "), WriteVersionNumbers(out, block ? VersionText(block, "FileVersion") : nullptr);
+    out.Text("\r\n   ProdVer:    "), WriteVersionNumbers(out, block ? VersionText(block, "ProductVersion") : nullptr);
+    out.Text("\r\n");
+}
+
+// Opens the module's file when it is a regular ELF file; -1 otherwise. Device files are never opened.
+int OpenModule(const char* path, struct stat& st)
+{
+    if (std::strncmp(path, "/dev/", 5) == 0)
+        return -1;
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return -1;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 void WriteModules(Out& out)
 {
     out.Text("\r\n");
@@ -381,12 +596,26 @@ void WriteModules(Out& out)
     char current[512] = {};
     unsigned long base = 0, end = 0;
     auto flush = [&] {
-        if (!current[0])
+        if (!current[0] || count >= kMaxModules)
             return;
-        out.Text("Module "), out.Number(static_cast<unsigned long>(++count)), out.Text("\r\n");
-        out.Text(current), out.Text("\r\n");
-        out.Text("Image Base: "), out.Hex(base, 16), out.Text("  Image Size: "), out.Hex(end - base, 8);
-        out.Text("\r\n\r\n");
+        struct stat st {};
+        const int fd = OpenModule(current, st);
+        if (fd < 0)
+            return;
+        ModuleFile file(fd, static_cast<unsigned long>(st.st_size));
+        const char* header = file.Read(0, 64);
+        if (IsElfHeader(header)) {
+            ModuleFacts facts;
+            facts.checksum = BuildIdPrefix(file, header);
+            facts.versionSize = ReadVersionBlock(file, header);
+            out.Text("Module "), out.Number(static_cast<unsigned long>(++count)), out.Text("\r\n");
+            out.Text(current), out.Text("\r\n");
+            out.Text("Image Base: "), out.Hex(base, 16), out.Text("  Image Size: "), out.Hex(end - base, 8);
+            out.Text("\r\n");
+            WriteModuleDetails(out, st, facts);
+            out.Text("\r\n");
+        }
+        ::close(fd);
     };
     ForEachLine("/proc/self/maps", [&](const char* line) {
         Mapping m;

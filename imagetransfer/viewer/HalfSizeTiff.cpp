@@ -1,5 +1,7 @@
 #include "imagetransfer/viewer/HalfSizeTiff.h"
 
+#include "imagetransfer/server/FileUtils.h"
+
 #include <bit>
 
 void BuildHalvingTable(HalvingTable& table)
@@ -73,4 +75,18 @@ bool MakeHalfTiff(CTiffImage& source, const std::string& sourcePath, const std::
         return false;
     }
     return true;
+}
+
+std::vector<std::string> FindTiffsToHalve(const std::string& folder)
+{
+    std::vector<std::string> files, wanted;
+    FindImageFiles(folder, files, 1);
+    for (const std::string& path : files) {
+        const std::string title = GetFileTitle(path), ext = GetFileExtension(path);
+        if (ToLower(ext) != ".tif" || (title.size() >= 2 && title.compare(title.size() - 2, 2, "_2") == 0))
+            continue;
+        if (!FileExists(GetFolderPath(path) + title + "_2" + ext))
+            wanted.push_back(path);
+    }
+    return wanted;
 }

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 using HalvingTable = std::array<std::uint8_t, 65536>;
 
@@ -23,3 +24,7 @@ bool HalveOneBitImage(CTiffImage& source, CTiffImage* target, const HalvingTable
 // the last step reached.
 bool MakeHalfTiff(CTiffImage& source, const std::string& sourcePath, const std::string& targetPath,
                   const HalvingTable& table);
+
+// The TIFF files (".tif" in any case) of the folder and its sub-folders that have no half-size copy
+// "<title>_2<ext>" beside them and are no such copy themselves.
+std::vector<std::string> FindTiffsToHalve(const std::string& folder);

@@ -18,6 +18,8 @@ enum Command : int {
     kPage7 = 40169,
     kHiddenParams = 120,
     kLoadFolder = 32807,
+    kLoadFolderNoMenu = 40025,  // a rule and no action
+    kTunnelNoMenu = 40016,      // a rule (always) and no action
     kLoadImages = 40204,
     kSaveImage = 40205,
     kViewXml = 40001,
@@ -78,7 +80,6 @@ enum Message : int {
     kShowImageAtToken = kWmUser + 221,
     kGoToToken = kWmUser + 222,
     kLoadTunnelReadings = kWmUser + 225,
-    kOpenImage = kWmUser + 300,  // the image named on the command line, for the Image View
 };
 
 struct PageRow {

@@ -8,10 +8,18 @@
 #include "imagetransfer/viewer/gui/ImageViewPage.h"
 #include "imagetransfer/viewer/gui/PreviewPage.h"
 #include "imagetransfer/viewer/gui/TunnelViewPage.h"
+#include "imagetransfer/server/gui/CategorizeDialog.h"
 #include "imagetransfer/server/gui/SmallDialogs.h"
+#include "imagetransfer/server/gui/WindowUtils.h"
+#include "imagetransfer/server/FileThread.h"
+#include "imagetransfer/viewer/HalfSizeTiff.h"
+#include "imagetransfer/viewer/ScalingThread.h"
+#include "imagetransfer/viewer/TunnelCell.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QUrl>
@@ -74,6 +82,50 @@ constexpr MenuRow kUserAccountsMenu[] = {
     {kImportAccounts, "Import User Accounts...", nullptr},
 };
 
+// One rule per command that is not always enabled.
+struct EnableRow {
+    int command;
+    std::optional<bool> (*enabled)(const CommandState& s);
+};
+
+bool ImagePausedValid(const CommandState& s)
+{
+    return s.page == kImageView && s.imagePaused && s.imageValid;
+}
+
+constexpr EnableRow kEnableRules[] = {
+    {kStartServer, [](const CommandState& s) -> std::optional<bool> { return !s.serverRunning; }},
+    {kStopServer, [](const CommandState& s) -> std::optional<bool> { return s.serverRunning; }},
+    {kLoadFolder, [](const CommandState& s) -> std::optional<bool> { return s.page == kImageView || s.page == kPreview; }},
+    {kLoadFolderNoMenu, [](const CommandState& s) -> std::optional<bool> { return s.page == kImageView || s.page == kPreview; }},
+    {kSaveImage, [](const CommandState& s) -> std::optional<bool> {
+         return ImagePausedValid(s) || (s.page == kTunnelView && s.tunnelProject);
+     }},
+    {kSaveTunnel, [](const CommandState& s) -> std::optional<bool> { return s.page == kTunnelView && s.tunnelProject; }},
+    {kViewXml, [](const CommandState& s) -> std::optional<bool> {
+         return (ImagePausedValid(s) && s.imageXml) ||
+                (s.page == kTunnelView && s.tunnelPaused && s.tunnelController && s.tunnelFirstCell);
+     }},
+    {kNewTunnel, [](const CommandState& s) -> std::optional<bool> { return s.page == kTunnelView; }},
+    {kImportTunnel, [](const CommandState& s) -> std::optional<bool> { return s.page == kTunnelView; }},
+    {kExportTunnel, [](const CommandState& s) -> std::optional<bool> { return s.page == kTunnelView; }},
+    {kDeleteTunnel, [](const CommandState& s) -> std::optional<bool> { return s.page == kTunnelView; }},
+    {kRemoveAllUsers, [](const CommandState& s) -> std::optional<bool> { return s.page == kTunnelView; }},
+    {kSynchronize, [](const CommandState& s) -> std::optional<bool> { return s.page == kTunnelView; }},
+    {kCopyImages, [](const CommandState& s) -> std::optional<bool> { return s.page == kTunnelView && s.tunnelPaused; }},
+    {kGoToImage, [](const CommandState& s) -> std::optional<bool> {
+         if (s.page == kImageView)
+             return s.imagePaused && s.imageShownCount > 0;
+         if (s.page == kTunnelView)
+             return s.tunnelPaused && s.tunnelFirstCell && s.tunnelFirstHistory > 0;
+         return std::nullopt;
+     }},
+    {kScreenshot, [](const CommandState& s) -> std::optional<bool> { return ImagePausedValid(s); }},
+    {kFullScreen, [](const CommandState& s) -> std::optional<bool> { return s.page == kImageView; }},
+    {kCategorize, [](const CommandState& s) -> std::optional<bool> { return ImagePausedValid(s); }},
+    {kDeleteImage, [](const CommandState& s) -> std::optional<bool> { return ImagePausedValid(s); }},
+};
+
 template <std::size_t N>
 constexpr PageMenu Rows(const MenuRow (&rows)[N])
 {
@@ -94,6 +146,14 @@ PageMenu PageMenuOf(int menuResource)
     case 328: return Rows(kUserAccountsMenu);
     default: return {nullptr, 0};
     }
+}
+
+std::optional<bool> IsCommandEnabled(int command, const CommandState& state)
+{
+    for (const EnableRow& row : kEnableRules)
+        if (row.command == command)
+            return row.enabled(state);
+    return true;
 }
 
 std::vector<AcceleratorRow> AcceleratorTable()
@@ -136,7 +196,12 @@ void CApplicationDlg::BuildAccelerators()
         action->setShortcut(QKeySequence(row.keys));
         action->setShortcutContext(Qt::WindowShortcut);
         const int command = row.command;
-        connect(action, &QAction::triggered, this, [this, command] { OnCommand(command); });
+        // A key acts only while its command's entry would be enabled.
+        connect(action, &QAction::triggered, this, [this, command] {
+            if (const auto enabled = IsCommandEnabled(command, CurrentCommandState()); enabled && !*enabled)
+                return;
+            OnCommand(command);
+        });
         addAction(action);
         m_accelerators.push_back(action);
     }
@@ -152,6 +217,8 @@ void CApplicationDlg::BuildMenu(int pageIndex)
             const MenuRow& row = rows[i];
             if (row.text && row.text[0] == '#') {
                 menu = menuBar()->addMenu(tr(row.text + 1));
+                // A menu opens with its entries greyed as the state is now.
+                connect(menu, &QMenu::aboutToShow, this, [this] { Refresh(); });
             } else if (!menu) {
                 continue;
             } else if (row.command == 0) {
@@ -165,7 +232,7 @@ void CApplicationDlg::BuildMenu(int pageIndex)
                 const int command = row.command;
                 connect(action, &QAction::triggered, this, [this, command] { OnCommand(command); });
                 m_menuActions[command] = action;
-                if (command == kSynchronize)
+                if (command == kSynchronize || command == kXmlOverlay || command == kFullScreen)
                     action->setCheckable(true);
             }
         }
@@ -196,8 +263,40 @@ void CApplicationDlg::ShowDialog()
         m_pImageView->OnShow();
 }
 
+QAction* CApplicationDlg::MenuAction(int command) const
+{
+    const auto it = m_menuActions.find(command);
+    return it == m_menuActions.end() ? nullptr : it->second;
+}
+
+CommandState CApplicationDlg::CurrentCommandState() const
+{
+    CommandState s;
+    s.page = m_nCurrentIndex;
+    s.serverRunning = m_app.Server().IsRunning();
+    s.imagePaused = m_pImageView->IsPaused();
+    s.imageValid = m_pImageView->HasValidImage();
+    s.imageXml = m_pImageView->IsXmlLoaded() && !m_pImageView->XmlPath().empty();
+    s.imageShownCount = m_pImageView->ShownCount();
+    s.tunnelPaused = m_pTunnelView->IsPaused();
+    s.tunnelController = m_pTunnelView->IsControllerOn();
+    if (m_pTunnelView->CellCount() > 0) {
+        const CTunnelCell& first = m_pTunnelView->Cell(0);
+        s.tunnelFirstCell = !first.m_bEmpty;
+        s.tunnelFirstHistory = first.m_history.GetCount();
+    }
+    s.tunnelProject = !m_pTunnelView->CurrentProjectPath().empty();
+    return s;
+}
+
 void CApplicationDlg::OnCommand(int command)
 {
+    // Whatever the command changes, the menus follow on the next turn.
+    ScheduleIdle();
+    if (command >= kCategory1 && command <= kCategory10) {
+        SendToCategory(command - kCategory1 + 1);
+        return;
+    }
     if (command >= kPage1 && command <= kPage7) {
         const int index = command - kPage1;
         if (m_bInitialised)
@@ -223,6 +322,10 @@ void CApplicationDlg::OnCommand(int command)
         m_hidden = dialog.Values();
         m_nTestYValue = m_hidden.testYValue;
         m_app.Settings().m_bTiffScaling = m_hidden.tiffScaling;
+        if (m_hidden.tiffScaling)
+            StartScalingThread();
+        else
+            StopScalingThread();
         if (m_app.Server().IsRunning())
             SetStatusText(tr("The new disk settings take effect when the server starts again."));
         return;
@@ -232,14 +335,7 @@ void CApplicationDlg::OnCommand(int command)
         about.exec();
         return;
     }
-    case kManual: {
-        const QString manual = QString::fromStdString(GetProgramFolder()) + "PictureDrop_Operating_Instructions.pdf";
-        if (!QFileInfo::exists(manual))
-            QMessageBox::critical(this, tr("Error"), tr("Cannot find the document."));
-        else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(manual)))
-            QMessageBox::critical(this, tr("Error"), tr("Cannot open document. Please make sure that a PDF reader is installed."));
-        return;
-    }
+    case kManual: OpenManual(); return;
     case kInfoPanes:
         if (m_nCurrentIndex == kImageView) {
             // In full screen the panes only hide.
@@ -266,15 +362,17 @@ void CApplicationDlg::OnCommand(int command)
         ScheduleIdle();
         return;
     case kFind: ShowSearchDialog(); return;
-    case kScaleTiff:  // "Scale TIFF Images": the scaling thread halves received files as they come; a stored run is not offered
-        return;
+    case kCategorize: Categorize(); return;
+    case kViewXml: ViewXmlFile(); return;
+    case kScaleTiff: ScaleFolder(); return;
+    case kLoadFolderNoMenu:
+    case kTunnelNoMenu: return;
     default: ForwardToPage(command); return;
     }
 }
 
 void CApplicationDlg::ForwardToPage(int command)
 {
-    const bool categories = command >= kCategory1 && command <= kCategory10;
     switch (command) {
     case kLoadFolder:
     case kLoadImages:
@@ -282,7 +380,6 @@ void CApplicationDlg::ForwardToPage(int command)
             Page(m_nCurrentIndex)->OnCommand(command);
         return;
     case kSaveImage:
-    case kViewXml:
     case kGoToImage:
     case kPrevious:
     case kNext:
@@ -318,9 +415,9 @@ void CApplicationDlg::ForwardToPage(int command)
         return;
     case kXmlOverlay: ToggleXmlOverlay(); return;
     default:
-        // Refresh, zoom, mark, pipette, test pattern, screenshot, full screen, settings, categories
-        // and delete all belong to the Image View.
-        if (categories || command > 0)
+        // Refresh, zoom, mark, pipette, test pattern, screenshot, full screen and delete all belong
+        // to the Image View.
+        if (command > 0)
             m_pImageView->OnCommand(command);
         return;
     }
@@ -331,9 +428,13 @@ void CApplicationDlg::OnWindowMessage(int message, const std::vector<std::string
     switch (message) {
     case kDrawingDone: m_pTunnelView->OnMessage(message, texts); return;
     case kShowImageList:
+        SwitchPage(kPages[kImageView].templateId);
+        m_pImageView->ShowImageList(texts, static_cast<int>(texts.size()) - 1);
+        return;
     case kShowImageAtToken:
         SwitchPage(kPages[kImageView].templateId);
-        m_pImageView->OnMessage(message, texts);
+        if (!texts.empty())
+            m_pImageView->ShowImage(texts.front());
         return;
     case kLoadIntoUserCell:
     case kGoToToken:
@@ -343,4 +444,150 @@ void CApplicationDlg::OnWindowMessage(int message, const std::vector<std::string
         return;
     default: return;
     }
+}
+
+// ---- the window's own commands on the shown image
+
+std::string CApplicationDlg::CategoriesPath() const
+{
+    return m_app.GetAppDataFile(categories::kFileName, false);
+}
+
+void CApplicationDlg::SendToCategory(int number)
+{
+    if (m_nCurrentIndex != kImageView || !m_pImageView->HasValidImage())
+        return;
+    m_categories.Load(CategoriesPath());
+    const std::string folder = m_categories.GetCategoryPath(number - 1);
+    if (folder.empty()) {
+        QMessageBox::information(this, QStringLiteral("PictureDrop"),
+                                 tr("Category %1 doesn't exist or doesn't specify a path!").arg(number));
+        return;
+    }
+    MoveOrCopyIntoFolder(folder, m_categories.m_nAction);
+}
+
+void CApplicationDlg::Categorize()
+{
+    if (m_nCurrentIndex != kImageView || !m_pImageView->HasValidImage())
+        return;
+    CCategorizeDialog dialog(CategoriesPath(), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    MoveOrCopyIntoFolder(dialog.DestinationFolder(), dialog.Action());
+}
+
+void CApplicationDlg::MoveOrCopyIntoFolder(const std::string& folderPath, int action)
+{
+    std::string folder = folderPath;
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    if (folder.empty())
+        return;
+    QDir().mkpath(QString::fromStdString(folder));
+    const std::string image = m_pImageView->ImagePath();
+    const std::string xml = m_pImageView->XmlPath();
+    const auto target = [&folder](const std::string& path) { return folder + "/" + GetFileNameWithExt(path); };
+    const std::string name = GetFileNameWithExt(image);
+    if (action != categories::kMoveImage) {
+        m_app.QueueCopyFile(image, target(image));
+        if (!xml.empty())
+            m_app.QueueCopyFile(xml, target(xml));
+        SetStatusText(tr("Copied %1 to folder %2").arg(QString::fromStdString(name), QString::fromStdString(folder)));
+        return;
+    }
+    // Each move lets go of its source only once the copy stands whole; an XML file that still serves
+    // another variant of the image stays and is copied.
+    CFileThread& files = m_app.FileThread();
+    files.QueueMoveFile(image, target(image));
+    if (!xml.empty()) {
+        if (m_pImageView->OtherVariantRemains(image, xml))
+            files.QueueCopyFile(xml, target(xml));
+        else
+            files.QueueMoveFile(xml, target(xml));
+    }
+    m_pImageView->DropCurrentImage();
+    SetStatusText(tr("Moved %1 to folder %2").arg(QString::fromStdString(name), QString::fromStdString(folder)));
+}
+
+bool CApplicationDlg::OpenUrl(const QUrl& url)
+{
+    return m_openUrl ? m_openUrl(url) : QDesktopServices::openUrl(url);
+}
+
+void CApplicationDlg::ViewXmlFile()
+{
+    std::string path;
+    if (m_nCurrentIndex == kTunnelView)
+        m_pTunnelView->ViewControllerXml(path);
+    else if (m_nCurrentIndex == kImageView)
+        path = m_pImageView->XmlPath();
+    if (path.empty()) {
+        QMessageBox::critical(this, QStringLiteral("PictureDrop"), tr("No XML file available!"));
+        return;
+    }
+    const QString file = QString::fromStdString(path);
+    if (m_config.m_nCameraType != 0) {
+        if (OpenUrl(QUrl::fromLocalFile(file)))
+            return;
+        // Without the desktop's opener no program is registered for anything.
+        const bool noOpener = !m_openUrl && QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty();
+        QMessageBox::warning(this, tr("ShellExecute Error"),
+                             noOpener ? tr("Executable not found.") : tr("Problem with executing."));
+        return;
+    }
+    CTextViewDialog viewer(this);
+    if (!viewer.LoadFile(file)) {
+        QMessageBox::warning(this, tr("ShellExecute Error"), tr("Problem with executing."));
+        return;
+    }
+    viewer.exec();
+}
+
+void CApplicationDlg::OpenManual()
+{
+    const QString manual = QString::fromStdString(GetProgramFolder()) + QStringLiteral("PictureDrop_Operating_Instructions.pdf");
+    if (!QFileInfo::exists(manual))
+        QMessageBox::critical(this, tr("Error"), tr("Cannot find the document."));
+    else if (!OpenUrl(QUrl::fromLocalFile(manual)))
+        QMessageBox::critical(this, tr("Error"), tr("Cannot open document. Please make sure that a PDF reader is installed."));
+}
+
+void CApplicationDlg::ScaleFolder()
+{
+    CFolderDialog browse(this, tr("Select a folder:"), QString::fromStdString(m_sCurrentPath));
+    if (browse.DoModal() != 1)
+        return;
+    std::string folder = browse.GetFolderPath().toStdString();
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    m_sCurrentPath = folder + "/";
+    StartScalingThread();
+    const std::vector<std::string> wanted = m_pScaling ? FindTiffsToHalve(folder) : std::vector<std::string>();
+    for (const std::string& path : wanted)
+        m_pScaling->RequestHalfTiff(path, 0);
+    if (wanted.empty())
+        QMessageBox::information(this, QStringLiteral("PictureDrop"),
+                                 tr("There aren't any images in this folder that need to be scaled."));
+    else
+        SwitchPage(kPages[kServerTrace].templateId);
+}
+
+void CApplicationDlg::StartScalingThread()
+{
+    if (m_pScaling)
+        return;
+    m_pScaling = std::make_unique<CScalingThread>();
+    m_pScaling->SetTarget(&m_queue);
+    if (!m_pScaling->Start())
+        m_pScaling.reset();
+}
+
+void CApplicationDlg::StopScalingThread()
+{
+    if (!m_pScaling)
+        return;
+    m_pScaling->Quit();
+    m_pScaling->SetTarget(nullptr);
+    m_pScaling.reset();
 }

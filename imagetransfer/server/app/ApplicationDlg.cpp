@@ -355,10 +355,8 @@ bool CApplicationDlg::Initialize()
         QMetaObject::invokeMethod(this, [this, command] { OnCommand(command); }, Qt::QueuedConnection);
     };
     const bool trayCreated = m_pTray->Create(windowIcon());
-    m_pScaling = std::make_unique<CScalingThread>();
-    m_pScaling->SetTarget(&m_queue);
-    if (!m_pScaling->Start())
-        m_pScaling.reset();
+    if (m_app.Settings().m_bTiffScaling)
+        StartScalingThread();
     AccountsChanged();
     m_pUserAccounts->FillUserList();
     StartTunnelView();
@@ -372,7 +370,7 @@ bool CApplicationDlg::Initialize()
     if (!m_commandLine.imagePath.empty()) {
         SwitchPage(kPages[kImageView].templateId);
         m_sCurrentPath = GetFolderPath(m_commandLine.imagePath);
-        m_pImageView->OnMessage(kOpenImage, {m_commandLine.imagePath});
+        m_pImageView->ShowImageList({m_commandLine.imagePath}, 0);
     }
 
     connect(&m_diskSpaceTimer, &QTimer::timeout, this, [this] {
@@ -759,18 +757,19 @@ void CApplicationDlg::ScheduleIdle()
 
 void CApplicationDlg::Refresh()
 {
-    const bool running = m_app.Server().IsRunning();
-    if (!running && m_bLedOnline)
+    const CommandState state = CurrentCommandState();
+    if (!state.serverRunning && m_bLedOnline)
         SetLed(false);
     for (const auto& [command, action] : m_menuActions) {
-        if (command == kStartServer)
-            action->setEnabled(!running);
-        else if (command == kStopServer)
-            action->setEnabled(running);
-        else if (CPageInterface* page = Page(m_nCurrentIndex))
-            action->setEnabled(page->IsCommandEnabled(command));
+        // Go to Image on a page without a history keeps its state.
+        if (const auto enabled = IsCommandEnabled(command, state))
+            action->setEnabled(*enabled);
         if (command == kSynchronize)
             action->setChecked(m_pTunnelView->IsSynchronized());
+        else if (command == kXmlOverlay)
+            action->setChecked(m_pImageView->XmlOverlay());
+        else if (command == kFullScreen)
+            action->setChecked(m_pImageView->IsFullScreen());
     }
     m_pTrace->Refresh();
 }
@@ -883,6 +882,7 @@ bool CApplicationDlg::CloseProgram(bool fromSignal)
     m_pump.Flush();
     m_app.Server().SetTarget(nullptr);
     m_pump.Detach();
+    StopScalingThread();
     m_pullClients.StopAll();
     m_pImageView->StopImageThread();
     m_pTunnelView->StopDrawingThread();

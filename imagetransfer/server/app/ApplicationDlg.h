@@ -7,11 +7,13 @@
 // signal pipe (SignalPipe); they tell the window and its pages of changes by Qt signals.
 
 #include "imagetransfer/server/CPULoad.h"
+#include "imagetransfer/server/Categories.h"
 #include "imagetransfer/server/Configuration.h"
 #include "imagetransfer/server/ReceivedFiles.h"
 #include "imagetransfer/server/ServerNotifier.h"
 #include "imagetransfer/server/User.h"
 #include "imagetransfer/server/UserHistory.h"
+#include "imagetransfer/server/app/ApplicationCommands.h"
 #include "imagetransfer/server/app/CommandLine.h"
 #include "imagetransfer/server/app/EventPump.h"
 #include "imagetransfer/server/app/PullClients.h"
@@ -52,6 +54,7 @@ class QAction;
 class QLabel;
 class QListWidget;
 class QStackedWidget;
+class QUrl;
 
 class CApplicationDlg : public QMainWindow, public CViewerHost {
     Q_OBJECT
@@ -107,6 +110,13 @@ public:
     QString MenuTitles() const;
     CTracePage* TracePage() const { return m_pTrace; }
     CPageInterface* Page(int index) const;
+    // The menu entry of the command in the menu shown; null when the page's menu has none.
+    QAction* MenuAction(int command) const;
+    // What the enable rules of the commands look at now.
+    pdcmd::CommandState CurrentCommandState() const;
+    // The scaling thread runs (TIFF scaling on, or a folder was scaled).
+    bool IsScalingThreadRunning() const { return m_pScaling != nullptr; }
+    CScalingThread* ScalingThread() const { return m_pScaling.get(); }
     CTunnelViewPage* TunnelViewPage() const { return m_pTunnelView; }
     CCodeInfoPage* TunnelCodePane() const { return m_pTunnelCode; }
     CParcelInfoPage* TunnelParcelPane() const { return m_pTunnelParcel; }
@@ -153,6 +163,9 @@ public:
     TimerPeriods m_periods;
     std::function<void()> m_onDiskSpaceTimer;   // the disk-space guard's check
     std::function<void()> m_onStatusTimer;      // the periodic status report
+    // Hands a file to the desktop's program for its type; false when that failed (tests put their
+    // own in). Files travel as file URLs, never as command text.
+    std::function<bool(const QUrl& url)> m_openUrl;
     // Answers the password prompt in place of a person (tests); empty: the real dialog.
     std::function<int(const std::function<bool(const std::string&)>& check)> m_askPassword;
 
@@ -211,6 +224,17 @@ private:
     // The Tunnel View's set-up comes back: accounts, projects, the last project (start step 18).
     void StartTunnelView();
     void ForwardToPage(int command);
+    // The window's own commands on the shown image: categories, View XML, the manual, scaling.
+    void SendToCategory(int number);
+    void Categorize();
+    void MoveOrCopyIntoFolder(const std::string& folder, int action);
+    void ViewXmlFile();
+    void OpenManual();
+    void ScaleFolder();
+    bool OpenUrl(const QUrl& url);
+    void StartScalingThread();
+    void StopScalingThread();
+    std::string CategoriesPath() const;
     void WireHelpers();
     void SaveAtClosing();
     int IndexOfTemplate(int templateId) const;
@@ -249,6 +273,8 @@ private:
     std::map<int, QAction*> m_menuActions;
     std::vector<QAction*> m_accelerators;
     CUserHistoryArray m_history;
+    // Alt+1 .. Alt+0 read the categories without the dialog.
+    CCategoryStore m_categories;
     CReceivedFiles m_received {m_history};
     std::unique_ptr<CScalingThread> m_pScaling;
     std::unique_ptr<CDiskSpaceGuard> m_pGuard;

@@ -12,7 +12,8 @@
 #define PICTUREDROP_VERSION "5.2"
 #endif
 
-DXP_VERSION_BLOCK("FileVersion=V " PICTUREDROP_VERSION "\0ProductName=PictureDrop\0");
+DXP_VERSION_BLOCK("FileVersion=V " PICTUREDROP_VERSION "\0ProductName=PictureDrop\0CompanyName=Norv AG\0"
+                  "FileDescription=PictureDrop image transfer\0ProductVersion=V " PICTUREDROP_VERSION "\0");
 
 int main(int argc, char** argv)
 {

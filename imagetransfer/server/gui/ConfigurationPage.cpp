@@ -1,6 +1,7 @@
 #include "imagetransfer/server/gui/ConfigurationPage.h"
 
 #include "imagetransfer/server/StdLogFile.h"
+#include "imagetransfer/server/gui/WindowUtils.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,7 +29,6 @@
 
 namespace {
 
-constexpr qint64 kLogViewBytes = 16 * 1024 * 1024;  // the end of a larger log is shown
 
 struct LevelEntry {
     const char* text;
@@ -395,24 +395,10 @@ void CConfigurationPage::ViewLog()
                                                         tr("Log Files (*.log);;All Files (*)"));
     if (chosen.isEmpty())
         return;
-    QFile file(chosen);
-    if (!file.open(QIODevice::ReadOnly)) {
+    CTextViewDialog viewer(this);
+    if (!viewer.LoadFile(chosen)) {
         QMessageBox::warning(this, tr("View Log"), tr("Cannot open %1.").arg(chosen));
         return;
     }
-    if (file.size() > kLogViewBytes)
-        file.seek(file.size() - kLogViewBytes);
-    // Shown read-only in our own viewer: a camera-written log never runs anything.
-    QDialog viewer(this);
-    viewer.setWindowTitle(chosen);
-    auto* layout = new QVBoxLayout(&viewer);
-    auto* text = new QPlainTextEdit(&viewer);
-    text->setReadOnly(true);
-    text->setPlainText(QString::fromUtf8(file.readAll()));
-    layout->addWidget(text);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &viewer);
-    connect(buttons, &QDialogButtonBox::rejected, &viewer, &QDialog::reject);
-    layout->addWidget(buttons);
-    viewer.resize(700, 500);
     viewer.exec();
 }

@@ -4,12 +4,16 @@
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QThread>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <filesystem>
@@ -122,4 +126,33 @@ int CFolderDialog::DoModal()
         return -1;
     m_sFolder = chosen.front().left(259);
     return 1;
+}
+
+CTextViewDialog::CTextViewDialog(QWidget* parent) : QDialog(parent)
+{
+    auto* layout = new QVBoxLayout(this);
+    m_pText = new QPlainTextEdit(this);
+    m_pText->setReadOnly(true);
+    layout->addWidget(m_pText);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+    resize(700, 500);
+}
+
+bool CTextViewDialog::LoadFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    if (file.size() > kMaxBytes)
+        file.seek(file.size() - kMaxBytes);
+    setWindowTitle(path);
+    m_pText->setPlainText(QString::fromUtf8(file.read(kMaxBytes)));
+    return true;
+}
+
+QString CTextViewDialog::Text() const
+{
+    return m_pText->toPlainText();
 }

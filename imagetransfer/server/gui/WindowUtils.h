@@ -1,8 +1,9 @@
 #pragma once
 // Small window-side helpers of PictureDrop: list column sizing, tool tips from the string table,
 // icon strips, transparent drawing, the program's version text, a wait that keeps the window alive,
-// and the folder picker.
+// the folder picker and the read-only text viewer.
 
+#include <QDialog>
 #include <QImage>
 #include <QPixmap>
 #include <QString>
@@ -13,6 +14,7 @@
 #include <vector>
 
 class QPainter;
+class QPlainTextEdit;
 class QTreeWidget;
 class QWidget;
 
@@ -43,4 +45,21 @@ private:
     QWidget* m_pOwner;
     QString m_sPrompt;
     QString m_sFolder;
+};
+
+// PictureDrop's own read-only text window (logs, a reading's XML): a camera-written file is shown,
+// never handed to a program that might run something from it.
+class CTextViewDialog : public QDialog {
+    Q_OBJECT
+public:
+    // A larger file shows its last this many bytes.
+    static constexpr qint64 kMaxBytes = 16 * 1024 * 1024;
+
+    explicit CTextViewDialog(QWidget* parent = nullptr);
+    // Reads the file into the window with its path as the title; false when it cannot be opened.
+    bool LoadFile(const QString& path);
+    QString Text() const;
+
+private:
+    QPlainTextEdit* m_pText;
 };

@@ -5,8 +5,10 @@
 #include "imagetransfer/server/IcmpPing.h"
 #include "imagetransfer/server/MiniDump.h"
 #include "imagetransfer/server/QPCTimer.h"
+#include "platform/ElfVersion.h"
 
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <regex>
 #include <filesystem>
@@ -16,6 +18,10 @@
 
 using namespace ftptest;
 namespace fs = std::filesystem;
+
+// The crash report names this program's version texts from its block.
+DXP_VERSION_BLOCK("CompanyName=Norv AG\0ProductName=Crash Test\0FileDescription=Module lines\0"
+                  "FileVersion=V 5.2.7\0ProductVersion=V 1.2\0");
 
 TEST(DiagnosticsTest, StopwatchStoppedTwiceGivesZero)
 {
@@ -89,6 +95,58 @@ TEST(DiagnosticsTest, CrashWritesOnePrivateBacktraceReport)
 
 namespace {
 
+struct ModuleEntry {
+    std::string checksum, timeStamp, company, product, description, fileVersion, productVersion;
+    unsigned long long size = 0;
+};
+
+// The entry of the module with this path in a crash report; false when the report has none.
+bool FindModuleEntry(const std::string& report, const std::string& path, ModuleEntry& entry)
+{
+    const std::regex pattern("\r\n" + std::regex_replace(path, std::regex(R"([.+^$()\[\]{}|\\*?])"), R"(\$&)") +
+                             R"(\r\nImage Base: 0x[0-9a-f]{16}  Image Size: 0x[0-9a-f]{8}\r\n)"
+                             R"(Checksum:   0x([0-9a-f]{8})  Time Stamp: 0x([0-9a-f]{8})\r\n)"
+                             R"(File Size:  (\d+) *  File Time:  \d+/\d+/\d{4} \d\d:\d\d:\d\d\r\n)"
+                             R"(Version Information:\r\n   Company:    (.*)\r\n   Product:    (.*)\r\n)"
+                             R"(   FileDesc:   (.*)\r\n   FileVer:    (.*)\r\n   ProdVer:    (.*)\r\n\r\n)");
+    std::smatch m;
+    if (!std::regex_search(report, m, pattern))
+        return false;
+    entry = {m[1], m[2], m[4], m[5], m[6], m[7], m[8], std::stoull(m[3])};
+    return true;
+}
+
+// The first 8 hex digits of the module's build-id as readelf prints it.
+std::string BuildIdPrefix(const std::string& path)
+{
+    const auto r = RunCommand("readelf -n " + path);
+    const auto at = r.output.find("Build ID: ");
+    return at == std::string::npos ? std::string("00000000") : r.output.substr(at + 10, 8);
+}
+
+void ExpectModuleEntries(const std::string& report)
+{
+    struct stat st {};
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    ModuleEntry entry;
+    ASSERT_TRUE(FindModuleEntry(report, self, entry)) << report;
+    ASSERT_EQ(::stat(self.c_str(), &st), 0);
+    EXPECT_EQ(entry.checksum, BuildIdPrefix(self));
+    EXPECT_EQ(entry.size, static_cast<unsigned long long>(st.st_size));
+    char stamp[16];
+    std::snprintf(stamp, sizeof stamp, "%08lx", static_cast<unsigned long>(st.st_mtime) & 0xffffffffUL);
+    EXPECT_EQ(entry.timeStamp, stamp);
+    EXPECT_EQ(entry.company + "|" + entry.product + "|" + entry.description, "Norv AG|Crash Test|Module lines");
+    EXPECT_EQ(entry.fileVersion + "|" + entry.productVersion, "5.2.7.0|1.2.0.0");
+
+    // A library without a version block: "Unknown" and 0.0.0.0, its checksum from its own build-id.
+    std::smatch libc;
+    ASSERT_TRUE(std::regex_search(report, libc, std::regex(R"(\r\n(/[^\r\n]*/libc\.so[^\r\n]*)\r\nImage Base)")));
+    ASSERT_TRUE(FindModuleEntry(report, libc[1], entry));
+    EXPECT_EQ(entry.checksum, BuildIdPrefix(libc[1]));
+    EXPECT_EQ(entry.company + "|" + entry.fileVersion + "|" + entry.productVersion, "Unknown|0.0.0.0|0.0.0.0");
+}
+
 // Real faults, not raised signals, so the report sees a faulting address and registers. The
 // sanitizers must not catch them first.
 __attribute__((no_sanitize("address", "undefined"))) void WriteThroughNull(volatile int* p)
@@ -148,6 +206,8 @@ TEST(DiagnosticsTest, FaultsLeaveOneFullReportAndOneLogLine)
             EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
         EXPECT_EQ(text.find("?? ?? ?? ?? ?? ?? ?? ?? ?? ?? ?? ?? ?? ?? ?? ??"), std::string::npos)
             << "the code at the faulting instruction is readable";
+        if (c.signal == SIGSEGV)
+            ExpectModuleEntries(text);
         const std::string log = ReadFileBytes(logPath);
         EXPECT_TRUE(std::regex_match(log, std::regex(R"(\d\d/\d\d/\d{4} \d\d:\d\d:\d\d\.\d{3} \[ERROR\]     PictureDrop  )"
                                                      R"(Unhandled exception occured: 0x[0-9A-F]+ \(SIG[A-Z]+\)\r\n)")))

@@ -44,6 +44,17 @@ struct ProcessResult {
 // Runs a command line (bounded by coreutils timeout) and collects its output.
 ProcessResult RunCommand(const std::string& commandLine, int timeoutSec = 60);
 // Runs a Python script with the system interpreter, which carries Debian's python3 modules.
+// configparser's view of a settings file: "[section]" and "name=value" lines in file order.
+inline constexpr const char* kIniDumpScript = R"PY(
+import configparser, sys
+p = configparser.RawConfigParser(delimiters=('=',), interpolation=None, strict=True)
+p.optionxform = str
+p.read(sys.argv[1], encoding='latin-1')
+for s in p.sections():
+    print('[' + s + ']')
+    for k, v in p.items(s):
+        print(k + '=' + v)
+)PY";
 ProcessResult RunPython(const std::string& script, const std::vector<std::string>& args, int timeoutSec = 60);
 // The one prelude of the suites' ftplib clients: `f` connected to the port in sys.argv[1] and logged
 // in as "cam" with "pw", ftplib and sys imported; the body goes on from there.

@@ -7,22 +7,6 @@
 
 using namespace ftptest;
 
-namespace {
-
-// configparser's view of a file: "[section]" and "name=value" lines in file order.
-constexpr const char* kDumpScript = R"PY(
-import configparser, sys
-p = configparser.RawConfigParser(delimiters=('=',), interpolation=None, strict=True)
-p.optionxform = str
-p.read(sys.argv[1], encoding='latin-1')
-for s in p.sections():
-    print('[' + s + ']')
-    for k, v in p.items(s):
-        print(k + '=' + v)
-)PY";
-
-}  // namespace
-
 class IniFileTest : public ::testing::Test {
 protected:
     void SetUp() override { m_sTemp = MakeTempDir(); }
@@ -110,7 +94,7 @@ TEST_F(IniFileTest, WrittenFileReadsTheSameInConfigparser)
     ASSERT_TRUE(ini.WriteFile());
     EXPECT_EQ(ReadFileBytes(Path("w.ini")), "[FTP Server Settings]\r\nPort=2121\r\nLogFolder=/var/x/\r\nMaxUsers=25\r\n\r\n"
                                             "[Camera]\r\nType=1\r\n\r\n[Mixed Case]\r\nKeyName=a=b\r\n\r\n");
-    const auto r = RunPython(kDumpScript, {Path("w.ini")});
+    const auto r = RunPython(kIniDumpScript, {Path("w.ini")});
     EXPECT_EQ(r.output, "[FTP Server Settings]\nPort=2121\nLogFolder=/var/x/\nMaxUsers=25\n[Camera]\nType=1\n"
                         "[Mixed Case]\nKeyName=a=b\n")
         << r.output;

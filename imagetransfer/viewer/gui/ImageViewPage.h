@@ -79,7 +79,8 @@ public:
     bool IsCommandEnabled(int command) const override;
     bool HasUnappliedChanges() const override { return false; }
     void ApplyChanges() override {}
-    void OnMessage(int message, const std::vector<std::string>& texts) override;
+    // The window hands lists and tokens to ShowImageList and ShowImage itself.
+    void OnMessage(int, const std::vector<std::string>&) override {}
     void OnServerEvent(const CServerEvent&) override {}
     void OnImageFile(const CImageFile& file) override { OnImageReceived(file); }
     void OnLeave() override { ReleaseImage(); }
@@ -153,6 +154,13 @@ public:
     void GoToImage();
     void ShowImage(const std::string& token);
     void DeleteImage(bool noConfirm);
+    // What a delete does besides deleting: the entry leaves the history and the next one shows.
+    void DropCurrentImage();
+    // Whether the XML file also serves another variant of the image ("T.xml" for T, T_2, T_3), so
+    // that it stays while one of them does.
+    bool OtherVariantRemains(const std::string& deleted, const std::string& xml) const;
+    // Paused on an image file that was read as valid: the commands on the shown image apply.
+    bool HasValidImage() const { return m_bPaused && m_image.m_bValid && !m_sImagePath.empty(); }
     void SaveImage();
     void SaveScreenshot();
     void ToggleFullScreen();
@@ -161,6 +169,8 @@ public:
     bool IsOfflineHistory() const { return m_bOfflineHistory; }
     const std::vector<std::string>& HistoryPaths() const { return m_history.paths; }
     int HistoryIndex() const { return m_history.index; }
+    // How many images the pause steps through (-1 while live).
+    int ShownCount() const { return m_nShownCount; }
     // The image area of the canvas that a screenshot takes.
     QRect VisibleImageRect() const;
     // The overlay whose visual settings the settings dialog edits; the parcel options it sets.
@@ -176,7 +186,6 @@ private:
     void OnOfflineHourChosen(int index);
     void ShowNoImage();
     void TakeUserLoaded(std::vector<std::string> newestFirst);
-    bool OtherVariantRemains(const std::string& deleted, const std::string& xml) const;
     QString AskSavePath(const QString& caption, const QString& proposed, const QString& filter, const QString& suffix);
     bool m_bUserLoaded = false;
     std::string m_sOfflineHome;

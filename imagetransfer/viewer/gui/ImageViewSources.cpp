@@ -36,10 +36,6 @@ enum SourceCommand : int {
     kLoadFolder = 32807, kLoadImages = 40204, kSaveImage = 40205, kScreenshot = 40145, kFullScreen = 40217,
     kDeleteImage = 124,
 };
-// Messages of the other pages and of the command line.
-constexpr int kWmUser = 0x400;
-constexpr int kShowImageListMessage = kWmUser + 219, kShowImageAtTokenMessage = kWmUser + 221,
-              kOpenImageMessage = kWmUser + 300;
 constexpr int kFullScreenShift = 38;  // the top row moves up into the tool bar's place
 constexpr int kTopRow[] = {kUserLabel, kUserChooser, kOfflineDay, kOfflineHour, kTypeFilter, kModeText};
 constexpr int kFullScreenHidden[] = {kFileLine,  kHistoryText, kReceivedText, kDimensionsText, kSizeText,
@@ -93,16 +89,6 @@ bool CImageViewPage::OnSourceCommand(int command)
     case kFullScreen: ToggleFullScreen(); return true;
     default: return false;
     }
-}
-
-void CImageViewPage::OnMessage(int message, const std::vector<std::string>& texts)
-{
-    if (message == kShowImageListMessage && !texts.empty())
-        ShowImageList(texts, static_cast<int>(texts.size()) - 1);
-    else if (message == kShowImageAtTokenMessage && !texts.empty())
-        ShowImage(texts.front());
-    else if (message == kOpenImageMessage && !texts.empty())
-        ShowImageList({texts.front()}, 0);
 }
 
 // ---- offline history
@@ -328,10 +314,19 @@ void CImageViewPage::DeleteImage(bool noConfirm)
     const std::string path = m_history.paths[static_cast<std::size_t>(m_history.index)];
     ClearImage();  // the temporary copies go first, so that nothing of the file stays open
     m_host.QueueDeleteFile(path);
-    m_host.ForgetImage(m_sUser.empty() ? m_sRememberedUser : m_sUser, path);
     std::string xml;
     if (FindXmlFile(path, xml) && !OtherVariantRemains(path, xml))
         m_host.QueueDeleteFile(xml);
+    DropCurrentImage();
+}
+
+void CImageViewPage::DropCurrentImage()
+{
+    if (m_history.index < 0 || m_history.index >= m_history.Count())
+        return;
+    const std::string path = m_history.paths[static_cast<std::size_t>(m_history.index)];
+    ClearImage();
+    m_host.ForgetImage(m_sUser.empty() ? m_sRememberedUser : m_sUser, path);
     m_history.paths.erase(m_history.paths.begin() + m_history.index);
     m_history.index = std::max(0, m_history.index - 1);
     if (m_history.paths.empty()) {

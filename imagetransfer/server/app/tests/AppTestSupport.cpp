@@ -5,6 +5,7 @@
 #include "imagetransfer/server/gui/PdTest.h"
 #include "imagetransfer/server/gui/TracePage.h"
 
+#include <QAction>
 #include <QDir>
 
 #include <array>
@@ -74,6 +75,17 @@ CUser WindowFixture::AddAccount(const std::string& name, const std::string& pass
     user.m_directories.push_back(dir);
     app->Server().GetUserManager().AddOrReplaceUser(user);
     return user;
+}
+
+bool PressAccelerator(QWidget* window, QKeyCombination keys)
+{
+    for (QAction* a : window->actions()) {
+        if (a->shortcut() == QKeySequence(keys)) {
+            a->trigger();
+            return true;
+        }
+    }
+    return false;
 }
 
 bool WindowFixture::WaitIdle(int boundMs)

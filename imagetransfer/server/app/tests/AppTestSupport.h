@@ -40,6 +40,8 @@ protected:
 std::string ReadFile(const std::string& path);
 // True when a line of the Server Trace page ends with the text (after a refresh).
 bool HasTrace(CTracePage* page, const QString& text);
+// Triggers the window's accelerator for a key, as a key press would.
+bool PressAccelerator(QWidget* window, QKeyCombination keys);
 int RunCommand(const std::string& commandLine, std::string* output = nullptr);
 
 }  // namespace pdapptest

@@ -48,18 +48,6 @@ std::shared_ptr<std::vector<std::string>> RecordHandedFiles(CApplicationDlg& win
     return handed;
 }
 
-// Triggers the window's accelerator for a key, as a key press would.
-bool PressAccelerator(QWidget* window, QKeyCombination keys)
-{
-    for (QAction* a : window->actions()) {
-        if (a->shortcut() == QKeySequence(keys)) {
-            a->trigger();
-            return true;
-        }
-    }
-    return false;
-}
-
 }  // namespace
 
 TEST_F(WindowTest, CtrlDigitsSwitchPagesAndMenus)

@@ -1,0 +1,344 @@
+// The main window's own commands through its keys and menus: sending the paused image to a category,
+// the Categorize dialog, View XML, the manual, scaling a folder of TIFFs, and the greying of every
+// menu entry by the state of the pages.
+
+#include "AppTestSupport.h"
+
+#include "imagetransfer/server/app/AppCommands.h"
+#include "imagetransfer/server/gui/PdTest.h"
+#include "imagetransfer/server/gui/WindowUtils.h"
+#include "imagetransfer/viewer/ScalingThread.h"
+#include "imagetransfer/viewer/gui/ImageViewPage.h"
+#include "imagetransfer/viewer/gui/TunnelViewPage.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QUrl>
+
+#include <chrono>
+#include <fstream>
+#include <map>
+#include <set>
+
+using namespace pdapptest;
+using namespace pdcmd;
+using namespace std::chrono_literals;
+
+namespace {
+
+class CommandsWindowTest : public WindowFixture {
+protected:
+    // A grey JPEG in the folder "images", with its XML file when asked.
+    std::string MakeImage(const std::string& title, bool withXml)
+    {
+        QDir().mkpath(QString::fromStdString(Folder("images")));
+        const std::string path = Folder("images/" + title + ".jpg");
+        QImage picture(64, 32, QImage::Format_Grayscale8);
+        picture.fill(100);
+        EXPECT_TRUE(picture.save(QString::fromStdString(path), "JPEG"));
+        if (withXml)
+            std::ofstream(Folder("images/" + title + ".xml")) << "<camera name=\"cam1\" device=\"MPT17x\"><image></image></camera>";
+        return path;
+    }
+    void WriteCategories(const std::string& root, int action, const std::vector<std::string>& names, int useRoot = 1)
+    {
+        std::ofstream file(Folder("XDG_CONFIG_HOME") + "/Norv/PictureDrop/Categories.ini");
+        file << "[Settings]\r\nRootFolder=" << root << "\r\nUseRootFolder=" << useRoot << "\r\nAction=" << action
+             << "\r\n\r\n";
+        for (const auto& name : names)
+            file << "[" << name << "]\r\nPath=\r\n\r\n";
+    }
+    // The Image View paused on the list, showing its last entry.
+    void ShowPaused(const std::vector<std::string>& paths)
+    {
+        dlg->OnWindowMessage(kShowImageList, paths);
+        ASSERT_TRUE(pdtest::ProcessUntil([&] { return dlg->ImageViewPage()->HasValidImage(); }));
+        ASSERT_EQ(dlg->ImageViewPage()->ImagePath(), paths.back());
+    }
+    bool FilesDone() { return app->FileThread().WaitIdle(10s); }
+    static bool Exists(const std::string& path) { return QFile::exists(QString::fromStdString(path)); }
+};
+
+}  // namespace
+
+TEST_F(CommandsWindowTest, AltDigitsCopyOrMoveThePausedImageIntoTheirCategory)
+{
+    Start();
+    dlg->show();
+    const std::string sort = Folder("sort");
+    WriteCategories(sort, 0, {"Good", "Bad"});
+    const std::string a = MakeImage("a", true), b = MakeImage("b", false), c = MakeImage("c", true);
+    ShowPaused({c, b, a});
+    CImageViewPage* page = dlg->ImageViewPage();
+    ASSERT_TRUE(page->IsXmlLoaded());
+
+    // Copy keeps the source.
+    ASSERT_TRUE(PressAccelerator(dlg.get(), Qt::ALT | Qt::Key_2));
+    ASSERT_TRUE(FilesDone());
+    EXPECT_TRUE(Exists(sort + "/Bad/a.jpg"));
+    EXPECT_TRUE(Exists(sort + "/Bad/a.xml"));
+    EXPECT_TRUE(Exists(a));
+    EXPECT_EQ(dlg->StatusText(), QString::fromStdString("Copied a.jpg to folder " + sort + "/Bad"));
+
+    QString seen;
+    pdtest::PressInNextMessageBox("OK", &seen);
+    ASSERT_TRUE(PressAccelerator(dlg.get(), Qt::ALT | Qt::Key_3));
+    EXPECT_EQ(seen, "Category 3 doesn't exist or doesn't specify a path!");
+
+    // The file is read again at every key: now the categories move.
+    WriteCategories(sort, 1, {"Good", "Bad"});
+    ASSERT_TRUE(PressAccelerator(dlg.get(), Qt::ALT | Qt::Key_1));
+    ASSERT_TRUE(FilesDone());
+    EXPECT_TRUE(Exists(sort + "/Good/a.jpg"));
+    EXPECT_TRUE(Exists(sort + "/Good/a.xml"));
+    EXPECT_FALSE(Exists(a));
+    EXPECT_FALSE(Exists(Folder("images/a.xml")));
+    EXPECT_EQ(dlg->StatusText(), QString::fromStdString("Moved a.jpg to folder " + sort + "/Good"));
+    ASSERT_TRUE(pdtest::ProcessUntil([&] { return page->HasValidImage(); }));
+    EXPECT_EQ(page->ImagePath(), b) << "the next entry shows";
+    EXPECT_EQ(page->HistoryPaths().size(), 2u);
+
+    // Without an XML file only the image moves.
+    ASSERT_TRUE(PressAccelerator(dlg.get(), Qt::ALT | Qt::Key_1));
+    ASSERT_TRUE(FilesDone());
+    EXPECT_TRUE(Exists(sort + "/Good/b.jpg"));
+    EXPECT_FALSE(Exists(b));
+
+    // A folder named like the image stands in the target: the copy fails and the source stays.
+    ASSERT_TRUE(pdtest::ProcessUntil([&] { return page->HasValidImage(); }));
+    ASSERT_EQ(page->ImagePath(), c);
+    QDir().mkpath(QString::fromStdString(sort + "/Good/c.jpg"));
+    ASSERT_TRUE(PressAccelerator(dlg.get(), Qt::ALT | Qt::Key_1));
+    ASSERT_TRUE(FilesDone());
+    EXPECT_TRUE(Exists(c)) << "a failed move keeps the image";
+    EXPECT_TRUE(WaitIdle());
+    EXPECT_TRUE(HasTrace(dlg->TracePage(), QString::fromStdString("Cannot copy " + c + " to " + sort + "/Good/c.jpg.")));
+
+    // Alt+0 is category 10.
+    std::vector<std::string> ten;
+    for (int i = 1; i <= 10; ++i)
+        ten.push_back("C" + std::to_string(i));
+    WriteCategories(sort, 0, ten);
+    const std::string d = MakeImage("d", false);
+    ShowPaused({d});
+    ASSERT_TRUE(PressAccelerator(dlg.get(), Qt::ALT | Qt::Key_0));
+    ASSERT_TRUE(FilesDone());
+    EXPECT_TRUE(Exists(sort + "/C10/d.jpg"));
+}
+
+TEST_F(CommandsWindowTest, CategorizeMovesIntoTheRootAndAMoveBeforeExitLands)
+{
+    Start();
+    dlg->show();
+    WriteCategories("", 0, {"Good", "Bad"}, 0);
+    const std::string a = MakeImage("a", true);
+    ShowPaused({a});
+    const std::string root = Folder("sorted");
+    pdtest::AnswerNextModal([root](QWidget* modal) {
+        auto* rootField = pdtest::Find<QLineEdit>(modal, "ctl1072");
+        pdtest::Find<QCheckBox>(modal, "ctl1073")->click();
+        rootField->setText(QString::fromStdString(root));
+        emit rootField->textEdited(rootField->text());
+        pdtest::Find<QRadioButton>(modal, "ctl1074")->click();
+        pdtest::Find<QPushButton>(modal, "ctl1")->click();
+    });
+    ASSERT_TRUE(PressAccelerator(dlg.get(), Qt::ALT | Qt::Key_C));
+    EXPECT_EQ(dlg->StatusText(), QString::fromStdString("Moved a.jpg to folder " + root + "/Good"));
+    // Exit at once: the queued moves finish before the program ends.
+    ASSERT_TRUE(dlg->CloseProgram(true));
+    dlg.reset();
+    app->StopServices();
+    EXPECT_TRUE(Exists(root + "/Good/a.jpg"));
+    EXPECT_TRUE(Exists(root + "/Good/a.xml"));
+    EXPECT_FALSE(Exists(a));
+}
+
+TEST_F(CommandsWindowTest, ViewXmlShowsOrHandsOnTheFileAndF1TheManual)
+{
+    Start();
+    dlg->show();
+    std::vector<QUrl> opened;
+    bool openerWorks = true;
+    dlg->m_openUrl = [&](const QUrl& url) {
+        opened.push_back(url);
+        return openerWorks;
+    };
+    QString seen;
+    pdtest::PressInNextMessageBox("OK", &seen);
+    dlg->OnCommand(kViewXml);
+    EXPECT_EQ(seen, "No XML file available!");
+
+    const std::string a = MakeImage("a", true);
+    ShowPaused({a});
+    dlg->OnCommand(kViewXml);  // camera type 1: the desktop's program
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].scheme(), "file");
+    EXPECT_EQ(opened[0].toLocalFile(), QString::fromStdString(Folder("images/a.xml")));
+    openerWorks = false;
+    pdtest::PressInNextMessageBox("OK", &seen);
+    dlg->OnCommand(kViewXml);
+    EXPECT_EQ(seen, "Problem with executing.");
+
+    CConfiguration typeZero = dlg->Configuration();
+    typeZero.m_nCameraType = 0;
+    dlg->ApplyConfiguration(typeZero);
+    ShowPaused({a});
+    QString shown;
+    pdtest::AnswerNextModal([&shown](QWidget* modal) {
+        if (auto* text = modal->findChild<QPlainTextEdit*>()) {
+            shown = text->toPlainText();
+            EXPECT_TRUE(text->isReadOnly());
+        }
+        modal->close();
+    });
+    dlg->OnCommand(kViewXml);
+    EXPECT_TRUE(shown.startsWith("<camera name=\"cam1\"")) << shown.toStdString();
+
+    // F1: the manual beside the program goes to the desktop's PDF reader.
+    opened.clear();
+    openerWorks = true;
+    ASSERT_TRUE(PressAccelerator(dlg.get(), QKeyCombination(Qt::Key_F1)));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(opened[0].toLocalFile().endsWith("/PictureDrop_Operating_Instructions.pdf"));
+    EXPECT_TRUE(QFile::exists(opened[0].toLocalFile()));
+    std::string text;
+    ASSERT_EQ(RunCommand("pdftotext " + opened[0].toLocalFile().toStdString() + " -", &text), 0) << text;
+    EXPECT_NE(text.find("Image View"), std::string::npos);
+    EXPECT_NE(text.find("Categorize"), std::string::npos);
+}
+
+TEST_F(CommandsWindowTest, ScaleTiffImagesHalvesOnlyWhatLacksItsCopy)
+{
+    Start();
+    dlg->show();
+    EXPECT_FALSE(dlg->IsScalingThreadRunning()) << "TIFF scaling is off: no scaling thread at start";
+    const std::string tree = Folder("tiffs");
+    QDir().mkpath(QString::fromStdString(tree + "/sub"));
+    std::string out;
+    ASSERT_EQ(RunCommand(std::string(SYSTEM_PYTHON) + " -c \"from PIL import Image\nimport sys\n"
+                         "for n in sys.argv[1:]: Image.new('1', (64, 32), 1).save(n)\" " +
+                             tree + "/a.tif " + tree + "/b_2.tif " + tree + "/c.tif " + tree + "/c_2.tif " + tree +
+                             "/sub/d.TIF",
+                         &out),
+              0)
+        << out;
+    std::ofstream(tree + "/x.jpg") << "not a tiff";
+    auto answerFolder = [](std::string folder) {
+        CFolderDialog::s_answer = [folder](QString& chosen) {
+            chosen = QString::fromStdString(folder);
+            return 1;
+        };
+    };
+    answerFolder(tree);
+    // Ctrl+Alt+H, "Scale TIFF Images"; OK with TIFF scaling off then ends the thread again.
+    dlg->m_askPassword = [](const auto&) { return int(QDialog::Accepted); };
+    bool scaled = false;
+    auto hiddenParameters = [&](bool tiffScaling, bool scale) {
+        pdtest::AnswerNextModal([&, tiffScaling, scale](QWidget* modal) {
+            auto* dialog = qobject_cast<QDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            for (auto* button : dialog->findChildren<QPushButton*>())
+                if (scale && button->text() == "Scale TIFF Images")
+                    button->click();
+            if (scale)
+                scaled = dlg->IsScalingThreadRunning() && dlg->ScalingThread()->WaitIdle(30s);
+            for (auto* box : dialog->findChildren<QCheckBox*>())
+                if (box->parentWidget()->property("title").toString() == "TIFF Scaling")
+                    box->setChecked(tiffScaling);
+            dialog->accept();
+        });
+        ASSERT_TRUE(PressAccelerator(dlg.get(), Qt::CTRL | Qt::ALT | Qt::Key_H));
+    };
+    hiddenParameters(false, true);
+    EXPECT_TRUE(scaled);
+    EXPECT_FALSE(dlg->IsScalingThreadRunning()) << "OK with TIFF scaling off stops the thread";
+    EXPECT_EQ(dlg->CurrentPage(), 205) << "the Server Trace shows the progress";
+    EXPECT_EQ(dlg->CurrentPath(), tree + "/");
+    ASSERT_EQ(RunCommand(std::string(SYSTEM_PYTHON) + " -c \"from PIL import Image\nimport sys\n"
+                         "print(*(Image.open(n).size for n in sys.argv[1:]))\" " +
+                             tree + "/a_2.tif " + tree + "/sub/d_2.TIF",
+                         &out),
+              0)
+        << out;
+    EXPECT_EQ(out, "(32, 16) (32, 16)\n");
+    EXPECT_FALSE(Exists(tree + "/b_2_2.tif"));
+    EXPECT_FALSE(Exists(tree + "/x_2.jpg"));
+    hiddenParameters(true, false);
+    EXPECT_TRUE(dlg->IsScalingThreadRunning()) << "OK with TIFF scaling on starts it";
+
+    // Nothing left to do: the message, and the page stays.
+    dlg->OnCommand(40163);
+    QString seen;
+    pdtest::PressInNextMessageBox("OK", &seen);
+    dlg->OnCommand(kScaleTiff);
+    CFolderDialog::s_answer = nullptr;
+    EXPECT_EQ(seen, "There aren't any images in this folder that need to be scaled.");
+    EXPECT_EQ(dlg->CurrentPage(), 207);
+}
+
+TEST_F(CommandsWindowTest, EveryMenuEntryIsGreyedByTheTable)
+{
+    Start();
+    dlg->show();
+    const std::string a = MakeImage("a", true), b = MakeImage("b", false);
+    // Each row: how to reach the state, and the entries of its menus that are greyed there.
+    struct Row {
+        const char* state;
+        std::function<void()> reach;
+        std::set<int> greyed;
+    };
+    const std::set<int> noImage {kStartServer, kSaveImage, kScreenshot, kViewXml, kDeleteImage, kCategorize};
+    const Row rows[] = {
+        {"Image View live", [&] { dlg->OnCommand(40163); }, noImage},
+        {"Image View paused, no image", [&] { dlg->OnCommand(kLiveMode); }, noImage},
+        {"Image View paused, image without XML", [&] { ShowPaused({b}); }, {kStartServer, kViewXml}},
+        {"Image View paused, image and XML", [&] { ShowPaused({a}); }, {kStartServer}},
+        {"Preview", [&] { dlg->OnCommand(40164); }, {kStartServer}},
+        {"Tunnel View live", [&] { dlg->OnCommand(40165); }, {kStartServer, kCopyImages, kViewXml}},
+        {"Configuration", [&] { dlg->OnCommand(40166); }, {kStartServer}},
+        {"User Accounts", [&] { dlg->OnCommand(40167); }, {kStartServer}},
+        {"Server Trace", [&] { dlg->OnCommand(40168); }, {kStartServer}},
+        {"Statistics, server stopped", [&] {
+             dlg->OnCommand(40169);
+             dlg->StopServer(false);
+         }, {kStopServer}},
+    };
+    for (const Row& row : rows) {
+        row.reach();
+        pdtest::ProcessUntil([] { return false; }, 50);  // the idle turn applies the table
+        std::string wrong;
+        int entries = 0;
+        for (QAction* menu : dlg->menuBar()->actions())
+            for (QAction* entry : menu->menu()->actions()) {
+                if (entry->isSeparator())
+                    continue;
+                ++entries;
+                const bool greyed = std::any_of(row.greyed.begin(), row.greyed.end(),
+                                                [&](int command) { return dlg->MenuAction(command) == entry; });
+                if (entry->isEnabled() == greyed)
+                    wrong += " " + entry->text().toStdString();
+            }
+        EXPECT_GT(entries, 4) << row.state;
+        EXPECT_EQ(wrong, "") << row.state;
+    }
+    // The check marks: the overlay and synchronising are on, full screen is off.
+    dlg->OnCommand(40163);
+    pdtest::ProcessUntil([] { return false; }, 50);
+    EXPECT_TRUE(dlg->MenuAction(kXmlOverlay)->isChecked());
+    EXPECT_FALSE(dlg->MenuAction(kFullScreen)->isChecked());
+    dlg->OnCommand(kXmlOverlay);
+    pdtest::ProcessUntil([] { return false; }, 50);
+    EXPECT_FALSE(dlg->MenuAction(kXmlOverlay)->isChecked());
+    dlg->OnCommand(40165);
+    pdtest::ProcessUntil([] { return false; }, 50);
+    EXPECT_EQ(dlg->MenuAction(kSynchronize)->isChecked(), dlg->TunnelViewPage()->IsSynchronized());
+}
