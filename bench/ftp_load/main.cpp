@@ -40,6 +40,8 @@ constexpr auto kWritebackTimeout = std::chrono::seconds(60);
 
 struct Options {
     std::chrono::milliseconds duration {kDefaultSeconds * 1000};
+    // Open loop: a p99 needs its samples, 2 readings a camera and second give few in a short window.
+    std::chrono::milliseconds openDuration {kDefaultSeconds * 1000};
     bool quick = false;
     int soakMinutes = 0;
     int rounds = kDefaultRounds;
@@ -57,6 +59,7 @@ void Usage()
     std::printf(
         "ftp_load: PictureDrop's FTP server against vsftpd and pyftpdlib on 127.0.0.1.\n"
         "  --duration=<s>        seconds per configuration and server (default %d)\n"
+        "  --open-duration=<s>   seconds of each open-loop run (default %d, whatever --duration says)\n"
         "  --quick               a smoke check, the numbers mean nothing: half a second of each kind of\n"
         "                        configuration (1 camera, the refusal, %d cameras active and per reading)\n"
         "  --cameras=<n,n,...>   simultaneous cameras (default 1,5,10,25; %d+1 is always tried for the refusal)\n"
@@ -68,7 +71,7 @@ void Usage()
         "  --ours-pathsetby=<0|1> 1 (the default configuration): PictureDrop files into hour folders\n"
         "  --dir=<folder>        where the storage folders go (default: a new folder in $TMPDIR or /tmp)\n"
         "  --server-bin=<path>   the picturedrop-server program\n",
-        kDefaultSeconds, kQuickVariantCameras, kMaxUsers, kVariantCameras, kDefaultRounds, kDefaultRate, kMaxUsers);
+        kDefaultSeconds, kDefaultSeconds, kQuickVariantCameras, kMaxUsers, kVariantCameras, kDefaultRounds, kDefaultRate, kMaxUsers);
 }
 
 std::vector<int> ParseList(const std::string& text)
@@ -96,10 +99,13 @@ bool ParseOptions(int argc, char** argv, Options& o)
             o.quick = true;
             o.rounds = 1;
             o.duration = std::chrono::milliseconds(kQuickMilliseconds);
+            o.openDuration = o.duration;
             o.cameras = {1};
             o.variantCameras = kQuickVariantCameras;
         } else if (key == "--duration" && std::atof(value.c_str()) > 0) {
             o.duration = std::chrono::milliseconds(static_cast<long>(std::atof(value.c_str()) * 1000));
+        } else if (key == "--open-duration" && std::atof(value.c_str()) > 0) {
+            o.openDuration = std::chrono::milliseconds(static_cast<long>(std::atof(value.c_str()) * 1000));
         } else if (key == "--cameras") {
             o.cameras = ParseList(value);
         } else if (key == "--variant-cameras") {
@@ -190,7 +196,7 @@ std::vector<CLoadConfig> Configurations(const Options& o)
         char rate[32];
         std::snprintf(rate, sizeof rate, " open %.3g/s", o.rate);
         for (int n : o.cameras)
-            out.push_back({"N=" + std::to_string(n) + rate, n, SessionMode::Persistent, true, false, o.duration,
+            out.push_back({"N=" + std::to_string(n) + rate, n, SessionMode::Persistent, true, false, o.openDuration,
                            o.rate});
     }
     out.push_back({"N=" + std::to_string(kMaxUsers + 1) + " (refusal)", kMaxUsers + 1, SessionMode::Persistent, true,
@@ -246,6 +252,7 @@ struct Ratio {
     std::string config;
     double files = 0, megabytes = 0, p99 = 0, cpu = 0;
     bool valid = false;
+    std::string limit;  // who set the pace of the row, as far as the run can tell
 };
 
 double Divide(double a, double b)
@@ -265,9 +272,13 @@ double Median(std::vector<double> v)
 // One server's results over the rounds of a configuration.
 struct Rounds {
     std::vector<double> files, megabytes, p99, cpu, pss;
+    // The run's own work entered a timed window: checks had to start in it, uploads waited for them,
+    // or the open-loop schedule was not kept.
+    bool clientLimited = false;
 
     void Add(const CLoadResult& r)
     {
+        clientLimited |= r.checkedEarly > 0 || r.throttled > 0 || r.lateReadings > 0;
         files.push_back(r.FilesPerSecond());
         megabytes.push_back(r.MegabytesPerSecond());
         p99.push_back(r.storLatency.p99);
@@ -361,13 +372,15 @@ int RunBenchmark(const Options& o, std::vector<Server>& servers)
         }
         if (o.rounds > 1)
             PrintRoundSummary(config.name, rounds);
-        Ratio ratio {config.name};
+        Ratio ratio;
+        ratio.config = config.name;
         if (rounds.count(FtpPeerKind::PictureDrop) && rounds.count(FtpPeerKind::Vsftpd)) {
             const auto& ours = rounds[FtpPeerKind::PictureDrop];
             const auto& anchor = rounds[FtpPeerKind::Vsftpd];
             ratio = {config.name, Divide(Median(ours.files), Median(anchor.files)),
                      Divide(Median(ours.megabytes), Median(anchor.megabytes)),
-                     Divide(Median(ours.p99), Median(anchor.p99)), Divide(Median(ours.cpu), Median(anchor.cpu)), true};
+                     Divide(Median(ours.p99), Median(anchor.p99)), Divide(Median(ours.cpu), Median(anchor.cpu)), true,
+                     ours.clientLimited || anchor.clientLimited ? "the client" : "the servers"};
             std::printf("%-24s ours/vsftpd (medians): files/s %.2fx, MB/s %.2fx, p99 latency %.2fx, cpu %.2fx\n", "",
                         ratio.files, ratio.megabytes, ratio.p99, ratio.cpu);
         }
@@ -376,10 +389,11 @@ int RunBenchmark(const Options& o, std::vector<Server>& servers)
     std::printf("\nRatio PictureDrop / vsftpd, medians of %d round(s) (files/s and MB/s: higher is better; p99 "
                 "latency and cpu: lower). Open-loop rows compare p99 at equal offered load.\n",
                 o.rounds);
-    std::printf("%-24s %8s %8s %8s %8s\n", "configuration", "files/s", "MB/s", "p99", "cpu");
+    std::printf("%-24s %8s %8s %8s %8s  %s\n", "configuration", "files/s", "MB/s", "p99", "cpu", "limited by");
     for (const auto& r : ratios) {
         if (r.valid)
-            std::printf("%-24s %7.2fx %7.2fx %7.2fx %7.2fx\n", r.config.c_str(), r.files, r.megabytes, r.p99, r.cpu);
+            std::printf("%-24s %7.2fx %7.2fx %7.2fx %7.2fx  %s\n", r.config.c_str(), r.files, r.megabytes, r.p99, r.cpu,
+                        r.limit.c_str());
         else
             std::printf("%-24s %8s\n", r.config.c_str(), "n/a");
     }
