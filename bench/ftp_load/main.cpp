@@ -3,6 +3,7 @@
 // throughput, latency, connect and login times, the servers' CPU and memory, and the ratio of ours
 // to vsftpd per configuration. Every stored file is checked after each run.
 
+#include "bench/common/Writeback.h"
 #include "bench/ftp_load/LoadRun.h"
 
 #include <algorithm>
@@ -33,10 +34,6 @@ constexpr const char* kPassword = "camera";
 constexpr auto kSettleTimeout = std::chrono::seconds(10);
 constexpr int kDefaultRounds = 3;
 constexpr double kDefaultRate = 2.0;
-// Between two servers' runs the disk writes back what the first left dirty, so that it does not
-// slow the next: at most this much may stay dirty, waiting at most the timeout.
-constexpr long kDirtyLimitKb = 32 * 1024;
-constexpr auto kWritebackTimeout = std::chrono::seconds(60);
 
 struct Options {
     std::chrono::milliseconds duration {kDefaultSeconds * 1000};
@@ -235,7 +232,7 @@ void PrintResult(const std::string& config, const Server& s, const CLoadResult& 
     if (!r.firstError.empty())
         std::printf("%-24s %-11s first error: %s\n", "", "", r.firstError.c_str());
     if (r.checkedEarly > 0)
-        std::printf("%-24s %-11s the file checks had to start inside the window after %ld files\n", "", "",
+        std::printf("%-24s %-11s the (sampled) file checks had to start inside the window after %ld files\n", "", "",
                     r.checkedEarly);
     if (r.throttled > 0)
         std::printf("%-24s %-11s %ld uploads waited for the file checks: the numbers above are held back\n", "",
@@ -272,13 +269,14 @@ double Median(std::vector<double> v)
 // One server's results over the rounds of a configuration.
 struct Rounds {
     std::vector<double> files, megabytes, p99, cpu, pss;
-    // The run's own work entered a timed window: checks had to start in it, uploads waited for them,
-    // or the open-loop schedule was not kept.
+    // The client held the servers back: uploads waited for the file checks, or the open-loop schedule
+    // was not kept. Checks that merely started inside the window (a few sampled pages and an unlink
+    // per file, to keep the disk from filling) are printed with the row but don't count here.
     bool clientLimited = false;
 
     void Add(const CLoadResult& r)
     {
-        clientLimited |= r.checkedEarly > 0 || r.throttled > 0 || r.lateReadings > 0;
+        clientLimited |= r.throttled > 0 || r.lateReadings > 0;
         files.push_back(r.FilesPerSecond());
         megabytes.push_back(r.MegabytesPerSecond());
         p99.push_back(r.storLatency.p99);
@@ -296,29 +294,6 @@ std::string Spread(const std::vector<double>& v, const char* format)
     const std::string f = std::string(format) + " [" + format + "-" + format + "]";
     std::snprintf(text, sizeof text, f.c_str(), Median(v), *low, *high);
     return text;
-}
-
-long DirtyKb()
-{
-    std::FILE* f = std::fopen("/proc/meminfo", "r");
-    if (!f)
-        return 0;
-    char line[128];
-    long total = 0, kb = 0;
-    while (std::fgets(line, sizeof line, f))
-        if (std::sscanf(line, "Dirty: %ld kB", &kb) == 1 || std::sscanf(line, "Writeback: %ld kB", &kb) == 1)
-            total += kb;
-    std::fclose(f);
-    return total;
-}
-
-// What one server left in the page cache is written back before the next is measured.
-void WaitForWriteback()
-{
-    ::sync();
-    const auto deadline = std::chrono::steady_clock::now() + kWritebackTimeout;
-    while (DirtyKb() > kDirtyLimitKb && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
 }
 
 // Each round starts with another server, so that none always runs after the same one.
