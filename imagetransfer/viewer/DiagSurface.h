@@ -36,7 +36,7 @@ public:
 std::uint32_t ArgbFromColour(std::uint32_t colour);
 
 // The painter's pen changes only when a line needs another one: a camera draws hundreds of boxes and
-// crosses in a handful of colours, and building and setting a pen per primitive cost more than
+// crosses in a handful of colours, and building and setting a pen per primitive cost about as much as
 // drawing its short lines. Each line still is its own drawLine call: QPainter::drawLines strokes a
 // batch with one stroker whose state runs on from line to line, and sets other end pixels than
 // separate calls do. kPerPrimitive sets the pen for every line, kept for the comparison.
