@@ -1,13 +1,18 @@
 // bench_diag_overlay [--quick]
-//   1. Per image: decode a 2448 x 2048 grey JPEG with QImageReader, scale it nearest-neighbour to
-//      1280 x 1024, read and draw a diagnostic XML with 2000 primitives over it; the peer is
-//      tjDecompress2 of the same bytes. Target: ratio <= 1.5.
+//   1. Per image, as the Image View shows it: decode a 2448 x 2048 grey JPEG through the viewer's
+//      codec, then the drawing thread's work for a 1280 x 1024 canvas (DrawImageRequest: the
+//      grey picture scaled and converted in one pass, the diagnostic XML with 2000 primitives read
+//      and drawn over it); the peer is tjDecompress2 of the same bytes. Target: ratio <= 1.3.
+//      A breakdown of one image follows, and the overlay drawn line by line beside it.
 //   2. Reading a 4 MiB diagnostic document into the data model; the peer is libxml2's xmlReadMemory
 //      of the same bytes. Target: ratio <= 1.0.
 // Medians over the runs; --quick makes one run of each to prove the program works.
 
 #include "imagetransfer/viewer/DiagOverlay.h"
 #include "imagetransfer/viewer/DiagXml.h"
+#include "imagetransfer/viewer/ImageCodec.h"
+#include "imagetransfer/viewer/ImageThread.h"
+#include "imagetransfer/viewer/NearestScale.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -87,47 +92,60 @@ bool Generate(const QString& dir, const std::string& options)
     return std::system(command.c_str()) == 0;
 }
 
-// Milliseconds of the steps of the last DrawImage: decode, scale, read, draw.
-double g_steps[4];
-
-double Lap(std::chrono::steady_clock::time_point& mark)
+double ElapsedMs(std::chrono::steady_clock::time_point since)
 {
-    const auto now = std::chrono::steady_clock::now();
-    const double ms = std::chrono::duration<double, std::milli>(now - mark).count();
-    mark = now;
-    return ms;
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
 }
 
-void DrawImage(const QByteArray& jpeg, CXmlFile& xml, CDiagOverlay& overlay)
+// What the Image View does for one received image: the page decodes, the drawing thread draws.
+void ShowImage(const QByteArray& jpeg, const std::string& xmlPath, CDiagOverlay& overlay, CXmlFile& xml)
 {
-    auto mark = std::chrono::steady_clock::now();
-    QBuffer buffer;
-    buffer.setData(jpeg);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "jpeg");
-    const QImage decoded = reader.read();
-    g_steps[0] = Lap(mark);
-    QImage view = decoded.scaled(kViewWidth, kViewHeight, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-                      .convertToFormat(QImage::Format_RGB32);
-    g_steps[1] = Lap(mark);
-    overlay.Clear();
-    xml.ReadAndParse();
-    overlay.m_pXmlFile = &xml;
-    overlay.ReadElementTree(xml.m_document.GetRoot(), nullptr);
-    g_steps[2] = Lap(mark);
-    const CImageFormatInfo format{ImageContainer::Jpeg, 8};
-    overlay.SetImageFormat(&format);
+    CDecodedImage decoded = DecodeImageData(QByteArrayView(jpeg), CDecodeLimits{});
+    CDrawRequest request;
+    request.frame = CDrawRequest::MakeFrame(QSize(kViewWidth, kViewHeight), Qt::gray);
+    request.rect = QRect(0, 0, kViewWidth, kViewHeight);
+    request.image = std::move(decoded.image);
+    request.format = decoded.format;
+    request.imagePath = "bench.jpg";
+    request.xmlPath = xmlPath;
+    request.displayWidth = kViewWidth;
+    request.displayHeight = kViewHeight;
+    request.s = static_cast<float>(kViewWidth) / kImageWidth;
+    DrawImageRequest(request, overlay, xml);
+}
+
+// The steps of ShowImage one by one, and the overlay drawn per primitive for comparison.
+void PrintBreakdown(const QByteArray& jpeg, const std::string& xmlPath, int runs)
+{
+    const CDecodedImage decoded = DecodeImageData(QByteArrayView(jpeg), CDecodeLimits{});
+    QImage frame(kViewWidth, kViewHeight, QImage::Format_RGB32);
+    const double scale = MedianMs(runs, [&] { DrawImageNearest(frame, decoded.image, 0, 0, kViewWidth, kViewHeight); });
+    CXmlFile xml;
+    xml.m_sPath = xmlPath;
+    CDiagOverlay overlay;
+    const double read = MedianMs(runs, [&] {
+        overlay.Clear();
+        xml.ReadAndParse();
+        overlay.ReadElementTree(xml.m_document.GetRoot(), nullptr);
+    });
+    overlay.SetImageFormat(&decoded.format);
     overlay.m_fS = static_cast<float>(kViewWidth) / kImageWidth;
     overlay.m_nDestWidth = kViewWidth;
     overlay.m_nDestHeight = kViewHeight;
-    QPainter painter(&view);
-    CPainterSurface surface(painter);
-    overlay.SetGraphics(&surface);
-    overlay.m_nImageWidth = decoded.width();
-    overlay.m_nImageHeight = decoded.height();
-    overlay.Draw();
-    overlay.m_pSurface = nullptr;
-    g_steps[3] = Lap(mark);
+    overlay.m_nImageWidth = kImageWidth;
+    overlay.m_nImageHeight = kImageHeight;
+    const auto draw = [&](CPainterSurface::Batching batching) {
+        return MedianMs(runs, [&] {
+            QPainter painter(&frame);
+            CPainterSurface surface(painter, batching);
+            overlay.SetGraphics(&surface);
+            overlay.Draw();
+            overlay.m_pSurface = nullptr;
+        });
+    };
+    const double batched = draw(CPainterSurface::kBatched);
+    const double single = draw(CPainterSurface::kPerPrimitive);
+    std::printf("  one image: scale+convert %.2f, read %.2f, draw %.2f ms (line by line %.2f ms)\n", scale, read, batched, single);
 }
 
 }  // namespace
@@ -151,22 +169,35 @@ int main(int argc, char** argv)
     // 1. One image as the viewer shows it.
     const std::vector<unsigned char> jpeg = MakeJpeg();
     const QByteArray jpegBytes(reinterpret_cast<const char*>(jpeg.data()), static_cast<qsizetype>(jpeg.size()));
+    const std::string xmlPath = (dir.path() + "/image/diag_1.xml").toStdString();
     CXmlFile xml;
-    xml.m_sPath = (dir.path() + "/image/diag_1.xml").toStdString();
     CDiagOverlay overlay;
-    const double ours = MedianMs(runs, [&] { DrawImage(jpegBytes, xml, overlay); });
     std::vector<unsigned char> grey(static_cast<std::size_t>(kImageWidth) * kImageHeight);
     tjhandle handle = tjInitDecompress();
-    const double peer = MedianMs(runs, [&] {
+    // Rounds of ours and the peer's in turn, so that a burst of load elsewhere hits both.
+    std::vector<double> ours, peer, ratios;
+    for (int round = 0; round < runs; ++round) {
+        auto start = std::chrono::steady_clock::now();
+        ShowImage(jpegBytes, xmlPath, overlay, xml);
+        ours.push_back(ElapsedMs(start));
+        start = std::chrono::steady_clock::now();
         tjDecompress2(handle, jpeg.data(), static_cast<unsigned long>(jpeg.size()), grey.data(), kImageWidth, 0,
                       kImageHeight, TJPF_GRAY, 0);
-    });
+        peer.push_back(ElapsedMs(start));
+        ratios.push_back(ours.back() / peer.back());
+    }
     tjDestroy(handle);
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
     const std::size_t primitives = overlay.m_dots.size() + overlay.m_crosses.size() + overlay.m_lines.size() +
                                    overlay.m_boxes.size() + overlay.m_texts.size();
-    std::printf("image: decode+scale+read+draw %.2f ms (%zu primitives), tjDecompress2 %.2f ms, ratio %.2f (target <= 1.5)\n",
-                ours, primitives, peer, ours / peer);
-    std::printf("  last run: decode %.2f, scale %.2f, read %.2f, draw %.2f ms\n", g_steps[0], g_steps[1], g_steps[2], g_steps[3]);
+    std::printf("image: decode+draw %.2f ms (%zu primitives), tjDecompress2 %.2f ms, ratio %.2f (median of rounds %.2f, target <= 1.3)\n",
+                median(ours), primitives, median(peer), median(ours) / median(peer), median(ratios));
+    const double decode = MedianMs(runs, [&] { DecodeImageData(QByteArrayView(jpegBytes), CDecodeLimits{}); });
+    std::printf("  one image: decode %.2f ms\n", decode);
+    PrintBreakdown(jpegBytes, xmlPath, runs);
 
     // 2. A large document into the model.
     const std::string large = ReadAll((dir.path() + "/large/diag_1.xml").toStdString());

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
+#include <cstring>
 #include <ctime>
 #include <deque>
 #include <filesystem>
@@ -38,6 +39,9 @@ constexpr int kVerifierThreads = 4;
 // upload waits for them, which is counted and printed too.
 constexpr std::uint64_t kPendingShareOfFreeSpace = 8;
 constexpr std::uint64_t kMaxPendingBytes = 4ull << 30;
+// What a check reads of a stored file: this many pages of this size, from the head to the tail.
+constexpr int kSamples = 5;
+constexpr std::size_t kSampleBytes = 4096;
 
 std::string RandomBytes(std::size_t size, unsigned seed)
 {
@@ -173,41 +177,41 @@ private:
                 firstProblem = problem;
         }
     }
-    // Empty when the file is there and intact; it is removed in any case.
+    // Empty when the file is there with the size sent and the sampled bytes in their places; it is
+    // removed in any case. A full read of every file made the checks, not the servers, set the pace
+    // at a gigabyte a second; the samples (the head, the tail and pages spread by the file's size)
+    // still catch a short, long, shifted or foreign file.
     static std::string Check(const Job& job)
     {
         for (const auto& path : job.candidates) {
-            std::string bytes;
-            if (!ReadWhole(path, bytes))
+            const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+            if (fd < 0)
                 continue;
+            const std::string problem = CompareSamples(fd, *job.expected, path);
+            ::close(fd);
             ::unlink(path.c_str());
-            if (bytes == *job.expected)
-                return {};
-            return "differs: " + path + " (" + std::to_string(bytes.size()) + " of " +
-                   std::to_string(job.expected->size()) + " bytes)";
+            return problem;
         }
         return "missing: " + job.candidates.front();
     }
-    static bool ReadWhole(const std::string& path, std::string& bytes)
+    static std::string CompareSamples(int fd, const std::string& expected, const std::string& path)
     {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-        if (fd < 0)
-            return false;
         struct stat st {};
-        bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-        if (ok) {
-            bytes.resize(static_cast<std::size_t>(st.st_size));
-            std::size_t done = 0;
-            while (done < bytes.size()) {
-                const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-                if (n <= 0)
-                    break;
-                done += static_cast<std::size_t>(n);
-            }
-            bytes.resize(done);
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::uint64_t>(st.st_size) != expected.size())
+            return "differs: " + path + " (" + std::to_string(st.st_size) + " of " + std::to_string(expected.size()) +
+                   " bytes)";
+        const std::size_t size = expected.size();
+        std::size_t offsets[kSamples];
+        for (int i = 0; i < kSamples; ++i)
+            offsets[i] = size <= kSampleBytes ? 0 : (size - kSampleBytes) * static_cast<std::size_t>(i) / (kSamples - 1);
+        char buffer[kSampleBytes];
+        for (std::size_t offset : offsets) {
+            const std::size_t length = std::min(kSampleBytes, size - offset);
+            if (::pread(fd, buffer, length, static_cast<off_t>(offset)) != static_cast<ssize_t>(length) ||
+                std::memcmp(buffer, expected.data() + offset, length) != 0)
+                return "differs: " + path + " (bytes at " + std::to_string(offset) + ")";
         }
-        ::close(fd);
-        return ok;
+        return {};
     }
 
     std::mutex m_lock;

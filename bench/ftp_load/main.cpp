@@ -3,6 +3,7 @@
 // throughput, latency, connect and login times, the servers' CPU and memory, and the ratio of ours
 // to vsftpd per configuration. Every stored file is checked after each run.
 
+#include "bench/common/Writeback.h"
 #include "bench/ftp_load/LoadRun.h"
 
 #include <algorithm>
@@ -33,13 +34,11 @@ constexpr const char* kPassword = "camera";
 constexpr auto kSettleTimeout = std::chrono::seconds(10);
 constexpr int kDefaultRounds = 3;
 constexpr double kDefaultRate = 2.0;
-// Between two servers' runs the disk writes back what the first left dirty, so that it does not
-// slow the next: at most this much may stay dirty, waiting at most the timeout.
-constexpr long kDirtyLimitKb = 32 * 1024;
-constexpr auto kWritebackTimeout = std::chrono::seconds(60);
 
 struct Options {
     std::chrono::milliseconds duration {kDefaultSeconds * 1000};
+    // Open loop: a p99 needs its samples, 2 readings a camera and second give few in a short window.
+    std::chrono::milliseconds openDuration {kDefaultSeconds * 1000};
     bool quick = false;
     int soakMinutes = 0;
     int rounds = kDefaultRounds;
@@ -57,6 +56,7 @@ void Usage()
     std::printf(
         "ftp_load: PictureDrop's FTP server against vsftpd and pyftpdlib on 127.0.0.1.\n"
         "  --duration=<s>        seconds per configuration and server (default %d)\n"
+        "  --open-duration=<s>   seconds of each open-loop run (default %d, whatever --duration says)\n"
         "  --quick               a smoke check, the numbers mean nothing: half a second of each kind of\n"
         "                        configuration (1 camera, the refusal, %d cameras active and per reading)\n"
         "  --cameras=<n,n,...>   simultaneous cameras (default 1,5,10,25; %d+1 is always tried for the refusal)\n"
@@ -68,7 +68,7 @@ void Usage()
         "  --ours-pathsetby=<0|1> 1 (the default configuration): PictureDrop files into hour folders\n"
         "  --dir=<folder>        where the storage folders go (default: a new folder in $TMPDIR or /tmp)\n"
         "  --server-bin=<path>   the picturedrop-server program\n",
-        kDefaultSeconds, kQuickVariantCameras, kMaxUsers, kVariantCameras, kDefaultRounds, kDefaultRate, kMaxUsers);
+        kDefaultSeconds, kDefaultSeconds, kQuickVariantCameras, kMaxUsers, kVariantCameras, kDefaultRounds, kDefaultRate, kMaxUsers);
 }
 
 std::vector<int> ParseList(const std::string& text)
@@ -96,10 +96,13 @@ bool ParseOptions(int argc, char** argv, Options& o)
             o.quick = true;
             o.rounds = 1;
             o.duration = std::chrono::milliseconds(kQuickMilliseconds);
+            o.openDuration = o.duration;
             o.cameras = {1};
             o.variantCameras = kQuickVariantCameras;
         } else if (key == "--duration" && std::atof(value.c_str()) > 0) {
             o.duration = std::chrono::milliseconds(static_cast<long>(std::atof(value.c_str()) * 1000));
+        } else if (key == "--open-duration" && std::atof(value.c_str()) > 0) {
+            o.openDuration = std::chrono::milliseconds(static_cast<long>(std::atof(value.c_str()) * 1000));
         } else if (key == "--cameras") {
             o.cameras = ParseList(value);
         } else if (key == "--variant-cameras") {
@@ -190,7 +193,7 @@ std::vector<CLoadConfig> Configurations(const Options& o)
         char rate[32];
         std::snprintf(rate, sizeof rate, " open %.3g/s", o.rate);
         for (int n : o.cameras)
-            out.push_back({"N=" + std::to_string(n) + rate, n, SessionMode::Persistent, true, false, o.duration,
+            out.push_back({"N=" + std::to_string(n) + rate, n, SessionMode::Persistent, true, false, o.openDuration,
                            o.rate});
     }
     out.push_back({"N=" + std::to_string(kMaxUsers + 1) + " (refusal)", kMaxUsers + 1, SessionMode::Persistent, true,
@@ -229,7 +232,7 @@ void PrintResult(const std::string& config, const Server& s, const CLoadResult& 
     if (!r.firstError.empty())
         std::printf("%-24s %-11s first error: %s\n", "", "", r.firstError.c_str());
     if (r.checkedEarly > 0)
-        std::printf("%-24s %-11s the file checks had to start inside the window after %ld files\n", "", "",
+        std::printf("%-24s %-11s the (sampled) file checks had to start inside the window after %ld files\n", "", "",
                     r.checkedEarly);
     if (r.throttled > 0)
         std::printf("%-24s %-11s %ld uploads waited for the file checks: the numbers above are held back\n", "",
@@ -246,6 +249,7 @@ struct Ratio {
     std::string config;
     double files = 0, megabytes = 0, p99 = 0, cpu = 0;
     bool valid = false;
+    std::string limit;  // who set the pace of the row, as far as the run can tell
 };
 
 double Divide(double a, double b)
@@ -265,9 +269,14 @@ double Median(std::vector<double> v)
 // One server's results over the rounds of a configuration.
 struct Rounds {
     std::vector<double> files, megabytes, p99, cpu, pss;
+    // The client held the servers back: uploads waited for the file checks, or the open-loop schedule
+    // was not kept. Checks that merely started inside the window (a few sampled pages and an unlink
+    // per file, to keep the disk from filling) are printed with the row but don't count here.
+    bool clientLimited = false;
 
     void Add(const CLoadResult& r)
     {
+        clientLimited |= r.throttled > 0 || r.lateReadings > 0;
         files.push_back(r.FilesPerSecond());
         megabytes.push_back(r.MegabytesPerSecond());
         p99.push_back(r.storLatency.p99);
@@ -285,29 +294,6 @@ std::string Spread(const std::vector<double>& v, const char* format)
     const std::string f = std::string(format) + " [" + format + "-" + format + "]";
     std::snprintf(text, sizeof text, f.c_str(), Median(v), *low, *high);
     return text;
-}
-
-long DirtyKb()
-{
-    std::FILE* f = std::fopen("/proc/meminfo", "r");
-    if (!f)
-        return 0;
-    char line[128];
-    long total = 0, kb = 0;
-    while (std::fgets(line, sizeof line, f))
-        if (std::sscanf(line, "Dirty: %ld kB", &kb) == 1 || std::sscanf(line, "Writeback: %ld kB", &kb) == 1)
-            total += kb;
-    std::fclose(f);
-    return total;
-}
-
-// What one server left in the page cache is written back before the next is measured.
-void WaitForWriteback()
-{
-    ::sync();
-    const auto deadline = std::chrono::steady_clock::now() + kWritebackTimeout;
-    while (DirtyKb() > kDirtyLimitKb && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
 }
 
 // Each round starts with another server, so that none always runs after the same one.
@@ -361,13 +347,15 @@ int RunBenchmark(const Options& o, std::vector<Server>& servers)
         }
         if (o.rounds > 1)
             PrintRoundSummary(config.name, rounds);
-        Ratio ratio {config.name};
+        Ratio ratio;
+        ratio.config = config.name;
         if (rounds.count(FtpPeerKind::PictureDrop) && rounds.count(FtpPeerKind::Vsftpd)) {
             const auto& ours = rounds[FtpPeerKind::PictureDrop];
             const auto& anchor = rounds[FtpPeerKind::Vsftpd];
             ratio = {config.name, Divide(Median(ours.files), Median(anchor.files)),
                      Divide(Median(ours.megabytes), Median(anchor.megabytes)),
-                     Divide(Median(ours.p99), Median(anchor.p99)), Divide(Median(ours.cpu), Median(anchor.cpu)), true};
+                     Divide(Median(ours.p99), Median(anchor.p99)), Divide(Median(ours.cpu), Median(anchor.cpu)), true,
+                     ours.clientLimited || anchor.clientLimited ? "the client" : "the servers"};
             std::printf("%-24s ours/vsftpd (medians): files/s %.2fx, MB/s %.2fx, p99 latency %.2fx, cpu %.2fx\n", "",
                         ratio.files, ratio.megabytes, ratio.p99, ratio.cpu);
         }
@@ -376,10 +364,11 @@ int RunBenchmark(const Options& o, std::vector<Server>& servers)
     std::printf("\nRatio PictureDrop / vsftpd, medians of %d round(s) (files/s and MB/s: higher is better; p99 "
                 "latency and cpu: lower). Open-loop rows compare p99 at equal offered load.\n",
                 o.rounds);
-    std::printf("%-24s %8s %8s %8s %8s\n", "configuration", "files/s", "MB/s", "p99", "cpu");
+    std::printf("%-24s %8s %8s %8s %8s  %s\n", "configuration", "files/s", "MB/s", "p99", "cpu", "limited by");
     for (const auto& r : ratios) {
         if (r.valid)
-            std::printf("%-24s %7.2fx %7.2fx %7.2fx %7.2fx\n", r.config.c_str(), r.files, r.megabytes, r.p99, r.cpu);
+            std::printf("%-24s %7.2fx %7.2fx %7.2fx %7.2fx  %s\n", r.config.c_str(), r.files, r.megabytes, r.p99, r.cpu,
+                        r.limit.c_str());
         else
             std::printf("%-24s %8s\n", r.config.c_str(), "n/a");
     }

@@ -2,7 +2,10 @@
 // window (offscreen, in this process) and then to the headless picturedrop-server, for the same time
 // each. Prints the files per second of both and their ratio, the window's record backlog every 100 ms
 // and the lateness of a 10 ms timer on the window's thread.
-//   pd_window [--seconds N] [--mode image|tunnel]
+//   pd_window [--seconds N] [--mode image|tunnel] [--rounds N]
+// Each round runs both, the window first in odd rounds and the headless server first in even ones,
+// with a sync and the writeback of the previous run awaited before each run; the ratio is printed per
+// round and as the median of the rounds (default 2).
 // In the image mode camera 0 uploads a real JPEG with its diagnostic XML and the Image View shows
 // that account live: it also prints the drawings finished per image received for the account. In the
 // tunnel mode cameras 0 to 5 upload real pictures and the Tunnel View shows them live in "3 x 2": it
@@ -11,6 +14,7 @@
 // password check, a few at a time), and the clock starts when the last one is in. A camera that is
 // not logged in within kLoginWait counts as a failure and uploads nothing.
 
+#include "bench/common/Writeback.h"
 #include "bench/ftp_load/FtpCameraClient.h"
 #include "imagetransfer/server/app/ApplicationDlg.h"
 #include "imagetransfer/server/app/FTPServerApp.h"
@@ -289,9 +293,11 @@ double RunWindow(const QString& root, int seconds, Mode mode)
         backlog += " |";  // the load has ended: the second after it
         QTimer::singleShot(1000, [&] { QCoreApplication::exit(0); });
         QCoreApplication::exec();
+        const std::size_t left = dialog.Backlog() + dialog.Queue().PendingCount();
         std::printf("window:   %ld files in %.1f s = %.1f files/s, %ld failures\n", load.files.load(), elapsed,
                     filesPerSecond, load.failures.load());
         std::printf("window backlog every 100 ms (records):%s\n", backlog.c_str());
+        std::printf("window backlog 1 s after the load: %zu records (target 0)\n", left);
         std::printf("window 10 ms timer lateness: p50 %.1f ms, p99 %.1f ms, max %.1f ms (target p99 <= 50 ms)\n",
                     Percentile(lateness, 0.5), Percentile(lateness, 0.99), Percentile(lateness, 1.0));
         if (imageMode)
@@ -360,10 +366,13 @@ double RunHeadless(const QString& root, int seconds)
 int main(int argc, char** argv)
 {
     int seconds = 60;
+    int rounds = 2;
     Mode mode = Mode::kPlain;
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::string(argv[i]) == "--seconds")
             seconds = std::max(1, std::atoi(argv[i + 1]));
+        if (std::string(argv[i]) == "--rounds")
+            rounds = std::max(1, std::atoi(argv[i + 1]));
         if (std::string(argv[i]) == "--mode")
             mode = std::string(argv[i + 1]) == "image" ? Mode::kImage
                    : std::string(argv[i + 1]) == "tunnel" ? Mode::kTunnel
@@ -378,9 +387,25 @@ int main(int argc, char** argv)
                 mode == Mode::kImage    ? ", the Image View live on cam0"
                 : mode == Mode::kTunnel ? ", the Tunnel View live on cam0..cam5 in 3 x 2"
                                         : "");
-    const double window = RunWindow(dir.filePath("window"), seconds, mode);
-    const double headless = RunHeadless(dir.filePath("headless"), seconds);
-    std::printf("ratio window / headless: %.2f (target >= %s)\n", headless > 0 ? window / headless : 0.0,
-                mode == Mode::kTunnel ? "0.85" : "0.9");
+    std::vector<double> ratios;
+    for (int round = 0; round < rounds; ++round) {
+        const QString tag = QString::number(round);
+        double window = 0, headless = 0;
+        // The run that goes second must not pay for the first one's writeback, nor always go second.
+        const bool windowFirst = round % 2 == 0;
+        for (int run = 0; run < 2; ++run) {
+            WaitForWriteback();
+            if ((run == 0) == windowFirst)
+                window = RunWindow(dir.filePath("window" + tag), seconds, mode);
+            else
+                headless = RunHeadless(dir.filePath("headless" + tag), seconds);
+        }
+        ratios.push_back(headless > 0 ? window / headless : 0.0);
+        std::printf("round %d (%s first): ratio window / headless %.2f\n", round + 1, windowFirst ? "window" : "headless",
+                    ratios.back());
+    }
+    std::sort(ratios.begin(), ratios.end());
+    std::printf("ratio window / headless: %.2f, median of %d round(s) (target >= %s)\n", ratios[ratios.size() / 2],
+                rounds, mode == Mode::kTunnel ? "0.85" : "0.9");
     return 0;
 }

@@ -390,8 +390,9 @@ void CDataSocket::OnReceive()
 {
     if (m_receiveBuffer.size() != m_nBufferSize)
         m_receiveBuffer.resize(m_nBufferSize);
-    // Drain what is there; a full read may be followed by more right away.
-    for (int round = 0; round < 8 && m_nMode == kReceiving; ++round) {
+    // A full read says more is waiting, a short one that the socket is empty for now.
+    std::size_t budget = ftp::kReceiveBytesPerEvent;
+    while (m_nMode == kReceiving) {
         const ssize_t n = ::recv(m_socket.Get(), m_receiveBuffer.data(), m_receiveBuffer.size(), 0);
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
             return;
@@ -450,6 +451,10 @@ void CDataSocket::OnReceive()
             written += static_cast<std::size_t>(w);
         }
         m_nReceived += static_cast<std::uint64_t>(n);
+        const auto read = static_cast<std::size_t>(n);
+        if (read < m_receiveBuffer.size() || read >= budget)
+            return;
+        budget -= read;
     }
 }
 

@@ -88,6 +88,10 @@ inline constexpr std::size_t kMaxControlLine = 4096;     // a longer line gets 5
 inline constexpr std::size_t kControlReadSize = 1024;
 inline constexpr std::size_t kMaxUploadBuffer = 262144;  // 256 KB per read of an upload
 inline constexpr std::size_t kSendChunk = 4096;          // downloads and listings go in these pieces
+// An upload reads on while its reads come back full, up to this much per readiness event; then the
+// session's thread polls again, so that its control connection and thread messages are heard and
+// the other cameras' threads get their turn however fast one camera sends.
+inline constexpr std::size_t kReceiveBytesPerEvent = 1u << 20;
 inline constexpr int kMaxLoginFailures = 3;              // the connection ends after this many bad PASS
 inline constexpr int kMaxUserCommandsBeforeLogin = 10;   // and after this many USER without a login
 inline constexpr int kDefaultLoginFailDelayMs = 1000;    // wait before answering a bad PASS

@@ -53,7 +53,7 @@ std::uint32_t ArgbFromColour(std::uint32_t colour)
     return 0xFF000000u | (r << 16) | (g << 8) | b;
 }
 
-CPainterSurface::CPainterSurface(QPainter& painter) : m_painter(painter)
+CPainterSurface::CPainterSurface(QPainter& painter, Batching batching) : m_painter(painter), m_batching(batching)
 {
     m_painter.setRenderHint(QPainter::Antialiasing, false);
     m_painter.setRenderHint(QPainter::TextAntialiasing, false);
@@ -61,30 +61,34 @@ CPainterSurface::CPainterSurface(QPainter& painter) : m_painter(painter)
 
 void CPainterSurface::ApplyPen()
 {
-    QPen pen(ColorFromArgb(m_nPenArgb));
-    pen.setWidth(m_nPenWidth);
+    QPen pen(ColorFromArgb(m_pen.argb));
+    pen.setWidth(m_pen.width);
     pen.setCapStyle(Qt::FlatCap);
-    switch (m_dash) {
+    switch (m_pen.dash) {
     case kSolid: pen.setStyle(Qt::SolidLine); break;
     case kDash: pen.setDashPattern({3, 1}); break;
     case kDot: pen.setDashPattern({1, 1}); break;
     case kDashDot: pen.setDashPattern({3, 1, 1, 1}); break;
     }
     m_painter.setPen(pen);
+    m_painterPen = m_pen;
+    m_bPenApplied = true;
+}
+
+void CPainterSurface::UsePen()
+{
+    if (!m_bPenApplied || !(m_painterPen == m_pen) || m_batching == kPerPrimitive)
+        ApplyPen();
 }
 
 void CPainterSurface::SetPen(std::uint32_t argb, int width)
 {
-    m_nPenArgb = argb;
-    m_nPenWidth = std::clamp(width, 1, 2);
-    m_dash = kSolid;
-    ApplyPen();
+    m_pen = {argb, std::clamp(width, 1, 2), kSolid};
 }
 
 void CPainterSurface::SetDashStyle(DashStyle style)
 {
-    m_dash = style;
-    ApplyPen();
+    m_pen.dash = style;
 }
 
 void CPainterSurface::SetClip(int left, int top, int width, int height)
@@ -137,8 +141,10 @@ bool CPainterSurface::ClipSegment(double& x1, double& y1, double& x2, double& y2
 void CPainterSurface::DrawLine(float x1, float y1, float x2, float y2)
 {
     double a = x1, b = y1, c = x2, d = y2;
-    if (ClipSegment(a, b, c, d))
-        m_painter.drawLine(QLineF(a, b, c, d));
+    if (!ClipSegment(a, b, c, d))
+        return;
+    UsePen();
+    m_painter.drawLine(QLineF(a, b, c, d));
 }
 
 void CPainterSurface::DrawPolyline(const std::vector<CSurfacePoint>& points)
@@ -147,6 +153,7 @@ void CPainterSurface::DrawPolyline(const std::vector<CSurfacePoint>& points)
         return std::isfinite(p.x) && std::isfinite(p.y) && std::fabs(p.x) < kSafeCoordinate && std::fabs(p.y) < kSafeCoordinate;
     });
     if (allNear) {
+        UsePen();
         QPolygonF polygon;
         for (const auto& p : points)
             polygon << QPointF(p.x, p.y);
@@ -196,8 +203,9 @@ void CPainterSurface::DrawString(const std::string& text, float x, float y)
         return;
     if (std::fabs(x) > kSafeCoordinate || std::fabs(y) > kSafeCoordinate)
         return;
-    const QPen pen = m_painter.pen();
+    // Text takes the brush colour from the painter's pen; the next line sets the pen again.
     m_painter.setPen(ColorFromArgb(m_nBrushArgb));
+    m_bPenApplied = false;
     const QString line = FromCp1252(text);
     if (line.contains(QLatin1Char('\n')) || line.contains(QLatin1Char('\r'))) {
         // A real line break inside the text: the layout breaks it as the cameras' viewer did.
@@ -207,7 +215,6 @@ void CPainterSurface::DrawString(const std::string& text, float x, float y)
         // The same placement as a top-left aligned layout, without laying out a box.
         m_painter.drawText(QPointF(x, double(y) + m_fontAscent), line);
     }
-    m_painter.setPen(pen);
 }
 
 void CRecordingSurface::SetPen(std::uint32_t argb, int width)

@@ -35,10 +35,17 @@ public:
 // Opaque ARGB from a Windows colour value r + 256 g + 65536 b.
 std::uint32_t ArgbFromColour(std::uint32_t colour);
 
+// The painter's pen changes only when a line needs another one: a camera draws hundreds of boxes and
+// crosses in a handful of colours, and building and setting a pen per primitive cost about as much as
+// drawing its short lines. Each line still is its own drawLine call: QPainter::drawLines strokes a
+// batch with one stroker whose state runs on from line to line, and sets other end pixels than
+// separate calls do. kPerPrimitive sets the pen for every line, kept for the comparison.
 class CPainterSurface : public IDiagSurface {
 public:
+    enum Batching { kBatched, kPerPrimitive };
+
     // The painter stays the caller's; antialiasing is switched off for the overlay.
-    explicit CPainterSurface(QPainter& painter);
+    explicit CPainterSurface(QPainter& painter, Batching batching = kBatched);
 
     void SetPen(std::uint32_t argb, int width) override;
     void SetDashStyle(DashStyle style) override;
@@ -50,6 +57,15 @@ public:
     void DrawString(const std::string& text, float x, float y) override;
 
 private:
+    struct PenState {
+        std::uint32_t argb = 0xFF000000;
+        int width = 1;
+        DashStyle dash = kSolid;
+        bool operator==(const PenState&) const = default;
+    };
+
+    // Makes the painter's pen the one the next line needs.
+    void UsePen();
     void ApplyPen();
     bool ClipSegment(double& x1, double& y1, double& x2, double& y2) const;
 
@@ -61,9 +77,10 @@ private:
     QPainter& m_painter;
     std::map<std::pair<std::string, int>, std::shared_ptr<CachedFont>> m_fonts;
     double m_fontAscent = 0;
-    std::uint32_t m_nPenArgb = 0xFF000000;
-    int m_nPenWidth = 1;
-    DashStyle m_dash = kSolid;
+    const Batching m_batching;
+    PenState m_pen;           // what the overlay asked for last
+    PenState m_painterPen;    // what the painter holds, valid while m_bPenApplied
+    bool m_bPenApplied = false;
     std::uint32_t m_nBrushArgb = 0xFF000000;
     double m_clip[4] = {0, 0, 0, 0};  // left, top, right, bottom
     bool m_bClipped = false;

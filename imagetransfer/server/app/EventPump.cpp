@@ -1,7 +1,23 @@
 #include "imagetransfer/server/app/EventPump.h"
 
+namespace {
+
+std::int64_t SteadyNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
 CEventPump::CEventPump(CEventQueue& queue, int recordsPerTurn, QObject* parent)
-    : QObject(parent), m_queue(queue), m_nRecordsPerTurn(recordsPerTurn)
+    : CEventPump(queue, recordsPerTurn, kDefaultTurnTime, SteadyNs, parent)
+{
+}
+
+CEventPump::CEventPump(CEventQueue& queue, int recordsPerTurn, std::chrono::nanoseconds turnTime, Clock clock,
+                       QObject* parent)
+    : QObject(parent), m_queue(queue), m_nRecordsPerTurn(recordsPerTurn), m_nTurnNs(turnTime.count()),
+      m_clock(std::move(clock))
 {
 }
 
@@ -37,9 +53,14 @@ void CEventPump::Flush()
 void CEventPump::ProcessBacklog()
 {
     m_bBacklogPosted = false;
+    const std::int64_t start = m_clock();
     for (int handled = 0; handled < m_nRecordsPerTurn && !m_backlog.empty(); ++handled) {
-        emit recordArrived(m_backlog.front());
+        // Taken off first: a handler that runs a nested event loop may come back here.
+        const CServerEvent record = std::move(m_backlog.front());
         m_backlog.pop_front();
+        emit recordArrived(record);
+        if (m_clock() - start >= m_nTurnNs)
+            break;
     }
     if (!m_backlog.empty() && !m_bBacklogPosted) {
         // Yield to input and painting before the next batch.

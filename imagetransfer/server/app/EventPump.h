@@ -1,17 +1,30 @@
 #pragma once
 // The event pump: the server's records arrive on its threads, wake the window's thread and are
-// handed on there in turns of a bounded size, so that input and painting are never starved.
+// handed on there in turns bounded in count and in time, so that input, painting and the window's
+// timers are never starved however many cameras deliver. Records keep their order.
 
 #include "imagetransfer/server/ServerNotifier.h"
 
 #include <QObject>
 
+#include <chrono>
+#include <cstdint>
 #include <deque>
+#include <functional>
 
 class CEventPump : public QObject {
     Q_OBJECT
 public:
+    // A turn hands on records until either bound is reached (always at least one record): the time
+    // keeps the window's 10 ms timer within its period when a record costs more than usual (a
+    // history trim, a page filling its list), the count bounds a turn on a fast machine.
+    static constexpr std::chrono::milliseconds kDefaultTurnTime {8};
+    using Clock = std::function<std::int64_t()>;  // nanoseconds of a monotonic clock
+
     CEventPump(CEventQueue& queue, int recordsPerTurn, QObject* parent = nullptr);
+    // For the tests: a turn time and a clock of their own.
+    CEventPump(CEventQueue& queue, int recordsPerTurn, std::chrono::nanoseconds turnTime, Clock clock,
+               QObject* parent = nullptr);
     ~CEventPump() override;
 
     // The queue wakes the pump from then on; Detach cuts the flow.
@@ -33,6 +46,8 @@ private:
 
     CEventQueue& m_queue;
     const int m_nRecordsPerTurn;
+    const std::int64_t m_nTurnNs;
+    const Clock m_clock;
     std::deque<CServerEvent> m_backlog;
     bool m_bBacklogPosted = false;
 };

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <sstream>
 #include <fcntl.h>
@@ -284,4 +285,79 @@ print(f.storbinary('STOR img001.jpg', io.BytesIO(b'image')))
     ASSERT_EQ(tree.size(), 1u) << r.output;
     EXPECT_TRUE(tree[0] == HourFolder(before) + "/img001.jpg" || tree[0] == HourFolder(after) + "/img001.jpg")
         << tree[0];
+}
+
+// One camera streams an upload as fast as it can while another stores its readings one by one: the
+// second completes all of them while the first still sends, and both files arrive whole.
+TEST_F(FtpClientsTest, FastUploadStarvesNoOtherSession)
+{
+    const std::string fastHome = AddAccount("fast", "pw");
+    const std::string slowHome = AddAccount("slow", "pw");
+    m_server->ChangeSettings([](CFtpSettings& s) { s.m_bPathSetByServer = false; });
+    StartServer();
+    const char* script = R"PY(
+import ftplib, io, sys, threading, time
+port, readings = int(sys.argv[1]), int(sys.argv[2])
+chunk = bytes(range(256)) * 1024
+pace = 256 << 20   # bytes per second at most: the test stays light on the disk
+cap = 1 << 30      # reached only when the other session makes no progress
+sending, stop = threading.Event(), threading.Event()
+result = {}
+def fast():
+    f = ftplib.FTP()
+    f.connect('127.0.0.1', port, timeout=30)
+    f.login('fast', 'pw')
+    f.voidcmd('TYPE I')
+    conn = f.transfercmd('STOR big.bin')
+    sent, start = 0, time.monotonic()
+    while not stop.is_set() and sent < cap:
+        conn.sendall(chunk)
+        sent += len(chunk)
+        sending.set()
+        ahead = sent / pace - (time.monotonic() - start)
+        if ahead > 0:
+            time.sleep(ahead)
+    result['overtaken'] = stop.is_set()
+    conn.close()
+    result['fast'] = f.voidresp()
+    result['sent'] = sent
+    f.quit()
+t = threading.Thread(target=fast)
+t.start()
+sending.wait(30)
+g = ftplib.FTP()
+g.connect('127.0.0.1', port, timeout=30)
+g.login('slow', 'pw')
+replies = [g.storbinary('STOR r%d.bin' % i, io.BytesIO(bytes([i]) * 65536)) for i in range(readings)]
+stop.set()
+t.join(60)
+g.quit()
+print(' '.join(r[:3] for r in replies))
+print(result.get('overtaken'), result.get('fast', '')[:3], result.get('sent'))
+)PY";
+    constexpr int kReadings = 5;
+    const auto r = RunPython(script, {std::to_string(Port()), std::to_string(kReadings)}, 120);
+    std::istringstream out(r.output);
+    std::string replies, overtaken, fastReply;
+    std::getline(out, replies);
+    out >> overtaken >> fastReply;
+    std::uint64_t sent = 0;
+    out >> sent;
+    EXPECT_EQ(replies, "226 226 226 226 226") << r.output;
+    EXPECT_EQ(overtaken, "True") << "the fast camera reached its cap before the other finished\n" << r.output;
+    EXPECT_EQ(fastReply, "226") << r.output;
+    for (int i = 0; i < kReadings; ++i)
+        EXPECT_EQ(ReadFileBytes(slowHome + "/r" + std::to_string(i) + ".bin"), std::string(65536, static_cast<char>(i)));
+    // The stream repeats bytes 0 to 255; every byte in its place and none missing.
+    std::ifstream big(fastHome + "/big.bin", std::ios::binary);
+    ASSERT_TRUE(big.good());
+    std::vector<char> block(1 << 20);
+    std::uint64_t offset = 0, misplaced = 0;
+    while (big.read(block.data(), static_cast<std::streamsize>(block.size())) || big.gcount() > 0) {
+        for (std::streamsize i = 0; i < big.gcount(); ++i, ++offset)
+            misplaced += static_cast<unsigned char>(block[static_cast<std::size_t>(i)]) != (offset & 0xFF);
+    }
+    EXPECT_EQ(offset, sent);
+    EXPECT_EQ(misplaced, 0u);
+    EXPECT_GT(sent, 0u);
 }

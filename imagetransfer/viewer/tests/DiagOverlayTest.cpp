@@ -1,3 +1,5 @@
+#include "ImageTestSupport.h"
+
 #include "imagetransfer/viewer/DiagOverlay.h"
 #include "imagetransfer/viewer/DiagXml.h"
 
@@ -265,6 +267,71 @@ TEST_F(DiagPixelTest, TextHeightFollowsTheEm)
     // Three lines: the last glyph's top lies two em sizes below the first one's.
     const int three = inkHeight(100, "H\\nH\\nH");
     EXPECT_NEAR(three - single, 40, 2);
+}
+
+// A pen kept over a run of primitives must give the picture of setting it for each one: a camera's
+// 2000 primitives on a 5 MP view, with the colours as the file gives them (four lines of a box share
+// a pen; dashed ranges and texts in between) and again in three colours only (long runs of one pen
+// across primitives and steps).
+TEST_F(DiagPixelTest, BatchedDrawingMatchesPerPrimitive)
+{
+    const std::string dir = imagetest::MakeTempDir();
+    int code = -1;
+    const std::string output = imagetest::RunCommand(std::string(SYSTEM_PYTHON) + " " + imagetest::Quote(MAKE_DIAG_XML_PY) +
+                                                         " --out " + imagetest::Quote(dir) +
+                                                         " --seed 3 --count 1 --primitives 2000 --width 2448 --height 2048",
+                                                     &code);
+    ASSERT_EQ(code, 0) << output;
+    CXmlFile file;
+    file.m_sPath = dir + "/diag_3.xml";
+    ASSERT_TRUE(file.ReadAndParse());
+    CDiagOverlay overlay;
+    overlay.ReadElementTree(file.m_document.GetRoot(), nullptr);
+    ASSERT_GT(overlay.m_boxes.size(), 100u);
+    overlay.m_nCP1DFirst = 100;  // dashed and dotted lines between the solid ones
+    overlay.m_nCP1DLast = 2000;
+    overlay.m_nSegPos1D = overlay.m_nSegPosOmni = static_cast<std::uint32_t>(overlay.m_nImgStartPos) + 900;
+    overlay.SetImageFormat(&kJpeg);
+    overlay.m_fS = 0.5f;
+    overlay.m_nDestLeft = 20;
+    overlay.m_nDestTop = 10;
+    overlay.m_nDestWidth = 1224;
+    overlay.m_nDestHeight = 1024;
+    overlay.m_nImageWidth = 2448;
+    overlay.m_nImageHeight = 2048;
+    const auto paint = [&](CPainterSurface::Batching batching) {
+        QImage image(1280, 1060, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        CPainterSurface surface(painter, batching);
+        overlay.SetGraphics(&surface);
+        overlay.Draw();
+        overlay.m_pSurface = nullptr;
+        return image;
+    };
+    const auto recolour = [](auto& list) {
+        constexpr std::uint32_t kPalette[] = {0x0000FF, 0x00FF00, 0xFFFFFF};
+        for (std::size_t i = 0; i < list.size(); ++i)
+            list[i]->m_nColour = kPalette[i / 7 % 3];
+    };
+    for (const char* colours : {"as read", "three"}) {
+        SCOPED_TRACE(colours);
+        if (std::string(colours) == "three") {
+            recolour(overlay.m_dots);
+            recolour(overlay.m_crosses);
+            recolour(overlay.m_lines);
+            recolour(overlay.m_boxes);
+            recolour(overlay.m_texts);
+        }
+        const QImage batched = paint(CPainterSurface::kBatched);
+        const QImage single = paint(CPainterSurface::kPerPrimitive);
+        EXPECT_GT(InkBounds(batched).width(), 1000);
+        int differing = 0;
+        for (int y = 0; y < batched.height(); ++y)
+            for (int x = 0; x < batched.width(); ++x)
+                differing += batched.pixel(x, y) != single.pixel(x, y);
+        EXPECT_EQ(differing, 0);
+    }
 }
 
 }  // namespace
