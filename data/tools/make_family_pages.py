@@ -247,10 +247,12 @@ def widget_lines(name, kind, label, enum, y, rules, tips, readonly=(), length=0,
         return lines
     lines.append(f"{pad}<label{attrs(name='L_' + name, x=LABEL_X, y=y + 2, w=LABEL_W, h=20, text=label)}/>")
     if kind == "R":
-        lines.append(f"{pad}<radiocontainer{attrs(name=name, x=FIELD_X, y=y, w=70 * max(1, len(enum)), h=24, **tip)}>")
+        # Up to eight choices take 70 pixels each; more share the room of six, to stay on the page.
+        step = 70 if len(enum) <= 8 else 420 // len(enum)
+        lines.append(f"{pad}<radiocontainer{attrs(name=name, x=FIELD_X, y=y, w=step * max(1, len(enum)), h=24, **tip)}>")
         lines += rule_callback(rules, name, "value", pad + "  ")
         for i, value in enumerate(enum):
-            lines.append(f"{pad}  <radiotoggle{attrs(name=value, x=70 * i, y=0, w=65, h=20, text=value)}/>")
+            lines.append(f"{pad}  <radiotoggle{attrs(name=value, x=step * i, y=0, w=step - 5, h=20, text=value)}/>")
         lines.append(f"{pad}</radiocontainer>")
     elif kind in ("C", "D"):
         lines.append(f"{pad}<combobox{attrs(name=name, x=FIELD_X, y=y, w=FIELD_W + 50, h=22, **tip)}>")

@@ -20,6 +20,10 @@ Lesetor
   Trigger input: $$IF(LTI,1)ein$$ELSE aus$$ENDIF
   Trigger mode: $$DECODE(LTM,0,Off,1,Switch input,2,Serial command,3,Start trigger 3,4,Start trigger 4,5,Start trigger 5,6,Start trigger 6,7,Start trigger 7,8,Start trigger 8,9,Focus trigger,$$LTM)
   Reading gate time: $$LTW  ms
+  Reading gate timeout: $$LTT  ms
+  Trigger delay: $$LTB
+  Trigger source: $$LTQ
+  Trigger on falling edge: $$IF(LTL,1)ein$$ELSE aus$$ENDIF
 
 Ausgabebedingung
   Output condition: $$DECODE(SZE,0,Off,1,Good reads,2,Always,$$SZE)

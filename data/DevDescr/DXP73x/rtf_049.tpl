@@ -22,6 +22,10 @@
 \par   Trigger input: $$IF(LTI,1)ein$$ELSE aus$$ENDIF
 \par   Trigger mode: $$DECODE(LTM,0,Off,1,Switch input,2,Serial command,3,Start trigger 3,4,Start trigger 4,5,Start trigger 5,6,Start trigger 6,7,Start trigger 7,8,Start trigger 8,9,Focus trigger,$$LTM)
 \par   Reading gate time: $$LTW  ms
+\par   Reading gate timeout: $$LTT  ms
+\par   Trigger delay: $$LTB
+\par   Trigger source: $$LTQ
+\par   Trigger on falling edge: $$IF(LTL,1)ein$$ELSE aus$$ENDIF
 
 \par {\b Ausgabebedingung}
 \par   Output condition: $$DECODE(SZE,0,Off,1,Good reads,2,Always,$$SZE)
