@@ -37,7 +37,8 @@ constexpr std::array<IdentityLine, 4> kIdentity{{
 
 }  // namespace
 
-CPageImageAcqConf::CPageImageAcqConf(EwRepository* repository, const char* dialogName, CDocumentSeam* document, GwCore* parent)
+CPageImageAcqConf::CPageImageAcqConf(EwRepository* repository, const char* dialogName, CDocumentSeam* document,
+                                     GwCore* parent)
     : CDlgHandler(dialogName, parent, repository, document)
 {
     BindEach<EwRadioCont>({"IAM", "IAS", "IAF"});
@@ -70,7 +71,8 @@ int CPageImageAcqConf::ShowWarningIAS_CB(GwCore* w, GwEvent* e, const GwUD& ud)
     return page ? page->OnShowWarningIAS(w, e, ud) : 0;
 }
 
-CPageExtrasConf::CPageExtrasConf(EwRepository* repository, const char* dialogName, CDocumentSeam* document, GwCore* parent)
+CPageExtrasConf::CPageExtrasConf(EwRepository* repository, const char* dialogName, CDocumentSeam* document,
+                                 GwCore* parent)
     : CDlgHandler(dialogName, parent, repository, document)
 {
     if (dialog())

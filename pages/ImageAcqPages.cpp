@@ -15,7 +15,8 @@ constexpr const char* kReferenceGroup = "ID_REFERENCE";
 
 }  // namespace
 
-CReadingSpaceDlgMgr::CReadingSpaceDlgMgr(EwRepository* repository, const char* dialogName, CDocumentSeam* document, GwCore* parent)
+CReadingSpaceDlgMgr::CReadingSpaceDlgMgr(EwRepository* repository, const char* dialogName, CDocumentSeam* document,
+                                         GwCore* parent)
     : CDlgHandler(dialogName, parent, repository, document)
 {
     for (const char* widget : {"RAL", "RAR", "RAD", "RAT"})
@@ -24,7 +25,8 @@ CReadingSpaceDlgMgr::CReadingSpaceDlgMgr(EwRepository* repository, const char* d
 
 CReadingSpaceDlgMgr::~CReadingSpaceDlgMgr() = default;
 
-CPageGainControl::CPageGainControl(EwRepository* repository, const char* dialogName, CDocumentSeam* document, GwCore* parent)
+CPageGainControl::CPageGainControl(EwRepository* repository, const char* dialogName, CDocumentSeam* document,
+                                   GwCore* parent)
     : CDlgHandler(dialogName, parent, repository, document)
 {
     BindEach<EwCtrlVw>({"LKC", "GCL"});
@@ -36,7 +38,8 @@ CPageGainControl::CPageGainControl(EwRepository* repository, const char* dialogN
 
 CPageGainControl::~CPageGainControl() = default;
 
-NorvTFLDialogMgr::NorvTFLDialogMgr(EwRepository* repository, const char* dialogName, CDocumentSeam* document, GwCore* parent)
+NorvTFLDialogMgr::NorvTFLDialogMgr(EwRepository* repository, const char* dialogName, CDocumentSeam* document,
+                                   GwCore* parent)
     : CDlgHandler(dialogName, parent, repository, document)
 {
     Bind<EwTFLCont>("TFL");
@@ -45,7 +48,8 @@ NorvTFLDialogMgr::NorvTFLDialogMgr(EwRepository* repository, const char* dialogN
 NorvTFLDialogMgr::~NorvTFLDialogMgr() = default;
 
 // Region by region: its number, its corner and its width and height.
-CPageRoiSettings::CPageRoiSettings(EwRepository* repository, const char* dialogName, CDocumentSeam* document, GwCore* parent)
+CPageRoiSettings::CPageRoiSettings(EwRepository* repository, const char* dialogName, CDocumentSeam* document,
+                                   GwCore* parent)
     : CDlgHandler(dialogName, parent, repository, document)
 {
     for (int region = 0; region < kRegions; ++region)
@@ -58,7 +62,8 @@ CPageRoiSettings::~CPageRoiSettings() = default;
 
 // "TFP" and "TFD" take their view from the exact kind the family file gave them: a subclass of
 // the combo box (or of the container) holds radio buttons, or is a plain field.
-SpecialsDialogMgr::SpecialsDialogMgr(EwRepository* repository, const char* dialogName, CDocumentSeam* document, GwCore* parent)
+SpecialsDialogMgr::SpecialsDialogMgr(EwRepository* repository, const char* dialogName, CDocumentSeam* document,
+                                     GwCore* parent)
     : CDlgHandler(dialogName, parent, repository, document)
 {
     Bind<EwRadioCont>("TFB");
@@ -89,7 +94,8 @@ SpecialsDialogMgr::SpecialsDialogMgr(EwRepository* repository, const char* dialo
 
 SpecialsDialogMgr::~SpecialsDialogMgr() = default;
 
-CImageAcqConditionDlgMgr::CImageAcqConditionDlgMgr(EwRepository* repository, const char* dialogName, CDocumentSeam* document, GwCore* parent)
+CImageAcqConditionDlgMgr::CImageAcqConditionDlgMgr(EwRepository* repository, const char* dialogName,
+                                                   CDocumentSeam* document, GwCore* parent)
     : CDlgHandler(dialogName, parent, repository, document)
 {
     BindEach<EwComboBox>({"ICC", "MPT", "ICS"});

@@ -40,7 +40,8 @@ bool IsOneOf(const GwString& device, const std::array<const char*, N>& names)
 
 }  // namespace
 
-CEditImageProcessing::CEditImageProcessing(EwRepository* repository, const char* dialogName, CDocumentSeam* document, GwCore* parent)
+CEditImageProcessing::CEditImageProcessing(EwRepository* repository, const char* dialogName, CDocumentSeam* document,
+                                           GwCore* parent)
     : CDlgHandler(dialogName, parent, repository, document)
 {
     const GwString device = DeviceName();
@@ -100,15 +101,24 @@ void CEditImageProcessing::LayOutForTwoLights(const GwString& device)
 GwString CEditImageProcessing::NextIlluminationPicture(int position, const GwString& shown)
 {
     switch (position) {
-    case 0: return kNone;
-    case 1: return kAll;
-    case 2: return kOuter;
-    case 3: return shown == kOuter ? kInner : kOuter;
-    case 4: return shown == kLeft ? kRight : kLeft;
-    case 5: return kInner;
-    case 6: return kAllLeft;
-    case 7: return kAllRight;
-    default: return shown;
+    case 0:
+        return kNone;
+    case 1:
+        return kAll;
+    case 2:
+        return kOuter;
+    case 3:
+        return shown == kOuter ? kInner : kOuter;
+    case 4:
+        return shown == kLeft ? kRight : kLeft;
+    case 5:
+        return kInner;
+    case 6:
+        return kAllLeft;
+    case 7:
+        return kAllRight;
+    default:
+        return shown;
     }
 }
 
@@ -136,7 +146,8 @@ int CEditImageProcessing::ChangeIllumination_CB(GwCore* w, GwEvent* e, const GwU
     return page ? page->OnChangeIllumination(w, e, ud) : 1;
 }
 
-CEditScannerPosition::CEditScannerPosition(EwRepository* repository, const char* dialogName, CDocumentSeam* document, GwCore* parent)
+CEditScannerPosition::CEditScannerPosition(EwRepository* repository, const char* dialogName, CDocumentSeam* document,
+                                           GwCore* parent)
     : CDlgHandler(dialogName, parent, repository, document)
 {
     if (WidgetIs("OPW", GwCONTAINER_CLASS))
@@ -173,7 +184,8 @@ int CEditScannerPosition::OrientationChanged_CB(GwCore* w, GwEvent* e, const GwU
     return page ? page->OnOrientationChanged(w, e, ud) : 1;
 }
 
-CEditObjectPolling::CEditObjectPolling(EwRepository* repository, const char* dialogName, CDocumentSeam* document, GwCore* parent)
+CEditObjectPolling::CEditObjectPolling(EwRepository* repository, const char* dialogName, CDocumentSeam* document,
+                                       GwCore* parent)
     : CDlgHandler(dialogName, parent, repository, document)
 {
     BindEach<EwScaledCtrlVw>({"ODS", "ODP", "ODV"}, 10);

@@ -16,7 +16,8 @@ constexpr int kPlainLtxLength = 3;
 
 // Two fields choose their view from the dialog the family file built: a long "LTX" is scaled,
 // and "LTK" is split over its partner "LTK_60" when the dialog has one.
-NorvLTDialogMgr::NorvLTDialogMgr(EwRepository* repository, const char* dialogName, CDocumentSeam* document, GwCore* parent)
+NorvLTDialogMgr::NorvLTDialogMgr(EwRepository* repository, const char* dialogName, CDocumentSeam* document,
+                                 GwCore* parent)
     : CDlgHandler(dialogName, parent, repository, document)
 {
     Bind<EwRadioCont>("LTM");
@@ -80,7 +81,8 @@ OPCDialogMgr::OPCDialogMgr(EwRepository* repository, const char* dialogName, CDo
 OPCDialogMgr::~OPCDialogMgr() = default;
 
 // Inputs 1 to 9, then "a" and "b": each a function and a distance.
-SensorInputDlgMgr::SensorInputDlgMgr(EwRepository* repository, const char* dialogName, CDocumentSeam* document, GwCore* parent)
+SensorInputDlgMgr::SensorInputDlgMgr(EwRepository* repository, const char* dialogName, CDocumentSeam* document,
+                                     GwCore* parent)
     : CDlgHandler(dialogName, parent, repository, document)
 {
     for (const char input : {'1', '2', '3', '4', '5', '6', '7', '8', '9', 'a', 'b'}) {
@@ -94,7 +96,8 @@ SensorInputDlgMgr::SensorInputDlgMgr(EwRepository* repository, const char* dialo
 
 SensorInputDlgMgr::~SensorInputDlgMgr() = default;
 
-CRedundantMode::CRedundantMode(EwRepository* repository, const char* dialogName, CDocumentSeam* document, GwCore* parent)
+CRedundantMode::CRedundantMode(EwRepository* repository, const char* dialogName, CDocumentSeam* document,
+                               GwCore* parent)
     : CDlgHandler(dialogName, parent, repository, document)
 {
     Bind<EwRadioCont>("OMT");
