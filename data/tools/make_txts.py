@@ -411,6 +411,11 @@ ERRORS.update({
     562: "The device keeps the alignment settings %1; they could not be restored.",
 })
 
+# The identity lines of "Update info" on the extra commands page.
+SETUP_INFOS.update({
+    133: "Device type", 134: "Location name", 135: "Firmware version", 136: "Serial number",
+})
+
 SECTIONS = [("Errors", ERRORS), ("Warnings", WARNINGS), ("SetupInfos", SETUP_INFOS),
             ("AssistInfos", ASSIST_INFOS)]
 

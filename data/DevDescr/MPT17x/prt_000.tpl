@@ -11,6 +11,7 @@ Imager
   Filter level: $$LKF
   Exposure variant: $$LKV
   Marking method: $$LKE
+  Image acquisition check: $$IF(LKD,1)on$$ELSE off$$ENDIF
 
 Reading gate
   Trigger input: $$IF(LTI,1)on$$ELSE off$$ENDIF
@@ -112,6 +113,8 @@ Regions of interest 0
   Top: $$RI0Y
   Width: $$RI0W  mm
   Height: $$RI0H  mm
+  Region step x: $$RI0U
+  Region step y: $$RI0V
 
 Regions of interest 1
   Region enabled: $$IF(RI1N,1)on$$ELSE off$$ENDIF
@@ -119,6 +122,8 @@ Regions of interest 1
   Top: $$RI1Y
   Width: $$RI1W  mm
   Height: $$RI1H  mm
+  Region step x: $$RI1U
+  Region step y: $$RI1V
 
 Regions of interest 2
   Region enabled: $$IF(RI2N,1)on$$ELSE off$$ENDIF
@@ -126,6 +131,8 @@ Regions of interest 2
   Top: $$RI2Y
   Width: $$RI2W  mm
   Height: $$RI2H  mm
+  Region step x: $$RI2U
+  Region step y: $$RI2V
 
 Regions of interest 3
   Region enabled: $$IF(RI3N,1)on$$ELSE off$$ENDIF
@@ -133,6 +140,8 @@ Regions of interest 3
   Top: $$RI3Y
   Width: $$RI3W  mm
   Height: $$RI3H  mm
+  Region step x: $$RI3U
+  Region step y: $$RI3V
 
 Picture output
   Left column: $$PIL
@@ -301,6 +310,18 @@ Illumination
 
 Assistant
   Assistant shows hints: $$IF(IAH,1)on$$ELSE off$$ENDIF
+  Acquisition mode: $$IAM
+  Acquisition start: $$IAS
+  Acquisition format: $$IAF
+  Images per reading: $$IAN
+  Image quality: $$IAQ
+  Image contrast: $$IAC
+  Overlay codes: $$IF(IAO,1)on$$ELSE off$$ENDIF
+  Binned images: $$IF(IAB,1)on$$ELSE off$$ENDIF
+  JPEG images: $$IF(IAJ,1)on$$ELSE off$$ENDIF
+  Rotated images: $$IF(IAR,1)on$$ELSE off$$ENDIF
+  Image destination: $$IAD
+  Image lighting: $$IAL
 
 Reading distance minimum
   Nearest distance: $$OPA  mm
@@ -312,6 +333,9 @@ Result outputs
   Output 1 function: $$DECODE(ROA,00,Off,01,Good read,02,No read,03,Limit,04,Trend,05,Reference,06,Bar code present,07,Trigger,08,Diagnostics,09,Flash,10,Lesetakt,11,Blitzlicht,$$ROA)
   Output 1 inverted: $$IF(ROW,1)on$$ELSE off$$ENDIF
   Pulse length: $$ROf
+
+Regions evaluated
+  Regions evaluated: $$RET
 
 Operating data
   Identification: $$IDv  $$IDt  $$IDn  $$IDf  $$IDd  $$IDq  $$IDa  $$IDs

@@ -13,6 +13,7 @@
 \par   Filter level: $$LKF
 \par   Exposure variant: $$LKV
 \par   Marking method: $$LKE
+\par   Image acquisition check: $$IF(LKD,1)on$$ELSE off$$ENDIF
 
 \par {\b Reading gate}
 \par   Trigger input: $$IF(LTI,1)on$$ELSE off$$ENDIF
@@ -114,6 +115,8 @@
 \par   Top: $$RI0Y
 \par   Width: $$RI0W  mm
 \par   Height: $$RI0H  mm
+\par   Region step x: $$RI0U
+\par   Region step y: $$RI0V
 
 \par {\b Regions of interest 1}
 \par   Region enabled: $$IF(RI1N,1)on$$ELSE off$$ENDIF
@@ -121,6 +124,8 @@
 \par   Top: $$RI1Y
 \par   Width: $$RI1W  mm
 \par   Height: $$RI1H  mm
+\par   Region step x: $$RI1U
+\par   Region step y: $$RI1V
 
 \par {\b Regions of interest 2}
 \par   Region enabled: $$IF(RI2N,1)on$$ELSE off$$ENDIF
@@ -128,6 +133,8 @@
 \par   Top: $$RI2Y
 \par   Width: $$RI2W  mm
 \par   Height: $$RI2H  mm
+\par   Region step x: $$RI2U
+\par   Region step y: $$RI2V
 
 \par {\b Regions of interest 3}
 \par   Region enabled: $$IF(RI3N,1)on$$ELSE off$$ENDIF
@@ -135,6 +142,8 @@
 \par   Top: $$RI3Y
 \par   Width: $$RI3W  mm
 \par   Height: $$RI3H  mm
+\par   Region step x: $$RI3U
+\par   Region step y: $$RI3V
 
 \par {\b Picture output}
 \par   Left column: $$PIL
@@ -303,6 +312,18 @@
 
 \par {\b Assistant}
 \par   Assistant shows hints: $$IF(IAH,1)on$$ELSE off$$ENDIF
+\par   Acquisition mode: $$IAM
+\par   Acquisition start: $$IAS
+\par   Acquisition format: $$IAF
+\par   Images per reading: $$IAN
+\par   Image quality: $$IAQ
+\par   Image contrast: $$IAC
+\par   Overlay codes: $$IF(IAO,1)on$$ELSE off$$ENDIF
+\par   Binned images: $$IF(IAB,1)on$$ELSE off$$ENDIF
+\par   JPEG images: $$IF(IAJ,1)on$$ELSE off$$ENDIF
+\par   Rotated images: $$IF(IAR,1)on$$ELSE off$$ENDIF
+\par   Image destination: $$IAD
+\par   Image lighting: $$IAL
 
 \par {\b Reading distance minimum}
 \par   Nearest distance: $$OPA  mm
@@ -314,6 +335,9 @@
 \par   Output 1 function: $$DECODE(ROA,00,Off,01,Good read,02,No read,03,Limit,04,Trend,05,Reference,06,Bar code present,07,Trigger,08,Diagnostics,09,Flash,10,Lesetakt,11,Blitzlicht,$$ROA)
 \par   Output 1 inverted: $$IF(ROW,1)on$$ELSE off$$ENDIF
 \par   Pulse length: $$ROf
+
+\par {\b Regions evaluated}
+\par   Regions evaluated: $$RET
 
 \par {\b Operating data}
 \par   Identification: $$IDv  $$IDt  $$IDn  $$IDf  $$IDd  $$IDq  $$IDa  $$IDs
