@@ -196,7 +196,7 @@ TEST_F(ScanRepoBuilderTest, DefaultCommandFilesLoadWithoutRefusedValues)
         int groups;
     } families[] = {
         {"DXP73x", {"3PRF1", "3PRF1_code"}, 123},
-        {"MPT17x", {"3PRF1", "3PRF3", "3PRF23L", "3PRF03L", "3PRF4", "3PRF43L", "3PRF1_code", "3PRF4_code"}, 46},
+        {"MPT17x", {"3PRF1", "3PRF3", "3PRF23L", "3PRF03L", "3PRF4", "3PRF43L", "3PRF1_code", "3PRF4_code"}, 49},
         {"MPT12x", {"3PRF3"}, 7},
     };
     for (const auto& f : families) {

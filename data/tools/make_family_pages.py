@@ -117,7 +117,7 @@ def fits(kind, ptype, enum):
     if kind == "HB":
         return ptype == "HEX"
     if kind == "FL":
-        return ptype == "INTLIST"
+        return ptype in ("INTLIST", "STRING")
     if kind == "SPL":
         return ptype == "INT"
     if kind == "SL":

@@ -532,7 +532,7 @@ Distance configurations
   Switching source: $$ADS
   Switching edge: $$ADL
   Switching delay: $$ADT
-  Switching input function: $$ADF
+  Switch input use: $$ADF
 
 Distance configuration 1
   Reading distance: $$A1M  mm
@@ -1026,7 +1026,7 @@ Sensor inputs 1
   Input pull-up: $$IF(I1U,1)ein$$ELSE aus$$ENDIF
   Input delay: $$I1W
   Input counter: $$I1C
-  Input trigger function: $$I1F
+  Trigger function: $$I1F
   Input position: $$I1P
 
 Sensor inputs 2
@@ -1037,7 +1037,7 @@ Sensor inputs 2
   Input pull-up: $$IF(I2U,1)ein$$ELSE aus$$ENDIF
   Input delay: $$I2W
   Input counter: $$I2C
-  Input trigger function: $$I2F
+  Trigger function: $$I2F
   Input position: $$I2P
 
 Sensor inputs 3
@@ -1048,7 +1048,7 @@ Sensor inputs 3
   Input pull-up: $$IF(I3U,1)ein$$ELSE aus$$ENDIF
   Input delay: $$I3W
   Input counter: $$I3C
-  Input trigger function: $$I3F
+  Trigger function: $$I3F
   Input position: $$I3P
 
 Sensor inputs 4
@@ -1059,7 +1059,7 @@ Sensor inputs 4
   Input pull-up: $$IF(I4U,1)ein$$ELSE aus$$ENDIF
   Input delay: $$I4W
   Input counter: $$I4C
-  Input trigger function: $$I4F
+  Trigger function: $$I4F
   Input position: $$I4P
 
 Tracking
@@ -1074,31 +1074,31 @@ Conveyor
   Conveyor distance: $$KWR  mm
 
 Sensor inputs more 5
-  Input trigger function: $$I5F
+  Trigger function: $$I5F
   Input position: $$I5P
 
 Sensor inputs more 6
-  Input trigger function: $$I6F
+  Trigger function: $$I6F
   Input position: $$I6P
 
 Sensor inputs more 7
-  Input trigger function: $$I7F
+  Trigger function: $$I7F
   Input position: $$I7P
 
 Sensor inputs more 8
-  Input trigger function: $$I8F
+  Trigger function: $$I8F
   Input position: $$I8P
 
 Sensor inputs more 9
-  Input trigger function: $$I9F
+  Trigger function: $$I9F
   Input position: $$I9P
 
 Sensor inputs more a
-  Input trigger function: $$IaF
+  Trigger function: $$IaF
   Input position: $$IaP
 
 Sensor inputs more b
-  Input trigger function: $$IbF
+  Trigger function: $$IbF
   Input position: $$IbP
 
 Reading space
@@ -1111,8 +1111,8 @@ Object polling
   Polling start time: $$ODS  ms
   Polling period: $$ODP
   Polling speed: $$ODV
-  Object minimum length: $$ODM
-  Object maximum length: $$ODR
+  Object length min: $$ODM
+  Object length max: $$ODR
   Object gap length: $$ODL
   Polling distance: $$ODD  mm
   Polling tolerance: $$ODT

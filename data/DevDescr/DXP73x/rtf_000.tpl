@@ -534,7 +534,7 @@ $$CONTAINS(TFE,0)\par   The code itself is part of the output.$$ENDIF
 \par   Switching source: $$ADS
 \par   Switching edge: $$ADL
 \par   Switching delay: $$ADT
-\par   Switching input function: $$ADF
+\par   Switch input use: $$ADF
 
 \par {\b Distance configuration 1}
 \par   Reading distance: $$A1M  mm
@@ -1028,7 +1028,7 @@ $$CONTAINS(TFE,0)\par   The code itself is part of the output.$$ENDIF
 \par   Input pull-up: $$IF(I1U,1)on$$ELSE off$$ENDIF
 \par   Input delay: $$I1W
 \par   Input counter: $$I1C
-\par   Input trigger function: $$I1F
+\par   Trigger function: $$I1F
 \par   Input position: $$I1P
 
 \par {\b Sensor inputs 2}
@@ -1039,7 +1039,7 @@ $$CONTAINS(TFE,0)\par   The code itself is part of the output.$$ENDIF
 \par   Input pull-up: $$IF(I2U,1)on$$ELSE off$$ENDIF
 \par   Input delay: $$I2W
 \par   Input counter: $$I2C
-\par   Input trigger function: $$I2F
+\par   Trigger function: $$I2F
 \par   Input position: $$I2P
 
 \par {\b Sensor inputs 3}
@@ -1050,7 +1050,7 @@ $$CONTAINS(TFE,0)\par   The code itself is part of the output.$$ENDIF
 \par   Input pull-up: $$IF(I3U,1)on$$ELSE off$$ENDIF
 \par   Input delay: $$I3W
 \par   Input counter: $$I3C
-\par   Input trigger function: $$I3F
+\par   Trigger function: $$I3F
 \par   Input position: $$I3P
 
 \par {\b Sensor inputs 4}
@@ -1061,7 +1061,7 @@ $$CONTAINS(TFE,0)\par   The code itself is part of the output.$$ENDIF
 \par   Input pull-up: $$IF(I4U,1)on$$ELSE off$$ENDIF
 \par   Input delay: $$I4W
 \par   Input counter: $$I4C
-\par   Input trigger function: $$I4F
+\par   Trigger function: $$I4F
 \par   Input position: $$I4P
 
 \par {\b Tracking}
@@ -1076,31 +1076,31 @@ $$CONTAINS(TFE,0)\par   The code itself is part of the output.$$ENDIF
 \par   Conveyor distance: $$KWR  mm
 
 \par {\b Sensor inputs more 5}
-\par   Input trigger function: $$I5F
+\par   Trigger function: $$I5F
 \par   Input position: $$I5P
 
 \par {\b Sensor inputs more 6}
-\par   Input trigger function: $$I6F
+\par   Trigger function: $$I6F
 \par   Input position: $$I6P
 
 \par {\b Sensor inputs more 7}
-\par   Input trigger function: $$I7F
+\par   Trigger function: $$I7F
 \par   Input position: $$I7P
 
 \par {\b Sensor inputs more 8}
-\par   Input trigger function: $$I8F
+\par   Trigger function: $$I8F
 \par   Input position: $$I8P
 
 \par {\b Sensor inputs more 9}
-\par   Input trigger function: $$I9F
+\par   Trigger function: $$I9F
 \par   Input position: $$I9P
 
 \par {\b Sensor inputs more a}
-\par   Input trigger function: $$IaF
+\par   Trigger function: $$IaF
 \par   Input position: $$IaP
 
 \par {\b Sensor inputs more b}
-\par   Input trigger function: $$IbF
+\par   Trigger function: $$IbF
 \par   Input position: $$IbP
 
 \par {\b Reading space}
@@ -1113,8 +1113,8 @@ $$CONTAINS(TFE,0)\par   The code itself is part of the output.$$ENDIF
 \par   Polling start time: $$ODS  ms
 \par   Polling period: $$ODP
 \par   Polling speed: $$ODV
-\par   Object minimum length: $$ODM
-\par   Object maximum length: $$ODR
+\par   Object length min: $$ODM
+\par   Object length max: $$ODR
 \par   Object gap length: $$ODL
 \par   Polling distance: $$ODD  mm
 \par   Polling tolerance: $$ODT

@@ -12,6 +12,7 @@ Imager
   Exposure variant: $$LKV
   Marking method: $$LKE
   Image acquisition check: $$IF(LKD,1)on$$ELSE off$$ENDIF
+  Gain limit: $$LKC
 
 Reading gate
   Trigger input: $$IF(LTI,1)on$$ELSE off$$ENDIF
@@ -307,6 +308,19 @@ Illumination
   Conveyor speed: $$IPV
   External illumination: $$IF(IPe,1)on$$ELSE off$$ENDIF
   Conveyor speed: $$IPO
+  Contrast: $$IPC
+  Gain: $$IPG
+  Marking quality: $$IPQ
+  Deviation: $$IPS
+  External light: $$IPL
+  Illumination pattern: $$DECODE(IPI,0,None,1,All LEDs,2,Outer ring,3,Outer and inner alternating,4,Left and right alternating,5,Inner ring,6,All left,7,All right,$$IPI)
+  Image mirrored: $$IPH
+  Erosion and dilation: $$IF(IPU,1)on$$ELSE off$$ENDIF
+  Image left: $$IPv
+  Image top: $$IPx
+  Image width: $$IPw  mm
+  Image height: $$IPy  mm
+  Image rotated: $$IF(IPr,1)on$$ELSE off$$ENDIF
 
 Assistant
   Assistant shows hints: $$IF(IAH,1)on$$ELSE off$$ENDIF
@@ -336,6 +350,23 @@ Result outputs
 
 Regions evaluated
   Regions evaluated: $$RET
+
+Image acq condition
+  Acquisition condition: $$DECODE(ICC,0,Always,1,Upper limit,2,Lower limit,3,Reference,$$ICC)
+  Second condition: $$DECODE(ICS,0,None,1,Reference image,2,Limit image,$$ICS)
+  Limit value: $$ICL
+  Reference value: $$ICM
+
+Multi picture
+  Picture trigger: $$MPT
+
+Gain control
+  Gain level: $$GCL
+  Gain profile: $$GCP
+  Gain mode: $$GCM
+  Gain minimum: $$GCN
+  Gain maximum: $$GCX
+  Gain steps: $$GCE
 
 Operating data
   Identification: $$IDv  $$IDt  $$IDn  $$IDf  $$IDd  $$IDq  $$IDa  $$IDs

@@ -14,6 +14,7 @@
 \par   Exposure variant: $$LKV
 \par   Marking method: $$LKE
 \par   Image acquisition check: $$IF(LKD,1)on$$ELSE off$$ENDIF
+\par   Gain limit: $$LKC
 
 \par {\b Reading gate}
 \par   Trigger input: $$IF(LTI,1)on$$ELSE off$$ENDIF
@@ -309,6 +310,19 @@
 \par   Conveyor speed: $$IPV
 \par   External illumination: $$IF(IPe,1)on$$ELSE off$$ENDIF
 \par   Conveyor speed: $$IPO
+\par   Contrast: $$IPC
+\par   Gain: $$IPG
+\par   Marking quality: $$IPQ
+\par   Deviation: $$IPS
+\par   External light: $$IPL
+\par   Illumination pattern: $$DECODE(IPI,0,None,1,All LEDs,2,Outer ring,3,Outer and inner alternating,4,Left and right alternating,5,Inner ring,6,All left,7,All right,$$IPI)
+\par   Image mirrored: $$IPH
+\par   Erosion and dilation: $$IF(IPU,1)on$$ELSE off$$ENDIF
+\par   Image left: $$IPv
+\par   Image top: $$IPx
+\par   Image width: $$IPw  mm
+\par   Image height: $$IPy  mm
+\par   Image rotated: $$IF(IPr,1)on$$ELSE off$$ENDIF
 
 \par {\b Assistant}
 \par   Assistant shows hints: $$IF(IAH,1)on$$ELSE off$$ENDIF
@@ -338,6 +352,23 @@
 
 \par {\b Regions evaluated}
 \par   Regions evaluated: $$RET
+
+\par {\b Image acq condition}
+\par   Acquisition condition: $$DECODE(ICC,0,Always,1,Upper limit,2,Lower limit,3,Reference,$$ICC)
+\par   Second condition: $$DECODE(ICS,0,None,1,Reference image,2,Limit image,$$ICS)
+\par   Limit value: $$ICL
+\par   Reference value: $$ICM
+
+\par {\b Multi picture}
+\par   Picture trigger: $$MPT
+
+\par {\b Gain control}
+\par   Gain level: $$GCL
+\par   Gain profile: $$GCP
+\par   Gain mode: $$GCM
+\par   Gain minimum: $$GCN
+\par   Gain maximum: $$GCX
+\par   Gain steps: $$GCE
 
 \par {\b Operating data}
 \par   Identification: $$IDv  $$IDt  $$IDn  $$IDf  $$IDd  $$IDq  $$IDa  $$IDs
