@@ -5,10 +5,15 @@
 
 #include "app/tests/AppFixture.h"
 
+#include "app/AppConstants.h"
 #include "core/EwRepository.h"
 #include "pages/CDlgHandler.h"
 
+#include <QImage>
+#include <QStringList>
 #include <QWidget>
+
+#include <algorithm>
 
 using namespace apptest;
 
@@ -218,4 +223,46 @@ TEST_F(DemoReadingImagePagesTest, ImageAcquisitionWarnsWhileTheCheckIsOn)
         EXPECT_EQ(page->child("BMP WarningIAS")->is_visible(), GwString(check) == "1") << check;
     }
     EXPECT_NE(seen(page, "BMP WarningIAS"), "<outside>");
+}
+
+namespace {
+
+class DemoExtrasDeviceTest : public DeviceAppTest {
+protected:
+    void SetUp() override
+    {
+        DeviceAppTest::SetUp();
+        startDevice("DXP73x");
+        writeIni({.immediateConnect = false});
+        startProgram();
+        ASSERT_TRUE(doc()->SetDeviceType("DXP73x"));
+        GwTest::reset();
+    }
+};
+
+}  // namespace
+
+// "Update info" fills the command text with the device's identity, one line per answer; those
+// lines are no write telegrams, so a download after it sends none of them.
+TEST_F(DemoExtrasDeviceTest, UpdateInfoShowsTheIdentityThatNeverTravels)
+{
+    ASSERT_TRUE(doc()->Upload());
+    doc()->GetPageRoot()->ShowDialog("Edit Extras");
+    CDlgHandler* page = doc()->GetPageRoot()->FindPageByName("Edit Extras");
+    ASSERT_NE(page, nullptr);
+    GwCore* text = page->child("ParamList");
+    ASSERT_TRUE(GwTest::click(page->child("BT_UPDATE_INFO")));
+    const QStringList lines = QString::fromStdString(text->text().str()).split('\n');
+    ASSERT_EQ(lines.size(), 5) << text->text().str();  // four lines, each ended
+    EXPECT_TRUE(lines[0].startsWith("Device type:\tDXP")) << lines[0].toStdString();
+    EXPECT_EQ(lines[1], "Location name:\tdemo");
+    EXPECT_TRUE(lines[2].startsWith("Firmware version:\t")) << lines[2].toStdString();
+    EXPECT_GT(lines[2].size(), QString("Firmware version:\t").size());
+    EXPECT_EQ(lines[3], "Serial number:\t12345678");
+    EXPECT_EQ(lines[4], "");
+
+    GwTest::answer_dialog(app::kDownloadModeDialog, app::kAnswerPermanent);
+    EXPECT_TRUE(doc()->Download());
+    for (const std::string& telegram : m_server->receivedTelegrams())
+        EXPECT_EQ(telegram.find(":\t"), std::string::npos) << telegram;
 }
