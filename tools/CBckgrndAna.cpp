@@ -180,8 +180,10 @@ void CBckgrndAna::ZoomToRect()
     const double dy = m_dYMax - m_dYMin;
     const double xMin = m_dXMin;
     const double yMin = m_dYMin;
-    m_dXMin = xMin + (v.width - rx) * dx / v.width;
-    m_dXMax = xMin + (v.width - rx - r.width) * dx / v.width;
+    // The X axis runs from its maximum on the left: the band's left edge is the new maximum, so
+    // the range stays the right way round and a second zoom does not mirror the chart.
+    m_dXMin = xMin + (v.width - rx - r.width) * dx / v.width;
+    m_dXMax = xMin + (v.width - rx) * dx / v.width;
     m_dYMin = yMin + ry * dy / v.height;
     m_dYMax = yMin + (ry + r.height) * dy / v.height;
     if (m_pcoXAxis)

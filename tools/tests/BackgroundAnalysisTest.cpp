@@ -178,7 +178,12 @@ TEST_F(BackgroundAnalysisTest, ZoomsIntoTheDraggedBandAndResets)
         EXPECT_DOUBLE_EQ(xAt(0), 35.0);
         const double known = xAt(v.width / 2 + 10);  // a sample inside both bands
         const double yKnown = 1300.0;
+        const double bandLeft = xAt(v.width / 2 - 20);
+        const double bandRight = xAt(v.width / 2 + 40);
         drag(v.width / 2 + 40, v.height / 4, v.width / 2 - 20, v.height * 3 / 4);  // dragged right to left
+        // The band's edges become the chart's edges, not mirrored.
+        EXPECT_NEAR(xAt(0), bandLeft, 1e-9);
+        EXPECT_NEAR(xAt(v.width), bandRight, 1e-9);
         double f = 0;
         ASSERT_TRUE(window.XAxis()->fraction_of(known, &f));
         EXPECT_GT(f, 0.0);
