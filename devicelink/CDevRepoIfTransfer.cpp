@@ -380,7 +380,9 @@ void CDevRepoIf::DownloadExtras2Device(EwRepository* repository, DynGwStringPtrA
     bool knownForAll = false;
     bool errorForAll = false;
     for (const GwString* entry : *lines) {
-        if (!entry || entry->isEmpty())
+        // Only write telegrams travel; other lines (such as the device identity the extras page
+        // shows) are notes of the configuration, as the script reader keeps them.
+        if (!entry || !entry->startsWith(kWriteTelegramPrefix))
             continue;
         const GwString line = *entry;
         GwString group;

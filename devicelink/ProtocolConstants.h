@@ -29,6 +29,8 @@ inline constexpr const char* kAskExternalMemory = "8?PS";
 inline constexpr const char* kNoExternalMemory = "8?PS_102";
 inline constexpr const char* kExternalWrite = "8EXT_W";
 inline constexpr const char* kParamStorage = "PAS";
+// A write telegram begins with this; the extra lines that do not are never sent.
+inline constexpr const char* kWriteTelegramPrefix = "3";
 
 // ---- replies
 inline constexpr const char* kReplyErr = "ERR";

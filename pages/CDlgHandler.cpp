@@ -96,8 +96,6 @@ CDlgHandler::CDlgHandler(const GwString& dialogName, GwCore* parent, EwRepositor
     LoadSharedPopups();
     if (!commandHandlerSlot())
         commandHandlerSlot() = std::make_unique<CCommandHandler>();
-    if (dialogName == kExtrasPage && m_pcoOwnDialog)
-        m_pExtraCommands = std::make_unique<EwExtraCommands>(m_pcoOwnDialog);
 }
 
 CDlgHandler::~CDlgHandler()
@@ -114,7 +112,6 @@ CDlgHandler::~CDlgHandler()
         ctrlVw = nullptr;
     }
     m_aCtrlVw.clear();
-    m_pExtraCommands.reset();
     GwCore* tab = TabPage();
     uninstall();
     if (tab) {

@@ -62,7 +62,8 @@ public:
     // ---- every page
     void MoveChildBy(const char* childName, int dx, int dy);
     void ResizeChildBy(const char* childName, int dx, int dy);
-    EwExtraCommands* ExtraCommands() const { return m_pExtraCommands.get(); }
+    // The extra command lines; only the "Edit Extras" page has them.
+    virtual EwExtraCommands* ExtraCommands() const { return nullptr; }
 
     // ---- rules
     void EnableDisable(GwCore* w, const GwString& rules) override;
@@ -173,7 +174,6 @@ private:
     CDlgHandler* m_pRoot = nullptr;  // set by the factory for its pages
     GwCore* m_pcoOwnDialog = nullptr;
     std::shared_ptr<bool> m_pOwnDialogAlive;
-    std::unique_ptr<EwExtraCommands> m_pExtraCommands;  // only the "Edit Extras" page has them
 };
 
 // The icons of the page tree, by name, ending with "EndOfList".

@@ -37,4 +37,7 @@ class CImageAcqConditionDlgMgr : public CDlgHandler {
 public:
     CImageAcqConditionDlgMgr(EwRepository* repository, const char* dialogName, CDocumentSeam* document, GwCore* parent);
     ~CImageAcqConditionDlgMgr() override;
+
+    // A condition was chosen: enables "ID_LIMIT" and "ID_REFERENCE" by the chosen texts.
+    int OnSelect(GwCore* w, GwEvent* e, const GwUD& ud);
 };

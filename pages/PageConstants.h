@@ -54,6 +54,12 @@ inline constexpr const char* kCommandNotFoundEnd =
 inline constexpr const char* kCommandFailed = "Command <";
 inline constexpr const char* kCommandFailedEnd = "> could not be executed.";
 inline constexpr unsigned kErrNoConnection = 83;
+// The device's identity on the extras page: the refusal and the labels of its four lines.
+inline constexpr unsigned kErrNoIdentity = 84;
+inline constexpr unsigned kInfoDeviceType = 133;
+inline constexpr unsigned kInfoLocationName = 134;
+inline constexpr unsigned kInfoFirmwareVersion = 135;
+inline constexpr unsigned kInfoSerialNumber = 136;
 
 // Auto-setup: telegrams, replies and texts of the result dialog.
 inline constexpr const char* kModeOperation = "11";

@@ -6,6 +6,9 @@
 #include "pages/CodeConfPages.h"
 #include "pages/CodeTypePages.h"
 #include "pages/DevicePages.h"
+#include "pages/ExtrasImageAcqPages.h"
+#include "pages/ImageAcqPages.h"
+#include "pages/ImageProcessingPages.h"
 #include "pages/MatchCodePages.h"
 #include "pages/NetworkPages.h"
 #include "pages/OdetDialogMgr.h"
@@ -55,11 +58,11 @@ GwFuncDesc g_PageFuncDesc[kPageFuncCount + 1] = {
     {"CPageCANConf::ChooseBitmap_CB", CPageCANConf::ChooseBitmap_CB},
     {"CMatchCodeDlgMgr::YBF755Value_CB", ViewTrampoline<CMatchCodeDlgMgr, &CMatchCodeDlgMgr::OnYBF755Value>},
     {"CMatchCodeDlgMgr::CodeValue_CB", ViewTrampoline<CMatchCodeDlgMgr, &CMatchCodeDlgMgr::OnCodeValue>},
-    {"CEditScannerPosition::OrientationChanged_CB", PendingCallback},
+    {"CEditScannerPosition::OrientationChanged_CB", CEditScannerPosition::OrientationChanged_CB},
     {"OdetDialogMgr::Input_CB", OdetDialogMgr::Input_CB},
     {"OdetDialogMgr::Button_CB", OdetDialogMgr::Button_CB},
     {"OdetDialogMgr::FocusOut_CB", OdetDialogMgr::FocusOut_CB},
-    {"CImageAcqConditionDlgMgr::Select_CB", PendingCallback},
+    {"CImageAcqConditionDlgMgr::Select_CB", ViewTrampoline<CImageAcqConditionDlgMgr, &CImageAcqConditionDlgMgr::OnSelect>},
     {"CIOSignalChoice::Add_CB", PendingCallback},
     {"CIOSignalChoice::Remove_CB", PendingCallback},
     {"CIOSignalChoice::Start_CB", PendingCallback},
@@ -97,10 +100,10 @@ GwFuncDesc g_PageFuncDesc[kPageFuncCount + 1] = {
     {"CDlgHandler::QuickInfo_CB", CDlgHandler::QuickInfo_CB},
     {"CPageEAN::SetRelated_CB", ViewTrampoline<CPageEAN, &CPageEAN::OnSetRelated>},
     {"CPageUPC::SetRelated_CB", ViewTrampoline<CPageUPC, &CPageUPC::OnSetRelated>},
-    {"CEditImageProcessing::ChangeIllumination_CB", PendingCallback},
+    {"CEditImageProcessing::ChangeIllumination_CB", CEditImageProcessing::ChangeIllumination_CB},
     {"CPageDeviceConf::ShowOutput1_CB", CPageDeviceConf::ShowOutput1_CB},
-    {"CPageImageAcqConf::ShowWarningIAS_CB", PendingCallback},
-    {"CPageExtrasConf::UpdateInfo_CB", PendingCallback},
+    {"CPageImageAcqConf::ShowWarningIAS_CB", CPageImageAcqConf::ShowWarningIAS_CB},
+    {"CPageExtrasConf::UpdateInfo_CB", CPageExtrasConf::UpdateInfo_CB},
     {nullptr, nullptr},
 };
 // clang-format on

@@ -2,7 +2,8 @@
 """Draws the program's own bitmaps into data/bitmaps: the start-up picture SPLASH.png, the camera
 readers' logos MPT_LOGO.png and MPT_172_3L_LOGO.png (the lens models) of the quick start page, the
 warning sign WARNING.png of the reading configuration, and the CAN topology pictures of the CAN page
-and the output 1 note of the device page.
+and the output 1 note of the device page, and the camera readers' illumination patterns
+PI_MPT17x_<pattern>_LEDs.png of the code properties page.
 
 The version line is drawn by the program itself at (670, 490), running upwards, so the picture is
 larger than that and keeps a quiet band on the right. Run: /usr/bin/python3 data/tools/make_bitmaps.py
@@ -112,6 +113,37 @@ def output1_info():
     image.save(os.path.join(OUT, "OUTPUT1INFO.png"))
 
 
+# Which of the camera's LEDs each illumination pattern lights: an outer ring of eight (clockwise
+# from the top) and an inner ring of four.
+LED_PATTERNS = {
+    "none": ((), ()),
+    "all": (range(8), range(4)),
+    "outer": (range(8), ()),
+    "inner": ((), range(4)),
+    "left": ((5, 6, 7), ()),
+    "right": ((1, 2, 3), ()),
+    "all_left": ((4, 5, 6, 7, 0), (2, 3)),
+    "all_right": ((0, 1, 2, 3, 4), (0, 1)),
+}
+
+
+def illumination_patterns():
+    import math
+    size, centre = 96, 48
+    for name, (outer, inner) in LED_PATTERNS.items():
+        image = Image.new("RGB", (size, size), (235, 235, 235))
+        draw = ImageDraw.Draw(image)
+        draw.ellipse([4, 4, size - 5, size - 5], fill=(60, 60, 70), outline=(20, 20, 20))  # the front
+        draw.ellipse([centre - 12, centre - 12, centre + 12, centre + 12], fill=(20, 30, 60))  # the lens
+        for ring, count, radius, lit in ((0, 8, 36, set(outer)), (1, 4, 22, set(inner))):
+            for i in range(count):
+                angle = 2 * math.pi * i / count - math.pi / 2 + (math.pi / 4 if ring else 0)
+                x, y = centre + radius * math.cos(angle), centre + radius * math.sin(angle)
+                colour = (255, 40, 30) if i in lit else (90, 40, 40)
+                draw.ellipse([x - 5, y - 5, x + 5, y + 5], fill=colour, outline=(20, 20, 20))
+        image.save(os.path.join(OUT, f"PI_MPT17x_{name}_LEDs.png"))
+
+
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
     splash()
@@ -120,3 +152,4 @@ if __name__ == "__main__":
     warning()
     can_pictures()
     output1_info()
+    illumination_patterns()

@@ -25,7 +25,10 @@ BEGIN = "<!-- pages: begin (written by data/tools/make_family_pages.py) -->"
 END = "<!-- pages: end -->"
 FIELD_X, LABEL_W, FIELD_W, ROW_H = 140, 134, 90, 30
 LABEL_X = 4  # the label reaches to 2 units before its field: "Reading distance near" fits
-UNITS = {"SE": "mm", "SE100": "1/100mm"}
+UNITS = {"SE": "mm", "SE100": "1/100mm", "SE10": "1/10mm", "SECM": "cm"}
+
+
+RANGES = {}  # {parameter: (lowest, highest)} as the profile gives them, for the sliders' labels
 
 
 def read_profile(path):
@@ -53,11 +56,13 @@ def read_profile(path):
                 enum = [] if len(fields) < 4 or fields[3] == "NA" else fields[3].replace("\\;", ";").split(",")
                 kind = fields[1] if len(fields) > 1 else ""
                 length = int(fields[2]) if len(fields) > 2 and fields[2].isdigit() else 0
+                bounds = (fields[5], fields[4]) if len(fields) > 5 else ("0", "1")
                 for sub in [""] + subgroups.get(section, []):
                     # A group of sub-groups has the parameter in each of them too; numbered ones
                     # ("O1".."O7") name their number in the label.
                     label = f"{fields[0]} {sub}" if sub.isdigit() else fields[0]
                     params[groups[section] + sub + key.strip()] = (label, enum, kind, length)
+                    RANGES[groups[section] + sub + key.strip()] = bounds
     return params
 
 
@@ -111,6 +116,12 @@ def fits(kind, ptype, enum):
         return ptype == "DOTLIST"
     if kind == "HB":
         return ptype == "HEX"
+    if kind == "FL":
+        return ptype in ("INTLIST", "STRING")
+    if kind == "SPL":
+        return ptype == "INT"
+    if kind == "SL":
+        return ptype == "INT"
     if kind in ("CH", "X"):  # drawn by the overlay
         return False
     if kind.startswith("S"):  # the scaled kinds
@@ -223,8 +234,50 @@ def hex_byte_lines(name, label, y, pad):
     return lines
 
 
-def widget_lines(name, kind, label, enum, y, rules, tips, readonly=(), length=0, help_id=None):
+FIELD_LIST = 10  # the code length list's fields "TFL1".."TFL10"
+
+
+def field_list_lines(name, label, y, pad):
+    """A container of the fields "<id>1".."<id>10" of a list of numbers."""
+    lines = [f"{pad}<label{attrs(name='L_' + name, x=LABEL_X, y=y + 2, w=LABEL_W, h=20, text=label)}/>",
+             f"{pad}<container{attrs(name=name, x=FIELD_X, y=y, w=40 * FIELD_LIST, h=24)}>"]
+    lines += [f"{pad}  <edit{attrs(name=name + str(i), x=40 * (i - 1), y=0, w=36, h=22)}/>"
+              for i in range(1, FIELD_LIST + 1)]
+    lines.append(f"{pad}</container>")
+    return lines
+
+
+def split_lines(name, label, y, pad):
+    """A value spread over two fields: the quotient in "<id>_60", the remainder in the field."""
+    return [f"{pad}<label{attrs(name='L_' + name, x=LABEL_X, y=y + 2, w=LABEL_W, h=20, text=label)}/>",
+            f"{pad}<edit{attrs(name=name + '_60', x=FIELD_X, y=y, w=40, h=22)}/>",
+            f"{pad}<edit{attrs(name=name, x=FIELD_X + 46, y=y, w=44, h=22)}>",
+            f'{pad}  <callback event="key" name="GwView::Key_CB"/>',
+            f"{pad}</edit>"]
+
+
+SLIDER_W = 200
+
+
+def slider_lines(name, label, y, pad):
+    """A slider between the labels "<id>_MIN" and "<id>_MAX", its value shown in "<id>_V"."""
+    low, high = RANGES.get(name, ("0", "1"))
+    return [f"{pad}<label{attrs(name='L_' + name, x=LABEL_X, y=y + 2, w=LABEL_W, h=20, text=label)}/>",
+            f"{pad}<label{attrs(name=name + '_MIN', x=FIELD_X, y=y + 2, w=30, h=20, text=low)}/>",
+            f"{pad}<slider{attrs(name=name, x=FIELD_X + 32, y=y, w=SLIDER_W, h=22, min=low, max=high)}/>",
+            f"{pad}<label{attrs(name=name + '_MAX', x=FIELD_X + 36 + SLIDER_W, y=y + 2, w=30, h=20, text=high)}/>",
+            f"{pad}<label{attrs(name=name + '_V', x=FIELD_X + 70 + SLIDER_W, y=y + 2, w=40, h=20, text='')}/>"]
+
+
+def widget_lines(name, kind, label, enum, y, rules, tips, readonly=(), length=0, help_id=None, shape=None):
     pad = "      "
+    shape = shape or {}
+    if kind == "FL":
+        return field_list_lines(name, label, y, pad)
+    if kind == "SPL":
+        return split_lines(name, label, y, pad)
+    if kind == "SL":
+        return slider_lines(name, label, y, pad)
     if kind in COMPOUND_H or kind[:2] in ("IA", "DA"):
         return compound_lines(name, kind, label, y, pad, rules)
     if kind == "G":
@@ -240,6 +293,9 @@ def widget_lines(name, kind, label, enum, y, rules, tips, readonly=(), length=0,
         tip["help"] = help_id
     if name in readonly:  # the overlay's <readonly widget="..."/>: shown, never typed into
         tip["editable"] = "0"
+    # The overlay's <shape widget="..." class="..." maxlength="..."/>: a class of the family file's
+    # own, or the most characters a field takes.
+    tip.update(shape.get(name, {}))
     lines = []
     if kind == "T":
         lines.append(f"{pad}<toggle{attrs(name=name, x=10, y=y, w=260, h=20, text=label, **tip)}>")
@@ -248,10 +304,15 @@ def widget_lines(name, kind, label, enum, y, rules, tips, readonly=(), length=0,
         return lines
     lines.append(f"{pad}<label{attrs(name='L_' + name, x=LABEL_X, y=y + 2, w=LABEL_W, h=20, text=label)}/>")
     if kind == "R":
-        lines.append(f"{pad}<radiocontainer{attrs(name=name, x=FIELD_X, y=y, w=70 * max(1, len(enum)), h=24, **tip)}>")
+        # Up to eight choices take 70 pixels each; more share the room of six, to stay on the page.
+        # A page of columns that fits its radios (fit="1") keeps them inside the column.
+        step = 70 if len(enum) <= 8 else 420 // len(enum)
+        if shape.get("", {}).get("fit"):
+            step = min(step, (COLUMN_W - FIELD_X - 4) // max(1, len(enum)))
+        lines.append(f"{pad}<radiocontainer{attrs(name=name, x=FIELD_X, y=y, w=step * max(1, len(enum)), h=24, **tip)}>")
         lines += rule_callback(rules, name, "value", pad + "  ")
         for i, value in enumerate(enum):
-            lines.append(f"{pad}  <radiotoggle{attrs(name=value, x=70 * i, y=0, w=65, h=20, text=value)}/>")
+            lines.append(f"{pad}  <radiotoggle{attrs(name=value, x=step * i, y=0, w=step - 5, h=20, text=value)}/>")
         lines.append(f"{pad}</radiocontainer>")
     elif kind in ("C", "D"):
         lines.append(f"{pad}<combobox{attrs(name=name, x=FIELD_X, y=y, w=FIELD_W + 50, h=22, **tip)}>")
@@ -364,6 +425,10 @@ def render(family, overlay, bindings, params):
                 (r.get("event", "value"), r.get("name", "GwView::EnableDisable_CB"), r.text or ""))
         tips = {t.get("widget"): t.text or "" for t in page.findall("tip")}
         readonly = {r.get("widget") for r in page.findall("readonly")}
+        shape = {s.get("widget"): {k: v for k, v in s.attrib.items() if k != "widget"}
+                 for s in page.findall("shape")}
+        if page.get("fit"):
+            shape[""] = {"fit": True}
         # The overlay's <omit widgets="..."/>: rows the family's demo dialog leaves to other pages.
         omitted = {w for o in page.findall("omit") for w in o.get("widgets", "").split(",")}
         out.append(f'  <dialog{attrs(name=name, title=page.get("title", name), w=560, h=420)}>')
@@ -391,8 +456,8 @@ def render(family, overlay, bindings, params):
                 continue
             if columns > 1 and column + 1 < columns and y + (row_h or row_height(kind)) > bottom:
                 column, y = column + 1, 10
-            out += shifted(widget_lines(widget, kind, label, enum, y, rules, tips, readonly, length, help_id),
-                           COLUMN_W * column)
+            out += shifted(widget_lines(widget, kind, label, enum, y, rules, tips, readonly, length, help_id,
+                                        shape), COLUMN_W * column)
             y += row_h or row_height(kind)
         out += grid_lines(grid, y, page.get("converted", "").split(","))
         extra = page.find("extra")

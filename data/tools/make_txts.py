@@ -417,6 +417,11 @@ SETUP_INFOS.update({
     107: "Network controller (primary)", 108: "Network controller (secondary)",
 })
 
+# The identity lines of "Update info" on the extra commands page.
+SETUP_INFOS.update({
+    133: "Device type", 134: "Location name", 135: "Firmware version", 136: "Serial number",
+})
+
 SECTIONS = [("Errors", ERRORS), ("Warnings", WARNINGS), ("SetupInfos", SETUP_INFOS),
             ("AssistInfos", ASSIST_INFOS)]
 

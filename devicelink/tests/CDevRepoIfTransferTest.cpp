@@ -228,6 +228,26 @@ TEST_F(Transfer, ValuesThatWouldFrameATelegramAreNotSent)
         EXPECT_EQ(t.find('\r'), std::string::npos) << t;
 }
 
+// The extras page may hold the device's identity ("Device type:\t..."); only write telegrams
+// among the extra lines reach the device.
+TEST_F(Transfer, OnlyWriteTelegramsOfTheExtraLinesAreSent)
+{
+    connect({});
+    auto repo = smallRepo();
+    EwExtraCommands extras;
+    for (const char* line : {"Device type:\tDXP73x", "3EFQ1", "Serial number:\t0815", "sRN DItype"})
+        extras.add_item(line);
+    GwTest::reset();
+    GwTest::enable(true);
+    m_device->Download(repo.get(), &extras, 1);
+    EXPECT_TRUE(sent(*m_link, "3EFQ1"));
+    for (const std::string& t : m_link->sent) {
+        EXPECT_EQ(t.find("Device type"), std::string::npos) << t;
+        EXPECT_EQ(t.find("Serial number"), std::string::npos) << t;
+        EXPECT_EQ(t.find("sRN"), std::string::npos) << t;
+    }
+}
+
 TEST_F(Transfer, SingleParametersAndViews)
 {
     connect({{"3?AB", {"3ABX1Y777"}}, {"3?CD", {"3ERR"}}});

@@ -40,6 +40,7 @@ std::type_index classOfShape(const GwString& shape)
         {"P", typeid(EwCtrlVw)},         {"R", typeid(EwRadioCont)},    {"T", typeid(EwToggle)},
         {"C", typeid(EwComboBox)},       {"S", typeid(EwSpinButton)},   {"D", typeid(EwComboDotList)},
         {"SE", typeid(EwScaledEdtBtn)},  {"SE100", typeid(EwScaledEdtBtn)}, {"SC10", typeid(EwScaledCtrlVw)},
+        {"SPL", typeid(EwSplittedCtrlVw)}, {"SL", typeid(EwSliderCont)},
         {"CA", typeid(EwComboBoxArray)}, {"CH", typeid(EwChainedLabel)},
     };
     const auto it = classes.find(shape);

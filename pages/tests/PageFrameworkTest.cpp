@@ -320,8 +320,8 @@ TEST_F(PageFrameworkTest, RulesEnableAndDisableControlsAndPages)
 {
     startWith("Pages.cgw", "Edit Reading Pulse;Edit Auto Focus Limits;Edit Reading Pulse;");
     CDlgHandler* a = page("Edit Reading Pulse");
-    GwCore* combo = widget("Edit Reading Pulse", "LTM");
-    GwCore* toggle = widget("Edit Reading Pulse", "LTI");
+    GwCore* combo = widget("Edit Reading Pulse", "LTQ");
+    GwCore* toggle = widget("Edit Reading Pulse", "LTL");
     GwCore* far = widget("Edit Reading Pulse", "FAR");
     ASSERT_GT(combo->item_count(), 2);
     struct Case {
@@ -335,9 +335,9 @@ TEST_F(PageFrameworkTest, RulesEnableAndDisableControlsAndPages)
         {"combo first item does not", combo, 0, "IfValue(2)Enable(FAR)", false},
         {"blank before the verb", combo, 2, "IfValue(2) Enable(FAR)", false},
         {"unconditional, empty lines skipped", toggle, 0, "\n\nEnable(FAR)\n", true},
-        {"disabling the firing widget ends the script", toggle, 0, "Disable(LTI)\nEnable(FAR)", false},
+        {"disabling the firing widget ends the script", toggle, 0, "Disable(LTL)\nEnable(FAR)", false},
         {"unknown words do nothing", toggle, 0, "Show(FAR)\nenable(FAR)\n Enable(FAR)", false},
-        {"argument in the last parentheses", toggle, 0, "Enable(LTM)(FAR)", true},
+        {"argument in the last parentheses", toggle, 0, "Enable(LTQ)(FAR)", true},
         {"no parentheses", toggle, 0, "Enable", false},
     };
     for (const Case& c : cases) {
@@ -350,9 +350,9 @@ TEST_F(PageFrameworkTest, RulesEnableAndDisableControlsAndPages)
 
     // "{" alone hands the following lines on; "{" with text behind it hands only "{".
     toggle->set_enabled(true);
-    a->EnableDisable(toggle, "Enable(FAR)\n{\nenable LTW\n}");
-    a->EnableDisable(toggle, "{ enable LTW }");
-    EXPECT_EQ(GwTest::interpreted(), (std::vector<GwString>{"{enable LTW\n}", "{"}));
+    a->EnableDisable(toggle, "Enable(FAR)\n{\nenable LTB\n}");
+    a->EnableDisable(toggle, "{ enable LTB }");
+    EXPECT_EQ(GwTest::interpreted(), (std::vector<GwString>{"{enable LTB\n}", "{"}));
     EXPECT_TRUE(far->is_enabled());
 
     // A page: its dialog, its "BT " button, its tree entry with the direct children; ReadAll then
@@ -377,11 +377,11 @@ TEST_F(PageFrameworkTest, StartTimerFiresTheControlsTimerOnce)
     startWith("Pages.cgw", "Edit Reading Pulse;");
     CDlgHandler* a = page("Edit Reading Pulse");
     GwCore* far = widget("Edit Reading Pulse", "FAR");
-    far->add_callback(GwCB_TIMER, GwString("GwView::EnableDisable_CB"), GwUD("Disable(LTW)"));
-    a->EnableDisable(widget("Edit Reading Pulse", "LTI"), "StartTimer(FAR)\nStartTimer(NOSUCH)");
-    EXPECT_TRUE(widget("Edit Reading Pulse", "LTW")->is_enabled());
+    far->add_callback(GwCB_TIMER, GwString("GwView::EnableDisable_CB"), GwUD("Disable(LTB)"));
+    a->EnableDisable(widget("Edit Reading Pulse", "LTL"), "StartTimer(FAR)\nStartTimer(NOSUCH)");
+    EXPECT_TRUE(widget("Edit Reading Pulse", "LTB")->is_enabled());
     GwTest::advance(200);
-    EXPECT_FALSE(widget("Edit Reading Pulse", "LTW")->is_enabled());
+    EXPECT_FALSE(widget("Edit Reading Pulse", "LTB")->is_enabled());
     EXPECT_FALSE(far->timer_running());
 }
 
@@ -391,12 +391,12 @@ TEST_F(PageFrameworkTest, PopupInformationTextLeavesTheRepositoryAlone)
     CDlgHandler* a = page("Edit Reading Pulse");
     EwRepository* repository = doc()->GetRepository();
     repository->ResetChanged();
-    EwCtrlVw* gate = a->GetCtrlVwFromCtrl(widget("Edit Reading Pulse", "LTW"));
+    EwCtrlVw* gate = a->GetCtrlVwFromCtrl(widget("Edit Reading Pulse", "LTB"));
     ASSERT_NE(gate, nullptr);
-    const GwString stored = repository->value("LTW", true);
+    const GwString stored = repository->value("LTB", true);
     gate->set_value("0077");
-    EXPECT_EQ(CDlgHandler::PopupInfoText(gate, repository), "LTW0077");
-    EXPECT_EQ(repository->value("LTW", true), stored);
+    EXPECT_EQ(CDlgHandler::PopupInfoText(gate, repository), "LTB0077");
+    EXPECT_EQ(repository->value("LTB", true), stored);
     EXPECT_EQ(repository->HasChanged(), 0);
 
     // "OML" opens nothing; another control runs the pop-up with its information item.
@@ -446,12 +446,12 @@ TEST_F(PageFrameworkTest, CommandButtonRunsOnceInItsPageAndHiddenPagesStoreUnder
     EXPECT_EQ(boxTexts().size(), 1u);  // the unknown command's box
 
     // The page left while a guarded callback runs still stores what was typed.
-    ASSERT_TRUE(widget("Edit Reading Pulse", "LTW")->set_text("1234"));
+    ASSERT_TRUE(widget("Edit Reading Pulse", "LTB")->set_text("1234"));
     {
         GwCallbackGuard busy;
         tabs()->child("Edit Device Conf")->activate();
     }
-    EXPECT_EQ(doc()->GetRepository()->value("LTW", false), "1234");
+    EXPECT_EQ(doc()->GetRepository()->value("LTB", false), "1234");
 }
 
 TEST_F(PageFrameworkTest, EveryListedPageOfTheDemoFamiliesCanBeShown)
@@ -614,7 +614,7 @@ TEST_F(PageSyncTest, OneValueGoesToTheDeviceAtOnceBetweenTheModeTelegrams)
     ASSERT_EQ(device->ConnectionState(), 2);
     CDlgHandler* pulse = doc()->GetPageRoot()->FindPageByName("Edit Reading Pulse");
     ASSERT_NE(pulse, nullptr);
-    GwCore* gate = pulse->child("LTW");
+    GwCore* gate = pulse->child("LTB");
     ASSERT_NE(gate, nullptr);
     EwCtrlVw* ctrlVw = pulse->GetCtrlVwFromCtrl(gate);
     const unsigned long timeout = device->SetTimeout(1000);
@@ -622,9 +622,9 @@ TEST_F(PageSyncTest, OneValueGoesToTheDeviceAtOnceBetweenTheModeTelegrams)
 
     ctrlVw->set_value("0500");
     EXPECT_EQ(pulse->OnSyncData(gate, nullptr, GwUD()), 1);
-    EXPECT_EQ(lastTelegrams(3), (std::vector<std::string>{"13", "3LTW0500", "11"}));
-    EXPECT_EQ(simValue("LTW"), "0500");
-    EXPECT_EQ(doc()->GetRepository()->value("LTW", true), "0500");
+    EXPECT_EQ(lastTelegrams(3), (std::vector<std::string>{"13", "3LTB0500", "11"}));
+    EXPECT_EQ(simValue("LTB"), "0500");
+    EXPECT_EQ(doc()->GetRepository()->value("LTB", true), "0500");
     EXPECT_EQ(device->SetTimeout(timeout), timeout);  // restored
 
     // The device refuses the value on both tries: back to mode 11 all the same, and 0.
@@ -632,7 +632,7 @@ TEST_F(PageSyncTest, OneValueGoesToTheDeviceAtOnceBetweenTheModeTelegrams)
     m_server->failNext(sim::SimFault::Err, 0, "3LT");
     ctrlVw->set_value("0600");
     EXPECT_EQ(pulse->OnSyncData(gate, nullptr, GwUD()), 0);
-    EXPECT_EQ(lastTelegrams(4), (std::vector<std::string>{"13", "3LTW0600", "3LTW0600", "11"}));
+    EXPECT_EQ(lastTelegrams(4), (std::vector<std::string>{"13", "3LTB0600", "3LTB0600", "11"}));
     EXPECT_EQ(device->SetTimeout(timeout), timeout);
 }
 

@@ -64,7 +64,7 @@ TEST(SimController, EachDeviceTakesItsOwnGroupsAndDefaults)
                               {"OCHN02", "OCHN02"},
                               {"13", "13"},
                               {"3?LK", "3LKS6X0200Y0900F0219"},
-                              {"3?OP", "3OPX-010Y+020"},
+                              {"3?OP", "3OPX-010Y+020W045D000G000Z+000V+000U+000T+000"},
                               {"OCHN07", "ERR"},
                               {"3?LK", "3LKS6X0200Y0900F0219"},  // still behind channel 02
                               {"OCHN00", "OCHN00"},

@@ -20,6 +20,28 @@ Reading gate
   Trigger input: $$IF(LTI,1)on$$ELSE off$$ENDIF
   Trigger mode: $$DECODE(LTM,0,Off,1,Switch input,2,Serial command,3,Start trigger 3,4,Start trigger 4,5,Start trigger 5,6,Start trigger 6,7,Start trigger 7,8,Start trigger 8,9,Focus trigger,$$LTM)
   Reading gate time: $$LTW  ms
+  Reading gate timeout: $$LTT  ms
+  Trigger delay: $$LTB
+  Trigger source: $$LTQ
+  Trigger on falling edge: $$IF(LTL,1)on$$ELSE off$$ENDIF
+  Trigger polarity: $$LTC
+  Trigger hold time: $$LTZ  ms
+  Start source: $$LTA
+  Sensor count: $$LTS
+  Stop source: $$LTE
+  Reading repeats: $$LTU
+  Trigger filter: $$LTF
+  Gate duration: $$LTD
+  Reading retries: $$LTR
+  Reading time: $$LTX  ms
+  Second trigger input: $$LTJ
+  Trigger hold: $$LTH
+  Pulse distance: $$LTK  mm
+  Switch-on distance: $$LTO  mm
+  Trigger pulses: $$LTN
+  Switch-off distance: $$LTP  mm
+  Gate start offset: $$LTV  mm
+  Gate end offset: $$LTY  mm
 
 Output condition
   Output condition: $$DECODE(SZE,0,Off,1,Good reads,2,Always,$$SZE)
@@ -40,6 +62,10 @@ Output condition
   Code distance: $$SZZ  mm
   Quality output: $$IF(SZQ,1)on$$ELSE off$$ENDIF
   Decoder quality: $$SZC
+  Output filter: $$SZF
+  Output mode: $$SZO
+  KLARO light check: $$IF(SZL,1)on$$ELSE off$$ENDIF
+  KLARO print check: $$IF(SZP,1)on$$ELSE off$$ENDIF
 
 Host interface
   Host baud rate: $$DECODE(HSB,1,300,2,600,3,1200,4,2400,5,4800,6,9600,7,19200,8,38400,9,57600,$$HSB)
@@ -47,6 +73,9 @@ Host interface
   Host stop bits: $$HSS
   Handshake: $$DECODE(HSH,00,None,01,RTS/CTS,11,XON/XOFF,$$HSH)
   Host interface type: $$HSZ
+  Redundant host: $$IF(HSE,1)on$$ELSE off$$ENDIF
+  Redundancy distance: $$HSF  mm
+  Redundancy mode: $$HSG
 
 Host protocol
   Protocol type: $$SPT
@@ -58,6 +87,8 @@ Host protocol
   Station name: $$SPN
   Header byte: $$SPH  (character $$INDEX_CHAR(SPH,0,1))
   Trailer byte: $$SPI  (character $$INDEX_CHAR(SPI,0,1))
+  Special output: $$SPS
+  Check sum: $$IF(SPC,1)on$$ELSE off$$ENDIF
 
 Alignment
   Alignment offset: $$AFA  mm
@@ -70,6 +101,7 @@ Alignment
   Offset high: $$AFB  mm
   Tilt low: $$AFC
   Tilt high: $$AFD
+  Focus gap: $$AFG
 
 Output format
   Separator: $$TFA
@@ -86,6 +118,20 @@ $$CONTAINS(TFE,0)  The code itself is part of the output.$$ENDIF
   Output rules in use: $$TFI
   Output code type name: $$IF(TFY,1)on$$ELSE off$$ENDIF
   Header byte: $$TFH  (character $$INDEX_CHAR(TFH,0,1))
+  Output block: $$TFB
+  Fill character output: $$IF(TFF,1)on$$ELSE off$$ENDIF
+  Upper case: $$TFU
+  Extra field: $$TFX
+  Zero fill: $$TFZ
+  Delimiter mode: $$TFD
+  Output delay: $$TFO
+  Output width: $$TFW  mm
+  Justify right: $$IF(TFJ,1)on$$ELSE off$$ENDIF
+  Gap count: $$TFG
+  Keep leading zeros: $$IF(TFK,1)on$$ELSE off$$ENDIF
+  Output column: $$TFc
+  Output digits: $$TFd
+  Code length list: $$TFL
 
 Device identity
   User text: $$DIU
@@ -289,6 +335,8 @@ Device number
 Operating mode
   Controller link: $$DECODE(OML,0,Stand-alone,1,Controller,2,Network member,$$OML)
   Network member type: $$DECODE(OMT,0,Scanner,1,Controller,2,Gateway,$$OMT)
+  Redundant distance: $$OMR  mm
+  Redundant slave: $$OMS
 
 Quick start
   Calibration distance: $$OJD  mm
@@ -484,6 +532,7 @@ Distance configurations
   Switching source: $$ADS
   Switching edge: $$ADL
   Switching delay: $$ADT
+  Switch input use: $$ADF
 
 Distance configuration 1
   Reading distance: $$A1M  mm
@@ -646,6 +695,13 @@ Mounting position
   Mounting angle alpha: $$OPW
   Mounting angle beta: $$OPD
   Mounting angle gamma: $$OPG
+  Object size: $$OPB
+  Object gap: $$OPI
+  OPC mode: $$OPM
+  Light barrier: $$OPL
+  Polling source: $$OPP
+  Polling rate: $$OPR
+  Polling filter: $$OPF
 
 Optimization
   Optimization level: $$OIG
@@ -970,6 +1026,8 @@ Sensor inputs 1
   Input pull-up: $$IF(I1U,1)on$$ELSE off$$ENDIF
   Input delay: $$I1W
   Input counter: $$I1C
+  Trigger function: $$I1F
+  Input position: $$I1P
 
 Sensor inputs 2
   Input function: $$I2M
@@ -979,6 +1037,8 @@ Sensor inputs 2
   Input pull-up: $$IF(I2U,1)on$$ELSE off$$ENDIF
   Input delay: $$I2W
   Input counter: $$I2C
+  Trigger function: $$I2F
+  Input position: $$I2P
 
 Sensor inputs 3
   Input function: $$I3M
@@ -988,6 +1048,8 @@ Sensor inputs 3
   Input pull-up: $$IF(I3U,1)on$$ELSE off$$ENDIF
   Input delay: $$I3W
   Input counter: $$I3C
+  Trigger function: $$I3F
+  Input position: $$I3P
 
 Sensor inputs 4
   Input function: $$I4M
@@ -997,6 +1059,67 @@ Sensor inputs 4
   Input pull-up: $$IF(I4U,1)on$$ELSE off$$ENDIF
   Input delay: $$I4W
   Input counter: $$I4C
+  Trigger function: $$I4F
+  Input position: $$I4P
+
+Tracking
+  Tracking mode: $$TRM
+  Tracking tolerance: $$TRT
+  Tracking front offset: $$TRF  mm
+  Tracking rear offset: $$TRO  mm
+  Tracking direction: $$TRR
+  Tracking distance: $$TRA  mm
+
+Conveyor
+  Conveyor distance: $$KWR  mm
+
+Sensor inputs more 5
+  Trigger function: $$I5F
+  Input position: $$I5P
+
+Sensor inputs more 6
+  Trigger function: $$I6F
+  Input position: $$I6P
+
+Sensor inputs more 7
+  Trigger function: $$I7F
+  Input position: $$I7P
+
+Sensor inputs more 8
+  Trigger function: $$I8F
+  Input position: $$I8P
+
+Sensor inputs more 9
+  Trigger function: $$I9F
+  Input position: $$I9P
+
+Sensor inputs more a
+  Trigger function: $$IaF
+  Input position: $$IaP
+
+Sensor inputs more b
+  Trigger function: $$IbF
+  Input position: $$IbP
+
+Reading space
+  Reading space left: $$RAL
+  Reading space right: $$RAR
+  Reading space depth: $$RAD
+  Reading space top: $$RAT
+
+Object polling
+  Polling start time: $$ODS  ms
+  Polling period: $$ODP
+  Polling speed: $$ODV
+  Object length min: $$ODM
+  Object length max: $$ODR
+  Object gap length: $$ODL
+  Polling distance: $$ODD  mm
+  Polling tolerance: $$ODT
+  Objects counted: $$ODA
+  Objects missed: $$ODB
+  Objects read: $$ODC
+  Objects late: $$ODE
 
 Operating data
   Identification: $$IDv  $$IDt  $$IDn  $$IDf  $$IDd  $$IDq  $$IDa  $$IDs

@@ -22,6 +22,28 @@
 \par   Trigger input: $$IF(LTI,1)ein$$ELSE aus$$ENDIF
 \par   Trigger mode: $$DECODE(LTM,0,Off,1,Switch input,2,Serial command,3,Start trigger 3,4,Start trigger 4,5,Start trigger 5,6,Start trigger 6,7,Start trigger 7,8,Start trigger 8,9,Focus trigger,$$LTM)
 \par   Reading gate time: $$LTW  ms
+\par   Reading gate timeout: $$LTT  ms
+\par   Trigger delay: $$LTB
+\par   Trigger source: $$LTQ
+\par   Trigger on falling edge: $$IF(LTL,1)ein$$ELSE aus$$ENDIF
+\par   Trigger polarity: $$LTC
+\par   Trigger hold time: $$LTZ  ms
+\par   Start source: $$LTA
+\par   Sensor count: $$LTS
+\par   Stop source: $$LTE
+\par   Reading repeats: $$LTU
+\par   Trigger filter: $$LTF
+\par   Gate duration: $$LTD
+\par   Reading retries: $$LTR
+\par   Reading time: $$LTX  ms
+\par   Second trigger input: $$LTJ
+\par   Trigger hold: $$LTH
+\par   Pulse distance: $$LTK  mm
+\par   Switch-on distance: $$LTO  mm
+\par   Trigger pulses: $$LTN
+\par   Switch-off distance: $$LTP  mm
+\par   Gate start offset: $$LTV  mm
+\par   Gate end offset: $$LTY  mm
 
 \par {\b Ausgabebedingung}
 \par   Output condition: $$DECODE(SZE,0,Off,1,Good reads,2,Always,$$SZE)
@@ -42,6 +64,10 @@
 \par   Code distance: $$SZZ  mm
 \par   Quality output: $$IF(SZQ,1)ein$$ELSE aus$$ENDIF
 \par   Decoder quality: $$SZC
+\par   Output filter: $$SZF
+\par   Output mode: $$SZO
+\par   KLARO light check: $$IF(SZL,1)ein$$ELSE aus$$ENDIF
+\par   KLARO print check: $$IF(SZP,1)ein$$ELSE aus$$ENDIF
 
 \par {\b Hostschnittstelle}
 \par   Host baud rate: $$DECODE(HSB,1,300,2,600,3,1200,4,2400,5,4800,6,9600,7,19200,8,38400,9,57600,$$HSB)
@@ -49,6 +75,9 @@
 \par   Host stop bits: $$HSS
 \par   Handshake: $$DECODE(HSH,00,None,01,RTS/CTS,11,XON/XOFF,$$HSH)
 \par   Host interface type: $$HSZ
+\par   Redundant host: $$IF(HSE,1)ein$$ELSE aus$$ENDIF
+\par   Redundancy distance: $$HSF  mm
+\par   Redundancy mode: $$HSG
 
 \par {\b Hostprotokoll}
 \par   Protocol type: $$SPT
@@ -60,6 +89,8 @@
 \par   Station name: $$SPN
 \par   Header byte: $$SPH  (Zeichen $$INDEX_CHAR(SPH,0,1))
 \par   Trailer byte: $$SPI  (Zeichen $$INDEX_CHAR(SPI,0,1))
+\par   Special output: $$SPS
+\par   Check sum: $$IF(SPC,1)ein$$ELSE aus$$ENDIF
 
 \par {\b Ausrichtung}
 \par   Alignment offset: $$AFA  mm
@@ -72,6 +103,7 @@
 \par   Offset high: $$AFB  mm
 \par   Tilt low: $$AFC
 \par   Tilt high: $$AFD
+\par   Focus gap: $$AFG
 
 \par {\b Ausgabeformat}
 \par   Separator: $$TFA
@@ -88,6 +120,20 @@ $$CONTAINS(TFE,0)\par   Der Code selbst wird ausgegeben.$$ENDIF
 \par   Output rules in use: $$TFI
 \par   Output code type name: $$IF(TFY,1)ein$$ELSE aus$$ENDIF
 \par   Header byte: $$TFH  (Zeichen $$INDEX_CHAR(TFH,0,1))
+\par   Output block: $$TFB
+\par   Fill character output: $$IF(TFF,1)ein$$ELSE aus$$ENDIF
+\par   Upper case: $$TFU
+\par   Extra field: $$TFX
+\par   Zero fill: $$TFZ
+\par   Delimiter mode: $$TFD
+\par   Output delay: $$TFO
+\par   Output width: $$TFW  mm
+\par   Justify right: $$IF(TFJ,1)ein$$ELSE aus$$ENDIF
+\par   Gap count: $$TFG
+\par   Keep leading zeros: $$IF(TFK,1)ein$$ELSE aus$$ENDIF
+\par   Output column: $$TFc
+\par   Output digits: $$TFd
+\par   Code length list: $$TFL
 
 \par {\b Ger\'e4tekennung}
 \par   User text: $$DIU
@@ -291,6 +337,8 @@ $$CONTAINS(TFE,0)\par   Der Code selbst wird ausgegeben.$$ENDIF
 \par {\b Betriebsart}
 \par   Controller link: $$DECODE(OML,0,Stand-alone,1,Controller,2,Network member,$$OML)
 \par   Network member type: $$DECODE(OMT,0,Scanner,1,Controller,2,Gateway,$$OMT)
+\par   Redundant distance: $$OMR  mm
+\par   Redundant slave: $$OMS
 
 \par {\b Schnellstart}
 \par   Calibration distance: $$OJD  mm
@@ -486,6 +534,7 @@ $$CONTAINS(TFE,0)\par   Der Code selbst wird ausgegeben.$$ENDIF
 \par   Switching source: $$ADS
 \par   Switching edge: $$ADL
 \par   Switching delay: $$ADT
+\par   Switch input use: $$ADF
 
 \par {\b Distance configuration 1}
 \par   Reading distance: $$A1M  mm
@@ -648,6 +697,13 @@ $$CONTAINS(TFE,0)\par   Der Code selbst wird ausgegeben.$$ENDIF
 \par   Mounting angle alpha: $$OPW
 \par   Mounting angle beta: $$OPD
 \par   Mounting angle gamma: $$OPG
+\par   Object size: $$OPB
+\par   Object gap: $$OPI
+\par   OPC mode: $$OPM
+\par   Light barrier: $$OPL
+\par   Polling source: $$OPP
+\par   Polling rate: $$OPR
+\par   Polling filter: $$OPF
 
 \par {\b Optimization}
 \par   Optimization level: $$OIG
@@ -972,6 +1028,8 @@ $$CONTAINS(TFE,0)\par   Der Code selbst wird ausgegeben.$$ENDIF
 \par   Input pull-up: $$IF(I1U,1)ein$$ELSE aus$$ENDIF
 \par   Input delay: $$I1W
 \par   Input counter: $$I1C
+\par   Trigger function: $$I1F
+\par   Input position: $$I1P
 
 \par {\b Sensor inputs 2}
 \par   Input function: $$I2M
@@ -981,6 +1039,8 @@ $$CONTAINS(TFE,0)\par   Der Code selbst wird ausgegeben.$$ENDIF
 \par   Input pull-up: $$IF(I2U,1)ein$$ELSE aus$$ENDIF
 \par   Input delay: $$I2W
 \par   Input counter: $$I2C
+\par   Trigger function: $$I2F
+\par   Input position: $$I2P
 
 \par {\b Sensor inputs 3}
 \par   Input function: $$I3M
@@ -990,6 +1050,8 @@ $$CONTAINS(TFE,0)\par   Der Code selbst wird ausgegeben.$$ENDIF
 \par   Input pull-up: $$IF(I3U,1)ein$$ELSE aus$$ENDIF
 \par   Input delay: $$I3W
 \par   Input counter: $$I3C
+\par   Trigger function: $$I3F
+\par   Input position: $$I3P
 
 \par {\b Sensor inputs 4}
 \par   Input function: $$I4M
@@ -999,6 +1061,67 @@ $$CONTAINS(TFE,0)\par   Der Code selbst wird ausgegeben.$$ENDIF
 \par   Input pull-up: $$IF(I4U,1)ein$$ELSE aus$$ENDIF
 \par   Input delay: $$I4W
 \par   Input counter: $$I4C
+\par   Trigger function: $$I4F
+\par   Input position: $$I4P
+
+\par {\b Tracking}
+\par   Tracking mode: $$TRM
+\par   Tracking tolerance: $$TRT
+\par   Tracking front offset: $$TRF  mm
+\par   Tracking rear offset: $$TRO  mm
+\par   Tracking direction: $$TRR
+\par   Tracking distance: $$TRA  mm
+
+\par {\b Conveyor}
+\par   Conveyor distance: $$KWR  mm
+
+\par {\b Sensor inputs more 5}
+\par   Trigger function: $$I5F
+\par   Input position: $$I5P
+
+\par {\b Sensor inputs more 6}
+\par   Trigger function: $$I6F
+\par   Input position: $$I6P
+
+\par {\b Sensor inputs more 7}
+\par   Trigger function: $$I7F
+\par   Input position: $$I7P
+
+\par {\b Sensor inputs more 8}
+\par   Trigger function: $$I8F
+\par   Input position: $$I8P
+
+\par {\b Sensor inputs more 9}
+\par   Trigger function: $$I9F
+\par   Input position: $$I9P
+
+\par {\b Sensor inputs more a}
+\par   Trigger function: $$IaF
+\par   Input position: $$IaP
+
+\par {\b Sensor inputs more b}
+\par   Trigger function: $$IbF
+\par   Input position: $$IbP
+
+\par {\b Reading space}
+\par   Reading space left: $$RAL
+\par   Reading space right: $$RAR
+\par   Reading space depth: $$RAD
+\par   Reading space top: $$RAT
+
+\par {\b Object polling}
+\par   Polling start time: $$ODS  ms
+\par   Polling period: $$ODP
+\par   Polling speed: $$ODV
+\par   Object length min: $$ODM
+\par   Object length max: $$ODR
+\par   Object gap length: $$ODL
+\par   Polling distance: $$ODD  mm
+\par   Polling tolerance: $$ODT
+\par   Objects counted: $$ODA
+\par   Objects missed: $$ODB
+\par   Objects read: $$ODC
+\par   Objects late: $$ODE
 
 \par {\b Betriebsdaten}
 \par   Identification: $$IDv  $$IDt  $$IDn  $$IDf  $$IDd  $$IDq  $$IDa  $$IDs

@@ -31,6 +31,13 @@ Scanner 1 triggers
 Scanner 1 position
   Offset across: $${01}OPX  mm
   Offset along: $${01}OPY  mm
+  Orientation: $${01}OPW
+  Tilt beta: $${01}OPD
+  Tilt gamma: $${01}OPG
+  Height: $${01}OPZ  mm
+  Distance: $${01}OPV  mm
+  Offset up: $${01}OPU  mm
+  Offset turned: $${01}OPT  mm
 
 Scanner 2 laser
   Scan frequency: $${02}LKS
@@ -45,6 +52,13 @@ Scanner 2 triggers
 Scanner 2 position
   Offset across: $${02}OPX  mm
   Offset along: $${02}OPY  mm
+  Orientation: $${02}OPW
+  Tilt beta: $${02}OPD
+  Tilt gamma: $${02}OPG
+  Height: $${02}OPZ  mm
+  Distance: $${02}OPV  mm
+  Offset up: $${02}OPU  mm
+  Offset turned: $${02}OPT  mm
 
 Controller distance 1
   Reading distance: $${00}A1M  mm

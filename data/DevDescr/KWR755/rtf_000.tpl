@@ -33,6 +33,13 @@
 \par {\b Scanner 1 position}
 \par   Offset across: $${01}OPX  mm
 \par   Offset along: $${01}OPY  mm
+\par   Orientation: $${01}OPW
+\par   Tilt beta: $${01}OPD
+\par   Tilt gamma: $${01}OPG
+\par   Height: $${01}OPZ  mm
+\par   Distance: $${01}OPV  mm
+\par   Offset up: $${01}OPU  mm
+\par   Offset turned: $${01}OPT  mm
 
 \par {\b Scanner 2 laser}
 \par   Scan frequency: $${02}LKS
@@ -47,6 +54,13 @@
 \par {\b Scanner 2 position}
 \par   Offset across: $${02}OPX  mm
 \par   Offset along: $${02}OPY  mm
+\par   Orientation: $${02}OPW
+\par   Tilt beta: $${02}OPD
+\par   Tilt gamma: $${02}OPG
+\par   Height: $${02}OPZ  mm
+\par   Distance: $${02}OPV  mm
+\par   Offset up: $${02}OPU  mm
+\par   Offset turned: $${02}OPT  mm
 
 \par {\b Controller distance 1}
 \par   Reading distance: $${00}A1M  mm

@@ -11,6 +11,8 @@ Imager
   Filter level: $$LKF
   Exposure variant: $$LKV
   Marking method: $$LKE
+  Image acquisition check: $$IF(LKD,1)on$$ELSE off$$ENDIF
+  Gain limit: $$LKC
 
 Reading gate
   Trigger input: $$IF(LTI,1)on$$ELSE off$$ENDIF
@@ -112,6 +114,8 @@ Regions of interest 0
   Top: $$RI0Y
   Width: $$RI0W  mm
   Height: $$RI0H  mm
+  Region step x: $$RI0U
+  Region step y: $$RI0V
 
 Regions of interest 1
   Region enabled: $$IF(RI1N,1)on$$ELSE off$$ENDIF
@@ -119,6 +123,8 @@ Regions of interest 1
   Top: $$RI1Y
   Width: $$RI1W  mm
   Height: $$RI1H  mm
+  Region step x: $$RI1U
+  Region step y: $$RI1V
 
 Regions of interest 2
   Region enabled: $$IF(RI2N,1)on$$ELSE off$$ENDIF
@@ -126,6 +132,8 @@ Regions of interest 2
   Top: $$RI2Y
   Width: $$RI2W  mm
   Height: $$RI2H  mm
+  Region step x: $$RI2U
+  Region step y: $$RI2V
 
 Regions of interest 3
   Region enabled: $$IF(RI3N,1)on$$ELSE off$$ENDIF
@@ -133,6 +141,8 @@ Regions of interest 3
   Top: $$RI3Y
   Width: $$RI3W  mm
   Height: $$RI3H  mm
+  Region step x: $$RI3U
+  Region step y: $$RI3V
 
 Picture output
   Left column: $$PIL
@@ -298,9 +308,34 @@ Illumination
   Conveyor speed: $$IPV
   External illumination: $$IF(IPe,1)on$$ELSE off$$ENDIF
   Conveyor speed: $$IPO
+  Contrast: $$IPC
+  Gain: $$IPG
+  Marking quality: $$IPQ
+  Deviation: $$IPS
+  External light: $$IPL
+  Illumination pattern: $$DECODE(IPI,0,None,1,All LEDs,2,Outer ring,3,Outer and inner alternating,4,Left and right alternating,5,Inner ring,6,All left,7,All right,$$IPI)
+  Image mirrored: $$IPH
+  Erosion and dilation: $$IF(IPU,1)on$$ELSE off$$ENDIF
+  Image left: $$IPv
+  Image top: $$IPx
+  Image width: $$IPw  mm
+  Image height: $$IPy  mm
+  Image rotated: $$IF(IPr,1)on$$ELSE off$$ENDIF
 
 Assistant
   Assistant shows hints: $$IF(IAH,1)on$$ELSE off$$ENDIF
+  Acquisition mode: $$IAM
+  Acquisition start: $$IAS
+  Acquisition format: $$IAF
+  Images per reading: $$IAN
+  Image quality: $$IAQ
+  Image contrast: $$IAC
+  Overlay codes: $$IF(IAO,1)on$$ELSE off$$ENDIF
+  Binned images: $$IF(IAB,1)on$$ELSE off$$ENDIF
+  JPEG images: $$IF(IAJ,1)on$$ELSE off$$ENDIF
+  Rotated images: $$IF(IAR,1)on$$ELSE off$$ENDIF
+  Image destination: $$IAD
+  Image lighting: $$IAL
 
 Reading distance minimum
   Nearest distance: $$OPA  mm
@@ -312,6 +347,26 @@ Result outputs
   Output 1 function: $$DECODE(ROA,00,Off,01,Good read,02,No read,03,Limit,04,Trend,05,Reference,06,Bar code present,07,Trigger,08,Diagnostics,09,Flash,10,Lesetakt,11,Blitzlicht,$$ROA)
   Output 1 inverted: $$IF(ROW,1)on$$ELSE off$$ENDIF
   Pulse length: $$ROf
+
+Regions evaluated
+  Regions evaluated: $$RET
+
+Image acq condition
+  Acquisition condition: $$DECODE(ICC,0,Always,1,Upper limit,2,Lower limit,3,Reference,$$ICC)
+  Second condition: $$DECODE(ICS,0,None,1,Reference image,2,Limit image,$$ICS)
+  Limit value: $$ICL
+  Reference value: $$ICM
+
+Multi picture
+  Picture trigger: $$MPT
+
+Gain control
+  Gain level: $$GCL
+  Gain profile: $$GCP
+  Gain mode: $$GCM
+  Gain minimum: $$GCN
+  Gain maximum: $$GCX
+  Gain steps: $$GCE
 
 Operating data
   Identification: $$IDv  $$IDt  $$IDn  $$IDf  $$IDd  $$IDq  $$IDa  $$IDs

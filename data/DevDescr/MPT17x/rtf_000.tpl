@@ -13,6 +13,8 @@
 \par   Filter level: $$LKF
 \par   Exposure variant: $$LKV
 \par   Marking method: $$LKE
+\par   Image acquisition check: $$IF(LKD,1)on$$ELSE off$$ENDIF
+\par   Gain limit: $$LKC
 
 \par {\b Reading gate}
 \par   Trigger input: $$IF(LTI,1)on$$ELSE off$$ENDIF
@@ -114,6 +116,8 @@
 \par   Top: $$RI0Y
 \par   Width: $$RI0W  mm
 \par   Height: $$RI0H  mm
+\par   Region step x: $$RI0U
+\par   Region step y: $$RI0V
 
 \par {\b Regions of interest 1}
 \par   Region enabled: $$IF(RI1N,1)on$$ELSE off$$ENDIF
@@ -121,6 +125,8 @@
 \par   Top: $$RI1Y
 \par   Width: $$RI1W  mm
 \par   Height: $$RI1H  mm
+\par   Region step x: $$RI1U
+\par   Region step y: $$RI1V
 
 \par {\b Regions of interest 2}
 \par   Region enabled: $$IF(RI2N,1)on$$ELSE off$$ENDIF
@@ -128,6 +134,8 @@
 \par   Top: $$RI2Y
 \par   Width: $$RI2W  mm
 \par   Height: $$RI2H  mm
+\par   Region step x: $$RI2U
+\par   Region step y: $$RI2V
 
 \par {\b Regions of interest 3}
 \par   Region enabled: $$IF(RI3N,1)on$$ELSE off$$ENDIF
@@ -135,6 +143,8 @@
 \par   Top: $$RI3Y
 \par   Width: $$RI3W  mm
 \par   Height: $$RI3H  mm
+\par   Region step x: $$RI3U
+\par   Region step y: $$RI3V
 
 \par {\b Picture output}
 \par   Left column: $$PIL
@@ -300,9 +310,34 @@
 \par   Conveyor speed: $$IPV
 \par   External illumination: $$IF(IPe,1)on$$ELSE off$$ENDIF
 \par   Conveyor speed: $$IPO
+\par   Contrast: $$IPC
+\par   Gain: $$IPG
+\par   Marking quality: $$IPQ
+\par   Deviation: $$IPS
+\par   External light: $$IPL
+\par   Illumination pattern: $$DECODE(IPI,0,None,1,All LEDs,2,Outer ring,3,Outer and inner alternating,4,Left and right alternating,5,Inner ring,6,All left,7,All right,$$IPI)
+\par   Image mirrored: $$IPH
+\par   Erosion and dilation: $$IF(IPU,1)on$$ELSE off$$ENDIF
+\par   Image left: $$IPv
+\par   Image top: $$IPx
+\par   Image width: $$IPw  mm
+\par   Image height: $$IPy  mm
+\par   Image rotated: $$IF(IPr,1)on$$ELSE off$$ENDIF
 
 \par {\b Assistant}
 \par   Assistant shows hints: $$IF(IAH,1)on$$ELSE off$$ENDIF
+\par   Acquisition mode: $$IAM
+\par   Acquisition start: $$IAS
+\par   Acquisition format: $$IAF
+\par   Images per reading: $$IAN
+\par   Image quality: $$IAQ
+\par   Image contrast: $$IAC
+\par   Overlay codes: $$IF(IAO,1)on$$ELSE off$$ENDIF
+\par   Binned images: $$IF(IAB,1)on$$ELSE off$$ENDIF
+\par   JPEG images: $$IF(IAJ,1)on$$ELSE off$$ENDIF
+\par   Rotated images: $$IF(IAR,1)on$$ELSE off$$ENDIF
+\par   Image destination: $$IAD
+\par   Image lighting: $$IAL
 
 \par {\b Reading distance minimum}
 \par   Nearest distance: $$OPA  mm
@@ -314,6 +349,26 @@
 \par   Output 1 function: $$DECODE(ROA,00,Off,01,Good read,02,No read,03,Limit,04,Trend,05,Reference,06,Bar code present,07,Trigger,08,Diagnostics,09,Flash,10,Lesetakt,11,Blitzlicht,$$ROA)
 \par   Output 1 inverted: $$IF(ROW,1)on$$ELSE off$$ENDIF
 \par   Pulse length: $$ROf
+
+\par {\b Regions evaluated}
+\par   Regions evaluated: $$RET
+
+\par {\b Image acq condition}
+\par   Acquisition condition: $$DECODE(ICC,0,Always,1,Upper limit,2,Lower limit,3,Reference,$$ICC)
+\par   Second condition: $$DECODE(ICS,0,None,1,Reference image,2,Limit image,$$ICS)
+\par   Limit value: $$ICL
+\par   Reference value: $$ICM
+
+\par {\b Multi picture}
+\par   Picture trigger: $$MPT
+
+\par {\b Gain control}
+\par   Gain level: $$GCL
+\par   Gain profile: $$GCP
+\par   Gain mode: $$GCM
+\par   Gain minimum: $$GCN
+\par   Gain maximum: $$GCX
+\par   Gain steps: $$GCE
 
 \par {\b Operating data}
 \par   Identification: $$IDv  $$IDt  $$IDn  $$IDf  $$IDd  $$IDq  $$IDa  $$IDs
