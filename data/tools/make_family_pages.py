@@ -223,7 +223,7 @@ def hex_byte_lines(name, label, y, pad):
     return lines
 
 
-def widget_lines(name, kind, label, enum, y, rules, tips, readonly=(), length=0, help_id=None):
+def widget_lines(name, kind, label, enum, y, rules, tips, readonly=(), length=0, help_id=None, own_units=()):
     pad = "      "
     if kind in COMPOUND_H or kind[:2] in ("IA", "DA"):
         return compound_lines(name, kind, label, y, pad, rules)
@@ -267,8 +267,10 @@ def widget_lines(name, kind, label, enum, y, rules, tips, readonly=(), length=0,
         lines += rule_callback(rules, name, None, pad + "  ")
         lines.append(f"{pad}</edit>")
         if kind in UNITS:
-            unit = UNITS[kind]
-            lines.append(f"{pad}<label{attrs(name='U_' + name, x=FIELD_X + FIELD_W + 10, y=y + 2, w=60, h=20, text=unit)}/>")
+            # The overlay's <unit widget="..."/>: the field's control view writes its unit into the
+            # label "<id>_L" (a speed in mm/s or cm/s by model); the others show a fixed unit.
+            unit_name = name + "_L" if name in own_units else "U_" + name
+            lines.append(f"{pad}<label{attrs(name=unit_name, x=FIELD_X + FIELD_W + 10, y=y + 2, w=60, h=20, text=UNITS[kind])}/>")
     return lines
 
 
@@ -364,6 +366,7 @@ def render(family, overlay, bindings, params):
                 (r.get("event", "value"), r.get("name", "GwView::EnableDisable_CB"), r.text or ""))
         tips = {t.get("widget"): t.text or "" for t in page.findall("tip")}
         readonly = {r.get("widget") for r in page.findall("readonly")}
+        own_units = {u.get("widget") for u in page.findall("unit")}
         # The overlay's <omit widgets="..."/>: rows the family's demo dialog leaves to other pages.
         omitted = {w for o in page.findall("omit") for w in o.get("widgets", "").split(",")}
         out.append(f'  <dialog{attrs(name=name, title=page.get("title", name), w=560, h=420)}>')
@@ -391,8 +394,8 @@ def render(family, overlay, bindings, params):
                 continue
             if columns > 1 and column + 1 < columns and y + (row_h or row_height(kind)) > bottom:
                 column, y = column + 1, 10
-            out += shifted(widget_lines(widget, kind, label, enum, y, rules, tips, readonly, length, help_id),
-                           COLUMN_W * column)
+            out += shifted(widget_lines(widget, kind, label, enum, y, rules, tips, readonly, length, help_id,
+                                        own_units), COLUMN_W * column)
             y += row_h or row_height(kind)
         out += grid_lines(grid, y, page.get("converted", "").split(","))
         extra = page.find("extra")

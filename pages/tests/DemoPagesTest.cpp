@@ -1,0 +1,197 @@
+// The demo families' pages as a user of the demo device meets them: started as the program starts,
+// read from the simulator, shown in the main window, and written back.
+
+#include "app/tests/AppFixture.h"
+
+#include "app/AppConstants.h"
+#include "pages/CDlgHandler.h"
+
+#include <QWidget>
+
+#include <initializer_list>
+#include <string>
+
+using namespace apptest;
+
+namespace {
+
+class DemoPagesTest : public DeviceAppTest {
+protected:
+    CDlgHandler* page(const char* name) const { return doc()->GetPageRoot()->FindPageByName(name); }
+
+    // Shows the page as its tree entry does; each widget named is visible, of some size and lies
+    // inside the main window.
+    CDlgHandler* show(const char* name, std::initializer_list<const char*> widgets)
+    {
+        doc()->GetPageRoot()->ShowDialog(name);
+        CDlgHandler* p = page(name);
+        if (!p) {
+            ADD_FAILURE() << "no page " << name;
+            return nullptr;
+        }
+        QWidget* window = m_frame->window()->widget();
+        for (const char* widget : widgets) {
+            GwCore* child = p->child(widget);
+            if (!child || !child->widget()) {
+                ADD_FAILURE() << name << ": no " << widget;
+                continue;
+            }
+            QWidget* w = child->widget();
+            EXPECT_TRUE(w->isVisible()) << name << ": " << widget;
+            const QRect area(w->mapTo(window, QPoint(0, 0)), w->size());
+            EXPECT_FALSE(area.isEmpty()) << name << ": " << widget;
+            EXPECT_TRUE(window->rect().contains(area)) << name << ": " << widget;
+        }
+        return p;
+    }
+
+    EwCtrlVw* view(CDlgHandler* p, const char* widget) const { return p->GetCtrlVwFromCtrl(p->child(widget)); }
+
+    static GwPixel colour(const char* name)
+    {
+        GwPixel pixel = 0;
+        EXPECT_TRUE(GwCore::colour_by_name(name, &pixel)) << name;
+        return pixel;
+    }
+
+    void download()
+    {
+        GwTest::answer_dialog(app::kDownloadModeDialog, app::kAnswerPermanent);
+        EXPECT_TRUE(doc()->Download());
+    }
+};
+
+}  // namespace
+
+// The controller lists the slaves its gateway reaches, each with the function and description the
+// controller keeps for it; storing the page keeps them as they were.
+TEST_F(DemoPagesTest, ControllerSlaveTableComesFromTheDevice)
+{
+    startDevice("KWR755");
+    writeIni({});
+    startProgram();
+    ASSERT_TRUE(doc()->ConnectAndUpload());
+    EXPECT_EQ(differences(*doc()->GetRepository()), std::vector<std::string>{});
+
+    CDlgHandler* slaves = show("Edit Slave Conf", {"OML", "CNC", "OMS", "OMV", "CNF"});
+    ASSERT_NE(slaves, nullptr);
+    GwCore* table = slaves->child("OML");
+    ASSERT_EQ(table->item_count(), 2);
+    const std::pair<const char*, const char*> rows[] = {{"Line scanner", "LEFT SCANNER"}, {"Line scanner", "RIGHT SCANNER"}};
+    for (int row = 0; row < 2; ++row) {
+        EXPECT_EQ(table->item_text(row, 0), row == 0 ? "01" : "02");
+        EXPECT_EQ(table->item_text(row, 1), rows[row].first) << row;
+        EXPECT_EQ(table->item_text(row, 3), rows[row].second) << row;
+    }
+    EXPECT_EQ(view(slaves, "CNC")->value(), "250 kbit/s");
+    EXPECT_EQ(view(slaves, "OMS")->value(), "1");
+    EXPECT_EQ(slaves->child("OMV")->text(), "50");
+    EXPECT_NE(slaves->child("CNF")->value(), 0);
+
+    ASSERT_TRUE(GwTest::choose(slaves->child("CNC"), "500 kbit/s"));
+    GwTest::toggle(slaves->child("CNF"), false);
+    ASSERT_TRUE(slaves->speichern());
+    download();
+    EXPECT_EQ(simValue("{00}CNC"), "3");
+    EXPECT_EQ(simValue("{00}CNF"), "0");
+    for (const char* kept : {"{00}OML", "{00}X1F", "{00}X1D", "{00}X2F", "{00}X2D"})
+        EXPECT_EQ(simValue(kept), doc()->GetRepository()->value(kept, true).str()) << kept;
+    EXPECT_EQ(simValue("{00}X2D"), "RIGHT SCANNER");
+}
+
+// The gateway's two sides shown as the device has them; choosing the same bus on both marks both.
+TEST_F(DemoPagesTest, ControllerGatewayMarksEqualInterfaces)
+{
+    startDevice("KWR755");
+    writeIni({});
+    startProgram();
+    ASSERT_TRUE(doc()->ConnectAndUpload());
+    CDlgHandler* gateway = show("Edit Fieldbus Gateway", {"GWH", "GWA"});
+    ASSERT_NE(gateway, nullptr);
+    GwCore* host = gateway->child("GWH");
+    GwCore* auxiliary = gateway->child("GWA");
+    EXPECT_EQ(view(gateway, "GWH")->value(), "PROFIBUS DP");
+    EXPECT_EQ(view(gateway, "GWA")->value(), "Ethernet TCP/IP");
+    struct Case {
+        GwCore* side;
+        const char* choice;
+        const char* colour;
+    };
+    for (const Case& c : {Case{auxiliary, "PROFIBUS DP", "red"}, Case{host, "None", "black"},
+                          Case{host, "DeviceNet", "black"}, Case{auxiliary, "DeviceNet", "red"}}) {
+        ASSERT_TRUE(GwTest::choose(c.side, c.choice)) << c.choice;
+        EXPECT_EQ(host->foreground(), colour(c.colour)) << c.choice;
+        EXPECT_EQ(auxiliary->foreground(), colour(c.colour)) << c.choice;
+    }
+    ASSERT_TRUE(GwTest::choose(auxiliary, "CANopen"));
+    ASSERT_TRUE(gateway->speichern());
+    download();
+    EXPECT_EQ(simValue("{00}GWH"), "2");
+    EXPECT_EQ(simValue("{00}GWA"), "4");
+}
+
+// The smaller camera reader's object speed: in mm/s as the MPT125 reads it from the device and takes
+// it back, in cm/s once the MPT122 is chosen in the device-type list.
+TEST_F(DemoPagesTest, SmallCameraObjectSpeedInTheUnitOfTheModel)
+{
+    startDevice("MPT12x");
+    m_server->withDevice([](sim::SimDevice& d) { d.setValue("IPO", "0321"); });
+    writeIni({});
+    startProgram();
+    ASSERT_TRUE(doc()->ConnectAndUpload());
+    ASSERT_EQ(doc()->GetInterface()->GetDeviceName(), "MPT125");
+    CDlgHandler* device = show("Edit Device Conf", {"IPO", "IPO_L"});
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(device->child("IPO")->text(), "321");
+    EXPECT_EQ(device->child("IPO_L")->text(), "mm/s");
+    device->child("IPO")->set_text("");
+    ASSERT_TRUE(GwTest::type(device->child("IPO"), "400"));
+    ASSERT_TRUE(device->speichern());
+    download();
+    EXPECT_EQ(simValue("IPO"), "0400");
+
+    ASSERT_TRUE(doc()->SetDeviceType("MPT122"));
+    device = show("Edit Device Conf", {"IPO", "IPO_L"});
+    ASSERT_NE(device, nullptr);
+    device->lesen();
+    EXPECT_EQ(device->child("IPO_L")->text(), "cm/s");
+}
+
+// The line scanner's CAN slaves by address, one toggle each: read from the device, at most four
+// guarded, and written back.
+TEST_F(DemoPagesTest, CanSlaveTogglesFollowTheDeviceAndTheirLimit)
+{
+    startDevice("DXP73x");
+    writeIni({});
+    startProgram();
+    ASSERT_TRUE(doc()->ConnectAndUpload());
+    CDlgHandler* can = show("Edit CAN Conf", {"CNS", "CNU", "CNG", "CNM_BMP", "CNT_BMP"});
+    ASSERT_NE(can, nullptr);
+    auto on = [&](const char* array) {
+        std::string addresses;
+        GwCore* toggles = can->child(array);
+        for (int i = 0; i < toggles->child_count(); ++i)
+            if (toggles->nth_child(i)->value() != 0)
+                addresses += toggles->nth_child(i)->id().str() + " ";
+        return addresses;
+    };
+    EXPECT_EQ(on("CNS"), "01 02 ");
+    EXPECT_EQ(on("CNU"), "01 ");
+    EXPECT_EQ(on("CNG"), "01 ");
+
+    GwCore* guarded = can->child("CNG");
+    for (const char* address : {"02", "03", "04"})
+        ASSERT_TRUE(GwTest::toggle(guarded->child(address), true)) << address;
+    const int beeps = GwTest::beeps();
+    ASSERT_TRUE(GwTest::toggle(guarded->child("05"), true));
+    EXPECT_EQ(GwTest::beeps(), beeps + 1);
+    EXPECT_EQ(on("CNG"), "01 02 03 04 ");
+    ASSERT_TRUE(GwTest::toggle(can->child("CNS")->child("02"), false));
+    ASSERT_TRUE(GwTest::toggle(can->child("CNS")->child("08"), true));
+    can->speichern();
+    EXPECT_EQ(doc()->GetRepository()->value("CNS", false), "01 08 ");
+    download();
+    EXPECT_EQ(simValue("CNS"), "010800");
+    EXPECT_EQ(simValue("CNU"), "0100");
+    EXPECT_EQ(simValue("CNG"), "01020304");
+}
