@@ -195,3 +195,35 @@ TEST_F(DemoPagesTest, CanSlaveTogglesFollowTheDeviceAndTheirLimit)
     EXPECT_EQ(simValue("CNU"), "0100");
     EXPECT_EQ(simValue("CNG"), "01020304");
 }
+
+// The line scanner's country list spreads over "M0C".."M6C": read from the device, one country
+// removed, and the rest written back across the seven parameters.
+TEST_F(DemoPagesTest, CodeVerificationCountriesTravelInTheSevenParameters)
+{
+    startDevice("DXP73x");
+    GwString many;
+    for (int i = 0; i < 50; ++i)
+        many += "DE276";
+    m_server->withDevice([&](sim::SimDevice& d) {
+        d.setValue("M0C", "250" + many.str());
+        d.setValue("M1C", "010FR250AT040");
+    });
+    writeIni({});
+    startProgram();
+    ASSERT_TRUE(doc()->ConnectAndUpload());
+    CDlgHandler* verification = show("Edit Code Verification", {"MxC"});
+    ASSERT_NE(verification, nullptr);
+    GwCore* countries = verification->child("MxC");
+    ASSERT_EQ(countries->item_count(), 52);
+    EXPECT_EQ(countries->item_text(51, 0), "AT");
+
+    ASSERT_TRUE(GwTest::pick_row(countries, 0));
+    ASSERT_TRUE(GwTest::key(countries, GwKEY_DELETE));
+    ASSERT_TRUE(verification->speichern());
+    download();
+    // 49 x "DE276" and "FR250" fill the first 250 characters; "AT040" goes on into the second.
+    EXPECT_EQ(simValue("M0C"), "250" + many.mid(5).str() + "FR250");
+    EXPECT_EQ(simValue("M1C"), "005AT040");
+    for (const char* rest : {"M2C", "M3C", "M4C", "M5C", "M6C"})
+        EXPECT_EQ(simValue(rest), "000") << rest;
+}
