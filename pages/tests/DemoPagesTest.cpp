@@ -227,3 +227,93 @@ TEST_F(DemoPagesTest, CodeVerificationCountriesTravelInTheSevenParameters)
     for (const char* rest : {"M2C", "M3C", "M4C", "M5C", "M6C"})
         EXPECT_EQ(simValue(rest), "000") << rest;
 }
+
+// The camera reader's Data Matrix ranges, header and trailer characters and scan modes: shown as
+// the device has them, changed on the pages and written back.
+TEST_F(DemoPagesTest, CameraTwoDimensionalCodeSettingsTravelBothWays)
+{
+    startDevice("MPT17x");
+    m_server->withDevice([](sim::SimDevice& d) {
+        d.setValue("TDwC", "10.52");
+        d.setValue("TDwh", "41420D20");
+        d.setValue("TDwS", "10");
+    });
+    writeIni({});
+    startProgram();
+    ASSERT_TRUE(doc()->ConnectAndUpload());
+    EXPECT_EQ(differences(*doc()->GetRepository()), std::vector<std::string>{});
+    CDlgHandler* matrix =
+        show("Edit Data Matrix", {"TDwB", "TDwC", "TDwD", "TDwE", "TDwG", "TDwh", "TDwi", "TDwS", "TDwL", "TDwg"});
+    ASSERT_NE(matrix, nullptr);
+    const std::pair<const char*, const char*> shown[] = {{"TDwB", "1 : 99"},  {"TDwC", "10 : 52"}, {"TDwD", "2 : 20"},
+                                                         {"TDwE", "0 : 359"}, {"TDwG", "1 : 10"}};
+    for (const auto& [widget, text] : shown)
+        EXPECT_EQ(matrix->child(widget)->text(), text) << widget;
+    const std::pair<const char*, const char*> characters[] = {{"Char1", "A"}, {"Char2", "B"}, {"Char3", "CR"}};
+    for (const auto& [field, text] : characters)
+        EXPECT_EQ(matrix->child("TDwh")->child(field)->text(), text) << field;
+    EXPECT_NE(matrix->child("TDwS")->child("10")->value(), 0);
+
+    ASSERT_TRUE(GwTest::choose(matrix->child("TDwD"), "4 : 12"));
+    ASSERT_TRUE(GwTest::click(matrix->child("TDwS")->child("01")));
+    matrix->child("TDwh")->child("Char4")->set_text("B");
+    ASSERT_TRUE(matrix->speichern());
+    CDlgHandler* qr = show("Edit CodeQR", {"TDsS", "TDsL", "TDsU"});
+    ASSERT_NE(qr, nullptr);
+    EXPECT_NE(qr->child("TDsS")->child("01")->value(), 0);
+    ASSERT_TRUE(GwTest::click(qr->child("TDsS")->child("00")));
+    ASSERT_TRUE(qr->speichern());
+    download();
+    EXPECT_EQ(simValue("TDwD"), "4.12");
+    EXPECT_EQ(simValue("TDwS"), "01");
+    EXPECT_EQ(simValue("TDwh"), "41420D42");
+    EXPECT_EQ(simValue("TDsS"), "00");
+    EXPECT_EQ(simValue("TDwC"), "10.52");
+}
+
+// The line scanner's parameter sets side by side, the Data Matrix sensitivity as a slider and the
+// outputs each match code sorting switches on: read from the device and written back.
+TEST_F(DemoPagesTest, LineScannerSetsSensitivityAndSortingOutputs)
+{
+    startDevice("DXP73x");
+    m_server->withDevice([](sim::SimDevice& d) {
+        d.setValue("DPcA", "012");
+        d.setValue("TDws", "080");
+        d.setValue("SaD", "0103");
+    });
+    writeIni({});
+    startProgram();
+    ASSERT_TRUE(doc()->ConnectAndUpload());
+    EXPECT_EQ(differences(*doc()->GetRepository()), std::vector<std::string>{});
+
+    CDlgHandler* sets = show("Edit DPS", {"LKX", "DPbX", "DPcA", "DPdW", "TDwI", "DPdI"});
+    ASSERT_NE(sets, nullptr);
+    EXPECT_EQ(sets->child("LKX")->text(), "100");
+    EXPECT_EQ(sets->child("DPcA")->text(), "12");
+    EXPECT_EQ(sets->child("DPbY")->text(), "9999");
+    sets->child("DPdW")->set_text("");
+    ASSERT_TRUE(GwTest::type(sets->child("DPdW"), "500"));
+    ASSERT_TRUE(sets->speichern());
+
+    CDlgHandler* optimisation = show("Edit Data Matrix Optimization", {"TDws", "TDws_V", "TDws_I"});
+    ASSERT_NE(optimisation, nullptr);
+    EXPECT_EQ(optimisation->child("TDws_V")->text(), "80");
+    EXPECT_EQ(optimisation->child("TDws_I")->text(), "20");
+
+    CDlgHandler* sorting = show("Edit Match Code Sorting", {"SaD", "SbD"});
+    ASSERT_NE(sorting, nullptr);
+    GwCore* outputs = sorting->child("SaD");
+    EXPECT_NE(outputs->child("01")->value(), 0);
+    EXPECT_NE(outputs->child("03")->value(), 0);
+    const int beeps = GwTest::beeps();
+    ASSERT_TRUE(GwTest::toggle(outputs->child("05"), true));  // a third output is one too many
+    EXPECT_EQ(GwTest::beeps(), beeps + 1);
+    EXPECT_EQ(outputs->child("05")->value(), 0);
+    ASSERT_TRUE(GwTest::toggle(sorting->child("SbD")->child("05"), true));
+    ASSERT_TRUE(sorting->speichern());
+    download();
+    EXPECT_EQ(simValue("DPdW"), "500");
+    EXPECT_EQ(simValue("SaD"), "0103");
+    EXPECT_EQ(simValue("SbD"), "0500");
+    EXPECT_EQ(simValue("TDws"), "080");
+}
