@@ -86,8 +86,8 @@ Controller CAN
   Slave check at start-up: $$IF({00}CNF,1)on$$ELSE off$$ENDIF
 
 Controller gateway
-  Host side interface: $${00}GWH
-  Auxiliary side interface: $${00}GWA
+  Host interface: $${00}GWH
+  Auxiliary interface: $${00}GWA
 
 Controller slave 1
   Slave function: $${00}X1F

@@ -88,8 +88,8 @@
 \par   Slave check at start-up: $$IF({00}CNF,1)on$$ELSE off$$ENDIF
 
 \par {\b Controller gateway}
-\par   Host side interface: $${00}GWH
-\par   Auxiliary side interface: $${00}GWA
+\par   Host interface: $${00}GWH
+\par   Auxiliary interface: $${00}GWA
 
 \par {\b Controller slave 1}
 \par   Slave function: $${00}X1F
