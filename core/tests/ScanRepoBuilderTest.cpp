@@ -152,7 +152,7 @@ TEST_F(ScanRepoBuilderTest, DemoLineScannerBuildsCompletely)
     // Each group without sub-groups and each sub-group ("COa".."COr", "Ca".."Cj", "O1".."O7", ...)
     // is a data set; the five sections of "CO" share their code.
     EXPECT_EQ(repo->size(), 123);
-    EXPECT_EQ(ParameterCount(*repo), 869);
+    EXPECT_EQ(ParameterCount(*repo), 872);
     EXPECT_TRUE(GwTest::boxes().empty()) << (BoxTexts().empty() ? "" : BoxTexts()[0].str());
 
     const struct {

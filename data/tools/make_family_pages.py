@@ -269,7 +269,8 @@ def slider_lines(name, label, y, pad):
             f"{pad}<label{attrs(name=name + '_V', x=FIELD_X + 70 + SLIDER_W, y=y + 2, w=40, h=20, text='')}/>"]
 
 
-def widget_lines(name, kind, label, enum, y, rules, tips, readonly=(), length=0, help_id=None, shape=None):
+def widget_lines(name, kind, label, enum, y, rules, tips, readonly=(), length=0, help_id=None, shape=None,
+                 own_units=()):
     pad = "      "
     shape = shape or {}
     if kind == "FL":
@@ -328,8 +329,10 @@ def widget_lines(name, kind, label, enum, y, rules, tips, readonly=(), length=0,
         lines += rule_callback(rules, name, None, pad + "  ")
         lines.append(f"{pad}</edit>")
         if kind in UNITS:
-            unit = UNITS[kind]
-            lines.append(f"{pad}<label{attrs(name='U_' + name, x=FIELD_X + FIELD_W + 10, y=y + 2, w=60, h=20, text=unit)}/>")
+            # The overlay's <unit widget="..."/>: the field's control view writes its unit into the
+            # label "<id>_L" (a speed in mm/s or cm/s by model); the others show a fixed unit.
+            unit_name = name + "_L" if name in own_units else "U_" + name
+            lines.append(f"{pad}<label{attrs(name=unit_name, x=FIELD_X + FIELD_W + 10, y=y + 2, w=60, h=20, text=UNITS[kind])}/>")
     return lines
 
 
@@ -429,6 +432,7 @@ def render(family, overlay, bindings, params):
                  for s in page.findall("shape")}
         if page.get("fit"):
             shape[""] = {"fit": True}
+        own_units = {u.get("widget") for u in page.findall("unit")}
         # The overlay's <omit widgets="..."/>: rows the family's demo dialog leaves to other pages.
         omitted = {w for o in page.findall("omit") for w in o.get("widgets", "").split(",")}
         out.append(f'  <dialog{attrs(name=name, title=page.get("title", name), w=560, h=420)}>')
@@ -457,7 +461,7 @@ def render(family, overlay, bindings, params):
             if columns > 1 and column + 1 < columns and y + (row_h or row_height(kind)) > bottom:
                 column, y = column + 1, 10
             out += shifted(widget_lines(widget, kind, label, enum, y, rules, tips, readonly, length, help_id,
-                                        shape), COLUMN_W * column)
+                                        shape, own_units), COLUMN_W * column)
             y += row_h or row_height(kind)
         out += grid_lines(grid, y, page.get("converted", "").split(","))
         extra = page.find("extra")

@@ -52,7 +52,7 @@ TEST(SimController, EachDeviceTakesItsOwnGroupsAndDefaults)
     }
     expectExchanges(*device, {{"O3", "O3"},
                               {"3?AQ", "3AQC5V2.1000"},
-                              {"3?AP", "3AP00000SZ,OM,HS,DI,A1,A2,A3,A4,"},
+                              {"3?AP", "3AP00000SZ,OM,HS,DI,A1,A2,A3,A4,CN,GW,X1,X2,"},
                               {"3?SZ", "3SZE1"},
                               {"3?LK", "3ERR"},  // the scanners' groups are not the controller's
                               {"OCHN01", "OCHN01"},

@@ -328,6 +328,9 @@ Network
   CAN synchronisation: $$IF(CNJ,1)on$$ELSE off$$ENDIF
   CAN slaves: $$CNN
   CAN verbose: $$IF(CNV,1)on$$ELSE off$$ENDIF
+  CAN slaves in use: $$CNS
+  CAN slaves sending unsolicited: $$CNU
+  CAN slaves guarded: $$CNG
 
 Device number
   Device number: $$DCN

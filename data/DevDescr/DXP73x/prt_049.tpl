@@ -328,6 +328,9 @@ Netzwerk
   CAN synchronisation: $$IF(CNJ,1)ein$$ELSE aus$$ENDIF
   CAN slaves: $$CNN
   CAN verbose: $$IF(CNV,1)ein$$ELSE aus$$ENDIF
+  CAN slaves in use: $$CNS
+  CAN slaves sending unsolicited: $$CNU
+  CAN slaves guarded: $$CNG
 
 Gerätenummer
   Device number: $$DCN

@@ -330,6 +330,9 @@ $$CONTAINS(TFE,0)\par   The code itself is part of the output.$$ENDIF
 \par   CAN synchronisation: $$IF(CNJ,1)on$$ELSE off$$ENDIF
 \par   CAN slaves: $$CNN
 \par   CAN verbose: $$IF(CNV,1)on$$ELSE off$$ENDIF
+\par   CAN slaves in use: $$CNS
+\par   CAN slaves sending unsolicited: $$CNU
+\par   CAN slaves guarded: $$CNG
 
 \par {\b Device number}
 \par   Device number: $$DCN

@@ -330,6 +330,9 @@ $$CONTAINS(TFE,0)\par   Der Code selbst wird ausgegeben.$$ENDIF
 \par   CAN synchronisation: $$IF(CNJ,1)ein$$ELSE aus$$ENDIF
 \par   CAN slaves: $$CNN
 \par   CAN verbose: $$IF(CNV,1)ein$$ELSE aus$$ENDIF
+\par   CAN slaves in use: $$CNS
+\par   CAN slaves sending unsolicited: $$CNU
+\par   CAN slaves guarded: $$CNG
 
 \par {\b Ger\'e4tenummer}
 \par   Device number: $$DCN

@@ -9,6 +9,9 @@ Controller mode
 Controller outputs
   Output reset mask: $${00}OMR
   Output pulse time: $${00}OMP  ms
+  Slave addresses: $${00}OML
+  Slave polling: $${00}OMS
+  Slave time-out: $${00}OMV  ms
 
 Controller host
   Host baud rate: $${00}HSB
@@ -91,6 +94,22 @@ Controller distance 4
   Amplification: $${00}A4A
   Start of reading range: $${00}A4P
   End of reading range: $${00}A4Q
+
+Controller CAN
+  CAN baud rate: $${00}CNC
+  Slave check at start-up: $$IF({00}CNF,1)on$$ELSE off$$ENDIF
+
+Controller gateway
+  Host interface: $${00}GWH
+  Auxiliary interface: $${00}GWA
+
+Controller slave 1
+  Slave function: $${00}X1F
+  Slave description: $${00}X1D
+
+Controller slave 2
+  Slave function: $${00}X2F
+  Slave description: $${00}X2D
 
 Operating data
   Identification {00}: $${00}IDv  $${00}IDt  $${00}IDn  $${00}IDf  $${00}IDd  $${00}IDq  $${00}IDa

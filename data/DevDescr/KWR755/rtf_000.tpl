@@ -11,6 +11,9 @@
 \par {\b Controller outputs}
 \par   Output reset mask: $${00}OMR
 \par   Output pulse time: $${00}OMP  ms
+\par   Slave addresses: $${00}OML
+\par   Slave polling: $${00}OMS
+\par   Slave time-out: $${00}OMV  ms
 
 \par {\b Controller host}
 \par   Host baud rate: $${00}HSB
@@ -93,6 +96,22 @@
 \par   Amplification: $${00}A4A
 \par   Start of reading range: $${00}A4P
 \par   End of reading range: $${00}A4Q
+
+\par {\b Controller CAN}
+\par   CAN baud rate: $${00}CNC
+\par   Slave check at start-up: $$IF({00}CNF,1)on$$ELSE off$$ENDIF
+
+\par {\b Controller gateway}
+\par   Host interface: $${00}GWH
+\par   Auxiliary interface: $${00}GWA
+
+\par {\b Controller slave 1}
+\par   Slave function: $${00}X1F
+\par   Slave description: $${00}X1D
+
+\par {\b Controller slave 2}
+\par   Slave function: $${00}X2F
+\par   Slave description: $${00}X2D
 
 \par {\b Operating data}
 \par   Identification \{00\}: $${00}IDv  $${00}IDt  $${00}IDn  $${00}IDf  $${00}IDd  $${00}IDq  $${00}IDa

@@ -10,6 +10,9 @@ Version=$$Version
 {00}SZE=$${00}SZE
 {00}OMR=$${00}OMR
 {00}OMP=$${00}OMP
+{00}OML=$${00}OML
+{00}OMS=$${00}OMS
+{00}OMV=$${00}OMV
 {00}HSB=$${00}HSB
 {00}HSD=$${00}HSD
 {00}HSS=$${00}HSS
@@ -68,6 +71,14 @@ Version=$$Version
 {00}A4A=$${00}A4A
 {00}A4P=$${00}A4P
 {00}A4Q=$${00}A4Q
+{00}CNC=$${00}CNC
+{00}CNF=$${00}CNF
+{00}GWH=$${00}GWH
+{00}GWA=$${00}GWA
+{00}X1F=$${00}X1F
+{00}X1D=$${00}X1D
+{00}X2F=$${00}X2F
+{00}X2D=$${00}X2D
 [Extras]
 $$Extras
 [Operating_Data_RO]

@@ -15,6 +15,7 @@ Illumination
   Speed source: $$IPA
   Fixed frame rate: $$IPR
   Fixed frame rate on: $$IF(IPF,1)on$$ELSE off$$ENDIF
+  Object speed: $$IPO
 
 Distance configuration 1
   Reading distance: $$A1M  mm

@@ -17,6 +17,7 @@
 \par   Speed source: $$IPA
 \par   Fixed frame rate: $$IPR
 \par   Fixed frame rate on: $$IF(IPF,1)on$$ELSE off$$ENDIF
+\par   Object speed: $$IPO
 
 \par {\b Distance configuration 1}
 \par   Reading distance: $$A1M  mm

@@ -275,7 +275,13 @@ Auto setup w
   Transmit check digit: $$IF(TDwt,1)on$$ELSE off$$ENDIF
   Reading time: $$TDwT  ms
   Sensitivity: $$TDws
-  Scan count: $$TDwS
+  Scan mode: $$TDwS
+  Symbol size range: $$TDwC
+  Module size range: $$TDwD
+  Rotation range: $$TDwE
+  Quiet zone range: $$TDwG
+  Header characters: $$TDwh
+  Trailer characters: $$TDwi
 
 Auto setup s
   Code active: $$IF(TDsA,1)on$$ELSE off$$ENDIF
@@ -297,7 +303,13 @@ Auto setup s
   Transmit check digit: $$IF(TDst,1)on$$ELSE off$$ENDIF
   Reading time: $$TDsT  ms
   Sensitivity: $$TDss
-  Scan count: $$TDsS
+  Scan mode: $$TDsS
+  Symbol size range: $$TDsC
+  Module size range: $$TDsD
+  Rotation range: $$TDsE
+  Quiet zone range: $$TDsG
+  Header characters: $$TDsh
+  Trailer characters: $$TDsi
 
 Illumination
   Brightness: $$IPB

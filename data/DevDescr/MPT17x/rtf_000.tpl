@@ -277,7 +277,13 @@
 \par   Transmit check digit: $$IF(TDwt,1)on$$ELSE off$$ENDIF
 \par   Reading time: $$TDwT  ms
 \par   Sensitivity: $$TDws
-\par   Scan count: $$TDwS
+\par   Scan mode: $$TDwS
+\par   Symbol size range: $$TDwC
+\par   Module size range: $$TDwD
+\par   Rotation range: $$TDwE
+\par   Quiet zone range: $$TDwG
+\par   Header characters: $$TDwh
+\par   Trailer characters: $$TDwi
 
 \par {\b Auto setup s}
 \par   Code active: $$IF(TDsA,1)on$$ELSE off$$ENDIF
@@ -299,7 +305,13 @@
 \par   Transmit check digit: $$IF(TDst,1)on$$ELSE off$$ENDIF
 \par   Reading time: $$TDsT  ms
 \par   Sensitivity: $$TDss
-\par   Scan count: $$TDsS
+\par   Scan mode: $$TDsS
+\par   Symbol size range: $$TDsC
+\par   Module size range: $$TDsD
+\par   Rotation range: $$TDsE
+\par   Quiet zone range: $$TDsG
+\par   Header characters: $$TDsh
+\par   Trailer characters: $$TDsi
 
 \par {\b Illumination}
 \par   Brightness: $$IPB
