@@ -36,6 +36,7 @@ inline constexpr const char* kExternalRead = "8EXT_R";
 inline constexpr const char* kOpenChannel = "OCHN";
 inline constexpr const char* kOwnChannel = "32";
 inline constexpr const char* kClosedChannel = "00";
+inline constexpr int kReportedNodes = 63;  // the controller's node report covers the whole bus
 inline constexpr const char* kPictureTriggered = "231";
 inline constexpr const char* kPictureImmediate = "230";
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -406,6 +407,21 @@ std::string SimDevice::networkMembersReply() const
     return reply + kClosedChannel;
 }
 
+// One line per bus node, "Node 01 ..." to "Node 63 ...", in order (the last one is the reply).
+std::string SimDevice::networkReport(SimResponse& response) const
+{
+    if (m_subDevices.empty())
+        return kReplyErr;
+    std::vector<std::string> lines;
+    for (int node = 1; node <= kReportedNodes; ++node) {
+        char number[4];
+        std::snprintf(number, sizeof number, "%02d", node);
+        lines.push_back(std::string("Node ") + number + (m_subDevices.count(number) ? " present" : " absent"));
+    }
+    response.replies.insert(response.replies.end(), lines.begin(), lines.end() - 1);
+    return lines.back();
+}
+
 std::string SimDevice::answerOperatingData(const std::string& t)
 {
     if (m_mode != kModeOperatingData)
@@ -477,6 +493,8 @@ std::string SimDevice::answerAction(const std::string& t, SimResponse& response)
         return "JADS01X+01234Y-00056Z+12000A+00150B-00020G+01799"; // status, X Y Z in 1/100, A B G in 1/10
     if (t == "O?AD")
         return networkMembersReply();
+    if (t == "O?ND")
+        return networkReport(response);
     if (startsWith(t, "sRN ")) {
         const std::string what = t.substr(4);
         if (what == "DItype")

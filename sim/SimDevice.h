@@ -140,6 +140,7 @@ private:
     std::string identityReply() const;
     std::string groupListReply() const;
     std::string networkMembersReply() const;
+    std::string networkReport(SimResponse& response) const;
     std::string answerTeachIn(const std::string& t, SimResponse& response) const;
     void listMembers();
     void sendPicture(SimResponse& response) const;

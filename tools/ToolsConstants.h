@@ -174,6 +174,40 @@ inline constexpr unsigned kErrNoVerifyType = 483;   // "Errors": no "CVT" to tea
 inline constexpr unsigned kErrNoResultDialog = 484; // "Errors": the result dialog or its list is missing
 inline constexpr unsigned kErrCallbacksFull = 482;  // "Errors": the window cannot take in replies
 
+// ---- the network wizards: telegrams, texts
+inline constexpr const char* kCmdControllerChannel = "OCHN32";  // the controller's own channel
+inline constexpr const char* kModeNetwork = "1S";
+inline constexpr const char* kCmdDetectMembers = "O?AD";
+inline constexpr const char* kReplyDetectMembers = "OAD";
+inline constexpr int kDetectReplyHead = 4;                      // "OAD" and one more character
+inline constexpr const char* kMemberListEnd = "00";
+inline constexpr const char* kCmdStoreMembers = "3OML";
+inline constexpr const char* kCmdNodeReport = "O?ND";
+inline constexpr const char* kLastNodeReport = "Node 63";
+inline constexpr const char* kDetectStartText = "...";
+inline constexpr unsigned kInfDetectRunning = 14;    // "SetupInfos"
+inline constexpr unsigned kInfDetectFailed = 15;
+inline constexpr unsigned kInfDetectQuestion = 16;
+inline constexpr unsigned kInfDetectStore = 17;
+inline constexpr unsigned kInfOldMembers = 70;
+inline constexpr unsigned kInfNewMembers = 71;
+inline constexpr unsigned kInfAnalysing = 81;
+
+// ---- the copy wizards
+inline constexpr const char* kModeExternalMemory = "18";
+inline constexpr const char* kCmdCopyToExternal = "8EXT_W";
+inline constexpr const char* kCmdCopyFromExternal = "8EXT_R";
+inline constexpr const char* kCopySucceeded = "Copying of parameters succeeded";
+inline constexpr unsigned kInfCopyFailed = 56;       // "SetupInfos"
+inline constexpr unsigned kInfCopyingToExternal = 57;
+inline constexpr unsigned kInfCopyingFromExternal = 58;
+
+// ---- the image and clock commands
+inline constexpr int kImageTransferStartMs = 10000;
+inline constexpr const char* kFallbackTimeText = "00:00:00 01.01.1970";
+inline constexpr unsigned kInfTimeSent = 137;        // "SetupInfos": %1 the time sent
+inline constexpr unsigned kInfCopyingImages = 138;   // "SetupInfos"
+
 // ---- the terminal
 inline constexpr const char* kTerminalDialog = "Terminal";
 // Where the command field stands in the two layouts (the extended one leaves room for the start

@@ -411,6 +411,19 @@ ERRORS.update({
     562: "The device keeps the alignment settings %1; they could not be restored.",
 })
 
+# The network and copy wizards of the device functions.
+SETUP_INFOS.update({
+    14: "The controller is looking for the devices on its network. Please wait...",
+    15: "The controller could not detect the devices on its network; its member list is unchanged.",
+    16: "The controller found the devices on its network.",
+    17: "Store the new member list in the controller?",
+    70: "Member list so far: ", 71: "Member list found: ",
+    81: "Searching the network for devices. Please wait...",
+    56: "The parameters could not be copied.",
+    57: "Copying the parameters into the external memory. Please wait...",
+    58: "Copying the parameters from the external memory into the device. Please wait...",
+})
+
 SECTIONS = [("Errors", ERRORS), ("Warnings", WARNINGS), ("SetupInfos", SETUP_INFOS),
             ("AssistInfos", ASSIST_INFOS)]
 

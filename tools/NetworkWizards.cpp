@@ -1,0 +1,87 @@
+#include "tools/NetworkWizards.h"
+
+#include "core/ErrorHandler.h"
+#include "devicelink/CDevRepoIf.h"
+#include "core/EwRepository.h"
+#include "tools/ToolsConstants.h"
+
+using namespace tools;
+
+namespace {
+
+GwString info(unsigned number) { return ErrorHandler::GetInfStr(number); }
+
+constexpr int kAddressLength = 2;
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// detection of the members
+
+GwString CFuncAutoDetectSlaves::DisplayedMembers(const GwString& raw)
+{
+    GwString shown;
+    for (int at = 0; raw.length() - at >= kAddressLength; at += kAddressLength) {
+        const GwString address = raw.subString(at, at + kAddressLength - 1);
+        if (address == kMemberListEnd && raw.length() - at == kAddressLength)
+            break;
+        shown += address + " ";
+    }
+    return shown;
+}
+
+GwString CFuncAutoDetectSlaves::StoredMembers()
+{
+    if (!Device() || !Repository())
+        return {};
+    Device()->UploadOneParameter(Repository(), kMemberListParam);
+    return Repository()->value(kMemberListParam, false);
+}
+
+unsigned CFuncAutoDetectSlaves::Run()
+{
+    ShowMessage(kDetectStartText, kMaskOk, false);
+    // The controller's own channel, held in parametrisation while the old list is read.
+    for (const char* command : {kCmdControllerChannel, kModeOperation, kModeNetwork, kModeOperation, kModeParametrization})
+        SendAndSleep(command, kModeSwitchPauseMs);
+    WaitForReplyContaining(kModeParametrization, GwString());
+    const GwString old = StoredMembers();
+
+    SendAndSleep(kModeOperation, kModeSwitchPauseMs);
+    Send(kCmdDetectMembers);
+    ShowMessage(info(kInfDetectRunning), kMaskCancel, false);
+    if (!WaitForReplyContaining(kReplyDetectMembers, kReplyErr))
+        return 0;
+    if (LastReply().contains(kReplyErr)) {
+        ShowMessage(info(kInfDetectFailed), kMaskOk, true);
+        return 0;
+    }
+    const GwString raw = LastReply().mid(kDetectReplyHead);
+    const GwString question = info(kInfDetectQuestion) + "\n\n" + info(kInfOldMembers) + old + "\n" +
+                              info(kInfNewMembers) + DisplayedMembers(raw) + "\n\n" + info(kInfDetectStore);
+    if (ShowMessage(question, kMaskYesNo, true) != kAnswerYes)
+        return 0;
+    // The list goes back as the controller reported it; a reply that could carry a telegram of
+    // its own is not sent.
+    const GwString store = kCmdStoreMembers + raw;
+    if (!CDevRepoIf::IsSafeTelegramText(store))
+        return 0;
+    Send(kModeParametrization);
+    SendAndSleep(store, kModeSwitchPauseMs);
+    Send(kModeOperation);
+    return static_cast<unsigned>(StateMask());
+}
+
+// ---------------------------------------------------------------------------------------------
+// analysis of the network
+
+unsigned CFuncAnalyseScannerNetwork::Run()
+{
+    SendAndSleep(kModeOperation, kModeSwitchPauseMs);
+    WaitForReplyContaining(kModeOperation, GwString());
+    // All nodes may take longer to report than an unattended wait lasts: the user may cancel.
+    ShowMessage(info(kInfAnalysing), kMaskCancel, false);
+    Send(kCmdNodeReport);
+    WaitForReplyContaining(kLastNodeReport, kReplyErr);
+    return 0;
+}
