@@ -407,6 +407,20 @@ std::string SimDevice::networkMembersReply() const
     return reply + kClosedChannel;
 }
 
+// The camera searches its region first, then answers with left, top and the far corner (or width
+// and height, as the family names them), which it keeps.
+std::string SimDevice::teachInRegion(SimResponse& response)
+{
+    response.replies.push_back(kRoiSearching);
+    setValue("RI0X", "0120");
+    setValue("RI0Y", "0080");
+    if (!setValue("RI0U", "0640"))
+        setValue("RI0W", "0640");
+    if (!setValue("RI0V", "0480"))
+        setValue("RI0H", "0480");
+    return std::string(kRoiTeachIn) + " 0120,0080,0640,0480";
+}
+
 // One line per bus node, "Node 01 ..." to "Node 63 ...", in order (the last one is the reply).
 std::string SimDevice::networkReport(SimResponse& response) const
 {
@@ -464,6 +478,8 @@ std::string SimDevice::answerAction(const std::string& t, SimResponse& response)
         m_working = m_autoSetupSnapshot;
         m_autoSetupStarted = false;
     }
+    if (t == kRoiTeachIn && m_config.camera)
+        return teachInRegion(response);
     if (const std::string teachIn = answerTeachIn(t, response); !teachIn.empty())
         return teachIn;
     if (among(kEchoCommands, t) || startsWith(t, "2SET_TIME"))

@@ -141,6 +141,7 @@ private:
     std::string groupListReply() const;
     std::string networkMembersReply() const;
     std::string networkReport(SimResponse& response) const;
+    std::string teachInRegion(SimResponse& response);
     std::string answerTeachIn(const std::string& t, SimResponse& response) const;
     void listMembers();
     void sendPicture(SimResponse& response) const;

@@ -208,6 +208,46 @@ inline constexpr const char* kFallbackTimeText = "00:00:00 01.01.1970";
 inline constexpr unsigned kInfTimeSent = 137;        // "SetupInfos": %1 the time sent
 inline constexpr unsigned kInfCopyingImages = 138;   // "SetupInfos"
 
+// ---- the trigger cycle and the ROI teach-in
+inline constexpr const char* kLtiParam = "LTI";
+inline constexpr const char* kLtiForCycle = "1";
+inline constexpr unsigned long kCycleProbeTimeoutMs = 1000;  // set only to learn the current one
+inline constexpr unsigned long kCycleTimeoutFactor = 3;
+inline constexpr int kCyclePauseMs = 1500;
+inline constexpr int kRestoreRetryPauseMs = 500;
+inline constexpr int kRestoreAttempts = 10;
+inline constexpr int kTeachInPauseMs = 5000;
+inline constexpr const char* kTeachInDevice = "MPT175";
+inline constexpr const char* kTeachInPrepareText = "Preparing for ROI Teach-in";
+inline constexpr const char* kTeachInFinishText = "Finishing ROI Teach-in";
+inline constexpr const char* kTeachInNoRead = "NOREAD";
+inline constexpr const char* kTeachInNoCode = "_0";
+inline constexpr const char* kTeachInValues = ",";
+inline constexpr const char* kRoiPage = "Edit ROI settings";
+inline constexpr const char* kRoiPageControl = "RI0N";
+inline constexpr unsigned kErrCycleRefused = 82;     // "Errors": the device refused the teach-in or mode
+inline constexpr unsigned kErrNotTeachInDevice = 85; // "Errors": only the MPT175 teaches its ROI in
+inline constexpr unsigned kInfRoiRunning = 121;      // "SetupInfos"
+inline constexpr unsigned kInfRoiTaught = 122;
+inline constexpr unsigned kInfRoiNotTaught = 123;
+
+// ---- the commands on the PC side
+inline constexpr int kDpsSets = 4;
+inline constexpr int kDpsRows = 22;
+inline constexpr const char* kDpsSetSeparator = "_";
+inline constexpr const char* kDpsPage = "Edit DPS";
+inline constexpr const char* kDpsPageControl = "DPbH";
+inline constexpr const char* kDpsTitle = "DPS";
+inline constexpr int kButtonsYesNo = 0x4200;
+inline constexpr const char* kCodeFileSuffix = "_code";
+inline constexpr int kTargetProfile = 1;  // a command file read into the profile values
+inline constexpr int kTargetCurrent = 0;  // ... into the defaults and current values
+inline constexpr unsigned kWarnDpsUnsaved = 90;      // "Warnings": %1 from, %2 to
+inline constexpr unsigned kWarnDpsCopying = 91;      // "Warnings": %1 from, %2 to
+inline constexpr unsigned kErrFileNotRead = 6;       // "Errors"
+inline constexpr unsigned kErrMissingElement = 481;  // "Errors": %1 the dialog, %2 its element
+inline constexpr unsigned kErrDpsSets = 563;         // "Errors": %1 the argument
+
 // ---- the terminal
 inline constexpr const char* kTerminalDialog = "Terminal";
 // Where the command field stands in the two layouts (the extended one leaves room for the start

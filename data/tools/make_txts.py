@@ -423,6 +423,32 @@ SETUP_INFOS.update({
     57: "Copying the parameters into the external memory. Please wait...",
     58: "Copying the parameters from the external memory into the device. Please wait...",
 })
+# The trigger cycle and the teach-in of the region of interest; 80 and 81 also for the other
+# trigger commands, where " <name>!" follows 81.
+ERRORS.update({
+    80: "The device is busy. Please try again later.",
+    81: "The device did not answer the command",
+    82: "The device refused the teach-in or the change of its operating mode.",
+    85: "Only the MPT175 teaches its region of interest in.",
+})
+SETUP_INFOS.update({
+    121: "Teaching the region of interest in. Please present the code to the device...",
+    122: "The region of interest was taught in; the page shows its new values.",
+    123: "The region of interest could not be taught in: the device read no code.",
+})
+# Copying one parameter set of the page onto another.
+WARNINGS.update({
+    90: "The parameters were changed and not saved. Copy parameter set %1 onto set %2 all the same?",
+    91: "Copying parameter set %1 onto set %2...",
+})
+ERRORS.update({
+    563: "The parameter sets to copy are not given as two numbers 1 to 4: %1.",
+})
+# The image and clock page commands.
+SETUP_INFOS.update({
+    137: "The device clock was set to %1.",
+    138: "Starting the image transfer; the device sends its stored images in a few seconds. Please wait...",
+})
 
 SECTIONS = [("Errors", ERRORS), ("Warnings", WARNINGS), ("SetupInfos", SETUP_INFOS),
             ("AssistInfos", ASSIST_INFOS)]
