@@ -70,6 +70,7 @@ TEST_F(ImageClockCommandsTest, TheImageCommandsReportNothingAndStartNoTransferFo
     gb_InitMgr->WriteReg("PictureDropProgram", program);
     connectTo("DXP73x");
 
+    tools::ClearRecordedPauses();
     m_server->failNext(sim::SimFault::Err, 0, "2DEL_IMG");
     runText("Edit Reading Conf", "2DEL_IMG");
     runText("Edit Reading Conf", "2GET_IMG");
