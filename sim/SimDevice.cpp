@@ -421,6 +421,24 @@ std::string SimDevice::teachInRegion(SimResponse& response)
     return std::string(kRoiTeachIn) + " 0120,0080,0640,0480";
 }
 
+// "OSNN" + node + "S" + serial: the member of that serial ("SNR000" + its channel) gets the node.
+std::string SimDevice::assignNode(const std::string& t)
+{
+    const std::size_t mark = t.find('S', 4);
+    if (m_subDevices.empty() || mark != 6 || t.size() != 7 + kSerialLength)
+        return kReplyErr;
+    const std::string node = t.substr(4, 2);
+    const std::string serial = t.substr(7);
+    if (m_nodes.count(node))
+        return std::string(kReplyErr) + " N_EXISTING";
+    const bool known = std::any_of(m_subDevices.begin(), m_subDevices.end(),
+                                   [&](const auto& member) { return serial == kSerialHead + member.first; });
+    if (!known)
+        return std::string(kReplyErr) + " S_NOT_EXISTING";
+    m_nodes[node] = serial;
+    return "OSN" + node + "S" + serial;
+}
+
 // One line per bus node, "Node 01 ..." to "Node 63 ...", in order (the last one is the reply).
 std::string SimDevice::networkReport(SimResponse& response) const
 {
@@ -511,6 +529,8 @@ std::string SimDevice::answerAction(const std::string& t, SimResponse& response)
         return networkMembersReply();
     if (t == "O?ND")
         return networkReport(response);
+    if (startsWith(t, kAssignNode))
+        return assignNode(t);
     if (startsWith(t, "sRN ")) {
         const std::string what = t.substr(4);
         if (what == "DItype")
@@ -677,6 +697,8 @@ std::string SimDevice::dump() const
     dumpValues(out);
     for (const auto& [name, value] : m_opData.values())
         out << "O " << name << "=" << value << "\n";
+    for (const auto& [node, serial] : m_nodes)
+        out << "node " << node << "=" << serial << "\n";
     for (const auto& [ch, device] : m_subDevices) {
         out << "sub " << ch << " " << device->config().family << "\n";
         if (isController())

@@ -265,8 +265,7 @@ std::unique_ptr<CFuncBase> CFuncHnd::CreateWizard(WizardKind kind, const GwStrin
     case K::ExternalToInternal: return std::make_unique<CFuncCopyExternalToInternal>();
     case K::InternalToExternal: return std::make_unique<CFuncCopyInternalToExternal>();
     case K::AnalyseScannerNetwork: return std::make_unique<CFuncAnalyseScannerNetwork>();
-    // The node table comes with its own dialog; until then its entry runs nothing.
-    case K::InitializeQZT: return nullptr;
+    case K::InitializeQZT: return std::make_unique<CFuncInitializeQZT>();
     }
     return nullptr;
 }

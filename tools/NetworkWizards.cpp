@@ -3,6 +3,8 @@
 #include "core/ErrorHandler.h"
 #include "devicelink/CDevRepoIf.h"
 #include "core/EwRepository.h"
+#include "kit/GwCore.h"
+#include "tools/CQztIniDlg.h"
 #include "tools/ToolsConstants.h"
 
 using namespace tools;
@@ -70,6 +72,60 @@ unsigned CFuncAutoDetectSlaves::Run()
     SendAndSleep(store, kModeSwitchPauseMs);
     Send(kModeOperation);
     return static_cast<unsigned>(StateMask());
+}
+
+// ---------------------------------------------------------------------------------------------
+// initialisation of the network
+
+bool CFuncInitializeQZT::AssignNode(const GwString& node, const GwString& serial, bool& anyError)
+{
+    ShowMessage(info(kInfAssigning), kMaskCancel, false);
+    Send(GwString(kCmdAssignNode) + node + kAssignSerialMark + serial);
+    if (!WaitForReplyContaining(kReplyAssignNode, kReplyErr))
+        return false;
+    if (!LastReply().contains(kReplyErr))
+        return true;
+    anyError = true;
+    const GwString text = LastReply().contains(kReplyNodeExists)
+                              ? ErrorHandler::GetStr(kInfNodeExists, "SetupInfos", node) + "\n"
+                          : LastReply().contains(kReplySerialUnknown)
+                              ? ErrorHandler::GetStr(kInfSerialUnknown, "SetupInfos", serial) + "\n"
+                              : GwString(kAssignUnknownError) + node;
+    ShowMessage(text, kMaskOk, true);
+    return true;
+}
+
+unsigned CFuncInitializeQZT::Run()
+{
+    CQztIniDlg table(kNodeTableDialog, Dialog());
+    if (!table.dialog() || table.dialog()->go() != kAnswerOk)
+        return 0;
+    const std::vector<GwString> nodes = table.GetNodes();
+    const std::vector<GwString> serials = table.GetSerialNumbers();
+
+    ShowMessage(info(kInfInitStart), kMaskCancel, false);
+    Send(kModeNetwork);
+    if (!WaitForReplyContaining(kModeNetwork, kReplyErr))
+        return 0;
+    if (LastReply().contains(kReplyErr)) {
+        ShowMessage(info(kInfInitRefused), kMaskOk, true);
+        return 0;
+    }
+    bool anyError = false;
+    for (std::size_t i = 0; i < nodes.size() && i < serials.size(); ++i) {
+        // The table holds only checked rows; a row that could carry a telegram is never sent.
+        if (!CQztIniDlg::IsValidNode(nodes[i]) || !CQztIniDlg::IsValidSerialNumber(serials[i]))
+            continue;
+        if (!AssignNode(nodes[i], serials[i], anyError))
+            return 0;
+    }
+    ShowMessage(info(kInfInitEnding), kMaskCancel, false);
+    Send(kModeOperation);
+    if (!WaitForReplyContaining(kModeOperation, kReplyErr))
+        return 0;
+    ShowMessage(anyError ? info(kInfInitWithErrors) : ErrorHandler::GetStr(kInfInitDone, "SetupInfos", "\n"), kMaskOk,
+                true);
+    return 0;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 // The wizards of the network controller: the detection of the members on its bus, stored as its
-// member list on confirmation, and the analysis, whose node report the window's traffic shows.
+// member list on confirmation, the assignment of node numbers to the scanners by their serial
+// numbers, and the analysis, whose node report the window's traffic shows.
 
 #include "tools/CFuncBase.h"
 
@@ -16,6 +17,16 @@ public:
 private:
     // The member list the controller holds now; empty when it cannot be read.
     GwString StoredMembers();
+};
+
+// The node table edited in its dialog, then one assignment per row sent to the controller.
+class CFuncInitializeQZT : public CFuncBase {
+public:
+    unsigned Run() override;
+
+private:
+    // Sends the assignment of the row and reports a refusal; false when a button ended the wait.
+    bool AssignNode(const GwString& node, const GwString& serial, bool& anyError);
 };
 
 class CFuncAnalyseScannerNetwork : public CFuncBase {

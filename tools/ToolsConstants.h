@@ -248,6 +248,44 @@ inline constexpr unsigned kErrFileNotRead = 6;       // "Errors"
 inline constexpr unsigned kErrMissingElement = 481;  // "Errors": %1 the dialog, %2 its element
 inline constexpr unsigned kErrDpsSets = 563;         // "Errors": %1 the argument
 
+// ---- the network initialisation and its node table
+inline constexpr const char* kNodeTableDialog = "InitQZT";
+inline constexpr const char* kNodeTable = "ID_TABLE";
+inline constexpr const char* kNodeEdit = "ID_NODE";
+inline constexpr const char* kSerialEdit = "ID_SNR";
+inline constexpr const char* kNodeRowSeparator = "|";
+inline constexpr int kFirstNode = 1;
+inline constexpr int kLastNode = 24;
+inline constexpr int kSerialLength = 8;
+inline constexpr const char* kColourValid = "black";
+inline constexpr const char* kColourInvalid = "red";
+inline constexpr const char* kColourField = "white";
+inline constexpr const char* kNtiSelectorDialog = "IDD_FILESELECTOR";
+inline constexpr int kNtiSelectorOpen = 0;
+inline constexpr int kNtiSelectorSave = 1;
+inline constexpr const char* kNtiFilter = "NTI files(*.nti)|*.nti|All files(*.*)|*";
+inline constexpr int kMaxSkippedText = 2000;  // the rows named after a load, at most
+inline constexpr const char* kCmdAssignNode = "OSNN";
+inline constexpr const char* kAssignSerialMark = "S";
+inline constexpr const char* kReplyAssignNode = "OSN";
+inline constexpr const char* kReplyNodeExists = "N_EXISTING";
+inline constexpr const char* kReplySerialUnknown = "S_NOT_EXISTING";
+inline constexpr const char* kAssignUnknownError = "Unknown error occured setting Node ";
+inline constexpr unsigned kInfInitStart = 26;        // "SetupInfos"
+inline constexpr unsigned kInfInitRefused = 27;
+inline constexpr unsigned kInfInitWithErrors = 28;
+inline constexpr unsigned kInfInitDone = 29;         // %1 a line break
+inline constexpr unsigned kInfAssigning = 37;
+inline constexpr unsigned kInfNodeExists = 38;       // %1 the node
+inline constexpr unsigned kInfSerialUnknown = 39;    // %1 the serial number
+inline constexpr unsigned kInfInitEnding = 40;
+inline constexpr unsigned kInfNtiOpenTitle = 41;
+inline constexpr unsigned kInfNtiNoSection = 42;
+inline constexpr unsigned kInfNtiSaveTitle = 43;
+inline constexpr unsigned kErrFileNotWritten = 51;   // "Errors": followed by the file
+inline constexpr unsigned kErrNtiUnreadable = 606;   // "Errors": %1 the file
+inline constexpr unsigned kErrNtiRowsSkipped = 607;  // "Errors": %1 the file, the rows follow
+
 // ---- the terminal
 inline constexpr const char* kTerminalDialog = "Terminal";
 // Where the command field stands in the two layouts (the extended one leaves room for the start

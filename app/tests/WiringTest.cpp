@@ -19,8 +19,6 @@ namespace {
 
 const char* const kBackground =
     "Background analysis: device curves plotted, zoomed and switched, for one and two scan heads";
-const char* const kNetworkWizards =
-    "Device-function wizards II: network detection, analysis and initialisation, parameter copy, and the remaining page commands";
 
 // The rows still on PendingCallback, and the work that binds each.
 const std::map<std::string, std::string> kStillPending = {
@@ -32,12 +30,6 @@ const std::map<std::string, std::string> kStillPending = {
     {"CBckgrndAna::Hide_CB", kBackground},
     {"CBckgrndAna::AnalyzeAutofocus_CB", kBackground},
     {"CBckgrndAna::AnalyzeObjectrecognition_CB", kBackground},
-    {"CQztIniDlg::Delete_CB", kNetworkWizards},
-    {"CQztIniDlg::Replace_CB", kNetworkWizards},
-    {"CQztIniDlg::Insert_CB", kNetworkWizards},
-    {"CQztIniDlg::LoadNtiFile_CB", kNetworkWizards},
-    {"CQztIniDlg::SaveNtiFile_CB", kNetworkWizards},
-    {"CQztIniDlg::Key_CB", kNetworkWizards},
 };
 
 // The objects a resource file defines at its top level: dialogs, frames and pop-up menus.

@@ -423,6 +423,23 @@ SETUP_INFOS.update({
     57: "Copying the parameters into the external memory. Please wait...",
     58: "Copying the parameters from the external memory into the device. Please wait...",
 })
+# The network initialisation and its node table.
+SETUP_INFOS.update({
+    26: "Switching the controller into network mode. Please wait...",
+    27: "The controller refused the network mode; no node was assigned.",
+    28: "The network was initialised, but not every node could be assigned.",
+    29: "The network was initialised.%1Every node was assigned.",
+    37: "Assigning the node to its scanner. Please wait...",
+    38: "Node %1 is assigned already.",
+    39: "The controller knows no scanner with the serial number %1.",
+    40: "Switching the controller back into operation. Please wait...",
+    41: "Open network init file", 42: "The file holds no section [Network Init].",
+    43: "Save network init file as",
+})
+ERRORS.update({
+    606: "The network init file %1 cannot be read, or it is larger than a node table can be.",
+    607: "These rows of %1 hold no node from 1 to 24 with a serial number of 8 characters and were left out:",
+})
 # The trigger cycle and the teach-in of the region of interest; 80 and 81 also for the other
 # trigger commands, where " <name>!" follows 81.
 ERRORS.update({
