@@ -1,0 +1,65 @@
+// The page commands that work on the PC side: the parameter-set copy's refusals, and the reset of
+// the code properties from the family's file, with and without that file.
+
+#include "ToolsFixture.h"
+
+#include "core/EwRepository.h"
+#include "pages/CDlgHandler.h"
+
+using namespace toolstest;
+
+namespace {
+
+class PcSideCommandsTest : public ToolsTest {};
+
+}  // namespace
+
+TEST_F(PcSideCommandsTest, CopyingParameterSetsRefusesBadArgumentsAndAMissingPageUnsent)
+{
+    connectTo("MPT17x");
+    struct Case {
+        const char* text;
+        GwString box;
+    };
+    const Case cases[] = {
+        {"Copy_DPS:9_1", ErrorHandler::GetStr(563, "Errors", "9_1")},
+        {"Copy_DPS:1", ErrorHandler::GetStr(563, "Errors", "1")},
+        {"Copy_DPS:x_2", ErrorHandler::GetStr(563, "Errors", "x_2")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        mark();
+        runText("Edit DPS", c.text);
+        EXPECT_EQ(sent(), std::vector<std::string>{});
+        EXPECT_EQ(boxes(), std::vector<GwString>{c.box});
+    }
+}
+
+TEST_F(PcSideCommandsTest, ResettingTheCodePropertiesReadsTheFamilysFile)
+{
+    connectTo("MPT17x");
+    EwRepository* repository = doc()->GetRepository();
+    ASSERT_TRUE(repository->set_value("ATS", "1", false));
+    repository->SetChanged();
+    GwTest::queue_answer(17);  // the save question: No
+    mark();
+    runText("Edit Code Properties", "ResetCodeProp");
+    const auto shown = boxes();
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), err(6)), 0);
+    EXPECT_EQ(repository->value("ATS", false), "0");
+    EXPECT_FALSE(repository->HasChanged());
+    EXPECT_EQ(sent(), std::vector<std::string>{});
+}
+
+TEST_F(PcSideCommandsTest, WithoutTheFileTheResetSaysSoOnceAndStillRereadsThePages)
+{
+    connectTo("DXP73x");
+    EwRepository* repository = doc()->GetRepository();
+    repository->SetChanged();
+    GwTest::queue_answer(17);
+    mark();
+    runText("Edit Reading Conf", "ResetCodeProp");
+    const auto shown = boxes();
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), err(6)), 1);
+    EXPECT_FALSE(repository->HasChanged());
+}
