@@ -46,7 +46,7 @@ TEST_F(PcSideCommandsTest, ResettingTheCodePropertiesReadsTheFamilysFile)
     runText("Edit Code Properties", "ResetCodeProp");
     const auto shown = boxes();
     EXPECT_EQ(std::count(shown.begin(), shown.end(), err(6)), 0);
-    EXPECT_EQ(repository->value("ATS", false), "0");
+    EXPECT_EQ(repository->value("ATS", true), "0");
     EXPECT_FALSE(repository->HasChanged());
     EXPECT_EQ(sent(), std::vector<std::string>{});
 }
