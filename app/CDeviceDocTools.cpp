@@ -1,5 +1,5 @@
-// The document's tool windows: the device functions, the terminal, the picture output and the
-// I/O monitoring and the alignment check.
+// The document's tool windows: the device functions, the terminal, the picture output, the I/O
+// monitoring and the alignment check.
 
 #include "app/CDeviceDoc.h"
 

@@ -149,10 +149,10 @@ protected:
 TEST_F(ScanRepoBuilderTest, DemoLineScannerBuildsCompletely)
 {
     auto repo = Build(DataPath("DevDescr/DXP73x/DXP73x.prf"));
-    // 48 groups, five of them sections of "CO"; the sub-groups make 13 "CO", 9 "M", 3 "DP", 2 "TD",
-    // 8 "CR", 10 "C", 10 "S" data sets and "CEe".
-    EXPECT_EQ(repo->size(), 92);
-    EXPECT_EQ(ParameterCount(*repo), 597);
+    // Each group without sub-groups and each sub-group ("COa".."COr", "Ca".."Cj", "O1".."O7", ...)
+    // is a data set; the five sections of "CO" share their code.
+    EXPECT_EQ(repo->size(), 112);
+    EXPECT_EQ(ParameterCount(*repo), 768);
     EXPECT_TRUE(GwTest::boxes().empty()) << (BoxTexts().empty() ? "" : BoxTexts()[0].str());
 
     const struct {
@@ -195,8 +195,8 @@ TEST_F(ScanRepoBuilderTest, DefaultCommandFilesLoadWithoutRefusedValues)
         std::vector<const char*> files;
         int groups;
     } families[] = {
-        {"DXP73x", {"3PRF1", "3PRF1_code"}, 92},
-        {"MPT17x", {"3PRF1", "3PRF3", "3PRF23L", "3PRF03L", "3PRF4", "3PRF43L", "3PRF1_code", "3PRF4_code"}, 44},
+        {"DXP73x", {"3PRF1", "3PRF1_code"}, 112},
+        {"MPT17x", {"3PRF1", "3PRF3", "3PRF23L", "3PRF03L", "3PRF4", "3PRF43L", "3PRF1_code", "3PRF4_code"}, 45},
         {"MPT12x", {"3PRF3"}, 7},
     };
     for (const auto& f : families) {

@@ -54,8 +54,9 @@ def read_profile(path):
                 kind = fields[1] if len(fields) > 1 else ""
                 length = int(fields[2]) if len(fields) > 2 and fields[2].isdigit() else 0
                 for sub in [""] + subgroups.get(section, []):
-                    # A group of sub-groups ("O1".."O7") has the parameter in each of them too.
-                    label = f"{fields[0]} {sub}" if sub else fields[0]
+                    # A group of sub-groups has the parameter in each of them too; numbered ones
+                    # ("O1".."O7") name their number in the label.
+                    label = f"{fields[0]} {sub}" if sub.isdigit() else fields[0]
                     params[groups[section] + sub + key.strip()] = (label, enum, kind, length)
     return params
 

@@ -19,6 +19,7 @@
 #include "pages/OdetDialogMgr.h"
 #include "pages/OutputPages.h"
 #include "pages/PageFuncDesc.h"
+#include "pages/tests/InterfaceOnlyDocument.h"
 #include "views/CDocumentSeam.h"
 #include "views/EwComboBox.h"
 #include "views/EwNumberViews.h"
@@ -38,26 +39,7 @@ namespace {
 
 const GwString kFixtures = DXP_SOURCE_DIR "/pages/tests/data/";
 
-// A document of a device interface (the model) and a repository.
-class ModelDocument : public CDocumentSeam {
-public:
-    ModelDocument(CDevRepoIf* device, EwRepository* repository) : m_device(device), m_repository(repository) {}
-    CDevRepoIf* GetInterface() const override { return m_device; }
-    EwRepository* GetRepository() const override { return m_repository; }
-    CDlgHandler* GetPageRoot() const override { return nullptr; }
-    GwTreeEntry* GetDeviceEntry() const override { return nullptr; }
-    void SetCurrentCtrlVw(EwCtrlVw*) override {}
-    bool CloseFile() override { return true; }
-    bool Upload() override { return false; }
-    bool UploadView() override { return false; }
-    bool DownloadOneParameter() override { return false; }
-    bool StartPictureDrop() override { return false; }
-    GwCore* GetFrameWindow() const override { return nullptr; }
-
-private:
-    CDevRepoIf* m_device;
-    EwRepository* m_repository;
-};
+using ModelDocument = InterfaceOnlyDocument;
 
 class HostPagesTest : public AppTest {
 protected:

@@ -1,14 +1,17 @@
 #pragma once
-// A document whose only part is its device interface: the pages that adapt to the model, built
-// without a device document around them.
+// A document whose only parts are its device interface and, where a page reads one, a repository:
+// the pages that adapt to the model, built without a device document around them.
 
 #include "views/CDocumentSeam.h"
 
 class InterfaceOnlyDocument : public CDocumentSeam {
 public:
-    explicit InterfaceOnlyDocument(CDevRepoIf* device) : m_device(device) {}
+    explicit InterfaceOnlyDocument(CDevRepoIf* device, EwRepository* repository = nullptr)
+        : m_device(device), m_repository(repository)
+    {
+    }
     CDevRepoIf* GetInterface() const override { return m_device; }
-    EwRepository* GetRepository() const override { return nullptr; }
+    EwRepository* GetRepository() const override { return m_repository; }
     CDlgHandler* GetPageRoot() const override { return nullptr; }
     GwTreeEntry* GetDeviceEntry() const override { return nullptr; }
     void SetCurrentCtrlVw(EwCtrlVw*) override {}
@@ -21,4 +24,5 @@ public:
 
 private:
     CDevRepoIf* m_device;
+    EwRepository* m_repository;
 };

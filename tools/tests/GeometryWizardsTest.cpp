@@ -76,6 +76,7 @@ TEST_F(NetworkWizardTest, TheGeometryTeachInListsEachMembersResultAndOffersThePr
         grabbed = GwTest::grab(d, png);
         GwTest::click(d->child("ID_CLOSE"));
     });
+    GwTest::queue_answer(6);   // the gateway box
     GwTest::queue_answer(17);  // no project detection
     runFromTools("F_GEO_FIRST", {{text(60), "ID_NXT"}});
     EXPECT_EQ(m_bLeftSteps, 0u);
@@ -90,7 +91,7 @@ TEST_F(NetworkWizardTest, TheGeometryTeachInListsEachMembersResultAndOffersThePr
     EXPECT_EQ(channel(), "");
     // The gateway to 03 did not open (said once), then the project question.
     const auto shown = boxes();
-    ASSERT_EQ(shown.size(), 2u);
+    ASSERT_EQ(shown.size(), 2u) << ::testing::PrintToString(shown);
     EXPECT_EQ(shown.back(), info(74));
 }
 

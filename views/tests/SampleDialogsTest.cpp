@@ -35,10 +35,11 @@ TEST_P(SampleDialogsTest, FieldsBindParametersOfTheFamilyProfile)
     for (const auto& node : resource.objects()) {
         // "Controls" binds composite control views; its own test checks them. "ToolButtonDlg" only
         // carries the family's tool buttons for the main window, "AddListDlg" is the code
-        // verification's pop-up, and "AlignmentCheck" is a tool window that binds its own fields
-        // (tools/tests).
+        // verification's pop-up, and "AlignmentCheck", "SignalChoice" and "Monitoring" are tool
+        // windows that bind their own fields (tools/tests).
         if (node->element != "dialog" || node->name == "TipTexts" || node->name == "Controls" ||
-            node->name == "ToolButtonDlg" || node->name == "AddListDlg" || node->name == "AlignmentCheck")
+            node->name == "ToolButtonDlg" || node->name == "AddListDlg" || node->name == "AlignmentCheck" ||
+            node->name == "SignalChoice" || node->name == "Monitoring")
             continue;
         // The factory's pages ("Edit ...", "Specials") are tested with the page framework.
         if (node->name.startsWith("Edit ") || node->name == "Specials")
