@@ -2,6 +2,7 @@
 
 #include "core/ErrorHandler.h"
 #include "devicelink/CDevRepoIf.h"
+#include "devicelink/MemberListReply.h"
 #include "core/EwRepository.h"
 #include "kit/GwCore.h"
 #include "tools/CQztIniDlg.h"
@@ -13,22 +14,16 @@ namespace {
 
 GwString info(unsigned number) { return ErrorHandler::GetInfStr(number); }
 
-constexpr int kAddressLength = 2;
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // detection of the members
 
-GwString CFuncAutoDetectSlaves::DisplayedMembers(const GwString& raw)
+GwString CFuncAutoDetectSlaves::DisplayedMembers(const protocol::MemberListReply& reply)
 {
     GwString shown;
-    for (int at = 0; raw.length() - at >= kAddressLength; at += kAddressLength) {
-        const GwString address = raw.subString(at, at + kAddressLength - 1);
-        if (address == kMemberListEnd && raw.length() - at == kAddressLength)
-            break;
-        shown += address + " ";
-    }
+    for (const GwString& member : reply.members)
+        shown += member + " ";
     return shown;
 }
 
@@ -54,18 +49,19 @@ unsigned CFuncAutoDetectSlaves::Run()
     ShowMessage(info(kInfDetectRunning), kMaskCancel, false);
     if (!WaitForReplyContaining(kReplyDetectMembers, kReplyErr))
         return 0;
-    if (LastReply().contains(kReplyErr)) {
+    // A cut or garbled list is refused like an "ERR": it must not become the controller's list.
+    const protocol::MemberListReply found = protocol::ReadMemberListReply(LastReply());
+    if (!found.valid) {
         ShowMessage(info(kInfDetectFailed), kMaskOk, true);
         return 0;
     }
-    const GwString raw = LastReply().mid(kDetectReplyHead);
     const GwString question = info(kInfDetectQuestion) + "\n\n" + info(kInfOldMembers) + old + "\n" +
-                              info(kInfNewMembers) + DisplayedMembers(raw) + "\n\n" + info(kInfDetectStore);
+                              info(kInfNewMembers) + DisplayedMembers(found) + "\n\n" + info(kInfDetectStore);
     if (ShowMessage(question, kMaskYesNo, true) != kAnswerYes)
         return 0;
     // The list goes back as the controller reported it; a reply that could carry a telegram of
     // its own is not sent.
-    const GwString store = kCmdStoreMembers + raw;
+    const GwString store = kCmdStoreMembers + found.list;
     if (!CDevRepoIf::IsSafeTelegramText(store))
         return 0;
     Send(kModeParametrization);

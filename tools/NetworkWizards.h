@@ -3,6 +3,7 @@
 // member list on confirmation, the assignment of node numbers to the scanners by their serial
 // numbers, and the analysis, whose node report the window's traffic shows.
 
+#include "devicelink/MemberListReply.h"
 #include "tools/CFuncBase.h"
 
 class CFuncAutoDetectSlaves : public CFuncBase {
@@ -10,9 +11,8 @@ public:
     unsigned Run() override;
     int StateMask() override { return 1; }
 
-    // The members as shown: each two-digit address followed by a blank, up to the closing "00"
-    // or a remainder shorter than an address.
-    static GwString DisplayedMembers(const GwString& raw);
+    // The members as shown: each two-digit address followed by a blank.
+    static GwString DisplayedMembers(const protocol::MemberListReply& reply);
 
 private:
     // The member list the controller holds now; empty when it cannot be read.

@@ -37,13 +37,13 @@ TEST_F(WizardTest, DetectingTheMembersShowsThePairsAndStoresTheListAsReceived)
         const char* stored;
     };
     const Case cases[] = {
-        {"OADx010200", "01 02 ", "010200"},  // the closing "00" is not shown
-        {"OADx01023", "01 02 ", "01023"},    // an odd list keeps its last character in the command only
-        {"OADx0100", "01 ", "0100"},
+        {nullptr, "01 02 ", "010200"},  // the controller's own: "OAD010200", the closing "00" not shown
+        {"OAD0500", "05 ", "0500"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.reply);
-        m_server->scriptAnswers("O?AD", {c.reply});
+        SCOPED_TRACE(c.reply ? c.reply : "the controller's own");
+        if (c.reply)
+            m_server->scriptAnswers("O?AD", {c.reply});
         const GwString found = info(tools::kInfNewMembers) + c.shown + "\n\n";
         auto window = makeWindow();
         bool asked = false;
@@ -59,7 +59,7 @@ TEST_F(WizardTest, DetectingTheMembersShowsThePairsAndStoresTheListAsReceived)
     }
     std::string stored;
     m_server->withDevice([&](sim::SimDevice& d) { stored = d.value("OML"); });
-    EXPECT_EQ(stored, "0100");
+    EXPECT_EQ(stored, "0500");
 }
 
 TEST_F(WizardTest, DetectingTheMembersChangesNothingOnARefusalOrOnNo)
@@ -72,7 +72,8 @@ TEST_F(WizardTest, DetectingTheMembersChangesNothingOnARefusalOrOnNo)
     };
     const Case cases[] = {
         {"ERR", {info(tools::kInfDetectFailed), "ID_OK"}},
-        {"OADx0100", {GwString(), "ID_NO"}},
+        {"OAD01023", {info(tools::kInfDetectFailed), "ID_OK"}},  // cut: no whole list to store
+        {"OAD0100", {GwString(), "ID_NO"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply);

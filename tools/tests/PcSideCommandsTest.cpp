@@ -53,13 +53,23 @@ TEST_F(PcSideCommandsTest, ResettingTheCodePropertiesReadsTheFamilysFile)
 
 TEST_F(PcSideCommandsTest, WithoutTheFileTheResetSaysSoOnceAndStillRereadsThePages)
 {
-    connectTo("DXP73x");
+    startDevice("DXP73x");
+    const GwString data = dataCopy("DXP73x", [](const QString& dir) { QFile::remove(dir + "/3PRF1_code"); });
+    connectProgram(data);
     EwRepository* repository = doc()->GetRepository();
+    // A value the page has not shown yet; the active page (stored by the save question) is another.
+    doc()->GetPageRoot()->ShowDialog("Edit Reading Pulse");
+    CDlgHandler* other = page("Edit Reading Conf");
+    ASSERT_NE(other, nullptr);
+    ASSERT_TRUE(other->lesen());
+    const GwString stored = other->value("LKN") == "1" ? "2" : "1";
+    ASSERT_TRUE(repository->set_value("LKN", stored, false));
     repository->SetChanged();
     GwTest::queue_answer(17);
     mark();
     runText("Edit Reading Conf", "ResetCodeProp");
-    const auto shown = boxes();
-    EXPECT_EQ(std::count(shown.begin(), shown.end(), err(6)), 1);
+    const auto texts = boxes();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), err(6)), 1);
     EXPECT_FALSE(repository->HasChanged());
+    EXPECT_EQ(other->value("LKN"), stored);
 }

@@ -33,11 +33,12 @@ protected:
         connectProgram();
     }
 
-    // The program started on the settings seeded and connected; the handler starts afresh.
-    void connectProgram()
+    // The program started on the settings seeded (and a data folder) and connected; the handler
+    // starts afresh.
+    void connectProgram(const GwString& dataDir = apptest::kDataDir)
     {
         writeIni({.immediateConnect = true});
-        startProgram();
+        startProgram(GwString(), dataDir);
         ASSERT_TRUE(doc()->ChangeCom());
         ASSERT_EQ(doc()->GetInterface()->ConnectionState(), 2);
         CDlgHandler::ResetCommandHandler();

@@ -65,7 +65,9 @@ TEST_F(TriggerCycleTest, TheCycleKeepsLtiAroundTheTriggersAndWritesItBack)
     struct Case {
         const char* what;
         const char* command;
-        std::vector<std::string> answers13;  // scripted answers to "13"; empty: the device's own
+        // Scripted answers to "13" in arrival order; "=" lets the device switch itself, so the
+        // interface's own parametrisation retries find the device where it would be.
+        std::vector<std::string> answers13;
         Sent telegrams;
         std::vector<GwString> boxes;
         std::vector<int> pauses;
@@ -78,13 +80,17 @@ TEST_F(TriggerCycleTest, TheCycleKeepsLtiAroundTheTriggersAndWritesItBack)
     for (int i = 0; i < 9; ++i)
         refusedRetries.insert(refusedRetries.end(), {"13", "11"});
     refusedRetries.insert(refusedRetries.end(), {"13", "3LTI0", "11"});
+    Sent neverBack = bracket;
+    neverBack.insert(neverBack.end(), {"21", "22"});
+    for (int i = 0; i < 10; ++i)
+        neverBack.insert(neverBack.end(), {"13", "11"});
     const std::vector<Case> cases = {
         {"normal", "TRIGGER_ON_OFF", {}, normal, {}, {1500, 1500, 1500}},
         {"prepare refused", "TRIGGER_ON_OFF", {"ERR"}, {"13", "11", "11"}, {err(81)}, {1500}},
         {"teach-in prepare refused", "2TEACH_IN_ROI", {"ERR"}, {"13", "11", "11"}, {err(82)}, {1500}},
-        {"nine refusals, then back", "TRIGGER_ON_OFF", {"13", "ERR", "ERR", "ERR", "ERR", "ERR", "ERR", "ERR", "ERR", "ERR", "13"},
+        {"nine refusals, then back", "TRIGGER_ON_OFF", {"=", "ERR", "ERR", "ERR", "ERR", "ERR", "ERR", "ERR", "ERR", "ERR", "="},
          refusedRetries, std::vector<GwString>(9, err(82)), repeated({1500, 1500, 1500}, 500, 9)},
-        {"never back", "TRIGGER_ON_OFF", {"13", "DEVICE BUSY"}, {}, {err(81) + " <TRIGGER_ON_OFF>!"},
+        {"never back", "TRIGGER_ON_OFF", {"=", "DEVICE BUSY"}, neverBack, {err(81) + " <TRIGGER_ON_OFF>!"},
          repeated({1500, 1500, 1500}, 500, 10)},
     };
     for (const Case& c : cases) {
@@ -94,9 +100,7 @@ TEST_F(TriggerCycleTest, TheCycleKeepsLtiAroundTheTriggersAndWritesItBack)
             m_server->scriptAnswers("13", c.answers13);
         run("Edit Reading Conf", c.command);
         m_server->waitUntilSent(std::chrono::seconds(5));
-        if (!c.telegrams.empty()) {
-            EXPECT_EQ(withQueriesShort(sent()), c.telegrams);
-        }
+        EXPECT_EQ(withQueriesShort(sent()), c.telegrams);
         EXPECT_EQ(boxes(), c.boxes);
         EXPECT_EQ(tools::RecordedPauses(), c.pauses);
         EXPECT_EQ(timeout(), before);
