@@ -35,6 +35,51 @@ TEST_F(PcSideCommandsTest, CopyingParameterSetsRefusesBadArgumentsAndAMissingPag
     }
 }
 
+TEST_F(PcSideCommandsTest, CopyingASetCopiesTheShownRowsAndWritesThePage)
+{
+    connectTo("MPT17x");
+    EwRepository* repository = doc()->GetRepository();
+    CDlgHandler* dps = page("Edit DPS");
+    ASSERT_NE(dps, nullptr);
+    using Row = std::pair<const char*, const char*>;  // parameter, device value
+    struct Case {
+        const char* text;
+        std::vector<Row> from;
+        std::vector<Row> to;  // the same rows of the other set, with the values it must get
+    };
+    const Case cases[] = {
+        {"Copy_DPS:1_2", {{"LKX", "0444"}, {"TDwJ", "1"}, {"TDwI", "2"}, {"IPP", "2"}},
+         {{"DPbX", "0444"}, {"DPbJ", "1"}, {"DPbI", "2"}, {"DPbp", "2"}}},
+        {"Copy_DPS:3_1", {{"DPcX", "0555"}, {"DPcJ", "0"}, {"DPcI", "1"}, {"DPcp", "1"}},
+         {{"LKX", "0555"}, {"TDwJ", "0"}, {"TDwI", "1"}, {"IPP", "1"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        for (const auto& [name, value] : c.from)
+            ASSERT_TRUE(repository->set_value(name, value, true)) << name;
+        ASSERT_TRUE(dps->lesen());
+        repository->ResetChanged();
+        const std::string unshownRow = simValue("DPbY");  // the page has no widget of this row
+        mark();
+        runText("Edit DPS", c.text);
+        for (const auto& [name, value] : c.to)
+            EXPECT_EQ(simValue(name), value) << name;
+        EXPECT_EQ(simValue("DPbY"), unshownRow);
+        EXPECT_EQ(boxes(), std::vector<GwString>{});
+    }
+
+    // Unsaved changes and the answer No: nothing copied, nothing sent, no further box.
+    ASSERT_TRUE(repository->set_value("LKX", "0777", true));
+    ASSERT_TRUE(dps->lesen());
+    repository->SetChanged();
+    GwTest::queue_answer(17);
+    mark();
+    runText("Edit DPS", "Copy_DPS:1_2");
+    EXPECT_EQ(sent(), std::vector<std::string>{});
+    EXPECT_EQ(repository->value("DPbX", true), "0444");
+    EXPECT_EQ(boxes().size(), 1u);  // the question alone
+}
+
 TEST_F(PcSideCommandsTest, ResettingTheCodePropertiesReadsTheFamilysFile)
 {
     connectTo("MPT17x");
