@@ -60,14 +60,7 @@ TEST_F(ImageClockCommandsTest, TheClockIsSetToTheTimeOfSendingAndThenShown)
 TEST_F(ImageClockCommandsTest, TheImageCommandsReportNothingAndStartNoTransferForAScanner)
 {
     const GwString marker = path("started");
-    const GwString program = path("picturedrop.sh");
-    {
-        QFile script(QString::fromStdString(program.str()));
-        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write(("#!/bin/sh\necho started >> '" + marker.str() + "'\n").c_str());
-        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-    gb_InitMgr->WriteReg("PictureDropProgram", program);
+    gb_InitMgr->WriteReg("PictureDropProgram", markerProgram("picturedrop.sh", marker));
     connectTo("DXP73x");
 
     tools::ClearRecordedPauses();

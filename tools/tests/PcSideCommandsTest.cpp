@@ -1,5 +1,6 @@
-// The page commands that work on the PC side: the parameter-set copy's refusals, and the reset of
-// the code properties from the family's file, with and without that file.
+// The page commands that work on the PC side: the parameter-set copy (its rows reaching the
+// device, its refusals), the reset of the code properties from the family's file, with and
+// without that file, and the assistant's start from a page, with and without a device.
 
 #include "ToolsFixture.h"
 
@@ -86,6 +87,13 @@ TEST_F(PcSideCommandsTest, ResettingTheCodePropertiesReadsTheFamilysFile)
     EwRepository* repository = doc()->GetRepository();
     ASSERT_TRUE(repository->set_value("ATS", "1", false));
     repository->SetChanged();
+    mark();
+    // Cancel at the save question: nothing read, the changes kept.
+    GwTest::queue_answer(15);
+    runText("Edit Code Properties", "ResetCodeProp");
+    EXPECT_EQ(repository->value("ATS", true), "1");
+    EXPECT_TRUE(repository->HasChanged());
+
     GwTest::queue_answer(17);  // the save question: No
     mark();
     runText("Edit Code Properties", "ResetCodeProp");
@@ -117,4 +125,33 @@ TEST_F(PcSideCommandsTest, WithoutTheFileTheResetSaysSoOnceAndStillRereadsThePag
     EXPECT_EQ(std::count(texts.begin(), texts.end(), err(6)), 1);
     EXPECT_FALSE(repository->HasChanged());
     EXPECT_EQ(other->value("LKN"), stored);
+}
+
+TEST_F(PcSideCommandsTest, ConnectingRunsTheAssistantAndSetsTheConnectionUpAnew)
+{
+    const GwString marker = path("assistant-runs");
+    const auto runs = [&] {
+        QFile file(QString::fromStdString(marker.str()));
+        return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+    };
+    gb_InitMgr->WriteReg("AssistantProgram", markerProgram("assistant.sh", marker, 3));
+
+    // Without a device (nothing listens on the seeded port) the command runs all the same.
+    writeIni({});
+    startProgram();
+    ASSERT_TRUE(doc()->SetDeviceType("DXP73x"));
+    runText("Edit Reading Conf", "CONNECT_TO_DEVICE");
+    EXPECT_EQ(runs(), "run\n");
+    EXPECT_NE(doc()->GetInterface()->ConnectionState(), 2);
+    m_frame.reset();
+    gw_def_mgr()->reset();
+
+    connectTo("MPT17x");
+    runText("Edit Quickstart", "CONNECT_TO_DEVICE");
+    EXPECT_EQ(runs(), "run\nrun\n");
+    EXPECT_EQ(doc()->GetInterface()->ConnectionState(), 2);
+    // The new connection carries the next command.
+    mark();
+    runText("Edit Quickstart", "2DEL_IMG");
+    EXPECT_EQ(sent(), std::vector<std::string>{"2DEL_IMG"});
 }

@@ -73,6 +73,17 @@ protected:
         connectProgram();
     }
 
+    // A stand-in program that appends "run" to the marker file and ends with the exit code.
+    GwString markerProgram(const char* name, const GwString& marker, int exitCode = 0)
+    {
+        const GwString program = path(name);
+        QFile script(QString::fromStdString(program.str()));
+        EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(("#!/bin/sh\necho run >> '" + marker.str() + "'\nexit " + std::to_string(exitCode) + "\n").c_str());
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return program;
+    }
+
     CDlgHandler* page(const char* name) const { return doc()->GetPageRoot()->FindPageByName(name); }
 
     // Shows the page and clicks its button.

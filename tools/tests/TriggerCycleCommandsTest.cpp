@@ -1,12 +1,15 @@
 // The trigger cycle and the teach-in of the region of interest against the simulator: "LTI" set
 // to 1 around the action and written back, the refusals of each step, the bounded write-back,
-// and the teach-in's outcomes.
+// and the teach-in's outcomes, its wait bounded too.
 
 #include "ToolsFixture.h"
 
+#include "core/InitMgr.h"
 #include "devicelink/CDevRepoIf.h"
 #include "pages/CDlgHandler.h"
 #include "tools/Pause.h"
+
+#include <QTimer>
 
 using namespace toolstest;
 
@@ -130,4 +133,27 @@ TEST_F(TriggerCycleTest, OnlyTheMPT175TeachesItsRegionIn)
     const Sent all = sent();
     EXPECT_EQ(std::find(all.begin(), all.end(), "2TEACH_IN_ROI"), all.end());
     EXPECT_EQ(all.back(), "11");
+}
+
+TEST_F(TriggerCycleTest, ATeachInThatNeverAnswersEndsAtItsBound)
+{
+    connectTo("MPT17x");
+    gb_InitMgr->SetTimeoutNetwork(1500);
+    // The camera keeps reporting its search, but never the teach-in's answer.
+    m_server->scriptAnswers("2TEACH_IN_ROI", {"ROI_1 SEARCH"});
+    QTimer searching;
+    QObject::connect(&searching, &QTimer::timeout, [&] {
+        const Sent all = sent();
+        const auto teachIn = std::find(all.begin(), all.end(), "2TEACH_IN_ROI");
+        if (teachIn != all.end() && std::find(teachIn, all.end(), "13") != all.end())
+            searching.stop();  // Finish has begun
+        else
+            m_server->inject("ROI_1 SEARCH");
+    });
+    searching.start(100);
+    run("Edit Quickstart", "2TEACH_IN_ROI");
+    const auto shown = boxes();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front(), err(81) + " <2TEACH_IN_ROI>!");
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), ErrorHandler::GetInfStr(122)), 0);
 }
