@@ -17,20 +17,8 @@ using namespace apptest;
 
 namespace {
 
-const char* const kBackground =
-    "Background analysis: device curves plotted, zoomed and switched, for one and two scan heads";
-
 // The rows still on PendingCallback, and the work that binds each.
-const std::map<std::string, std::string> kStillPending = {
-    {"ApplFrameMgr::BackgroundAnalysis_CB", kBackground},
-    {"CBckgrndAna::Timer_CB", kBackground},
-    {"CBckgrndAna::StartStop_CB", kBackground},
-    {"CBckgrndAna::MouseMove_CB", kBackground},
-    {"CBckgrndAna::MouseButton_CB", kBackground},
-    {"CBckgrndAna::Hide_CB", kBackground},
-    {"CBckgrndAna::AnalyzeAutofocus_CB", kBackground},
-    {"CBckgrndAna::AnalyzeObjectrecognition_CB", kBackground},
-};
+const std::map<std::string, std::string> kStillPending = {};
 
 // The objects a resource file defines at its top level: dialogs, frames and pop-up menus.
 std::vector<GwString> objectsOf(const QString& path)

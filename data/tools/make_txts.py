@@ -466,6 +466,11 @@ SETUP_INFOS.update({
     137: "The device clock was set to %1.",
     138: "Starting the image transfer; the device sends its stored images in a few seconds. Please wait...",
 })
+# Controller projects: the two controllers of a redundant pair, named so that the member dialog
+# knows them as controllers (their labels hold the text of 110).
+SETUP_INFOS.update({
+    107: "Network controller (primary)", 108: "Network controller (secondary)",
+})
 
 SECTIONS = [("Errors", ERRORS), ("Warnings", WARNINGS), ("SetupInfos", SETUP_INFOS),
             ("AssistInfos", ASSIST_INFOS)]
