@@ -58,13 +58,9 @@ protected:
     void SetUp() override
     {
         DeviceAppTest::SetUp();
-        sim::SimLaunch launch;
-        launch.dataDir = DXP_SOURCE_DIR "/data";
-        launch.subDevices = {{"05", "DXP73x"}, {"12", "MPT17x"}};
-        std::string error;
-        m_server = sim::SimLauncher::start(launch, error);
-        ASSERT_TRUE(m_server) << error;
-        seedTcp(m_server->tcpPort());
+        startDevice("DXP73x", {{"05", "DXP73x"}, {"12", "MPT17x"}});
+        if (HasFatalFailure())
+            return;
         writeIni({});
         startProgram();
         GwTest::reset();

@@ -42,14 +42,9 @@ protected:
 
     void connectTo(const std::string& family, std::vector<std::pair<std::string, std::string>> members = {})
     {
-        sim::SimLaunch launch;
-        launch.family = family;
-        launch.dataDir = DXP_SOURCE_DIR "/data";
-        launch.subDevices = std::move(members);
-        std::string error;
-        m_server = sim::SimLauncher::start(launch, error);
-        ASSERT_TRUE(m_server) << error;
-        seedTcp(m_server->tcpPort());
+        startDevice(family, std::move(members));
+        if (HasFatalFailure())
+            return;
         writeIni({.immediateConnect = true});
         startProgram();
         ASSERT_TRUE(doc()->ChangeCom());
