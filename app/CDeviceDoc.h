@@ -46,7 +46,7 @@ public:
     GwTreeEntry* GetDeviceEntry() const override { return m_pcoDeviceEntry; }
     CDevConnection* GetConnection() const { return m_pcoConnection; }
     bool GetCANThrough() const { return m_bCANThrough; }
-    bool ReadViews();
+    bool ReadViews() override;
     bool StoreActiveView();
     void SetCurrentCtrlVw(EwCtrlVw* ctrlVw) override { m_pcoCurrentCtrlVw = ctrlVw; }
     EwCtrlVw* GetCurrentCtrlVw() const { return m_pcoCurrentCtrlVw; }
@@ -82,7 +82,7 @@ public:
     int AskDownloadMode();
     bool DownloadOneParameter() override;
     bool UploadOneParameter();
-    bool DownloadView();
+    bool DownloadView() override;
     bool UploadView() override;
     void SetDefaultValue();
     void OperatingData();
@@ -127,14 +127,14 @@ public:
     static CDevRepoIf* NewInterfaceFor(const GwString& deviceType);
 
     // ---- script files
-    FileRepositoryInterface* GetFileInterface() const { return m_pcoFileIf.get(); }
+    FileRepositoryInterface* GetFileInterface() const override { return m_pcoFileIf.get(); }
     // 1 when the file starts with the script header and names a device type (out: its device
     // name); 0 otherwise, with the message shown here.
     int ReadScriptHeader(const GwString& fileName, GwString& deviceType);
     bool CheckScriptDeviceType(const GwString& deviceType);
     // 6 nothing to ask, 15 cancel (also for a save that failed), else the box's answer or the
     // result of SaveScript.
-    int QuerySave(bool silent);
+    int QuerySave(bool silent) override;
     int SaveScript(const GwString& fileName);
     int WriteToFile();
     int SaveAsFile();
@@ -181,6 +181,7 @@ public:
     // Runs the assistant with the settings written, waits for its end and loads the script it
     // hands back as an unsaved document.
     void StartAssistant();
+    void StartAssistantFromFrame() override;
     // Runs the tool of a Tools entry (its command line is the entry's user data) and waits for
     // its end; false when it could not be started.
     bool StartTool(GwCore* item);

@@ -66,6 +66,13 @@ GwString CDeviceDoc::AssistantProgram()
     return programOf(app::kAssistantSetting, app::kAssistantProgram);
 }
 
+void CDeviceDoc::StartAssistantFromFrame()
+{
+    // As the frame's own button does it: the assistant, then the connection set up anew.
+    if (m_pcoFrame && m_pcoFrame->window())
+        m_pcoFrame->OnStartAssistant(m_pcoFrame->window(), nullptr, GwUD());
+}
+
 void CDeviceDoc::StartAssistant()
 {
     if (QuerySave(false) == app::kAnswerCancel)

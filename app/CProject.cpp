@@ -11,6 +11,7 @@
 #include "core/ErrorHandler.h"
 #include "core/InitMgr.h"
 #include "devicelink/CDevRepoIf.h"
+#include "devicelink/MemberListReply.h"
 #include "kit/GwCore.h"
 #include "kit/GwMessageBox.h"
 #include "kit/GwQt.h"
@@ -683,11 +684,8 @@ void CProject::DropMember(size_t index)
 
 GwString CProject::ParseNetworkMembers(const GwString& reply)
 {
-    if (reply.contains("ERR") || reply.length() < kReplyShortest || reply.length() % 2 == 0)
-        return GwString();
-    const GwString entries = reply.subString(kReplyHead, reply.length() - kReplyTail - 1);
     GwString result;
-    for (int i = 0; i + 1 < entries.length(); i += 2)
-        result += entries.subString(i, i + 1) + "\n";
+    for (const GwString& member : protocol::ReadMemberListReply(reply).members)
+        result += member + "\n";
     return result;
 }

@@ -24,6 +24,7 @@
 #include "tools/CBckgrndAna.h"
 #include "tools/CFuncHnd.h"
 #include "tools/CMacroPlayer.h"
+#include "tools/CQztIniDlg.h"
 #include "tools/CTerminal.h"
 #include "tools/CPictureOutput.h"
 
@@ -170,12 +171,12 @@ GwFuncDesc g_MainFuncDesc[] = {
     {"CBckgrndAna::AnalyzeAutofocus_CB", CBckgrndAna::AnalyzeAutofocus_CB},
     {"CBckgrndAna::AnalyzeObjectrecognition_CB", CBckgrndAna::AnalyzeObjectrecognition_CB},
     {"CQztIniDlg::Show_CB", SharedShow_CB},
-    {"CQztIniDlg::Delete_CB", PendingCallback},
-    {"CQztIniDlg::Replace_CB", PendingCallback},
-    {"CQztIniDlg::Insert_CB", PendingCallback},
-    {"CQztIniDlg::LoadNtiFile_CB", PendingCallback},
-    {"CQztIniDlg::SaveNtiFile_CB", PendingCallback},
-    {"CQztIniDlg::Key_CB", PendingCallback},
+    {"CQztIniDlg::Delete_CB", ViewTrampoline<CQztIniDlg, &CQztIniDlg::OnDelete>},
+    {"CQztIniDlg::Replace_CB", ViewTrampoline<CQztIniDlg, &CQztIniDlg::OnReplace>},
+    {"CQztIniDlg::Insert_CB", ViewTrampoline<CQztIniDlg, &CQztIniDlg::OnInsert>},
+    {"CQztIniDlg::LoadNtiFile_CB", ViewTrampoline<CQztIniDlg, &CQztIniDlg::OnLoadNtiFile>},
+    {"CQztIniDlg::SaveNtiFile_CB", ViewTrampoline<CQztIniDlg, &CQztIniDlg::OnSaveNtiFile>},
+    {"CQztIniDlg::Key_CB", GwView::Key_CB},
     {"TeachInProfiles::Show_CB", GwView::Show_CB},
     {"TeachInProfiles::Create_CB", TeachInProfiles::Create_CB},
     {"TeachInProfiles::Ok_CB", TeachInProfiles::Ok_CB},

@@ -34,10 +34,6 @@ inline constexpr const char* kNetworkMemberDialog = "SelectNetworkMembers";
 inline constexpr const char* kNetworkDeviceFilter = "GNNONAME DCN";
 inline constexpr const char* kNetworkMembersQuery = "O?AD";
 inline constexpr int kNetworkCandidates = 63;
-// A member list reply: 3 leading characters, two digits per member, 2 trailing characters.
-inline constexpr int kReplyHead = 3;
-inline constexpr int kReplyTail = 2;
-inline constexpr int kReplyShortest = 5;
 
 // ---- the controller kinds: a network controller with the scanners on its channels "01".."24"
 inline constexpr const char* kControllerExtension = ".opj";

@@ -26,6 +26,7 @@ struct ClockState {
     bool manual = false;
     long long manualNow = 0;
     long long manualWallStart = 0;
+    long long fixedWall = -1;  // a wall time set by a test
     std::vector<ManualTimer> timers;
     int watchdogMs = kDefaultWatchdogMs;
     std::function<void(const char*)> watchdog;
@@ -69,7 +70,14 @@ bool GwClock::is_manual()
 
 long long GwClock::wall_ms()
 {
+    if (state().fixedWall >= 0)
+        return state().fixedWall;
     return state().manual ? state().manualWallStart + state().manualNow : QDateTime::currentMSecsSinceEpoch();
+}
+
+void GwClock::set_wall_ms(long long ms)
+{
+    state().fixedWall = ms;
 }
 
 void GwClock::set_manual(bool manual)

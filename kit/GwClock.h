@@ -14,6 +14,9 @@ public:
     // The wall clock in milliseconds since 1970 (UTC); under the manual clock it stands at the
     // moment the clock was switched to manual and moves only as that clock does.
     static long long wall_ms();
+    // Tests: the wall clock stands at ms (since 1970, UTC) until set again; a negative value lets
+    // it follow its clock again.
+    static void set_wall_ms(long long ms);
     static bool is_manual();
     // Switching modes moves no running timer between Qt and the manual list.
     static void set_manual(bool manual);

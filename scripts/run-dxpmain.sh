@@ -58,6 +58,8 @@ members=()
 member_list=${DXP_MEMBERS:-}
 if [[ "$family" == WQE755 ]]; then member_list=${DXP_MEMBERS:-01:DXP73x 02:DXP73x 03:DXP73x}; fi
 for member in $member_list; do members+=(--sub "$member"); done
+# The scanner demo has an external parameter memory plugged in, for the copy functions.
+if [[ "$family" == DXP73x ]]; then members+=(--external-memory); fi
 
 # Without a terminal the simulator runs until it is stopped; its control channel is the socket.
 "$build/sim/dxpsim" --family "$family" --data data "${transport[@]}" "${members[@]}" "${reported[@]}" \

@@ -36,6 +36,14 @@ inline constexpr const char* kExternalRead = "8EXT_R";
 inline constexpr const char* kOpenChannel = "OCHN";
 inline constexpr const char* kOwnChannel = "32";
 inline constexpr const char* kClosedChannel = "00";
+inline constexpr int kReportedNodes = 63;  // the controller's node report covers the whole bus
+inline constexpr const char* kRoiTeachIn = "2TEACH_IN_ROI";
+inline constexpr const char* kAssignNode = "OSNN";
+inline constexpr const char* kSerialHead = "SNR000";  // a member's serial: this and its channel
+inline constexpr std::size_t kSerialLength = 8;
+inline constexpr const char* kRoiSearching = "ROI_1 SEARCH";  // the camera's message while it searches
+// A scripted reply that lets the device give its own answer to that arrival.
+inline constexpr const char* kOwnAnswer = "=";
 inline constexpr const char* kPictureTriggered = "231";
 inline constexpr const char* kPictureImmediate = "230";
 

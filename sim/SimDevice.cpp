@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -406,6 +407,53 @@ std::string SimDevice::networkMembersReply() const
     return reply + kClosedChannel;
 }
 
+// The camera searches its region first, then answers with left, top and the far corner (or width
+// and height, as the family names them), which it keeps.
+std::string SimDevice::teachInRegion(SimResponse& response)
+{
+    response.replies.push_back(kRoiSearching);
+    setValue("RI0X", "0120");
+    setValue("RI0Y", "0080");
+    if (!setValue("RI0U", "0640"))
+        setValue("RI0W", "0640");
+    if (!setValue("RI0V", "0480"))
+        setValue("RI0H", "0480");
+    return std::string(kRoiTeachIn) + " 0120,0080,0640,0480";
+}
+
+// "OSNN" + node + "S" + serial: the member of that serial ("SNR000" + its channel) gets the node.
+std::string SimDevice::assignNode(const std::string& t)
+{
+    const std::size_t mark = t.find('S', 4);
+    if (m_subDevices.empty() || mark != 6 || t.size() != 7 + kSerialLength)
+        return kReplyErr;
+    const std::string node = t.substr(4, 2);
+    const std::string serial = t.substr(7);
+    if (m_nodes.count(node))
+        return std::string(kReplyErr) + " N_EXISTING";
+    const bool known = std::any_of(m_subDevices.begin(), m_subDevices.end(),
+                                   [&](const auto& member) { return serial == kSerialHead + member.first; });
+    if (!known)
+        return std::string(kReplyErr) + " S_NOT_EXISTING";
+    m_nodes[node] = serial;
+    return "OSN" + node + "S" + serial;
+}
+
+// One line per bus node, "Node 01 ..." to "Node 63 ...", in order (the last one is the reply).
+std::string SimDevice::networkReport(SimResponse& response) const
+{
+    if (m_subDevices.empty())
+        return kReplyErr;
+    std::vector<std::string> lines;
+    for (int node = 1; node <= kReportedNodes; ++node) {
+        char number[4];
+        std::snprintf(number, sizeof number, "%02d", node);
+        lines.push_back(std::string("Node ") + number + (m_subDevices.count(number) ? " present" : " absent"));
+    }
+    response.replies.insert(response.replies.end(), lines.begin(), lines.end() - 1);
+    return lines.back();
+}
+
 std::string SimDevice::answerOperatingData(const std::string& t)
 {
     if (m_mode != kModeOperatingData)
@@ -448,6 +496,8 @@ std::string SimDevice::answerAction(const std::string& t, SimResponse& response)
         m_working = m_autoSetupSnapshot;
         m_autoSetupStarted = false;
     }
+    if (t == kRoiTeachIn && m_config.camera)
+        return teachInRegion(response);
     if (const std::string teachIn = answerTeachIn(t, response); !teachIn.empty())
         return teachIn;
     if (std::string curves = m_backgroundCurves.answer(t); !curves.empty())
@@ -479,6 +529,10 @@ std::string SimDevice::answerAction(const std::string& t, SimResponse& response)
         return "JADS01X+01234Y-00056Z+12000A+00150B-00020G+01799"; // status, X Y Z in 1/100, A B G in 1/10
     if (t == "O?AD")
         return networkMembersReply();
+    if (t == "O?ND")
+        return networkReport(response);
+    if (startsWith(t, kAssignNode))
+        return assignNode(t);
     if (startsWith(t, "sRN ")) {
         const std::string what = t.substr(4);
         if (what == "DItype")
@@ -652,6 +706,8 @@ std::string SimDevice::dump() const
     dumpValues(out);
     for (const auto& [name, value] : m_opData.values())
         out << "O " << name << "=" << value << "\n";
+    for (const auto& [node, serial] : m_nodes)
+        out << "node " << node << "=" << serial << "\n";
     for (const auto& [ch, device] : m_subDevices) {
         out << "sub " << ch << " " << device->config().family << "\n";
         if (isController())

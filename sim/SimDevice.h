@@ -143,6 +143,9 @@ private:
     std::string identityReply() const;
     std::string groupListReply() const;
     std::string networkMembersReply() const;
+    std::string networkReport(SimResponse& response) const;
+    std::string teachInRegion(SimResponse& response);
+    std::string assignNode(const std::string& t);
     std::string answerTeachIn(const std::string& t, SimResponse& response) const;
     void listMembers();
     void sendPicture(SimResponse& response) const;
@@ -161,6 +164,7 @@ private:
     bool m_terminalDefaults = false;
     std::string m_channel;
     std::map<std::string, std::unique_ptr<SimDevice>> m_subDevices;
+    std::map<std::string, std::string> m_nodes;  // the controller's node table: node, serial
     std::vector<std::string> m_refusedDefaults;
     bool m_autoSetupStarted = false;
     SimValues m_autoSetupSnapshot;

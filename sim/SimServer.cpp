@@ -558,7 +558,7 @@ bool SimServer::takeScriptedAnswer(const std::string& telegram, std::string& rep
     ScriptedAnswer& answer = it->second;
     reply = answer.replies[std::min(answer.arrivals, answer.replies.size() - 1)];
     ++answer.arrivals;
-    return true;
+    return reply != kOwnAnswer;
 }
 
 void SimServer::sendScripted(Link& link, const std::string& telegram, const std::string& reply, bool viaBus)

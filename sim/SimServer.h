@@ -68,7 +68,8 @@ public:
     void failNext(SimFault fault, int delayMs = 0, const std::string& prefix = {});
     // The n-th arrival of exactly `request` from now on is answered with replies[n] (the last one
     // again for every later arrival) in place of the device's answer; "|" inside a reply joins
-    // telegrams sent in one write. A reply "2AS_STATE1" to "2AS_STATE" finishes the auto-setup.
+    // telegrams sent in one write; a reply "=" lets the device answer that arrival itself (and
+    // change its state as it does). A reply "2AS_STATE1" to "2AS_STATE" finishes the auto-setup.
     void scriptAnswers(const std::string& request, std::vector<std::string> replies);
     void clearScriptedAnswers();
     void dropLinkAfter(int telegrams);                   // the link dies as the n-th next request arrives

@@ -37,6 +37,8 @@ protected:
     // The connection's raw read, framing included.
     GwString Receive();
     void ReportError(const GwString& text);
+    // The run said what there was to say (the user chose), so the handler adds no box.
+    void MarkReported() { m_bReported = true; }
 
     CCommandHandler* Handler() const { return m_pHandler; }
     CDlgHandler* Page() const { return m_pPage; }

@@ -7,8 +7,10 @@
 #include "kit/GwCore.h"
 #include "kit/GwRcMgr.h"
 #include "tools/BackgroundWizards.h"
+#include "tools/CopyWizards.h"
 #include "tools/GeometryWizards.h"
 #include "tools/MatchCodeWizards.h"
+#include "tools/NetworkWizards.h"
 #include "tools/ReadingSetupWizards.h"
 #include "tools/ToolsConstants.h"
 
@@ -259,13 +261,11 @@ std::unique_ptr<CFuncBase> CFuncHnd::CreateWizard(WizardKind kind, const GwStrin
         return PlainOrOverGateways<CFuncPercentageEvaluation, CFuncPercentageEvaluationSpec_1>(parameter);
     case K::LoadDefaultsInDevice: return std::make_unique<CFuncLoadDefaultsInDevice>();
     case K::ClearCMC: return std::make_unique<CFuncClearCMC>();
-    // The network and copy wizards come with their own classes; until then their entries run
-    // nothing.
-    case K::AutoDetectSlaves:
-    case K::InitializeQZT:
-    case K::ExternalToInternal:
-    case K::InternalToExternal:
-    case K::AnalyseScannerNetwork: return nullptr;
+    case K::AutoDetectSlaves: return std::make_unique<CFuncAutoDetectSlaves>();
+    case K::ExternalToInternal: return std::make_unique<CFuncCopyExternalToInternal>();
+    case K::InternalToExternal: return std::make_unique<CFuncCopyInternalToExternal>();
+    case K::AnalyseScannerNetwork: return std::make_unique<CFuncAnalyseScannerNetwork>();
+    case K::InitializeQZT: return std::make_unique<CFuncInitializeQZT>();
     }
     return nullptr;
 }

@@ -174,6 +174,116 @@ inline constexpr unsigned kErrNoVerifyType = 483;   // "Errors": no "CVT" to tea
 inline constexpr unsigned kErrNoResultDialog = 484; // "Errors": the result dialog or its list is missing
 inline constexpr unsigned kErrCallbacksFull = 482;  // "Errors": the window cannot take in replies
 
+// ---- the network wizards: telegrams, texts
+inline constexpr const char* kCmdControllerChannel = "OCHN32";  // the controller's own channel
+inline constexpr const char* kModeNetwork = "1S";
+inline constexpr const char* kCmdDetectMembers = "O?AD";
+inline constexpr const char* kReplyDetectMembers = "OAD";
+inline constexpr const char* kCmdStoreMembers = "3OML";
+inline constexpr const char* kCmdNodeReport = "O?ND";
+inline constexpr const char* kLastNodeReport = "Node 63";
+inline constexpr const char* kDetectStartText = "...";
+inline constexpr unsigned kInfDetectRunning = 14;    // "SetupInfos"
+inline constexpr unsigned kInfDetectFailed = 15;
+inline constexpr unsigned kInfDetectQuestion = 16;
+inline constexpr unsigned kInfDetectStore = 17;
+inline constexpr unsigned kInfOldMembers = 70;
+inline constexpr unsigned kInfNewMembers = 71;
+inline constexpr unsigned kInfAnalysing = 81;
+
+// ---- the copy wizards
+inline constexpr const char* kModeExternalMemory = "18";
+inline constexpr const char* kCmdCopyToExternal = "8EXT_W";
+inline constexpr const char* kCmdCopyFromExternal = "8EXT_R";
+inline constexpr const char* kCopySucceeded = "Copying of parameters succeeded";
+inline constexpr unsigned kInfCopyFailed = 56;       // "SetupInfos"
+inline constexpr unsigned kInfCopyingToExternal = 57;
+inline constexpr unsigned kInfCopyingFromExternal = 58;
+
+// ---- the image and clock commands
+inline constexpr int kImageTransferStartMs = 10000;
+inline constexpr const char* kFallbackTimeText = "00:00:00 01.01.1970";
+inline constexpr unsigned kInfTimeSent = 137;        // "SetupInfos": %1 the time sent
+inline constexpr unsigned kInfCopyingImages = 138;   // "SetupInfos"
+
+// ---- the trigger cycle and the ROI teach-in
+inline constexpr const char* kLtiParam = "LTI";
+inline constexpr const char* kLtiForCycle = "1";
+inline constexpr unsigned long kCycleProbeTimeoutMs = 1000;  // set only to learn the current one
+inline constexpr unsigned long kCycleTimeoutFactor = 3;
+inline constexpr int kCyclePauseMs = 1500;
+inline constexpr int kRestoreRetryPauseMs = 500;
+inline constexpr int kRestoreAttempts = 10;
+inline constexpr int kTeachInPauseMs = 5000;
+inline constexpr const char* kTeachInDevice = "MPT175";
+inline constexpr const char* kTeachInPrepareText = "Preparing for ROI Teach-in";
+inline constexpr const char* kTeachInFinishText = "Finishing ROI Teach-in";
+inline constexpr const char* kTeachInNoRead = "NOREAD";
+inline constexpr const char* kTeachInNoCode = "_0";
+inline constexpr const char* kTeachInValues = ",";
+inline constexpr const char* kRoiPage = "Edit ROI settings";
+inline constexpr const char* kRoiPageControl = "RI0N";
+inline constexpr unsigned kErrCycleRefused = 82;     // "Errors": the device refused the teach-in or mode
+inline constexpr unsigned kErrNotTeachInDevice = 85; // "Errors": only the MPT175 teaches its ROI in
+inline constexpr unsigned kInfRoiRunning = 121;      // "SetupInfos"
+inline constexpr unsigned kInfRoiTaught = 122;
+inline constexpr unsigned kInfRoiNotTaught = 123;
+
+// ---- the commands on the PC side
+inline constexpr int kDpsSets = 4;
+inline constexpr int kDpsRows = 22;
+inline constexpr const char* kDpsSetSeparator = "_";
+inline constexpr const char* kDpsPage = "Edit DPS";
+inline constexpr const char* kDpsPageControl = "DPbH";
+inline constexpr const char* kDpsTitle = "DPS";
+inline constexpr int kButtonsYesNo = 0x4200;
+inline constexpr const char* kCodeFileSuffix = "_code";
+inline constexpr int kTargetProfile = 1;  // a command file read into the profile values
+inline constexpr int kTargetCurrent = 0;  // ... into the defaults and current values
+inline constexpr unsigned kWarnDpsUnsaved = 90;      // "Warnings": %1 from, %2 to
+inline constexpr unsigned kWarnDpsCopying = 91;      // "Warnings": %1 from, %2 to
+inline constexpr unsigned kErrFileNotRead = 6;       // "Errors"
+inline constexpr unsigned kErrMissingElement = 481;  // "Errors": %1 the dialog, %2 its element
+inline constexpr unsigned kErrDpsSets = 563;         // "Errors": %1 the argument
+
+// ---- the network initialisation and its node table
+inline constexpr const char* kNodeTableDialog = "InitQZT";
+inline constexpr const char* kNodeTable = "ID_TABLE";
+inline constexpr const char* kNodeEdit = "ID_NODE";
+inline constexpr const char* kSerialEdit = "ID_SNR";
+inline constexpr const char* kNodeRowSeparator = "|";
+inline constexpr int kFirstNode = 1;
+inline constexpr int kLastNode = 24;
+inline constexpr int kSerialLength = 8;
+inline constexpr const char* kColourValid = "black";
+inline constexpr const char* kColourInvalid = "red";
+inline constexpr const char* kColourField = "white";
+inline constexpr const char* kNtiSelectorDialog = "IDD_FILESELECTOR";
+inline constexpr int kNtiSelectorOpen = 0;
+inline constexpr int kNtiSelectorSave = 1;
+inline constexpr const char* kNtiFilter = "NTI files(*.nti)|*.nti|All files(*.*)|*";
+inline constexpr int kMaxSkippedText = 2000;  // the rows named after a load, at most
+inline constexpr const char* kCmdAssignNode = "OSNN";
+inline constexpr const char* kAssignSerialMark = "S";
+inline constexpr const char* kReplyAssignNode = "OSN";
+inline constexpr const char* kReplyNodeExists = "N_EXISTING";
+inline constexpr const char* kReplySerialUnknown = "S_NOT_EXISTING";
+inline constexpr const char* kAssignUnknownError = "Unknown error occured setting Node ";
+inline constexpr unsigned kInfInitStart = 26;        // "SetupInfos"
+inline constexpr unsigned kInfInitRefused = 27;
+inline constexpr unsigned kInfInitWithErrors = 28;
+inline constexpr unsigned kInfInitDone = 29;         // %1 a line break
+inline constexpr unsigned kInfAssigning = 37;
+inline constexpr unsigned kInfNodeExists = 38;       // %1 the node
+inline constexpr unsigned kInfSerialUnknown = 39;    // %1 the serial number
+inline constexpr unsigned kInfInitEnding = 40;
+inline constexpr unsigned kInfNtiOpenTitle = 41;
+inline constexpr unsigned kInfNtiNoSection = 42;
+inline constexpr unsigned kInfNtiSaveTitle = 43;
+inline constexpr unsigned kErrFileNotWritten = 51;   // "Errors": followed by the file
+inline constexpr unsigned kErrNtiUnreadable = 606;   // "Errors": %1 the file
+inline constexpr unsigned kErrNtiRowsSkipped = 607;  // "Errors": %1 the file, the rows follow
+
 // ---- the terminal
 inline constexpr const char* kTerminalDialog = "Terminal";
 // Where the command field stands in the two layouts (the extended one leaves room for the start

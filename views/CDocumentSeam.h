@@ -9,6 +9,7 @@ class CDevRepoIf;
 class CDlgHandler;
 class EwCtrlVw;
 class EwRepository;
+class FileRepositoryInterface;
 class GwCore;
 class GwTreeEntry;
 
@@ -41,4 +42,16 @@ public:
     virtual bool StartPictureDrop() = 0;
     // The main window of the document: the quick-start page starts the assistant's timer there.
     virtual GwCore* GetFrameWindow() const = 0;
+
+    // ---- the page commands that work on the PC side (a document without them does nothing)
+    // The current control view's page stored and written to the device.
+    virtual bool DownloadView() { return false; }
+    // Asks whether unsaved changes are to be saved; 15 when the user cancelled.
+    virtual int QuerySave(bool /*silent*/) { return 0; }
+    // Every page reads its values from the repository again.
+    virtual bool ReadViews() { return false; }
+    // The script-file manager, which reads command files into the repository; null when none.
+    virtual FileRepositoryInterface* GetFileInterface() const { return nullptr; }
+    // The frame's action that starts the assistant and then sets the connection up anew.
+    virtual void StartAssistantFromFrame() {}
 };

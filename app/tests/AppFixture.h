@@ -20,6 +20,7 @@
 #include "sim/SimDevice.h"
 #include "sim/SimLauncher.h"
 
+#include <QDir>
 #include <QFile>
 #include <QXmlStreamReader>
 #include <QProcess>
@@ -28,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -98,6 +100,21 @@ protected:
     }
 
     GwString path(const char* name) const { return GwString(m_dir.filePath(name).toStdString()); }
+
+    // A data folder of our own: the program's files and one family copied, with a change.
+    GwString dataCopy(const char* family, const std::function<void(const QString& familyDir)>& change)
+    {
+        const QString root = m_dir.filePath("data");
+        const QString familyDir = root + "/DevDescr/" + family;
+        EXPECT_TRUE(QDir().mkpath(familyDir));
+        for (const char* file : {"dxpmain.cgw", "dxpdll.cgw", "txts.ngw", "statrepo.ini", "cmdtxt.ngw"})
+            QFile::copy(QString::fromStdString((kDataDir + "/" + file).str()), root + "/" + file);
+        const QDir source(QString::fromStdString((kDataDir + "/DevDescr/").str()) + family);
+        for (const QString& file : source.entryList(QDir::Files))
+            QFile::copy(source.filePath(file), familyDir + "/" + file);
+        change(familyDir);
+        return GwString(root.toStdString());
+    }
 
     void writeIni(const IniFlags& flags)
     {

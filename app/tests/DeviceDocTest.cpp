@@ -21,21 +21,6 @@ protected:
         writeIni({});
     }
 
-    // A data folder of our own: the program's files and one family copied, with a change.
-    GwString dataCopy(const char* family, const std::function<void(const QString& familyDir)>& change)
-    {
-        const QString root = m_dir.filePath("data");
-        const QString familyDir = root + "/DevDescr/" + family;
-        EXPECT_TRUE(QDir().mkpath(familyDir));
-        for (const char* file : {"dxpmain.cgw", "dxpdll.cgw", "txts.ngw", "statrepo.ini", "cmdtxt.ngw"})
-            QFile::copy(QString::fromStdString((kDataDir + "/" + file).str()), root + "/" + file);
-        const QDir source(QString::fromStdString((kDataDir + "/DevDescr/").str()) + family);
-        for (const QString& file : source.entryList(QDir::Files))
-            QFile::copy(source.filePath(file), familyDir + "/" + file);
-        change(familyDir);
-        return GwString(root.toStdString());
-    }
-
     void writeScript(const std::string& text)
     {
         QFile file(m_dir.filePath("s.scl"));

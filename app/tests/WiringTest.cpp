@@ -17,18 +17,8 @@ using namespace apptest;
 
 namespace {
 
-const char* const kNetworkWizards =
-    "Device-function wizards II: network detection, analysis and initialisation, parameter copy, and the remaining page commands";
-
 // The rows still on PendingCallback, and the work that binds each.
-const std::map<std::string, std::string> kStillPending = {
-    {"CQztIniDlg::Delete_CB", kNetworkWizards},
-    {"CQztIniDlg::Replace_CB", kNetworkWizards},
-    {"CQztIniDlg::Insert_CB", kNetworkWizards},
-    {"CQztIniDlg::LoadNtiFile_CB", kNetworkWizards},
-    {"CQztIniDlg::SaveNtiFile_CB", kNetworkWizards},
-    {"CQztIniDlg::Key_CB", kNetworkWizards},
-};
+const std::map<std::string, std::string> kStillPending = {};
 
 // The objects a resource file defines at its top level: dialogs, frames and pop-up menus.
 std::vector<GwString> objectsOf(const QString& path)

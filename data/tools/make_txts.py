@@ -208,8 +208,6 @@ SETUP_INFOS.update({
     122: "Auto-setup running...", 123: "Auto-setup finished.", 124: "Region not found.",
     126: "Regions updated.", 127: "Code properties found.", 128: "Code type",
     129: "Code length", 130: "Check digit", 131: "Print quality", 132: "Apply the results?",
-    133: "Quick start", 134: "Calibration distance", 135: "Calibration running...",
-    136: "Calibration finished.", 137: "Elapsed time: %1", 138: "Operating data",
 })
 
 # The device functions: their own texts, and the texts they show worded for that place.
@@ -411,6 +409,61 @@ ERRORS.update({
     562: "The device keeps the alignment settings %1; they could not be restored.",
 })
 
+# The network and copy wizards of the device functions.
+SETUP_INFOS.update({
+    14: "The controller is looking for the devices on its network. Please wait...",
+    15: "The controller could not detect the devices on its network; its member list is unchanged.",
+    16: "The controller found the devices on its network.",
+    17: "Store the new member list in the controller?",
+    70: "Member list so far: ", 71: "Member list found: ",
+    81: "Searching the network for devices. Please wait...",
+    56: "The parameters could not be copied.",
+    57: "Copying the parameters into the external memory. Please wait...",
+    58: "Copying the parameters from the external memory into the device. Please wait...",
+})
+# The network initialisation and its node table.
+SETUP_INFOS.update({
+    26: "Switching the controller into network mode. Please wait...",
+    27: "The controller refused the network mode; no node was assigned.",
+    28: "The network was initialised, but not every node could be assigned.",
+    29: "The network was initialised.%1Every node was assigned.",
+    37: "Assigning the node to its scanner. Please wait...",
+    38: "Node %1 is assigned already.",
+    39: "The controller knows no scanner with the serial number %1.",
+    40: "Switching the controller back into operation. Please wait...",
+    41: "Open network init file", 42: "The file holds no section [Network Init].",
+    43: "Save network init file as",
+})
+ERRORS.update({
+    606: "The network init file %1 cannot be read, or it is larger than a node table can be.",
+    607: "These rows of %1 hold no node from 1 to 24 with a serial number of 8 characters and were left out:",
+})
+# The trigger cycle and the teach-in of the region of interest; 80 and 81 also for the other
+# trigger commands, where " <name>!" follows 81.
+ERRORS.update({
+    80: "The device is busy. Please try again later.",
+    81: "The device did not answer the command",
+    82: "The device refused the teach-in or the change of its operating mode.",
+    85: "Only the MPT175 teaches its region of interest in.",
+})
+SETUP_INFOS.update({
+    121: "Teaching the region of interest in. Please present the code to the device...",
+    122: "The region of interest was taught in; the page shows its new values.",
+    123: "The region of interest could not be taught in: the device read no code.",
+})
+# Copying one parameter set of the page onto another.
+WARNINGS.update({
+    90: "The parameters were changed and not saved. Copy parameter set %1 onto set %2 all the same?",
+    91: "Copying parameter set %1 onto set %2...",
+})
+ERRORS.update({
+    563: "The parameter sets to copy are not given as two numbers 1 to 4: %1.",
+})
+# The image and clock page commands.
+SETUP_INFOS.update({
+    137: "The device clock was set to %1.",
+    138: "Starting the image transfer; the device sends its stored images in a few seconds. Please wait...",
+})
 # Controller projects: the two controllers of a redundant pair, named so that the member dialog
 # knows them as controllers (their labels hold the text of 110).
 SETUP_INFOS.update({

@@ -47,6 +47,7 @@ struct Options {
     std::string model;
     std::string id;
     bool ioDemo = false;  // I/O records while the device's "BT" is 0
+    bool externalMemory = false;  // an external parameter memory is plugged in
 };
 
 const char* const kUsage =
@@ -57,6 +58,7 @@ const char* const kUsage =
     "              [--sub CH:FAMILY] [--control-socket PATH]\n"
     "              [--model NAME] [--id ID]   the model reported; ID: run any family folder\n"
     "              [--io-demo]   I/O records every 200 ms while the device's \"BT\" is 0\n"
+    "              [--external-memory]   an external parameter memory is plugged in\n"
     "       dxpsim --send SOCKET COMMAND   (one control command to a running dxpsim)\n"
     "Without a transport it listens on TCP 127.0.0.1:2111 (a free port when that is taken).\n"
     "Port 0 takes a free port.\n";
@@ -114,6 +116,7 @@ bool parseArgs(int argc, char** argv, Options& o)
         else if (a == "--model") o.model = next();
         else if (a == "--id") o.id = next();
         else if (a == "--io-demo") o.ioDemo = true;
+        else if (a == "--external-memory") o.externalMemory = true;
         else if (a == "--frame-tx") { if (!framePair(next(), o.server.txStart, o.server.txStop)) return false; }
         else return false;
     }
@@ -176,6 +179,7 @@ std::unique_ptr<SimDevice> makeDevice(const std::string& family, const Options& 
         }
         config.hostFixed = !o.line.empty();
         config.terminalBaud = o.terminalBaud;
+        config.externalMemory = o.externalMemory;
     }
     return SimDevice::create(config, error);
 }

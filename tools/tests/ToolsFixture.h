@@ -33,11 +33,12 @@ protected:
         connectProgram();
     }
 
-    // The program started on the settings seeded and connected; the handler starts afresh.
-    void connectProgram()
+    // The program started on the settings seeded (and a data folder) and connected; the handler
+    // starts afresh.
+    void connectProgram(const GwString& dataDir = apptest::kDataDir)
     {
         writeIni({.immediateConnect = true});
-        startProgram();
+        startProgram(GwString(), dataDir);
         ASSERT_TRUE(doc()->ChangeCom());
         ASSERT_EQ(doc()->GetInterface()->ConnectionState(), 2);
         CDlgHandler::ResetCommandHandler();
@@ -70,6 +71,17 @@ protected:
         if (HasFatalFailure())
             return;
         connectProgram();
+    }
+
+    // A stand-in program that appends "run" to the marker file and ends with the exit code.
+    GwString markerProgram(const char* name, const GwString& marker, int exitCode = 0)
+    {
+        const GwString program = path(name);
+        QFile script(QString::fromStdString(program.str()));
+        EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(("#!/bin/sh\necho run >> '" + marker.str() + "'\nexit " + std::to_string(exitCode) + "\n").c_str());
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return program;
     }
 
     CDlgHandler* page(const char* name) const { return doc()->GetPageRoot()->FindPageByName(name); }

@@ -188,7 +188,7 @@ Data processing b
   Minimum length: $$DPbA
   Maximum length: $$DPbW
   Strip leading zeros: $$IF(DPbz,1)on$$ELSE off$$ENDIF
-  Pad output: $$IF(DPbp,1)on$$ELSE off$$ENDIF
+  Illumination: $$DECODE(DPbp,0,Continuous,1,Pulsed,2,Triggered,$$DPbp)
   Blank suppression: $$IF(DPbb,1)on$$ELSE off$$ENDIF
   Extract: $$IF(DPbe,1)on$$ELSE off$$ENDIF
   Delete: $$IF(DPbd,1)on$$ELSE off$$ENDIF
@@ -200,7 +200,7 @@ Data processing b
   Insert count: $$DPbE
   Field range: $$DPbG
   Justification: $$DPbJ
-  Input filter: $$DPbI
+  Code orientation: $$DECODE(DPbI,0,Horizontal,1,Vertical,2,Any,$$DPbI)
   Fill mode: $$DPbF
   Transfer mode: $$DPbT
   Header count: $$DPbH
@@ -213,7 +213,7 @@ Data processing c
   Minimum length: $$DPcA
   Maximum length: $$DPcW
   Strip leading zeros: $$IF(DPcz,1)on$$ELSE off$$ENDIF
-  Pad output: $$IF(DPcp,1)on$$ELSE off$$ENDIF
+  Illumination: $$DECODE(DPcp,0,Continuous,1,Pulsed,2,Triggered,$$DPcp)
   Blank suppression: $$IF(DPcb,1)on$$ELSE off$$ENDIF
   Extract: $$IF(DPce,1)on$$ELSE off$$ENDIF
   Delete: $$IF(DPcd,1)on$$ELSE off$$ENDIF
@@ -225,7 +225,7 @@ Data processing c
   Insert count: $$DPcE
   Field range: $$DPcG
   Justification: $$DPcJ
-  Input filter: $$DPcI
+  Code orientation: $$DECODE(DPcI,0,Horizontal,1,Vertical,2,Any,$$DPcI)
   Fill mode: $$DPcF
   Transfer mode: $$DPcT
   Header count: $$DPcH
@@ -238,7 +238,7 @@ Data processing d
   Minimum length: $$DPdA
   Maximum length: $$DPdW
   Strip leading zeros: $$IF(DPdz,1)on$$ELSE off$$ENDIF
-  Pad output: $$IF(DPdp,1)on$$ELSE off$$ENDIF
+  Illumination: $$DECODE(DPdp,0,Continuous,1,Pulsed,2,Triggered,$$DPdp)
   Blank suppression: $$IF(DPdb,1)on$$ELSE off$$ENDIF
   Extract: $$IF(DPde,1)on$$ELSE off$$ENDIF
   Delete: $$IF(DPdd,1)on$$ELSE off$$ENDIF
@@ -250,7 +250,7 @@ Data processing d
   Insert count: $$DPdE
   Field range: $$DPdG
   Justification: $$DPdJ
-  Input filter: $$DPdI
+  Code orientation: $$DECODE(DPdI,0,Horizontal,1,Vertical,2,Any,$$DPdI)
   Fill mode: $$DPdF
   Transfer mode: $$DPdT
   Header count: $$DPdH

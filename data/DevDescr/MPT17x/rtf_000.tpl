@@ -190,7 +190,7 @@
 \par   Minimum length: $$DPbA
 \par   Maximum length: $$DPbW
 \par   Strip leading zeros: $$IF(DPbz,1)on$$ELSE off$$ENDIF
-\par   Pad output: $$IF(DPbp,1)on$$ELSE off$$ENDIF
+\par   Illumination: $$DECODE(DPbp,0,Continuous,1,Pulsed,2,Triggered,$$DPbp)
 \par   Blank suppression: $$IF(DPbb,1)on$$ELSE off$$ENDIF
 \par   Extract: $$IF(DPbe,1)on$$ELSE off$$ENDIF
 \par   Delete: $$IF(DPbd,1)on$$ELSE off$$ENDIF
@@ -202,7 +202,7 @@
 \par   Insert count: $$DPbE
 \par   Field range: $$DPbG
 \par   Justification: $$DPbJ
-\par   Input filter: $$DPbI
+\par   Code orientation: $$DECODE(DPbI,0,Horizontal,1,Vertical,2,Any,$$DPbI)
 \par   Fill mode: $$DPbF
 \par   Transfer mode: $$DPbT
 \par   Header count: $$DPbH
@@ -215,7 +215,7 @@
 \par   Minimum length: $$DPcA
 \par   Maximum length: $$DPcW
 \par   Strip leading zeros: $$IF(DPcz,1)on$$ELSE off$$ENDIF
-\par   Pad output: $$IF(DPcp,1)on$$ELSE off$$ENDIF
+\par   Illumination: $$DECODE(DPcp,0,Continuous,1,Pulsed,2,Triggered,$$DPcp)
 \par   Blank suppression: $$IF(DPcb,1)on$$ELSE off$$ENDIF
 \par   Extract: $$IF(DPce,1)on$$ELSE off$$ENDIF
 \par   Delete: $$IF(DPcd,1)on$$ELSE off$$ENDIF
@@ -227,7 +227,7 @@
 \par   Insert count: $$DPcE
 \par   Field range: $$DPcG
 \par   Justification: $$DPcJ
-\par   Input filter: $$DPcI
+\par   Code orientation: $$DECODE(DPcI,0,Horizontal,1,Vertical,2,Any,$$DPcI)
 \par   Fill mode: $$DPcF
 \par   Transfer mode: $$DPcT
 \par   Header count: $$DPcH
@@ -240,7 +240,7 @@
 \par   Minimum length: $$DPdA
 \par   Maximum length: $$DPdW
 \par   Strip leading zeros: $$IF(DPdz,1)on$$ELSE off$$ENDIF
-\par   Pad output: $$IF(DPdp,1)on$$ELSE off$$ENDIF
+\par   Illumination: $$DECODE(DPdp,0,Continuous,1,Pulsed,2,Triggered,$$DPdp)
 \par   Blank suppression: $$IF(DPdb,1)on$$ELSE off$$ENDIF
 \par   Extract: $$IF(DPde,1)on$$ELSE off$$ENDIF
 \par   Delete: $$IF(DPdd,1)on$$ELSE off$$ENDIF
@@ -252,7 +252,7 @@
 \par   Insert count: $$DPdE
 \par   Field range: $$DPdG
 \par   Justification: $$DPdJ
-\par   Input filter: $$DPdI
+\par   Code orientation: $$DECODE(DPdI,0,Horizontal,1,Vertical,2,Any,$$DPdI)
 \par   Fill mode: $$DPdF
 \par   Transfer mode: $$DPdT
 \par   Header count: $$DPdH

@@ -1,0 +1,144 @@
+// The network controller's wizards and the parameter copy wizards in the program's
+// device-function window against the simulator: the member detection with its question and the
+// list it stores, the node report in the traffic list, and the copies to and from the external
+// parameter memory.
+
+#include "WizardFixture.h"
+
+#include "tools/ToolsConstants.h"
+
+using namespace toolstest;
+
+namespace {
+
+using Sent = std::vector<std::string>;
+
+bool sentAny(const Sent& all, const std::string& head)
+{
+    return std::any_of(all.begin(), all.end(), [&](const std::string& t) { return t.rfind(head, 0) == 0; });
+}
+
+std::vector<GwString> rows(GwCore* list)
+{
+    std::vector<GwString> texts;
+    for (int i = 0; list && i < list->item_count(); ++i)
+        texts.push_back(list->item_text(i));
+    return texts;
+}
+
+}  // namespace
+
+TEST_F(WizardTest, DetectingTheMembersShowsThePairsAndStoresTheListAsReceived)
+{
+    connectTo("WQE755", {{"01", "DXP73x"}, {"02", "DXP73x"}});
+    struct Case {
+        const char* reply;
+        const char* shown;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {nullptr, "01 02 ", "010200"},  // the controller's own: "OAD010200", the closing "00" not shown
+        {"OAD0500", "05 ", "0500"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply ? c.reply : "the controller's own");
+        if (c.reply)
+            m_server->scriptAnswers("O?AD", {c.reply});
+        const GwString found = info(tools::kInfNewMembers) + c.shown + "\n\n";
+        auto window = makeWindow();
+        bool asked = false;
+        EXPECT_EQ(runEntry(*window, "F_SLAVES",
+                           {{GwString(), "ID_YES", [&] { return asked = window->dialog()->child("ID_MSG")->text().contains(found); }}}),
+                  1u);
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(m_bLeftSteps, 0u);
+        const Sent all = sent();
+        ASSERT_GE(all.size(), 3u);
+        EXPECT_EQ(Sent(all.end() - 3, all.end()), (Sent{"13", std::string("3OML") + c.stored, "11"}));
+        EXPECT_EQ(Sent(all.begin(), all.begin() + 5), (Sent{"OCHN32", "11", "1S", "11", "13"}));
+    }
+    std::string stored;
+    m_server->withDevice([&](sim::SimDevice& d) { stored = d.value("OML"); });
+    EXPECT_EQ(stored, "0500");
+}
+
+TEST_F(WizardTest, DetectingTheMembersChangesNothingOnARefusalOrOnNo)
+{
+    connectTo("WQE755", {{"01", "DXP73x"}});
+    m_server->withDevice([](sim::SimDevice& d) { ASSERT_TRUE(d.setValue("OML", "030400")); });
+    struct Case {
+        const char* reply;
+        UserStep step;
+    };
+    const Case cases[] = {
+        {"ERR", {info(tools::kInfDetectFailed), "ID_OK"}},
+        {"OAD01023", {info(tools::kInfDetectFailed), "ID_OK"}},  // cut: no whole list to store
+        {"OAD0100", {GwString(), "ID_NO"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply);
+        m_server->scriptAnswers("O?AD", {c.reply});
+        auto window = makeWindow();
+        EXPECT_EQ(runEntry(*window, "F_SLAVES", {c.step}), 0u);
+        EXPECT_EQ(m_bLeftSteps, 0u);
+        EXPECT_FALSE(sentAny(sent(), "3OML"));
+        std::string stored;
+        m_server->withDevice([&](sim::SimDevice& d) { stored = d.value("OML"); });
+        EXPECT_EQ(stored, "030400");
+    }
+}
+
+TEST_F(WizardTest, TheNetworkAnalysisShowsTheNodeReportAndCancelEndsItsWait)
+{
+    connectTo("WQE755", {{"01", "DXP73x"}, {"05", "DXP73x"}});
+    auto window = makeWindow();
+    EXPECT_EQ(runEntry(*window, "F_ANALYSE", {}), 0u);
+    const auto traffic = rows(window->dialog()->child("MCSL"));
+    for (const char* line : {"From|Node 01 present", "From|Node 04 absent", "From|Node 05 present", "From|Node 63 absent"})
+        EXPECT_NE(std::find(traffic.begin(), traffic.end(), GwString(line)), traffic.end()) << line;
+    EXPECT_EQ(sent(), (Sent{"11", "O?ND"}));
+
+    // A controller that never reports its last node: the user ends the wait.
+    m_server->failNext(sim::SimFault::Silent, 0, "O?ND");
+    auto silent = makeWindow();
+    EXPECT_EQ(runEntry(*silent, "F_ANALYSE", {{info(tools::kInfAnalysing), "ID_CANCEL", received("O?ND")}}), 0u);
+    EXPECT_EQ(m_bLeftSteps, 0u);
+}
+
+TEST_F(WizardTest, TheCopyWizardsNeedTheExactEcho)
+{
+    connectTo("DXP73x");
+    m_server->withDevice([](sim::SimDevice& d) {
+        d.setExternalMemory(true);
+        ASSERT_TRUE(d.setValue("LTI", "0"));
+        ASSERT_NE(d.externalValue("LTI"), "0");
+    });
+    struct Case {
+        const char* entry;
+        const char* command;
+        const char* answer;  // empty: the simulator's own
+        UserStep step;
+        unsigned result;
+    };
+    const Case cases[] = {
+        {"F_INT_TO_EXT", "8EXT_W", "", {tools::kCopySucceeded, "ID_OK"}, 0},
+        {"F_EXT_TO_INT", "8EXT_R", "", {tools::kCopySucceeded, "ID_OK"}, 1},
+        {"F_INT_TO_EXT", "8EXT_W", "8EXT_Wx", {info(tools::kInfCopyFailed), "ID_OK"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.entry) + " " + c.answer);
+        if (*c.answer)
+            m_server->scriptAnswers(c.command, {c.answer});
+        auto window = makeWindow();
+        EXPECT_EQ(runEntry(*window, c.entry, {c.step}), c.result);
+        EXPECT_EQ(m_bLeftSteps, 0u);
+        EXPECT_EQ(sent(), (Sent{"11", "18", c.command, "11"}));
+    }
+    std::string working;
+    std::string external;
+    m_server->withDevice([&](sim::SimDevice& d) {
+        working = d.value("LTI");
+        external = d.externalValue("LTI");
+    });
+    EXPECT_EQ(external, working);
+}
