@@ -17,6 +17,7 @@
 #include "devicelink/CDevRepoIf.h"
 #include "kit/GwRcMgr.h"
 #include "kit/GwTest.h"
+#include "platform/testing/TestPaths.h"
 #include "sim/SimDevice.h"
 #include "sim/SimLauncher.h"
 
@@ -35,7 +36,7 @@
 
 namespace apptest {
 
-inline const GwString kDataDir = DXP_SOURCE_DIR "/data";
+inline const GwString kDataDir = testpaths::Join(DXP_SOURCE_DIR, "/data");
 
 // The names of the objects a resource file defines at its top level, of the element kinds given.
 inline std::vector<GwString> topLevelObjects(const QString& path, std::initializer_list<const char*> kinds)
@@ -116,7 +117,7 @@ protected:
     {
         sim::SimLaunch launch;
         launch.family = family;
-        launch.dataDir = DXP_SOURCE_DIR "/data";
+        launch.dataDir = testpaths::Join(DXP_SOURCE_DIR, "/data");
         std::string error;
         m_server = sim::SimLauncher::start(launch, error);
         ASSERT_TRUE(m_server) << error;
@@ -135,10 +136,10 @@ protected:
     void startProgram(const GwString& script = GwString(), const GwString& dataDir = kDataDir)
     {
         StartupArguments arguments;
-        arguments.programPath = DXP_BINARY_DIR "/app/dxpmain";
+        arguments.programPath = testpaths::Join(DXP_BINARY_DIR, "/app/dxpmain");
         arguments.iniFile = path("dxpmain.ini");
         arguments.scriptFile = script;
-        ReadSettings(arguments, DXP_BINARY_DIR "/app");
+        ReadSettings(arguments, testpaths::Join(DXP_BINARY_DIR, "/app"));
         gb_InitMgr->SetDataDir(dataDir);
         RegisterResourceFiles(dataDir);
         m_frame = std::make_unique<ApplFrameMgr>("AF", (dataDir + "/dxpmain.cgw").c_str(), g_MainFuncDesc);

@@ -3,6 +3,7 @@
 // family adds to the window.
 
 #include "AppFixture.h"
+#include "platform/testing/TestPaths.h"
 
 #include "app/CNetworkProject.h"
 #include "pages/CDlgHandler.h"
@@ -258,7 +259,7 @@ TEST_F(MenusTest, StatusBarShowsTheGatewayChannelAndTheTypeReadWithTheOperatingD
 {
     writeIni({.immediateConnect = true});
     sim::SimLaunch launch;
-    launch.dataDir = DXP_SOURCE_DIR "/data";
+    launch.dataDir = testpaths::Join(DXP_SOURCE_DIR, "/data");
     launch.subDevices = {{"01", "DXP73x"}};
     std::string error;
     m_server = sim::SimLauncher::start(launch, error);

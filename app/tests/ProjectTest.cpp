@@ -2,6 +2,7 @@
 // at 12 behind its gateway, detected, saved, reopened, switched between and transferred as a whole.
 
 #include "AppFixture.h"
+#include "platform/testing/TestPaths.h"
 
 #include "app/CNetworkProject.h"
 #include "app/CProject.h"
@@ -59,7 +60,7 @@ protected:
     {
         DeviceAppTest::SetUp();
         sim::SimLaunch launch;
-        launch.dataDir = DXP_SOURCE_DIR "/data";
+        launch.dataDir = testpaths::Join(DXP_SOURCE_DIR, "/data");
         launch.subDevices = {{"05", "DXP73x"}, {"12", "MPT17x"}};
         std::string error;
         m_server = sim::SimLauncher::start(launch, error);

@@ -8,6 +8,7 @@
 
 #include "imagetransfer/viewer/DiagOverlay.h"
 #include "imagetransfer/viewer/DiagXml.h"
+#include "platform/testing/TestPaths.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -4,6 +4,7 @@
 // to vsftpd per configuration. Every stored file is checked after each run.
 
 #include "bench/ftp_load/LoadRun.h"
+#include "platform/testing/TestPaths.h"
 
 #include <algorithm>
 #include <cstdio>

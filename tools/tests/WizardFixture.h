@@ -5,6 +5,7 @@
 // hides the window).
 
 #include "ToolsFixture.h"
+#include "platform/testing/TestPaths.h"
 
 #include "app/CallbackTables.h"
 #include "core/ErrorHandler.h"
@@ -44,7 +45,7 @@ protected:
     {
         sim::SimLaunch launch;
         launch.family = family;
-        launch.dataDir = DXP_SOURCE_DIR "/data";
+        launch.dataDir = testpaths::Join(DXP_SOURCE_DIR, "/data");
         launch.subDevices = std::move(members);
         std::string error;
         m_server = sim::SimLauncher::start(launch, error);
