@@ -356,6 +356,12 @@ int ApplFrameMgr::OnIOMonitoring(GwCore*, GwEvent*, const GwUD&)
     return guarded([this] { m_pcoDocument->IOMonitoring(); });
 }
 
+int ApplFrameMgr::OnBackgroundAnalysis(GwCore*, GwEvent*, const GwUD& ud)
+{
+    const GwString entry = ud.text();
+    return guarded([this, entry] { m_pcoDocument->BackgroundAnalysis(entry); });
+}
+
 int ApplFrameMgr::OnAlignmentCheck(GwCore*, GwEvent*, const GwUD&)
 {
     return guarded([this] { m_pcoDocument->AlignmentCheck(); });

@@ -66,6 +66,8 @@ public:
     int OnPictureOutput(GwCore* w, GwEvent* e, const GwUD& ud);
     // The I/O monitoring's signal choice (guarded).
     int OnIOMonitoring(GwCore* w, GwEvent* e, const GwUD& ud);
+    // The entry's user data picks the window (one head, two heads, the controller's).
+    int OnBackgroundAnalysis(GwCore* w, GwEvent* e, const GwUD& ud);
     // The alignment check (guarded).
     int OnAlignmentCheck(GwCore* w, GwEvent* e, const GwUD& ud);
     int OnAutoBaudDetect(GwCore* w, GwEvent* e, const GwUD& ud);

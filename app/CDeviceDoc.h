@@ -195,6 +195,9 @@ public:
     bool PictureOutputAvailable() const;
     // The I/O monitoring's signal choice on the device in operation, with the channel open; 1.
     int IOMonitoring();
+    // The window of the entry's user data: "BackgroundAnalysisX" two heads in the narrow range,
+    // "BackgroundAnalysisKWR755" the controller's two heads, anything else one head.
+    int BackgroundAnalysis(const GwString& entry);
     // The alignment check on the device, opened in operation mode with the channel open, or without
     // the device when it does not answer; after OK with copied values it offers the download, then
     // the pages read the repository again. 1.

@@ -19,6 +19,8 @@
 #include "tools/CIOSignalChoice.h"
 #include "tools/CPictureOutput.h"
 #include "tools/CTerminal.h"
+#include "tools/BackgroundAnalysisConstants.h"
+#include "tools/CBckgrndAna.h"
 #include "tools/IOMonitoringConstants.h"
 #include "tools/PictureConstants.h"
 #include "tools/ToolsConstants.h"
@@ -139,6 +141,32 @@ int CDeviceDoc::IOMonitoring()
         CIOSignalChoice choice(tools::io::kSignalChoiceDialog, FrameWindow(), m_pcoDevIf);
         if (GwCore* dialog = choice.dialog())
             dialog->go();
+    }
+    SwitchChannel(true);
+    return 1;
+}
+
+int CDeviceDoc::BackgroundAnalysis(const GwString& entry)
+{
+    namespace bg = tools::background;
+    // The interface is asked for before anything is switched, so no channel can be left open.
+    if (!m_pcoDevIf)
+        return 1;
+    if (!m_pcoDevIf->Initialize(m_pcoConnection, bg::kModeOperation)) {
+        ErrorHandler::show_error(ErrorHandler::GetStr(app::kInfoNoParameterMode, "SetupInfos"));
+        return 1;
+    }
+    if (!SwitchChannel(false))
+        return 1;
+    {
+        std::unique_ptr<CBckgrndAna> window;
+        if (entry == bg::kEntryTwoHeads)
+            window = std::make_unique<CBckgrndAnaX>(bg::kDialog, FrameWindow(), m_pcoDevIf);
+        else if (entry == bg::kEntryController)
+            window = std::make_unique<CBckgrndAnaKWR755>(bg::kDialog, FrameWindow(), m_pcoDevIf);
+        else
+            window = std::make_unique<CBckgrndAnaStd>(bg::kDialog, FrameWindow(), m_pcoDevIf);
+        RunDialog(window->dialog());
     }
     SwitchChannel(true);
     return 1;

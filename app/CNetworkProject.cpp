@@ -10,11 +10,7 @@ using namespace project;
 
 CNetworkProject::CNetworkProject()
 {
-    const GwString label = ErrorHandler::GetStr(msg::kMemberLabel, "SetupInfos");
-    for (int address = 1; address <= kNetworkCandidates; ++address) {
-        const GwString key = (address < 10 ? "0" : "") + GwString::number(address);
-        AddCandidate(key, label + key);
-    }
+    AddNumberedCandidates(kNetworkCandidates);
 }
 
 GwString CNetworkProject::DetectMembers(CDevRepoIf* device)

@@ -5,6 +5,8 @@
 #include "app/CDeviceDoc.h"
 #include "app/CNetworkProject.h"
 #include "app/CPrjDlgMgr.h"
+#include "app/CQZTProject.h"
+#include "app/CRedundantQZTProject.h"
 #include "app/ProjectConstants.h"
 #include "core/ErrorHandler.h"
 #include "core/InitMgr.h"
@@ -149,38 +151,50 @@ std::unique_ptr<CProject> CProject::CreateNew(CDeviceDoc& document)
     GwCore* list = dialog ? dialog->child("ID_SELECT") : nullptr;
     if (list) {
         list->delete_all_items();
-        // The controller kinds join the list in their order when they exist.
-        list->add_item(infoText(msg::kNetworkKind));
-        if (list->item_count() > 0)
-            list->select_item(0);
+        for (const unsigned kind : {msg::kNetworkKind, msg::kControllerKind, msg::kRedundantKind})
+            list->add_item(infoText(kind));
+        list->select_item(0);
         const int answer = RunDialog(dialog);
         const int chosen = list->selected_item();
-        if (answer != app::kAnswerCancel && chosen >= 0)
-            project = std::make_unique<CNetworkProject>();
+        if (answer != app::kAnswerCancel && chosen >= 0) {
+            const GwString text = list->item_text(chosen);
+            if (text == infoText(msg::kRedundantKind))
+                project = std::make_unique<CRedundantQZTProject>();
+            else if (text == infoText(msg::kControllerKind))
+                project = std::make_unique<CQZTProject>();
+            else
+                project = std::make_unique<CNetworkProject>();
+        }
     }
     gw_def_mgr()->free(kKindDialog);
     return project;
 }
 
-std::unique_ptr<CProject> CProject::NewProject(CDeviceDoc& document)
+std::unique_ptr<CProject> CProject::CreateNewWithFile(CDeviceDoc& document, GwString* file)
 {
     std::unique_ptr<CProject> project = CreateNew(document);
     if (!project)
         return nullptr;
-    const GwString file = chooseFile(1, msg::kNewTitle, project->GetFileFilter(), gb_InitMgr->GetProjectPath());
-    if (file.isEmpty())
+    *file = chooseFile(1, msg::kNewTitle, project->GetFileFilter(), gb_InitMgr->GetProjectPath());
+    if (file->isEmpty())
         return nullptr;
-    project->New(file, document);
+    return project;
+}
+
+std::unique_ptr<CProject> CProject::NewProject(CDeviceDoc& document)
+{
+    GwString file;
+    std::unique_ptr<CProject> project = CreateNewWithFile(document, &file);
+    if (project)
+        project->New(file, document);
     return project;
 }
 
 std::unique_ptr<CProject> CProject::DetectProject(CDeviceDoc& document)
 {
-    std::unique_ptr<CProject> project = CreateNew(document);
+    GwString file;
+    std::unique_ptr<CProject> project = CreateNewWithFile(document, &file);
     if (!project)
-        return nullptr;
-    const GwString file = chooseFile(1, msg::kNewTitle, project->GetFileFilter(), gb_InitMgr->GetProjectPath());
-    if (file.isEmpty())
         return nullptr;
     // A device type chosen since the connection was made brought an interface of its own.
     document.AttachConnection();
@@ -202,6 +216,10 @@ std::unique_ptr<CProject> CProject::KindOfFile(const GwString& path)
     const GwString extension = GwFromQString(QFileInfo(GwToQString(path)).suffix()).upper();
     if ("." + extension == GwString(kNetworkExtension).upper())
         return std::make_unique<CNetworkProject>();
+    if ("." + extension == GwString(kControllerExtension).upper())
+        return std::make_unique<CQZTProject>();
+    if ("." + extension == GwString(kRedundantExtension).upper())
+        return std::make_unique<CRedundantQZTProject>();
     return nullptr;
 }
 
@@ -210,7 +228,8 @@ std::unique_ptr<CProject> CProject::OpenProject(CDeviceDoc& document, const GwSt
     GwString file = path;
     if (file.isEmpty()) {
         // The kinds' filters joined: network, controller, redundant controller.
-        const GwString filter = CNetworkProject().GetFileFilter();
+        const GwString filter = CNetworkProject().GetFileFilter() + "|" + CQZTProject().GetFileFilter() + "|" +
+                                CRedundantQZTProject().GetFileFilter();
         file = chooseFile(0, msg::kOpenTitle, filter, gb_InitMgr->GetProjectPath());
         if (file.isEmpty())
             return nullptr;
@@ -614,6 +633,26 @@ void CProject::AddCandidate(const GwString& key, const GwString& label)
 {
     m_aCandidateKeys.push_back(key);
     m_aCandidateLabels.push_back(label);
+}
+
+void CProject::AddNumberedCandidates(int count)
+{
+    const GwString label = infoText(msg::kMemberLabel);
+    for (int number = 1; number <= count; ++number) {
+        const GwString key = (number < 10 ? "0" : "") + GwString::number(number);
+        AddCandidate(key, label + key);
+    }
+}
+
+void CProject::AppendControllerMember(CDeviceDoc& document, const GwString& key)
+{
+    if (CDevRepoIf* device = document.GetInterface())
+        device->CloseGateway(true);
+    const GwString file = MakeMemberFileName(key);
+    if (file.isEmpty())
+        return;
+    AppendMember(key, file, kControllerType);
+    CreateMemberScript(true, document, static_cast<int>(m_aKeys.size()) - 1, -1);
 }
 
 void CProject::AppendMember(const GwString& key, const GwString& file, const GwString& type)

@@ -59,6 +59,8 @@ public:
     static std::unique_ptr<CProject> OpenProject(CDeviceDoc& document, const GwString& path);
     static std::unique_ptr<CProject> DetectProject(CDeviceDoc& document);
     static std::unique_ptr<CProject> CreateNew(CDeviceDoc& document);
+    // The kind the user picks and the file to create it in; none when either is cancelled.
+    static std::unique_ptr<CProject> CreateNewWithFile(CDeviceDoc& document, GwString* file);
     // The kind of a project file by its extension (any case); none for another extension.
     static std::unique_ptr<CProject> KindOfFile(const GwString& path);
     bool New(const GwString& path, CDeviceDoc& document);
@@ -111,6 +113,11 @@ public:
 
 protected:
     void AddCandidate(const GwString& key, const GwString& label);
+    // The channels or addresses "01" up to the count, each labelled "Member " and its key.
+    void AddNumberedCandidates(int count);
+    // A controller of the project as a member of its own, read into its new script (after the
+    // scanners, with the gateway closed).
+    void AppendControllerMember(CDeviceDoc& document, const GwString& key);
     // Appends a member and counts it.
     void AppendMember(const GwString& key, const GwString& file, const GwString& type);
 

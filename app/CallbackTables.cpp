@@ -21,6 +21,7 @@
 #include "views/NorvForMaskMgr.h"
 #include "views/NorvStrDialogMgr.h"
 #include "tools/AutoSetup.h"
+#include "tools/CBckgrndAna.h"
 #include "tools/CFuncHnd.h"
 #include "tools/CMacroPlayer.h"
 #include "tools/CTerminal.h"
@@ -90,7 +91,7 @@ GwFuncDesc g_MainFuncDesc[] = {
     {"ApplFrameMgr::ExtendedOptions_CB", FrameTrampoline<ApplFrameMgr, &ApplFrameMgr::OnExtendedOptions>},
     {"ApplFrameMgr::CtrlMonitor_CB", ViewTrampoline<ApplFrameMgr, &ApplFrameMgr::OnCtrlMonitor>},
     {"ApplFrameMgr::ViewDeviceTree_CB", ViewTrampoline<ApplFrameMgr, &ApplFrameMgr::OnViewDeviceTree>},
-    {"ApplFrameMgr::BackgroundAnalysis_CB", PendingCallback},
+    {"ApplFrameMgr::BackgroundAnalysis_CB", FrameTrampoline<ApplFrameMgr, &ApplFrameMgr::OnBackgroundAnalysis>},
     {"ApplFrameMgr::ThroughCAN_CB", FrameTrampoline<ApplFrameMgr, &ApplFrameMgr::OnThroughCAN>},
     {"ApplFrameMgr::IOMonitoring_CB", FrameTrampoline<ApplFrameMgr, &ApplFrameMgr::OnIOMonitoring>},
     {"ApplFrameMgr::AlignmentCheck_CB", FrameTrampoline<ApplFrameMgr, &ApplFrameMgr::OnAlignmentCheck>},
@@ -161,13 +162,13 @@ GwFuncDesc g_MainFuncDesc[] = {
     {"CFuncHnd::LoadDefaultsInDevice_CB", FuncHndWizard_CB<CFuncHnd::WizardKind::LoadDefaultsInDevice>},
     {"CFuncHnd::ClearCMC_CB", FuncHndWizard_CB<CFuncHnd::WizardKind::ClearCMC>},
     {"CBckgrndAna::Show_CB", SharedShow_CB},
-    {"CBckgrndAna::Timer_CB", PendingCallback},
-    {"CBckgrndAna::StartStop_CB", PendingCallback},
-    {"CBckgrndAna::MouseMove_CB", PendingCallback},
-    {"CBckgrndAna::MouseButton_CB", PendingCallback},
-    {"CBckgrndAna::Hide_CB", PendingCallback},
-    {"CBckgrndAna::AnalyzeAutofocus_CB", PendingCallback},
-    {"CBckgrndAna::AnalyzeObjectrecognition_CB", PendingCallback},
+    {"CBckgrndAna::Timer_CB", CBckgrndAna::Timer_CB},
+    {"CBckgrndAna::StartStop_CB", CBckgrndAna::StartStop_CB},
+    {"CBckgrndAna::MouseMove_CB", CBckgrndAna::MouseMove_CB},
+    {"CBckgrndAna::MouseButton_CB", CBckgrndAna::MouseButton_CB},
+    {"CBckgrndAna::Hide_CB", CBckgrndAna::Hide_CB},
+    {"CBckgrndAna::AnalyzeAutofocus_CB", CBckgrndAna::AnalyzeAutofocus_CB},
+    {"CBckgrndAna::AnalyzeObjectrecognition_CB", CBckgrndAna::AnalyzeObjectrecognition_CB},
     {"CQztIniDlg::Show_CB", SharedShow_CB},
     {"CQztIniDlg::Delete_CB", PendingCallback},
     {"CQztIniDlg::Replace_CB", PendingCallback},

@@ -39,6 +39,36 @@ inline constexpr int kReplyHead = 3;
 inline constexpr int kReplyTail = 2;
 inline constexpr int kReplyShortest = 5;
 
+// ---- the controller kinds: a network controller with the scanners on its channels "01".."24"
+inline constexpr const char* kControllerExtension = ".opj";
+inline constexpr const char* kControllerFilterTail = " (*.opj)|*.opj";
+inline constexpr const char* kControllerMemberDialog = "SelectNetworkMembersQZT";
+inline constexpr const char* kControllerDeviceFilter = "GNNONAME DCN";
+inline constexpr const char* kControllerKey = "WQE";
+inline constexpr const char* kRedundantExtension = ".rpj";
+inline constexpr const char* kRedundantFilterTail = " (*.rpj)|*.rpj";
+inline constexpr const char* kRedundantMemberDialog = "SelectNetworkMembersQZTRedundant";
+inline constexpr const char* kRedundantDeviceFilter = "GNNONAME DCN CNB";
+// Of the controller itself only its role in the pair stays locked.
+inline constexpr const char* kRedundantControllerFilter = "OMT";
+inline constexpr const char* kPrimaryKey = "WQEP";
+inline constexpr const char* kSecondaryKey = "WQES";
+inline constexpr const char* kPrimaryGateway = "PR";
+inline constexpr const char* kSecondaryGateway = "SE";
+// The script entries of a member of a redundant pair: the controller's role, a scanner's bus.
+inline constexpr const char* kRoleEntry = "OMT";
+inline constexpr const char* kPrimaryRole = "1";
+inline constexpr const char* kSecondaryRole = "2";
+inline constexpr const char* kBusEntry = "CNB";
+inline constexpr const char* kRedundantBus = "1";
+inline constexpr int kControllerCandidates = 24;
+inline constexpr const char* kControllerMembersQuery = "3?OM";
+// The controller's member list: "3OML" ahead of two digits per member; the last "00" after the
+// first entry ends the list; fewer than two entries is no list.
+inline constexpr int kControllerReplyHead = 4;
+inline constexpr int kControllerShortestDigits = 4;
+inline constexpr const char* kListEnd = "00";
+
 // ---- parameters a project keeps across the factory defaults
 inline constexpr const char* kKeptParameters[] = {"GNNONAME", "DCN"};
 
@@ -74,6 +104,8 @@ inline constexpr unsigned kStoreInAll = 101;       // "%1" the parameter
 inline constexpr unsigned kControllerKind = 103;
 inline constexpr unsigned kNetworkKind = 104;
 inline constexpr unsigned kRedundantKind = 105;
+inline constexpr unsigned kPrimaryLabel = 107;
+inline constexpr unsigned kSecondaryLabel = 108;
 inline constexpr unsigned kMemberLabel = 109;
 inline constexpr unsigned kControllerLabel = 110;
 // "Errors"

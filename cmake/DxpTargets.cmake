@@ -27,6 +27,9 @@ function(dxp_library name)
   dxp_warnings(${name})
 endfunction()
 
+# Every test process writes its settings into a folder of its own (see the source).
+set(DXP_PRIVATE_TEST_HOME ${CMAKE_CURRENT_LIST_DIR}/../platform/testing/PrivateTestHome.cpp)
+
 # dxp_tests(<name> [LINKS <libs...>] [DIR <folder>] [SOURCES <files...>] [ENV <VAR=value...>])
 # One test program from every .cpp in tests/ (or DIR, or the SOURCES given), registered with CTest.
 function(dxp_tests name)
@@ -42,7 +45,7 @@ function(dxp_tests name)
   if(NOT srcs)
     return()
   endif()
-  add_executable(${name} ${srcs})
+  add_executable(${name} ${srcs} ${DXP_PRIVATE_TEST_HOME})
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock GTest::gtest_main)
   dxp_test_paths(${name} DXP_SOURCE_DIR=${PROJECT_SOURCE_DIR} DXP_BINARY_DIR=${PROJECT_BINARY_DIR})

@@ -48,7 +48,10 @@ protected:
         painter.fillRect(rect(), m_pCore->has_foreground() ? QColor(Qt::white) : palette().base().color());
         painter.setPen(palette().mid().color());
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
-        const QRectF area = QRectF(rect()).adjusted(kMargin, kMargin, -kMargin, -kMargin);
+        // A graph under a shape area's axes draws edge to edge (resource "margin" 0).
+        const GwString margin = m_pCore->resource("margin");
+        const int m = margin.isEmpty() ? kMargin : std::max(0, margin.toInt());
+        const QRectF area = QRectF(rect()).adjusted(m, m, -m, -m);
         for (int i = 0; i < m_pCore->child_count(); ++i)
             if (GwCore* plot = m_pCore->nth_child(i); plot->is_a(GwKind::Plot) && plot->is_visible())
                 drawPlot(painter, plot, area);
@@ -90,6 +93,10 @@ protected:
         QPainter painter(this);
         painter.setPen(palette().text().color());
         const QRect r = rect().adjusted(0, 0, -1, -1);
+        if (auto* axis = dynamic_cast<const GwShapeBaseAxis*>(m_pCore); axis && axis->tick_count() > 0) {
+            drawTickValues(painter, *axis, r);
+            return;
+        }
         if (auto* axis = dynamic_cast<const GwShapeBaseAxis*>(m_pCore);
             axis && axis->tick_step() > 0 && r.width() >= r.height()) {
             drawTicks(painter, *axis, r);
@@ -111,6 +118,37 @@ protected:
     }
 
 private:
+    // Explicit ticks, each with its value; labels that would crowd the previous one are left out.
+    static void drawTickValues(QPainter& painter, const GwShapeBaseAxis& axis, const QRect& r)
+    {
+        const bool horizontal = r.width() >= r.height();
+        const int labelSpace = horizontal ? painter.fontMetrics().horizontalAdvance(QStringLiteral("-0000")) : 14;
+        if (horizontal)
+            painter.drawLine(r.topLeft(), r.topRight());
+        else
+            painter.drawLine(r.topRight(), r.bottomRight());
+        double lastLabel = -1e9;
+        double f = 0.0;
+        for (double v : axis.tick_values()) {
+            if (!axis.fraction_of(v, &f) || f < 0.0 || f > 1.0)
+                continue;
+            const double at = horizontal ? r.left() + f * r.width() : r.bottom() - f * r.height();
+            if (horizontal)
+                painter.drawLine(QPointF(at, r.top()), QPointF(at, r.top() + 4));
+            else
+                painter.drawLine(QPointF(r.right() - 4, at), QPointF(r.right(), at));
+            if (std::abs(at - lastLabel) < labelSpace)
+                continue;
+            lastLabel = at;
+            if (horizontal)
+                painter.drawText(QRectF(at - labelSpace / 2.0, r.top() + 5, labelSpace, r.height() - 5),
+                                 Qt::AlignHCenter | Qt::AlignTop, axisText(v));
+            else
+                painter.drawText(QRectF(r.left(), at - 7, r.width() - 6, 14), Qt::AlignRight | Qt::AlignVCenter,
+                                 axisText(v));
+        }
+    }
+
     // Ticks along a horizontal axis, each with its value (a time of day on a time axis). The labels
     // are thinned so that they do not overlap.
     void drawTicks(QPainter& painter, const GwShapeBaseAxis& axis, const QRect& r) const

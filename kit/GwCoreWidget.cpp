@@ -386,8 +386,16 @@ void GwCore::create_widget()
         // Shapes lie over the chart; the chart below takes the clicks.
         w->setAttribute(Qt::WA_TransparentForMouseEvents);
         break;
-    case GwKind::Plot:
+    case GwKind::ShapeRectangle:
+        w = GwMakeShapeRectangleWidget(this, parentWidget);
+        break;
     case GwKind::Grid:
+        // A trend draws its grids itself; a grid of a shape area draws itself over the area.
+        if (!m_pParent || !m_pParent->is_a(GwKind::ShapeArea))
+            return;
+        w = GwMakeShapeGridWidget(this, parentWidget);
+        break;
+    case GwKind::Plot:
     case GwKind::TextObject:
     case GwKind::None:
         return;

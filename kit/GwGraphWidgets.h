@@ -12,3 +12,6 @@ QWidget* GwMakeDrawingAreaWidget(GwCore* area, QWidget* parent);
 // Trend containers (grids and plots drawn from the attached archive) and line shapes.
 QWidget* GwMakeTrendWidget(GwCore* graph, QWidget* parent);
 QWidget* GwMakeShapeLineWidget(GwCore* line, QWidget* parent);
+// The grid lines and the rectangle outline that lie over a shape area (clicks go through them).
+QWidget* GwMakeShapeGridWidget(GwCore* grid, QWidget* parent);
+QWidget* GwMakeShapeRectangleWidget(GwCore* rectangle, QWidget* parent);

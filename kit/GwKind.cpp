@@ -59,6 +59,7 @@ constexpr std::array kKinds{
     KindRow{GwKind::ShapeArea, "shapearea", "GwShapeContainer", GwKind::Container},
     KindRow{GwKind::ShapeLine, "shapeline", "GwShapeLine", GwKind::None},
     KindRow{GwKind::ShapeText, "shapetext", "GwShapeText", GwKind::None},
+    KindRow{GwKind::ShapeRectangle, "shaperect", "GwShapeBaseRectangle", GwKind::None},
 };
 
 const KindRow* rowOf(GwKind kind)

@@ -54,6 +54,7 @@ enum class GwKind {
     ShapeArea,
     ShapeLine,
     ShapeText,
+    ShapeRectangle,
 };
 
 // The class constants the views test against.

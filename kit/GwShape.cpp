@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdlib>
 
 // ---- axis
 
@@ -35,6 +36,28 @@ void GwShapeBaseAxis::set_tick_step_value(double step)
 {
     m_dTickStep = std::max(0.0, step);
     repaint_graph();
+}
+
+void GwShapeBaseAxis::set_tick_values(const std::vector<double>& values)
+{
+    m_aTickValues = values;
+    repaint_graph();
+    // A grid of the same area draws its lines at the new ticks.
+    if (GwCore* around = parent())
+        around->walk_through_children([](GwCore* c) {
+            if (c->is_a(GwKind::Grid) && c->widget())
+                c->widget()->update();
+        });
+}
+
+bool GwShapeBaseAxis::fraction_of(double value, double* fraction) const
+{
+    const double span = axis_max() - axis_min();
+    if (span == 0.0)
+        return false;
+    const double f = (value - axis_min()) / span;
+    *fraction = min_to_max() ? 1.0 - f : f;
+    return true;
 }
 
 void GwShapeBaseAxis::set_time_labels(bool on)
@@ -121,8 +144,39 @@ GwCore* GwShapePlot::band() const
     return grid && grid->is_a(GwKind::Grid) ? grid : nullptr;
 }
 
+void GwShapePlot::set_samples(const GwPlotSample* samples, int count)
+{
+    if (!samples || count <= 0) {
+        set_plot_data({});
+        return;
+    }
+    set_plot_data(std::vector<GwPlotSample>(samples, samples + count));
+}
+
 GwShapeGrid::GwShapeGrid(const GwString& id, GwCore* parent) : GwCore(GwKind::Grid, id, parent)
 {
+}
+
+GwShapeGrid::GwShapeGrid(const GwString& id, GwCore* parent, const GwRectangle& rect, const GwString& xAxis,
+                         const GwString& yAxis)
+    : GwCore(GwKind::Grid, id, parent), m_sXAxis(xAxis), m_sYAxis(yAxis)
+{
+    set_rectangle(rect);
+    hide();
+}
+
+void GwShapeGrid::set_line(double width, int style)
+{
+    m_dLineWidth = std::max(0.0, width);
+    m_nLineStyle = style;
+    repaint_graph();
+}
+
+GwShapeBaseAxis* GwShapeGrid::axis(bool x) const
+{
+    const GwString& name = x ? m_sXAxis : m_sYAxis;
+    GwCore* around = parent();
+    return around && !name.isEmpty() ? dynamic_cast<GwShapeBaseAxis*>(around->child(name)) : nullptr;
 }
 
 void GwShapeGrid::set_x_grid(bool on)
@@ -141,6 +195,16 @@ void GwShapeGrid::set_dimension(double width, double height)
 {
     resize(static_cast<int>(width), static_cast<int>(height));
     repaint_graph();
+}
+
+GwShapeBaseRectangle::GwShapeBaseRectangle(const GwString& id, GwCore* parent)
+    : GwCore(GwKind::ShapeRectangle, id, parent)
+{
+}
+
+void GwShapeBaseRectangle::set_corners(int x0, int y0, int x1, int y1)
+{
+    set_rectangle({std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0)});
 }
 
 // ---- shape area
@@ -164,6 +228,17 @@ GwCore* GwShapeContainer::create_line(const GwString& name, const GwRectangle& r
     shape->set_rectangle(rect);
     shape->hide();
     return shape;
+}
+
+GwRectangle GwShapeContainer::visible_rectangle() const
+{
+    for (int i = 0; i < child_count(); ++i)
+        if (const GwCore* c = nth_child(i); c->is_exactly(GwKind::Graph)) {
+            const GwRectangle r = c->rectangle();
+            if (r.width > 0 && r.height > 0)
+                return r;
+        }
+    return {0, 0, 10, 10};
 }
 
 bool GwShapeContainer::print(GwPrinterDCEx& dc, const GwRectangle& rect)
@@ -215,6 +290,8 @@ GwCore* GwCreateObject(GwKind kind, const GwString& id, GwCore* parent)
         return new GwShapeGrid(id, parent);
     case GwKind::ShapeArea:
         return new GwShapeContainer(id, parent);
+    case GwKind::ShapeRectangle:
+        return new GwShapeBaseRectangle(id, parent);
     default:
         return new GwCore(kind, id, parent);
     }

@@ -154,7 +154,71 @@ private:
     GwCore* m_pCore;
 };
 
+class GwShapeGridWidget : public QWidget {
+public:
+    // The object is still being built when its widget is made: it is looked at as a grid only
+    // once it draws.
+    GwShapeGridWidget(GwCore* grid, QWidget* parent) : QWidget(parent), m_pObject(grid)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        m_pGrid = dynamic_cast<GwShapeGrid*>(m_pObject);
+        if (!m_pGrid)
+            return;
+        QPainter painter(this);
+        painter.setPen(QPen(m_pGrid->has_foreground() ? toQColor(m_pGrid->foreground()) : QColor(200, 200, 200),
+                            m_pGrid->line_width(), m_pGrid->line_style() == 2 ? Qt::DotLine : Qt::SolidLine));
+        double f = 0.0;
+        if (const GwShapeBaseAxis* x = m_pGrid->axis(true); x && m_pGrid->x_grid())
+            for (double v : x->tick_values())
+                if (x->fraction_of(v, &f) && f >= 0.0 && f <= 1.0)
+                    painter.drawLine(QPointF(f * width(), 0), QPointF(f * width(), height()));
+        if (const GwShapeBaseAxis* y = m_pGrid->axis(false); y && m_pGrid->y_grid())
+            for (double v : y->tick_values())
+                if (y->fraction_of(v, &f) && f >= 0.0 && f <= 1.0)
+                    painter.drawLine(QPointF(0, (1.0 - f) * height()), QPointF(width(), (1.0 - f) * height()));
+    }
+
+private:
+    GwCore* m_pObject;
+    GwShapeGrid* m_pGrid = nullptr;  // while it draws
+};
+
+class GwShapeRectangleWidget : public QWidget {
+public:
+    GwShapeRectangleWidget(GwCore* core, QWidget* parent) : QWidget(parent), m_pCore(core)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setPen(QPen(m_pCore->has_foreground() ? toQColor(m_pCore->foreground()) : QColor(Qt::black), 1,
+                            Qt::DashLine));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+
+private:
+    GwCore* m_pCore;
+};
+
 }  // namespace
+
+QWidget* GwMakeShapeGridWidget(GwCore* grid, QWidget* parent)
+{
+    return new GwShapeGridWidget(grid, parent);
+}
+
+QWidget* GwMakeShapeRectangleWidget(GwCore* rectangle, QWidget* parent)
+{
+    return new GwShapeRectangleWidget(rectangle, parent);
+}
 
 QWidget* GwMakeTrendWidget(GwCore* graph, QWidget* parent)
 {

@@ -203,11 +203,12 @@ void CPageGatewayConf::CheckGatewayChoice(GwView* view, GwCore* widget)
     auxiliary->control()->set_foreground(GwString(colour));
 }
 
-// The member list and the controller's name, shown only.
+// The member list (shown only), the controller's name and its role in a redundant pair.
 CPageNetworkConf::CPageNetworkConf(EwRepository* repository, const char* dialogName, CDocumentSeam* document, GwCore* parent)
     : CDlgHandler(dialogName, parent, repository, document)
 {
     BindEach<EwCtrlVw>({"OML", "DIN"});
+    Bind<EwRadioCont>("OMT");
 }
 
 CPageNetworkConf::~CPageNetworkConf() = default;

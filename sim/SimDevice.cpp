@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -19,8 +20,7 @@ constexpr std::array kModeCodes{"12", "13", "14", "15", "16", "1J", "1K", "18", 
 
 // Commands answered by their own echo, whatever the mode.
 constexpr std::array kEchoCommands{"21", "22", "2BG_TEACH", "2GET_IMG", "2DEL_IMG", "2AS_CANCEL", "2AS_RESTORE",
-                                   "2TE", "2TS", "2BG_CORR", "2BG_OBJ", "2PR_DIAGN", "2PL_DIAGN",
-                                   "2PL_OBJ_DIAGN", "2TEACH_IN_ROI", "2AA1", "2AA2", "2AA3", "2AA4",
+                                   "2TE", "2TS", "2TEACH_IN_ROI", "2AA1", "2AA2", "2AA3", "2AA4",
                                    "2AA5", "2AA6", "2AA7", "2AA8"};
 // Commands that first leave the current state with "11" and then echo.
 constexpr std::array kOperationCommands{"2TRIGGER_ON", "2TRIGGER_OFF", "2BEGIN", "2END", "2AS_START_BDO",
@@ -258,7 +258,7 @@ std::string SimDevice::answer(const std::string& t, SimResponse& response)
     // neither is a request.
     if (t.size() == 1 && (static_cast<unsigned char>(t[0]) == kAck || static_cast<unsigned char>(t[0]) == kDc1))
         return {};
-    if (isController() && (t == kControllerOperation || t == kControllerParameters)) {
+    if (switchesByControllerMode() && (t == kControllerOperation || t == kControllerParameters)) {
         m_mode = t == kControllerOperation ? kModeOperation : kModeParameters;
         return t;
     }
@@ -450,6 +450,8 @@ std::string SimDevice::answerAction(const std::string& t, SimResponse& response)
     }
     if (const std::string teachIn = answerTeachIn(t, response); !teachIn.empty())
         return teachIn;
+    if (std::string curves = m_backgroundCurves.answer(t); !curves.empty())
+        return curves;
     if (among(kEchoCommands, t) || startsWith(t, "2SET_TIME"))
         return t;
     if (among(kOperationCommands, t)) {
@@ -615,17 +617,24 @@ void SimDevice::addSubDevice(const std::string& channel, std::unique_ptr<SimDevi
     listMembers();
 }
 
-// Detection and the member list agree: "OML" holds the channels, "00" after them.
+// Detection and the member list agree: "OML" holds the numbered channels, "00" after them. The
+// gateways of a redundant pair ("PR", "SE") lead to controllers, not members.
 void SimDevice::listMembers()
 {
     if (!m_table.param(kMemberList))
         return;
     std::string members;
     for (const auto& [ch, device] : m_subDevices)
-        members += ch;
+        if (std::all_of(ch.begin(), ch.end(), [](unsigned char c) { return std::isdigit(c) != 0; }))
+            members += ch;
     members += kClosedChannel;
     for (SimValues* values : {&m_working, &m_permanent, &m_factory})
         (*values)[kMemberList] = members;
+}
+
+bool SimDevice::switchesByControllerMode() const
+{
+    return isController() || m_config.family == kNetworkControllerFamily;
 }
 
 SimDevice* SimDevice::subDevice(const std::string& channel) const

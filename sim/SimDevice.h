@@ -4,6 +4,7 @@
 // the server hands it telegrams without framing and sends what it returns.
 
 #include "sim/SimLineSettings.h"
+#include "sim/SimBackgroundCurves.h"
 #include "sim/SimOpData.h"
 #include "sim/SimParamTable.h"
 
@@ -83,6 +84,8 @@ public:
     std::string externalValue(const std::string& name) const;
     bool setValue(const std::string& name, const std::string& value);
     bool isController() const { return !m_config.gatewayChannels.empty(); }
+    // "O3"/"O1" pause and resume the network of a controller: parametrisation and operation.
+    bool switchesByControllerMode() const;
     const SimParamTable& table() const { return m_table; }
     // Values of the default command file the device refused, name and value run together.
     const std::vector<std::string>& refusedDefaults() const { return m_refusedDefaults; }
@@ -153,6 +156,7 @@ private:
     SimValues m_factory;
     SimValues m_external;
     SimOpData m_opData;
+    SimBackgroundCurves m_backgroundCurves;
     std::string m_mode;
     bool m_terminalDefaults = false;
     std::string m_channel;

@@ -319,11 +319,15 @@ TEST_F(MenusTest, EachDeviceTypeBringsExactlyItsFamilysItems)
         std::vector<std::string> specific;
         std::vector<std::string> toolbar;
     } families[] = {
-        {"DXP73x", {"ID_DEVICE_FUNCTIONS", "STATIC", "ID_IO_MONITORING", "ID_ALIGNMENT_CHECK"}, {"STATIC", "TB_CAN_GATEWAY"}},
+        {"DXP73x",
+         {"ID_DEVICE_FUNCTIONS", "STATIC", "ID_IO_MONITORING", "ID_ALIGNMENT_CHECK", "ID_BACKGROUND_ANALYSIS"},
+         {"STATIC", "TB_CAN_GATEWAY"}},
         {"MPT175",
          {"ID_DEVICE_FUNCTIONS", "STATIC", "ID_START_PICTUREDROP", "ID_IO_MONITORING"},
          {"STATIC", "TB_PICTUREDROP"}},
-        {"DXP73x", {"ID_DEVICE_FUNCTIONS", "STATIC", "ID_IO_MONITORING", "ID_ALIGNMENT_CHECK"}, {"STATIC", "TB_CAN_GATEWAY"}},
+        {"DXP73x",
+         {"ID_DEVICE_FUNCTIONS", "STATIC", "ID_IO_MONITORING", "ID_ALIGNMENT_CHECK", "ID_BACKGROUND_ANALYSIS"},
+         {"STATIC", "TB_CAN_GATEWAY"}},
     };
     for (const Family& f : families) {
         ASSERT_TRUE(doc()->SetDeviceType(f.type)) << f.type;

@@ -212,6 +212,8 @@ TEST_F(ProjectTest, PickingAMemberShowsItsScriptLockedAndTransfersThroughItsChan
     const std::vector<std::string> sent(all.begin() + static_cast<long>(std::min(mark, all.size())), all.end());
     const auto open = std::find(sent.begin(), sent.end(), "OCHN12");
     ASSERT_NE(open, sent.end()) << ::testing::PrintToString(sent);
+    // A network master has no network to pause.
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "O3") + std::count(sent.begin(), sent.end(), "O1"), 0);
     const auto firstGroup = std::find(sent.begin(), sent.end(), "3?LK");
     EXPECT_LT(open - sent.begin(), firstGroup - sent.begin());
     const auto lastGroup = std::find(sent.rbegin(), sent.rend(), "3?LK");

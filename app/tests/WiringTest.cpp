@@ -17,21 +17,11 @@ using namespace apptest;
 
 namespace {
 
-const char* const kBackground =
-    "Background analysis: device curves plotted, zoomed and switched, for one and two scan heads";
 const char* const kNetworkWizards =
     "Device-function wizards II: network detection, analysis and initialisation, parameter copy, and the remaining page commands";
 
 // The rows still on PendingCallback, and the work that binds each.
 const std::map<std::string, std::string> kStillPending = {
-    {"ApplFrameMgr::BackgroundAnalysis_CB", kBackground},
-    {"CBckgrndAna::Timer_CB", kBackground},
-    {"CBckgrndAna::StartStop_CB", kBackground},
-    {"CBckgrndAna::MouseMove_CB", kBackground},
-    {"CBckgrndAna::MouseButton_CB", kBackground},
-    {"CBckgrndAna::Hide_CB", kBackground},
-    {"CBckgrndAna::AnalyzeAutofocus_CB", kBackground},
-    {"CBckgrndAna::AnalyzeObjectrecognition_CB", kBackground},
     {"CQztIniDlg::Delete_CB", kNetworkWizards},
     {"CQztIniDlg::Replace_CB", kNetworkWizards},
     {"CQztIniDlg::Insert_CB", kNetworkWizards},

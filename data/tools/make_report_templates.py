@@ -24,7 +24,7 @@ from make_scl_template import OPERATING_DATA, UNNAMED_GROUPS, read_profile  # no
 DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 
 # The languages each family has templates for; "000" is the neutral one every family needs.
-LANGUAGES = {"DXP73x": ["000", "049"], "MPT17x": ["000"], "KWR755": ["000"], "MPT12x": ["000"]}
+LANGUAGES = {"DXP73x": ["000", "049"], "MPT17x": ["000"], "KWR755": ["000"], "MPT12x": ["000"], "WQE755": ["000"]}
 
 WORDS = {
     "000": {"title": "Parameter report", "type": "Device type", "version": "Software version",

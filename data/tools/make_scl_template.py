@@ -28,6 +28,7 @@ OPERATING_DATA = {
     "KWR755": [("{00}ID", "vtnfdqa"), ("{01}ID", "vtnfdqa"), ("{02}ID", "vtnfdqa"), ("{00}TX", "u"),
                ("{00}DD", "tcoaig"), ("{00}CN", "hs"), ("{00}CC", "cgxmny")],
     "MPT12x": _GENERAL,
+    "WQE755": _GENERAL,
 }
 NOTEBOOK_GROUP = "TX"
 

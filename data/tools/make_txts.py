@@ -411,6 +411,12 @@ ERRORS.update({
     562: "The device keeps the alignment settings %1; they could not be restored.",
 })
 
+# Controller projects: the two controllers of a redundant pair, named so that the member dialog
+# knows them as controllers (their labels hold the text of 110).
+SETUP_INFOS.update({
+    107: "Network controller (primary)", 108: "Network controller (secondary)",
+})
+
 SECTIONS = [("Errors", ERRORS), ("Warnings", WARNINGS), ("SetupInfos", SETUP_INFOS),
             ("AssistInfos", ASSIST_INFOS)]
 

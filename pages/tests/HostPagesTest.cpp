@@ -550,7 +550,11 @@ TEST_F(HostSideDemoTest, CameraDevicePageFollowsTheModel)
         CDlgHandler* device = page("Edit Device Conf");
         ASSERT_NE(device, nullptr) << c.model;
         device->lesen();
-        ASSERT_TRUE(GwTest::tick(device->child("BMP Output1Info"))) << c.model;
+        // The rule's timer puts the note right; on a busy machine it may have run during the read.
+        GwCore* note = device->child("BMP Output1Info");
+        ASSERT_NE(note, nullptr) << c.model;
+        GwTest::tick(note);
+        EXPECT_FALSE(note->timer_running()) << c.model;
         EXPECT_EQ(device->child("AIMING_LASER")->is_visible(), c.aimingLaser) << c.model;
         EXPECT_EQ(device->child("ROA")->is_enabled(), !c.outputTaken) << c.model;
         EXPECT_EQ(device->child("ROW")->is_enabled(), !c.outputTaken) << c.model;

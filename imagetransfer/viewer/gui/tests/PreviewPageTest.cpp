@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <future>
 
@@ -140,14 +141,19 @@ TEST_F(PreviewPageTest, CancelKeepsWhatWasDrawn)
             list << QString::fromStdString(f);
         return list;
     };
-    // The thread waits before thumbnail 5 until Cancel was pressed: it draws that one and stops.
+    // Cancel is pressed while the thread stands before thumbnail 5: it draws that one and stops.
+    std::promise<void> atFive;
+    std::shared_future<void> reached = atFive.get_future().share();
     std::promise<void> cancelled;
     std::shared_future<void> pressed = cancelled.get_future().share();
-    m_page->m_beforeThumbnail = [pressed](int index) {
-        if (index == 5)
-            pressed.wait();
+    m_page->m_beforeThumbnail = [&atFive, pressed](int index) {
+        if (index == 5) {
+            atFive.set_value();
+            pressed.wait_for(std::chrono::seconds(60));
+        }
     };
     m_page->m_onProgressShown = [&](CThumbnailProgressDlg& dialog) {
+        reached.wait_for(std::chrono::seconds(60));
         dialog.reject();
         cancelled.set_value();
     };
