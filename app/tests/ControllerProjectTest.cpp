@@ -4,6 +4,7 @@
 // dialog.
 
 #include "AppFixture.h"
+#include "platform/testing/TestPaths.h"
 
 #include "app/CProject.h"
 #include "app/CQZTProject.h"
@@ -73,7 +74,7 @@ protected:
     {
         sim::SimLaunch launch;
         launch.family = "WQE755";
-        launch.dataDir = DXP_SOURCE_DIR "/data";
+        launch.dataDir = testpaths::Join(DXP_SOURCE_DIR, "/data");
         launch.subDevices = std::move(members);
         std::string error;
         m_server = sim::SimLauncher::start(launch, error);
