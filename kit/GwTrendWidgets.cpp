@@ -132,9 +132,13 @@ private:
     GwTrendContainer* m_pCore = nullptr;  // while it draws
 };
 
-class GwShapeLineWidget : public QWidget {
+// A shape drawn over the chart in its object's colour; the pointer goes through to the chart.
+class GwShapeOverlayWidget : public QWidget {
 public:
-    GwShapeLineWidget(GwCore* core, QWidget* parent) : QWidget(parent), m_pCore(core)
+    using Draw = void (*)(QPainter&, const QWidget&);
+
+    GwShapeOverlayWidget(GwCore* core, QWidget* parent, QColor fallback, Qt::PenStyle style, Draw draw)
+        : QWidget(parent), m_pCore(core), m_fallback(fallback), m_style(style), m_draw(draw)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
@@ -143,16 +147,30 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.setPen(QPen(m_pCore->has_foreground() ? toQColor(m_pCore->foreground()) : QColor(Qt::red), 1));
-        if (width() <= height())
-            painter.drawLine(width() / 2, 0, width() / 2, height());
-        else
-            painter.drawLine(0, height() / 2, width(), height() / 2);
+        painter.setPen(QPen(m_pCore->has_foreground() ? toQColor(m_pCore->foreground()) : m_fallback, 1, m_style));
+        m_draw(painter, *this);
     }
 
 private:
     GwCore* m_pCore;
+    QColor m_fallback;
+    Qt::PenStyle m_style;
+    Draw m_draw;
 };
+
+// A line across the middle of its widget, along its longer side.
+void drawMiddleLine(QPainter& painter, const QWidget& w)
+{
+    if (w.width() <= w.height())
+        painter.drawLine(w.width() / 2, 0, w.width() / 2, w.height());
+    else
+        painter.drawLine(0, w.height() / 2, w.width(), w.height() / 2);
+}
+
+void drawOutline(QPainter& painter, const QWidget& w)
+{
+    painter.drawRect(w.rect().adjusted(0, 0, -1, -1));
+}
 
 class GwShapeGridWidget : public QWidget {
 public:
@@ -188,26 +206,6 @@ private:
     GwShapeGrid* m_pGrid = nullptr;  // while it draws
 };
 
-class GwShapeRectangleWidget : public QWidget {
-public:
-    GwShapeRectangleWidget(GwCore* core, QWidget* parent) : QWidget(parent), m_pCore(core)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setPen(QPen(m_pCore->has_foreground() ? toQColor(m_pCore->foreground()) : QColor(Qt::black), 1,
-                            Qt::DashLine));
-        painter.drawRect(rect().adjusted(0, 0, -1, -1));
-    }
-
-private:
-    GwCore* m_pCore;
-};
-
 }  // namespace
 
 QWidget* GwMakeShapeGridWidget(GwCore* grid, QWidget* parent)
@@ -217,7 +215,7 @@ QWidget* GwMakeShapeGridWidget(GwCore* grid, QWidget* parent)
 
 QWidget* GwMakeShapeRectangleWidget(GwCore* rectangle, QWidget* parent)
 {
-    return new GwShapeRectangleWidget(rectangle, parent);
+    return new GwShapeOverlayWidget(rectangle, parent, QColor(Qt::black), Qt::DashLine, drawOutline);
 }
 
 QWidget* GwMakeTrendWidget(GwCore* graph, QWidget* parent)
@@ -227,5 +225,5 @@ QWidget* GwMakeTrendWidget(GwCore* graph, QWidget* parent)
 
 QWidget* GwMakeShapeLineWidget(GwCore* line, QWidget* parent)
 {
-    return new GwShapeLineWidget(line, parent);
+    return new GwShapeOverlayWidget(line, parent, QColor(Qt::red), Qt::SolidLine, drawMiddleLine);
 }

@@ -112,12 +112,14 @@ protected:
         file.write(text.c_str());
     }
 
-    // A simulated device on a free loopback port, and the settings that reach it.
-    void startDevice(const std::string& family = "DXP73x")
+    // A simulated device on a free loopback port, with the devices behind its channels, and the
+    // settings that reach it.
+    void startDevice(const std::string& family = "DXP73x", std::vector<std::pair<std::string, std::string>> members = {})
     {
         sim::SimLaunch launch;
         launch.family = family;
         launch.dataDir = testpaths::Join(DXP_SOURCE_DIR, "/data");
+        launch.subDevices = std::move(members);
         std::string error;
         m_server = sim::SimLauncher::start(launch, error);
         ASSERT_TRUE(m_server) << error;

@@ -4,7 +4,6 @@
 // dialog.
 
 #include "AppFixture.h"
-#include "platform/testing/TestPaths.h"
 
 #include "app/CProject.h"
 #include "app/CQZTProject.h"
@@ -72,14 +71,9 @@ class ControllerProjectTest : public DeviceAppTest {
 protected:
     void start(std::vector<std::pair<std::string, std::string>> members)
     {
-        sim::SimLaunch launch;
-        launch.family = "WQE755";
-        launch.dataDir = testpaths::Join(DXP_SOURCE_DIR, "/data");
-        launch.subDevices = std::move(members);
-        std::string error;
-        m_server = sim::SimLauncher::start(launch, error);
-        ASSERT_TRUE(m_server) << error;
-        seedTcp(m_server->tcpPort());
+        startDevice("WQE755", std::move(members));
+        if (HasFatalFailure())
+            return;
         writeIni({});
         startProgram();
         GwTest::reset();

@@ -3,7 +3,6 @@
 // family adds to the window.
 
 #include "AppFixture.h"
-#include "platform/testing/TestPaths.h"
 
 #include "app/CNetworkProject.h"
 #include "pages/CDlgHandler.h"
@@ -258,13 +257,8 @@ TEST_F(MenusTest, TitleMarksEditsAndShortensTheScriptToTheWindow)
 TEST_F(MenusTest, StatusBarShowsTheGatewayChannelAndTheTypeReadWithTheOperatingData)
 {
     writeIni({.immediateConnect = true});
-    sim::SimLaunch launch;
-    launch.dataDir = testpaths::Join(DXP_SOURCE_DIR, "/data");
-    launch.subDevices = {{"01", "DXP73x"}};
-    std::string error;
-    m_server = sim::SimLauncher::start(launch, error);
-    ASSERT_TRUE(m_server) << error;
-    seedTcp(m_server->tcpPort());
+    startDevice("DXP73x", {{"01", "DXP73x"}});
+    ASSERT_FALSE(HasFatalFailure());
     startProgram();
     GwCore* channel = child("ID_CHANNEL");
     ASSERT_NE(channel, nullptr);

@@ -2,7 +2,6 @@
 // at 12 behind its gateway, detected, saved, reopened, switched between and transferred as a whole.
 
 #include "AppFixture.h"
-#include "platform/testing/TestPaths.h"
 
 #include "app/CNetworkProject.h"
 #include "app/CProject.h"
@@ -59,13 +58,9 @@ protected:
     void SetUp() override
     {
         DeviceAppTest::SetUp();
-        sim::SimLaunch launch;
-        launch.dataDir = testpaths::Join(DXP_SOURCE_DIR, "/data");
-        launch.subDevices = {{"05", "DXP73x"}, {"12", "MPT17x"}};
-        std::string error;
-        m_server = sim::SimLauncher::start(launch, error);
-        ASSERT_TRUE(m_server) << error;
-        seedTcp(m_server->tcpPort());
+        startDevice("DXP73x", {{"05", "DXP73x"}, {"12", "MPT17x"}});
+        if (HasFatalFailure())
+            return;
         writeIni({});
         startProgram();
         GwTest::reset();

@@ -5,7 +5,6 @@
 // hides the window).
 
 #include "ToolsFixture.h"
-#include "platform/testing/TestPaths.h"
 
 #include "app/CallbackTables.h"
 #include "core/ErrorHandler.h"
@@ -43,14 +42,9 @@ protected:
 
     void connectTo(const std::string& family, std::vector<std::pair<std::string, std::string>> members = {})
     {
-        sim::SimLaunch launch;
-        launch.family = family;
-        launch.dataDir = testpaths::Join(DXP_SOURCE_DIR, "/data");
-        launch.subDevices = std::move(members);
-        std::string error;
-        m_server = sim::SimLauncher::start(launch, error);
-        ASSERT_TRUE(m_server) << error;
-        seedTcp(m_server->tcpPort());
+        startDevice(family, std::move(members));
+        if (HasFatalFailure())
+            return;
         writeIni({.immediateConnect = true});
         startProgram();
         ASSERT_TRUE(doc()->ChangeCom());
