@@ -114,7 +114,8 @@ protected:
 
     // A simulated device on a free loopback port, with the devices behind its channels, and the
     // settings that reach it.
-    void startDevice(const std::string& family = "DXP73x", std::vector<std::pair<std::string, std::string>> members = {})
+    void startDevice(const std::string& family = "DXP73x",
+                     std::vector<std::pair<std::string, std::string>> members = {})
     {
         sim::SimLaunch launch;
         launch.family = family;
