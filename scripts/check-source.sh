@@ -7,6 +7,8 @@
 #   cctype       a <cctype> call (isdigit, toupper, ...) on a plain char: undefined for bytes >= 0x80
 #   raw-owner    "return new": an owning raw pointer handed to the caller instead of a std::unique_ptr
 #   wording      a word naming the documents the code was written from, in code or comments
+#   test-paths   a test or bench source writing a literal beside a path name of
+#                platform/testing/TestPaths.h (they are C strings): scripts/convert-test-paths.py mends it
 #
 # The rare right exception says so where it stands, with its reason, in a comment on the line or on
 # the line above:   // check-source: allow <check> (<why>)
@@ -56,6 +58,21 @@ LAYERS = {
                                      "imagetransfer/server", "platform"],
 }
 PROGRAM_PARTS = re.compile(r"(^|/)(bench|[A-Za-z_]*tests|fuzz)(/|$)")
+
+
+def literal_beside_test_path():
+    """The older form of the tests' paths: a literal beside a name, or a name inside QStringLiteral."""
+    try:
+        header = pathlib.Path("platform/testing/TestPaths.h").read_text(encoding="utf-8")
+    except OSError:
+        return None
+    names = "|".join(re.findall(r"^#define ([A-Z_]+) ::testpaths::", header, re.M))
+    return re.compile(rf'\b({names})\s*"|"\s*({names})\b|QStringLiteral\(\s*({names})\b')
+
+
+TEST_PATH_LITERAL = literal_beside_test_path()
+# The sources that take their paths from that header (fuzz targets and the programs keep their own).
+TEST_PATH_PARTS = re.compile(r"(^|/)(bench|tests|device_tests|app_tests)(/|$)")
 
 CCTYPE = re.compile(r"(?<![\w.>:])(?:std::|::)?(isalnum|isalpha|isblank|iscntrl|isdigit|isgraph|islower|isprint|"
                     r"ispunct|isspace|isupper|isxdigit|tolower|toupper)\(\s*([^()]*(?:\([^()]*\))?[^()]*)\)")
@@ -133,6 +150,11 @@ def check_file(path, findings):
                                     "cast to unsigned char")
         if RAW_OWNER.search(code):
             report("raw-owner", i, "an owning raw pointer handed out: return a std::unique_ptr")
+        if TEST_PATH_LITERAL and TEST_PATH_PARTS.search(path):
+            m = TEST_PATH_LITERAL.search(code)
+            if m:
+                report("test-paths", i, f"{next(g for g in m.groups() if g)} is a C string, not a literal: "
+                                        "scripts/convert-test-paths.py writes testpaths::Join")
         words = SOURCE_WORDS.search(line)
         if words:
             report("wording", i, f'"{words.group(0)}": say what the code does, not where it was read')

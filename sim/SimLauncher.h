@@ -2,7 +2,7 @@
 // One call that starts a simulated demo device on loopback, for the tests of the device links:
 //
 //     sim::SimLaunch launch;
-//     launch.dataDir = DXP_SOURCE_DIR "/data";
+//     launch.dataDir = testpaths::Join(DXP_SOURCE_DIR, "/data");
 //     std::string error;
 //     auto sim = sim::SimLauncher::start(launch, error);
 //     connect to 127.0.0.1:sim->tcpPort() (or open sim->ptyPath(), or scan 127.0.0.1:sim->udpPort())

@@ -17,6 +17,7 @@
 #include "devicelink/CDevRepoIf.h"
 #include "kit/GwRcMgr.h"
 #include "kit/GwTest.h"
+#include "platform/testing/TestPaths.h"
 #include "sim/SimDevice.h"
 #include "sim/SimLauncher.h"
 
@@ -37,7 +38,7 @@
 
 namespace apptest {
 
-inline const GwString kDataDir = DXP_SOURCE_DIR "/data";
+inline const GwString kDataDir = testpaths::Join(DXP_SOURCE_DIR, "/data");
 
 // The names of the objects a resource file defines at its top level, of the element kinds given.
 inline std::vector<GwString> topLevelObjects(const QString& path, std::initializer_list<const char*> kinds)
@@ -130,11 +131,12 @@ protected:
 
     // A simulated device on a free loopback port, with the devices behind its channels, and the
     // settings that reach it.
-    void startDevice(const std::string& family = "DXP73x", std::vector<std::pair<std::string, std::string>> members = {})
+    void startDevice(const std::string& family = "DXP73x",
+                     std::vector<std::pair<std::string, std::string>> members = {})
     {
         sim::SimLaunch launch;
         launch.family = family;
-        launch.dataDir = DXP_SOURCE_DIR "/data";
+        launch.dataDir = testpaths::Join(DXP_SOURCE_DIR, "/data");
         launch.subDevices = std::move(members);
         std::string error;
         m_server = sim::SimLauncher::start(launch, error);
@@ -154,10 +156,10 @@ protected:
     void startProgram(const GwString& script = GwString(), const GwString& dataDir = kDataDir)
     {
         StartupArguments arguments;
-        arguments.programPath = DXP_BINARY_DIR "/app/dxpmain";
+        arguments.programPath = testpaths::Join(DXP_BINARY_DIR, "/app/dxpmain");
         arguments.iniFile = path("dxpmain.ini");
         arguments.scriptFile = script;
-        ReadSettings(arguments, DXP_BINARY_DIR "/app");
+        ReadSettings(arguments, testpaths::Join(DXP_BINARY_DIR, "/app"));
         gb_InitMgr->SetDataDir(dataDir);
         RegisterResourceFiles(dataDir);
         m_frame = std::make_unique<ApplFrameMgr>("AF", (dataDir + "/dxpmain.cgw").c_str(), g_MainFuncDesc);

@@ -4,6 +4,7 @@
 // at its place.
 
 #include "AppFixture.h"
+#include "platform/testing/TestPaths.h"
 
 #include "monitor/CCtrlMonitor.h"
 #include "sim/SimDevice.h"
@@ -45,7 +46,8 @@ TEST_F(CommunicationMonitorTest, UploadTrafficShowsInTokenForm)
     // A second device of the family answers the same requests: the replies the observer must show.
     sim::SimDeviceConfig config;
     std::string error;
-    ASSERT_TRUE(sim::SimDeviceConfig::forFamily("DXP73x", DXP_SOURCE_DIR "/data", config, error)) << error;
+    ASSERT_TRUE(sim::SimDeviceConfig::forFamily("DXP73x", testpaths::Join(DXP_SOURCE_DIR, "/data"), config, error))
+        << error;
     std::unique_ptr<sim::SimDevice> twin = sim::SimDevice::create(config, error);
     ASSERT_TRUE(twin) << error;
     // Printable characters stand as they are, blanks as «SPC», "|" as «7Ch» (the column separator).

@@ -3,6 +3,7 @@
 // gateway channel, the automatic detection and the operating data.
 
 #include "AppFixture.h"
+#include "platform/testing/TestPaths.h"
 
 #include "app/AppConstants.h"
 #include "devicedialogs/DetectDlgMgr.h"
@@ -60,7 +61,8 @@ protected:
         ASSERT_TRUE(sessionBus().started()) << "no private bus";
         sim::SimDeviceConfig config;
         std::string error;
-        ASSERT_TRUE(sim::SimDeviceConfig::forFamily("DXP73x", DXP_SOURCE_DIR "/data", config, error)) << error;
+        ASSERT_TRUE(sim::SimDeviceConfig::forFamily("DXP73x", testpaths::Join(DXP_SOURCE_DIR, "/data"), config, error))
+            << error;
         ASSERT_TRUE(sim::SimLineSettings::parse(line, config.host));
         config.hostFixed = true;
         auto device = sim::SimDevice::create(config, error);
@@ -188,7 +190,8 @@ TEST_F(ConnectTest, TransfersThroughTheCanGatewayChannel)
 {
     sim::SimDeviceConfig config;
     std::string error;
-    ASSERT_TRUE(sim::SimDeviceConfig::forFamily("DXP73x", DXP_SOURCE_DIR "/data", config, error)) << error;
+    ASSERT_TRUE(sim::SimDeviceConfig::forFamily("DXP73x", testpaths::Join(DXP_SOURCE_DIR, "/data"), config, error))
+        << error;
     auto device = sim::SimDevice::create(config, error);
     auto behind = sim::SimDevice::create(config, error);
     ASSERT_TRUE(device && behind) << error;

@@ -3,6 +3,7 @@
 
 #include "AppFixture.h"
 #include "FixturePrograms.h"
+#include "platform/testing/TestPaths.h"
 
 #include <QTcpSocket>
 
@@ -78,7 +79,7 @@ TEST_F(ParameterExportTest, TheFileTurnsAFactorySetDeviceIntoTheUploadedOne)
 
     // A second device, power-cycled to its factory settings, takes the file's telegrams.
     sim::SimLaunch launch;
-    launch.dataDir = DXP_SOURCE_DIR "/data";
+    launch.dataDir = testpaths::Join(DXP_SOURCE_DIR, "/data");
     std::string error;
     std::unique_ptr<sim::SimServer> second = sim::SimLauncher::start(launch, error);
     ASSERT_TRUE(second) << error;

@@ -2,6 +2,7 @@
 // simulator that ends on SIGTERM with its settings written, and a main window that cannot be built.
 
 #include "AppFixture.h"
+#include "platform/testing/TestPaths.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -38,7 +39,7 @@ protected:
     {
         QProcessEnvironment env = cleanEnvironment();
         env.insert("XDG_CONFIG_HOME", m_dir.filePath("config"));
-        env.insert("DXP_DATA_DIR", DXP_SOURCE_DIR "/data");
+        env.insert("DXP_DATA_DIR", testpaths::Join(DXP_SOURCE_DIR, "/data"));
         if (offscreen) {
             env.insert("QT_QPA_PLATFORM", "offscreen");
         } else if (env.contains("ASAN_OPTIONS")) {
@@ -119,7 +120,7 @@ TEST_F(ProcessTest, StartScriptWithoutADisplayNamesTheWaysToRunAndStartsNothing)
 {
     QProcess script;
     script.setProcessEnvironment(cleanEnvironment());
-    script.start("/bin/bash", {DXP_SOURCE_DIR "/scripts/run-dxpmain.sh"});
+    script.start("/bin/bash", {testpaths::Join(DXP_SOURCE_DIR, "/scripts/run-dxpmain.sh")});
     ASSERT_TRUE(script.waitForFinished(kTermMs));
     EXPECT_EQ(script.exitCode(), 2);
     const QString said = QString::fromUtf8(script.readAllStandardError());

@@ -3,6 +3,7 @@
 // tree's strip and the status bar are drawn, not blank.
 
 #include "AppFixture.h"
+#include "platform/testing/TestPaths.h"
 
 #include "kit/GwTree.h"
 
@@ -14,7 +15,7 @@ TEST_F(DeviceAppTest, MainWindowRendersWithMenusTreeAndStatusBar)
     writeIni({.immediateConnect = true});
     startProgram();
     ASSERT_NE(doc()->GetRepository(), nullptr);
-    const GwString png = DXP_BINARY_DIR "/dxpmain_main_window.png";
+    const GwString png = testpaths::Join(DXP_BINARY_DIR, "/dxpmain_main_window.png");
     ASSERT_TRUE(GwTest::grab(m_frame->window(), png));
     QProcess python;
     python.start("/usr/bin/python3",

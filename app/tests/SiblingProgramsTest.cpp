@@ -3,6 +3,7 @@
 
 #include "AppFixture.h"
 #include "FixturePrograms.h"
+#include "platform/testing/TestPaths.h"
 
 #include "app/CDeviceDoc.h"
 

@@ -18,6 +18,7 @@
 #include "devicelink/tests/DetectTestSupport.h"
 #include "kit/GwCore.h"
 #include "kit/GwTest.h"
+#include "platform/testing/TestPaths.h"
 #include "portserver/dbus/tests/PrivateBus.h"
 #include "sim/SimDevice.h"
 #include "sim/SimLineSettings.h"
@@ -129,8 +130,9 @@ int main(int argc, char** argv)
         return line;
     });
     reference->start();
-    QStringList args{DXP_SOURCE_DIR "/bench/detect/reference_detect.py", QString::fromStdString(reference->ptyPath()),
-                     QString::fromStdString(formatFile), QString::number(standardMs)};
+    QStringList args{testpaths::Join(DXP_SOURCE_DIR, "/bench/detect/reference_detect.py"),
+                     QString::fromStdString(reference->ptyPath()), QString::fromStdString(formatFile),
+                     QString::number(standardMs)};
     for (const GwString& t : tries)
         args << t.toQString();
     QProcess python;

@@ -13,6 +13,7 @@
 #include "imagetransfer/viewer/ImageCodec.h"
 #include "imagetransfer/viewer/ImageThread.h"
 #include "imagetransfer/viewer/NearestScale.h"
+#include "platform/testing/TestPaths.h"
 
 #include <QBuffer>
 #include <QDir>

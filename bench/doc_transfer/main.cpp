@@ -24,6 +24,7 @@
 #include "devicelink/CDevRepoIf.h"
 #include "kit/GwCore.h"
 #include "kit/GwTest.h"
+#include "platform/testing/TestPaths.h"
 #include "portserver/dbus/tests/PrivateBus.h"
 #include "sim/SimDevice.h"
 #include "sim/SimServer.h"
@@ -50,7 +51,7 @@ constexpr int kSlowBaud = 9600;
 constexpr int kDefaultRuns = 3;
 constexpr double kTargetSlow = 1.10;
 constexpr double kTargetFast = 1.25;
-const std::string kDataDir = DXP_SOURCE_DIR "/data";
+const std::string kDataDir = testpaths::Join(DXP_SOURCE_DIR, "/data");
 
 struct Options {
     bool quick = false;
@@ -236,9 +237,9 @@ int main(int argc, char** argv)
     ini.close();
     gb_InitMgr->SetSettingsFile(GwString(home.filePath("DXPSetup.ini").toStdString()));
     StartupArguments arguments;
-    arguments.programPath = DXP_BINARY_DIR "/app/dxpmain";
+    arguments.programPath = testpaths::Join(DXP_BINARY_DIR, "/app/dxpmain");
     arguments.iniFile = GwString(home.filePath("dxpmain.ini").toStdString());
-    ReadSettings(arguments, DXP_BINARY_DIR "/app");
+    ReadSettings(arguments, testpaths::Join(DXP_BINARY_DIR, "/app"));
     gb_InitMgr->SetDataDir(GwString(kDataDir));
     RegisterResourceFiles(GwString(kDataDir));
     auto frame = std::make_unique<ApplFrameMgr>("AF", (kDataDir + "/dxpmain.cgw").c_str(), g_MainFuncDesc);

@@ -5,6 +5,7 @@
 
 #include "bench/common/Writeback.h"
 #include "bench/ftp_load/LoadRun.h"
+#include "platform/testing/TestPaths.h"
 
 #include <algorithm>
 #include <cstdio>

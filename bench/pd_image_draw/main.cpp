@@ -8,6 +8,7 @@
 #include "bench/common/PeerOutput.h"
 #include "imagetransfer/viewer/ImageCodec.h"
 #include "imagetransfer/viewer/ImageThread.h"
+#include "platform/testing/TestPaths.h"
 
 #include <QGuiApplication>
 

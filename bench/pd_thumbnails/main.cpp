@@ -7,6 +7,7 @@
 #include "bench/common/PeerOutput.h"
 #include "imagetransfer/server/FileUtils.h"
 #include "imagetransfer/viewer/Thumbnail.h"
+#include "platform/testing/TestPaths.h"
 
 #include <QGuiApplication>
 

@@ -21,6 +21,7 @@
 #include "imagetransfer/server/gui/PageInterfaces.h"
 #include "imagetransfer/viewer/gui/ImageViewPage.h"
 #include "imagetransfer/viewer/gui/TunnelViewPage.h"
+#include "platform/testing/TestPaths.h"
 
 #include <QApplication>
 #include <QBuffer>

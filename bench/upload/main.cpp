@@ -11,6 +11,7 @@
 
 #include "bench/upload/ServerCallCosts.h"
 #include "bench/upload/UploadBench.h"
+#include "platform/testing/TestPaths.h"
 
 #include "core/ErrorHandler.h"
 #include "core/StaticRepo.h"

@@ -8,6 +8,7 @@
 #include "kit/GwCore.h"
 #include "kit/GwRcMgr.h"
 #include "kit/GwTest.h"
+#include "platform/testing/TestPaths.h"
 
 #include <QTemporaryDir>
 
@@ -23,7 +24,7 @@ protected:
         // Never the user's real settings: the store follows XDG_CONFIG_HOME.
         qputenv("XDG_CONFIG_HOME", (m_dir.path() + "/config").toUtf8());
         gb_InitMgr->SetSettingsFile(GwString());
-        gb_InitMgr->SetDataDir(DXP_SOURCE_DIR "/data");
+        gb_InitMgr->SetDataDir(testpaths::Join(DXP_SOURCE_DIR, "/data"));
         GwTest::enable();
         gw_def_mgr()->reset();
         ErrorHandler::reset();
@@ -46,7 +47,7 @@ protected:
     }
 
     GwString TempPath(const char* name) const { return GwString::fromQString(m_dir.filePath(name)); }
-    static GwString DataPath(const char* name) { return GwString(DXP_SOURCE_DIR "/data/") + name; }
+    static GwString DataPath(const char* name) { return GwString(testpaths::Join(DXP_SOURCE_DIR, "/data/")) + name; }
 
     // Texts of the boxes shown so far.
     static std::vector<GwString> BoxTexts()

@@ -1,4 +1,5 @@
 #include "core/InitMgr.h"
+#include "platform/testing/TestPaths.h"
 
 #include "CoreTestSupport.h"
 
@@ -312,7 +313,7 @@ TEST_F(InitMgrTest, PathsFromTheCommandLineAndEnvironmentMayHoldUmlauts)
     const QString folder = m_dir.filePath(QString::fromUtf8("J\u00fcrgen"));
     ASSERT_TRUE(QDir().mkpath(folder + "/data"));
     WriteFile(GwString::fromQString(folder + "/site.ini"), "TimeoutLong=4711;\n");
-    ASSERT_TRUE(QFile::copy(DXP_SOURCE_DIR "/data/statrepo.ini", folder + "/data/statrepo.ini"));
+    ASSERT_TRUE(QFile::copy(testpaths::Join(DXP_SOURCE_DIR, "/data/statrepo.ini"), folder + "/data/statrepo.ini"));
 
     const QByteArray iniBytes = QFile::encodeName(folder + "/site.ini");
     const char* argv[] = {"dxpmain", "/INI", iniBytes.constData()};

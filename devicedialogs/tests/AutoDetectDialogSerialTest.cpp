@@ -2,6 +2,7 @@
 // a pseudo-terminal through the port server on a private bus, against the simulated device on a
 // line of its own; accepting stores the settings, and the interface connects on them again.
 #include "devicedialogs/DetectDlgMgr.h"
+#include "platform/testing/TestPaths.h"
 
 #include "core/InitMgr.h"
 #include "core/StaticRepo.h"
@@ -36,7 +37,7 @@ protected:
         gb_InitMgr->SetTimeoutStandard(400);  // the second attempt of a try: short, with room for a loaded machine
         m_bSavedDefaults = gb_InitMgr->SendDFTMPON();
         gb_InitMgr->SetSendDFTMPON(false);
-        ASSERT_TRUE(gw_def_mgr()->use(DXP_SOURCE_DIR "/data/dxpdll.cgw"));
+        ASSERT_TRUE(gw_def_mgr()->use(testpaths::Join(DXP_SOURCE_DIR, "/data/dxpdll.cgw")));
         gw_def_mgr()->use_func_desc(DetectDlgMgr::FuncDesc());
         InitStaticRepo();
     }

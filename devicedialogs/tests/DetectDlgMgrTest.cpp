@@ -2,6 +2,7 @@
 // real clock: it starts by itself, reports every result in words, stops on the button, goes back
 // to the start when another port is chosen, and closes with 15 (nothing stored) or 6 (stored).
 #include "devicedialogs/DetectDlgMgr.h"
+#include "platform/testing/TestPaths.h"
 
 #include "core/StaticRepo.h"
 #include "devicelink/CAutoDetect.h"
@@ -52,7 +53,7 @@ protected:
     {
         ProtocolTest::SetUp();
         GwTest::enable(false);
-        ASSERT_TRUE(gw_def_mgr()->use(DXP_SOURCE_DIR "/data/dxpdll.cgw"));
+        ASSERT_TRUE(gw_def_mgr()->use(testpaths::Join(DXP_SOURCE_DIR, "/data/dxpdll.cgw")));
         gw_def_mgr()->use_func_desc(DetectDlgMgr::FuncDesc());
         InitStaticRepo();
         gb_StaticRepo->set_value("COMID", "/dev/pts/77", true);

@@ -3,6 +3,7 @@
 // matches its own in every part (the pty carries the baud rate; the rest comes from the port
 // parameters the program last opened). Each case checks what lands in the static repository.
 #include "devicelink/CAutoDetect.h"
+#include "platform/testing/TestPaths.h"
 
 #include "core/EwRepository.h"
 #include "core/ScanRepoBuilder.h"

@@ -2,6 +2,7 @@
 // and time-outs of the tries, framing learnt from the reply, the repository try, stop, and the
 // interface that cannot be initialised. Everything runs on the manual clock.
 #include "devicelink/CAutoDetect.h"
+#include "platform/testing/TestPaths.h"
 
 #include "core/EwRepository.h"
 #include "core/ScanRepoBuilder.h"

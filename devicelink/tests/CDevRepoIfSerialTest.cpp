@@ -1,6 +1,7 @@
 // The device interface over the serial path: the port server on a private bus, the simulated
 // device on the other side of a pseudo-terminal.
 #include "devicelink/CDevRepoIf.h"
+#include "platform/testing/TestPaths.h"
 
 #include "core/EwRepository.h"
 #include "core/EwType.h"
@@ -49,7 +50,7 @@ protected:
     bool connect(const std::string& family, const GwString& interfaceName)
     {
         std::string error;
-        auto device = sim::SimDevice::createForFamily(family, DXP_SOURCE_DIR "/data", error);
+        auto device = sim::SimDevice::createForFamily(family, testpaths::Join(DXP_SOURCE_DIR, "/data"), error);
         if (!device) {
             ADD_FAILURE() << error;
             return false;

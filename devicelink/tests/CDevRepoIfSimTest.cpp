@@ -2,6 +2,7 @@
 // families, mode changes, gateway, system messages, and the whole-repository transfer with the
 // simulator's own state as the reference.
 #include "devicelink/CDevRepoIf.h"
+#include "platform/testing/TestPaths.h"
 
 #include "core/EwExtraCommands.h"
 #include "core/EwRepository.h"
@@ -69,7 +70,7 @@ protected:
                const std::function<void(sim::SimDevice&)>& adorn = {})
     {
         std::string error;
-        auto device = sim::SimDevice::createForFamily(family, DXP_SOURCE_DIR "/data", error, tweak);
+        auto device = sim::SimDevice::createForFamily(family, testpaths::Join(DXP_SOURCE_DIR, "/data"), error, tweak);
         if (!device) {
             ADD_FAILURE() << error;
             return false;

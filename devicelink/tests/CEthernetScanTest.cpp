@@ -2,6 +2,7 @@
 // settings store), against a scripted peer that checks the request's bytes, and the documents the
 // configuration sends, read back by xmllint and by ElementTree.
 #include "ProtocolTestSupport.h"
+#include "platform/testing/TestPaths.h"
 
 #include "devicelink/CEthernetScan.h"
 #include "kit/GwClock.h"
@@ -187,7 +188,7 @@ TEST_F(EthernetScanTest, ADeviceAskingForMoreTimeMovesTheDeadline)
 TEST_F(EthernetScanTest, OnlyWellFormedRepliesToTheRequestAreListedInArrivalOrder)
 {
     QProcess peer;
-    peer.start("/usr/bin/python3", {DXP_SOURCE_DIR "/devicelink/tests/scan_peer.py"});
+    peer.start("/usr/bin/python3", {testpaths::Join(DXP_SOURCE_DIR, "/devicelink/tests/scan_peer.py")});
     ASSERT_TRUE(peer.waitForReadyRead(10000));
     const int port = QString::fromUtf8(peer.readLine()).trimmed().toInt();
     ASSERT_GT(port, 0);
@@ -308,7 +309,8 @@ TEST(EnetScanDescr, ConfigurationDocumentIsEscapedAndReadsBackEverywhere)
     EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().toStdString();
 
     QProcess cross;
-    cross.start("/usr/bin/python3", QStringList{DXP_SOURCE_DIR "/xml/tools/crosscheck.py", KITBAG_DUMP} + files);
+    cross.start("/usr/bin/python3",
+                QStringList{testpaths::Join(DXP_SOURCE_DIR, "/xml/tools/crosscheck.py"), KITBAG_DUMP} + files);
     ASSERT_TRUE(cross.waitForFinished(30000));
     EXPECT_EQ(cross.exitCode(), 0) << cross.readAllStandardOutput().toStdString();
 

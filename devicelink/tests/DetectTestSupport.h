@@ -6,6 +6,7 @@
 
 #include "devicelink/CDevRepoIf.h"
 #include "devicelink/CRS232Connection.h"
+#include "platform/testing/TestPaths.h"
 #include "sim/SimDevice.h"
 #include "sim/SimLineSettings.h"
 #include "sim/SimServer.h"

@@ -4,6 +4,7 @@
 // is started with a plain fork and exec (not QProcess, whose clone-based start confuses the thread
 // sanitizer's view of this thread).
 
+#include "platform/testing/TestPaths.h"
 #include "portserver/core/FanlinkConstants.h"
 
 #include <QDBusConnection>
@@ -35,7 +36,7 @@ public:
             return;
         if (!writeFile(services + QStringLiteral("/com.norv.Fanlink.service"),
                        QStringLiteral("[D-BUS Service]\nName=%1\nExec=%2\n")
-                           .arg(QLatin1String(fanlink::kServiceName), QStringLiteral(DXPLINK_FANLINK))))
+                           .arg(QLatin1String(fanlink::kServiceName), QString(DXPLINK_FANLINK))))
             return;
         const QString config = m_dir.filePath(QStringLiteral("bus.conf"));
         const QString text = QStringLiteral(

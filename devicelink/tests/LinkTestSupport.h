@@ -6,6 +6,7 @@
 #include "core/InitMgr.h"
 #include "kit/GwClock.h"
 #include "kit/GwCore.h"
+#include "platform/testing/TestPaths.h"
 #include "sim/SimServer.h"
 
 #include <gtest/gtest.h>
@@ -115,7 +116,7 @@ inline void applySettings(bool serialDump, unsigned timeoutStandard = 2000)
 inline std::unique_ptr<sim::SimServer> makeSim(const sim::SimServerOptions& options)
 {
     std::string error;
-    auto device = sim::SimDevice::createForFamily("DXP73x", DXP_SOURCE_DIR "/data", error);
+    auto device = sim::SimDevice::createForFamily("DXP73x", testpaths::Join(DXP_SOURCE_DIR, "/data"), error);
     if (!device) {
         ADD_FAILURE() << error;
         return nullptr;

@@ -2,6 +2,7 @@
 // tree, an MDI area with a child window, the splash, and exceptions thrown by callbacks.
 
 #include "KitFixture.h"
+#include "platform/testing/TestPaths.h"
 
 #include "kit/GwApplication.h"
 #include "kit/GwCore.h"
@@ -165,13 +166,13 @@ TEST_F(GwDockingTreeTest, AnExceptionOfACallbackReachesTheHandlerNotTheEventLoop
 
 TEST_F(GwDockingTreeTest, SplashShowsItsBitmapCentredAndTakesRotatedText)
 {
-    gw_def_mgr()->add_search_dir(DXP_SOURCE_DIR "/data/bitmaps");
+    gw_def_mgr()->add_search_dir(testpaths::Join(DXP_SOURCE_DIR, "/data/bitmaps"));
     GwSplash splash;
     EXPECT_FALSE(GwSplash().create("NO_SUCH_BITMAP"));
     ASSERT_TRUE(splash.create("SPLASH"));
     EXPECT_GT(splash.width(), 700);
     EXPECT_GT(splash.height(), 520);
-    const QString png = DXP_BINARY_DIR "/kit_splash.png";
+    const QString png = testpaths::Join(DXP_BINARY_DIR, "/kit_splash.png");
     ASSERT_TRUE(splash.save(GwFromQString(png)));
     const QImage before(png);
     splash.draw_text("DXP Setup Version V 5.2", 670, 490, 90, 19, "Arial");

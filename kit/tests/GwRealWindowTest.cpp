@@ -1,11 +1,12 @@
 // Real Qt windows, driver off: the Qt signal path ends modal runs and fires callbacks.
 #include "kit/GwClock.h"
-#include "kit/GwFileSelectorControl.h"
-#include "kit/GwQt.h"
 #include "kit/GwCore.h"
+#include "kit/GwFileSelectorControl.h"
 #include "kit/GwMessageBox.h"
+#include "kit/GwQt.h"
 #include "kit/GwRcMgr.h"
 #include "kit/GwTest.h"
+#include "platform/testing/TestPaths.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -26,7 +27,7 @@ protected:
     {
         GwTest::disable();
         gw_def_mgr()->reset();
-        ASSERT_TRUE(gw_def_mgr()->use(DXP_SOURCE_DIR "/kit/tests/data/sample.cgw"));
+        ASSERT_TRUE(gw_def_mgr()->use(testpaths::Join(DXP_SOURCE_DIR, "/kit/tests/data/sample.cgw")));
         dlg = gw_def_mgr()->load("Settings");
         ASSERT_NE(dlg, nullptr);
     }
@@ -122,7 +123,7 @@ TEST_F(GwRealWindowTest, MessageBoxRunsAsARealDialog)
         EXPECT_TRUE(box.widget()->isVisible());
         auto* yes = static_cast<QAbstractButton*>(box.child("Yes")->widget());
         EXPECT_EQ(yes->text(), "Ja");
-        box.widget()->grab().save(DXP_BINARY_DIR "/kit_sample_box.png", "PNG");
+        box.widget()->grab().save(testpaths::Join(DXP_BINARY_DIR, "/kit_sample_box.png"), "PNG");
         static_cast<QAbstractButton*>(box.child("No")->widget())->click();
     });
     QTimer::singleShot(10000, box.widget(), [&box] { box.hide(); });

@@ -1,4 +1,5 @@
 #include "KitFixture.h"
+#include "platform/testing/TestPaths.h"
 
 #include "kit/GwCore.h"
 
@@ -25,5 +26,5 @@ TEST_F(GwScreenshotTest, SampleDialogRendersAsARealDialog)
         for (int x = 0; x < image.width(); x += 2)
             colours.insert(image.pixel(x, y));
     EXPECT_GT(colours.size(), 20);
-    EXPECT_TRUE(image.save(DXP_BINARY_DIR "/kit_sample_dialog.png", "PNG"));
+    EXPECT_TRUE(image.save(testpaths::Join(DXP_BINARY_DIR, "/kit_sample_dialog.png"), "PNG"));
 }

@@ -3,12 +3,13 @@
 
 #include "kit/GwRcMgr.h"
 #include "kit/GwTest.h"
+#include "platform/testing/TestPaths.h"
 
 #include <gtest/gtest.h>
 
 inline GwString kitTestData(const char* name)
 {
-    return GwString(DXP_SOURCE_DIR "/kit/tests/data/") + name;
+    return GwString(testpaths::Join(DXP_SOURCE_DIR, "/kit/tests/data/")) + name;
 }
 
 class KitTest : public ::testing::Test {

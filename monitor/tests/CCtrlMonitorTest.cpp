@@ -1,6 +1,7 @@
 // The observer beside a terminal: both see the traffic, the observer in token form and in its own
 // colours, without ever becoming the active monitor; deleted, it is forgotten.
 #include "MonitorFixture.h"
+#include "platform/testing/TestPaths.h"
 
 namespace {
 
@@ -8,9 +9,10 @@ class CCtrlMonitorTest : public MonitorTest {};
 
 TEST_F(CCtrlMonitorTest, ObserverAndTerminalBothSeeTheTraffic)
 {
-    auto observer = std::make_unique<CCtrlMonitor>("CommunicationMonitor", DXP_SOURCE_DIR "/data/dxpdll.cgw",
-                                                   g_MonitorTestFuncDesc, m_pFrame.get(), nullptr, &m_app);
-    PlainMonitor terminal(&m_app, "MonitorA", DXP_SOURCE_DIR "/monitor/tests/data/monitors.cgw");
+    auto observer =
+        std::make_unique<CCtrlMonitor>("CommunicationMonitor", testpaths::Join(DXP_SOURCE_DIR, "/data/dxpdll.cgw"),
+                                       g_MonitorTestFuncDesc, m_pFrame.get(), nullptr, &m_app);
+    PlainMonitor terminal(&m_app, "MonitorA", testpaths::Join(DXP_SOURCE_DIR, "/monitor/tests/data/monitors.cgw"));
     EXPECT_EQ(CMonitor::Observer(), observer.get());
     EXPECT_EQ(observer->DisplayFlag(), 1);
     ASSERT_NE(observer->List(), nullptr);
@@ -51,8 +53,8 @@ TEST_F(CCtrlMonitorTest, ObserverAndTerminalBothSeeTheTraffic)
 TEST_F(CCtrlMonitorTest, TheListFillsTheWindowAtItsStoredSize)
 {
     gb_InitMgr->SetObsMonRect({30, 40, 400, 250});
-    CCtrlMonitor observer("CommunicationMonitor", DXP_SOURCE_DIR "/data/dxpdll.cgw", g_MonitorTestFuncDesc,
-                          m_pFrame.get(), nullptr, &m_app);
+    CCtrlMonitor observer("CommunicationMonitor", testpaths::Join(DXP_SOURCE_DIR, "/data/dxpdll.cgw"),
+                          g_MonitorTestFuncDesc, m_pFrame.get(), nullptr, &m_app);
     observer.dialog()->show();
     int x = 0;
     int y = 0;
@@ -62,7 +64,7 @@ TEST_F(CCtrlMonitorTest, TheListFillsTheWindowAtItsStoredSize)
     EXPECT_EQ(observer.List()->rectangle(), GwRectangle({6, 6, 388, 206}));
     for (int i = 0; i < 12; ++i)
         observer.WriteInMCSL(CMonitor::HexStr2TokenStr(GwString("\x02" "3LK" + std::to_string(i) + "\x03\r\n")), i % 2);
-    EXPECT_TRUE(GwTest::grab(observer.dialog(), GwString(DXP_BINARY_DIR "/monitor/observer.png")));
+    EXPECT_TRUE(GwTest::grab(observer.dialog(), GwString(testpaths::Join(DXP_BINARY_DIR, "/monitor/observer.png"))));
 
     observer.dialog()->resize(600, 400);
     observer.dialog()->fire(GwCB_RESIZE);  // as the window system reports the user's resize

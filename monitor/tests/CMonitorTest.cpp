@@ -1,6 +1,7 @@
 // The monitor base: rows of the list and their colours, the row limit, the dispatch to the active
 // monitor, and the log file (format, UTF-8, reopening, errors, the window title).
 #include "MonitorFixture.h"
+#include "platform/testing/TestPaths.h"
 
 #include <QProcess>
 
@@ -53,7 +54,7 @@ TEST_F(CMonitorTest, TheRowOverTwoHundredDropsTheThirtyOldest)
 // back, and nothing points at a deleted monitor (the address sanitizer watches).
 TEST_F(CMonitorTest, TheLastShownMonitorReceivesTheTraffic)
 {
-    const char* file = DXP_SOURCE_DIR "/monitor/tests/data/monitors.cgw";
+    const char* file = testpaths::Join(DXP_SOURCE_DIR, "/monitor/tests/data/monitors.cgw");
     PlainMonitor first(&m_app, "MonitorA", file);
     auto second = std::make_unique<PlainMonitor>(&m_app, "MonitorB", file);
     EXPECT_EQ(CMonitor::ActiveMonitor(), nullptr);

@@ -11,6 +11,7 @@
 #include "kit/GwTest.h"
 #include "monitor/CCtrlMonitor.h"
 #include "monitor/CMonitor.h"
+#include "platform/testing/TestPaths.h"
 #include "views/GwView.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +39,7 @@ protected:
 class PlainMonitor : public CMonitor {
 public:
     explicit PlainMonitor(DXPApplication* application, const char* dialog = "CommunicationMonitor",
-                          const char* file = DXP_SOURCE_DIR "/data/dxpdll.cgw")
+                          const char* file = testpaths::Join(DXP_SOURCE_DIR, "/data/dxpdll.cgw"))
         : CMonitor(dialog, file, g_MonitorTestFuncDesc, nullptr, nullptr, application)
     {
         SetList(child("CTRL_LIST"));
@@ -58,9 +59,9 @@ protected:
     {
         GwTest::enable(m_bManualClock);
         gw_def_mgr()->reset();
-        ASSERT_TRUE(gw_def_mgr()->use(GwString(DXP_SOURCE_DIR "/data/txts.ngw")));
+        ASSERT_TRUE(gw_def_mgr()->use(GwString(testpaths::Join(DXP_SOURCE_DIR, "/data/txts.ngw"))));
         m_pFrame = std::make_unique<GwCore>(GwKind::Frame, "TestFrame");
-        ErrorHandler::init(m_pFrame.get(), GwString(DXP_SOURCE_DIR "/data/txts.ngw"));
+        ErrorHandler::init(m_pFrame.get(), GwString(testpaths::Join(DXP_SOURCE_DIR, "/data/txts.ngw")));
         ASSERT_TRUE(m_dir.isValid());
         m_app.InitApplication();
         gb_InitMgr->SetLogOnlyReceive(false);

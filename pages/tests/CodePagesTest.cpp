@@ -3,6 +3,7 @@
 // rules that switch code types, their pages and the optimisation.
 
 #include "app/tests/AppFixture.h"
+#include "platform/testing/TestPaths.h"
 
 #include "core/ErrorHandler.h"
 #include "core/EwRepository.h"
@@ -82,7 +83,7 @@ TEST_F(CodePagesTest, CodeTypePagesBindWhatTheirDialogsHold)
     EXPECT_EQ(countOf(demo, typeid(EwComboBox)), 5);
     EXPECT_TRUE(binds(demo, "CEeA") && binds(demo, "CEee"));
     EXPECT_EQ(countOf(demo, typeid(EwCEeCCont)), 0);
-    ASSERT_TRUE(gw_def_mgr()->use(DXP_SOURCE_DIR "/pages/tests/data/CodePages.cgw"));
+    ASSERT_TRUE(gw_def_mgr()->use(testpaths::Join(DXP_SOURCE_DIR, "/pages/tests/data/CodePages.cgw")));
     CPage25IL compound(repository(), "25IL compound", doc(), ErrorHandler::AppFrm());
     ASSERT_TRUE(compound.is_valid());
     EXPECT_EQ(countOf(compound, typeid(EwCEeCCont)), 1);

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/testing/TestPaths.h"
+
 namespace {
 
 QByteArray readAll(const QString& path)
@@ -18,7 +20,8 @@ QByteArray readAll(const QString& path)
 QString runScript(const QString& script, const QStringList& arguments)
 {
     QProcess python;
-    python.start("/usr/bin/python3", QStringList{QString(DXP_SOURCE_DIR "/data/tools/") + script} + arguments);
+    python.start("/usr/bin/python3",
+                 QStringList{QString(testpaths::Join(DXP_SOURCE_DIR, "/data/tools/")) + script} + arguments);
     if (!python.waitForFinished(60000))
         return "did not finish";
     return python.exitCode() == 0 ? QString() : QString::fromUtf8(python.readAllStandardError());
@@ -33,7 +36,8 @@ TEST(GeneratedFiles, FamilyPageFilesAreWhatTheGeneratorWritesAndWellFormed)
     for (const QString family : {"DXP73x", "MPT17x", "MPT12x", "WQE755", "KWR755"}) {
         const QString out = dir.filePath(family + ".cgw");
         ASSERT_EQ(runScript("make_family_pages.py", {family, out}).toStdString(), "");
-        const QString checkedIn = QString(DXP_SOURCE_DIR "/data/DevDescr/") + family + "/" + family + ".cgw";
+        const QString checkedIn =
+            QString(testpaths::Join(DXP_SOURCE_DIR, "/data/DevDescr/")) + family + "/" + family + ".cgw";
         EXPECT_EQ(readAll(out), readAll(checkedIn)) << family.toStdString();
         QProcess xmllint;
         xmllint.start("xmllint", {"--noout", checkedIn});

@@ -4,6 +4,7 @@
 // travelling to the simulator and back.
 
 #include "app/tests/AppFixture.h"
+#include "platform/testing/TestPaths.h"
 
 #include "app/AppConstants.h"
 #include "core/ErrorHandler.h"
@@ -37,7 +38,7 @@ using namespace apptest;
 
 namespace {
 
-const GwString kFixtures = DXP_SOURCE_DIR "/pages/tests/data/";
+const GwString kFixtures = testpaths::Join(DXP_SOURCE_DIR, "/pages/tests/data/");
 
 using ModelDocument = InterfaceOnlyDocument;
 

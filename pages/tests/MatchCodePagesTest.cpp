@@ -2,6 +2,7 @@
 // the limit of three outputs on, and the match-code options the sorting page binds.
 
 #include "app/tests/AppFixture.h"
+#include "platform/testing/TestPaths.h"
 
 #include "core/ErrorHandler.h"
 #include "kit/GwRcMgr.h"
@@ -86,7 +87,7 @@ TEST_F(MatchCodePagesTest, CodeValueToggleSwitchesTheCodeRows)
 
 TEST_F(MatchCodePagesTest, SortingBindsTheOptionsAndOnlyThreeMatchCodeRows)
 {
-    ASSERT_TRUE(gw_def_mgr()->use(DXP_SOURCE_DIR "/pages/tests/data/CodePages.cgw"));
+    ASSERT_TRUE(gw_def_mgr()->use(testpaths::Join(DXP_SOURCE_DIR, "/pages/tests/data/CodePages.cgw")));
     CEditMatchCodeSorting sorting(doc()->GetRepository(), "Sorting all rows", doc(), ErrorHandler::AppFrm());
     ASSERT_TRUE(sorting.is_valid());
     std::vector<GwString> bound;

@@ -3,6 +3,7 @@
 // profile parameter (by its name or its help id) is bound by its page.
 
 #include "app/tests/AppFixture.h"
+#include "platform/testing/TestPaths.h"
 
 #include "core/EwRepository.h"
 #include "pages/CDlgHandler.h"
@@ -51,7 +52,7 @@ std::type_index classOfShape(const GwString& shape)
 std::map<GwString, std::vector<std::pair<GwString, GwString>>> bindingTable()
 {
     std::map<GwString, std::vector<std::pair<GwString, GwString>>> table;
-    QFile file(DXP_SOURCE_DIR "/data/tools/pagebindings.txt");
+    QFile file(testpaths::Join(DXP_SOURCE_DIR, "/data/tools/pagebindings.txt"));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     for (const QByteArray& raw : file.readAll().split('\n')) {
         const QString line = QString::fromUtf8(raw).trimmed();

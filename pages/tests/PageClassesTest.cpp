@@ -3,6 +3,7 @@
 // that have them, the dynamics columns of combo boxes or toggles, and a shorter assignment table.
 
 #include "app/tests/AppFixture.h"
+#include "platform/testing/TestPaths.h"
 
 #include "core/ErrorHandler.h"
 #include "core/EwType.h"
@@ -33,7 +34,7 @@ protected:
     {
         AppTest::SetUp();
         startProgram();
-        ASSERT_TRUE(gw_def_mgr()->use(DXP_SOURCE_DIR "/pages/tests/data/PageClasses.cgw"));
+        ASSERT_TRUE(gw_def_mgr()->use(testpaths::Join(DXP_SOURCE_DIR, "/pages/tests/data/PageClasses.cgw")));
     }
 
     template <class Page>

@@ -4,6 +4,7 @@
 // put in place of the DXP73x one.
 
 #include "app/tests/AppFixture.h"
+#include "platform/testing/TestPaths.h"
 
 #include "kit/GwTree.h"
 #include "pages/AutoFocusPages.h"
@@ -48,7 +49,7 @@ using namespace apptest;
 
 namespace {
 
-const QString kFixtures = DXP_SOURCE_DIR "/pages/tests/data/";
+const QString kFixtures = testpaths::Join(DXP_SOURCE_DIR, "/pages/tests/data/");
 
 class PageFrameworkTest : public AppTest {
 protected:

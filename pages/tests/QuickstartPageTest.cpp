@@ -3,6 +3,7 @@
 // against the simulated device (telegrams, values shown in inches, a refused step).
 
 #include "app/tests/AppFixture.h"
+#include "platform/testing/TestPaths.h"
 
 #include "core/EwRepository.h"
 #include "pages/CDlgHandler.h"
@@ -35,9 +36,10 @@ protected:
     void startCamera(const std::string& family, const std::string& model)
     {
         std::string error;
-        auto device = sim::SimDevice::createForFamily(family, DXP_SOURCE_DIR "/data", error, [&](sim::SimDeviceConfig& c) {
-            c.deviceType = model + std::string(model.size() < 11 ? 11 - model.size() : 0, ' ') + "01";
-        });
+        auto device = sim::SimDevice::createForFamily(
+            family, testpaths::Join(DXP_SOURCE_DIR, "/data"), error, [&](sim::SimDeviceConfig& c) {
+                c.deviceType = model + std::string(model.size() < 11 ? 11 - model.size() : 0, ' ') + "01";
+            });
         ASSERT_TRUE(device) << error;
         m_server = std::make_unique<sim::SimServer>(std::move(device));
         ASSERT_TRUE(m_server->listenTcp("127.0.0.1", 0, error)) << error;

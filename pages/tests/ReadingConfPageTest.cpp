@@ -3,6 +3,7 @@
 // with the warning while a code is too small (against the simulated MPT125).
 
 #include "app/tests/AppFixture.h"
+#include "platform/testing/TestPaths.h"
 
 #include "devicelink/CDXP3xxIf.h"
 #include "devicelink/CMPT12x_17xIf.h"
@@ -52,7 +53,7 @@ protected:
     {
         AppTest::SetUp();
         startProgram();
-        ASSERT_TRUE(gw_def_mgr()->use(DXP_SOURCE_DIR "/pages/tests/data/ReadingConf.cgw"));
+        ASSERT_TRUE(gw_def_mgr()->use(testpaths::Join(DXP_SOURCE_DIR, "/pages/tests/data/ReadingConf.cgw")));
     }
 
     std::unique_ptr<CPageReadingConf> make(const char* dialog, CDevRepoIf* device)

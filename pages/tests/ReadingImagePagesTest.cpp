@@ -2,6 +2,7 @@
 // view each field gets from the dialog the family file built, and the values they show and store.
 
 #include "app/tests/AppFixture.h"
+#include "platform/testing/TestPaths.h"
 
 #include "core/ErrorHandler.h"
 #include "core/EwExtraCommands.h"
@@ -25,7 +26,7 @@ using namespace apptest;
 
 namespace {
 
-const GwString kFixtures = DXP_SOURCE_DIR "/pages/tests/data/";
+const GwString kFixtures = testpaths::Join(DXP_SOURCE_DIR, "/pages/tests/data/");
 
 class ReadingImagePagesTest : public AppTest {
 protected:

@@ -3,6 +3,7 @@
 // a file with the first set only, and the containers each model shows.
 
 #include "app/tests/AppFixture.h"
+#include "platform/testing/TestPaths.h"
 
 #include "core/ErrorHandler.h"
 #include "devicelink/CMPT12x_17xIf.h"
@@ -27,7 +28,7 @@ protected:
     {
         AppTest::SetUp();
         startProgram();
-        ASSERT_TRUE(gw_def_mgr()->use(DXP_SOURCE_DIR "/pages/tests/data/CodePages.cgw"));
+        ASSERT_TRUE(gw_def_mgr()->use(testpaths::Join(DXP_SOURCE_DIR, "/pages/tests/data/CodePages.cgw")));
     }
 
     template <class Page>

@@ -1,6 +1,7 @@
 // The family plug-ins against simulated devices over TCP: the camera alignment of the MPT12x, the
 // DXP705's bracketed code search, the DXP775's distance configurations written to the device, and
 // the devices identified by the host.
+#include "platform/testing/TestPaths.h"
 #include "plugins/tests/PluginFamilies.h"
 
 #include <QProcess>
@@ -174,8 +175,8 @@ TEST_F(FamilyDevices, TheHostIdentifiesTheDemoDevicesAndRunsTheirSteps)
         const char* data;
         QStringList extra;
         const char* model;
-    } rows[] = {{"DXP73x", DXP_SOURCE_DIR "/data", {"--model", "DXP735"}, "DXP735"},
-                {"MPT17x", DXP_SOURCE_DIR "/data", {}, "MPT175"},
+    } rows[] = {{"DXP73x", testpaths::Join(DXP_SOURCE_DIR, "/data"), {"--model", "DXP735"}, "DXP735"},
+                {"MPT17x", testpaths::Join(DXP_SOURCE_DIR, "/data"), {}, "MPT175"},
                 // A fixture family whose identity record has a layout of its own.
                 {"DXP78x", FIXTURE_DATA_DIR, {"--id", "18", "--model", "DXP783"}, "DXP783"}};
     for (const auto& r : rows) {

@@ -1,5 +1,6 @@
 // The eight family plug-ins as the loader keeps them: their models, identities, tables and rules,
 // offline on their families' description files.
+#include "platform/testing/TestPaths.h"
 #include "plugins/tests/PluginFamilies.h"
 
 #include <QImage>
@@ -34,14 +35,15 @@ bool AnyPluginMapped()
     std::ifstream maps("/proc/self/maps");
     std::string line;
     while (std::getline(maps, line))
-        if (line.find(RB_PLUGIN_DIR "/") != std::string::npos && line.find(".so") != std::string::npos)
+        if (line.find(testpaths::Join(RB_PLUGIN_DIR, "/")) != std::string::npos
+            && line.find(".so") != std::string::npos)
             return true;
     return false;
 }
 
 QImage ResourcePicture(const char* file)
 {
-    return QImage(QString(DXP_SOURCE_DIR "/plugins/") + file).convertToFormat(QImage::Format_ARGB32);
+    return QImage(QString(testpaths::Join(DXP_SOURCE_DIR, "/plugins/")) + file).convertToFormat(QImage::Format_ARGB32);
 }
 
 class FamilyPlugins : public PluginWorld { };
@@ -52,7 +54,7 @@ TEST_F(FamilyPlugins, TheLoaderKeepsEightWithTheirModelsAndFreesThemWhole)
 {
     std::vector<std::string> paths, all;
     for (const PluginModels& p : Plugins()) {
-        paths.push_back(RB_PLUGIN_DIR "/" + std::string(p.file));
+        paths.push_back(testpaths::Join(RB_PLUGIN_DIR, "/") + std::string(p.file));
         all.insert(all.end(), p.models.begin(), p.models.end());
     }
     EXPECT_EQ(DXPScannerCreator::LoadedLibraries(), paths);

@@ -3,6 +3,7 @@
 // the model layer's texts and dialogs, and models made by identifier on the description files of
 // their family (the demo families in data/, the others in the fixture folder).
 
+#include "platform/testing/TestPaths.h"
 #include "readerbasis/tests/ModelBaseFixture.h"
 
 #include <string>
@@ -62,7 +63,7 @@ inline double ReadingFieldHeight(DXPReaderBasis& model, const DXPReadSituationSe
 inline QString DataDirFor(const std::string& model)
 {
     const bool demo = model.rfind("DXP73", 0) == 0 || model.rfind("MPT1", 0) == 0;
-    return demo ? QString(DXP_SOURCE_DIR "/data") : QString(FIXTURE_DATA_DIR);
+    return demo ? QString(testpaths::Join(DXP_SOURCE_DIR, "/data")) : QString(FIXTURE_DATA_DIR);
 }
 
 class PluginWorld : public modeltest::ModelWorld {

@@ -1,5 +1,6 @@
 // Each built family plug-in as the binutils and Python see it: its version block, the marker it
 // exports and answers with, and the one library it needs.
+#include "platform/testing/TestPaths.h"
 #include "readerbasis/tests/OutsideTools.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,7 @@ const PluginFile kFiles[] = {{"DXP705.so", "DXP705"}, {"Dxp77x.so", "DXP77x"}, {
 
 QString PathOf(const PluginFile& p)
 {
-    return QString(RB_PLUGIN_DIR "/") + p.file;
+    return QString(testpaths::Join(RB_PLUGIN_DIR, "/")) + p.file;
 }
 
 }  // namespace

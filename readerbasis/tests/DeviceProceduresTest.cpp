@@ -1,6 +1,7 @@
 // The device procedures of the model layer on "DXP76T" (rbt_bases.so) against the simulated
 // DXP73x device over TCP: the evaluation of a reading, the auto-setup, the code search over the
 // focus positions, the background teach-in, the alignment values and the network scan.
+#include "platform/testing/TestPaths.h"
 #include "readerbasis/tests/ModelBaseFixture.h"
 
 #include "devicelink/CEnetScanDescr.h"
@@ -21,7 +22,7 @@ protected:
     void SetUp() override
     {
         ModelWorld::SetUp();
-        ASSERT_TRUE(StartDevice("DXP73x", DXP_SOURCE_DIR "/data", {"--udp", "127.0.0.1:0"}));
+        ASSERT_TRUE(StartDevice("DXP73x", testpaths::Join(DXP_SOURCE_DIR, "/data"), {"--udp", "127.0.0.1:0"}));
         ASSERT_TRUE(Connect());
         // The test plug-in's model in place of the identified one, on the same connection.
         m_model.reset(DXPReaderBasis::CreateInstance("DXP76T", &m_frame));

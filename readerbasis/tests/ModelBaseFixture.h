@@ -13,6 +13,7 @@
 #include "kit/GwCore.h"
 #include "kit/GwRcMgr.h"
 #include "kit/GwTest.h"
+#include "platform/testing/TestPaths.h"
 #include "readerbasis/DXPReaderBasis.h"
 #include "readerbasis/DXPScannerCreator.h"
 
@@ -188,7 +189,8 @@ protected:
         for (const char* name : {"OFFLINE", "NOCONNECT", "CONNECT", "ID_GENERAL_STATE", "ID_REC_SIGN", "ID_SND_SIGN"})
             new GwCore(GwKind::Label, name, &m_frame);
         ASSERT_EQ(ErrorHandler::init(&m_frame, "txts.ngw"), 0);
-        ASSERT_TRUE(gw_def_mgr()->use(DXP_SOURCE_DIR "/data/dxpdll.cgw")) << gw_def_mgr()->last_error();
+        ASSERT_TRUE(gw_def_mgr()->use(testpaths::Join(DXP_SOURCE_DIR, "/data/dxpdll.cgw")))
+            << gw_def_mgr()->last_error();
         gw_def_mgr()->use_func_desc(DetectDlgMgr::FuncDesc());
         InitStaticRepo();
         m_aSavedTimeouts = {gb_InitMgr->TimeoutStandard(), gb_InitMgr->TimeoutStandardPlus(),
@@ -221,8 +223,8 @@ protected:
 
     // Starts the simulated device and opens a TCP link to it, as the host would before asking
     // for the model.
-    bool StartDevice(const QString& family = "DXP73x", const QString& dataDir = DXP_SOURCE_DIR "/data",
-                     const QStringList& extra = {})
+    bool StartDevice(const QString& family = "DXP73x",
+                     const QString& dataDir = testpaths::Join(DXP_SOURCE_DIR, "/data"), const QStringList& extra = {})
     {
         QString error;
         if (!m_sim.start(family, dataDir, error, extra)) {
@@ -261,7 +263,7 @@ protected:
     // from there from now on, and so can the simulator.
     QString CopyOfDemoData(const QString& family, const std::function<void(QByteArray&, QByteArray&)>& patch)
     {
-        const QString source = DXP_SOURCE_DIR "/data";
+        const QString source = testpaths::Join(DXP_SOURCE_DIR, "/data");
         const QString target = m_home.filePath("datacopy");
         const QString folder = target + "/DevDescr/" + family;
         QDir().mkpath(folder);

@@ -2,6 +2,7 @@
 // server on a private session bus, as the assistant reaches a device on a COM port.
 #include "devicelink/CRS232Connection.h"
 #include "devicelink/tests/LinkPrivateBus.h"
+#include "platform/testing/TestPaths.h"
 #include "readerbasis/tests/ModelBaseFixture.h"
 
 using namespace modeltest;
@@ -17,7 +18,8 @@ protected:
             return false;
         }
         QString error;
-        if (!m_sim.start(family, DXP_SOURCE_DIR "/data", error, {"--pty"}) || m_sim.ptyPath().isEmpty()) {
+        if (!m_sim.start(family, testpaths::Join(DXP_SOURCE_DIR, "/data"), error, {"--pty"})
+            || m_sim.ptyPath().isEmpty()) {
             ADD_FAILURE() << error.toStdString();
             return false;
         }

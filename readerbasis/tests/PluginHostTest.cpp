@@ -1,6 +1,7 @@
 // The host program end to end: rbhost lists a plug-in tree and identifies simulated devices of two
 // families on loopback TCP through the loaded plug-ins.
 
+#include "platform/testing/TestPaths.h"
 #include "readerbasis/tests/PluginTree.h"
 
 #include <QProcess>

@@ -3,6 +3,7 @@
 
 #include "core/tests/CoreTestSupport.h"
 #include "kit/GwBitmap.h"
+#include "platform/testing/TestPaths.h"
 #include "readerbasis/DXPReaderBasis.h"
 #include "readerbasis/DXPScannerCreator.h"
 #include "readerbasis/ReaderBasisConstants.h"
@@ -108,7 +109,7 @@ TEST_F(PluginModelTest, ALiveModelKeepsItsLibraryAndItsPictureOutlivesIt)
     EXPECT_FALSE(IsMapped(family));
 
     // The picture's pixels are its own: the plug-in's resource is gone with the library.
-    const QImage expected(DXP_SOURCE_DIR "/data/bitmaps/PI_SCANNER.png");
+    const QImage expected(testpaths::Join(DXP_SOURCE_DIR, "/data/bitmaps/PI_SCANNER.png"));
     ASSERT_FALSE(expected.isNull());
     EXPECT_EQ(picture.image().convertToFormat(QImage::Format_ARGB32), expected.convertToFormat(QImage::Format_ARGB32));
 }

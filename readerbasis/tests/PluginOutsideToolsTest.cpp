@@ -2,6 +2,7 @@
 // unmangled marker, the version block, the library it needs, and a marker that answers 1.
 
 #include "platform/ElfVersion.h"
+#include "platform/testing/TestPaths.h"
 #include "readerbasis/tests/OutsideTools.h"
 
 #include <QProcess>
@@ -19,7 +20,7 @@ using outsidetools::RunTool;
 
 namespace {
 
-const std::string kPlugin = RB_PLUGIN_DIR "/rbt_dxp73x.so";
+const std::string kPlugin = testpaths::Join(RB_PLUGIN_DIR, "/rbt_dxp73x.so");
 
 std::map<std::string, std::string> EntriesOf(const std::string& block)
 {

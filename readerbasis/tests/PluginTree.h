@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/testing/TestPaths.h"
+
 class PluginTree {
 public:
     PluginTree()

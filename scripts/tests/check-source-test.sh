@@ -6,8 +6,9 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/scripts" "$work/kit" "$work/pages/tests"
+mkdir -p "$work/scripts" "$work/kit" "$work/pages/tests" "$work/platform/testing"
 cp "$here/check-source.sh" "$work/scripts/"
+cp "$here/../platform/testing/TestPaths.h" "$work/platform/testing/"
 
 failed=0
 expect() {  # <file> <expected findings, one "line: check" per line, or empty>
@@ -47,6 +48,20 @@ cat >"$work/pages/tests/PlantedTest.cpp" <<'CPP'
 int* make() { return new int(1); }
 CPP
 expect pages/tests/PlantedTest.cpp ""
+
+# The tests' paths are C strings: a literal beside one (after, before) or one in QStringLiteral is the
+# older form; the joined form and a name standing alone are right.
+cat >"$work/pages/tests/PathsTest.cpp" <<'CPP'
+#include "platform/testing/TestPaths.h"
+const char* data = DXP_SOURCE_DIR "/data";
+std::string line = std::string(SYSTEM_PYTHON) + " " DXP_SOURCE_DIR;
+QString program = QStringLiteral(DXPSIM_PROGRAM);
+const char* joined = testpaths::Join(DXP_SOURCE_DIR, "/data");
+QString alone = QString(DXPSIM_PROGRAM);
+CPP
+expect pages/tests/PathsTest.cpp "2: test-paths
+3: test-paths
+4: test-paths"
 
 if ! out=$("$here/check-source.sh" 2>&1); then
   echo "FAIL: the tree as it stands does not pass:"; echo "$out"; failed=1

@@ -2,6 +2,7 @@
 // What the sheet tests share: outside readers (zint, zbarimg, the poppler tools, Python) run
 // through the script-file tests' program runner, and a symbol drawn as a PBM picture.
 
+#include "platform/testing/TestPaths.h"
 #include "sheets/Code128.h"
 #include "views/tests/ScriptFileSupport.h"
 
@@ -65,7 +66,7 @@ inline const GwFuncDesc kSheetFuncDesc[] = {
 
 inline GwString sheetTestData(const char* name)
 {
-    return GwString(DXP_SOURCE_DIR "/sheets/tests/data/") + name;
+    return GwString(testpaths::Join(DXP_SOURCE_DIR, "/sheets/tests/data/")) + name;
 }
 
 // The script-file set-up (private settings folder, message texts, the driver recording boxes) with

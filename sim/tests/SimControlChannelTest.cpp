@@ -1,5 +1,6 @@
 // The program's text control channel drives the same control API.
 #include "SimTestPeer.h"
+#include "platform/testing/TestPaths.h"
 
 #include "sim/SimControlChannel.h"
 
@@ -42,7 +43,7 @@ TEST(SimControlChannel, EscapesGiveControlBytes)
 TEST(SimControlChannel, CalibrationResultComesWithTheOperationAfterAFocusWrite)
 {
     std::string error;
-    sim::SimServer server(sim::SimDevice::createForFamily("MPT17x", DXP_SOURCE_DIR "/data", error));
+    sim::SimServer server(sim::SimDevice::createForFamily("MPT17x", testpaths::Join(DXP_SOURCE_DIR, "/data"), error));
     ASSERT_TRUE(server.listenTcp("127.0.0.1", 0, error)) << error;
     server.start();
     auto peer = Peer::tcp(server.tcpPort());

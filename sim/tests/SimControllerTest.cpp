@@ -1,6 +1,7 @@
 // The controller family: one profile for the controller and the two scanners behind its gateway,
 // the gateway switching, each device's own modes, sets and permanent storage.
 #include "SimTestPeer.h"
+#include "platform/testing/TestPaths.h"
 
 #include "sim/SimControlChannel.h"
 

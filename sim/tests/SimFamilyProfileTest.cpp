@@ -1,6 +1,7 @@
 // The demo families read from the project's own profiles: every default value is accepted, and
 // every group reply, written back as the download does, is echoed unchanged.
 #include "SimTestPeer.h"
+#include "platform/testing/TestPaths.h"
 
 #include "sim/SimConstants.h"
 

@@ -1,6 +1,7 @@
 // The demo device's I/O records: their columns, and that they flow exactly while "BT" is 0.
 
 #include "SimTestPeer.h"
+#include "platform/testing/TestPaths.h"
 
 #include "sim/SimIoDemo.h"
 #include "sim/SimLauncher.h"
@@ -26,7 +27,7 @@ TEST(SimIoDemo, RecordsHaveTheirFieldsInTheirColumns)
 TEST(SimIoDemo, RecordsFlowWhileTheOutputSettingIsZero)
 {
     sim::SimLaunch launch;
-    launch.dataDir = DXP_SOURCE_DIR "/data";
+    launch.dataDir = testpaths::Join(DXP_SOURCE_DIR, "/data");
     std::string error;
     auto server = sim::SimLauncher::start(launch, error);
     ASSERT_TRUE(server) << error;

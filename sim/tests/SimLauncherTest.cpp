@@ -1,5 +1,6 @@
 // The one-call start that the tests of the device links use.
 #include "SimTestPeer.h"
+#include "platform/testing/TestPaths.h"
 
 #include "sim/SimLauncher.h"
 
@@ -11,7 +12,7 @@ TEST(SimLauncher, StartsADemoFamilyOnEveryTransport)
 {
     sim::SimLaunch launch;
     launch.family = "MPT17x";
-    launch.dataDir = DXP_SOURCE_DIR "/data";
+    launch.dataDir = testpaths::Join(DXP_SOURCE_DIR, "/data");
     launch.pty = true;
     launch.udp = true;
     std::string error;
@@ -34,7 +35,7 @@ TEST(SimLauncher, RefusesWhatItCannotStart)
     launch.dataDir = "/nonexistent";
     EXPECT_FALSE(sim::SimLauncher::start(launch, error));
     EXPECT_FALSE(error.empty());
-    launch.dataDir = DXP_SOURCE_DIR "/data";
+    launch.dataDir = testpaths::Join(DXP_SOURCE_DIR, "/data");
     launch.line = "fast";
     EXPECT_FALSE(sim::SimLauncher::start(launch, error));
 }

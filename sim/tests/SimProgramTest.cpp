@@ -1,6 +1,7 @@
 // The program dxpsim as a separate process: it prints where it listens, answers on that port and
 // takes control commands on standard input and on its control socket.
 #include "SimTestPeer.h"
+#include "platform/testing/TestPaths.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 // program's own connection classes. Every read waits for its event with a deadline.
 
 #include "platform/UniqueFd.h"
+#include "platform/testing/TestPaths.h"
 #include "sim/SimServer.h"
 
 #include <arpa/inet.h>

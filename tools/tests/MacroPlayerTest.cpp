@@ -3,6 +3,7 @@
 // rewind, the window and the frame going away under a play, and the editor.
 
 #include "ToolsFixture.h"
+#include "platform/testing/TestPaths.h"
 
 #include "core/DXPApplication.h"
 #include "kit/GwClock.h"
@@ -211,7 +212,7 @@ TEST_F(MacroPlayerTest, TheWindowFollowsItsToggleAndTitlesTheFile)
     window->dimension(&width, &height);
     EXPECT_LE(window->text_extent(window->title().mid(14)), width / 2 + window->text_extent("]"));
     EXPECT_EQ(enabled(), (std::vector<bool>{true, true, false, false, false, true}));
-    const GwString png = DXP_BINARY_DIR "/dxpmain_macro_player.png";
+    const GwString png = testpaths::Join(DXP_BINARY_DIR, "/dxpmain_macro_player.png");
     EXPECT_TRUE(GwTest::grab(window, png));
     EXPECT_TRUE(QFile::exists(QString::fromStdString(png.str())));
 
@@ -356,7 +357,7 @@ TEST_F(MacroPlayerTest, TheDemoMacroPlaysToItsPause)
 {
     connectTo("DXP73x");
     ASSERT_TRUE(GwTest::click(child("MACROPLAYER")));
-    GwTest::queue_file(DXP_SOURCE_DIR "/data/macros/demo.mac");
+    GwTest::queue_file(testpaths::Join(DXP_SOURCE_DIR, "/data/macros/demo.mac"));
     ASSERT_TRUE(GwTest::click(button("PB_OPEN")));
     const auto telegrams = play();
     EXPECT_TRUE(player()->IsPaused());

@@ -4,6 +4,7 @@
 // connection steps around the window.
 
 #include "ToolsFixture.h"
+#include "platform/testing/TestPaths.h"
 
 #include "core/DXPApplication.h"
 #include "devicelink/tests/LinkPrivateBus.h"
@@ -142,7 +143,7 @@ TEST_F(TerminalTest, BothLayoutsPutTheirBytesOnTheWireAndShowWhatCameBack)
     RecordingPeer peer;
     seedTcp(peer.port());
     startWithConnectOnTerminal(false, false);
-    const GwString png = DXP_BINARY_DIR "/dxpmain_terminal_extended.png";
+    const GwString png = testpaths::Join(DXP_BINARY_DIR, "/dxpmain_terminal_extended.png");
     openTerminal([&](GwCore* d) {
         GwCore* cmd = d->child("ID_CMD");
         GwCore* list = d->child("LIST");

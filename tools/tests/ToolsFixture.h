@@ -3,6 +3,7 @@
 // connected, the pages of its family, the page buttons, and the boxes and telegrams since a mark.
 
 #include "app/tests/AppFixture.h"
+#include "platform/testing/TestPaths.h"
 
 #include "devicelink/CDevConnection.h"
 #include "pages/CCommandHandler.h"
@@ -50,7 +51,7 @@ protected:
     {
         sim::SimLaunch launch;
         launch.family = family;
-        launch.dataDir = DXP_SOURCE_DIR "/data";
+        launch.dataDir = testpaths::Join(DXP_SOURCE_DIR, "/data");
         launch.tcp = false;
         launch.pty = true;
         launch.line = "9600,N,8,1";

@@ -2,6 +2,7 @@
 // through the dialogs reach the device in its own form, and come back to the same display.
 
 #include "DeviceRoadSupport.h"
+#include "platform/testing/TestPaths.h"
 
 #include "views/EditorCallbacks.h"
 #include "views/tests/ControlsPage.h"
@@ -20,7 +21,7 @@ protected:
         m_settings = std::make_unique<ScopedSettingsFile>();
         ASSERT_TRUE(m_settings->valid());
         ASSERT_TRUE(start("DXP73x", Transport::Tcp));
-        ASSERT_TRUE(gw_def_mgr()->use(GwString(DXP_SOURCE_DIR "/data/dxpdll.cgw")));
+        ASSERT_TRUE(gw_def_mgr()->use(GwString(testpaths::Join(DXP_SOURCE_DIR, "/data/dxpdll.cgw"))));
         ASSERT_TRUE(gw_def_mgr()->use_func_desc(g_EditorFuncDesc));
         m_pcoPages = gw_def_mgr()->load("ParentDialog")->child("AllDialogs");
     }

@@ -19,6 +19,7 @@
 #include "devicelink/tests/ProtocolTestSupport.h"
 #include "kit/GwRcMgr.h"
 #include "kit/GwTest.h"
+#include "platform/testing/TestPaths.h"
 #include "sim/SimDevice.h"
 #include "sim/SimServer.h"
 #include "views/GwView.h"
@@ -60,7 +61,7 @@ inline GwString interfaceFor(const std::string& family)
 
 inline GwString familyPath(const std::string& family, const std::string& file)
 {
-    return GwString(DXP_SOURCE_DIR "/data/DevDescr/") + GwString(family) + "/" + GwString(file);
+    return GwString(testpaths::Join(DXP_SOURCE_DIR, "/data/DevDescr/")) + GwString(family) + "/" + GwString(file);
 }
 
 constexpr unsigned kTimeoutMs = 1000;  // a silent device is found out soon; loopback answers at once
@@ -109,7 +110,7 @@ protected:
     {
         m_family = family;
         std::string error;
-        auto device = sim::SimDevice::createForFamily(family, DXP_SOURCE_DIR "/data", error, tweak);
+        auto device = sim::SimDevice::createForFamily(family, testpaths::Join(DXP_SOURCE_DIR, "/data"), error, tweak);
         if (!device) {
             ADD_FAILURE() << error;
             return false;
@@ -143,8 +144,8 @@ protected:
     std::unique_ptr<EwRepository> profile(bool withTexts = true) const
     {
         ScanRepoBuilder builder;
-        builder.SetCommandTextFile(withTexts ? GwString(DXP_SOURCE_DIR "/data/cmdtxt.ngw")
-                                             : GwString(DXP_SOURCE_DIR "/data/no-such-texts.ngw"));
+        builder.SetCommandTextFile(withTexts ? GwString(testpaths::Join(DXP_SOURCE_DIR, "/data/cmdtxt.ngw"))
+                                             : GwString(testpaths::Join(DXP_SOURCE_DIR, "/data/no-such-texts.ngw")));
         return std::unique_ptr<EwRepository>(builder.build_repo(familyPath(m_family, m_family + ".prf")));
     }
 

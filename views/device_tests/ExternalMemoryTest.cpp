@@ -3,6 +3,7 @@
 // happens; the internal storage follows in every case.
 
 #include "DeviceRoadSupport.h"
+#include "platform/testing/TestPaths.h"
 
 using namespace roadtest;
 
@@ -19,7 +20,8 @@ protected:
     {
         DeviceRoad::SetUp();
         ASSERT_TRUE(start("DXP73x", GetParam(), [](sim::SimDeviceConfig& c) { c.externalMemory = true; }));
-        ASSERT_TRUE(gw_def_mgr()->use(GwString(DXP_SOURCE_DIR "/views/device_tests/data/ExternalParameter.cgw")));
+        ASSERT_TRUE(gw_def_mgr()->use(
+            GwString(testpaths::Join(DXP_SOURCE_DIR, "/views/device_tests/data/ExternalParameter.cgw"))));
     }
 
     // The repository after an upload; the question is on ("PAS" 0).

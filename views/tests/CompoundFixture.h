@@ -3,6 +3,7 @@
 // its own, over the repository of tests/data/Compound.prf.
 
 #include "ViewsFixture.h"
+#include "platform/testing/TestPaths.h"
 
 #include "core/ScanRepoBuilder.h"
 
@@ -16,7 +17,7 @@ protected:
         GwCore* frame = gw_def_mgr()->load("CompoundParent");
         ASSERT_NE(frame, nullptr);
         ScanRepoBuilder builder;
-        builder.SetCommandTextFile(GwString(DXP_SOURCE_DIR "/data/cmdtxt.ngw"));
+        builder.SetCommandTextFile(GwString(testpaths::Join(DXP_SOURCE_DIR, "/data/cmdtxt.ngw")));
         m_pRepository.reset(builder.build_repo(viewsTestData("Compound.prf")));
         ASSERT_NE(m_pRepository, nullptr);
         m_view = std::make_unique<GwView>("Compound", frame->child("Pages"), m_pRepository.get(), nullptr);

@@ -8,14 +8,16 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include "platform/testing/TestPaths.h"
+
 namespace {
 
 TEST(DialogRenderingTest, EditorDialogsAndTheCurveRenderOffscreen)
 {
     QTemporaryDir out;
     ASSERT_TRUE(out.isValid());
-    const QString library = QStringLiteral(DXP_SOURCE_DIR "/data/dxpdll.cgw");
-    const QString family = QStringLiteral(DXP_SOURCE_DIR "/data/DevDescr/DXP73x/DXP73x.cgw");
+    const QString library = QString(testpaths::Join(DXP_SOURCE_DIR, "/data/dxpdll.cgw"));
+    const QString family = QString(testpaths::Join(DXP_SOURCE_DIR, "/data/DevDescr/DXP73x/DXP73x.cgw"));
     const std::pair<QString, QString> dialogs[] = {
         {library, "EditStr"}, {library, "EditChar"}, {library, "EditForMask"}, {library, "EditList"},
         {family, "Controls"},
@@ -24,7 +26,7 @@ TEST(DialogRenderingTest, EditorDialogsAndTheCurveRenderOffscreen)
         const QString png = out.filePath(dialog + ".png");
         QProcess demo;
         demo.setProcessChannelMode(QProcess::MergedChannels);
-        demo.start(QStringLiteral(DXP_KIT_DEMO), {file, dialog, "--grab", png});
+        demo.start(QString(DXP_KIT_DEMO), {file, dialog, "--grab", png});
         ASSERT_TRUE(demo.waitForFinished(30000)) << dialog.toStdString();
         EXPECT_EQ(demo.exitCode(), 0) << dialog.toStdString() << ": " << demo.readAll().toStdString();
         QImage image(png);

@@ -5,6 +5,7 @@
 
 #include "ControlsPage.h"
 #include "ViewsFixture.h"
+#include "platform/testing/TestPaths.h"
 
 #include "views/EditorCallbacks.h"
 
@@ -22,7 +23,8 @@ protected:
         ViewTest::SetUp();
         GwCore* pages = useFamilyDialogs();
         ASSERT_NE(pages, nullptr);
-        ASSERT_TRUE(gw_def_mgr()->use(GwString(DXP_SOURCE_DIR "/data/dxpdll.cgw"))) << gw_def_mgr()->last_error();
+        ASSERT_TRUE(gw_def_mgr()->use(GwString(testpaths::Join(DXP_SOURCE_DIR, "/data/dxpdll.cgw"))))
+            << gw_def_mgr()->last_error();
         ASSERT_TRUE(gw_def_mgr()->use_func_desc(g_EditorFuncDesc));
         m_repo = familyRepository();
         ASSERT_NE(m_repo, nullptr);

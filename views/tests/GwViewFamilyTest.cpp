@@ -2,7 +2,7 @@
 // and storing gives device forms, range checks colour on key release.
 
 #include "ViewsFixture.h"
-
+#include "platform/testing/TestPaths.h"
 
 namespace {
 
@@ -144,7 +144,7 @@ TEST_F(GwViewFamilyTest, RangeCheckLeavesAnEmptyProfileValueAsItWas)
     // Fresh from the profile: no parameter has a profile value yet, and an empty hex byte or
     // control character reads back as "00" in device form.
     ScanRepoBuilder builder;
-    builder.SetCommandTextFile(GwString(DXP_SOURCE_DIR "/data/cmdtxt.ngw"));
+    builder.SetCommandTextFile(GwString(testpaths::Join(DXP_SOURCE_DIR, "/data/cmdtxt.ngw")));
     std::unique_ptr<EwRepository> fresh(builder.build_repo(familyFile("DXP73x.prf")));
     ASSERT_TRUE(fresh);
     struct Case {

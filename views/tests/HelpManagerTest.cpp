@@ -3,6 +3,7 @@
 // and choice, and the quick-info window. The demo families' help pages: every topic of their
 // resource files has one, and the checked-in pages are what their generator writes.
 
+#include "platform/testing/TestPaths.h"
 #include "views/tests/HelpBrowserStandIn.h"
 #include "views/tests/ScriptFileSupport.h"
 
@@ -329,9 +330,9 @@ TEST_F(HelpTest, HelpPagesAreWhatTheGeneratorWrites)
     const QString out = m_dir.filePath("Help");
     int code = -1;
     const std::string output =
-        runProgram("/usr/bin/python3", {DXP_SOURCE_DIR "/data/tools/make_help_pages.py", out}, code);
+        runProgram("/usr/bin/python3", {testpaths::Join(DXP_SOURCE_DIR, "/data/tools/make_help_pages.py"), out}, code);
     ASSERT_EQ(code, 0) << output;
-    const QString checkedIn = DXP_SOURCE_DIR "/data/Help";
+    const QString checkedIn = testpaths::Join(DXP_SOURCE_DIR, "/data/Help");
     auto files = [](const QString& root) {
         QStringList list;
         for (QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)

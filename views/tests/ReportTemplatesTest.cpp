@@ -1,6 +1,7 @@
 // The families' report templates as checked in: written by their generator, every key resolved
 // on the family's repositories, and their RTF read back by unrtf (and LibreOffice where installed).
 
+#include "platform/testing/TestPaths.h"
 #include "views/tests/ReportSupport.h"
 
 #include <QFileInfo>
@@ -47,7 +48,7 @@ TEST_F(ReportTemplates, CheckedInTemplatesAreThoseTheGeneratorWrites)
 {
     int code = 0;
     const std::string out = scripttest::runProgram(
-        "/usr/bin/python3", {DXP_SOURCE_DIR "/data/tools/make_report_templates.py", "--check"}, code);
+        "/usr/bin/python3", {testpaths::Join(DXP_SOURCE_DIR, "/data/tools/make_report_templates.py"), "--check"}, code);
     EXPECT_EQ(code, 0) << out;
 }
 

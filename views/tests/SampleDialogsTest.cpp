@@ -2,6 +2,7 @@
 // knows, every list widget gets items, and every value type of the profile is bound somewhere.
 
 #include "ViewsFixture.h"
+#include "platform/testing/TestPaths.h"
 
 #include "kit/GwResource.h"
 
@@ -15,7 +16,7 @@ TEST_P(SampleDialogsTest, FieldsBindParametersOfTheFamilyProfile)
 {
     const char* family = GetParam();
     ScanRepoBuilder builder;
-    builder.SetCommandTextFile(GwString(DXP_SOURCE_DIR "/data/cmdtxt.ngw"));
+    builder.SetCommandTextFile(GwString(testpaths::Join(DXP_SOURCE_DIR, "/data/cmdtxt.ngw")));
     std::unique_ptr<EwRepository> repo(builder.build_repo(familyFile((GwString(family) + ".prf").c_str(), family)));
     ASSERT_TRUE(repo);
 

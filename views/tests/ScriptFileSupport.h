@@ -5,19 +5,20 @@
 // what was written: Debian's file(1) and /usr/bin/python3.
 
 #include "core/ErrorHandler.h"
-#include "core/tests/CoreTestSupport.h"
-#include "core/EwExtraCommands.h"
 #include "core/EwDataSet.h"
+#include "core/EwExtraCommands.h"
 #include "core/EwRepository.h"
 #include "core/EwScalarTypes.h"
 #include "core/InitMgr.h"
 #include "core/OpDtRepo.h"
 #include "core/ScanRepoBuilder.h"
+#include "core/tests/CoreTestSupport.h"
 #include "devicelink/CDevRepoIf.h"
 #include "devicelink/CIfCreator.h"
 #include "kit/GwCore.h"
 #include "kit/GwRcMgr.h"
 #include "kit/GwTest.h"
+#include "platform/testing/TestPaths.h"
 #include "views/FileRepositoryInterface.h"
 #include "views/ScriptFileConstants.h"
 
@@ -73,7 +74,7 @@ inline std::string python(const std::string& script, const QStringList& argument
 
 inline GwString sourceData(const char* relative)
 {
-    return GwString(DXP_SOURCE_DIR "/data/") + relative;
+    return GwString(testpaths::Join(DXP_SOURCE_DIR, "/data/")) + relative;
 }
 
 // The core tests' sandbox (private settings, sample data, recorded boxes) with a frame bound to

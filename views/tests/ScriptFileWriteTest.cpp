@@ -1,6 +1,7 @@
 // Writing: single parameters into existing scripts (checked with Python's difflib), template lines,
 // the type written, failures that must leave the old script intact, and the checked-in templates.
 
+#include "platform/testing/TestPaths.h"
 #include "views/tests/ScriptFileSupport.h"
 
 #include "kit/GwClock.h"
@@ -228,8 +229,9 @@ TEST_F(ScriptFileTest, CheckedInTemplatesAreThoseTheGeneratorWrites)
 {
     for (const char* family : {"DXP73x", "MPT17x", "KWR755"}) {
         int code = 0;
-        const std::string generated = runProgram("/usr/bin/python3",
-                                                 {DXP_SOURCE_DIR "/data/tools/make_scl_template.py", family, "--stdout"}, code);
+        const std::string generated =
+            runProgram("/usr/bin/python3",
+                       {testpaths::Join(DXP_SOURCE_DIR, "/data/tools/make_scl_template.py"), family, "--stdout"}, code);
         ASSERT_EQ(code, 0) << generated;
         EXPECT_EQ(generated, readBytes(sourceData("DevDescr/") + family + "/scl_000.tpl")) << family;
 

@@ -13,6 +13,7 @@
 #include "kit/GwCore.h"
 #include "kit/GwRcMgr.h"
 #include "kit/GwTest.h"
+#include "platform/testing/TestPaths.h"
 #include "views/EwComboBox.h"
 #include "views/EwSpinButton.h"
 #include "views/EwTextLen.h"
@@ -46,12 +47,12 @@ inline const GwFuncDesc g_ViewTestFuncDesc[] = {
 
 inline GwString viewsTestData(const char* name)
 {
-    return GwString(DXP_SOURCE_DIR "/views/tests/data/") + name;
+    return GwString(testpaths::Join(DXP_SOURCE_DIR, "/views/tests/data/")) + name;
 }
 
 inline GwString familyFile(const char* name, const char* family = "DXP73x")
 {
-    return GwString(DXP_SOURCE_DIR "/data/DevDescr/") + family + "/" + name;
+    return GwString(testpaths::Join(DXP_SOURCE_DIR, "/data/DevDescr/")) + family + "/" + name;
 }
 
 // Device-form values of the DXP73x default command file, for the parameters the sample dialogs bind.
@@ -84,7 +85,7 @@ protected:
     std::unique_ptr<EwRepository> familyRepository()
     {
         ScanRepoBuilder builder;
-        builder.SetCommandTextFile(GwString(DXP_SOURCE_DIR "/data/cmdtxt.ngw"));
+        builder.SetCommandTextFile(GwString(testpaths::Join(DXP_SOURCE_DIR, "/data/cmdtxt.ngw")));
         std::unique_ptr<EwRepository> repo(builder.build_repo(familyFile("DXP73x.prf")));
         if (!repo) {
             ADD_FAILURE() << "the DXP73x profile gave no repository";

@@ -1,5 +1,6 @@
 // The XML reader: its reading rules as a table of documents, the convenience query, walking,
 // and hostile input that must end inside the bounds.
+#include "platform/testing/TestPaths.h"
 #include "xml/CXmlParser.h"
 #include "xml/KitbagLimits.h"
 
@@ -210,7 +211,7 @@ TEST(Kitbag, ReadFileRefusesWhatItCannotRead)
 {
     CXmlDocument missing("/nonexistent/dir/file.xml");
     EXPECT_EQ(missing.ReadFile(), 0);
-    CXmlDocument corpus(DXP_SOURCE_DIR "/xml/tests/corpus/doctype.xml");
+    CXmlDocument corpus(testpaths::Join(DXP_SOURCE_DIR, "/xml/tests/corpus/doctype.xml"));
     ASSERT_EQ(corpus.ReadFile(), 1);
     ASSERT_EQ(corpus.Parse(), 1);
     EXPECT_EQ(corpus.GetRootElement()->Name(), "note");

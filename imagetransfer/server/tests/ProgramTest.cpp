@@ -1,6 +1,7 @@
 // The headless program as an operator or the benchmark runs it.
 
 #include "FtpTestSupport.h"
+#include "platform/testing/TestPaths.h"
 
 #include <arpa/inet.h>
 #include <csignal>

@@ -2,6 +2,7 @@
 // Python's ElementTree reads the same tree, and the data model holds what the generator put in.
 
 #include "ImageTestSupport.h"
+#include "platform/testing/TestPaths.h"
 
 #include "imagetransfer/viewer/DiagOverlay.h"
 #include "imagetransfer/viewer/DiagXml.h"

@@ -1,4 +1,5 @@
 #include "ImageTestSupport.h"
+#include "platform/testing/TestPaths.h"
 
 #include "imagetransfer/viewer/DiagOverlay.h"
 #include "imagetransfer/viewer/DiagXml.h"

@@ -1,4 +1,5 @@
 #include "ImageTestSupport.h"
+#include "platform/testing/TestPaths.h"
 
 #include "imagetransfer/viewer/DnlJpegFile.h"
 #include "imagetransfer/viewer/ImageCodec.h"

@@ -4,6 +4,7 @@
 
 #include "imagetransfer/viewer/GridcheckGrades.h"
 #include "imagetransfer/viewer/tests/ImageTestSupport.h"
+#include "platform/testing/TestPaths.h"
 
 #include <gtest/gtest.h>
 

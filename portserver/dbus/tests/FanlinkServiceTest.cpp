@@ -1,3 +1,4 @@
+#include "platform/testing/TestPaths.h"
 #include "portserver/client/CFanlinkClient.h"
 #include "portserver/core/ChannelCodec.h"
 #include "portserver/core/FanlinkConstants.h"
@@ -84,7 +85,7 @@ TEST_F(FanlinkServiceTest, FirstCreateStartsTheServerAndAnOutsideClientSeesTheIn
     const qint64 server = bus.serverPid();
     EXPECT_GT(server, 0);
 
-    QFile committed(QStringLiteral(DXP_SOURCE_DIR "/portserver/com.norv.Fanlink.xml"));
+    QFile committed(QString(testpaths::Join(DXP_SOURCE_DIR, "/portserver/com.norv.Fanlink.xml")));
     ASSERT_TRUE(committed.open(QIODevice::ReadOnly));
     const QByteArray reference = committed.readAll();
     const QString live = runOutside(QStringLiteral("gdbus"),
@@ -341,7 +342,7 @@ TEST(FanlinkRegistrationTest, RegServerWritesTheServiceFileAndUnregServerRemoves
     const auto run = [&](const QStringList& arguments) {
         QProcess process;
         process.setProcessEnvironment(env);
-        process.start(QStringLiteral(FANLINK_PROGRAM), arguments);
+        process.start(QString(FANLINK_PROGRAM), arguments);
         if (!process.waitForFinished(30000)) {
             process.kill();
             return -1;
@@ -357,7 +358,7 @@ TEST(FanlinkRegistrationTest, RegServerWritesTheServiceFileAndUnregServerRemoves
     file.close();
     EXPECT_TRUE(text.startsWith(QLatin1String("[D-BUS Service]\n")));
     EXPECT_TRUE(text.contains(QLatin1String("\nName=com.norv.Fanlink\n")));
-    EXPECT_TRUE(text.contains(QLatin1String("\nExec=") + QFileInfo(QStringLiteral(FANLINK_PROGRAM)).canonicalFilePath()))
+    EXPECT_TRUE(text.contains(QLatin1String("\nExec=") + QFileInfo(QString(FANLINK_PROGRAM)).canonicalFilePath()))
         << text.toStdString();
 
     ASSERT_EQ(run({QStringLiteral("-unregserver")}), 0);

@@ -1,5 +1,6 @@
 #include "PrivateBus.h"
 
+#include "platform/testing/TestPaths.h"
 #include "portserver/core/FanlinkConstants.h"
 
 #include <QDBusConnectionInterface>
@@ -35,7 +36,7 @@ QString configText(const QString& socketDir)
                "    <allow own=\"*\"/>\n"
                "  </policy>\n"
                "</busconfig>\n")
-        .arg(socketDir, QStringLiteral(FANLINK_TEST_SERVICE_DIR));
+        .arg(socketDir, QString(FANLINK_TEST_SERVICE_DIR));
 }
 
 // A zombie has ended as well: nobody may be left to reap the server once its daemon is gone.
@@ -125,7 +126,7 @@ ProbeClient::ProbeClient(const PrivateBus& bus)
 {
     m_process.setProcessEnvironment(bus.environment());
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process.start(QStringLiteral(FANLINK_PROBE), {});
+    m_process.start(QString(FANLINK_PROBE), {});
     m_process.waitForStarted();
 }
 

@@ -4,6 +4,7 @@
 // live mode closes the dialog.
 
 #include "AppTestSupport.h"
+#include "platform/testing/TestPaths.h"
 
 #include "imagetransfer/server/gui/PdTest.h"
 #include "imagetransfer/server/tests/FtpTestSupport.h"
@@ -125,7 +126,7 @@ TEST_F(FindImagesWindowTest, HitsMoveTheTunnelToTheirReading)
 
     // The feed's second reading, by its code content, in the controller's folders.
     std::string out;
-    ASSERT_EQ(RunCommand(std::string(SYSTEM_PYTHON) + " " DXP_SOURCE_DIR "/scripts/pd-demo-feed.py --port " +
+    ASSERT_EQ(RunCommand(std::string(SYSTEM_PYTHON) + testpaths::Join(" ", DXP_SOURCE_DIR, "/scripts/pd-demo-feed.py --port ") +
                              std::to_string(Port()) + " --interval 0 --count 3",
                          &out),
               0)

@@ -5,6 +5,7 @@
 // image.
 
 #include "AppTestSupport.h"
+#include "platform/testing/TestPaths.h"
 
 #include "imagetransfer/server/gui/PdTest.h"
 #include "imagetransfer/viewer/gui/GridcheckDialog.h"
@@ -130,8 +131,10 @@ TEST_F(GridcheckWindowTest, ChartGradedOutlinedSavedAndDroppedWithItsImage)
     const std::string chart = Folder("T_0003.bmp"), xml = Folder("T_0003.xml");
     ASSERT_TRUE(colour.save(QString::fromStdString(colourJpg), "JPEG"));
     ASSERT_TRUE(grey.save(QString::fromStdString(greyJpg), "JPEG"));
-    ASSERT_EQ(RunCommand(std::string(SYSTEM_PYTHON) + " " DXP_SOURCE_DIR "/data/tools/make_test_chart.py " + chart +
-                         " --size 1280x1024 --dpi 300 296 --rotate 4"), 0);
+    ASSERT_EQ(RunCommand(std::string(SYSTEM_PYTHON)
+                         + testpaths::Join(" ", DXP_SOURCE_DIR, "/data/tools/make_test_chart.py ") + chart
+                         + " --size 1280x1024 --dpi 300 296 --rotate 4"),
+              0);
     std::ofstream(xml) << "<camera name=\"cam1\" device=\"MPT17x\"><image><trayindex>3</trayindex></image></camera>";
     for (const std::string& file : {colourJpg, greyJpg, chart, xml})
         Upload(file);
@@ -251,8 +254,12 @@ TEST_F(GridcheckWindowTest, DemoFeedChartOfCam3)
     users->setCurrentIndex(cam3);
     emit users->activated(cam3);
     std::string out;
-    ASSERT_EQ(RunCommand(std::string(SYSTEM_PYTHON) + " " DXP_SOURCE_DIR "/scripts/pd-demo-feed.py --port " +
-                         std::to_string(Port()) + " --interval 0 --count 5", &out), 0) << out;
+    ASSERT_EQ(RunCommand(std::string(SYSTEM_PYTHON)
+                             + testpaths::Join(" ", DXP_SOURCE_DIR, "/scripts/pd-demo-feed.py --port ")
+                             + std::to_string(Port()) + " --interval 0 --count 5",
+                         &out),
+              0)
+        << out;
     ASSERT_TRUE(pdtest::ProcessUntil([&] {
         const std::string& path = Page()->ImagePath();
         return path.size() > 4 && path.compare(path.size() - 4, 4, ".bmp") == 0 && Page()->IsXmlLoaded();

@@ -3,6 +3,7 @@
 // a second instance hands over to the first.
 
 #include "AppTestSupport.h"
+#include "platform/testing/TestPaths.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -3,6 +3,7 @@
 // picture (blur, noise, a chart cut by the border) must show in the values the way it should.
 
 #include "imagetransfer/viewer/gridcheck/DecoGridcheck.h"
+#include "platform/testing/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +51,8 @@ GreyPicture MakeChart(const std::string& arguments)
 {
     static int serial = 0;
     const std::string path = TempDir() + "/chart" + std::to_string(++serial) + ".pgm";
-    const std::string command = "timeout 60 " SYSTEM_PYTHON " " MAKE_TEST_CHART_PY " " + path + " " + arguments;
+    const std::string command =
+        testpaths::Join("timeout 60 " SYSTEM_PYTHON " ", MAKE_TEST_CHART_PY, " ") + path + " " + arguments;
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
     return ReadPgm(path);
 }

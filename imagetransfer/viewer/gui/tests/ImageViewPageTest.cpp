@@ -1,6 +1,8 @@
 // The Image View page with a fake main window: real widgets on the offscreen platform, real files,
 // the real image thread.
 
+#include "imagetransfer/viewer/gui/ImageViewPage.h"
+#include "ViewerTestHost.h"
 #include "imagetransfer/server/FileUtils.h"
 #include "imagetransfer/server/ProgramSettings.h"
 #include "imagetransfer/server/UserHistory.h"
@@ -9,9 +11,8 @@
 #include "imagetransfer/server/tests/FtpTestSupport.h"
 #include "imagetransfer/viewer/gui/GridcheckDialog.h"
 #include "imagetransfer/viewer/gui/ImageCanvas.h"
-#include "imagetransfer/viewer/gui/ImageViewPage.h"
 #include "imagetransfer/viewer/gui/ViewerHost.h"
-#include "ViewerTestHost.h"
+#include "platform/testing/TestPaths.h"
 
 #include <QComboBox>
 #include <QRubberBand>
@@ -411,8 +412,11 @@ TEST_F(ImageViewPageTest, TestPatternOnCroppedImage)
     m_page->show();
     m_page->FillUserList(m_host->m_users, "cam1");
     const std::string chart = PathOf("P.bmp");
-    ASSERT_EQ(std::system((std::string(SYSTEM_PYTHON) + " " DXP_SOURCE_DIR "/data/tools/make_test_chart.py " + chart +
-                           " --size 1280x1024 --dpi 300 296 --rotate 4").c_str()), 0);
+    ASSERT_EQ(std::system((std::string(SYSTEM_PYTHON)
+                           + testpaths::Join(" ", DXP_SOURCE_DIR, "/data/tools/make_test_chart.py ") + chart
+                           + " --size 1280x1024 --dpi 300 296 --rotate 4")
+                              .c_str()),
+              0);
     ftptest::WriteFileBytes(PathOf("P.xml"), "<camera name=\"c\" device=\"d\"><image><trayindex>1</trayindex>"
                                              "<parcel pos=\"100 20 1180 20 1180 1010 100 1010\" objectid=\"1\"/></image></camera>");
     Receive("P.xml", "cam1", 0, 0, true);
