@@ -72,7 +72,6 @@ enum Command : int {
 // Window messages that the pages and threads send the window (WM_USER + n).
 enum Message : int {
     kWmUser = 0x400,
-    kDrawingDone = kWmUser + 212,
     kStartFtpClient = kWmUser + 217,
     kStopFtpClient = kWmUser + 218,
     kShowImageList = kWmUser + 219,

@@ -198,7 +198,7 @@ void CApplicationDlg::BuildAccelerators()
         const int command = row.command;
         // A key acts only while its command's entry would be enabled.
         connect(action, &QAction::triggered, this, [this, command] {
-            if (const auto enabled = IsCommandEnabled(command, CurrentCommandState()); enabled && !*enabled)
+            if (!IsMenuCommandEnabled(command))
                 return;
             OnCommand(command);
         });
@@ -287,6 +287,12 @@ CommandState CApplicationDlg::CurrentCommandState() const
     }
     s.tunnelProject = !m_pTunnelView->CurrentProjectPath().empty();
     return s;
+}
+
+bool CApplicationDlg::IsMenuCommandEnabled(int command) const
+{
+    // A command whose entry keeps its state elsewhere acts wherever it arrives.
+    return IsCommandEnabled(command, CurrentCommandState()).value_or(true);
 }
 
 void CApplicationDlg::OnCommand(int command)
@@ -426,7 +432,6 @@ void CApplicationDlg::ForwardToPage(int command)
 void CApplicationDlg::OnWindowMessage(int message, const std::vector<std::string>& texts)
 {
     switch (message) {
-    case kDrawingDone: m_pTunnelView->OnMessage(message, texts); return;
     case kShowImageList:
         SwitchPage(kPages[kImageView].templateId);
         m_pImageView->ShowImageList(texts, static_cast<int>(texts.size()) - 1);
@@ -437,10 +442,24 @@ void CApplicationDlg::OnWindowMessage(int message, const std::vector<std::string
             m_pImageView->ShowImage(texts.front());
         return;
     case kLoadIntoUserCell:
-    case kGoToToken:
-    case kLoadTunnelReadings:
+        // The account, then its files.
+        if (texts.empty())
+            return;
         SwitchPage(kPages[kTunnelView].templateId);
-        m_pTunnelView->OnMessage(message, texts);
+        m_pTunnelView->LoadFilesIntoUserCell({texts.begin() + 1, texts.end()}, texts.front());
+        return;
+    case kGoToToken:
+        if (texts.empty())
+            return;
+        SwitchPage(kPages[kTunnelView].templateId);
+        m_pTunnelView->GoToImage(texts.front());
+        return;
+    case kLoadTunnelReadings:
+        // The tunnel's name, then the found readings' images.
+        if (texts.empty())
+            return;
+        SwitchPage(kPages[kTunnelView].templateId);
+        m_pTunnelView->LoadTunnelReadings(texts.front(), {texts.begin() + 1, texts.end()});
         return;
     default: return;
     }

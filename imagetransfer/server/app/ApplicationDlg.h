@@ -79,7 +79,9 @@ public:
 
     // A menu command, accelerator or tray command.
     void OnCommand(int command);
-    // Window messages of the pages (WM_USER+212, +219 to +222, +225).
+    // Window messages of the pages (WM_USER+219 to +222, +225), each handed to the typed member of
+    // the page it is for. The Tunnel View's drawings (WM_USER+212) reach its UpdateCellCaption from
+    // its own drawing thread and never pass here.
     void OnWindowMessage(int message, const std::vector<std::string>& texts);
     void StartFtpClient(const CUser& account);
     void StopFtpClient(const std::string& accountName);
@@ -151,6 +153,7 @@ public:
     bool ShowDiagnostics() const override;
     void QueueCopyFile(const std::string& source, const std::string& target) override;
     void QueueDeleteFile(const std::string& path) override;
+    bool IsMenuCommandEnabled(int command) const override;
     void PostCommand(int command) override;
     void PostWindowMessage(int message, std::vector<std::string> texts) override;
     std::string RunAccountWizard(const std::string& presetName) override;

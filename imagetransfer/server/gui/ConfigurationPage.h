@@ -75,7 +75,6 @@ public:
     bool IsCommandEnabled(int) const override { return true; }
     bool HasUnappliedChanges() const override { return m_bModified; }
     void ApplyChanges() override { Apply(); }
-    void OnMessage(int, const std::vector<std::string>&) override {}
     void OnServerEvent(const CServerEvent&) override {}
     void OnLeave() override {}
     void OnShow() override { ShowFields(); }

@@ -20,8 +20,6 @@ public:
     // Pages with edits of their own (Configuration, User Accounts) ask "Apply changes?" when left.
     virtual bool HasUnappliedChanges() const = 0;
     virtual void ApplyChanges() = 0;
-    // A window message the page handles (WM_USER+212, +219 to +222, +225) with its texts.
-    virtual void OnMessage(int message, const std::vector<std::string>& texts) = 0;
     // Server records for the page: 105 to 107 (statistics), 108 and 136 (received files).
     virtual void OnServerEvent(const CServerEvent& event) = 0;
     // A received image or XML file for the pages that show them (Image View, Preview, Tunnel View).

@@ -82,7 +82,6 @@ public:
     bool IsCommandEnabled(int command) const override;
     bool HasUnappliedChanges() const override { return false; }
     void ApplyChanges() override {}
-    void OnMessage(int, const std::vector<std::string>&) override {}
     void OnServerEvent(const CServerEvent& event) override;
     void OnLeave() override {}
     void OnShow() override {}

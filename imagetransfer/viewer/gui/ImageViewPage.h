@@ -80,7 +80,6 @@ public:
     bool HasUnappliedChanges() const override { return false; }
     void ApplyChanges() override {}
     // The window hands lists and tokens to ShowImageList and ShowImage itself.
-    void OnMessage(int, const std::vector<std::string>&) override {}
     void OnServerEvent(const CServerEvent&) override {}
     void OnImageFile(const CImageFile& file) override { OnImageReceived(file); }
     void OnLeave() override { ReleaseImage(); }

@@ -55,7 +55,6 @@ public:
     bool IsCommandEnabled(int command) const override;
     bool HasUnappliedChanges() const override { return false; }
     void ApplyChanges() override {}
-    void OnMessage(int, const std::vector<std::string>&) override {}
     void OnServerEvent(const CServerEvent&) override {}
     void OnImageFile(const CImageFile& file) override { OnImageReceived(file); }
     void OnLeave() override {}

@@ -263,32 +263,14 @@ void CTunnelViewPage::LoadImagesAtTime(const std::vector<std::string>& results)
     }
 }
 
-void CTunnelViewPage::OnMessage(int message, const std::vector<std::string>& texts)
+void CTunnelViewPage::LoadTunnelReadings(const std::string& tunnel, const std::vector<std::string>& results)
 {
-    switch (message) {
-    case kGoToToken:
-        if (!texts.empty())
-            GoToImage(texts.front());
-        return;
-    case kLoadIntoUserCell:
-        // The account, then the files.
-        if (!texts.empty())
-            LoadFilesIntoUserCell({texts.begin() + 1, texts.end()}, texts.front());
-        return;
-    case kLoadTunnelReadings: {
-        // The tunnel's name, then the found readings' images.
-        if (texts.empty())
-            return;
-        if (!EqualNoCase(texts.front(), GetFileTitle(m_sCurrentProject))) {
-            SaveProject({});
-            LoadProject(texts.front());
-        }
-        if (texts.size() > 1)
-            LoadImagesAtTime({texts.begin() + 1, texts.end()});
-        return;
+    if (!EqualNoCase(tunnel, GetFileTitle(m_sCurrentProject))) {
+        SaveProject({});
+        LoadProject(tunnel);
     }
-    default: return;
-    }
+    if (!results.empty())
+        LoadImagesAtTime(results);
 }
 
 // ---- The offline history ----

@@ -24,7 +24,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
-#include <QDesktopServices>
 #include <QFile>
 #include <QFileDialog>
 #include <QKeyEvent>
@@ -35,7 +34,6 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <QToolBar>
-#include <QUrl>
 
 #include <algorithm>
 #include <cstdlib>
@@ -469,7 +467,8 @@ void CTunnelViewPage::UpdateCellFromImage(CTunnelCell& cell, const CImageFile& f
 
 void CTunnelViewPage::OnCommand(int command)
 {
-    if (!IsCommandEnabled(command))
+    // The page's own buttons by its rules, the menu commands by the main window's.
+    if (!IsCommandEnabled(command) || !m_host.IsMenuCommandEnabled(command))
         return;
     switch (command) {
     case kNewTunnel: NewTunnel(); return;
@@ -490,14 +489,6 @@ void CTunnelViewPage::OnCommand(int command)
     case kSlideshowBackward: ToggleSlideshow(false); return;
     case kGoToImage: GoToImageDialog(); return;
     case kFind: m_host.PostCommand(kFind); return;
-    case kViewXml: {
-        std::string path;
-        if (ViewControllerXml(path))
-            QDesktopServices::openUrl(QUrl::fromLocalFile(Text(path)));
-        else
-            QMessageBox::critical(this, QStringLiteral("PictureDrop"), tr("No XML file available!"));
-        return;
-    }
     default: OnCellCommand(command); return;
     }
 }
@@ -516,11 +507,6 @@ bool CTunnelViewPage::IsCommandEnabled(int command) const
     }
     case kNext:
     case kSlideshowForward: return m_bPaused && FirstCellHasAccount() && m_cells.front()->m_history.GetCursor() > 0;
-    case kGoToImage: return m_bPaused && FirstCellHasAccount() && m_cells.front()->m_history.GetCount() > 0;
-    case kCopyImages: return m_bPaused;
-    case kViewXml: return m_bPaused && m_bController && !m_cells.empty() && !m_cells.front()->m_bEmpty;
-    case kSaveProject:
-    case kSaveTunnel: return !m_sCurrentProject.empty();
     default: return true;
     }
 }

@@ -79,10 +79,10 @@ public:
     // CPageInterface
     QWidget* Widget() override { return this; }
     void OnCommand(int command) override;
+    // The tool bar's buttons only; the menu commands follow the main window's table.
     bool IsCommandEnabled(int command) const override;
     bool HasUnappliedChanges() const override { return false; }
     void ApplyChanges() override {}
-    void OnMessage(int message, const std::vector<std::string>& texts) override;
     void OnServerEvent(const CServerEvent&) override {}
     void OnImageFile(const CImageFile& file) override;
     void OnLeave() override {}
@@ -140,6 +140,9 @@ public:
     void GoToImage(const std::string& token);
     void LoadFilesIntoUserCell(const std::vector<std::string>& files, const std::string& account);
     void LoadImagesAtTime(const std::vector<std::string>& results);
+    // A hit of Find Images: the tunnel is loaded (the current one saved first) unless it is shown,
+    // then its cells step to the found readings' images.
+    void LoadTunnelReadings(const std::string& tunnel, const std::vector<std::string>& results);
     void StartOfflineHistory();
     void BuildOfflineHistory(const std::string& root);
     void FillOfflineSubfolders();

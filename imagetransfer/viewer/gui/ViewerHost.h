@@ -31,6 +31,9 @@ public:
     virtual void QueueDeleteFile(const std::string& path) = 0;
     // A deleted image leaves the account's received-image history.
     virtual void ForgetImage(const std::string& /*user*/, const std::string& /*path*/) {}
+    // Whether a menu command acts now, by the main window's enable rules; a page drops it otherwise.
+    // A host without menus lets every command through.
+    virtual bool IsMenuCommandEnabled(int /*command*/) const { return true; }
     // A command for the main window, handled after the current event (a posted WM_COMMAND).
     virtual void PostCommand(int command) = 0;
     // A window message with its texts for the main window, handled after the current event; the

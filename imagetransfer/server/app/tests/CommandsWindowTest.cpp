@@ -7,6 +7,7 @@
 #include "imagetransfer/server/app/AppCommands.h"
 #include "imagetransfer/server/gui/PdTest.h"
 #include "imagetransfer/server/gui/WindowUtils.h"
+#include "imagetransfer/server/tests/FtpTestSupport.h"
 #include "imagetransfer/viewer/ScalingThread.h"
 #include "imagetransfer/viewer/gui/ImageViewPage.h"
 #include "imagetransfer/viewer/gui/TunnelViewPage.h"
@@ -15,6 +16,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
@@ -65,6 +67,39 @@ protected:
         ASSERT_EQ(dlg->ImageViewPage()->ImagePath(), paths.back());
     }
     bool FilesDone() { return app->FileThread().WaitIdle(10s); }
+    // Tunnels of the cameras cam1 and cam2: Demo with the controller ctrl, Solo without one, and
+    // Headless with the controller and an empty first cell.
+    void WriteTunnels()
+    {
+        for (const char* name : {"cam1", "cam2", "ctrl"})
+            AddAccount(name, name);
+        dlg->OnCommand(1061);  // the accounts changed
+        const std::string cells = "[1]\r\nName=cam1\r\nIsEmpty=0\r\nRotation=0\r\n\r\n"
+                                  "[2]\r\nName=cam2\r\nIsEmpty=0\r\nRotation=0\r\n\r\n";
+        const std::string folder = dlg->TunnelViewPage()->ProjectsFolder();
+        ftptest::WriteFileBytes(folder + "Demo.tvp", "[TunnelViewProject]\r\nLayout=1\r\nController=ctrl\r\n\r\n" + cells);
+        ftptest::WriteFileBytes(folder + "Solo.tvp", "[TunnelViewProject]\r\nLayout=1\r\n\r\n" + cells);
+        ftptest::WriteFileBytes(folder + "Headless.tvp", "[TunnelViewProject]\r\nLayout=1\r\nController=ctrl\r\n\r\n"
+                                                         "[1]\r\nName=\r\nIsEmpty=1\r\nRotation=0\r\n\r\n"
+                                                         "[2]\r\nName=cam2\r\nIsEmpty=0\r\nRotation=0\r\n\r\n");
+    }
+    // The Tunnel View shown with the tunnel loaded, live or paused.
+    void ShowTunnel(const std::string& project, bool paused)
+    {
+        dlg->OnCommand(40165);
+        CTunnelViewPage* tunnel = dlg->TunnelViewPage();
+        ASSERT_TRUE(tunnel->LoadProject(project)) << project;
+        if (tunnel->IsPaused() != paused)
+            dlg->OnCommand(kLiveMode);
+        ASSERT_EQ(tunnel->IsPaused(), paused);
+    }
+    // A file of the account's reading, in its hour folder.
+    std::string ReadingFile(const std::string& account, const std::string& token, const std::string& extension)
+    {
+        const std::string hour = Folder("ftp/" + account + "/2023/11/03/10");
+        QDir().mkpath(QString::fromStdString(hour));
+        return hour + "/" + account + "_" + token + extension;
+    }
     static bool Exists(const std::string& path) { return QFile::exists(QString::fromStdString(path)); }
 };
 
@@ -290,6 +325,7 @@ TEST_F(CommandsWindowTest, EveryMenuEntryIsGreyedByTheTable)
     Start();
     dlg->show();
     const std::string a = MakeImage("a", true), b = MakeImage("b", false);
+    WriteTunnels();
     // Each row: how to reach the state, and the entries of its menus that are greyed there.
     struct Row {
         const char* state;
@@ -304,6 +340,12 @@ TEST_F(CommandsWindowTest, EveryMenuEntryIsGreyedByTheTable)
         {"Image View paused, image and XML", [&] { ShowPaused({a}); }, {kStartServer}},
         {"Preview", [&] { dlg->OnCommand(40164); }, {kStartServer}},
         {"Tunnel View live", [&] { dlg->OnCommand(40165); }, {kStartServer, kCopyImages, kViewXml}},
+        {"Tunnel View live, controller and first cell", [&] { ShowTunnel("Demo", false); },
+         {kStartServer, kCopyImages, kViewXml}},
+        {"Tunnel View paused, controller and first cell", [&] { ShowTunnel("Demo", true); }, {kStartServer}},
+        {"Tunnel View paused, no controller", [&] { ShowTunnel("Solo", true); }, {kStartServer, kViewXml}},
+        {"Tunnel View paused, no first cell", [&] { ShowTunnel("Headless", true); }, {kStartServer, kViewXml}},
+        {"Tunnel View live again", [&] { ShowTunnel("Headless", false); }, {kStartServer, kCopyImages, kViewXml}},
         {"Configuration", [&] { dlg->OnCommand(40166); }, {kStartServer}},
         {"User Accounts", [&] { dlg->OnCommand(40167); }, {kStartServer}},
         {"Server Trace", [&] { dlg->OnCommand(40168); }, {kStartServer}},
@@ -341,4 +383,77 @@ TEST_F(CommandsWindowTest, EveryMenuEntryIsGreyedByTheTable)
     dlg->OnCommand(40165);
     pdtest::ProcessUntil([] { return false; }, 50);
     EXPECT_EQ(dlg->MenuAction(kSynchronize)->isChecked(), dlg->TunnelViewPage()->IsSynchronized());
+}
+
+TEST_F(CommandsWindowTest, ViewControllerXmlOpensTheControllersFileOfTheFirstCellsReading)
+{
+    Start();
+    dlg->show();
+    WriteTunnels();
+    std::vector<QUrl> opened;
+    dlg->m_openUrl = [&](const QUrl& url) {
+        opened.push_back(url);
+        return true;
+    };
+    // Live, the page drops Copy Images; paused, it asks for the destination.
+    int asked = 0;
+    CFolderDialog::s_answer = [&asked](QString&) {
+        ++asked;
+        return 0;
+    };
+    ShowTunnel("Demo", false);
+    dlg->OnCommand(kCopyImages);
+    EXPECT_EQ(asked, 0);
+    ShowTunnel("Demo", true);
+    dlg->OnCommand(kCopyImages);
+    CFolderDialog::s_answer = nullptr;
+    EXPECT_EQ(asked, 1);
+
+    // The first cell's reading, with the controller's XML of the same reading beside another one.
+    const std::string token = "20231103100000123001", other = "20231103100000123002";
+    const std::string image = ReadingFile("cam1", token, ".jpg");
+    QImage picture(64, 32, QImage::Format_RGB32);
+    picture.fill(Qt::gray);
+    ASSERT_TRUE(picture.save(QString::fromStdString(image), "JPEG"));
+    const std::string xml = ReadingFile("ctrl", token, ".xml");
+    ftptest::WriteFileBytes(xml, "<camera name=\"ctrl\" device=\"Controller\"><image></image></camera>");
+    ftptest::WriteFileBytes(ReadingFile("ctrl", other, ".xml"), "<camera name=\"ctrl\"/>");
+    CTunnelViewPage* tunnel = dlg->TunnelViewPage();
+    tunnel->LoadFilesIntoUserCell({image}, "cam1");
+    ASSERT_EQ(tunnel->Cell(0).m_sImagePath, image);
+    ASSERT_TRUE(tunnel->IsPaused());
+    pdtest::ProcessUntil([] { return false; }, 50);  // the idle turn applies the table
+    QAction* entry = dlg->MenuAction(kViewXml);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->text(), "View Controller XML");
+    EXPECT_TRUE(entry->isEnabled());
+
+    // Camera type 1: the desktop's program for XML.
+    entry->trigger();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(QFileInfo(opened[0].toLocalFile()).canonicalFilePath().toStdString(), xml);
+
+    // Type 0: the read-only text window with the controller's file.
+    CConfiguration typeZero = dlg->Configuration();
+    typeZero.m_nCameraType = 0;
+    dlg->ApplyConfiguration(typeZero);
+    QString shown;
+    pdtest::AnswerNextModal([&shown](QWidget* modal) {
+        if (auto* text = modal->findChild<QPlainTextEdit*>())
+            shown = text->toPlainText();
+        modal->close();
+    });
+    entry->trigger();
+    EXPECT_TRUE(shown.startsWith("<camera name=\"ctrl\" device=\"Controller\">")) << shown.toStdString();
+
+    // A reading the controller has no file for: the message, nothing opened.
+    const std::string lone = ReadingFile("cam1", "20231103100000123003", ".jpg");
+    ASSERT_TRUE(picture.save(QString::fromStdString(lone), "JPEG"));
+    tunnel->LoadFilesIntoUserCell({lone}, "cam1");
+    ASSERT_EQ(tunnel->Cell(0).m_sImagePath, lone);
+    QString seen;
+    pdtest::PressInNextMessageBox("OK", &seen);
+    dlg->OnCommand(kViewXml);
+    EXPECT_EQ(seen, "No XML file available!");
+    EXPECT_EQ(opened.size(), 1u);
 }

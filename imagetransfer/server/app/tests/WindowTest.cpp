@@ -5,6 +5,7 @@
 
 #include "imagetransfer/server/gui/PageInterfaces.h"
 #include "imagetransfer/viewer/gui/ImageViewPage.h"
+#include "imagetransfer/viewer/gui/TunnelViewPage.h"
 #include "imagetransfer/server/gui/ConfigurationPage.h"
 #include "imagetransfer/server/gui/PdTest.h"
 #include "imagetransfer/server/gui/StatisticsPage.h"
@@ -78,11 +79,22 @@ TEST_F(WindowTest, CtrlDigitsSwitchPagesAndMenus)
     EXPECT_EQ(asked, "Apply changes?");
     EXPECT_TRUE(dlg->ConfigurationPage()->IsModified());
     EXPECT_EQ(dlg->CurrentPage(), 205);
-    // A command of the Image View reaches it; one of the Tunnel View waits for its page.
+    // A command reaches the page shown: Ctrl+Space pauses the Image View, then the Tunnel View alone.
     dlg->OnCommand(40163);
     ASSERT_TRUE(PressAccelerator(dlg.get(), Qt::ALT | Qt::Key_0));  // category 10
     ASSERT_TRUE(PressAccelerator(dlg.get(), Qt::CTRL | Qt::Key_Space));
     EXPECT_TRUE(dlg->ImageViewPage()->IsPaused()) << "Ctrl+Space pauses the Image View";
+    EXPECT_FALSE(dlg->TunnelViewPage()->IsPaused());
+    ASSERT_TRUE(PressAccelerator(dlg.get(), Qt::CTRL | Qt::Key_3));
+    ASSERT_TRUE(PressAccelerator(dlg.get(), Qt::CTRL | Qt::Key_Space));
+    EXPECT_TRUE(dlg->TunnelViewPage()->IsPaused());
+    EXPECT_TRUE(dlg->ImageViewPage()->IsPaused());
+    // A message for the Tunnel View brings its page up; one without its texts changes nothing.
+    dlg->OnCommand(40168);
+    dlg->OnWindowMessage(tunnelview::kLoadIntoUserCell, {});
+    EXPECT_EQ(dlg->CurrentPage(), 205);
+    dlg->OnWindowMessage(tunnelview::kLoadIntoUserCell, {"nobody"});
+    EXPECT_EQ(dlg->CurrentPage(), 103);
 }
 
 TEST_F(WindowTest, StopAndExitAskForThePasswordWhenProtected)

@@ -98,7 +98,6 @@ TEST_F(TunnelHistoryTest, PausingStepsEveryCellToTheFirstCellsReading)
     for (int reading : {1, 3})
         Received("cam2", reading);
     // Live, the stepping commands are dropped.
-    EXPECT_FALSE(m_page->IsCommandEnabled(kGoToImage));
     for (int command : {kPrevious, kNext, kSlideshowForward, kSlideshowBackward}) {
         EXPECT_FALSE(m_page->IsCommandEnabled(command)) << command;
         EXPECT_FALSE(Button(command)->isEnabled()) << command;
@@ -204,7 +203,7 @@ TEST_F(TunnelHistoryTest, GoToImageByPositionAndByToken)
     EXPECT_EQ(Cell(1).m_sImagePath, "");
 
     // The token of another camera's image moves every cell to that reading.
-    m_page->OnMessage(kGoToToken, {GetTimestampToken(cam2Reading3)});
+    m_page->GoToImage(GetTimestampToken(cam2Reading3));
     EXPECT_EQ(Shown(0), Name("cam1", 3));
     EXPECT_EQ(Shown(1), Name("cam2", 3));
     EXPECT_EQ(Cell(0).m_nHistoryPosition, 3);
@@ -215,9 +214,9 @@ TEST_F(TunnelHistoryTest, FilesLoadedIntoACellPauseThePage)
 {
     AddUsers({"cam1", "cam2"});
     const std::string a = Image("cam2", "2023/11/03/10", 1), b = Image("cam2", "2023/11/03/10", 2);
-    m_page->OnMessage(kLoadIntoUserCell, {"nobody", a, b});
+    m_page->LoadFilesIntoUserCell({a, b}, "nobody");
     EXPECT_FALSE(m_page->IsPaused());
-    m_page->OnMessage(kLoadIntoUserCell, {"cam2", a, b});
+    m_page->LoadFilesIntoUserCell({a, b}, "cam2");
     EXPECT_TRUE(m_page->IsPaused());
     EXPECT_EQ(m_page->StatusText(), " PAUSED");
     EXPECT_EQ(Cell(1).m_sImagePath, b);
