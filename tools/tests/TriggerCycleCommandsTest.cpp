@@ -35,6 +35,29 @@ protected:
         runText(pageName, command);
         m_server->clearScriptedAnswers();
     }
+    // A button of a page clicked as the user does: it lies inside its page; what it sent.
+    Sent pressOnPage(const char* pageName, const char* name)
+    {
+        CDlgHandler* p = page(pageName);
+        GwCore* button = p ? p->child(name) : nullptr;
+        if (!button) {
+            ADD_FAILURE() << pageName << " has no " << name;
+            return {};
+        }
+        int width = 0;
+        int height = 0;
+        p->dialog()->dimension(&width, &height);
+        const GwRectangle r = button->rectangle();
+        EXPECT_GT(r.width, 0) << name;
+        EXPECT_LE(r.x + r.width, width) << name;
+        EXPECT_LE(r.y + r.height, height) << name;
+        CDlgHandler::ResetCommandHandler();
+        tools::ClearRecordedPauses();
+        mark();
+        EXPECT_TRUE(GwTest::click(button)) << name;
+        m_server->clearScriptedAnswers();
+        return sent();
+    }
     std::string simValue(const char* name)
     {
         std::string value;
@@ -156,4 +179,24 @@ TEST_F(TriggerCycleTest, ATeachInThatNeverAnswersEndsAtItsBound)
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.front(), err(81) + " <2TEACH_IN_ROI>!");
     EXPECT_EQ(std::count(shown.begin(), shown.end(), ErrorHandler::GetInfStr(122)), 0);
+}
+
+// The reading pulse and region pages carry the trigger cycle's and the teach-in's buttons.
+TEST_F(TriggerCycleTest, ThePagesButtonsRunTheCycleAndTheTeachIn)
+{
+    const auto has = [](const Sent& all, const char* telegram) {
+        return std::find(all.begin(), all.end(), telegram) != all.end();
+    };
+    connectTo("MPT17x");
+    const Sent cycle = pressOnPage("Edit ROI settings", "BT_TRIGGER_ON_OFF");
+    EXPECT_TRUE(has(cycle, "21") && has(cycle, "22"));
+    EXPECT_TRUE(has(pressOnPage("Edit ROI settings", "BT_TEACH_IN_ROI"), "2TEACH_IN_ROI"));
+}
+
+TEST_F(TriggerCycleTest, TheReadingPulsePageRunsATriggerCycle)
+{
+    connectTo("DXP73x");
+    const Sent cycle = pressOnPage("Edit Reading Pulse", "BT_TRIGGER_ON_OFF");
+    EXPECT_NE(std::find(cycle.begin(), cycle.end(), "21"), cycle.end());
+    EXPECT_NE(std::find(cycle.begin(), cycle.end(), "22"), cycle.end());
 }
