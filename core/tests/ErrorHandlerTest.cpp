@@ -68,7 +68,7 @@ TEST_F(ErrorHandlerTest, SampleTextsShowInRecordedBoxes)
     EXPECT_EQ(ErrorHandler::warning(12345), ErrorHandler::warning(0));
     EXPECT_EQ(ErrorHandler::GetStr(87, "Warnings", "profile", "/d/x.prf"),
               "No device description knows the device type profile of the file /d/x.prf.");
-    EXPECT_EQ(ErrorHandler::GetStr(91, "Warnings", "DPb", "DPc"), "Data set DPb was copied to data set DPc.");
+    EXPECT_EQ(ErrorHandler::GetStr(91, "Warnings", "2", "3"), "Copying parameter set 2 onto set 3...");
 
     EXPECT_EQ(ErrorHandler::show_error(ErrorHandler::GetStr(73, "Warnings", "/dev/ttyS0")), GwANSWER_OK);
     ErrorHandler::Info(ErrorHandler::GetStr(12, "Errors", "[Header]"));

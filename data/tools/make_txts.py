@@ -169,8 +169,6 @@ WARNINGS = {
     87: "No device description knows the device type %1 of the file %2.",
     88: "The new IP configuration was sent to the device.",
     89: "The network scan failed.",
-    90: "Copying data set %1 to data set %2.",
-    91: "Data set %1 was copied to data set %2.",
     92: "The network scan cannot use UDP port %1.",
     93: "The device did not confirm the new IP configuration.",
 }

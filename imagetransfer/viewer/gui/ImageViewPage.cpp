@@ -171,12 +171,7 @@ void CImageViewPage::UpdateToolBarIcons()
         auto it = m_actions.find(row.command);
         if (row.command == 0 || it == m_actions.end())
             continue;
-        QIcon icon;
-        if (tile < shown.size())
-            icon.addPixmap(shown[tile], QIcon::Normal);
-        if (tile < disabled.size())
-            icon.addPixmap(disabled[tile], QIcon::Disabled);
-        it->second->setIcon(icon);
+        it->second->setIcon(ToolStripIcon(shown, disabled, tile));
         ++tile;
     }
 }

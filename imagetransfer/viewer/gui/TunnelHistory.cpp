@@ -68,14 +68,8 @@ void CTunnelViewPage::UpdateToolBarIcons()
         if (row.command == 0)
             continue;
         const auto it = m_actions.find(row.command);
-        if (it != m_actions.end()) {
-            QIcon icon;
-            if (tile < shown.size())
-                icon.addPixmap(shown[tile], QIcon::Normal);
-            if (tile < disabled.size())
-                icon.addPixmap(disabled[tile], QIcon::Disabled);
-            it->second->setIcon(icon);
-        }
+        if (it != m_actions.end())
+            it->second->setIcon(ToolStripIcon(shown, disabled, tile));
         ++tile;
     }
     UpdateToolBarState();

@@ -34,6 +34,16 @@ std::vector<QPixmap> LoadToolStrip(int id)
     return CreateImageListFromBitmap(strip, QApplication::palette().color(QPalette::Button));
 }
 
+QIcon ToolStripIcon(const std::vector<QPixmap>& shown, const std::vector<QPixmap>& disabled, std::size_t tile)
+{
+    QIcon icon;
+    if (tile < shown.size())
+        icon.addPixmap(shown[tile], QIcon::Normal);
+    if (tile < disabled.size())
+        icon.addPixmap(disabled[tile], QIcon::Disabled);
+    return icon;
+}
+
 QImage LoadViewerBitmap(int id)
 {
     InitViewerResources();
