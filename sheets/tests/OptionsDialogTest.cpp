@@ -38,6 +38,8 @@ protected:
 };
 
 const GwString kQuestion = "Please confirm|The layout settings were changed and not saved. Save them in a layout file?";
+// What the sample layout file data/printdef.prf sets.
+constexpr int kSampleCodesPerPage = 6;
 
 }  // namespace
 
@@ -54,11 +56,11 @@ TEST_F(OptionsDialogTest, OkCancelAndTheSaveQuestion)
         bool savedFile;
     };
     const Case cases[] = {
-        {"cancel without changes", nullptr, "ID_CANCEL", 0, 0, 7, 0, false},
-        {"ok without changes", nullptr, "ID_OK", 0, 0, 7, 0, false},
+        {"cancel without changes", nullptr, "ID_CANCEL", 0, 0, kSampleCodesPerPage, 0, false},
+        {"ok without changes", nullptr, "ID_OK", 0, 0, kSampleCodesPerPage, 0, false},
         {"change, ok, save as", "4", "ID_OK", GwANSWER_YES, 0, 4, 0, true},
         {"change, ok, no", "4", "ID_OK", GwANSWER_NO, 0, 4, 1, false},
-        {"change, cancel, discard", "4", "ID_CANCEL", 0, sheets::kDialogYes, 7, 0, false},
+        {"change, cancel, discard", "4", "ID_CANCEL", 0, sheets::kDialogYes, kSampleCodesPerPage, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -121,7 +123,7 @@ TEST_F(OptionsDialogTest, CancelKeptByTheConfirmationAndRefusedCodesPerPage)
     EXPECT_EQ(colour, red);
     EXPECT_EQ(boxTitlesAndTexts().size(), 1u);
     EXPECT_TRUE(GwTest::boxes().at(0).text.contains(ErrorHandler::error_msg(sheets::kCodesPerPageRefused)));
-    EXPECT_EQ(sheet_settings.codes_per_page, 7);
+    EXPECT_EQ(sheet_settings.codes_per_page, kSampleCodesPerPage);
 }
 
 TEST_F(OptionsDialogTest, OpenFillsTheFieldsAndSaveWritesWhereItMay)
