@@ -6,6 +6,8 @@
 
 #include <QTimer>
 
+#include <poll.h>
+
 #include <algorithm>
 #include <limits>
 #include <optional>
@@ -351,14 +353,25 @@ void CPortWorker::onError(QSerialPort::SerialPortError error)
 {
     if (error == QSerialPort::NoError || !m_port)
         return;
-    if (error == QSerialPort::ResourceError)
+    // A read or resource error may only say that a read found nothing, or that the driver was
+    // busy (EAGAIN). On a tty that has hung up that holds for ever; on a live one it happens when
+    // input that arrived as a request came in was purged before this thread heard of it, which
+    // leaves a read to its time-out and says nothing about a write.
+    const bool mayBeGone = error == QSerialPort::ResourceError || error == QSerialPort::ReadError;
+    if (mayBeGone && hungUp())
         m_deviceLost = true;
-    const bool transferError = error == QSerialPort::ReadError || error == QSerialPort::WriteError
-        || error == QSerialPort::ResourceError;
     m_port->clearError();  // so that the next transfer can run
-    if (!transferError || !m_active)
+    if (!m_active)
         return;
-    finish(failureOf(m_queue.front()));
+    const bool writing = !m_queue.front().reads();
+    if (m_deviceLost || (error == QSerialPort::WriteError && writing))
+        finish(failureOf(m_queue.front()));
+}
+
+bool CPortWorker::hungUp() const
+{
+    pollfd state{static_cast<int>(m_port->handle()), POLLIN, 0};
+    return ::poll(&state, 1, 0) > 0 && (state.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
 void CPortWorker::finish(int result)

@@ -66,6 +66,7 @@ private:
     void onBytesWritten(qint64 bytes);
     void onTimeout();
     void onError(QSerialPort::SerialPortError error);
+    bool hungUp() const;
     void finish(int result);
     static void complete(Transfer& transfer, int result);
     static int failureOf(const Transfer& transfer);

@@ -307,6 +307,19 @@ TEST_F(SerialDeviceTest, PurgeWriteHandsBackWhatArrivedAndSendsTheRequest)
     EXPECT_EQ(read(300, 4).data, (Bytes{'Z'})) << "nothing of the old input is left";
 }
 
+// A reply that arrives just as the next request comes in is purged before the worker thread hears
+// of it; that thread then finds nothing to read, which says nothing about the request's write.
+TEST_F(SerialDeviceTest, InputPurgedUnderAPendingNotificationDoesNotFailTheWrite)
+{
+    for (int round = 0; round < 60; ++round) {
+        ASSERT_TRUE(pty.send({'a'}));
+        Answer<int> answer;
+        device->purgeWrite(nullptr, {'r'}, [&answer](int result, Bytes) { answer.set(result); });
+        ASSERT_EQ(answer.wait(), kOk) << "round " << round;
+        ASSERT_EQ(pty.receive(1), (Bytes{'r'})) << "round " << round;
+    }
+}
+
 TEST(SerialBackendTest, NamesResolveToOneCanonicalDevice)
 {
     PseudoTerminal pty;
