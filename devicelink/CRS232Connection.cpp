@@ -15,6 +15,7 @@
 #include <condition_variable>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <system_error>
 
 namespace {
@@ -412,6 +413,8 @@ bool CRS232Connection::Initialise(const GwString& parameters)
             ReportNotOwner();
             return false;
         }
+        // Asked for here, with the port, so that the first request does not wait for it.
+        m_pServer->openDirectChannel();
         return true;
     } catch (const CComError& error) {
         OutputCOMError(error);
@@ -457,6 +460,32 @@ bool CRS232Connection::WaitForServer()
     return !DeletePending() && !TimeoutReached();
 }
 
+struct CRS232Connection::FramedAnswer {
+    fanlink::CFanlinkStatus status;
+    fanlink::FrameResult frame;
+    bool givenUp = false;
+};
+
+fanlink::FrameRules CRS232Connection::FrameRulesFor(int waitMs, bool started) const
+{
+    return fanlink::FrameRules{waitMs,
+                               devlink::kInterCharacterMs,
+                               GetStartRx(),
+                               GetStopRx(),
+                               std::max(1, devlink::kMaxFramedTelegram - m_sBuffer.length()),
+                               started || m_bLateData};
+}
+
+CRS232Connection::FramedAnswer CRS232Connection::ReadFramedInServer(int waitMs, bool started)
+{
+    FramedAnswer answer;
+    answer.status = m_pServer->readFramed(FrameRulesFor(waitMs, started), answer.frame, [this, &answer] {
+        answer.givenUp = !WaitForServer();
+        return !answer.givenUp;
+    });
+    return answer;
+}
+
 // The telegram is read inside the port server by the same rules as character by character here
 // (start byte restarts, 250 ms of silence end it, the overflow limit), one call per reply. The
 // time-out runs there too; when it runs out, the probe for a late character is made here.
@@ -465,14 +494,19 @@ GwString CRS232Connection::ReadFramed()
     RequestScope scope(*this);
     if (!scope || HasError())
         return GwString();
-    bool started = GetStartRx() == 0;
+    const bool started = GetStartRx() == 0;
     m_bLateData = false;
     SynchronScope synchron(*this);
+    if (!m_pServer || !synchron.active())
+        return GwString();
+    ClearTimeoutReached();
+    m_sBuffer.clear();
+    return CollectFramed(scope, started, nullptr);
+}
+
+GwString CRS232Connection::CollectFramed(const RequestScope& scope, bool started, FramedAnswer* first)
+{
     try {
-        if (!m_pServer || !synchron.active())
-            return GwString();
-        ClearTimeoutReached();
-        m_sBuffer.clear();
         int wait = static_cast<int>(std::min<std::uint32_t>(Timeout(), std::numeric_limits<int>::max()));
         FrameStep step = FrameStep::More;
         bool timedOut = false;
@@ -483,27 +517,18 @@ GwString CRS232Connection::ReadFramed()
                 break;
             if (heard)
                 wait = devlink::kInterCharacterMs;
-            bool givenUp = false;
-            const fanlink::FrameRules rules{wait,
-                                            devlink::kInterCharacterMs,
-                                            GetStartRx(),
-                                            GetStopRx(),
-                                            std::max(1, devlink::kMaxFramedTelegram - m_sBuffer.length()),
-                                            started || m_bLateData};
-            fanlink::FrameResult frame;
-            const fanlink::CFanlinkStatus status = m_pServer->readFramed(rules, frame, [this, &givenUp] {
-                givenUp = !WaitForServer();
-                return !givenUp;
-            });
-            if (givenUp) {
+            const FramedAnswer answer = first ? std::move(*first) : ReadFramedInServer(wait, started);
+            first = nullptr;
+            if (answer.givenUp) {
                 timedOut = true;
                 break;
             }
-            if (CheckOwnerOnly(status) != Access::Granted) {
+            if (CheckOwnerOnly(answer.status) != Access::Granted) {
                 if (m_sPortName != devlink::kPortNone)
                     ReportNotOwner();
                 return GwString();
             }
+            const fanlink::FrameResult& frame = answer.frame;
             if (frame.restarted)
                 m_sBuffer.clear();
             started = frame.started;
@@ -615,17 +640,25 @@ void CRS232Connection::PurgeAndWrite(const GwString& text)
     const GwString fetched = m_sFetched;
     m_sFetched.clear();
     QByteArray arrived;
-    const Access access = CheckOwnerOnly(m_pServer->purgeWriteStr(toBytes(text), arrived));
+    const fanlink::CFanlinkStatus status = m_pServer->purgeWriteStr(toBytes(text), arrived);
+    HandOnWritten(text, fetched, status, arrived);
+}
+
+bool CRS232Connection::HandOnWritten(const GwString& text, const GwString& fetched,
+                                     const fanlink::CFanlinkStatus& status, const QByteArray& arrived)
+{
+    const Access access = CheckOwnerOnly(status);
     m_sBuffer.clear();
     ReceiveTaken(fetched + fromBytes(arrived));
     m_sBuffer.clear();
     if (DeletePending())
-        return;
+        return false;
     if (access != Access::Granted) {
         ReportNotOwner();
-        return;
+        return false;
     }
     CallSend_CB(text);
+    return true;
 }
 
 bool CRS232Connection::Reset()
@@ -660,8 +693,77 @@ void CRS232Connection::WriteFramed(const GwString& text)
 GwString CRS232Connection::WriteReadFramed(const GwString& text)
 {
     RequestScope scope(*this);
+    GwString reply;
+    switch (ExchangeFramed(text, reply)) {
+    case Exchanged::Done:
+        return reply;
+    case Exchanged::ReadSeparately:
+        return scope ? ReadFramed() : GwString();
+    case Exchanged::NotCarried:
+        break;
+    }
     WriteFramed(text);
     return scope ? ReadFramed() : GwString();
+}
+
+// What WriteFramed and ReadFramed do, with one request to the server instead of two: the server
+// reads the reply straight after the write, and the write is handed on (what the purge took, then
+// the text sent) while the reply is on its way. Every check, report and hand-on is theirs.
+CRS232Connection::Exchanged CRS232Connection::ExchangeFramed(const GwString& text, GwString& reply)
+{
+    RequestScope scope(*this);
+    if (!scope || HasError() || !m_pServer || m_sPortName == devlink::kPortNone)
+        return Exchanged::NotCarried;
+    GwString framed = text;
+    PackData(framed);
+    SynchronScope synchron(*this);
+    if (!synchron.active())
+        return Exchanged::NotCarried;
+    const bool started = GetStartRx() == 0;
+    m_bLateData = false;
+    ClearTimeoutReached();
+    m_sBuffer.clear();
+    const GwString fetched = m_sFetched;
+    m_sFetched.clear();
+    enum class Write { Pending, Sent, Refused, Failed } write = Write::Pending;
+    const auto written = [&](const fanlink::CFanlinkStatus& status, const QByteArray& arrived) {
+        try {
+            write = HandOnWritten(framed, fetched, status, arrived) ? Write::Sent : Write::Refused;
+        } catch (const CComError& error) {
+            OutputCOMError(error);
+            write = Write::Failed;
+        }
+    };
+    FramedAnswer answer;
+    const int wait = static_cast<int>(std::min<std::uint32_t>(Timeout(), std::numeric_limits<int>::max()));
+    const std::optional<fanlink::CFanlinkStatus> status =
+        m_pServer->purgeWriteReadFramed(toBytes(framed), FrameRulesFor(wait, started), written, answer.frame, [this, &answer] {
+            answer.givenUp = !WaitForServer();
+            return !answer.givenUp;
+        });
+    if (!status) {
+        m_sFetched = fetched;
+        return Exchanged::NotCarried;
+    }
+    answer.status = *status;
+    switch (write) {
+    case Write::Refused:
+        return Exchanged::Done;  // reported; the reply stays empty as after a refused write
+    case Write::Failed:
+        return Exchanged::ReadSeparately;  // reported; nothing was read
+    case Write::Pending:
+        if (!answer.givenUp) {
+            // The channel broke off before the write was heard of: reported as a failed write.
+            OutputCOMError(CComError{status->result, GwString::fromQString(status->text), status->portError()});
+            return Exchanged::ReadSeparately;
+        }
+        break;
+    case Write::Sent:
+        break;
+    }
+    if (scope && !HasError())
+        reply = CollectFramed(scope, started, &answer);
+    return Exchanged::Done;
 }
 
 // ---- bus exchange

@@ -15,7 +15,10 @@ class QDBusConnection;
 namespace fanlink {
 class CFanlinkClient;
 struct CFanlinkStatus;
+struct FrameRules;
 }  // namespace fanlink
+
+class QByteArray;
 
 // A failed call into the port server, as the server or the bus reported it. Thrown by the calls
 // below and caught inside the connection.
@@ -90,6 +93,22 @@ private:
     void ReceiveTaken(const GwString& taken);
     // Reset and write in one call into the server; what it purged is handed on first.
     void PurgeAndWrite(const GwString& text);
+    // After the server's purge and write: hands on the characters taken before it (fetched, then
+    // arrived), then the text sent. False when no read may follow: the server refused (reported
+    // here) or the connection is going. Throws CComError when the write failed.
+    bool HandOnWritten(const GwString& text, const GwString& fetched, const fanlink::CFanlinkStatus& status,
+                       const QByteArray& arrived);
+
+    // A request and its reply in one exchange with the server (purge, write, framed read).
+    enum class Exchanged { NotCarried, Done, ReadSeparately };
+    Exchanged ExchangeFramed(const GwString& text, GwString& reply);
+    // The answer of one framed read in the server; givenUp: the wait for it was ended here.
+    struct FramedAnswer;
+    FramedAnswer ReadFramedInServer(int waitMs, bool started);
+    fanlink::FrameRules FrameRulesFor(int waitMs, bool started) const;
+    // The framed read's rounds until the telegram is complete or the time-out is final; first:
+    // the answer of a read the server has already made, taken as the first round's.
+    GwString CollectFramed(const RequestScope& scope, bool started, FramedAnswer* first);
 
     // One character of a framed read by its rules; the read's state is m_sBuffer and started.
     enum class FrameStep { More, Complete, Overflow };

@@ -286,6 +286,36 @@ CFanlinkStatus CFanlinkClient::readFramed(const FrameRules& rules, FrameResult& 
     return *status;
 }
 
+std::optional<CFanlinkStatus> CFanlinkClient::purgeWriteReadFramed(const QByteArray& text, const FrameRules& rules,
+                                                                   const WrittenHandler& written, FrameResult& frame,
+                                                                   const std::function<bool()>& waiting)
+{
+    std::unique_lock use(m_channelUse, std::try_to_lock);
+    if (!use || static_cast<std::size_t>(text.size()) + channel::kRequestHeader + channel::kFrameRulesSize > channel::kMaxPacket
+        || !channelReady())
+        return std::nullopt;
+    frame = FrameResult{};
+    channel::Request request{channel::Op::PurgeWriteReadFramed, 0, Bytes(text.begin(), text.end()), rules};
+    channel::Reply reply;
+    const std::function<void(const channel::Reply&)> interim = [&written](const channel::Reply& answer) {
+        written(statusOfCode(answer.result),
+                QByteArray(reinterpret_cast<const char*>(answer.arrived.data()), static_cast<qsizetype>(answer.arrived.size())));
+    };
+    // The write goes out before the read's wait starts.
+    const int timeoutMs = static_cast<int>(std::min<long long>(
+        static_cast<long long>(framedReplyTimeout(rules)) + kDefaultReplyTimeout, std::numeric_limits<int>::max()));
+    std::optional<CFanlinkStatus> status = exchange(request, reply, &waiting, timeoutMs, &interim);
+    if (status && !status->failed() && reply.op == channel::Op::ReadFramed)
+        frame = std::move(reply.frame);
+    return status;
+}
+
+bool CFanlinkClient::openDirectChannel()
+{
+    std::lock_guard use(m_channelUse);
+    return channelReady();
+}
+
 bool CFanlinkClient::channelReady()
 {
     if (m_channel >= 0)
@@ -329,8 +359,11 @@ std::optional<channel::Reply> CFanlinkClient::takeReply()
 }
 
 std::optional<CFanlinkStatus> CFanlinkClient::exchange(channel::Request& request, channel::Reply& reply,
-                                                       const std::function<bool()>* waiting, int timeoutMs)
+                                                       const std::function<bool()>* waiting, int timeoutMs,
+                                                       const std::function<void(const channel::Reply&)>* interim)
 {
+    const bool twoReplies = request.op == channel::Op::PurgeWriteReadFramed;
+    bool heard = false;  // an interim reply came: the request was taken
     const CFanlinkStatus lost{kResultFail, QStringLiteral("The port server's direct channel broke off.")};
     request.sequence = ++m_sequence;
     m_requestUnread = false;
@@ -350,7 +383,17 @@ std::optional<CFanlinkStatus> CFanlinkClient::exchange(channel::Request& request
             // Answers to requests given up earlier arrive first and are dropped.
             if (answer->sequence != request.sequence)
                 continue;
-            if (answer->op != request.op) {
+            if (twoReplies && !heard && answer->op == channel::Op::PurgeWriteStr) {
+                heard = true;
+                if (interim)
+                    (*interim)(*answer);
+                if (!isSuccess(answer->result)) {
+                    reply = std::move(*answer);
+                    return statusOfCode(reply.result);  // nothing was read after a failed write
+                }
+                continue;
+            }
+            if (answer->op != (twoReplies ? channel::Op::ReadFramed : request.op)) {
                 closeChannel();
                 break;
             }
@@ -377,7 +420,7 @@ std::optional<CFanlinkStatus> CFanlinkClient::exchange(channel::Request& request
     }
     // A server that replaced this channel may close it just after the request went in; unread, it
     // was never carried out, so the bus may ask again.
-    if (m_requestUnread)
+    if (m_requestUnread && !heard)
         return std::nullopt;
     return lost;
 }

@@ -69,7 +69,20 @@ public:
     // is there, waiting() runs again and again (it lets the caller's events run, and may sleep
     // until the next one); when it returns false the answer is given up and the call fails.
     CFanlinkStatus readFramed(const FrameRules& rules, FrameResult& frame, const std::function<bool()>& waiting);
-    // Whether the two calls above travel over the direct channel.
+    // A request and its reply in one call: purge, write the text, then read one telegram, all in
+    // the server with no call between them. written() hears how the purge and write went, with the
+    // bytes that had arrived before the purge, as soon as the text has gone out, while the read
+    // goes on; it is not called when the call is given up first. The status is the read's, or the
+    // write's failure, after which nothing was read. Only over the direct channel: nothing when it
+    // cannot go there, and then nothing was done (the two calls above serve instead).
+    using WrittenHandler = std::function<void(const CFanlinkStatus& status, const QByteArray& arrived)>;
+    std::optional<CFanlinkStatus> purgeWriteReadFramed(const QByteArray& text, const FrameRules& rules,
+                                                       const WrittenHandler& written, FrameResult& frame,
+                                                       const std::function<bool()>& waiting);
+    // Asks for the direct channel now, so that the first request does not wait for it; whether
+    // there is one.
+    bool openDirectChannel();
+    // Whether the calls above travel over the direct channel.
     bool hasDirectChannel() const { return m_channel >= 0; }
 
     CFanlinkStatus portName(QString& name);
@@ -98,8 +111,9 @@ private:
     // timeoutMs. A failed status when the answer cannot come (the channel is closed then) or was
     // given up; nothing when the request was not taken (it could not be sent, or the server closed
     // its end with the request unread): the channel is closed and the bus serves.
+    // A purge-write-read request hears of its write through interim before its reply comes.
     std::optional<CFanlinkStatus> exchange(channel::Request& request, channel::Reply& reply, const std::function<bool()>* waiting,
-                            int timeoutMs);
+                            int timeoutMs, const std::function<void(const channel::Reply&)>* interim = nullptr);
     std::optional<channel::Reply> takeReply();
 
     QDBusConnection m_bus;

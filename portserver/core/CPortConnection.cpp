@@ -27,6 +27,11 @@ bool validArguments(std::int32_t clientType, const std::string& portName, std::i
         && stopBits >= dxpStopBits_1 && stopBits <= dxpStopBits_2;
 }
 
+bool validRules(const FrameRules& rules)
+{
+    return rules.firstWaitMs >= 0 && rules.silenceMs >= 0 && rules.maxChars > 0;
+}
+
 }  // namespace
 
 CPortConnection::CPortConnection(CPortTable& table) : m_table(table), m_lastCall(table.now()) {}
@@ -167,7 +172,7 @@ void CPortConnection::readFramed(const FrameRules& rules, FrameDone done)
     touch();
     if (const int check = ownerCheck(); check != kOk)
         return done(check, {});
-    if (rules.firstWaitMs < 0 || rules.silenceMs < 0 || rules.maxChars <= 0)
+    if (!validRules(rules))
         return done(kInvalidArgument, {});
     m_port->device().readFramed(this, rules, std::move(done));
 }
@@ -178,6 +183,18 @@ void CPortConnection::purgeWriteStr(const Bytes& text, PurgeWriteDone done)
     if (const int check = ownerCheck(); check != kOk)
         return done(check, {});
     m_port->device().purgeWrite(this, text, std::move(done));
+}
+
+void CPortConnection::purgeWriteReadFramed(const Bytes& text, const FrameRules& rules, PurgeWriteDone written,
+                                           FrameDone read)
+{
+    touch();
+    if (const int check = ownerCheck(); check != kOk)
+        return written(check, {});
+    // Refused before anything is written, so that a refused request leaves the line as it was.
+    if (!validRules(rules))
+        return written(kInvalidArgument, {});
+    m_port->device().purgeWriteReadFramed(this, text, rules, std::move(written), std::move(read));
 }
 
 std::string CPortConnection::portName()

@@ -39,6 +39,9 @@ public:
     // a write. Owner only, with the same checks and error numbers as read, purge and write.
     void readFramed(const FrameRules& rules, FrameDone done);
     void purgeWriteStr(const Bytes& text, PurgeWriteDone done);
+    // Both of the above as one transfer: the purge and write, then the telegram read, with one
+    // owner check and no transfer of anyone else in between (SerialDevice::purgeWriteReadFramed).
+    void purgeWriteReadFramed(const Bytes& text, const FrameRules& rules, PurgeWriteDone written, FrameDone read);
 
     std::string portName();
     std::int32_t clientType();

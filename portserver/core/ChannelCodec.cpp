@@ -68,9 +68,30 @@ private:
     std::span<const std::uint8_t> m_rest;
 };
 
-bool knownOp(std::uint8_t op)
+bool knownReplyOp(std::uint8_t op)
 {
     return op == static_cast<std::uint8_t>(Op::PurgeWriteStr) || op == static_cast<std::uint8_t>(Op::ReadFramed);
+}
+
+bool knownRequestOp(std::uint8_t op)
+{
+    return knownReplyOp(op) || op == static_cast<std::uint8_t>(Op::PurgeWriteReadFramed);
+}
+
+void writeRules(Writer& out, const FrameRules& rules)
+{
+    out.i32(rules.firstWaitMs);
+    out.i32(rules.silenceMs);
+    out.byte(rules.startByte);
+    out.byte(rules.stopByte);
+    out.i32(rules.maxChars);
+    out.byte(rules.started ? 1 : 0);
+}
+
+bool readRules(Reader& in, FrameRules& rules)
+{
+    return in.i32(rules.firstWaitMs) && in.i32(rules.silenceMs) && in.byte(rules.startByte) && in.byte(rules.stopByte)
+        && in.i32(rules.maxChars) && in.flag(rules.started);
 }
 
 bool knownResult(std::int32_t result)
@@ -85,17 +106,10 @@ Bytes encodeRequest(const Request& request)
     Writer out;
     out.byte(static_cast<std::uint8_t>(request.op));
     out.u32(request.sequence);
-    if (request.op == Op::PurgeWriteStr) {
+    if (request.op != Op::PurgeWriteStr)
+        writeRules(out, request.rules);
+    if (request.op != Op::ReadFramed)
         out.bytes(request.text);
-    } else {
-        const FrameRules& rules = request.rules;
-        out.i32(rules.firstWaitMs);
-        out.i32(rules.silenceMs);
-        out.byte(rules.startByte);
-        out.byte(rules.stopByte);
-        out.i32(rules.maxChars);
-        out.byte(rules.started ? 1 : 0);
-    }
     return out.finish();
 }
 
@@ -123,17 +137,14 @@ std::optional<Request> decodeRequest(std::span<const std::uint8_t> packet)
     Reader in(packet);
     std::uint8_t op = 0;
     Request request;
-    if (!in.byte(op) || !knownOp(op) || !in.u32(request.sequence))
+    if (!in.byte(op) || !knownRequestOp(op) || !in.u32(request.sequence))
         return std::nullopt;
     request.op = static_cast<Op>(op);
-    if (request.op == Op::PurgeWriteStr) {
-        request.text = in.rest();
-        return request;
-    }
-    FrameRules& rules = request.rules;
-    if (!in.i32(rules.firstWaitMs) || !in.i32(rules.silenceMs) || !in.byte(rules.startByte)
-        || !in.byte(rules.stopByte) || !in.i32(rules.maxChars) || !in.flag(rules.started) || !in.atEnd())
+    if (request.op != Op::PurgeWriteStr && !readRules(in, request.rules))
         return std::nullopt;
+    if (request.op == Op::ReadFramed)
+        return in.atEnd() ? std::optional<Request>(std::move(request)) : std::nullopt;
+    request.text = in.rest();
     return request;
 }
 
@@ -144,7 +155,7 @@ std::optional<Reply> decodeReply(std::span<const std::uint8_t> packet)
     Reader in(packet);
     std::uint8_t op = 0;
     Reply reply;
-    if (!in.byte(op) || !knownOp(op) || !in.u32(reply.sequence) || !in.i32(reply.result) || !knownResult(reply.result))
+    if (!in.byte(op) || !knownReplyOp(op) || !in.u32(reply.sequence) || !in.i32(reply.result) || !knownResult(reply.result))
         return std::nullopt;
     reply.op = static_cast<Op>(op);
     if (reply.op == Op::PurgeWriteStr) {

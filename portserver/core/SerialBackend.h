@@ -3,6 +3,7 @@
 // The table logic runs on one thread; a back end may run transfers elsewhere but reports
 // their completion back through the callbacks.
 
+#include "portserver/core/PortErrors.h"
 #include "portserver/core/PortTypes.h"
 
 #include <memory>
@@ -36,6 +37,23 @@ public:
     // buffer, then writes data (possibly empty). kOk with the bytes taken, kErrPurge, kErrWrite.
     // The output is left alone: the requester's previous write may still be going out.
     virtual void purgeWrite(Requester requester, Bytes data, PurgeWriteDone done) = 0;
+    // A request and its reply as one transfer: purgeWrite, and when that succeeded, readFramed
+    // right after it, with no other transfer in between. written completes the first half (as
+    // soon as the data has gone out), read the second; read is not called when written failed.
+    // Both may run on the device's own thread. A back end that runs transfers on the calling
+    // thread may keep this form; one with a thread of its own chains them there.
+    virtual void purgeWriteReadFramed(Requester requester, Bytes data, const FrameRules& rules, PurgeWriteDone written,
+                                      FrameDone read)
+    {
+        purgeWrite(requester, std::move(data),
+                   [this, requester, rules, written = std::move(written), read = std::move(read)](int result,
+                                                                                                Bytes arrived) mutable {
+                       const bool sent = isSuccess(result);
+                       written(result, std::move(arrived));
+                       if (sent)
+                           readFramed(requester, rules, std::move(read));
+                   });
+    }
     // Ends every transfer of that requester, queued or running, with result. A connection that
     // has left its port or lost it must neither hold up the new owner's transfers nor take the
     // bytes that arrive for it.

@@ -96,15 +96,18 @@ void CDirectChannel::serve(channel::Request request)
 {
     std::shared_ptr<Socket> socket = m_socket;
     const std::uint32_t sequence = request.sequence;
-    if (request.op == channel::Op::PurgeWriteStr) {
-        m_connection.purgeWriteStr(request.text, [socket, sequence](int result, Bytes arrived) {
-            socket->send({channel::Op::PurgeWriteStr, sequence, result, std::move(arrived), {}});
-        });
-        return;
-    }
-    m_connection.readFramed(request.rules, [socket, sequence](int result, FrameResult frame) {
+    auto written = [socket, sequence](int result, Bytes arrived) {
+        socket->send({channel::Op::PurgeWriteStr, sequence, result, std::move(arrived), {}});
+    };
+    auto read = [socket, sequence](int result, FrameResult frame) {
         socket->send({channel::Op::ReadFramed, sequence, result, {}, std::move(frame)});
-    });
+    };
+    switch (request.op) {
+    case channel::Op::PurgeWriteStr: return m_connection.purgeWriteStr(request.text, std::move(written));
+    case channel::Op::ReadFramed: return m_connection.readFramed(request.rules, std::move(read));
+    case channel::Op::PurgeWriteReadFramed:
+        return m_connection.purgeWriteReadFramed(request.text, request.rules, std::move(written), std::move(read));
+    }
 }
 
 void CDirectChannel::shut()

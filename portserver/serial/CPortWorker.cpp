@@ -195,6 +195,20 @@ void CPortWorker::enqueuePurgeWrite(Requester requester, Bytes data, PurgeWriteD
     enqueue(std::move(t));
 }
 
+void CPortWorker::enqueueExchange(Requester requester, Bytes data, const FrameRules& rules, PurgeWriteDone written,
+                                  FrameDone read)
+{
+    Transfer t;
+    t.requester = requester;
+    t.kind = Kind::Exchange;
+    t.count = sendCount(data);
+    t.data = std::move(data);
+    t.rules = rules;
+    t.purgeDone = std::move(written);
+    t.frameDone = std::move(read);
+    enqueue(std::move(t));
+}
+
 void CPortWorker::cancel(Requester requester, int result)
 {
     const auto waitingBegin = m_queue.begin() + (m_active ? 1 : 0);
@@ -226,7 +240,8 @@ void CPortWorker::startNext()
     case Kind::Read: return startRead(t);
     case Kind::Write: return startWrite(t);
     case Kind::FramedRead: return startFramedRead(t);
-    case Kind::PurgeWrite: return startPurgeWrite(t);
+    case Kind::PurgeWrite:
+    case Kind::Exchange: return startPurgeWrite(t);
     }
 }
 
@@ -311,7 +326,7 @@ void CPortWorker::takeAvailable()
     if (!m_active || !m_queue.front().reads())
         return;  // bytes wait in the port's buffer for the next read
     Transfer& t = m_queue.front();
-    if (t.kind == Kind::FramedRead)
+    if (t.framed())
         return takeFramed(t);
     // Never ask for more than is there: QIODevice sizes its result by the request, and a client
     // may ask for any count.
@@ -338,7 +353,7 @@ void CPortWorker::onTimeout()
 {
     if (!m_active)
         return;
-    if (m_queue.front().kind == Kind::FramedRead) {
+    if (m_queue.front().framed()) {
         m_queue.front().frame.end = kFrameSilence;
         return finish(kOk);
     }
@@ -374,9 +389,20 @@ bool CPortWorker::hungUp() const
     return ::poll(&state, 1, 0) > 0 && (state.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
+// The request has gone out: its sender hears so now, while the reply is read without a pause,
+// so that no hand-over between threads or processes lies between the request and its reply.
+void CPortWorker::startReply(Transfer& transfer)
+{
+    transfer.purgeDone(kOk, std::move(transfer.arrived));
+    transfer.replying = true;
+    startFramedRead(transfer);
+}
+
 void CPortWorker::finish(int result)
 {
     m_timer->stop();
+    if (Transfer& front = m_queue.front(); front.kind == Kind::Exchange && !front.replying && isSuccess(result))
+        return startReply(front);
     Transfer t = std::move(m_queue.front());
     m_queue.pop_front();
     m_active = false;
@@ -394,6 +420,10 @@ void CPortWorker::complete(Transfer& transfer, int result)
     // These two answer from here: a hop through the table's thread would sit on every request's path.
     case Kind::FramedRead: return transfer.frameDone(result, ok ? std::move(transfer.frame) : FrameResult{});
     case Kind::PurgeWrite: return transfer.purgeDone(result, ok ? std::move(transfer.arrived) : Bytes{});
+    case Kind::Exchange:
+        if (transfer.replying)
+            return transfer.frameDone(result, ok ? std::move(transfer.frame) : FrameResult{});
+        return transfer.purgeDone(result, Bytes{});  // failed before the write was done: no read follows
     }
 }
 

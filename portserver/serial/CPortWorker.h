@@ -32,10 +32,14 @@ public:
     void enqueueWrite(Requester requester, Bytes data, WriteDone done);
     void enqueueFramedRead(Requester requester, const FrameRules& rules, FrameDone done);
     void enqueuePurgeWrite(Requester requester, Bytes data, PurgeWriteDone done);
+    // A purge-write followed at once by a framed read, as one transfer (SerialDevice).
+    void enqueueExchange(Requester requester, Bytes data, const FrameRules& rules, PurgeWriteDone written,
+                         FrameDone read);
     void cancel(Requester requester, int result);
 
 private:
-    enum class Kind { Read, Write, FramedRead, PurgeWrite };
+    // An exchange runs as a purge-write until its data has gone out, then as a framed read.
+    enum class Kind { Read, Write, FramedRead, PurgeWrite, Exchange };
 
     struct Transfer {
         Requester requester = nullptr;
@@ -51,8 +55,10 @@ private:
         WriteDone writeDone;
         FrameDone frameDone;
         PurgeWriteDone purgeDone;
+        bool replying = false;  // an exchange whose write is done
 
-        bool reads() const { return kind == Kind::Read || kind == Kind::FramedRead; }
+        bool framed() const { return kind == Kind::FramedRead || (kind == Kind::Exchange && replying); }
+        bool reads() const { return kind == Kind::Read || framed(); }
     };
 
     void startNext();
@@ -61,6 +67,7 @@ private:
     void startFramedRead(Transfer& transfer);
     void startPurgeWrite(Transfer& transfer);
     void takeFramed(Transfer& transfer);
+    void startReply(Transfer& transfer);
     void enqueue(Transfer transfer);
     void takeAvailable();
     void onBytesWritten(qint64 bytes);

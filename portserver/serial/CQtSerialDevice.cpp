@@ -86,6 +86,16 @@ void CQtSerialDevice::purgeWrite(Requester requester, Bytes data, PurgeWriteDone
     });
 }
 
+void CQtSerialDevice::purgeWriteReadFramed(Requester requester, Bytes data, const FrameRules& rules,
+                                           PurgeWriteDone written, FrameDone read)
+{
+    CPortWorker* worker = m_worker;
+    m_calls->post([worker, requester, data = std::move(data), rules, written = std::move(written),
+                   read = std::move(read)]() mutable {
+        worker->enqueueExchange(requester, std::move(data), rules, std::move(written), std::move(read));
+    });
+}
+
 // Queued behind the transfers already handed over, so it reaches every one of them.
 void CQtSerialDevice::cancel(Requester requester, int result)
 {

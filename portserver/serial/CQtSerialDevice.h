@@ -29,6 +29,8 @@ public:
     void write(Requester requester, Bytes data, WriteDone done) override;
     void readFramed(Requester requester, const FrameRules& rules, FrameDone done) override;
     void purgeWrite(Requester requester, Bytes data, PurgeWriteDone done) override;
+    void purgeWriteReadFramed(Requester requester, Bytes data, const FrameRules& rules, PurgeWriteDone written,
+                              FrameDone read) override;
     void cancel(Requester requester, int result) override;
 
 private:
