@@ -94,5 +94,29 @@ TEST(ChannelCodecTest, RefusesWhatDoesNotFit)
     EXPECT_EQ(encodeRequest(largest).size(), kMaxPacket);
 }
 
+TEST(ChannelCodecTest, RequestWithItsReplyCarriesRulesAndText)
+{
+    const Request exchange{Op::PurgeWriteReadFramed, 4, bytes(std::string("\x02" "3?LK\x03", 6)),
+                           FrameRules{2000, 250, 0x02, 0x03, 1000, false}};
+    const Bytes packet = encodeRequest(exchange);
+    EXPECT_EQ(packet.size(), kRequestHeader + kFrameRulesSize + 6);
+    const auto back = decodeRequest(packet);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->op, Op::PurgeWriteReadFramed);
+    EXPECT_EQ(back->text, exchange.text);
+    EXPECT_EQ(back->rules.firstWaitMs, 2000);
+    EXPECT_EQ(back->rules.maxChars, 1000);
+    EXPECT_FALSE(back->rules.started);
+    // An empty text is a request of its own; cut rules are not.
+    const auto empty = decodeRequest(encodeRequest({Op::PurgeWriteReadFramed, 5, {}, exchange.rules}));
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(empty->text.empty());
+    EXPECT_FALSE(decodeRequest(Bytes(packet.begin(), packet.begin() + kRequestHeader + kFrameRulesSize - 1)));
+    // The server answers it with the replies of its two halves, never with a reply of its own.
+    Bytes reply = encodeReply({Op::ReadFramed, 4, kOk, {}, {}});
+    reply[0] = static_cast<std::uint8_t>(Op::PurgeWriteReadFramed);
+    EXPECT_FALSE(decodeReply(reply));
+}
+
 }  // namespace
 }  // namespace fanlink::channel

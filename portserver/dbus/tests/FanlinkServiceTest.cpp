@@ -295,6 +295,53 @@ TEST_F(FanlinkServiceTest, RequestTransfersTakeTheDirectChannel)
     EXPECT_TRUE(client.hasDirectChannel());
 }
 
+// The device answers only once the request is on the line: the reply is read by the server right
+// after the write, and the client hears of the write before the reply.
+TEST_F(FanlinkServiceTest, RequestAndReplyTakeOneRequestOnTheDirectChannel)
+{
+    CFanlinkClient client(bus.connection());
+    ASSERT_FALSE(client.create().failed());
+    ASSERT_FALSE(client.openStr(dxpSetup, port, QStringLiteral("115200,N,8,1")).failed());
+    ASSERT_TRUE(client.openDirectChannel());
+
+    const FrameRules rules{5000, 250, 0x02, 0x03, 1000, false};
+    const QByteArray request("\x02" "3?LK\x03", 6);
+    std::vector<std::string> events;
+    const auto written = [&](const CFanlinkStatus& status, const QByteArray& arrived) {
+        events.push_back("written " + std::to_string(status.result) + " " + arrived.toStdString());
+        const std::vector<unsigned char> line = pty.receive(6);
+        events.push_back("line " + std::string(line.begin(), line.end()));
+        pty.send({0x02, 'L', 'K', '1', 0x03, 0x02, 'n'});
+    };
+    const auto pump = [] {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        return true;
+    };
+    FrameResult frame;
+    const auto status = client.purgeWriteReadFramed(request, rules, written, frame, pump);
+    ASSERT_TRUE(status);
+    EXPECT_FALSE(status->failed());
+    EXPECT_EQ(events, (std::vector<std::string>{"written 0 ", "line \x02" "3?LK\x03"}));
+    EXPECT_EQ(frame.end, kFrameComplete);
+    EXPECT_EQ(frame.telegram, (Bytes{'L', 'K', '1'}));
+
+    // What followed the stop byte stays for the next read; a refused request writes and reads nothing.
+    ASSERT_TRUE(pty.send({'x', 0x03}));
+    ASSERT_FALSE(client.readFramed(rules, frame, pump).failed());
+    EXPECT_EQ(frame.telegram, (Bytes{'n', 'x'}));
+    CFanlinkClient assistant(bus.connection());
+    ASSERT_FALSE(assistant.create().failed());
+    ASSERT_FALSE(assistant.openStr(dxpAssistant, port, QStringLiteral("115200,N,8,1")).failed());
+    events.clear();
+    const auto refused = client.purgeWriteReadFramed(request, rules, [&](const CFanlinkStatus& s, const QByteArray&) {
+        events.push_back("written " + std::to_string(s.portError()));
+    }, frame, pump);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->portError(), kErrNoAccess);
+    EXPECT_EQ(events, (std::vector<std::string>{"written 2001"}));
+    EXPECT_TRUE(pty.receive(1, 300ms).empty());
+}
+
 TEST_F(FanlinkServiceTest, AnUnreadablePacketClosesOnlyTheDirectChannel)
 {
     CFanlinkClient client(bus.connection());
