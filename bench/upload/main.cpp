@@ -32,7 +32,7 @@ using namespace uploadbench;
 
 namespace {
 
-constexpr double kTargetRatio = 1.2;
+constexpr double kTargetRatio = 1.1;
 constexpr int kFastBaud = 115200;
 constexpr int kSlowBaud = 9600;
 constexpr int kDefaultRuns = 5;
