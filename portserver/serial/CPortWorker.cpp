@@ -261,6 +261,9 @@ void CPortWorker::startWrite(Transfer& transfer)
         return finish(kErrWrite);
     }
     m_timer->start(writeTimeoutMs(queued));
+    // Onto the line now rather than at the loop's next turn: the reply waits for the request.
+    // Last, for it may already complete the transfer.
+    m_port->flush();
 }
 
 void CPortWorker::startFramedRead(Transfer& transfer)
