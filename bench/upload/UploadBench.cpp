@@ -13,6 +13,8 @@
 #include "sim/SimDevice.h"
 #include "sim/SimServer.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <memory>
 #include <utility>
@@ -133,6 +135,11 @@ Measure uploadOnce(CDevRepoIf& device, sim::SimServer& server, const std::string
     GwTest::reset();
     GwTest::enable(false);
     Traffic::instance().clear();
+    // A user starts an upload from the event loop, which has run what fell due meanwhile. Here the
+    // loop stood still through the previous round, and the link's receive poll, overdue by then,
+    // would otherwise run inside the upload's first pumping of events (the information box), a
+    // server call ahead of the first request.
+    QCoreApplication::processEvents();
     measure.started = Clock::now();
     measure.ok = device.Upload(repository.get(), &operatingData, nullptr);
     measure.ended = Clock::now();
