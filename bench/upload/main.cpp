@@ -210,7 +210,7 @@ void printServerCalls(const QDBusConnection& bus)
         return;
     std::printf("\nport server calls on this machine (mean):\n");
     for (const CallCost& cost : costs)
-        std::printf("    %-36s %6.3f ms\n", cost.call.c_str(), cost.meanMs);
+        std::printf("    %-42s %6.3f ms\n", cost.call.c_str(), cost.meanMs);
 }
 
 // The status children the device interface shows its state in, under the main frame.
