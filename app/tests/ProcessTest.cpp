@@ -18,6 +18,7 @@ namespace {
 
 constexpr int kStartMs = 60000;  // a sanitizer build starts slowly on a loaded machine
 constexpr int kTermMs = 5000;
+constexpr int kCloseMs = 30000;  // SIGTERM to exit, the running transfer ended first
 
 QProcessEnvironment cleanEnvironment()
 {
@@ -95,7 +96,9 @@ protected:
         }
         if (target > 0)
             ::kill(target, SIGTERM);
-        if (!process.waitForFinished(kTermMs)) {
+        // The program closes once the transfer under way has ended, which takes a while on a busy
+        // machine; the bound only catches a program that never ends.
+        if (!process.waitForFinished(kCloseMs)) {
             if (target > 0)
                 ::kill(target, SIGKILL);
             process.kill();
