@@ -247,6 +247,13 @@ std::size_t CControlSocket::GetUploadBufferSize() const
     return std::min(kb * 1024, ftp::kMaxUploadBuffer);
 }
 
+std::vector<char>& CControlSocket::UploadBuffer(std::size_t size)
+{
+    if (m_uploadBuffer.size() != size)
+        m_uploadBuffer.resize(size);
+    return m_uploadBuffer;
+}
+
 // ---- data connection bookkeeping ----
 
 void CControlSocket::ClearDataFields()

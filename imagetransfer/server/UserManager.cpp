@@ -179,7 +179,7 @@ bool CUserManager::CheckLogin(const std::string& name, const std::string& passwo
 {
     CUser user;
     {
-        std::lock_guard lock(m_lock);
+        std::shared_lock lock(m_lock);
         auto it = std::find_if(m_users.begin(), m_users.end(),
                                [&](const CUser& u) { return EqualNoCase(u.m_sName, name); });
         if (it == m_users.end())
@@ -201,13 +201,13 @@ bool CUserManager::CheckLogin(const std::string& name, const std::string& passwo
 
 bool CUserManager::GetUser(const std::string& name, CUser& account)
 {
-    std::lock_guard lock(m_lock);
+    std::shared_lock lock(m_lock);
     return FindUser(name, account);
 }
 
 void CUserManager::GetUserList(std::vector<CUser>& list)
 {
-    std::lock_guard lock(m_lock);
+    std::shared_lock lock(m_lock);
     list = m_users;
 }
 
@@ -287,7 +287,7 @@ bool CUserManager::IsServiceLogin(const std::string& name, const std::string& pa
 
 bool CUserManager::IsServiceUser(const std::string& name)
 {
-    std::lock_guard lock(m_lock);
+    std::shared_lock lock(m_lock);
     return !m_sServiceLoginName.empty() && Lower(name) == m_sServiceLoginName;
 }
 
@@ -390,7 +390,7 @@ int CUserManager::Resolve(const std::string& path, const std::string& userName, 
     CUser user;
     bool isService = false;
     {
-        std::lock_guard lock(m_lock);
+        std::shared_lock lock(m_lock);
         if (!FindUser(userName, user))
             return kPathDenied;
         isService = !m_sServiceLoginName.empty() && Lower(userName) == m_sServiceLoginName;

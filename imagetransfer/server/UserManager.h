@@ -6,6 +6,7 @@
 #include "imagetransfer/server/User.h"
 
 #include <mutex>
+#include <shared_mutex>
 #include <unordered_set>
 #include <string>
 #include <vector>
@@ -72,7 +73,8 @@ private:
     enum class SaveWhen { Always, Changed };
     bool SaveLocked(SaveWhen when = SaveWhen::Always);
 
-    std::mutex m_lock;
+    // Every command of every session reads the accounts; only the window and a reload change them.
+    std::shared_mutex m_lock;
     std::vector<CUser> m_users;
     CUser m_serviceUser;
     std::string m_sServiceLoginName;  // the name the service login used, lower case, kept in memory only
