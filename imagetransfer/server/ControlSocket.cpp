@@ -431,14 +431,26 @@ void CControlSocket::ChangeToDatedFolder()
     std::snprintf(folder, sizeof folder, "/%04d/%02d/%02d/%02d", local.tm_year + 1900, local.tm_mon + 1,
                   local.tm_mday, local.tm_hour);
     CUserManager& users = m_session.users;
+    const unsigned generation = users.GetGeneration();
+    // Within the hour every upload lands in the folder the last one entered: while it stands and the
+    // accounts are unchanged, the checks below would find it and change nothing. The upload's own
+    // check still proves that the folder lies inside the account.
+    if (folder == m_datedFolder.folder && m_sCurrentDir == folder && generation == m_datedFolder.generation &&
+        FolderExists(m_datedFolder.physical))
+        return;
+    m_datedFolder = {};
     CreateMissingHome();
     std::string physical;
     // Every missing level below the account's folder; single failures show in the change below.
-    if (users.CheckDirectory(m_sUserName, folder, m_sCurrentDir, UserRight::CreateDir, physical) == kPathNotFound)
+    const int found = users.CheckDirectory(m_sUserName, folder, m_sCurrentDir, UserRight::CreateDir, physical);
+    if (found == kPathNotFound)
         MakeEveryLevel(physical);
     std::string target = folder;
-    if (users.ChangeDirectory(m_sUserName, m_sCurrentDir, target) == kPathOk)
+    if (users.ChangeDirectory(m_sUserName, m_sCurrentDir, target) == kPathOk) {
         m_sCurrentDir = target;
+        if (found != kPathDenied && !physical.empty())
+            m_datedFolder = {folder, physical, generation};
+    }
 }
 
 // The dated folders lie below the home, and a home that is gone comes back with them: the operator

@@ -125,6 +125,13 @@ private:
     std::unique_ptr<CDataSocket> m_pDataSocket;
     std::vector<std::unique_ptr<CDataSocket>> m_released;
     std::vector<char> m_uploadBuffer;
+    // The hour folder the last upload entered, where it lies and the accounts it was found with.
+    struct DatedFolder {
+        std::string folder;
+        std::string physical;
+        unsigned generation = 0;
+    };
+    DatedFolder m_datedFolder;
     bool m_bRenameIsFile = false;
     std::string m_sRenameSource;
     std::string m_sCurrentDir;

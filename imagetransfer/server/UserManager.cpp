@@ -215,6 +215,7 @@ void CUserManager::SetUserList(const std::vector<CUser>& list)
 {
     std::lock_guard lock(m_lock);
     m_users = list;
+    m_nGeneration.fetch_add(1, std::memory_order_release);
     m_loginCache.Clear();
     SaveLocked();
 }
@@ -228,6 +229,7 @@ void CUserManager::AddOrReplaceUser(const CUser& account)
         *it = account;
     else
         m_users.push_back(account);
+    m_nGeneration.fetch_add(1, std::memory_order_release);
     m_loginCache.Forget(Lower(account.m_sName));
     SaveLocked();
 }
@@ -297,6 +299,7 @@ void CUserManager::BuildServiceAccount(const std::string& loginName)
     m_sServiceLoginName = Lower(loginName);
     m_serviceUser = CUser();
     m_serviceUser.m_sName = loginName;
+    m_nGeneration.fetch_add(1, std::memory_order_release);
     for (const auto& user : m_users) {
         if (user.m_directories.empty())
             continue;
@@ -349,6 +352,7 @@ bool CUserManager::LoadSave(bool save, const std::string& path, bool keep)
     m_loginCache.Clear();
     if (!keep)
         m_users.clear();
+    m_nGeneration.fetch_add(1, std::memory_order_release);
     for (int k = 0; k < ini.GetKeyCount(); ++k) {
         const std::string s = ini.GetKeyName(k);
         if (s.empty())
