@@ -229,6 +229,8 @@ bool CFtpPeerServer::StartPictureDrop(const CFtpPeerOptions& options, std::strin
                                      "-maxusers:" + std::to_string(options.maxClients),
                                      "-user:" + options.user + ":" + options.password + ":" + options.root + ":" +
                                          rights};
+    for (const std::string& name : options.accountFolders)
+        argv.push_back("-user:" + name + ":" + options.password + ":" + options.root + "/" + name + ":" + rights);
     // Its settings, data and crash reports stay inside the work folder.
     if (!Spawn(argv,
                {"HOME=" + w, "XDG_CONFIG_HOME=" + w + "/config", "XDG_DATA_HOME=" + w + "/data",
