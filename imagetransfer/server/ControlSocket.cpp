@@ -646,8 +646,13 @@ bool CControlSocket::PreparePassive()
 {
     auto data = std::make_unique<CDataSocket>(this, CDataSocket::kNone, std::string(), GetUploadBufferSize(),
                                              m_session.settings.m_nReceiveBuffer);
-    const std::string local = sockets::LocalAddress(m_socket.Get());
-    const std::string peer = sockets::PeerAddress(m_socket.Get());
+    // The ends of the control connection never change: asked once, not for every transfer.
+    if (m_sControlLocal.empty())
+        m_sControlLocal = sockets::LocalAddress(m_socket.Get());
+    if (m_sControlPeer.empty())
+        m_sControlPeer = sockets::PeerAddress(m_socket.Get());
+    const std::string& local = m_sControlLocal;
+    const std::string& peer = m_sControlPeer;
     bool listening = false;
     for (int attempt = 0; attempt < 3 && !listening; ++attempt)
         listening = data->Listen(local, peer, m_session.settings.m_nPasvPortMin, m_session.settings.m_nPasvPortMax);

@@ -125,6 +125,8 @@ private:
     std::unique_ptr<CDataSocket> m_pDataSocket;
     std::vector<std::unique_ptr<CDataSocket>> m_released;
     std::vector<char> m_uploadBuffer;
+    std::string m_sControlLocal;  // the addresses of the control connection's two ends
+    std::string m_sControlPeer;
     // The hour folder the last upload entered, where it lies and the accounts it was found with.
     struct DatedFolder {
         std::string folder;
