@@ -286,9 +286,12 @@ private:
     bool OpenSession()
     {
         double greeting = 0, login = 0;
+        const bool own = m_state.server.accountPerCamera;
         const bool ok = m_client.Connect(m_state.server.port, greeting) &&
-                        m_client.Login(m_state.server.user, m_state.server.password, login) &&
-                        m_client.Command("TYPE I", '2') && m_client.Command("CWD " + CameraFolderName(m_index), '2');
+                        m_client.Login(own ? CameraFolderName(m_index) : m_state.server.user, m_state.server.password,
+                                       login) &&
+                        m_client.Command("TYPE I", '2') &&
+                        (own || m_client.Command("CWD " + CameraFolderName(m_index), '2'));
         if (!ok)
             return Error("session: " + m_client.LastReply());
         m_totals.greetings.push_back(greeting);
@@ -338,13 +341,14 @@ private:
         const std::time_t done = std::time(nullptr);
         CVerifier::Job job;
         job.expected = &bytes;
-        const std::string& root = m_state.server.root;
+        const std::string home = m_state.server.root + "/" +
+                                 (m_state.server.accountPerCamera ? CameraFolderName(m_index) + "/" : std::string());
         if (m_state.server.hourFolders) {
-            job.candidates.push_back(root + "/" + HourFolder(sent) + name);
+            job.candidates.push_back(home + HourFolder(sent) + name);
             if (HourFolder(done) != HourFolder(sent))
-                job.candidates.push_back(root + "/" + HourFolder(done) + name);
+                job.candidates.push_back(home + HourFolder(done) + name);
         } else {
-            job.candidates.push_back(root + "/" + CameraFolderName(m_index) + "/" + name);
+            job.candidates.push_back(m_state.server.root + "/" + CameraFolderName(m_index) + "/" + name);
         }
         m_state.verifier.Push(std::move(job));
         if (Clock::now() <= m_state.windowEnd) {

@@ -29,9 +29,12 @@ struct CServerTarget {
     int port = 0;
     pid_t pid = -1;
     std::string root;         // the storage root as a local folder
-    bool hourFolders = false; // files go to root/YYYY/MM/DD/HH/ instead of the camera's folder
+    bool hourFolders = false; // files go to YYYY/MM/DD/HH/ below the camera's home instead of into it
     std::string user;
     std::string password;
+    // Each camera logs in to an account of its own whose home is the camera's folder; otherwise all
+    // log in to one account whose home is the root, and change into their folders.
+    bool accountPerCamera = false;
 };
 
 // The images (200 KB to 2 MB, JPEG markers around random bytes) and XML files (5 to 20 KB) that

@@ -47,6 +47,7 @@ struct Options {
     std::vector<int> cameras = {1, 5, 10, 25};
     int variantCameras = kVariantCameras;
     int oursPathSetBy = 1;
+    bool oursAccountPerCamera = true;
     std::string dir;
     std::string serverBinary = PICTUREDROP_SERVER_BIN;
     std::vector<FtpPeerKind> servers = {FtpPeerKind::Vsftpd, FtpPeerKind::Pyftpdlib, FtpPeerKind::PictureDrop};
@@ -67,6 +68,9 @@ void Usage()
         "  --soak=<minutes>      only PictureDrop, %d cameras: threads and descriptors before and after\n"
         "  --servers=<list>      any of vsftpd,pyftpdlib,picturedrop (default all)\n"
         "  --ours-pathsetby=<0|1> 1 (the default configuration): PictureDrop files into hour folders\n"
+        "  --ours-accounts=<camera|shared> camera (default): an account per camera, its folder its home, as\n"
+        "                        vsftpd's cameras store into folders of their own; shared: one account for all,\n"
+        "                        every camera's hour folders the same\n"
         "  --dir=<folder>        where the storage folders go (default: a new folder in $TMPDIR or /tmp)\n"
         "  --server-bin=<path>   the picturedrop-server program\n",
         kDefaultSeconds, kDefaultSeconds, kQuickVariantCameras, kMaxUsers, kVariantCameras, kDefaultRounds, kDefaultRate, kMaxUsers);
@@ -116,6 +120,8 @@ bool ParseOptions(int argc, char** argv, Options& o)
             o.soakMinutes = std::atoi(value.c_str());
         } else if (key == "--ours-pathsetby") {
             o.oursPathSetBy = std::atoi(value.c_str()) ? 1 : 0;
+        } else if (key == "--ours-accounts" && (value == "camera" || value == "shared")) {
+            o.oursAccountPerCamera = value == "camera";
         } else if (key == "--dir") {
             o.dir = value;
         } else if (key == "--server-bin") {
@@ -162,8 +168,11 @@ std::vector<Server> StartServers(const Options& o, const std::string& work)
         options.pathSetBy = o.oursPathSetBy;
         options.serverBinary = o.serverBinary;
         // Every camera stores into a folder of its own; vsftpd needs them before it starts.
-        for (int i = 0; i <= kMaxUsers; ++i)
+        for (int i = 0; i <= kMaxUsers; ++i) {
             fs::create_directories(options.root + "/" + CameraFolderName(i));
+            if (kind == FtpPeerKind::PictureDrop && o.oursAccountPerCamera)
+                options.accountFolders.push_back(CameraFolderName(i));
+        }
         std::string error;
         if (!s.process->Start(kind, options, error)) {
             s.unavailable = error;
@@ -175,7 +184,8 @@ std::vector<Server> StartServers(const Options& o, const std::string& work)
                         options.root,
                         kind == FtpPeerKind::PictureDrop && o.oursPathSetBy == 1,
                         kind == FtpPeerKind::Vsftpd ? "anonymous" : kUser,
-                        kPassword};
+                        kPassword,
+                        !options.accountFolders.empty()};
             std::printf("%-12s listening on 127.0.0.1:%d (pid %d)\n", CFtpPeerServer::Name(kind), s.target.port,
                         static_cast<int>(s.target.pid));
         }

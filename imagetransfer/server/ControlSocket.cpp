@@ -247,6 +247,13 @@ std::size_t CControlSocket::GetUploadBufferSize() const
     return std::min(kb * 1024, ftp::kMaxUploadBuffer);
 }
 
+std::vector<char>& CControlSocket::UploadBuffer(std::size_t size)
+{
+    if (m_uploadBuffer.size() != size)
+        m_uploadBuffer.resize(size);
+    return m_uploadBuffer;
+}
+
 // ---- data connection bookkeeping ----
 
 void CControlSocket::ClearDataFields()
@@ -424,14 +431,26 @@ void CControlSocket::ChangeToDatedFolder()
     std::snprintf(folder, sizeof folder, "/%04d/%02d/%02d/%02d", local.tm_year + 1900, local.tm_mon + 1,
                   local.tm_mday, local.tm_hour);
     CUserManager& users = m_session.users;
+    const unsigned generation = users.GetGeneration();
+    // Within the hour every upload lands in the folder the last one entered: while it stands and the
+    // accounts are unchanged, the checks below would find it and change nothing. The upload's own
+    // check still proves that the folder lies inside the account.
+    if (folder == m_datedFolder.folder && m_sCurrentDir == folder && generation == m_datedFolder.generation &&
+        FolderExists(m_datedFolder.physical))
+        return;
+    m_datedFolder = {};
     CreateMissingHome();
     std::string physical;
     // Every missing level below the account's folder; single failures show in the change below.
-    if (users.CheckDirectory(m_sUserName, folder, m_sCurrentDir, UserRight::CreateDir, physical) == kPathNotFound)
+    const int found = users.CheckDirectory(m_sUserName, folder, m_sCurrentDir, UserRight::CreateDir, physical);
+    if (found == kPathNotFound)
         MakeEveryLevel(physical);
     std::string target = folder;
-    if (users.ChangeDirectory(m_sUserName, m_sCurrentDir, target) == kPathOk)
+    if (users.ChangeDirectory(m_sUserName, m_sCurrentDir, target) == kPathOk) {
         m_sCurrentDir = target;
+        if (found != kPathDenied && !physical.empty())
+            m_datedFolder = {folder, physical, generation};
+    }
 }
 
 // The dated folders lie below the home, and a home that is gone comes back with them: the operator
@@ -627,8 +646,13 @@ bool CControlSocket::PreparePassive()
 {
     auto data = std::make_unique<CDataSocket>(this, CDataSocket::kNone, std::string(), GetUploadBufferSize(),
                                              m_session.settings.m_nReceiveBuffer);
-    const std::string local = sockets::LocalAddress(m_socket.Get());
-    const std::string peer = sockets::PeerAddress(m_socket.Get());
+    // The ends of the control connection never change: asked once, not for every transfer.
+    if (m_sControlLocal.empty())
+        m_sControlLocal = sockets::LocalAddress(m_socket.Get());
+    if (m_sControlPeer.empty())
+        m_sControlPeer = sockets::PeerAddress(m_socket.Get());
+    const std::string& local = m_sControlLocal;
+    const std::string& peer = m_sControlPeer;
     bool listening = false;
     for (int attempt = 0; attempt < 3 && !listening; ++attempt)
         listening = data->Listen(local, peer, m_session.settings.m_nPasvPortMin, m_session.settings.m_nPasvPortMax);

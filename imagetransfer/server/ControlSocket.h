@@ -54,6 +54,9 @@ public:
     void RecordReceived(std::uint64_t bytes);
     void PostFileReceived(const std::string& folder, const std::string& fileName, std::uint64_t size);
     std::size_t GetUploadBufferSize() const;
+    // The session's one upload buffer of the given size: one data connection receives at a time, and
+    // a buffer per transfer would be allocated and cleared for every file.
+    std::vector<char>& UploadBuffer(std::size_t size);
 
 private:
     using Handler = void (CControlSocket::*)(const std::string&);
@@ -121,6 +124,16 @@ private:
     std::string m_sRemoteAddress;
     std::unique_ptr<CDataSocket> m_pDataSocket;
     std::vector<std::unique_ptr<CDataSocket>> m_released;
+    std::vector<char> m_uploadBuffer;
+    std::string m_sControlLocal;  // the addresses of the control connection's two ends
+    std::string m_sControlPeer;
+    // The hour folder the last upload entered, where it lies and the accounts it was found with.
+    struct DatedFolder {
+        std::string folder;
+        std::string physical;
+        unsigned generation = 0;
+    };
+    DatedFolder m_datedFolder;
     bool m_bRenameIsFile = false;
     std::string m_sRenameSource;
     std::string m_sCurrentDir;

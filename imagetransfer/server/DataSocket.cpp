@@ -388,12 +388,11 @@ void CDataSocket::SendFile()
 
 void CDataSocket::OnReceive()
 {
-    if (m_receiveBuffer.size() != m_nBufferSize)
-        m_receiveBuffer.resize(m_nBufferSize);
+    std::vector<char>& buffer = m_pOwner->UploadBuffer(m_nBufferSize);
     // A full read says more is waiting, a short one that the socket is empty for now.
     std::size_t budget = ftp::kReceiveBytesPerEvent;
     while (m_nMode == kReceiving) {
-        const ssize_t n = ::recv(m_socket.Get(), m_receiveBuffer.data(), m_receiveBuffer.size(), 0);
+        const ssize_t n = ::recv(m_socket.Get(), buffer.data(), buffer.size(), 0);
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
             return;
         if (n < 0) {
@@ -429,7 +428,7 @@ void CDataSocket::OnReceive()
         }
         std::size_t written = 0;
         while (written < static_cast<std::size_t>(n)) {
-            const ssize_t w = ::write(m_file.Get(), m_receiveBuffer.data() + written, static_cast<std::size_t>(n) - written);
+            const ssize_t w = ::write(m_file.Get(), buffer.data() + written, static_cast<std::size_t>(n) - written);
             if (w < 0 && errno == EINTR)
                 continue;
             if (w <= 0) {
@@ -452,7 +451,7 @@ void CDataSocket::OnReceive()
         }
         m_nReceived += static_cast<std::uint64_t>(n);
         const auto read = static_cast<std::size_t>(n);
-        if (read < m_receiveBuffer.size() || read >= budget)
+        if (read < buffer.size() || read >= budget)
             return;
         budget -= read;
     }

@@ -77,7 +77,6 @@ private:
     std::uint64_t m_nReceived = 0;
     std::uint64_t m_nTotal = 0;
     int m_nMode = kIdle;
-    std::vector<char> m_receiveBuffer;
     std::string m_sData;
     std::string m_sFolder;        // upload folder with its trailing separator
     std::string m_sFileName;

@@ -99,7 +99,7 @@ void CServerNotifier::SetTarget(CEventQueue* target)
 
 void CServerNotifier::Post(CServerEvent event)
 {
-    std::lock_guard lock(m_lock);
+    std::shared_lock lock(m_lock);
     if (m_pTarget)
         m_pTarget->Push(std::move(event));
 }

@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <shared_mutex>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,7 @@ public:
 private:
     void Post(CServerEvent event);
 
-    std::mutex m_lock;
+    // Every session posts at once; only setting the target waits for the posts under way to end.
+    std::shared_mutex m_lock;
     CEventQueue* m_pTarget = nullptr;
 };

@@ -179,7 +179,7 @@ bool CUserManager::CheckLogin(const std::string& name, const std::string& passwo
 {
     CUser user;
     {
-        std::lock_guard lock(m_lock);
+        std::shared_lock lock(m_lock);
         auto it = std::find_if(m_users.begin(), m_users.end(),
                                [&](const CUser& u) { return EqualNoCase(u.m_sName, name); });
         if (it == m_users.end())
@@ -201,13 +201,13 @@ bool CUserManager::CheckLogin(const std::string& name, const std::string& passwo
 
 bool CUserManager::GetUser(const std::string& name, CUser& account)
 {
-    std::lock_guard lock(m_lock);
+    std::shared_lock lock(m_lock);
     return FindUser(name, account);
 }
 
 void CUserManager::GetUserList(std::vector<CUser>& list)
 {
-    std::lock_guard lock(m_lock);
+    std::shared_lock lock(m_lock);
     list = m_users;
 }
 
@@ -215,6 +215,7 @@ void CUserManager::SetUserList(const std::vector<CUser>& list)
 {
     std::lock_guard lock(m_lock);
     m_users = list;
+    m_nGeneration.fetch_add(1, std::memory_order_release);
     m_loginCache.Clear();
     SaveLocked();
 }
@@ -228,6 +229,7 @@ void CUserManager::AddOrReplaceUser(const CUser& account)
         *it = account;
     else
         m_users.push_back(account);
+    m_nGeneration.fetch_add(1, std::memory_order_release);
     m_loginCache.Forget(Lower(account.m_sName));
     SaveLocked();
 }
@@ -287,7 +289,7 @@ bool CUserManager::IsServiceLogin(const std::string& name, const std::string& pa
 
 bool CUserManager::IsServiceUser(const std::string& name)
 {
-    std::lock_guard lock(m_lock);
+    std::shared_lock lock(m_lock);
     return !m_sServiceLoginName.empty() && Lower(name) == m_sServiceLoginName;
 }
 
@@ -297,6 +299,7 @@ void CUserManager::BuildServiceAccount(const std::string& loginName)
     m_sServiceLoginName = Lower(loginName);
     m_serviceUser = CUser();
     m_serviceUser.m_sName = loginName;
+    m_nGeneration.fetch_add(1, std::memory_order_release);
     for (const auto& user : m_users) {
         if (user.m_directories.empty())
             continue;
@@ -349,6 +352,7 @@ bool CUserManager::LoadSave(bool save, const std::string& path, bool keep)
     m_loginCache.Clear();
     if (!keep)
         m_users.clear();
+    m_nGeneration.fetch_add(1, std::memory_order_release);
     for (int k = 0; k < ini.GetKeyCount(); ++k) {
         const std::string s = ini.GetKeyName(k);
         if (s.empty())
@@ -390,7 +394,7 @@ int CUserManager::Resolve(const std::string& path, const std::string& userName, 
     CUser user;
     bool isService = false;
     {
-        std::lock_guard lock(m_lock);
+        std::shared_lock lock(m_lock);
         if (!FindUser(userName, user))
             return kPathDenied;
         isService = !m_sServiceLoginName.empty() && Lower(userName) == m_sServiceLoginName;

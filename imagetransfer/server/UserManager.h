@@ -5,7 +5,9 @@
 #include "imagetransfer/server/LoginCache.h"
 #include "imagetransfer/server/User.h"
 
+#include <atomic>
 #include <mutex>
+#include <shared_mutex>
 #include <unordered_set>
 #include <string>
 #include <vector>
@@ -45,6 +47,10 @@ public:
     void SetUsersIniPath(const std::string& path);
     bool LoadSave(bool save, const std::string& path = {}, bool keep = false);
 
+    // Changes with every change of the accounts: a session may keep what it worked out from them
+    // while this stays the same.
+    unsigned GetGeneration() const { return m_nGeneration.load(std::memory_order_acquire); }
+
     int ResolvePath(const std::string& path, const std::string& userName, CUserDirectory& directory, bool& isRoot);
     int ChangeDirectory(const std::string& userName, const std::string& currentDir, std::string& target);
     int CheckFileAccess(const std::string& userName, const std::string& argument, const std::string& currentDir,
@@ -72,7 +78,9 @@ private:
     enum class SaveWhen { Always, Changed };
     bool SaveLocked(SaveWhen when = SaveWhen::Always);
 
-    std::mutex m_lock;
+    // Every command of every session reads the accounts; only the window and a reload change them.
+    std::shared_mutex m_lock;
+    std::atomic<unsigned> m_nGeneration {0};
     std::vector<CUser> m_users;
     CUser m_serviceUser;
     std::string m_sServiceLoginName;  // the name the service login used, lower case, kept in memory only

@@ -37,6 +37,9 @@ constexpr unsigned kStatisticsPeriodMs = 5000;
 constexpr long kRetryLockedFoldersMs = 3600143;  // the window's hourly timer, slightly off the hour
 constexpr long kDiskSpaceMs = 60000;
 constexpr long kStatusReportMs = 600000;
+// The records are taken in batches: after each batch a short pause lets the sessions post the next
+// records without waking this thread (and contending for the queue) once per record.
+constexpr auto kRecordBatchPause = std::chrono::milliseconds(2);
 
 struct Options {
     int port = -1;
@@ -310,7 +313,8 @@ int main(int argc, char** argv)
     std::thread consumer([&] {
         while (!stopping) {
             queue.WaitForPending(std::chrono::milliseconds(200));
-            for (const auto& e : queue.Drain()) {
+            const std::vector<CServerEvent> records = queue.Drain();
+            for (const auto& e : records) {
                 if (e.code == kEventFileReceived || e.code == kEventFileRenamed) {
                     std::lock_guard lock(historyLock);
                     if (e.code == kEventFileReceived)
@@ -331,6 +335,8 @@ int main(int argc, char** argv)
                     std::fflush(stdout);
                 }
             }
+            if (!records.empty())
+                std::this_thread::sleep_for(kRecordBatchPause);
         }
     });
 

@@ -287,6 +287,30 @@ print(f.storbinary('STOR img001.jpg', io.BytesIO(b'image')))
         << tree[0];
 }
 
+// A session's uploads within the hour go to the folder the first one entered, but a folder removed
+// meanwhile (as the disk guard removes old ones, here with the home) is made again for the next.
+TEST_F(FtpClientsTest, PathSetByServerMakesTheHourFolderAgainWithinASession)
+{
+    const std::string home = AddAccount("cam", "pw", Rights {0, 1, 0, 0, 1});
+    m_server->ChangeSettings([](CFtpSettings& s) { s.m_bPathSetByServer = true; });
+    StartServer();
+    const std::string script = CamFtplibClient(R"PY(
+import io, shutil
+print(f.storbinary('STOR img001.jpg', io.BytesIO(b'one')))
+shutil.rmtree(sys.argv[2])
+print(f.storbinary('STOR img002.jpg', io.BytesIO(b'two')))
+)PY");
+    const std::time_t before = std::time(nullptr);
+    const auto r = RunPython(script, {std::to_string(Port()), home});
+    const std::time_t after = std::time(nullptr);
+    EXPECT_EQ(r.output, "226 Transfer complete\n226 Transfer complete\n") << r.output;
+    const auto tree = ListTree(home);
+    ASSERT_EQ(tree.size(), 1u) << r.output;
+    EXPECT_TRUE(tree[0] == HourFolder(before) + "/img002.jpg" || tree[0] == HourFolder(after) + "/img002.jpg")
+        << tree[0];
+    EXPECT_EQ(ReadFileBytes(home + "/" + tree[0]), "two");
+}
+
 // One camera streams an upload as fast as it can while another stores its readings one by one: the
 // second completes all of them while the first still sends, and both files arrive whole.
 TEST_F(FtpClientsTest, FastUploadStarvesNoOtherSession)

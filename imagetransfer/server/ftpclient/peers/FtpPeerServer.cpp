@@ -28,6 +28,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr auto kStartTimeout = std::chrono::milliseconds(10000);
+// PictureDrop hashes the password of every account given on its command line before it listens: a
+// slow hash each, slower still on a busy machine.
+constexpr auto kStartTimePerAccount = std::chrono::milliseconds(2000);
 constexpr int kPortAttempts = 8;
 constexpr const char* kVsftpdRunUser = "ftp";
 constexpr const char* kVsftpdChrootEmpty = "/var/run/vsftpd/empty";
@@ -229,13 +232,16 @@ bool CFtpPeerServer::StartPictureDrop(const CFtpPeerOptions& options, std::strin
                                      "-maxusers:" + std::to_string(options.maxClients),
                                      "-user:" + options.user + ":" + options.password + ":" + options.root + ":" +
                                          rights};
+    for (const std::string& name : options.accountFolders)
+        argv.push_back("-user:" + name + ":" + options.password + ":" + options.root + "/" + name + ":" + rights);
     // Its settings, data and crash reports stay inside the work folder.
     if (!Spawn(argv,
                {"HOME=" + w, "XDG_CONFIG_HOME=" + w + "/config", "XDG_DATA_HOME=" + w + "/data",
                 "XDG_STATE_HOME=" + w + "/state", "XDG_CACHE_HOME=" + w + "/cache"},
                error))
         return false;
-    if (ReadPortLine("listening on", kStartTimeout, error))
+    const auto startTimeout = kStartTimeout + kStartTimePerAccount * static_cast<int>(options.accountFolders.size());
+    if (ReadPortLine("listening on", startTimeout, error))
         return true;
     Stop();
     return false;

@@ -23,6 +23,9 @@ struct CFtpPeerOptions {
     std::string stallRetrName;   // pyftpdlib only: a RETR of this name never gets a reply
     int pathSetBy = 0;           // PictureDrop only: 1 files uploads into hour folders
     std::string serverBinary;    // PictureDrop only: the picturedrop-server program
+    // PictureDrop only: one more account per name, its home the folder of that name below the root,
+    // with the password and rights above.
+    std::vector<std::string> accountFolders;
 };
 
 class CFtpPeerServer {
