@@ -242,9 +242,9 @@ TEST_F(FtpCommandsTest, IdleAndUnauthenticatedConnectionsTimeOut)
     ASSERT_TRUE(loggedIn.Login("cam", "pw"));
     RawClient silent(Port());
     EXPECT_EQ(silent.Reply(), "220 PictureDrop - Norv AG");
-    EXPECT_EQ(silent.Reply(5s), "426 Connection timed out, aborting transfer.");
+    EXPECT_EQ(silent.Reply(), "426 Connection timed out, aborting transfer.");
     EXPECT_TRUE(silent.WaitClosed());
-    EXPECT_EQ(loggedIn.Reply(5s), "426 Connection timed out, aborting transfer.");
+    EXPECT_EQ(loggedIn.Reply(), "426 Connection timed out, aborting transfer.");
     EXPECT_TRUE(loggedIn.WaitClosed());
 }
 

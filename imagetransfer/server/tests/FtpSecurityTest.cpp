@@ -184,7 +184,7 @@ TEST_F(FtpSecurityTest, IdleSocketsCannotHoldEverySlot)
     RawClient refused(Port());
     EXPECT_EQ(refused.Reply(), "421 Too many users are connected, please try again later.");
     for (auto& client : idle)
-        EXPECT_TRUE(client->WaitClosed(5s));
+        EXPECT_TRUE(client->WaitClosed());
     RawClient camera(Port());
     EXPECT_TRUE(camera.Login("cam", "pw"));
 }

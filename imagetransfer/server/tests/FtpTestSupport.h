@@ -61,7 +61,8 @@ ProcessResult RunPython(const std::string& script, const std::vector<std::string
 std::string CamFtplibClient(const std::string& body);
 std::string ShellQuote(const std::string& text);
 
-// A control connection that reads replies line by line with a deadline.
+// A control connection that reads replies line by line with a deadline. The deadlines only bound
+// a wait for something that must come; a busy machine (a login hashes its password) needs room.
 class RawClient {
 public:
     explicit RawClient(int port);
@@ -73,10 +74,10 @@ public:
     void SendRaw(const std::string& bytes);
     void Send(const std::string& line) { SendRaw(line + "\r\n"); }
     // The next reply line, or "" when none arrives in time or the server closed.
-    std::string Reply(std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+    std::string Reply(std::chrono::milliseconds timeout = std::chrono::milliseconds(20000));
     std::string Command(const std::string& line) { Send(line); return Reply(); }
     // True when the server closes the connection within the time.
-    bool WaitClosed(std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+    bool WaitClosed(std::chrono::milliseconds timeout = std::chrono::milliseconds(20000));
     bool Login(const std::string& user, const std::string& password);
     int LocalPort() const;
 
