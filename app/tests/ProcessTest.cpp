@@ -16,8 +16,11 @@ using namespace apptest;
 
 namespace {
 
-constexpr int kStartMs = 60000;  // a sanitizer build starts slowly on a loaded machine
-constexpr int kTermMs = 5000;
+// Bounds, not waits: each wait ends as soon as the process has started or ended. A sanitizer build
+// starts slowly on a loaded machine, and ends slowly too (the leak check walks the heap at exit); at
+// a load of 36 on 8 cores the settings tool alone took 7 s for 1 s of CPU.
+constexpr int kStartMs = 60000;
+constexpr int kTermMs = 60000;
 
 QProcessEnvironment cleanEnvironment()
 {
