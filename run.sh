@@ -19,7 +19,7 @@ fi
 
 build=build/run
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-# Only the programs a run starts (./test.sh builds the rest, tests and benchmarks among them):
+# Only the programs a run starts (./test.sh builds the rest, the benchmarks among them):
 # DXPMain with the demo device and the demo assistant, the port server and the settings tool, and
 # PictureDrop, which DXPMain's Tools menu and camera pages start; or PictureDrop's server and
 # window alone.

@@ -5,7 +5,8 @@ cd "$(dirname "$0")"
 ./scripts/install-deps.sh
 
 # The optimised build of run.sh first: some warnings only show at -O2, and -Werror makes them fatal.
-cmake -S . -B build/run -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# It builds the programs and the benchmarks; its test programs would never run, so they stay out.
+cmake -S . -B build/run -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDXP_TEST_PROGRAMS_IN_ALL=OFF >/dev/null
 # Everything CMake found must come from our install lists, or a fresh machine would stop here.
 ./scripts/check-deps.sh build/run
 # The rules of the source tree (layering, <cctype> on plain char, owning raw new, wording).

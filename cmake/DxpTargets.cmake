@@ -47,12 +47,23 @@ function(dxp_tests name)
   endif()
   add_executable(${name} ${srcs} ${DXP_PRIVATE_TEST_HOME})
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  dxp_test_program(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock GTest::gtest_main)
   dxp_test_paths(${name} DXP_SOURCE_DIR=${PROJECT_SOURCE_DIR} DXP_BINARY_DIR=${PROJECT_BINARY_DIR})
   dxp_warnings(${name})
+  # The bound of one case: the slowest cases drive the whole program against the simulator for
+  # about 25 s of CPU under the sanitizers, and on a loaded machine get a fifth of a core or less.
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 120 LABELS ${name} ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${ARG_ENV}")
+    PROPERTIES TIMEOUT 300 LABELS ${name} ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${ARG_ENV}")
+endfunction()
+
+# dxp_test_program(<target>)
+# A program that only tests run: left out of the default target where DXP_TEST_PROGRAMS_IN_ALL is OFF.
+function(dxp_test_program target)
+  if(NOT DXP_TEST_PROGRAMS_IN_ALL)
+    set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL ON)
+  endif()
 endfunction()
 
 # dxp_test_paths(<target> <NAME=value...>)

@@ -16,9 +16,11 @@ using namespace apptest;
 
 namespace {
 
-constexpr int kStartMs = 60000;  // a sanitizer build starts slowly on a loaded machine
-constexpr int kTermMs = 5000;
-constexpr int kCloseMs = 30000;  // SIGTERM to exit, the running transfer ended first
+// Bounds, not waits: each wait ends as soon as the process has started or ended. A sanitizer build
+// starts slowly on a loaded machine, and ends slowly too (the leak check walks the heap at exit); at
+// a load of 36 on 8 cores the settings tool alone took 7 s for 1 s of CPU.
+constexpr int kStartMs = 60000;
+constexpr int kTermMs = 60000;
 
 QProcessEnvironment cleanEnvironment()
 {
@@ -96,9 +98,7 @@ protected:
         }
         if (target > 0)
             ::kill(target, SIGTERM);
-        // The program closes once the transfer under way has ended, which takes a while on a busy
-        // machine; the bound only catches a program that never ends.
-        if (!process.waitForFinished(kCloseMs)) {
+        if (!process.waitForFinished(kTermMs)) {
             if (target > 0)
                 ::kill(target, SIGKILL);
             process.kill();

@@ -5,8 +5,8 @@
 #include "imagetransfer/server/UserManager.h"
 #include "imagetransfer/server/gui/WindowUtils.h"
 #include "imagetransfer/viewer/ImageVariants.h"
-#include "imagetransfer/viewer/ReadingCopy.h"
 #include "imagetransfer/viewer/SearchThread.h"
+#include "imagetransfer/viewer/gui/ReadingCopyPrompt.h"
 #include "imagetransfer/viewer/gui/TunnelViewPage.h"
 #include "imagetransfer/viewer/gui/ViewerHost.h"
 
@@ -391,26 +391,20 @@ void CImageSearchDialog::OnResultSelected(int row)
 
 void CImageSearchDialog::CopyFiles()
 {
-    CFolderDialog dialog(this, tr("Select destination folder:"), Text(m_sCopyFolder));
-    if (dialog.DoModal() != 1)
-        return;
-    const CReadingCopier copier(dialog.GetFolderPath().toStdString());
-    m_sCopyFolder = copier.Destination();
-    int images = 0, xmls = 0;
-    for (const std::string& account : m_accounts) {
-        const std::string home = account.empty() ? std::string() : HomeOf(account);
-        if (home.empty())
-            continue;
-        for (const std::string& result : m_results) {
-            std::string found;
-            if (FindImageByTimestamp(result, ".xml", home, found))
-                xmls += copier.Copy(found, account) ? 1 : 0;
-            if (FindImageByTimestamp(result, ".jpg", home, found))
-                images += copier.Copy(found, account) ? 1 : 0;
+    CopyReadingsToChosenFolder(this, m_sCopyFolder, [this](const CReadingCopier& copier, CopiedReadings& copied) {
+        for (const std::string& account : m_accounts) {
+            const std::string home = account.empty() ? std::string() : HomeOf(account);
+            if (home.empty())
+                continue;
+            for (const std::string& result : m_results) {
+                std::string found;
+                if (FindImageByTimestamp(result, ".xml", home, found))
+                    copied.xmls += copier.Copy(found, account) ? 1 : 0;
+                if (FindImageByTimestamp(result, ".jpg", home, found))
+                    copied.images += copier.Copy(found, account) ? 1 : 0;
+            }
         }
-    }
-    QMessageBox::information(this, QStringLiteral("PictureDrop"),
-                             tr("Copied %1 images and %2 XML files to\n%3.").arg(images).arg(xmls).arg(Text(copier.Destination())));
+    });
 }
 
 QString CImageSearchDialog::StatusText() const

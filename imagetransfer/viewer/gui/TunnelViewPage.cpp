@@ -10,11 +10,11 @@
 #include "imagetransfer/server/gui/WindowUtils.h"
 #include "imagetransfer/viewer/DrawingThread.h"
 #include "imagetransfer/viewer/ImageVariants.h"
-#include "imagetransfer/viewer/ReadingCopy.h"
 #include "imagetransfer/viewer/TunnelProject.h"
 #include "imagetransfer/viewer/gui/GoToImageDlg.h"
 #include "imagetransfer/viewer/gui/HistoryToolRows.h"
 #include "imagetransfer/viewer/gui/InfoPages.h"
+#include "imagetransfer/viewer/gui/ReadingCopyPrompt.h"
 #include "imagetransfer/viewer/gui/SelectUserDlg.h"
 #include "imagetransfer/viewer/gui/ThumbnailList.h"
 #include "imagetransfer/viewer/gui/ViewerHost.h"
@@ -739,25 +739,19 @@ void CTunnelViewPage::keyPressEvent(QKeyEvent* event)
 
 void CTunnelViewPage::CopyImages()
 {
-    CFolderDialog dialog(this, tr("Select destination folder:"), Text(m_sCopyFolder));
-    if (dialog.DoModal() != 1)
-        return;
-    const CReadingCopier copier(dialog.GetFolderPath().toStdString());
-    m_sCopyFolder = copier.Destination();
-    int images = 0, xmls = 0;
-    for (const auto& cell : m_cells) {
-        if (cell->m_sImagePath.empty())
-            continue;
-        images += copier.Copy(cell->m_sImagePath, cell->m_sUser) ? 1 : 0;
-        std::string xml;
-        if (FindXmlFile(cell->m_sImagePath, xml))
-            xmls += copier.Copy(xml, cell->m_sUser) ? 1 : 0;
-    }
-    std::string controllerXml;
-    if (ViewControllerXml(controllerXml))
-        xmls += copier.Copy(controllerXml, m_sController) ? 1 : 0;
-    QMessageBox::information(this, QStringLiteral("PictureDrop"),
-                             tr("Copied %1 images and %2 XML files to\n%3.").arg(images).arg(xmls).arg(Text(copier.Destination())));
+    CopyReadingsToChosenFolder(this, m_sCopyFolder, [this](const CReadingCopier& copier, CopiedReadings& copied) {
+        for (const auto& cell : m_cells) {
+            if (cell->m_sImagePath.empty())
+                continue;
+            copied.images += copier.Copy(cell->m_sImagePath, cell->m_sUser) ? 1 : 0;
+            std::string xml;
+            if (FindXmlFile(cell->m_sImagePath, xml))
+                copied.xmls += copier.Copy(xml, cell->m_sUser) ? 1 : 0;
+        }
+        std::string controllerXml;
+        if (ViewControllerXml(controllerXml))
+            copied.xmls += copier.Copy(controllerXml, m_sController) ? 1 : 0;
+    });
 }
 
 // ---- The controller ----
