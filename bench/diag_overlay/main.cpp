@@ -147,6 +147,11 @@ void PrintBreakdown(const QByteArray& jpeg, const std::string& xmlPath, int runs
     const double batched = draw(CPainterSurface::kBatched);
     const double single = draw(CPainterSurface::kPerPrimitive);
     std::printf("  one image: scale+convert %.2f, read %.2f, draw %.2f ms (line by line %.2f ms)\n", scale, read, batched, single);
+    // Where the drawing goes: the texts alone, then everything but the texts.
+    std::vector<std::unique_ptr<CDiagText>> texts = std::move(overlay.m_texts);
+    const double withoutTexts = draw(CPainterSurface::kBatched);
+    overlay.m_texts = std::move(texts);
+    std::printf("  drawing: %zu texts %.2f ms, the rest %.2f ms\n", overlay.m_texts.size(), batched - withoutTexts, withoutTexts);
 }
 
 }  // namespace

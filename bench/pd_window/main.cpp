@@ -396,10 +396,14 @@ int main(int argc, char** argv)
         const bool windowFirst = round % 2 == 0;
         for (int run = 0; run < 2; ++run) {
             WaitForWriteback();
+            const QString root = dir.filePath(((run == 0) == windowFirst ? "window" : "headless") + tag);
             if ((run == 0) == windowFirst)
-                window = RunWindow(dir.filePath("window" + tag), seconds, mode);
+                window = RunWindow(root, seconds, mode);
             else
-                headless = RunHeadless(dir.filePath("headless" + tag), seconds);
+                headless = RunHeadless(root, seconds);
+            // A quiet machine stores several GB a run: keeping them all until the end filled the disk
+            // in the second round, and every camera failed.
+            QDir(root).removeRecursively();
         }
         ratios.push_back(headless > 0 ? window / headless : 0.0);
         std::printf("round %d (%s first): ratio window / headless %.2f\n", round + 1, windowFirst ? "window" : "headless",

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPainter>
 #include <QPen>
 
@@ -99,6 +100,41 @@ void CPainterSurface::SetClip(int left, int top, int width, int height)
     m_clip[2] = double(left) + std::max(width, 0);
     m_clip[3] = double(top) + std::max(height, 0);
     m_bClipped = true;
+    MakeRaster();
+}
+
+void CPainterSurface::MakeRaster()
+{
+    m_pRaster.reset();
+    if (m_batching != kBatched || !m_bClipped || m_painter.device() == nullptr ||
+        m_painter.device()->devType() != QInternal::Image)
+        return;
+    auto* image = static_cast<QImage*>(m_painter.device());
+    const bool plain = image->format() == QImage::Format_RGB32 || image->format() == QImage::Format_ARGB32_Premultiplied;
+    // Writing beside the painter is sound only into the buffer it paints on, with nothing between
+    // a pixel and the pen's colour; the size bound keeps the 16.16 arithmetic within int.
+    constexpr int kMaxSide = 16384;
+    if (!plain || !image->isDetached() || image->width() > kMaxSide || image->height() > kMaxSide ||
+        !m_painter.transform().isIdentity() || m_painter.opacity() != 1.0 ||
+        m_painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return;
+    const QRect clip = m_painter.clipBoundingRect().toAlignedRect() & image->rect();
+    const QRect asked = QRect(QPoint(int(m_clip[0]), int(m_clip[1])), QPoint(int(m_clip[2]) - 1, int(m_clip[3]) - 1)) & image->rect();
+    if (clip != asked)
+        return;  // the painter clips to something else than our rectangle
+    m_pRaster = std::make_unique<CLineRaster>(reinterpret_cast<std::uint32_t*>(image->bits()),
+                                              static_cast<int>(image->bytesPerLine() / 4), image->width(),
+                                              image->height(), clip.left(), clip.top(), clip.right(), clip.bottom());
+}
+
+bool CPainterSurface::DrawDirect(double x1, double y1, double x2, double y2)
+{
+    // The painter draws a point for ends it takes as equal; that stays with the painter.
+    if (!m_pRaster || m_pen.width != 1 || m_pen.dash != kSolid || (m_pen.argb >> 24) != 0xFF ||
+        QPointF(x1, y1) == QPointF(x2, y2))
+        return false;
+    m_pRaster->DrawLine(x1, y1, x2, y2, m_pen.argb);
+    return true;
 }
 
 // Liang-Barsky against the clip widened by the pen, in double; false when nothing is left to draw.
@@ -141,7 +177,7 @@ bool CPainterSurface::ClipSegment(double& x1, double& y1, double& x2, double& y2
 void CPainterSurface::DrawLine(float x1, float y1, float x2, float y2)
 {
     double a = x1, b = y1, c = x2, d = y2;
-    if (!ClipSegment(a, b, c, d))
+    if (!ClipSegment(a, b, c, d) || DrawDirect(a, b, c, d))
         return;
     UsePen();
     m_painter.drawLine(QLineF(a, b, c, d));

@@ -2,6 +2,8 @@
 // The few drawing operations the diagnostic overlay needs, so its mapping and draw order stand apart
 // from the painter: CPainterSurface draws on a QPainter, CRecordingSurface logs the calls.
 
+#include "imagetransfer/viewer/LineRaster.h"
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -39,7 +41,9 @@ std::uint32_t ArgbFromColour(std::uint32_t colour);
 // crosses in a handful of colours, and building and setting a pen per primitive cost about as much as
 // drawing its short lines. Each line still is its own drawLine call: QPainter::drawLines strokes a
 // batch with one stroker whose state runs on from line to line, and sets other end pixels than
-// separate calls do. kPerPrimitive sets the pen for every line, kept for the comparison.
+// separate calls do. On a 32-bit image, solid one-pixel lines go straight into the pixels through
+// CLineRaster, the same pixels at less than half the painter's cost. kPerPrimitive sets the pen for
+// every line and leaves every line to the painter, kept for the comparison.
 class CPainterSurface : public IDiagSurface {
 public:
     enum Batching { kBatched, kPerPrimitive };
@@ -74,7 +78,12 @@ private:
     struct CachedFont;
     const CachedFont& FindFont(const std::string& family, int pixels);
 
+    // The raster for the current clip when the painter draws on a plain 32-bit image, else null.
+    void MakeRaster();
+    bool DrawDirect(double x1, double y1, double x2, double y2);
+
     QPainter& m_painter;
+    std::unique_ptr<CLineRaster> m_pRaster;
     std::map<std::pair<std::string, int>, std::shared_ptr<CachedFont>> m_fonts;
     double m_fontAscent = 0;
     const Batching m_batching;

@@ -200,8 +200,12 @@ int FindImageByTimestamp(const std::string& referencePath, const std::string& su
         tries.push_back(NeighbourHour(year, month, day, hour, -3600));
         tries.push_back(NeighbourHour(year, month, day, hour, 3600));
     }
-    for (const std::string& dated : tries)
+    for (std::string dated : tries) {
+        // The folder walk puts its own separator before each name.
+        while (!dated.empty() && dated.back() == '/')
+            dated.pop_back();
         if (!dated.empty() && FindInFolder(base + dated, pattern, found))
             return 1;
+    }
     return 0;
 }

@@ -85,10 +85,12 @@ QPixmap Led(bool online)
     return QPixmap(online ? QStringLiteral(":/picturedrop/led_online.png") : QStringLiteral(":/picturedrop/led_offline.png"));
 }
 
+// In UTC: a local time costs a time-zone look-up (a stat of the zone file) per record, tens of
+// thousands a second under load; the trace page turns the lines it shows into local time.
 QDateTime ToDateTime(std::chrono::system_clock::time_point t)
 {
     return QDateTime::fromMSecsSinceEpoch(
-        std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count());
+        std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count(), Qt::UTC);
 }
 
 }  // namespace

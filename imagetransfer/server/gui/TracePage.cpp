@@ -83,7 +83,7 @@ QColor CTracePage::LevelColor(int level)
 
 QString CTracePage::FormatLine(const CTraceRecord& record)
 {
-    return QStringLiteral(" [") + record.time.toString(QStringLiteral("dd/MM/yyyy - HH:mm:ss.zzz")) +
+    return QStringLiteral(" [") + record.time.toLocalTime().toString(QStringLiteral("dd/MM/yyyy - HH:mm:ss.zzz")) +
            QStringLiteral("] - ") + record.source + QStringLiteral(" - ") + record.text;
 }
 

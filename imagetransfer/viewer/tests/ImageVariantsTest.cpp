@@ -134,7 +134,8 @@ TEST_F(FindByTimestampTest, SameHourThenNeighbours)
         std::string found;
         EXPECT_EQ(Find(reference, found), c.found ? 1 : 0) << c.what;
         if (c.found) {
-            EXPECT_EQ(fs::path(found), fs::path(expected)) << c.what;
+            // Compared as text: a doubled separator is the same path to the file system, not to the user.
+            EXPECT_EQ(found, fs::path(expected).lexically_normal().string()) << c.what;
         }
     }
 }

@@ -6,6 +6,10 @@
 #include <QComboBox>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
 namespace {
 
 QDateTime Fixed(int ms)
@@ -84,4 +88,28 @@ TEST(TracePageTest, KeepsFiveThousandRecordsAndFiltersByUserAndLevel)
     page.AddTrace(nullptr, QString(), QStringLiteral("after clear"), 2);
     page.Refresh();
     EXPECT_EQ(page.List()->count(), 1);
+}
+
+// The window hands the server's times over in UTC (no time-zone look-up per record); the line shows
+// them in local time all the same.
+TEST(TracePageTest, TimesGivenInUtcShowInLocalTime)
+{
+    // A zone away from UTC, so that the two readings differ.
+    const char* old = std::getenv("TZ");
+    const std::string saved = old ? old : "";
+    ::setenv("TZ", "Europe/Berlin", 1);
+    ::tzset();
+    CTracePage page;
+    page.SetLevelFilter(6);
+    const QDateTime local = Fixed(7);
+    const QDateTime utc = local.toUTC();
+    page.AddTrace(&utc, QStringLiteral("cam1"), QStringLiteral("stored"), 3);
+    page.Refresh();
+    ASSERT_EQ(page.List()->count(), 1);
+    EXPECT_EQ(page.List()->item(0)->text(), " [11/12/2026 - 16:48:34.007] - cam1 - stored");
+    if (old)
+        ::setenv("TZ", saved.c_str(), 1);
+    else
+        ::unsetenv("TZ");
+    ::tzset();
 }
