@@ -423,7 +423,8 @@ TEST_F(DemoPagesTest, CanPageRowsKeepClearOfThePictures)
             EXPECT_FALSE(area(c).intersects(area(can->child(picture)))) << c->id().str() << " under " << picture;
         }
     EXPECT_GT(checked, 40);
-    // The interface's buttons show what the codes mean.
+    // The interface's buttons show what the codes mean; every row of the page is stored.
     EXPECT_EQ(can->child("CNI")->child("03")->text(), "CAN through Ethernet");
+    EXPECT_TRUE(can->speichern());
 }
 
