@@ -389,7 +389,10 @@ def widget_lines(name, kind, label, enum, y, rules, tips, readonly=(), length=0,
         lines += [f"{pad}  <item>{escape(value)}</item>" for value in enum]
         lines.append(f"{pad}</combobox>")
     elif kind == "S":
-        lines.append(f"{pad}<spinbutton{attrs(name=name, x=FIELD_X, y=y, w=60, h=22, **tip)}/>")
+        # As the combo box: the enumeration as items, which a parameter's display texts replace.
+        lines.append(f"{pad}<spinbutton{attrs(name=name, x=FIELD_X, y=y, w=60, h=22, **tip)}>")
+        lines += [f"{pad}  <item>{escape(value)}</item>" for value in enum]
+        lines.append(f"{pad}</spinbutton>")
     else:
         lines.append(f"{pad}<edit{attrs(name=name, x=FIELD_X, y=y, w=FIELD_W, h=22, **tip)}>")
         lines.append(f'{pad}  <callback event="key" name="GwView::Key_CB"/>')
@@ -444,7 +447,9 @@ def grid_lines(grid, y, converted=()):
             lines += [f"{pad}  <item>{escape(value)}</item>" for value in enum]
             lines.append(f"{pad}</combobox>")
         elif kind == "S":
-            lines.append(f"{pad}<spinbutton{cell}/>")
+            lines.append(f"{pad}<spinbutton{cell}>")
+            lines += [f"{pad}  <item>{escape(value)}</item>" for value in enum]
+            lines.append(f"{pad}</spinbutton>")
         else:
             lines += [f"{pad}<edit{cell}>", f'{pad}  <callback event="key" name="GwView::Key_CB"/>', f"{pad}</edit>"]
         if letter in converted:

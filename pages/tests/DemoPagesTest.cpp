@@ -72,6 +72,7 @@ protected:
         const char* written;
         const char* telegram;  // the group's write telegram begins so and holds the fragment
         const char* fragment;
+        bool pageStores = true;  // every row of the page stores (the data page's preview does not)
     };
 
     static GwString buttonOn(GwCore* group)
@@ -103,7 +104,7 @@ protected:
             EXPECT_EQ(buttonOn(group), c.shown);
             ASSERT_NE(group->child(c.click), nullptr);
             ASSERT_TRUE(GwTest::click(group->child(c.click)));
-            p->speichern();  // the group's own answer: the other rows of the page are not ours here
+            EXPECT_EQ(p->speichern(), c.pageStores);
             EXPECT_EQ(doc()->GetRepository()->value(c.widget, true).str(), c.written);
         }
         const size_t mark = telegrams().size();
@@ -111,10 +112,10 @@ protected:
         const std::vector<std::string> all = telegrams();
         for (const RadioCase& c : cases) {
             EXPECT_EQ(simValue(c.widget), c.written) << c.widget;
-            const bool sent = std::any_of(all.begin() + static_cast<long>(std::min(mark, all.size())), all.end(),
-                                          [&](const std::string& t) {
-                                              return t.rfind(c.telegram, 0) == 0 && t.find(c.fragment) != std::string::npos;
-                                          });
+            const bool sent = std::any_of(
+                all.begin() + static_cast<long>(std::min(mark, all.size())), all.end(), [&](const std::string& t) {
+                    return t.rfind(c.telegram, 0) == 0 && t.find(c.fragment) != std::string::npos;
+                });
             EXPECT_TRUE(sent) << c.widget << ": no " << c.telegram << "..." << c.fragment;
         }
     }
@@ -381,23 +382,21 @@ TEST_F(DemoPagesTest, LineScannerSetsSensitivityAndSortingOutputs)
 // the CAN page's network interface keeps its codes, which its pictures go by.
 TEST_F(DemoPagesTest, LineScannerRadioGroupsShowAndStoreTheDevicesValues)
 {
-    changeRadioGroups("DXP73x", {
-        {"Edit Device Conf", "MSB", "1", "Match", "Mismatch", "2", "3MSB", "B2"},
-        {"Edit Device Conf", "PAS", "0", "Ask", "Internal memory", "2", "3PAS", "S2"},
-        {"Edit Data Conf", "SZE", "0", "Off", "Always", "2", "3SZ", "E2"},
-        {"Edit Reading Pulse", "LTM", "2", "Serial command", "Focus trigger", "9", "3LT", "M9"},
-        {"Edit CAN Conf", "CNI", "02", "02", "05", "05", "3CN", "I05"},
-    });
+    changeRadioGroups("DXP73x",
+                      {{"Edit Device Conf", "MSB", "1", "Match", "Mismatch", "2", "3MSB", "B2"},
+                       {"Edit Device Conf", "PAS", "0", "Ask", "Internal memory", "2", "3PAS", "S2"},
+                       {"Edit Data Conf", "SZE", "0", "Off", "Always", "2", "3SZ", "E2", false},
+                       {"Edit Reading Pulse", "LTM", "2", "Serial command", "Focus trigger", "9", "3LT", "M9"},
+                       {"Edit CAN Conf", "CNI", "02", "02", "05", "05", "3CN", "I05"}});
 }
 
 TEST_F(DemoPagesTest, CameraRadioGroupsShowAndStoreTheDevicesValues)
 {
-    changeRadioGroups("MPT17x", {
-        {"Edit Device Conf", "MSB", "0", "Off", "Match", "1", "3MSB", "B1"},
-        {"Edit Device Conf", "PAS", "2", "Internal memory", "Ask", "0", "3PAS", "S0"},
-        {"Edit Device Conf", "SZE", "1", "Good reads", "Always", "2", "3SZ", "E2"},
-        {"Edit Code Properties", "ATS", "1", "On", "Off", "0", "3AT", "S0"},
-    });
+    changeRadioGroups("MPT17x",
+                      {{"Edit Device Conf", "MSB", "0", "Off", "Match", "1", "3MSB", "B1"},
+                       {"Edit Device Conf", "PAS", "2", "Internal memory", "Ask", "0", "3PAS", "S0"},
+                       {"Edit Device Conf", "SZE", "1", "Good reads", "Always", "2", "3SZ", "E2"},
+                       {"Edit Code Properties", "ATS", "1", "On", "Off", "0", "3AT", "S0"}});
 }
 
 // On the CAN page nothing lies over the two pictures: the interface's six choices take their own
@@ -427,4 +426,3 @@ TEST_F(DemoPagesTest, CanPageRowsKeepClearOfThePictures)
     EXPECT_EQ(can->child("CNI")->child("03")->text(), "CAN through Ethernet");
     EXPECT_TRUE(can->speichern());
 }
-
