@@ -2,7 +2,8 @@
 """Writes the page part of data/DevDescr/<family>/<family>.cgw.
 
 From data/tools/pagebindings.txt (which widgets a page binds and of which kind), the family's
-profile (which parameters exist, their labels and enumerations) and the hand-written overlay
+profile (which parameters exist, their labels and enumerations), the display texts of
+data/cmdtxt.ngw (a radio group's buttons are named by them) and the hand-written overlay
 data/tools/pages-<family>.xml (the "AllDialogs" tree, the pages with their titles, rule texts,
 extra widgets such as "BT ..." buttons, and whole resources such as the pop-up menus).
 
