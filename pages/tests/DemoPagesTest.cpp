@@ -72,7 +72,6 @@ protected:
         const char* written;
         const char* telegram;  // the group's write telegram begins so and holds the fragment
         const char* fragment;
-        bool pageStores = true;  // every row of the page stores (the data page's preview does not)
     };
 
     static GwString buttonOn(GwCore* group)
@@ -99,12 +98,13 @@ protected:
             SCOPED_TRACE(std::string(c.page) + " " + c.widget);
             CDlgHandler* p = show(c.page, {c.widget});
             ASSERT_NE(p, nullptr);
-            p->lesen();  // the same parameter may have been stored from another page
+            // The same parameter may have been stored from another page; every widget stands for one.
+            EXPECT_TRUE(p->lesen());
             GwCore* group = p->child(c.widget);
             EXPECT_EQ(buttonOn(group), c.shown);
             ASSERT_NE(group->child(c.click), nullptr);
             ASSERT_TRUE(GwTest::click(group->child(c.click)));
-            EXPECT_EQ(p->speichern(), c.pageStores);
+            EXPECT_TRUE(p->speichern());
             EXPECT_EQ(doc()->GetRepository()->value(c.widget, true).str(), c.written);
         }
         const size_t mark = telegrams().size();
@@ -385,7 +385,7 @@ TEST_F(DemoPagesTest, LineScannerRadioGroupsShowAndStoreTheDevicesValues)
     changeRadioGroups("DXP73x",
                       {{"Edit Device Conf", "MSB", "1", "Match", "Mismatch", "2", "3MSB", "B2"},
                        {"Edit Device Conf", "PAS", "0", "Ask", "Internal memory", "2", "3PAS", "S2"},
-                       {"Edit Data Conf", "SZE", "0", "Off", "Always", "2", "3SZ", "E2", false},
+                       {"Edit Data Conf", "SZE", "0", "Off", "Always", "2", "3SZ", "E2"},
                        {"Edit Reading Pulse", "LTM", "2", "Serial command", "Focus trigger", "9", "3LT", "M9"},
                        {"Edit CAN Conf", "CNI", "02", "02", "05", "05", "3CN", "I05"}});
 }
