@@ -27,6 +27,9 @@ END = "<!-- pages: end -->"
 FIELD_X, LABEL_W, FIELD_W, ROW_H = 140, 134, 90, 30
 LABEL_X = 4  # the label reaches to 2 units before its field: "Reading distance near" fits
 UNITS = {"SE": "mm", "SE100": "1/100mm", "SE10": "1/10mm", "SECM": "cm"}
+# The unit beside a field: as wide as "1/100mm", so that beside a field of the second column it
+# still ends inside the page.
+UNIT_GAP, UNIT_W = 6, 50
 
 
 RANGES = {}  # {parameter: (lowest, highest)} as the profile gives them, for the sliders' labels
@@ -403,7 +406,7 @@ def widget_lines(name, kind, label, enum, y, rules, tips, readonly=(), length=0,
             # The overlay's <unit widget="..."/>: the field's control view writes its unit into the
             # label "<id>_L" (a speed in mm/s or cm/s by model); the others show a fixed unit.
             unit_name = name + "_L" if name in own_units else "U_" + name
-            lines.append(f"{pad}<label{attrs(name=unit_name, x=FIELD_X + FIELD_W + 10, y=y + 2, w=60, h=20, text=UNITS[kind])}/>")
+            lines.append(f"{pad}<label{attrs(name=unit_name, x=FIELD_X + FIELD_W + UNIT_GAP, y=y + 2, w=UNIT_W, h=20, text=UNITS[kind])}/>")
     return lines
 
 
