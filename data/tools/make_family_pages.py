@@ -29,7 +29,7 @@ LABEL_X = 4  # the label reaches to 2 units before its field: "Reading distance 
 UNITS = {"SE": "mm", "SE100": "1/100mm", "SE10": "1/10mm", "SECM": "cm"}
 # The unit beside a field: as wide as "1/100mm", so that beside a field of the second column it
 # still ends inside the page.
-UNIT_GAP, UNIT_W = 6, 50
+UNIT_GAP, UNIT_W = 4, 56
 
 
 RANGES = {}  # {parameter: (lowest, highest)} as the profile gives them, for the sliders' labels
