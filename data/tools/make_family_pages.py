@@ -325,8 +325,7 @@ def radio_layout(enum, choices, shape, room=None):
     if not choices:
         count = max(1, len(enum))
         step = 70 if count <= 8 else 420 // count
-        if room:
-            step = min(step, room // count)
+        step = min(step, (room or RADIO_ROOM) // count)  # never past the page's right margin
         if step - 5 >= max((INDICATOR_W + text_width(value) for value in enum), default=0):
             return [(step * i, 0, step - 5) for i in range(len(enum))], step * count, 24
         choices = [(value, value) for value in enum]  # too narrow for one line: they flow

@@ -165,17 +165,16 @@ TEST_F(PageBindingsTest, EveryGeneratedWidgetNamingAParameterIsBoundByItsPage)
     }
 }
 
-// Every widget the user may see on a generated page lies inside the page's body: nothing is cut
-// off at its right or bottom edge (a unit beside a field of the second column once stuck out).
 // Generated pages whose rows or radio groups still run past the right or bottom edge; each one is
 // taken off this list once its layout is mended.
 const std::set<std::pair<GwString, GwString>> kPagesStillOverflowing = {
-    {"DXP73x", "Edit 25IL"},         {"DXP73x", "Edit Code Conf"},     {"DXP73x", "Edit Code Verification"},
-    {"DXP73x", "Edit Data Conf"},    {"DXP73x", "Edit Device Conf"},   {"DXP73x", "Edit Host Conf"},
-    {"DXP73x", "Edit Match Code Sorting"}, {"DXP73x", "Edit Match Codes"}, {"MPT125", "Edit Host Conf"},
-    {"MPT175", "Edit Code Conf"},    {"MPT175", "Edit Host Conf"},
+    {"DXP73x", "Edit 25IL"},        {"DXP73x", "Edit Code Conf"},          {"DXP73x", "Edit Code Verification"},
+    {"DXP73x", "Edit Data Conf"},   {"DXP73x", "Edit Device Conf"},        {"DXP73x", "Edit Match Code Sorting"},
+    {"DXP73x", "Edit Match Codes"}, {"MPT175", "Edit Code Conf"},
 };
 
+// Every widget the user may see on a generated page lies inside the page's body: nothing is cut
+// off at its right or bottom edge (a unit beside a field of the second column once stuck out).
 TEST_F(PageBindingsTest, EveryWidgetOfAGeneratedPageLiesInsideThePage)
 {
     startProgram();
