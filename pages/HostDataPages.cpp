@@ -22,6 +22,8 @@ constexpr ChainPart kFormatChain[] = {
     {"SPB", 5}, {"SPH", -1}, {"TFH", 3}, {"CodeLabel", 3}, {"TFS", 3}, {"TFE", 3},
     {"SZI", 3}, {"SZA", -1}, {"TFT", 3}, {"SPE", 3}, {"SPI", -1},
 };
+// The part of the preview that shows where the code content goes; no parameter of its own.
+constexpr const char* kCodeLabel = "CodeLabel";
 // The preview keeps this far from the right edge of "ChainedFormat".
 constexpr int kChainRightMargin = 10;
 
@@ -103,8 +105,16 @@ void CPageDataConf::BindFormatChain()
     EwChainedLabel* previous = nullptr;
     for (const ChainPart& part : kFormatChain) {
         const GwString partner = GwString(part.widget) + "_title";
-        auto* label = Bind<EwChainedLabel>(part.widget, partner, part.xOffset, width - kChainRightMargin, GwString(),
-                                           GwString());
+        const int rightLimit = width - kChainRightMargin;
+        EwChainedLabel* label = nullptr;
+        if (GwString(part.widget) != kCodeLabel)
+            label = Bind<EwChainedLabel>(part.widget, partner, part.xOffset, rightLimit, GwString(), GwString());
+        else if (GwCore* code = child(kCodeLabel)) {
+            m_pCodeLabel = std::make_unique<EwChainedLabel>(code, partner, part.xOffset, rightLimit, GwString(),
+                                                            GwString());
+            m_pCodeLabel->set_value(code->text());  // the placeholder the resource gives
+            label = m_pCodeLabel.get();
+        }
         if (!label)
             continue;
         if (previous)
@@ -117,14 +127,17 @@ void CPageDataConf::UpdateFormatChain(GwView* view, GwCore* widget)
 {
     if (!view || !widget || widget->id() != "SZS")
         return;
-    for (const char* name : {"TFH", "CodeLabel", "TFS", "TFE", "SZS"})
+    for (const char* name : {"TFH", kCodeLabel, "TFS", "TFE", "SZS"})
         if (!view->child(name))
             return;
+    auto* page = dynamic_cast<CPageDataConf*>(view);
+    if (!page)
+        return;
     auto label = [view](const char* name) {
         return dynamic_cast<EwChainedLabel*>(view->GetCtrlVwFromCtrl(view->child(name)));
     };
     EwChainedLabel* header = label("TFH");
-    EwChainedLabel* code = label("CodeLabel");
+    EwChainedLabel* code = page->m_pCodeLabel.get();
     EwChainedLabel* separator = label("TFS");
     EwChainedLabel* end = label("TFE");
     EwCtrlVw* position = view->GetCtrlVwFromCtrl(view->child("SZS"));

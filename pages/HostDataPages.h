@@ -3,6 +3,10 @@
 
 #include "pages/CDlgHandler.h"
 
+#include <memory>
+
+class EwChainedLabel;
+
 class CPageHostConf : public CDlgHandler {
 public:
     CPageHostConf(EwRepository* repository, const char* dialogName, CDocumentSeam* document, GwCore* parent);
@@ -21,4 +25,8 @@ public:
 private:
     // The preview "ChainedFormat": one chained label per part of the output, in output order.
     void BindFormatChain();
+
+    // The code content's place in the preview stands for no parameter, so it stays out of the
+    // page's list: reading and storing the page pass it by.
+    std::unique_ptr<EwChainedLabel> m_pCodeLabel;
 };

@@ -2,7 +2,8 @@
 """Writes the page part of data/DevDescr/<family>/<family>.cgw.
 
 From data/tools/pagebindings.txt (which widgets a page binds and of which kind), the family's
-profile (which parameters exist, their labels and enumerations) and the hand-written overlay
+profile (which parameters exist, their labels and enumerations), the display texts of
+data/cmdtxt.ngw (a radio group's buttons are named by them) and the hand-written overlay
 data/tools/pages-<family>.xml (the "AllDialogs" tree, the pages with their titles, rule texts,
 extra widgets such as "BT ..." buttons, and whole resources such as the pop-up menus).
 
@@ -26,6 +27,9 @@ END = "<!-- pages: end -->"
 FIELD_X, LABEL_W, FIELD_W, ROW_H = 140, 134, 90, 30
 LABEL_X = 4  # the label reaches to 2 units before its field: "Reading distance near" fits
 UNITS = {"SE": "mm", "SE100": "1/100mm", "SE10": "1/10mm", "SECM": "cm"}
+# The unit beside a field: as wide as "1/100mm", so that beside a field of the second column it
+# still ends inside the page.
+UNIT_GAP, UNIT_W = 4, 56
 
 
 RANGES = {}  # {parameter: (lowest, highest)} as the profile gives them, for the sliders' labels
@@ -64,6 +68,35 @@ def read_profile(path):
                     params[groups[section] + sub + key.strip()] = (label, enum, kind, length)
                     RANGES[groups[section] + sub + key.strip()] = bounds
     return params
+
+
+def read_display_texts(path, family):
+    """{parameter: {device value: display text}} paired as the repository builder pairs them: the
+    family's table when its first child lists the parameter, else the general one; a node with a
+    text of its own names a shared table of the same object. A radio group of such a parameter
+    receives the display text, so its buttons are named by it."""
+    root = ET.parse(path).getroot()
+    objects = {t.get("name"): t for t in root.findall("text")}
+
+    def table_of(obj, key):
+        node = next((n for n in obj.iter("text") if n.get("name") == key and n is not obj), None)
+        if node is not None and (node.text or "").strip():
+            shared = (node.text or "").strip()
+            node = next((n for n in obj.iter("text") if n.get("name") == shared and n is not obj), None)
+        return node
+
+    family_obj, general = objects.get("CmdTxt" + family), objects.get("GeneralCmdTxt")
+    listed = set()
+    if family_obj is not None and len(family_obj):
+        listed = {n.get("name") for n in family_obj[0]}
+
+    def texts(key):
+        for obj, allowed in ((family_obj, key in listed), (general, True)):
+            node = table_of(obj, key) if obj is not None and allowed else None
+            if node is not None:
+                return {n.get("name"): n.text or "" for n in node}
+        return None
+    return texts
 
 
 def read_bindings(path):
@@ -269,8 +302,47 @@ def slider_lines(name, label, y, pad):
             f"{pad}<label{attrs(name=name + '_V', x=FIELD_X + 70 + SLIDER_W, y=y + 2, w=40, h=20, text='')}/>"]
 
 
+RADIO_LINE = 24   # a radio group with display texts flows onto further lines of this height
+RADIO_ROOM = 416  # from the field's left edge to the page's right margin
+INDICATOR_W = 28  # a radio button's round indicator with its gap and margins
+
+
+def text_width(text):
+    """A generous width of the text in the kit's font: capitals take a pixel more."""
+    return sum(8 if c.isupper() else 7 for c in text)
+
+
+def radio_layout(enum, choices, shape, room=None):
+    """Where each button of a radio group goes: (x, line, width) per button, and the container's
+    width and height. Buttons showing the values themselves (no choices) keep equal steps on one
+    line: up to eight take 70 pixels each, more share the room of six; a page of columns that fits
+    its radios (fit="1") or a page with a narrower room (radiow="...") keeps them inside it.
+    Buttons showing texts are as wide as their texts and flow onto further lines within the room."""
+    page = shape.get("", {})
+    room = room or int(page.get("radiow", 0)) or None
+    if page.get("fit"):
+        room = min(room or RADIO_ROOM, COLUMN_W - FIELD_X - 4)
+    if not choices:
+        count = max(1, len(enum))
+        step = 70 if count <= 8 else 420 // count
+        step = min(step, (room or RADIO_ROOM) // count)  # never past the page's right margin
+        if step - 5 >= max((INDICATOR_W + text_width(value) for value in enum), default=0):
+            return [(step * i, 0, step - 5) for i in range(len(enum))], step * count, 24
+        choices = [(value, value) for value in enum]  # too narrow for one line: they flow
+    room = room or RADIO_ROOM
+    places, x, line, widest = [], 0, 0, 0
+    for _, text in choices:
+        w = INDICATOR_W + text_width(text)
+        if x and x + w > room:
+            x, line = 0, line + 1
+        places.append((x, line, w))
+        x += w + 5
+        widest = max(widest, x - 5)
+    return places, widest, RADIO_LINE * (line + 1)
+
+
 def widget_lines(name, kind, label, enum, y, rules, tips, readonly=(), length=0, help_id=None, shape=None,
-                 own_units=()):
+                 own_units=(), radio=None):
     pad = "      "
     shape = shape or {}
     if kind == "FL":
@@ -305,15 +377,13 @@ def widget_lines(name, kind, label, enum, y, rules, tips, readonly=(), length=0,
         return lines
     lines.append(f"{pad}<label{attrs(name='L_' + name, x=LABEL_X, y=y + 2, w=LABEL_W, h=20, text=label)}/>")
     if kind == "R":
-        # Up to eight choices take 70 pixels each; more share the room of six, to stay on the page.
-        # A page of columns that fits its radios (fit="1") keeps them inside the column.
-        step = 70 if len(enum) <= 8 else 420 // len(enum)
-        if shape.get("", {}).get("fit"):
-            step = min(step, (COLUMN_W - FIELD_X - 4) // max(1, len(enum)))
-        lines.append(f"{pad}<radiocontainer{attrs(name=name, x=FIELD_X, y=y, w=step * max(1, len(enum)), h=24, **tip)}>")
+        buttons = radio["choices"] if radio else [(value, value) for value in enum]
+        # Buttons side by side, or on further lines when the room is too narrow for them.
+        places, width, height = radio_layout(enum, radio and radio["choices"], shape, radio and radio["room"])
+        lines.append(f"{pad}<radiocontainer{attrs(name=name, x=FIELD_X, y=y, w=width, h=height, **tip)}>")
         lines += rule_callback(rules, name, "value", pad + "  ")
-        for i, value in enumerate(enum):
-            lines.append(f"{pad}  <radiotoggle{attrs(name=value, x=step * i, y=0, w=step - 5, h=20, text=value)}/>")
+        for (button, text), (x, line, w) in zip(buttons, places):
+            lines.append(f"{pad}  <radiotoggle{attrs(name=button, x=x, y=RADIO_LINE * line, w=w, h=20, text=text)}/>")
         lines.append(f"{pad}</radiocontainer>")
     elif kind in ("C", "D"):
         lines.append(f"{pad}<combobox{attrs(name=name, x=FIELD_X, y=y, w=FIELD_W + 50, h=22, **tip)}>")
@@ -322,7 +392,10 @@ def widget_lines(name, kind, label, enum, y, rules, tips, readonly=(), length=0,
         lines += [f"{pad}  <item>{escape(value)}</item>" for value in enum]
         lines.append(f"{pad}</combobox>")
     elif kind == "S":
-        lines.append(f"{pad}<spinbutton{attrs(name=name, x=FIELD_X, y=y, w=60, h=22, **tip)}/>")
+        # As the combo box: the enumeration as items, which a parameter's display texts replace.
+        lines.append(f"{pad}<spinbutton{attrs(name=name, x=FIELD_X, y=y, w=60, h=22, **tip)}>")
+        lines += [f"{pad}  <item>{escape(value)}</item>" for value in enum]
+        lines.append(f"{pad}</spinbutton>")
     else:
         lines.append(f"{pad}<edit{attrs(name=name, x=FIELD_X, y=y, w=FIELD_W, h=22, **tip)}>")
         lines.append(f'{pad}  <callback event="key" name="GwView::Key_CB"/>')
@@ -332,7 +405,7 @@ def widget_lines(name, kind, label, enum, y, rules, tips, readonly=(), length=0,
             # The overlay's <unit widget="..."/>: the field's control view writes its unit into the
             # label "<id>_L" (a speed in mm/s or cm/s by model); the others show a fixed unit.
             unit_name = name + "_L" if name in own_units else "U_" + name
-            lines.append(f"{pad}<label{attrs(name=unit_name, x=FIELD_X + FIELD_W + 10, y=y + 2, w=60, h=20, text=UNITS[kind])}/>")
+            lines.append(f"{pad}<label{attrs(name=unit_name, x=FIELD_X + FIELD_W + UNIT_GAP, y=y + 2, w=UNIT_W, h=20, text=UNITS[kind])}/>")
     return lines
 
 
@@ -377,7 +450,9 @@ def grid_lines(grid, y, converted=()):
             lines += [f"{pad}  <item>{escape(value)}</item>" for value in enum]
             lines.append(f"{pad}</combobox>")
         elif kind == "S":
-            lines.append(f"{pad}<spinbutton{cell}/>")
+            lines.append(f"{pad}<spinbutton{cell}>")
+            lines += [f"{pad}  <item>{escape(value)}</item>" for value in enum]
+            lines.append(f"{pad}</spinbutton>")
         else:
             lines += [f"{pad}<edit{cell}>", f'{pad}  <callback event="key" name="GwView::Key_CB"/>', f"{pad}</edit>"]
         if letter in converted:
@@ -403,7 +478,13 @@ def raw_xml(element):
     return ET.tostring(element, encoding="unicode").strip()
 
 
-def render(family, overlay, bindings, params):
+def indented(xml, pad):
+    """The lines of the element moved right by pad; the lines of a text that runs over several
+    lines (a rule text) stay in the first column, where the rule language reads them."""
+    return [pad + line if line.lstrip().startswith("<") else line for line in xml.splitlines()]
+
+
+def render(family, overlay, bindings, params, texts):
     out = [BEGIN, f'  <frame name="ParentDialog" title="{family}" w="560" h="420">',
            '    <container name="AllDialogs" x="0" y="0" w="560" h="420">']
     def tree(element, depth):
@@ -430,21 +511,29 @@ def render(family, overlay, bindings, params):
         readonly = {r.get("widget") for r in page.findall("readonly")}
         shape = {s.get("widget"): {k: v for k, v in s.attrib.items() if k != "widget"}
                  for s in page.findall("shape")}
-        if page.get("fit"):
-            shape[""] = {"fit": True}
+        # The page's own room for radio groups: fit="1" keeps them inside a column, radiow="..."
+        # inside that width.
+        shape[""] = {k: page.get(k) for k in ("fit", "radiow") if page.get(k)}
         own_units = {u.get("widget") for u in page.findall("unit")}
         # The overlay's <omit widgets="..."/>: rows the family's demo dialog leaves to other pages.
         omitted = {w for o in page.findall("omit") for w in o.get("widgets", "").split(",")}
-        out.append(f'  <dialog{attrs(name=name, title=page.get("title", name), w=560, h=420)}>')
+        # The overlay's <choice widget="..." value="...">text</choice> labels a radio button; its
+        # <radio widget="..." room="..."/> gives a radio group a room of its own.
+        labels = {}
+        for c in page.findall("choice"):
+            labels.setdefault(c.get("widget"), {})[c.get("value")] = c.text or ""
+        rooms = {r.get("widget"): int(r.get("room")) for r in page.findall("radio")}
+        height = int(page.get("h", 420))  # a page with more rows than the usual height
+        out.append(f'  <dialog{attrs(name=name, title=page.get("title", name), w=560, h=height)}>')
         out.append('    <callback event="show" name="GwView::Show_CB"/>')
-        out.append(f'    <container{attrs(name="BODY", x=0, y=0, w=560, h=420)}>')
+        out.append(f'    <container{attrs(name="BODY", x=0, y=0, w=560, h=height)}>')
         y = 10
         grid = []
         # The overlay's rowh="..." packs the rows closer; columns="2" starts a second column of
         # rows where the first reaches the bottom (bottom="..." leaves the rest to its extras).
         row_h = int(page.get("rowh", 0))
         columns = int(page.get("columns", 1))
-        bottom = int(page.get("bottom", 420 - 10))
+        bottom = int(page.get("bottom", height - 10))
         column = 0
         for widget, kind in bindings.get(name, []):
             parameter = parameter_of(widget, params)
@@ -458,19 +547,30 @@ def render(family, overlay, bindings, params):
             if page.get("layout") == "rows" and GRID_NAME.match(widget):
                 grid.append((widget, kind, label, enum, help_id))
                 continue
-            if columns > 1 and column + 1 < columns and y + (row_h or row_height(kind)) > bottom:
+            radio = None
+            shown = texts(CHANNEL_PREFIX.sub("", parameter)) if kind == "R" else None
+            if kind == "R" and (shown or widget in labels):
+                # A parameter with display texts reaches its radio group as those texts.
+                buttons = [(shown.get(value, value) if shown else value) for value in enum]
+                radio = {"choices": [(b, labels.get(widget, {}).get(v, b)) for b, v in zip(buttons, enum)],
+                         "room": rooms.get(widget)}
+            step = row_h or row_height(kind)
+            if kind == "R":
+                lines_h = radio_layout(enum, radio and radio["choices"], shape, radio and radio["room"])[2]
+                step = max(step, lines_h + (row_h or ROW_H) - RADIO_LINE)
+            if columns > 1 and column + 1 < columns and y + step > bottom:
                 column, y = column + 1, 10
             out += shifted(widget_lines(widget, kind, label, enum, y, rules, tips, readonly, length, help_id,
-                                        shape, own_units), COLUMN_W * column)
-            y += row_h or row_height(kind)
+                                        shape, own_units, radio), COLUMN_W * column)
+            y += step
         out += grid_lines(grid, y, page.get("converted", "").split(","))
         extra = page.find("extra")
         for child in (extra if extra is not None else []):
-            out += ["      " + line for line in raw_xml(child).splitlines()]
+            out += indented(raw_xml(child), "      ")
         out += ["    </container>", "  </dialog>"]
     resources = overlay.find("resources")
     for child in (resources if resources is not None else []):
-        out += ["  " + line for line in raw_xml(child).splitlines()]
+        out += indented(raw_xml(child), "  ")
     out.append("  " + END)
     return "\n".join("  " + line if i == 0 else line for i, line in enumerate(out))
 
@@ -481,7 +581,8 @@ def main():
     target = sys.argv[2] if len(sys.argv) > 2 else cgw
     overlay = ET.parse(os.path.join(HERE, f"pages-{family}.xml")).getroot()
     part = render(family, overlay, read_bindings(os.path.join(HERE, "pagebindings.txt")),
-                  read_profile(os.path.join(HERE, "..", "DevDescr", family, family + ".prf")))
+                  read_profile(os.path.join(HERE, "..", "DevDescr", family, family + ".prf")),
+                  read_display_texts(os.path.join(HERE, "..", "cmdtxt.ngw"), family))
     with open(cgw, encoding="utf-8") as source:
         text = source.read()
     start, end = text.find(BEGIN), text.find(END)

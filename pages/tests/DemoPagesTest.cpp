@@ -8,6 +8,7 @@
 
 #include <QWidget>
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 
@@ -58,6 +59,65 @@ protected:
     {
         GwTest::answer_dialog(app::kDownloadModeDialog, app::kAnswerPermanent);
         EXPECT_TRUE(doc()->Download());
+    }
+
+    // One radio group of a page: the device's value before, the button that shows it, the button
+    // the user clicks, the value the device gets and the group telegram that carries it.
+    struct RadioCase {
+        const char* page;
+        const char* widget;
+        const char* device;
+        const char* shown;
+        const char* click;
+        const char* written;
+        const char* telegram;  // the group's write telegram begins so and holds the fragment
+        const char* fragment;
+    };
+
+    static GwString buttonOn(GwCore* group)
+    {
+        for (int i = 0; i < group->child_count(); ++i)
+            if (group->nth_child(i)->value() != 0)
+                return group->nth_child(i)->id();
+        return "(none)";
+    }
+
+    // Each group shows the device's value on its page, takes the click, is stored, and the download
+    // sends the new value.
+    void changeRadioGroups(const char* family, std::initializer_list<RadioCase> cases)
+    {
+        startDevice(family);
+        m_server->withDevice([&](sim::SimDevice& d) {
+            for (const RadioCase& c : cases)
+                d.setValue(c.widget, c.device);
+        });
+        writeIni({});
+        startProgram();
+        ASSERT_TRUE(doc()->ConnectAndUpload());
+        for (const RadioCase& c : cases) {
+            SCOPED_TRACE(std::string(c.page) + " " + c.widget);
+            CDlgHandler* p = show(c.page, {c.widget});
+            ASSERT_NE(p, nullptr);
+            // The same parameter may have been stored from another page; every widget stands for one.
+            EXPECT_TRUE(p->lesen());
+            GwCore* group = p->child(c.widget);
+            EXPECT_EQ(buttonOn(group), c.shown);
+            ASSERT_NE(group->child(c.click), nullptr);
+            ASSERT_TRUE(GwTest::click(group->child(c.click)));
+            EXPECT_TRUE(p->speichern());
+            EXPECT_EQ(doc()->GetRepository()->value(c.widget, true).str(), c.written);
+        }
+        const size_t mark = telegrams().size();
+        download();
+        const std::vector<std::string> all = telegrams();
+        for (const RadioCase& c : cases) {
+            EXPECT_EQ(simValue(c.widget), c.written) << c.widget;
+            const bool sent = std::any_of(
+                all.begin() + static_cast<long>(std::min(mark, all.size())), all.end(), [&](const std::string& t) {
+                    return t.rfind(c.telegram, 0) == 0 && t.find(c.fragment) != std::string::npos;
+                });
+            EXPECT_TRUE(sent) << c.widget << ": no " << c.telegram << "..." << c.fragment;
+        }
     }
 };
 
@@ -316,4 +376,53 @@ TEST_F(DemoPagesTest, LineScannerSetsSensitivityAndSortingOutputs)
     EXPECT_EQ(simValue("SaD"), "0103");
     EXPECT_EQ(simValue("SbD"), "0500");
     EXPECT_EQ(simValue("TDws"), "080");
+}
+
+// The line scanner's radio groups whose parameters have display texts are named by those texts;
+// the CAN page's network interface keeps its codes, which its pictures go by.
+TEST_F(DemoPagesTest, LineScannerRadioGroupsShowAndStoreTheDevicesValues)
+{
+    changeRadioGroups("DXP73x",
+                      {{"Edit Device Conf", "MSB", "1", "Match", "Mismatch", "2", "3MSB", "B2"},
+                       {"Edit Device Conf", "PAS", "0", "Ask", "Internal memory", "2", "3PAS", "S2"},
+                       {"Edit Data Conf", "SZE", "0", "Off", "Always", "2", "3SZ", "E2"},
+                       {"Edit Reading Pulse", "LTM", "2", "Serial command", "Focus trigger", "9", "3LT", "M9"},
+                       {"Edit CAN Conf", "CNI", "02", "02", "05", "05", "3CN", "I05"}});
+}
+
+TEST_F(DemoPagesTest, CameraRadioGroupsShowAndStoreTheDevicesValues)
+{
+    changeRadioGroups("MPT17x",
+                      {{"Edit Device Conf", "MSB", "0", "Off", "Match", "1", "3MSB", "B1"},
+                       {"Edit Device Conf", "PAS", "2", "Internal memory", "Ask", "0", "3PAS", "S0"},
+                       {"Edit Device Conf", "SZE", "1", "Good reads", "Always", "2", "3SZ", "E2"},
+                       {"Edit Code Properties", "ATS", "1", "On", "Off", "0", "3AT", "S0"}});
+}
+
+// On the CAN page nothing lies over the two pictures: the interface's six choices take their own
+// lines above them, and every other row keeps left of them.
+TEST_F(DemoPagesTest, CanPageRowsKeepClearOfThePictures)
+{
+    startDevice("DXP73x");
+    writeIni({});
+    startProgram();
+    ASSERT_TRUE(doc()->ConnectAndUpload());
+    CDlgHandler* can = show("Edit CAN Conf", {"CNI", "CNM", "CNM_BMP", "CNT_BMP"});
+    ASSERT_NE(can, nullptr);
+    QWidget* window = m_frame->window()->widget();
+    auto area = [&](GwCore* c) { return QRect(c->widget()->mapTo(window, QPoint(0, 0)), c->widget()->size()); };
+    GwCore* body = can->child("CNI")->parent();
+    int checked = 0;
+    for (const char* picture : {"CNM_BMP", "CNT_BMP"})
+        for (int i = 0; i < body->child_count(); ++i) {
+            GwCore* c = body->nth_child(i);
+            if (c->id() == "CNM_BMP" || c->id() == "CNT_BMP" || !c->widget() || !c->widget()->isVisible())
+                continue;
+            ++checked;
+            EXPECT_FALSE(area(c).intersects(area(can->child(picture)))) << c->id().str() << " under " << picture;
+        }
+    EXPECT_GT(checked, 40);
+    // The interface's buttons show what the codes mean; every row of the page is stored.
+    EXPECT_EQ(can->child("CNI")->child("03")->text(), "CAN through Ethernet");
+    EXPECT_TRUE(can->speichern());
 }

@@ -268,7 +268,8 @@ TEST_F(HostPagesTest, BusPagesScaleTheirFieldsAndBindOnlyWhatTheDialogHas)
 TEST_F(HostPagesTest, OutputPreviewMovesTheCodeWithItsPosition)
 {
     auto page = make<CPageDataConf>("Chain");
-    EXPECT_EQ(countOf<EwChainedLabel>(*page), 11);
+    EXPECT_EQ(countOf<EwChainedLabel>(*page), 10);
+    EXPECT_EQ(viewOf(*page, "CodeLabel"), nullptr);  // a place in the preview, no parameter to store
     EXPECT_EQ(typeid(*viewOf(*page, "TSI")), typeid(EwCtrlVw));  // beside "TSF"
     auto orderOf = [&]() {
         std::vector<const char*> parts = {"TFH", "CodeLabel", "TFS", "TFE"};

@@ -102,6 +102,9 @@ TEST_F(PageBindingsTest, PortedPagesBindTheRowsOfTheTableInOrder)
                 const bool inPreview = w && preview && w->parent() == preview;
                 if (!w || (shape == "CH") != inPreview || !listed.insert(widget).second)
                     continue;
+                // The preview's place of the code content stands for no parameter: it is not stored.
+                if (inPreview && !doc()->GetRepository()->GetTypePtr(widget))
+                    continue;
                 expected.emplace_back(widget, classOfShape(shape));
             }
             std::vector<std::pair<GwString, std::type_index>> bound;
@@ -160,4 +163,46 @@ TEST_F(PageBindingsTest, EveryGeneratedWidgetNamingAParameterIsBoundByItsPage)
         }
         EXPECT_GT(checked, 3) << type;
     }
+}
+
+// Generated pages whose rows or radio groups still run past the right or bottom edge; each one is
+// taken off this list once its layout is mended.
+const std::set<std::pair<GwString, GwString>> kPagesStillOverflowing = {
+    {"DXP73x", "Edit 25IL"},        {"DXP73x", "Edit Code Conf"},          {"DXP73x", "Edit Code Verification"},
+    {"DXP73x", "Edit Data Conf"},   {"DXP73x", "Edit Device Conf"},        {"DXP73x", "Edit Match Code Sorting"},
+    {"DXP73x", "Edit Match Codes"}, {"MPT175", "Edit Code Conf"},
+};
+
+// Every widget the user may see on a generated page lies inside the page's body: nothing is cut
+// off at its right or bottom edge (a unit beside a field of the second column once stuck out).
+TEST_F(PageBindingsTest, EveryWidgetOfAGeneratedPageLiesInsideThePage)
+{
+    startProgram();
+    int checked = 0;
+    for (const char* type : kDemoTypes) {
+        ASSERT_TRUE(doc()->SetDeviceType(type)) << type;
+        for (GwView* view : *doc()->GetPageRoot()->GetPageList()) {
+            auto* p = dynamic_cast<CDlgHandler*>(view);
+            GwCore* body = p && p->is_valid() ? p->child("BODY") : nullptr;
+            if (!body || kPagesStillOverflowing.count({type, p->GetDialogName()}))
+                continue;
+            const GwRectangle page = body->rectangle();
+            body->walk_through_children([&](GwCore* w) {
+                int left = 0;
+                int top = 0;
+                for (const GwCore* up = w; up && up != body; up = up->parent()) {
+                    if (!up->is_visible())
+                        return;  // hidden by the page for the model
+                    left += up->rectangle().x;
+                    top += up->rectangle().y;
+                }
+                const GwRectangle own = w->rectangle();
+                ++checked;
+                EXPECT_TRUE(left >= 0 && top >= 0 && left + own.width <= page.width && top + own.height <= page.height)
+                    << type << " " << p->GetDialogName().str() << ": " << w->id().str() << " at " << left << ","
+                    << top << " " << own.width << "x" << own.height << " on " << page.width << "x" << page.height;
+            });
+        }
+    }
+    EXPECT_GT(checked, 500);
 }

@@ -312,7 +312,7 @@ Code verification
 
 Netzwerk
   Network bus: $$DECODE(CNB,0,None,1,Bus master,2,Bus slave,$$CNB)
-  Network interface: $$DECODE(CNI,00,Serial,01,Ethernet,02,CAN,03,CAN through Ethernet,04,CAN and serial,05,Field bus,$$CNI)
+  Network interface: $$CNI
   CAN inputs 1 to 8: $$CNQ  (Zeichen $$INDEX_CHAR(CNQ,0,1))
   CAN inputs 9 to 16: $$CNR  (Zeichen $$INDEX_CHAR(CNR,0,1))
   CAN input mode: $$CNY

@@ -314,7 +314,7 @@ $$CONTAINS(TFE,0)\par   Der Code selbst wird ausgegeben.$$ENDIF
 
 \par {\b Netzwerk}
 \par   Network bus: $$DECODE(CNB,0,None,1,Bus master,2,Bus slave,$$CNB)
-\par   Network interface: $$DECODE(CNI,00,Serial,01,Ethernet,02,CAN,03,CAN through Ethernet,04,CAN and serial,05,Field bus,$$CNI)
+\par   Network interface: $$CNI
 \par   CAN inputs 1 to 8: $$CNQ  (Zeichen $$INDEX_CHAR(CNQ,0,1))
 \par   CAN inputs 9 to 16: $$CNR  (Zeichen $$INDEX_CHAR(CNR,0,1))
 \par   CAN input mode: $$CNY

@@ -161,7 +161,7 @@ Code verification
 
 Network
   Network bus: $$DECODE(CNB,0,None,1,Bus master,2,Bus slave,$$CNB)
-  Network interface: $$DECODE(CNI,00,Serial,01,Ethernet,$$CNI)
+  Network interface: $$CNI
 
 Device number
   Device number: $$DCN

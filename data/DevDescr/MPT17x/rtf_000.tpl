@@ -163,7 +163,7 @@
 
 \par {\b Network}
 \par   Network bus: $$DECODE(CNB,0,None,1,Bus master,2,Bus slave,$$CNB)
-\par   Network interface: $$DECODE(CNI,00,Serial,01,Ethernet,$$CNI)
+\par   Network interface: $$CNI
 
 \par {\b Device number}
 \par   Device number: $$DCN
