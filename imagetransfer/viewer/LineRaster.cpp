@@ -19,6 +19,31 @@ int FixedDiv(int a, int b)
     return a * 65536 / b;
 }
 
+// Cuts the line where its first coordinate leaves [low, high], moving the second along the line;
+// false when the whole line lies outside. Called once per axis.
+bool CutAxis(double& a1, double& b1, double& a2, double& b2, double low, double high)
+{
+    if (a1 < low) {
+        if (a2 <= low)
+            return false;
+        b1 += (b2 - b1) / (a2 - a1) * (low - a1);
+        a1 = low;
+    } else if (a1 > high) {
+        if (a2 >= high)
+            return false;
+        b1 += (b2 - b1) / (a2 - a1) * (high - a1);
+        a1 = high;
+    }
+    if (a2 < low) {
+        b2 += (b2 - b1) / (a2 - a1) * (low - a2);
+        a2 = low;
+    } else if (a2 > high) {
+        b2 += (b2 - b1) / (a2 - a1) * (high - a2);
+        a2 = high;
+    }
+    return true;
+}
+
 }  // namespace
 
 CLineRaster::CLineRaster(std::uint32_t* pixels, int stride, int width, int height, int clipLeft, int clipTop,
@@ -31,44 +56,7 @@ CLineRaster::CLineRaster(std::uint32_t* pixels, int stride, int width, int heigh
 // Cuts the line to the image widened by one pixel before and two after; false when nothing is left.
 bool CLineRaster::CutToImage(double& x1, double& y1, double& x2, double& y2) const
 {
-    const double xmin = -1, xmax = m_nWidth + 1, ymin = -1, ymax = m_nHeight + 1;
-    if (x1 < xmin) {
-        if (x2 <= xmin)
-            return false;
-        y1 += (y2 - y1) / (x2 - x1) * (xmin - x1);
-        x1 = xmin;
-    } else if (x1 > xmax) {
-        if (x2 >= xmax)
-            return false;
-        y1 += (y2 - y1) / (x2 - x1) * (xmax - x1);
-        x1 = xmax;
-    }
-    if (x2 < xmin) {
-        y2 += (y2 - y1) / (x2 - x1) * (xmin - x2);
-        x2 = xmin;
-    } else if (x2 > xmax) {
-        y2 += (y2 - y1) / (x2 - x1) * (xmax - x2);
-        x2 = xmax;
-    }
-    if (y1 < ymin) {
-        if (y2 <= ymin)
-            return false;
-        x1 += (x2 - x1) / (y2 - y1) * (ymin - y1);
-        y1 = ymin;
-    } else if (y1 > ymax) {
-        if (y2 >= ymax)
-            return false;
-        x1 += (x2 - x1) / (y2 - y1) * (ymax - y1);
-        y1 = ymax;
-    }
-    if (y2 < ymin) {
-        x2 += (x2 - x1) / (y2 - y1) * (ymin - y2);
-        y2 = ymin;
-    } else if (y2 > ymax) {
-        x2 += (x2 - x1) / (y2 - y1) * (ymax - y2);
-        y2 = ymax;
-    }
-    return true;
+    return CutAxis(x1, y1, x2, y2, -1, m_nWidth + 1) && CutAxis(y1, x1, y2, x2, -1, m_nHeight + 1);
 }
 
 void CLineRaster::DrawLine(double rx1, double ry1, double rx2, double ry2, std::uint32_t argb) const
