@@ -185,8 +185,11 @@ int CXmlObject::Parse(const std::string& text)
     std::size_t i = 0;
     while (i < text.size()) {
         const std::size_t lt = text.find('<', i);
-        if (lt == std::string::npos)
-            break;  // text after the last tag belongs to no element's value
+        if (lt == std::string::npos) {
+            // Text after the last tag belongs to no element's value, unless no tag came at all.
+            characterData += kitbag::DecodeEntities(text.substr(i));
+            break;
+        }
         characterData += kitbag::DecodeEntities(text.substr(i, lt - i));
         if (StartsWith(text, lt, "<!--")) {
             i = PastClosing(text, lt + 4, "-->");
@@ -224,7 +227,16 @@ int CXmlObject::Parse(const std::string& text)
             CloseElement();
         }
     }
+    KeepTextWithoutTag(characterData);
     return 1;
+}
+
+void CXmlObject::KeepTextWithoutTag(const std::string& text)
+{
+    // A plain-text answer, or text ending in an unfinished tag, is the root's value: the text
+    // before the first tag, which no complete tag ever ended.
+    if (m_Root.m_sName.empty() && m_Root.m_aChildren.empty() && !m_Root.m_bValueSet)
+        m_Root.m_sValue = Trimmed(text);
 }
 
 CXmlElement* CXmlObject::GetFirstChild(CXmlElement* parent)

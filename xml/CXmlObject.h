@@ -42,6 +42,7 @@ private:
     bool OpenElement(const std::string& nameText, bool empty);
     void CloseElement();
     void EndCharacterData(std::string& text);
+    void KeepTextWithoutTag(const std::string& text);
 
     CXmlElement m_Root;
     CXmlElement* m_pCurrent = &m_Root;

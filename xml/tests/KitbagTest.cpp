@@ -65,6 +65,10 @@ const ReadCase kReadCases[] = {
     {"closing tags without opening ones are ignored at the root", "<a>t</a></a></b><c/>", "a", {}, "t", 1},
     {"an unfinished tag ends the scan", R"(<a k="v"><b)", "a", {{"k", "v"}}, "", 0},
     {"a name without = is no attribute", "<a checked k=v/>", "a", {{"k", "v"}}, "", 0},
+    {"plain text is the root's value", "  OK  plain answer ", "", {}, "OK  plain answer", 0},
+    {"text before an unfinished tag is the root's value", "Error 12 <a k=\"v", "", {}, "Error 12", 0},
+    {"text after a comment and no tag is the root's value", "<!-- c -->x &amp; y", "", {}, "x & y", 0},
+    {"text after the last tag belongs to no value", "<a/>tail", "a", {}, "", 0},
     {"empty text", "", "", {}, "", 0},
 };
 
