@@ -140,10 +140,14 @@ public:
     StoreResult LastStoreResult() const { return m_eLastStore; }
     // The text of the last search for offending parameters (empty when none was found).
     GwString LastOffendingParameters() const { return m_sLastOffending; }
+    // The extra command lines the last download kept back: they are no write telegrams.
+    const DynGwStringPtrArray& ExtraLinesNotSent() const { return m_aExtrasNotSent; }
 
 protected:
     GwString find_offending_parameters(EwRepository* repository);
     void extras_show_data(const GwString& text);
+    // One notice listing the extra lines the download kept back.
+    void ShowExtrasNotSent();
     // Reads further replies until one holds `wanted` (or, with `stopOnEmpty`, one is empty); at most
     // protocol::kMaxExtraReplies reads.
     bool read_until_contains(const GwString& wanted, bool stopOnEmpty);
@@ -183,4 +187,5 @@ protected:
     StoreResult m_eLastStore = StoreResult::Stored;
     GwString m_sLastOffending;
     DynGwStringPtrArray m_aFailedGroups;
+    DynGwStringPtrArray m_aExtrasNotSent;
 };

@@ -295,7 +295,18 @@ bool CDevRepoIf::Download(EwRepository* repository, EwExtraCommands* extras, int
     DeviceIntoOperation();
     change_scanner_mode(kModeOperation);
     box.close();
+    ShowExtrasNotSent();
     return result;
+}
+
+void CDevRepoIf::ShowExtrasNotSent()
+{
+    if (m_aExtrasNotSent.isEmpty())
+        return;
+    GwString lines;
+    for (const GwString* line : m_aExtrasNotSent)
+        lines += (line ? *line : GwString()) + "\n";
+    extras_show_data(ErrorHandler::warning(warn::kExtrasNotSent, 1) + lines);
 }
 
 bool CDevRepoIf::DownloadParameterSet2Device(EwExtraCommands* extras, EwRepository* repository, int source)
@@ -304,6 +315,7 @@ bool CDevRepoIf::DownloadParameterSet2Device(EwExtraCommands* extras, EwReposito
     m_bShowExtras = 1;
     m_sLastOffending.clear();
     m_aFailedGroups.clear();
+    m_aExtrasNotSent.clear();
     m_sHSGroup = UploadGroupFromDevice(kGroupHostSettings);
     if (!repository || !driver()) {
         set_connection_status(false);
@@ -381,9 +393,14 @@ void CDevRepoIf::DownloadExtras2Device(EwRepository* repository, DynGwStringPtrA
     bool errorForAll = false;
     for (const GwString* entry : *lines) {
         // Only write telegrams travel; other lines (such as the device identity the extras page
-        // shows) are notes of the configuration, as the script reader keeps them.
-        if (!entry || !entry->startsWith(kWriteTelegramPrefix))
+        // shows) are notes of the configuration, as the script reader keeps them. The download
+        // lists them, so that no line is left out without a word.
+        if (!entry || entry->fieldCount(" \t\r") == 0)
             continue;
+        if (!entry->startsWith(kWriteTelegramPrefix)) {
+            m_aExtrasNotSent.appendString(*entry);
+            continue;
+        }
         const GwString line = *entry;
         GwString group;
         if (!knownForAll && get_group(repository, line.mid(1), group)) {

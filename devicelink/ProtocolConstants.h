@@ -86,6 +86,7 @@ inline constexpr unsigned kStoring = 43, kExternalStoring = 56;
 inline constexpr unsigned kOldSwA = 58, kOldSwB = 59, kOldSwC = 60;
 inline constexpr unsigned kGatewayOpen = 62, kGatewayClose = 63;
 inline constexpr unsigned kOffendingParam = 72, kTransferBroken = 83;
+inline constexpr unsigned kExtrasNotSent = 110;
 }  // namespace warn
 
 // The answer of a notice that applies to every following notice of its kind.

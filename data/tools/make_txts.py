@@ -86,6 +86,11 @@ ERRORS = {
     340: "The page button names an unknown device command:",
     560: "The parameters could not be read from the device; the values held before are kept.",
 }
+# Profiles: the messages of one load, shown together.
+ERRORS.update({
+    620: "The profile %1 holds errors; the parameters they concern are missing:",
+    621: "... and %1 more.",
+})
 # Picture output.
 ERRORS.update({
     515: "The picture settings describe no picture: %1.",
@@ -172,6 +177,10 @@ WARNINGS = {
     92: "The network scan cannot use UDP port %1.",
     93: "The device did not confirm the new IP configuration.",
 }
+# Downloads: the extra command lines that are no write telegrams stay in the configuration.
+WARNINGS.update({
+    110: "These extra command lines are no write telegrams; they stay in the configuration and were not sent:",
+})
 
 SETUP_INFOS = {0: "Information."}
 SETUP_INFOS.update({i: f"Step {i} of the device function." for i in range(1, 10)})
@@ -471,6 +480,11 @@ SETUP_INFOS.update({
 # The identity lines of "Update info" on the extra commands page.
 SETUP_INFOS.update({
     133: "Device type", 134: "Location name", 135: "Firmware version", 136: "Serial number",
+})
+
+# Project detection: the members a cancelled detection left out.
+SETUP_INFOS.update({
+    160: "The detection was cancelled. These members were not added to the project:%1",
 })
 
 SECTIONS = [("Errors", ERRORS), ("Warnings", WARNINGS), ("SetupInfos", SETUP_INFOS),

@@ -3,12 +3,14 @@
 // parameters and views, and the controller's channel routing.
 #include "devicelink/CDevRepoIf.h"
 
+#include "core/ErrorHandler.h"
 #include "core/EwDataSet.h"
 #include "core/EwExtraCommands.h"
 #include "core/EwRepository.h"
 #include "core/EwScalarTypes.h"
 #include "devicelink/CIfCreator.h"
 #include "devicelink/CKWR755If.h"
+#include "devicelink/ProtocolConstants.h"
 #include "devicelink/tests/ProtocolTestSupport.h"
 
 #include <algorithm>
@@ -229,23 +231,40 @@ TEST_F(Transfer, ValuesThatWouldFrameATelegramAreNotSent)
 }
 
 // The extras page may hold the device's identity ("Device type:\t..."); only write telegrams
-// among the extra lines reach the device.
-TEST_F(Transfer, OnlyWriteTelegramsOfTheExtraLinesAreSent)
+// among the extra lines reach the device, and the download lists the others in one notice.
+TEST_F(Transfer, OnlyWriteTelegramsOfTheExtraLinesAreSentAndTheRestListed)
 {
     connect({});
     auto repo = smallRepo();
     EwExtraCommands extras;
-    for (const char* line : {"Device type:\tDXP73x", "3EFQ1", "Serial number:\t0815", "sRN DItype"})
+    for (const char* line : {"Device type:\tDXP73x", "3EFQ1", "Serial number:\t0815", " ", "sRN DItype"})
         extras.add_item(line);
     GwTest::reset();
     GwTest::enable(true);
-    m_device->Download(repo.get(), &extras, 1);
+    EXPECT_TRUE(m_device->Download(repo.get(), &extras, 1));
     EXPECT_TRUE(sent(*m_link, "3EFQ1"));
     for (const std::string& t : m_link->sent) {
         EXPECT_EQ(t.find("Device type"), std::string::npos) << t;
         EXPECT_EQ(t.find("Serial number"), std::string::npos) << t;
         EXPECT_EQ(t.find("sRN"), std::string::npos) << t;
     }
+    std::vector<std::string> kept;
+    for (const GwString* line : m_device->ExtraLinesNotSent())
+        kept.push_back(line->str());
+    EXPECT_EQ(kept, (std::vector<std::string>{"Device type:\tDXP73x", "Serial number:\t0815", "sRN DItype"}));
+    ASSERT_EQ(GwTest::boxes().size(), 1u);
+    EXPECT_EQ(GwTest::boxes()[0].text,
+              ErrorHandler::warning(protocol::warn::kExtrasNotSent, 1)
+                  + "Device type:\tDXP73x\nSerial number:\t0815\nsRN DItype\n");
+
+    // Only write telegrams: nothing to list, no notice.
+    EwExtraCommands writes;
+    writes.add_item("3EFQ1");
+    GwTest::reset();
+    GwTest::enable(true);
+    EXPECT_TRUE(m_device->Download(repo.get(), &writes, 1));
+    EXPECT_TRUE(m_device->ExtraLinesNotSent().isEmpty());
+    EXPECT_TRUE(GwTest::boxes().empty());
 }
 
 TEST_F(Transfer, SingleParametersAndViews)
