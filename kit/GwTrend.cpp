@@ -145,6 +145,9 @@ void GwMemoryTrendArchiv::append(const std::vector<double>& values)
 
 GwTrendContainer::GwTrendContainer(const GwString& id, GwCore* parent) : GwCore(GwKind::TrendContainer, id, parent)
 {
+    // A range dragged over the chart zooms in on it; the dialog's own mouse callbacks follow.
+    add_callback(GwCB_BUTTON, &GwTrendContainer::Drag_CB);
+    add_callback(GwCB_MOTION, &GwTrendContainer::Drag_CB);
 }
 
 GwTrendContainer::~GwTrendContainer()
@@ -202,6 +205,12 @@ void GwTrendContainer::set_scroll_bar(ScrollBar which, const GwString& childName
 {
     if (which == ScrollBar::Y) {
         m_sYScroll = childName;
+        GwCore* bar = frame_child(childName);
+        if (!bar || bar == this)
+            return;
+        bar->set_range(0.0, ScrollSteps);
+        bind_first(bar, GwCB_SCROLL, &GwTrendContainer::YScroll_CB, GwUD(id()));
+        update_band_scroll_bar();
         return;
     }
     m_sXScroll = childName;
@@ -241,10 +250,50 @@ int GwTrendContainer::XScroll_CB(GwCore* w, GwEvent*, const GwUD& ud)
     return 1;
 }
 
+int GwTrendContainer::YScroll_CB(GwCore* w, GwEvent*, const GwUD& ud)
+{
+    if (GwTrendContainer* graph = containerOf(w, ud.text()))
+        graph->scroll_bands_to_fraction(w->value_double() / ScrollSteps);
+    return 1;
+}
+
+int GwTrendContainer::Drag_CB(GwCore* w, GwEvent* e, const GwUD&)
+{
+    if (auto* graph = dynamic_cast<GwTrendContainer*>(w); graph && e)
+        graph->on_drag(*e);
+    return 1;
+}
+
+void GwTrendContainer::on_drag(const GwEvent& e)
+{
+    const bool left = (e.state() & GwSTATE_BUTTON1) != 0;
+    if (e.reason() == GwCB_MOTION) {
+        if (m_nDragFrom >= 0 && left) {
+            m_nDragTo = e.x();
+            repaint_graph();
+        }
+        return;
+    }
+    if (e.pressed() && left) {
+        m_nDragFrom = m_nDragTo = e.x();
+        return;
+    }
+    if (!e.released() || m_nDragFrom < 0)
+        return;
+    const int from = std::min(m_nDragFrom, e.x());
+    const int to = std::max(m_nDragFrom, e.x());
+    m_nDragFrom = m_nDragTo = -1;
+    repaint_graph();
+    GwShapeBaseAxis* axis = time_axis();
+    if (axis && to - from >= MinDragPixels)
+        zoom_to(axis->value_at(from), axis->value_at(to));
+}
+
 void GwTrendContainer::freeze()
 {
     m_bFrozen = true;
     update_scroll_bar();
+    update_band_scroll_bar();
 }
 
 void GwTrendContainer::run()
@@ -255,6 +304,7 @@ void GwTrendContainer::run()
     if (archive_span(&first, &last))
         on_record(last);
     update_scroll_bar();
+    update_band_scroll_bar();
 }
 
 void GwTrendContainer::zoom_in()
@@ -268,6 +318,16 @@ void GwTrendContainer::zoom_in()
     const double middle = (min + max) / 2.0;
     const double half = (max - min) / 4.0;
     axis->set_range(middle - half, middle + half);
+}
+
+void GwTrendContainer::zoom_to(double min, double max)
+{
+    GwShapeBaseAxis* axis = time_axis();
+    if (!axis || !(max > min))
+        return;
+    m_aZoomStack.emplace_back(axis->axis_min(), axis->axis_max());
+    axis->set_range(min, max);
+    repaint_graph();
 }
 
 void GwTrendContainer::zoom_out(int steps)
@@ -371,6 +431,38 @@ void GwTrendContainer::update_scroll_bar()
     // The scroll bar moves a frozen chart only; a running one follows its newest sample.
     bar->set_enabled(m_bFrozen);
     bar->set_value_double(m_bFrozen ? ScrollSteps : 0.0);
+}
+
+double GwTrendContainer::band_overflow() const
+{
+    int w = 0;
+    int h = 0;
+    dimension(&w, &h);
+    double bottom = 0.0;
+    for (int i = 0; i < child_count(); ++i) {
+        const GwRectangle r = nth_child(i)->rectangle();
+        bottom = std::max(bottom, static_cast<double>(r.y + r.height));
+    }
+    return std::max(0.0, bottom + kMargin - h);
+}
+
+void GwTrendContainer::scroll_bands_to_fraction(double fraction)
+{
+    m_dBandOffset = std::clamp(fraction, 0.0, 1.0) * band_overflow();
+    repaint_graph();
+}
+
+void GwTrendContainer::update_band_scroll_bar()
+{
+    GwCore* bar = m_sYScroll.isEmpty() ? nullptr : frame_child(m_sYScroll);
+    if (!bar || bar == this)
+        return;
+    // The bar moves the bands only when some of them do not fit the graph.
+    const double overflow = band_overflow();
+    bar->set_enabled(overflow > 0.0);
+    if (overflow <= 0.0)
+        m_dBandOffset = 0.0;
+    bar->set_value_double(overflow > 0.0 ? m_dBandOffset / overflow * ScrollSteps : 0.0);
 }
 
 void GwTrendContainer::plot_extent(double* left, double* width) const

@@ -114,9 +114,16 @@ public:
     void freeze();
     void run();
     bool frozen() const { return m_bFrozen; }
-    // Zooming in halves the visible span around its middle; zooming out takes back steps.
+    // Zooming in halves the visible span around its middle, or shows the span of times given (as
+    // a range dragged over the chart with the left button does); zooming out takes back steps.
     void zoom_in();
+    void zoom_to(double min, double max);
     void zoom_out(int steps);
+    // A drag shorter than this is a click, not a range.
+    static constexpr int MinDragPixels = 4;
+    // The range being dragged, in the graph's x coordinates; -1 while none is.
+    int drag_from() const { return m_nDragFrom; }
+    int drag_to() const { return m_nDragTo; }
     int zoom_steps() const { return static_cast<int>(m_aZoomStack.size()); }
     // The pointer cursor: a line that follows the mouse while on.
     void set_cursor(bool on);
@@ -133,6 +140,12 @@ public:
     void on_record(double time);
     // Scrolls a frozen chart to a fraction (0..1) of the archive's span.
     void scroll_to_fraction(double fraction);
+    // The bands of the plots and grids that reach below the graph (in pixels, 0 when all fit), and
+    // how far the Y scroll bar has moved them up.
+    double band_overflow() const;
+    double band_offset() const { return m_dBandOffset; }
+    // Scrolls the bands to a fraction (0..1) of their overflow.
+    void scroll_bands_to_fraction(double fraction);
 
     // The drawing area inside the graph's frame, in the graph's coordinates.
     void plot_extent(double* left, double* width) const;
@@ -144,9 +157,13 @@ private:
     void bind_first(GwCore* child, GwReason reason, GwCallbackFunc func, const GwUD& ud);
     bool archive_span(double* first, double* last) const;
     void update_scroll_bar();
+    void update_band_scroll_bar();
+    void on_drag(const GwEvent& e);
 
     static int OwnButton_CB(GwCore* w, GwEvent* e, const GwUD& ud);
     static int XScroll_CB(GwCore* w, GwEvent* e, const GwUD& ud);
+    static int YScroll_CB(GwCore* w, GwEvent* e, const GwUD& ud);
+    static int Drag_CB(GwCore* w, GwEvent* e, const GwUD& ud);
 
     std::vector<GwString> m_aChannels;
     std::vector<GwMemoryTrendArchiv*> m_aArchives;  // registered, not owned
@@ -158,4 +175,7 @@ private:
     bool m_bFrozen = false;
     bool m_bCursor = false;
     int m_nCursorX = -1;
+    int m_nDragFrom = -1;
+    int m_nDragTo = -1;
+    double m_dBandOffset = 0.0;
 };

@@ -45,6 +45,12 @@ protected:
         for (int i = 0; i < m_pCore->child_count(); ++i)
             if (auto* plot = dynamic_cast<GwShapePlot*>(m_pCore->nth_child(i)); plot && plot->is_visible())
                 drawPlot(painter, *axis, *plot);
+        // The range being dragged for a zoom.
+        if (m_pCore->drag_from() >= 0 && m_pCore->drag_to() != m_pCore->drag_from()) {
+            const int from = std::min(m_pCore->drag_from(), m_pCore->drag_to());
+            const int to = std::max(m_pCore->drag_from(), m_pCore->drag_to());
+            painter.fillRect(QRect(from, 0, to - from, height()), QColor(0, 0, 255, 40));
+        }
         if (m_pCore->cursor_on() && m_pCore->cursor_x() >= 0) {
             painter.setPen(QPen(Qt::darkGray, 1, Qt::DotLine));
             painter.drawLine(m_pCore->cursor_x(), 0, m_pCore->cursor_x(), height());
@@ -63,8 +69,10 @@ private:
     {
         if (!band)
             return QRectF(rect()).adjusted(4, 4, -4, -4);
+        // The Y scroll bar moves the bands up when they reach below the graph.
         const GwRectangle r = band->rectangle();
-        return QRectF(r.x, r.y, r.width, r.height);
+        const double offset = m_pCore ? m_pCore->band_offset() : 0.0;
+        return QRectF(r.x, r.y - offset, r.width, r.height);
     }
 
     void drawGrid(QPainter& painter, const GwShapeBaseAxis& axis, const GwShapeGrid& grid) const

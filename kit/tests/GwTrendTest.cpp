@@ -31,6 +31,7 @@ protected:
     <button name="GO" text="Run"/>
     <button name="OUT" text="Zoom out"/>
     <slider name="XS" w="200" h="20"/>
+    <slider name="YS" w="100" h="20"/>
   </dialog>
 </gwresource>)"));
         m_dialog = gw_def_mgr()->load("T");
@@ -137,6 +138,79 @@ TEST_F(GwTrendTest, RunningFollowsTheNewestSampleFrozenStandsStill)
     ASSERT_TRUE(GwTest::click(m_dialog->child("GO")));
     EXPECT_FALSE(m_graph->frozen());
     EXPECT_DOUBLE_EQ(m_axis->axis_max(), 320);
+}
+
+// A range dragged with the left button zooms in on its times, and Zoom out takes it back; a click
+// is no range.
+TEST_F(GwTrendTest, ADraggedRangeZoomsInAndZoomOutTakesItBack)
+{
+    m_graph->set_own_button(GwTrendContainer::OwnButton::ZoomOut, "OUT");
+    put(50, 1);
+    m_graph->freeze();
+    // 300 pixels for 0..100 from x = 4: x = 34 is 10, x = 94 is 30.
+    ASSERT_TRUE(GwTest::mouse_button(m_graph, GwSTATE_PRESSED | GwSTATE_BUTTON1, 34, 50));
+    ASSERT_TRUE(GwTest::mouse_move(m_graph, GwSTATE_BUTTON1, 94, 50));
+    EXPECT_EQ(m_graph->drag_from(), 34);
+    EXPECT_EQ(m_graph->drag_to(), 94);
+    ASSERT_TRUE(GwTest::mouse_button(m_graph, GwSTATE_RELEASED | GwSTATE_BUTTON1, 94, 50));
+    EXPECT_DOUBLE_EQ(m_axis->axis_min(), 10);
+    EXPECT_DOUBLE_EQ(m_axis->axis_max(), 30);
+    EXPECT_EQ(m_graph->zoom_steps(), 1);
+    EXPECT_EQ(m_graph->drag_from(), -1);
+
+    // Dragged right to left, the same; a click (less than the least drag) changes nothing.
+    ASSERT_TRUE(GwTest::mouse_button(m_graph, GwSTATE_PRESSED | GwSTATE_BUTTON1, 304, 50));
+    ASSERT_TRUE(GwTest::mouse_button(m_graph, GwSTATE_RELEASED | GwSTATE_BUTTON1, 4, 50));
+    EXPECT_DOUBLE_EQ(m_axis->axis_min(), 10);
+    EXPECT_DOUBLE_EQ(m_axis->axis_max(), 30);
+    EXPECT_EQ(m_graph->zoom_steps(), 2);
+    ASSERT_TRUE(GwTest::mouse_button(m_graph, GwSTATE_PRESSED | GwSTATE_BUTTON1, 100, 50));
+    ASSERT_TRUE(GwTest::mouse_button(m_graph, GwSTATE_RELEASED | GwSTATE_BUTTON1, 102, 50));
+    EXPECT_EQ(m_graph->zoom_steps(), 2);
+    // The right button drags nothing.
+    ASSERT_TRUE(GwTest::mouse_button(m_graph, GwSTATE_PRESSED | GwSTATE_BUTTON3, 34, 50));
+    ASSERT_TRUE(GwTest::mouse_button(m_graph, GwSTATE_RELEASED | GwSTATE_BUTTON3, 94, 50));
+    EXPECT_EQ(m_graph->zoom_steps(), 2);
+
+    ASSERT_TRUE(GwTest::click(m_dialog->child("OUT")));
+    ASSERT_TRUE(GwTest::click(m_dialog->child("OUT")));
+    EXPECT_EQ(m_graph->zoom_steps(), 0);
+    EXPECT_DOUBLE_EQ(m_axis->axis_min(), 0);
+    EXPECT_DOUBLE_EQ(m_axis->axis_max(), 100);
+}
+
+// The Y scroll bar moves bands that reach below the graph into view; while all fit it is off.
+TEST_F(GwTrendTest, TheYScrollBarMovesBandsThatDoNotFit)
+{
+    m_graph->set_scroll_bar(GwTrendContainer::ScrollBar::Y, "YS");
+    GwCore* bar = m_dialog->child("YS");
+    EXPECT_FALSE(bar->is_enabled());
+    EXPECT_DOUBLE_EQ(m_graph->band_overflow(), 0);
+
+    m_dialog->child("GRID1")->move(4, 80);  // 80 + 40 + 4 margin: 24 pixels below the graph
+    m_graph->freeze();
+    EXPECT_TRUE(bar->is_enabled());
+    EXPECT_DOUBLE_EQ(m_graph->band_overflow(), 24);
+    m_plot->set_line_width(2);
+    put(0, 0);
+    put(100, 0);
+    m_dialog->show();
+    auto redRows = [this] {
+        const QImage image = m_graph->widget()->grab().toImage();
+        std::vector<int> rows;
+        for (int y = 0; y < image.height(); ++y)
+            if (image.pixelColor(150, y) == QColor(255, 0, 0))
+                rows.push_back(y);
+        return rows;
+    };
+    EXPECT_TRUE(redRows().empty()) << "the low curve lies below the graph";
+    ASSERT_TRUE(GwTest::scroll(bar, GwTrendContainer::ScrollSteps));
+    EXPECT_DOUBLE_EQ(m_graph->band_offset(), 24);
+    const std::vector<int> rows = redRows();
+    ASSERT_FALSE(rows.empty());
+    // The band now spans 56..96; the low curve is drawn near its bottom.
+    EXPECT_GE(rows.front(), 85);
+    EXPECT_LE(rows.back(), 96);
 }
 
 TEST_F(GwTrendTest, AxisConversionsSpanTheGraphsDrawingArea)
