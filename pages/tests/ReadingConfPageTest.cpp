@@ -236,6 +236,27 @@ TEST_F(ReadingConfDeviceTest, FrequenciesAndTheWarningOfTheMPT125)
     EXPECT_EQ(colour("LKX"), named("black"));
 }
 
+// The fixed frame rate is bound last: read from the device, its toggle brings the page's frame
+// rates in step, or they would show the rates computed for its old state.
+TEST_F(ReadingConfDeviceTest, AFixedRateReadFromTheDeviceShowsOnBothFields)
+{
+    startDevice("MPT12x");
+    writeIni({.immediateConnect = true});
+    startProgram();
+    ASSERT_TRUE(doc()->ChangeCom());
+    ASSERT_TRUE(doc()->Upload());
+    doc()->GetPageRoot()->ShowDialog("Edit Reading Conf");
+    ASSERT_NE(page(), nullptr);
+    ASSERT_EQ(page()->child("1D_FREQUENCY")->text(), "4055");
+    m_server->withDevice([](sim::SimDevice& d) { ASSERT_TRUE(d.setValue("IPF", "1")); });
+    ASSERT_TRUE(doc()->Upload());
+    ASSERT_EQ(view("IPF")->value(), "1");
+    const GwString rate = view("IPR")->value();
+    EXPECT_EQ(page()->child("1D_FREQUENCY")->text(), rate);
+    EXPECT_EQ(page()->child("2D_FREQUENCY")->text(), rate);
+    EXPECT_FALSE(warningShown());
+}
+
 TEST_F(ReadingConfDeviceTest, NoIlluminationRequestWithoutAConnection)
 {
     startDevice("MPT12x");
