@@ -127,6 +127,7 @@ inline constexpr const char* kAssistantOutputFile = "~ASSITMP.SCL";
 inline constexpr const char* kAssistantOutputOption = "/OUTPUT";
 inline constexpr const char* kAssistantIniOption = "/INI";
 inline constexpr int kProgramPollMs = 500;  // how often the waits for the assistant and a tool look
+inline constexpr int kProgramFirstPollMs = 2;  // their first look, doubled up to the above
 inline constexpr unsigned kWarnAssistantNotStarted = 64;  // the system's error number follows
 inline constexpr unsigned kWarnAssistantNoResult = 65;
 inline constexpr unsigned kInfoAssistantRunning = 55;

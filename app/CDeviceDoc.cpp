@@ -168,7 +168,7 @@ void CDeviceDoc::ShowInfo(const GwString& text)
 
 void CDeviceDoc::HideInfo()
 {
-    ErrorHandler::msgbox_destroy(ErrorHandler::info_msg(GwString()));
+    ErrorHandler::msgbox_destroy(ErrorHandler::info_box());
 }
 
 // ---------------------------------------------------------------------------------------------

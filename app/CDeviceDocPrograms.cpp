@@ -27,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <cerrno>
 #include <functional>
 #include <memory>
@@ -35,16 +36,24 @@
 
 namespace {
 
-// Polls every half second until the process has ended; its exit status.
+// Polls until the process has ended; its exit status. The first looks come after a few
+// milliseconds, the later ones every half second: a short run (the demo assistant's takes tens of
+// milliseconds) is not held up by the poll. afterFirstPoll runs once the first half second is over.
 int waitForEnd(int pid, const std::function<void()>& afterFirstPoll = {})
 {
     int status = -1;
-    bool first = true;
+    int interval = app::kProgramFirstPollMs;
+    int waited = 0;
+    bool firstPollOver = false;
     do {
-        QThread::msleep(app::kProgramPollMs);
-        if (first && afterFirstPoll)
-            afterFirstPoll();
-        first = false;
+        QThread::msleep(static_cast<unsigned long>(interval));
+        waited += interval;
+        interval = std::min(2 * interval, app::kProgramPollMs);
+        if (!firstPollOver && waited >= app::kProgramPollMs) {
+            firstPollOver = true;
+            if (afterFirstPoll)
+                afterFirstPoll();
+        }
     } while (!platform::hasEnded(pid, &status));
     return status;
 }

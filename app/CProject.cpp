@@ -425,7 +425,7 @@ bool CProject::CreateMemberScript(bool upload, CDeviceDoc& document, int index, 
         device->DeviceIntoOperation();
     }
     ErrorHandler::msgbox_destroy(box);
-    ErrorHandler::msgbox_destroy(ErrorHandler::info_msg(GwString()));
+    ErrorHandler::msgbox_destroy(ErrorHandler::info_box());
     return result;
 }
 

@@ -10,6 +10,10 @@
 #include "platform/SafePath.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QWidget>
+#include <QWindow>
 
 GwString ErrorHandler::m_sRcFile;
 GwCore* ErrorHandler::m_pcoAppFrm = nullptr;
@@ -30,8 +34,11 @@ constexpr const char* kBrowserHelper = "xdg-open";
 // The desktop's web browser, asked before xdg-open: xdg-open drops the query of a file address.
 constexpr const char* kRegisteredBrowser = "x-www-browser";
 constexpr const char* kMailHelper = "xdg-email";
-constexpr int kInfoOffsetX = 3;
+constexpr int kInfoOffsetX = 3;  // from the anchor's corner, when its window is not on the screen
 constexpr int kInfoOffsetY = 22;
+// How long the information box waits for the window system to map it before painting anyway: a
+// box that appears only after the work it announces is no progress window.
+constexpr int kInfoExposeWaitMs = 250;
 
 // The frame and the information box are the kit's objects; these tokens tell whether they still
 // exist, so that a deleted frame is never used as a parent.
@@ -53,6 +60,47 @@ GwString replaceFirst(GwString text, const char* placeholder, const GwString& ar
         text.insert(at, argument);
     }
     return text;
+}
+
+// The information box over the middle of the window it belongs to, wherever the window system put
+// that window; over the anchor's corner while its window is not shown.
+void placeOver(GwMessageBox& box, GwCore* anchor)
+{
+    if (!anchor)
+        return;
+    int width = 0;
+    int height = 0;
+    box.dimension(&width, &height);
+    QWidget* owner = anchor->widget() ? anchor->widget()->window() : nullptr;
+    if (owner && owner->isVisible()) {
+        const QPoint centre = owner->frameGeometry().center();
+        box.move(centre.x() - width / 2, centre.y() - height / 2);
+        return;
+    }
+    int x = 0;
+    int y = 0;
+    anchor->position(&x, &y);
+    box.move(x + kInfoOffsetX, y + kInfoOffsetY);
+}
+
+// Paints the box before the caller starts the work it announces: the window system maps a new
+// window in its own time, so wait for that (bounded), then paint at once. Over a minimised window
+// (the assistant's wait) the box is not mapped at all: no wait then.
+void paintNow(GwMessageBox& box, GwCore* anchor)
+{
+    QWidget* w = box.widget();
+    if (!w || !w->isVisible())
+        return;
+    const QWidget* owner = anchor && anchor->widget() ? anchor->widget()->window() : nullptr;
+    const bool ownerShown = !owner || (owner->isVisible() && !owner->isMinimized());
+    QElapsedTimer waited;
+    waited.start();
+    while (ownerShown && w->windowHandle() && !w->windowHandle()->isExposed() &&
+           waited.elapsed() < kInfoExposeWaitMs) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QThread::msleep(1);
+    }
+    w->repaint();
 }
 
 GwString withNewline(GwString text, unsigned newline)
@@ -230,18 +278,20 @@ GwMessageBox* ErrorHandler::info_msg(const GwString& text, GwCore* parent, int c
         return nullptr;
     set_wait();
     GwCore* anchor = parent ? parent : AppFrm();
-    int x = 0;
-    int y = 0;
-    if (anchor)
-        anchor->position(&x, &y);
     if (parent)
         m_pcoInfMsg->reparent(parent);
     m_pcoInfMsg->set_message(text);
-    m_pcoInfMsg->move(x + kInfoOffsetX, y + kInfoOffsetY);
     m_pcoInfMsg->set_buttons(cancel ? GwMB_CANCEL : GwMB_NONE);
+    placeOver(*m_pcoInfMsg, anchor);
     m_pcoInfMsg->show();
     QCoreApplication::processEvents();
+    paintNow(*m_pcoInfMsg, anchor);
     return m_pcoInfMsg;
+}
+
+GwMessageBox* ErrorHandler::info_box()
+{
+    return alive(g_infoAlive) ? m_pcoInfMsg : nullptr;
 }
 
 void ErrorHandler::msgbox_destroy(GwMessageBox* box)

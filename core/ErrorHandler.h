@@ -50,8 +50,11 @@ public:
     // A box with the title and text as given, for failures of the system itself.
     static int show_system(const GwString& title, const GwString& text);
 
-    // The reusable non-modal information box (null before a successful init).
+    // The reusable non-modal information box (null before a successful init), shown with the text
+    // over the middle of the parent's window (the frame's without one) and painted before it returns.
     static GwMessageBox* info_msg(const GwString& text, GwCore* parent = nullptr, int cancel = 0);
+    // The same box as it is, neither shown nor changed (to hide it).
+    static GwMessageBox* info_box();
     static void msgbox_destroy(GwMessageBox* box);
     static int set_wait();
     static int destroy_wait();

@@ -1,5 +1,6 @@
 #include "core/EwDataSet.h"
 
+#include "core/EwRepository.h"
 #include "core/EwType.h"
 
 EwDataSet::EwDataSet(const GwString& name) : m_sName(name) {}
@@ -11,30 +12,63 @@ bool EwDataSet::add_item(EwType* item)
     if (!item)
         return false;
     m_aItems.append(item);
+    names_changed();
     return true;
+}
+
+void EwDataSet::names_changed()
+{
+    m_pIndex.reset();
+    if (m_pOwner)
+        m_pOwner->names_changed();
+}
+
+const EwDataSet::NameIndex& EwDataSet::index() const
+{
+    if (!m_pIndex) {
+        auto index = std::make_unique<NameIndex>();
+        index->items.reserve(static_cast<size_t>(m_aItems.size()));
+        // emplace keeps the first entry of a name, as the search in order did.
+        for (EwType* item : m_aItems)
+            if (item && !item->name().isEmpty())  // an empty name answers to nothing (has_name)
+                index->items.emplace(item->name(), item);
+        for (const auto& [alias, name] : m_aAliases)
+            index->aliases.emplace(alias, name);
+        m_pIndex = std::move(index);
+    }
+    return *m_pIndex;
 }
 
 EwType* EwDataSet::find(const GwString& n) const
 {
-    for (EwType* item : m_aItems)
-        if (item && item->has_name(n))
-            return item;
-    return nullptr;
+    const auto& items = index().items;
+    const auto found = items.find(n);
+    return found == items.end() ? nullptr : found->second;
 }
 
 EwType* EwDataSet::GetTypePtr(const GwString& n) const
 {
     if (EwType* item = find(n))
         return item;
-    for (const auto& [alias, name] : m_aAliases)
-        if (alias == n)
-            return find(name);
-    return nullptr;
+    // The first alias entry of that text decides, even when its parameter is missing.
+    const auto& aliases = index().aliases;
+    const auto alias = aliases.find(n);
+    return alias == aliases.end() ? nullptr : find(alias->second);
 }
 
 void EwDataSet::add_alias(const GwString& alias, const GwString& name)
 {
     m_aAliases.emplace_back(alias, name);
+    names_changed();
+}
+
+void EwDataSet::collect_names(std::vector<GwString>& names) const
+{
+    for (const auto& [name, item] : index().items)
+        names.push_back(name);
+    for (const auto& [alias, name] : index().aliases)
+        if (!index().items.contains(alias) && find(name))
+            names.push_back(alias);
 }
 
 bool EwDataSet::IsActive(const GwString& n) const

@@ -3,14 +3,21 @@
 // It owns its parameters. Every name-based operation finds the first parameter whose has_name(n) is
 // true and forwards to it; without one: false, an empty text, 0 or null. Lists returned as "new"
 // belong to the caller.
+//
+// Names are looked up in a hash index built on first use and dropped when a parameter or an alias
+// is added: every view, transfer and script line asks by name, and a linear search per question
+// made reading a script or a device seconds long. A parameter's name is fixed once it is in a set.
 
 #include "core/EwPtrArrays.h"
 #include "kit/GwString.h"
 
+#include <memory>
 #include <ostream>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
+class EwRepository;
 class EwType;
 
 class EwDataSet {
@@ -55,7 +62,11 @@ public:
     // The parameter at index (0 .. size()-1), null outside.
     EwType* at(int index) const { return m_aItems.at(index); }
     GwString get_name() const { return m_sName; }
-    void set_name(const GwString& name) { m_sName = name; }
+    void set_name(const GwString& name)
+    {
+        m_sName = name;
+        names_changed();
+    }
     bool has_name(const GwString& text) const { return m_sName == text; }
     // The first parameter with that name, null when none (virtual, so that a repository answers
     // through an EwDataSet pointer too).
@@ -63,6 +74,9 @@ public:
     // A second name for a parameter of this set: every operation by name accepts it too (older
     // texts spell some names differently).
     void add_alias(const GwString& alias, const GwString& name);
+    // Every name GetTypePtr answers (parameter names and the aliases that lead to a parameter),
+    // appended in no particular order; a repository gives those of its data sets.
+    virtual void collect_names(std::vector<GwString>& names) const;
 
     // Number of parameters whose value differs from their profile value (device forms).
     int diff_measurement_method_1() const;
@@ -80,10 +94,23 @@ public:
     // those six characters.
     static GwString remove_group_id(const GwString& text, const GwString& groupName);
 
+protected:
+    // The repository that holds this set learns of every change to the set's names.
+    void set_owner(EwRepository* owner) { m_pOwner = owner; }
+    void names_changed();
+
 private:
+    friend class EwRepository;
+    struct NameIndex {
+        std::unordered_map<GwString, EwType*> items;     // the first parameter of each name
+        std::unordered_map<GwString, GwString> aliases;  // the first entry of each alias
+    };
+    const NameIndex& index() const;
     EwType* find(const GwString& n) const;
 
     DynEwTypePtrArray m_aItems{10, 10};
     GwString m_sName;
     std::vector<std::pair<GwString, GwString>> m_aAliases;  // alias, name
+    mutable std::unique_ptr<NameIndex> m_pIndex;            // null until asked, and after a change
+    EwRepository* m_pOwner = nullptr;
 };

@@ -46,20 +46,60 @@ bool EwRepository::add_item(EwDataSet* dataSet)
     if (!dataSet)
         return false;
     m_aDataSets.append(dataSet);
+    dataSet->set_owner(this);
+    names_changed();
     return true;
+}
+
+void EwRepository::names_changed()
+{
+    m_pRepoIndex.reset();
+    EwDataSet::names_changed();
+}
+
+const EwRepository::RepositoryIndex& EwRepository::index() const
+{
+    if (!m_pRepoIndex) {
+        auto index = std::make_unique<RepositoryIndex>();
+        std::vector<GwString> names;
+        for (EwDataSet* dataSet : m_aDataSets) {
+            if (!dataSet)
+                continue;
+            index->groups.emplace(dataSet->get_name(), dataSet);
+            names.clear();
+            dataSet->collect_names(names);
+            for (const GwString& name : names)
+                index->holders[name].push_back(dataSet);
+        }
+        m_pRepoIndex = std::move(index);
+    }
+    return *m_pRepoIndex;
+}
+
+const EwRepository::Holders& EwRepository::holders_of(const GwString& n) const
+{
+    static const Holders kNone;
+    const auto& holders = index().holders;
+    const auto found = holders.find(n);
+    return found == holders.end() ? kNone : found->second;
 }
 
 EwDataSet* EwRepository::item(const GwString& groupName) const
 {
-    for (EwDataSet* dataSet : m_aDataSets)
-        if (dataSet && dataSet->has_name(groupName))
-            return dataSet;
-    return nullptr;
+    const auto& groups = index().groups;
+    const auto found = groups.find(groupName);
+    return found == groups.end() ? nullptr : found->second;
 }
 
 EwType* EwRepository::GetTypePtr(const GwString& n) const
 {
-    return firstAnswer(m_aDataSets, [&](EwDataSet& dataSet) { return dataSet.GetTypePtr(n); });
+    return firstAnswer(holders_of(n), [&](EwDataSet& dataSet) { return dataSet.GetTypePtr(n); });
+}
+
+void EwRepository::collect_names(std::vector<GwString>& names) const
+{
+    for (const auto& [name, holders] : index().holders)
+        names.push_back(name);
 }
 
 bool EwRepository::matches(const EwDataSet& dataSet, const GwString& n)
@@ -69,8 +109,8 @@ bool EwRepository::matches(const EwDataSet& dataSet, const GwString& n)
 
 EwDataSet* EwRepository::holder(const GwString& n) const
 {
-    for (EwDataSet* dataSet : m_aDataSets)
-        if (dataSet && matches(*dataSet, n) && dataSet->GetTypePtr(n))
+    for (EwDataSet* dataSet : holders_of(n))
+        if (matches(*dataSet, n))
             return dataSet;
     return nullptr;
 }
@@ -79,87 +119,87 @@ EwDataSet* EwRepository::holder(const GwString& n) const
 
 bool EwRepository::IsActive(const GwString& n) const
 {
-    return firstAnswer(m_aDataSets, [&](EwDataSet& dataSet) { return dataSet.IsActive(n); });
+    return firstAnswer(holders_of(n), [&](EwDataSet& dataSet) { return dataSet.IsActive(n); });
 }
 
 bool EwRepository::IsVisible(const GwString& n) const
 {
-    return firstAnswer(m_aDataSets, [&](EwDataSet& dataSet) { return dataSet.IsVisible(n); });
+    return firstAnswer(holders_of(n), [&](EwDataSet& dataSet) { return dataSet.IsVisible(n); });
 }
 
 bool EwRepository::IsEnabled(const GwString& n) const
 {
-    return firstAnswer(m_aDataSets, [&](EwDataSet& dataSet) { return dataSet.IsEnabled(n); });
+    return firstAnswer(holders_of(n), [&](EwDataSet& dataSet) { return dataSet.IsEnabled(n); });
 }
 
 bool EwRepository::IsValid(const GwString& n, const GwString& v) const
 {
-    return firstAnswer(m_aDataSets, [&](EwDataSet& dataSet) { return dataSet.IsValid(n, v); });
+    return firstAnswer(holders_of(n), [&](EwDataSet& dataSet) { return dataSet.IsValid(n, v); });
 }
 
 GwString EwRepository::type(const GwString& n) const
 {
-    return firstAnswer(m_aDataSets, [&](EwDataSet& dataSet) { return dataSet.type(n); });
+    return firstAnswer(holders_of(n), [&](EwDataSet& dataSet) { return dataSet.type(n); });
 }
 
 GwString EwRepository::length(const GwString& n) const
 {
-    return firstAnswer(m_aDataSets, [&](EwDataSet& dataSet) { return dataSet.length(n); });
+    return firstAnswer(holders_of(n), [&](EwDataSet& dataSet) { return dataSet.length(n); });
 }
 
 GwString EwRepository::prf_value(const GwString& n, bool raw) const
 {
-    return firstAnswer(m_aDataSets, [&](EwDataSet& dataSet) { return dataSet.prf_value(n, raw); });
+    return firstAnswer(holders_of(n), [&](EwDataSet& dataSet) { return dataSet.prf_value(n, raw); });
 }
 
 GwString EwRepository::Default(const GwString& n, bool raw) const
 {
-    return firstAnswer(m_aDataSets, [&](EwDataSet& dataSet) { return dataSet.Default(n, raw); });
+    return firstAnswer(holders_of(n), [&](EwDataSet& dataSet) { return dataSet.Default(n, raw); });
 }
 
 bool EwRepository::set_active(const GwString& n, const bool& flag)
 {
-    return firstAnswer(m_aDataSets, [&](EwDataSet& dataSet) { return dataSet.set_active(n, flag); });
+    return firstAnswer(holders_of(n), [&](EwDataSet& dataSet) { return dataSet.set_active(n, flag); });
 }
 
 bool EwRepository::set_visible(const GwString& n, const bool& flag)
 {
-    return firstAnswer(m_aDataSets, [&](EwDataSet& dataSet) { return dataSet.set_visible(n, flag); });
+    return firstAnswer(holders_of(n), [&](EwDataSet& dataSet) { return dataSet.set_visible(n, flag); });
 }
 
 bool EwRepository::set_enabled(const GwString& n, const bool& flag)
 {
-    return firstAnswer(m_aDataSets, [&](EwDataSet& dataSet) { return dataSet.set_enabled(n, flag); });
+    return firstAnswer(holders_of(n), [&](EwDataSet& dataSet) { return dataSet.set_enabled(n, flag); });
 }
 
 bool EwRepository::set_length(const GwString& n, const GwString& text)
 {
-    return firstAnswer(m_aDataSets, [&](EwDataSet& dataSet) { return dataSet.set_length(n, text); });
+    return firstAnswer(holders_of(n), [&](EwDataSet& dataSet) { return dataSet.set_length(n, text); });
 }
 
 bool EwRepository::set_prf_value(const GwString& n, const GwString& v, bool raw)
 {
-    return firstAnswer(m_aDataSets, [&](EwDataSet& dataSet) { return dataSet.set_prf_value(n, v, raw); });
+    return firstAnswer(holders_of(n), [&](EwDataSet& dataSet) { return dataSet.set_prf_value(n, v, raw); });
 }
 
 bool EwRepository::set_default(const GwString& n, const GwString& v, bool raw)
 {
-    return firstAnswer(m_aDataSets, [&](EwDataSet& dataSet) { return dataSet.set_default(n, v, raw); });
+    return firstAnswer(holders_of(n), [&](EwDataSet& dataSet) { return dataSet.set_default(n, v, raw); });
 }
 
 bool EwRepository::set_bounds(const GwString& n, const GwString& low, const GwString& high)
 {
-    return firstAnswer(m_aDataSets, [&](EwDataSet& dataSet) { return dataSet.set_bounds(n, low, high); });
+    return firstAnswer(holders_of(n), [&](EwDataSet& dataSet) { return dataSet.set_bounds(n, low, high); });
 }
 
 DynGwStringPtrArray* EwRepository::Mapping(const GwString& n) const
 {
-    return firstAnswer(m_aDataSets, [&](EwDataSet& dataSet) { return dataSet.Mapping(n); });
+    return firstAnswer(holders_of(n), [&](EwDataSet& dataSet) { return dataSet.Mapping(n); });
 }
 
 DynGwStringPtrArray* EwRepository::Exception(const GwString& n) const
 {
-    return firstAnswer(m_aDataSets, [&](EwDataSet& dataSet) { return dataSet.Exception(n); });
+    return firstAnswer(holders_of(n), [&](EwDataSet& dataSet) { return dataSet.Exception(n); });
 }
 
 DynGwStringPtrArray* EwRepository::Enumeration(const GwString& n) const
@@ -172,7 +212,7 @@ DynGwStringPtrArray* EwRepository::Enumeration(const GwString& n) const
 
 GwString EwRepository::value(const GwString& n, bool raw) const
 {
-    return firstAnswer(m_aDataSets,
+    return firstAnswer(holders_of(n),
                        [&](EwDataSet& dataSet) { return matches(dataSet, n) ? dataSet.value(n, raw) : GwString(); });
 }
 

@@ -13,8 +13,16 @@
 //   Enumeration, Exception     both give the parameter's EXCEPTION list (the string editor lists
 //                              its entries); the enumeration list is reached through the data set
 //                              or the parameter (GetTypePtr)
+//
+// A data set that does not hold a parameter answers false, an empty text or null, so every rule
+// above asks only the data sets that hold the name, in order: an index of those, built on first
+// use and dropped whenever a data set or a name is added, finds them at once.
 
 #include "core/EwDataSet.h"
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
 
 class EwRepository : public EwDataSet {
 public:
@@ -75,12 +83,25 @@ public:
     // Diagnostic listing: a header (profile values with useProfile 1), then each data set's dump
     // lines and an empty line after each data set.
     void rdump(std::ostream& out, const GwString& sep1, const GwString& sep2, int useProfile) const;
+    // The names of every data set's parameters.
+    void collect_names(std::vector<GwString>& names) const override;
 
 private:
+    friend class EwDataSet;  // a data set reports changes of its names
+    using Holders = std::vector<EwDataSet*>;
+    struct RepositoryIndex {
+        std::unordered_map<GwString, Holders> holders;     // the data sets holding a name, in order
+        std::unordered_map<GwString, EwDataSet*> groups;  // the first data set of each name
+    };
+    const RepositoryIndex& index() const;
+    void names_changed();
+    // The data sets that hold the parameter n, in order (empty when none does).
+    const Holders& holders_of(const GwString& n) const;
     // The first data set whose name is a prefix of n and that holds the parameter, or null.
     EwDataSet* holder(const GwString& n) const;
     static bool matches(const EwDataSet& dataSet, const GwString& n);
 
     int m_iChanged = 0;
     DynEwDataSetPtrArray m_aDataSets{10, 10};
+    mutable std::unique_ptr<RepositoryIndex> m_pRepoIndex;  // null until asked, and after a change
 };

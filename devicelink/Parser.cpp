@@ -1,6 +1,7 @@
 #include "devicelink/Parser.h"
 
 #include "core/ErrorHandler.h"
+#include "core/EwDataSet.h"
 #include "core/EwRepository.h"
 #include "devicelink/ProtocolConstants.h"
 
@@ -78,18 +79,27 @@ int Parser::get_param(EwRepository* repository, const GwString& command, GwStrin
 {
     if (!repository)
         return 0;
-    std::unique_ptr<DynGwStringPtrArray> groups(repository->list_of_names());
-    for (const GwString* group : *groups) {
+    // A group whose ID does not begin the command cannot give a parameter that does: its name
+    // list is not built. The list stays on the last group tried all the same.
+    const EwDataSet* last = nullptr;
+    for (int i = 0; i < repository->size(); ++i) {
+        const EwDataSet* group = repository->at(i);
         if (!group)
             continue;
-        set_param_names(repository->list_of_param_names(*group));
-        const GwString prefix = param_prefix(command.mid(group->length()), *group);
+        last = group;
+        const GwString id = group->get_name();
+        if (!command.startsWith(id))
+            continue;
+        set_param_names(repository->list_of_param_names(id));
+        const GwString prefix = param_prefix(command.mid(id.length()), id);
         if (!prefix.isEmpty() && command.startsWith(prefix)) {
             name = prefix;
             length = prefix.length();
             return 1;
         }
     }
+    if (last && !command.startsWith(last->get_name()))
+        set_param_names(repository->list_of_param_names(last->get_name()));
     return 0;
 }
 
@@ -97,12 +107,12 @@ int Parser::get_group(EwRepository* repository, const GwString& command, GwStrin
 {
     if (!repository)
         return 0;
-    std::unique_ptr<DynGwStringPtrArray> groups(repository->list_of_names());
-    for (const GwString* id : *groups) {
-        if (!id)
+    for (int i = 0; i < repository->size(); ++i) {
+        const EwDataSet* dataSet = repository->at(i);
+        if (!dataSet)
             continue;
-        group = *id;
-        if (command.startsWith(*id))
+        group = dataSet->get_name();
+        if (command.startsWith(group))
             return 1;
     }
     return 0;

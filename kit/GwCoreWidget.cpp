@@ -919,8 +919,13 @@ void GwWidgetGlue::sync_tab(GwCore* core)
 
 void GwWidgetGlue::sync_indent(GwCore* core)
 {
-    if (auto* tabs = qobject_cast<QTabWidget*>(core->m_pWidget.data()))
-        tabs->setStyleSheet(QStringLiteral("QTabWidget::tab-bar { left: %1px; }").arg(std::max(0, core->m_nIndent)));
+    auto* tabs = qobject_cast<QTabWidget*>(core->m_pWidget.data());
+    if (!tabs)
+        return;
+    // A new style sheet polishes every widget below the tabs again: only a changed indent sets one.
+    const QString sheet = QStringLiteral("QTabWidget::tab-bar { left: %1px; }").arg(std::max(0, core->m_nIndent));
+    if (tabs->styleSheet() != sheet)
+        tabs->setStyleSheet(sheet);
 }
 
 void GwWidgetGlue::show_tab(GwCore* page)

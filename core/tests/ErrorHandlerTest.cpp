@@ -5,9 +5,14 @@
 #include "kit/GwConstants.h"
 #include "kit/GwMessageBox.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
+#include <QWidget>
 #include <QFile>
 #include <QThread>
+
+#include <cstdlib>
 
 namespace {
 
@@ -118,6 +123,60 @@ TEST_F(ErrorHandlerTest, InformationBoxIsPlacedUnderItsParentAndReturns)
     EXPECT_EQ(box->parent(), ErrorHandler::AppFrm());
     EXPECT_FALSE(box->is_visible());
     EXPECT_TRUE(GwTest::boxes().empty());
+}
+
+namespace {
+
+// Counts the paint events of a widget.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+}  // namespace
+
+// A progress window opens over the middle of the window it belongs to and is painted before the
+// work it announces begins (when info_msg returns), wherever that window lies on the screen.
+TEST_F(ErrorHandlerTest, InformationBoxIsPaintedCentredOverItsShownWindow)
+{
+    InitMessages();
+    GwMessageBox* box = ErrorHandler::info_box();
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(box->widget(), nullptr);
+    PaintCounter counter;
+    box->widget()->installEventFilter(&counter);
+    GwCore detect(GwKind::DialogFrame, "Detect");
+    const struct {
+        GwCore* window;
+        GwCore* parent;
+        GwRectangle place;
+    } cases[] = {
+        {m_pFrame.get(), nullptr, {300, 200, 800, 600}},
+        {m_pFrame.get(), nullptr, {0, 0, 640, 480}},
+        {&detect, &detect, {50, 420, 300, 200}},
+    };
+    for (const auto& c : cases) {
+        c.window->set_rectangle(c.place);
+        c.window->show();
+        QCoreApplication::processEvents();
+        counter.paints = 0;
+        ASSERT_EQ(ErrorHandler::info_msg("Reading the script file:\n/tmp/x.scl", c.parent), box);
+        EXPECT_GT(counter.paints, 0) << c.place.x;
+        EXPECT_TRUE(box->widget()->isVisible());
+        const QPoint centre = box->widget()->frameGeometry().center();
+        const QPoint expected = c.window->widget()->window()->frameGeometry().center();
+        EXPECT_LE(std::abs(centre.x() - expected.x()), 1) << c.place.x;
+        EXPECT_LE(std::abs(centre.y() - expected.y()), 1) << c.place.x;
+        ErrorHandler::msgbox_destroy(box);
+        EXPECT_FALSE(box->is_visible());
+    }
+    box->widget()->removeEventFilter(&counter);
 }
 
 TEST_F(ErrorHandlerTest, DeletedFrameIsNeverUsed)

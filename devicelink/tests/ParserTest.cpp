@@ -199,3 +199,41 @@ TEST(ParserHelpers, FindsParametersAndGroups)
 }
 
 }  // namespace
+
+// get_param asks only the groups whose ID begins the command; what it leaves in the name list is
+// still the list of the last group tried: the one that matched, else the repository's last group.
+TEST(ParserHelpers, GetParamLeavesTheLastGroupTried)
+{
+    auto repo = makeRepo({{"A", {{"AXY", "STRING", 1}}},
+                          {"AB", {{"ABX", "STRING", 1}, {"ABY", "STRING", 1}}},
+                          {"CD", {{"CDZ", "STRING", 1}}},
+                          {"EF", {{"EFq", "STRING", 1}}}});
+    struct Case {
+        const char* command;
+        int result;
+        const char* name;
+        const char* listOf;  // the group whose parameter names the parser holds afterwards
+    };
+    const Case cases[] = {
+        {"CDZ1", 1, "CDZ", "CD"},
+        {"AXY5", 1, "AXY", "A"},
+        {"ABY7", 1, "ABY", "AB"},  // A is tried first and has no code "BY"
+        {"ABQ", 0, "", "EF"},
+        {"QQ", 0, "", "EF"},
+        {"EFq", 1, "EFq", "EF"},
+        {"", 0, "", "EF"},
+    };
+    for (const Case& c : cases) {
+        TestParser parser;
+        GwString name;
+        int length = 0;
+        EXPECT_EQ(parser.get_param(repo.get(), c.command, name, length), c.result) << c.command;
+        EXPECT_EQ(name, c.name) << c.command;
+        EXPECT_EQ(length, GwString(c.name).length()) << c.command;
+        std::unique_ptr<DynGwStringPtrArray> expected(repo->list_of_param_names(c.listOf));
+        ASSERT_NE(parser.param_names(), nullptr);
+        ASSERT_EQ(parser.param_names()->size(), expected->size()) << c.command;
+        for (int i = 0; i < expected->size(); ++i)
+            EXPECT_EQ(parser.param_names()->stringAt(i), expected->stringAt(i)) << c.command;
+    }
+}
