@@ -184,8 +184,22 @@ std::string GetTempCopyPath(const std::string& path)
         const char* home = std::getenv("HOME");
         base = std::string(home ? home : "") + "/.cache";
     }
-    std::string pattern = base + "/~" + GetFileTitle(path) + ".XXXXXX" + GetFileExtension(path);
-    const int fd = ::mkstemps(pattern.data(), static_cast<int>(GetFileExtension(path).size()));
+    // The name must not grow with the original's: a title near the file system's 255-byte limit
+    // plus the marker and the random part would not fit. A short head of the title (cut on a
+    // character boundary) still tells whose copy it is; the extension stays for the decoders.
+    constexpr std::size_t kTitleBytes = 32, kExtensionBytes = 16;
+    std::string title = GetFileTitle(path);
+    if (title.size() > kTitleBytes) {
+        std::size_t cut = kTitleBytes;
+        while (cut > 0 && (static_cast<unsigned char>(title[cut]) & 0xC0) == 0x80)
+            --cut;
+        title.resize(cut);
+    }
+    std::string extension = GetFileExtension(path);
+    if (extension.size() > kExtensionBytes || extension.find('/') != std::string::npos)
+        extension.clear();
+    std::string pattern = base + "/~" + title + ".XXXXXX" + extension;
+    const int fd = ::mkstemps(pattern.data(), static_cast<int>(extension.size()));
     if (fd < 0)
         return {};
     ::close(fd);

@@ -75,6 +75,8 @@ void CXmlObject::Reset()
     m_nDepth = 0;
     m_nElements = 0;
     m_bTruncated = false;
+    m_bRootEnded = false;
+    m_bIncomplete = false;
 }
 
 int CXmlObject::ValidateTag(std::string_view tag, std::string& content)
@@ -136,8 +138,15 @@ void CXmlObject::OpenElement(std::string_view content)
 void CXmlObject::CloseTag(std::string_view tag)
 {
     const int kind = ValidateTag(tag, m_sContent);
+    const bool opensRoot = m_root.m_sName.empty() && (kind == kTagStart || kind == kTagEmptyElement);
     if (kind == kTagStart || kind == kTagEmptyElement)
         OpenElement(m_sContent);
+    // The end of the first element is what a whole file has; the cameras' unmatched end tags
+    // elsewhere don't change that.
+    if ((opensRoot && kind == kTagEmptyElement)
+        || (kind == kTagEnd && !m_root.m_sName.empty()
+            && std::string_view(m_sContent).substr(0, m_sContent.find(' ')) == m_root.m_sName))
+        m_bRootEnded = true;
     if (m_bTruncated)
         return;
     if ((kind == kTagEnd || kind == kTagEmptyElement) && m_pCurrent->m_pParent) {
@@ -176,6 +185,7 @@ bool CXmlObject::Parse(const char* text, std::size_t n)
         }
         ++i;
     }
+    m_bIncomplete = !m_bTruncated && ((inTag && !m_sTag.empty()) || (!m_root.m_sName.empty() && !m_bRootEnded));
     return true;
 }
 

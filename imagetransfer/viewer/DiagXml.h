@@ -59,6 +59,9 @@ public:
 
     const CXmlElement& GetRoot() const { return m_root; }
     bool IsTruncated() const { return m_bTruncated; }
+    // The text ended before the document did: inside a tag, or without the end tag of the first
+    // element (a file cut in transfer or still being written). The tree holds what came before.
+    bool IsIncomplete() const { return m_bIncomplete; }
 
 private:
     void CloseTag(std::string_view tag);
@@ -69,6 +72,8 @@ private:
     int m_nDepth = 0;  // of the current element below the root
     std::size_t m_nElements = 0;
     bool m_bTruncated = false;
+    bool m_bRootEnded = false;
+    bool m_bIncomplete = false;
     std::string m_sTag;
     std::string m_sText;
     std::string m_sContent;
@@ -95,6 +100,7 @@ public:
     std::size_t GetLength() const { return m_nLength; }
     const std::string& GetLastError() const { return m_sLastError; }
     bool IsTruncated() const { return m_document.IsTruncated(); }
+    bool IsIncomplete() const { return m_document.IsIncomplete(); }
 
 private:
     std::unique_ptr<char[]> m_buffer;

@@ -42,6 +42,10 @@ public:
         m_handBack.Post();
     }
 
+    // On the owner's thread: takes what is queued now, without waiting for the event loop (after the
+    // worker was joined, say).
+    void TakeAll() { Drain(); }
+
 private:
     void Drain()
     {

@@ -159,6 +159,12 @@ void CImageThread::ReloadSettings(int flag)
     Post({imagethread::kReloadSettings, nullptr, false, flag});
 }
 
+void CImageThread::SetBeforeDraw(std::function<void(const CDrawRequest&)> hook)
+{
+    std::lock_guard lock(m_hookMutex);
+    m_beforeDraw = std::move(hook);
+}
+
 void CImageThread::Handle(CImageThreadJob& job)
 {
     switch (job.message) {
@@ -170,6 +176,13 @@ void CImageThread::Handle(CImageThreadJob& job)
     case imagethread::kDraw: {
         if (!m_bHasOwner || !job.request)
             break;  // a request without an owner is dropped
+        std::function<void(const CDrawRequest&)> hook;
+        {
+            std::lock_guard lock(m_hookMutex);
+            hook = m_beforeDraw;
+        }
+        if (hook)
+            hook(*job.request);
         const int status = DrawImageRequest(*job.request, m_overlay, m_xml);
         m_pFinished->Push({std::move(job.request), status});
         break;

@@ -22,6 +22,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,10 @@ struct CDrawRequest {
     CViewPoint offset;
     std::int32_t displayWidth = 0, displayHeight = 0;
     float s = 1.0f, z = 1.0f;
+    // Which request this is (counting up per page) and which picture of the page it draws: a result
+    // is shown only while the page still shows that picture and nothing newer was shown before it.
+    std::uint64_t serial = 0;
+    std::uint64_t picture = 0;
 
     // A frame for a canvas of the size, filled with the background.
     static QImage MakeFrame(const QSize& size, const QColor& background);
@@ -94,6 +99,8 @@ public:
     bool PostDraw(std::unique_ptr<CDrawRequest> request);
     // WM_USER+213: the overlay reads the visual settings again (flag 0) or writes them (1).
     void ReloadSettings(int flag);
+    // For tests: runs on the thread before each drawing (a test holds a drawing there). Any thread.
+    void SetBeforeDraw(std::function<void(const CDrawRequest&)> hook);
 
 protected:
     void Handle(CImageThreadJob& job) override;
@@ -107,4 +114,6 @@ private:
     diagxml::CXmlFile m_xml;
     // Made on the owner's thread before the thread hears of the owner.
     std::unique_ptr<CHandBackQueue<Finished>> m_pFinished;
+    std::mutex m_hookMutex;
+    std::function<void(const CDrawRequest&)> m_beforeDraw;
 };

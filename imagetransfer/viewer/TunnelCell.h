@@ -44,4 +44,7 @@ public:
     std::int32_t m_nImageWidth = 0, m_nImageHeight = 0;
     int m_nRotation = 0;        // 0 none, 1 90°, 2 180°, 3 270°, clockwise
     int m_nHistoryTotal = -1, m_nHistoryPosition = -1;
+    // The serial of the cell's latest drawing job (a job carries its own): an older job that comes
+    // back later is dropped. Reset() keeps it, so a job of before the reset stays old.
+    std::uint64_t m_nDrawSerial = 0;
 };

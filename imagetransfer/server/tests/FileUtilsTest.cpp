@@ -96,6 +96,15 @@ TEST(FileUtilsTest, FindingImagesXmlAndHourFolders)
     EXPECT_NE(copy.find("/~pic."), std::string::npos);
     EXPECT_NE(GetTempCopyPath("/somewhere/pic.jpg"), copy);  // never the same fixed name
     fs::remove(copy);
+    // A name the server accepts at the file system's limit still gets a copy, of a short name.
+    std::string longTitle(31, 'a');
+    for (int i = 0; i < 100; ++i)
+        longTitle += "\xC3\xA9";  // e acute: the cut falls inside the first one and moves before it
+    const std::string longCopy = GetTempCopyPath("/somewhere/" + longTitle + ".jpg");
+    ASSERT_FALSE(longCopy.empty());
+    EXPECT_EQ(GetFileNameWithExt(longCopy).rfind("~" + std::string(31, 'a') + ".", 0), 0u) << longCopy;
+    EXPECT_EQ(GetFileExtension(longCopy), ".jpg");
+    fs::remove(longCopy);
     RemoveTree(dir);
 }
 

@@ -71,6 +71,7 @@ CGridcheckDialog::CGridcheckDialog(CViewerHost& host, QWidget* parent) : QDialog
     setWindowTitle(QStringLiteral("Test Pattern Analysis"));
     setModal(false);
     BuildControls();
+    m_pImage->setText(ImageText());
     UpdateGradePictures();
     m_pSave->setEnabled(false);
 }
@@ -78,6 +79,12 @@ CGridcheckDialog::CGridcheckDialog(CViewerHost& host, QWidget* parent) : QDialog
 void CGridcheckDialog::BuildControls()
 {
     auto* layout = new QVBoxLayout(this);
+    // Which image the values belong to: they stay until the next analysis, while other images show.
+    m_pImage = new QLabel(this);
+    m_pImage->setObjectName(QStringLiteral("gridImage"));
+    m_pImage->setTextFormat(Qt::PlainText);
+    m_pImage->setWordWrap(true);
+    layout->addWidget(m_pImage);
     auto* common = new QGroupBox(QStringLiteral("Common Properties"), this);
     auto* grid = new QGridLayout(common);
     int row = 0;
@@ -165,6 +172,13 @@ void CGridcheckDialog::SetImage(const std::string& path, int width, int height)
     m_sImagePath = path;
     m_nWidth = width;
     m_nHeight = height;
+    m_pImage->setText(ImageText());
+}
+
+QString CGridcheckDialog::ImageText() const
+{
+    return QStringLiteral("Image: ")
+        + QtText(m_sImagePath == kNoValue ? m_sImagePath : GetFileNameWithExt(m_sImagePath));
 }
 
 int CGridcheckDialog::OverallGrade() const
@@ -213,6 +227,7 @@ void CGridcheckDialog::Reset()
     m_texts = EmptyTexts();
     m_sRotationMessage.clear();
     m_sImagePath = kNoValue;
+    m_pImage->setText(ImageText());
     m_nWidth = m_nHeight = 0;
     TransferTexts();
     m_nDistortionGrade = m_nIlluminationGrade = kNotGraded;

@@ -45,6 +45,10 @@ public:
     // "Save": the report, then the image and its XML beside it on Yes.
     void OnSave();
 
+    // The analysed image ("-" before the first analysis); the window names it.
+    const std::string& ImagePath() const { return m_sImagePath; }
+    QString ImageText() const;
+
     // What the tests read.
     const std::vector<CGridcheckResult>& KeptResults() const { return m_results; }
     const gridgrade::Texts& Texts() const { return m_texts; }
@@ -72,6 +76,7 @@ private:
     bool m_bPlaced = false;
 
     std::array<QLabel*, gridgrade::kTextCount> m_values{};
+    QLabel* m_pImage = nullptr;
     QLabel* m_pMessageH = nullptr;
     QLabel* m_pMessageV = nullptr;
     QLabel* m_pDistortionPicture = nullptr;

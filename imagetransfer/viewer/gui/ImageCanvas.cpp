@@ -98,6 +98,8 @@ void CImageCanvas::SetFrame(const QImage& frame)
 {
     m_frame = frame;
     m_bLogo = false;
+    // A new drawing empties the distance field; the line that measured it goes with it.
+    m_bMeasureLine = false;
     update();
 }
 
@@ -105,7 +107,17 @@ void CImageCanvas::ShowLogo()
 {
     m_frame = QImage();
     m_bLogo = true;
+    m_bMeasureLine = false;
     update();
+}
+
+QPointF CImageCanvas::PixelToCanvas(CViewPoint pixel) const
+{
+    const CViewGeometry& g = m_page.Geometry();
+    const double S = g.TotalScale();
+    const int x = g.m_bCropApplied ? pixel.x - g.m_crop[0] : pixel.x;
+    const int y = g.m_bCropApplied ? pixel.y - g.m_crop[1] : pixel.y;
+    return {g.m_offset.x + x * S, g.m_offset.y + y * S};
 }
 
 void CImageCanvas::paintEvent(QPaintEvent*)
@@ -115,6 +127,14 @@ void CImageCanvas::paintEvent(QPaintEvent*)
     if (!m_bLogo) {
         // The frame may be larger than the canvas has become meanwhile: the painter clips it.
         painter.drawImage(0, 0, m_frame);
+        if (m_bMeasureLine && m_page.IsPipette()) {
+            const QLineF line(PixelToCanvas(m_pipetteStart), PixelToCanvas(m_pipetteEnd));
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            painter.setPen(QPen(QColor::fromRgba(kMeasureEdge), 3, Qt::SolidLine, Qt::RoundCap));
+            painter.drawLine(line);
+            painter.setPen(QPen(QColor::fromRgba(kMeasureCore), 1));
+            painter.drawLine(line);
+        }
         return;
     }
     const QImage logo = LoadViewerBitmap(m_page.CameraType() != 0 ? kLogo : kLogoTypeZero);
@@ -197,8 +217,11 @@ void CImageCanvas::mousePressEvent(QMouseEvent* event)
         m_page.Geometry().BeginDrag(p);
     }
     CViewPoint pixel;
-    if (m_page.IsPipette() && m_page.CanvasToPixel(p, pixel))
-        m_pipetteStart = pixel;
+    if (m_page.IsPipette() && m_page.CanvasToPixel(p, pixel)) {
+        m_pipetteStart = m_pipetteEnd = pixel;
+        m_bMeasureLine = false;
+        update();
+    }
     UpdateCursor();
 }
 
@@ -215,8 +238,12 @@ void CImageCanvas::ShowPipetteAt(CViewPoint point, bool leftHeld)
         const QImage& image = m_page.DecodedImage();
         if (image.valid(x, y))
             grey = QString::number(qRed(image.pixel(x, y)));
-        if (leftHeld)
+        if (leftHeld) {
             m_page.ShowDistance(QStringLiteral(" Distance: %1").arg(CViewGeometry::Distance(m_pipetteStart, pixel)));
+            m_pipetteEnd = pixel;
+            m_bMeasureLine = true;
+            update();
+        }
     }
     m_page.ShowPipette(coordinates, grey);
 }

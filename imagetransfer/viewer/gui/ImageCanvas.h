@@ -33,6 +33,10 @@ public:
     void UpdateCursor();
     bool IsBandRunning() const { return m_bBand; }
     bool IsDragging() const { return m_bDragging; }
+    // The pipette's measuring line from the pixel where the button went down to the current one.
+    bool IsMeasureLineShown() const { return m_bMeasureLine; }
+    // The line's colours: a dark edge with a light core shows on any image.
+    static constexpr QRgb kMeasureEdge = 0xFF000000, kMeasureCore = 0xFFFFFF00;
     QRubberBand* Band() const { return m_pBand; }
 
     // Injectable for tests: the delay before a held button starts the band.
@@ -55,6 +59,7 @@ private:
     void ZoomAndRedraw();
     void OnScrollAction(QScrollBar* bar, int action);
     void ShowPipetteAt(CViewPoint point, bool leftHeld);
+    QPointF PixelToCanvas(CViewPoint pixel) const;
 
     CImageViewPage& m_page;
     QImage m_frame;
@@ -68,6 +73,8 @@ private:
     bool m_bInCanvas = false;
     CViewPoint m_pointer;
     CViewPoint m_pipetteStart;
+    CViewPoint m_pipetteEnd;
+    bool m_bMeasureLine = false;
     QScrollBar* m_pHorizontal = nullptr;
     QScrollBar* m_pVertical = nullptr;
     bool m_bApplyingScroll = false;

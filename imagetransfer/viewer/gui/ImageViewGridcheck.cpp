@@ -83,7 +83,8 @@ void CImageViewPage::OnGridcheckResult(const CGridcheckResult& r)
 
 void CImageViewPage::ShowGridcheckResultAt(CViewPoint pixel)
 {
-    if (!m_pGridcheck)
+    // The kept results belong to the analysed image: a click on another image has no chart there.
+    if (!m_pGridcheck || m_pGridcheck->ImagePath() != m_sImagePath)
         return;
     if (m_bCropApplied)
         m_pGridcheck->ShowResultAt(pixel.x - m_crop[0], pixel.y - m_crop[1]);

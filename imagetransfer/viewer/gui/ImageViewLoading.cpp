@@ -67,6 +67,7 @@ bool CImageViewPage::MakeTempCopy(const std::string& path, std::string& copy)
 void CImageViewPage::ClearImage()
 {
     m_decoded = QImage();
+    ++m_nPicture;
     DeleteTempCopies();
     m_image.m_bValid = 0;
     m_xml.m_bValid = 0;
@@ -74,6 +75,7 @@ void CImageViewPage::ClearImage()
     m_sXmlPath.clear();
     m_bXmlLoaded = false;
     m_bInvalidFile = false;
+    m_bCopyFailed = false;
     m_overlay.Clear();
     if (m_setInfoPanes) {
         std::vector<std::unique_ptr<CDiagSymbol>> symbols;
@@ -120,6 +122,10 @@ void CImageViewPage::LoadXml(const CImageFile& descriptor, int mode)
         return;
     }
     m_bXmlLoaded = true;
+    if (m_xmlFile.IsIncomplete() || m_xmlFile.IsTruncated())
+        // The overlay shows what the file holds; the operator must know that it may not be all.
+        m_host.SetStatusText(
+            QStringLiteral("Incomplete XML file: %1 (the overlay shows only its first part).").arg(Text(m_sXmlPath)));
     m_overlay.m_pXmlFile = &m_xmlFile;
     m_overlay.ReadElementTree(m_xmlFile.m_document.GetRoot(), nullptr);
     if (EqualNoCase(m_xml.m_sExtension, ".xml")) {
@@ -167,6 +173,7 @@ bool CImageViewPage::DecodeCurrent(const std::string& path)
         return false;
     }
     m_decoded = std::move(decoded.image);
+    ++m_nPicture;
     m_format = decoded.format;
     return true;
 }
@@ -190,10 +197,13 @@ void CImageViewPage::MakeCurrent(const CImageFile& descriptor, int mode)
         decoded = DecodeCurrent(m_sImagePath);
     } else {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        if (MakeTempCopy(m_sImagePath, m_sTempImage))
+        if (MakeTempCopy(m_sImagePath, m_sTempImage)) {
             decoded = DecodeCurrent(m_sTempImage);
-        else if (FileExists(m_sImagePath))
+        } else if (FileExists(m_sImagePath)) {
+            // The file is there: the file line says that the copy failed, not that the file is missing.
+            m_bCopyFailed = true;
             m_host.SetStatusText(QStringLiteral("Couldn't create temporary copy of %1.").arg(Text(m_sImagePath)));
+        }
         QApplication::restoreOverrideCursor();
     }
     if (!decoded) {
@@ -238,6 +248,7 @@ void CImageViewPage::ApplyCrop()
         return;
     }
     m_decoded = copy;
+    ++m_nPicture;
     std::copy(c, c + 4, m_crop);
     m_bCropApplied = true;
     m_geometry.m_bCropApplied = true;

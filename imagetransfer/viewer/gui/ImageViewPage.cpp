@@ -7,6 +7,7 @@
 #include "imagetransfer/server/UserManager.h"
 #include "imagetransfer/server/gui/WindowUtils.h"
 #include "imagetransfer/viewer/ImageVariants.h"
+#include "imagetransfer/viewer/gui/GridcheckDialog.h"
 #include "imagetransfer/viewer/gui/ImageCanvas.h"
 #include "imagetransfer/viewer/gui/ViewerHost.h"
 #include "imagetransfer/viewer/gui/ViewerResources.h"
@@ -235,7 +236,12 @@ void CImageViewPage::PlaceCanvas()
 {
     if (!m_pCanvas)
         return;
-    const QRect area(0, m_pVertical->y(), m_pVertical->x(), m_pHorizontal->y() - m_pVertical->y());
+    // Normal: between the status rows, left of the vertical bar and above the horizontal one.
+    // Full screen: everything below the mode text.
+    const int fullTop = Label(kModeText)->geometry().bottom() + 2;
+    const QRect area = m_bFullScreen
+        ? QRect(0, fullTop, width(), height() - fullTop)
+        : QRect(0, m_pVertical->y(), m_pVertical->x(), m_pHorizontal->y() - m_pVertical->y());
     if (m_bPaused && area.size() != m_pCanvas->size())
         m_geometry.ResetZoom();
     m_pCanvas->setGeometry(area.isValid() ? area : QRect(0, m_pVertical->y(), 0, 0));
@@ -295,9 +301,10 @@ void CImageViewPage::UpdateStatusTexts()
                               : m_bUserLoaded    ? QStringLiteral(" USERLOADED")
                               : m_bPaused       ? QStringLiteral(" PAUSED")
                                                 : QStringLiteral(" LIVEMODE"));
-    const QString fileLabel = m_bInvalidFile     ? QStringLiteral(" Invalid File: ")
-                              : !m_image.m_bValid && !m_sImagePath.empty() ? QStringLiteral(" Missing File: ")
-                                                                       : QStringLiteral(" File: ");
+    const QString fileLabel = m_bInvalidFile         ? QStringLiteral(" Invalid File: ")
+        : m_bCopyFailed                              ? QStringLiteral(" Copy Failed: ")
+        : !m_image.m_bValid && !m_sImagePath.empty() ? QStringLiteral(" Missing File: ")
+                                                     : QStringLiteral(" File: ");
     if (m_sImagePath.empty()) {
         SetControlText(kFileLine, fileLabel);
         const int ids[] = {kHistoryText, kReceivedText, kDimensionsText, kSizeText, kZoomText};
@@ -426,8 +433,17 @@ void CImageViewPage::ShowCurrentImage()
 
 void CImageViewPage::ReleaseImage()
 {
-    if (!m_bPaused)
+    if (!m_bPaused) {
         m_decoded = QImage();
+        ++m_nPicture;
+    }
+}
+
+void CImageViewPage::OnLeave()
+{
+    ReleaseImage();
+    if (m_pGridcheck)
+        m_pGridcheck->hide();
 }
 
 void CImageViewPage::OnShow()
@@ -759,9 +775,15 @@ void CImageViewPage::Redraw()
         m_pCanvas->ShowLogo();
         return;
     }
-    if (m_nDrawsUnderWay >= kMaxDrawsUnderWay)
-        return;  // a burst costs at most two drawings
+    if (m_nDrawsUnderWay >= kMaxDrawsUnderWay) {
+        // A burst costs at most two drawings; the last state is drawn when one of them comes back.
+        m_bRedrawPending = true;
+        return;
+    }
+    m_bRedrawPending = false;
     auto request = std::make_unique<CDrawRequest>();
+    request->serial = ++m_nDrawSerial;
+    request->picture = m_nPicture;
     request->rect = m_pCanvas->rect();
     request->frame = CDrawRequest::MakeFrame(request->rect.size(), Qt::white);
     request->image = m_decoded;
@@ -785,21 +807,31 @@ void CImageViewPage::Redraw()
 
 void CImageViewPage::OnDrawFinished(std::unique_ptr<CDrawRequest> request, int status)
 {
-    if (status == imagethread::kStatusInvalid && !m_sImagePath.empty()) {
-        m_bInvalidFile = true;
-        UpdateStatusTexts();
-    }
-    if (m_bPaused && !m_bNoImage)
-        SetControlText(kZoomText, QStringLiteral(" Zoom: ") + QStringLiteral(" %1 %").arg(m_geometry.ZoomPercent()));
-    // A frame that comes back after the page lost its image would cover the logo.
-    if (!m_bNoImage)
+    // A frame of a picture the page no longer shows (a slow drawing overtaken by another image) or
+    // one older than the frame on show would put the wrong picture under the labels: it is dropped,
+    // status and all. After the page lost its image it would cover the logo.
+    const bool current = request->picture == m_nPicture && request->serial > m_nShownSerial && !m_bNoImage;
+    if (current) {
+        if (status == imagethread::kStatusInvalid && !m_sImagePath.empty()) {
+            m_bInvalidFile = true;
+            UpdateStatusTexts();
+        }
+        if (m_bPaused)
+            SetControlText(kZoomText,
+                           QStringLiteral(" Zoom: ") + QStringLiteral(" %1 %").arg(m_geometry.ZoomPercent()));
         m_pCanvas->SetFrame(request->frame);
+        m_nShownSerial = request->serial;
+    } else {
+        ++m_nDrawsDropped;
+    }
     request.reset();
     --m_nDrawsUnderWay;
     ++m_nDrawsFinished;
     ShowDistance(QString());
+    if (m_bRedrawPending)
+        Redraw();
     ArmSlideshowTimer();
-    emit drawingFinished(status);
+    emit drawingFinished(current ? status : imagethread::kStatusOk);
 }
 
 void CImageViewPage::StopImageThread()

@@ -82,7 +82,8 @@ public:
     // The window hands lists and tokens to ShowImageList and ShowImage itself.
     void OnServerEvent(const CServerEvent&) override {}
     void OnImageFile(const CImageFile& file) override { OnImageReceived(file); }
-    void OnLeave() override { ReleaseImage(); }
+    // Leaving the page also hides the test-pattern window: it belongs to this page's image.
+    void OnLeave() override;
     void OnShow() override;
     const CAnchorEntry* GetAnchorMap() const override;
 
@@ -125,6 +126,9 @@ public:
     int DrawsRequested() const { return m_nDrawsRequested; }
     int DrawsFinished() const { return m_nDrawsFinished; }
     int MostDrawsUnderWay() const { return m_nMostUnderWay; }
+    // Results that came back for a picture the page no longer shows, or behind a newer one.
+    int DrawsDropped() const { return m_nDrawsDropped; }
+    CImageThread* ImageThread() const { return m_pThread.get(); }
     bool IsSlideshowRunning(bool forward) const { return forward ? m_bSlideForward : m_bSlideBackward; }
     QString ControlText(int id) const;
     CImageCanvas* Canvas() const { return m_pCanvas; }
@@ -185,11 +189,13 @@ private:
     void OnOfflineHourChosen(int index);
     void ShowNoImage();
     void TakeUserLoaded(std::vector<std::string> newestFirst);
+    // Where Save Image puts the XML file beside the image saved at that path.
+    std::string SavedXmlPath(const std::string& savedImage) const;
     QString AskSavePath(const QString& caption, const QString& proposed, const QString& filter, const QString& suffix);
     bool m_bUserLoaded = false;
     std::string m_sOfflineHome;
     std::string m_sLastSaveFolder;
-    std::pair<int, int> m_normalBars;
+
 public:
 
     // Set by the panes when they exist.
@@ -280,6 +286,7 @@ private:
     CImageFormatInfo m_format;
     bool m_bNoImage = true;
     bool m_bInvalidFile = false;
+    bool m_bCopyFailed = false;  // paused: the file is there, its temporary copy could not be made
     CImageFile m_xml;
     std::string m_sXmlPath;
     bool m_bXmlLoaded = false;
@@ -299,7 +306,11 @@ private:
     bool m_bZoomTool = false, m_bMoveTool = false, m_bPipette = false;
     bool m_bSlideForward = false, m_bSlideBackward = false;
     QTimer m_slideTimer[2];
-    int m_nDrawsUnderWay = 0, m_nDrawsRequested = 0, m_nDrawsFinished = 0, m_nMostUnderWay = 0;
+    int m_nDrawsUnderWay = 0, m_nDrawsRequested = 0, m_nDrawsFinished = 0, m_nMostUnderWay = 0, m_nDrawsDropped = 0;
+    // Each change of the decoded image is a new picture; each request has its serial. A redraw
+    // refused while two are under way is made when one comes back, so the last state is drawn.
+    std::uint64_t m_nPicture = 1, m_nDrawSerial = 0, m_nShownSerial = 0;
+    bool m_bRedrawPending = false;
     std::unique_ptr<CImageThread> m_pThread;
 
     CImageCanvas* m_pCanvas = nullptr;

@@ -383,12 +383,20 @@ void CImageViewPage::SaveImage()
     QString error;
     if (!CopyReplacing(source, target.toStdString()))
         error = tr("Cannot copy image file!");
-    else if (m_bPaused && !m_sTempXml.empty() &&
-             !CopyReplacing(m_sTempXml, m_sLastSaveFolder + GetFileTitle(m_sXmlPath) + ".xml"))
+    else if (m_bPaused && !m_sTempXml.empty() && !CopyReplacing(m_sTempXml, SavedXmlPath(target.toStdString())))
         error = tr("Cannot copy XML file!");
     QApplication::restoreOverrideCursor();
     if (!error.isEmpty())
         QMessageBox::critical(this, tr("Error"), error);
+}
+
+std::string CImageViewPage::SavedXmlPath(const std::string& savedImage) const
+{
+    // The XML goes beside the saved image under the name that pairs with the image's new name: a
+    // renamed image would otherwise stand beside an XML file of another name that nothing pairs.
+    const std::string title = GetFileTitle(savedImage);
+    const bool variant = GetFileTitle(m_sXmlPath) != GetFileTitle(m_sImagePath);
+    return GetFolderPath(savedImage) + (variant ? StripVariantSuffix(title) : title) + ".xml";
 }
 
 QString CImageViewPage::AskSavePath(const QString& caption, const QString& proposed, const QString& filter,
@@ -449,15 +457,8 @@ void CImageViewPage::ToggleFullScreen()
             w->move(w->x(), w->y() + shift);
             w->setVisible(wasVisible);
         }
-    // The canvas takes the place of the status rows and the scroll bars, which keep their places.
-    if (m_bFullScreen) {
-        m_normalBars = {m_pVertical->y(), m_pHorizontal->y()};
-        m_pVertical->move(m_pVertical->x(), Label(kModeText)->geometry().bottom() + 2);
-        m_pHorizontal->move(m_pHorizontal->x(), height());
-    } else {
-        m_pVertical->move(m_pVertical->x(), m_normalBars.first);
-        m_pHorizontal->move(m_pHorizontal->x(), m_normalBars.second);
-    }
+    // The canvas takes the place of the status rows and the hidden scroll bars (PlaceCanvas); the
+    // bars stay where the page's layout keeps them, also through the size changes full screen makes.
     if (m_bFullScreen && m_host.ShowDiagnostics())
         m_host.PostCommand(kInfoPanes);
     m_geometry.ResetZoom();

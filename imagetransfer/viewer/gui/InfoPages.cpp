@@ -1,12 +1,16 @@
 #include "imagetransfer/viewer/gui/InfoPages.h"
 
 #include "imagetransfer/server/FileUtils.h"
+#include "imagetransfer/server/gui/ColumnState.h"
 #include "imagetransfer/server/gui/DynListCtrl.h"
 #include "imagetransfer/viewer/CodeInfoRows.h"
 #include "imagetransfer/viewer/DiagSurface.h"
 
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
+
+#include <algorithm>
 
 using namespace infopages;
 
@@ -38,6 +42,8 @@ CDynListCtrl* MakeList(CAnchorDialog& page, const QString& title, int groupId, i
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     list->header()->setSortIndicatorShown(false);
     list->setSortingEnabled(false);
+    // The columns take their values' widths at each fill; the last one takes the room that is left.
+    list->header()->setStretchLastSection(true);
     return list;
 }
 
@@ -69,12 +75,25 @@ void SelectRow(CDynListCtrl& list, int row)
     // An item beyond the row cap has no row: the selection stays as it is.
 }
 
-void CapRows(CDynListCtrl& list)
+// Caps the rows, sizes every shown column to its widest value or its caption, and scrolls to the top.
+void FinishFill(CDynListCtrl& list)
 {
     while (list.topLevelItemCount() > codeinfo::kMaxRows)
         delete list.takeTopLevelItem(list.topLevelItemCount() - 1);
-    if (list.topLevelItemCount() > 0)
-        list.scrollToItem(list.topLevelItem(0));
+    if (list.topLevelItemCount() == 0)
+        return;
+    // Measured over every row with the list's font, not only the rows a (maybe hidden) pane shows.
+    const QFontMetrics metrics(list.font());
+    for (int column = 0; column < list.ColumnCount(); ++column) {
+        if (!list.IsColumnVisible(column))
+            continue;
+        int widest = list.header()->sectionSizeHint(column);
+        for (int row = 0; row < list.topLevelItemCount(); ++row)
+            widest = std::max(
+                widest, metrics.horizontalAdvance(list.topLevelItem(row)->text(column)) + columnstate::kAutoSizeMargin);
+        list.header()->resizeSection(column, widest);
+    }
+    list.scrollToItem(list.topLevelItem(0));
 }
 
 }  // namespace
@@ -117,6 +136,10 @@ int CCodeInfoPage::ColumnOf(int field) const
 
 void CCodeInfoPage::InitRows()
 {
+    // The codes of the image on show stay: they are shown again in the new columns (a camera type
+    // switched while an image is shown must not leave the pane empty until the next one).
+    std::vector<std::unique_ptr<CDiagSymbol>> shown = std::move(m_symbols);
+    m_symbols.clear();
     if (m_pList->ColumnCount() > 0) {
         ClearRows();
         m_pList->SaveColumnState();
@@ -133,6 +156,8 @@ void CCodeInfoPage::InitRows()
     if (!m_pList->LoadColumnState())
         for (std::size_t i = 0; i < columns.size(); ++i)
             m_pList->ShowColumn(codeinfo::IsVisibleByDefault(type, columns[i].field), static_cast<int>(i));
+    if (!shown.empty() && !columns.empty())
+        Fill(std::move(shown));
 }
 
 void CCodeInfoPage::Fill(std::vector<std::unique_ptr<CDiagSymbol>> symbols)
@@ -157,7 +182,7 @@ void CCodeInfoPage::Fill(std::vector<std::unique_ptr<CDiagSymbol>> symbols)
                 m_pList->SetCellColor(row, column, QColor::fromRgba(ArgbFromColour(colour)));
         }
     }
-    CapRows(*m_pList);
+    FinishFill(*m_pList);
 }
 
 void CCodeInfoPage::ClearRows()
@@ -223,7 +248,7 @@ void CParcelInfoPage::Fill(std::vector<std::unique_ptr<CDiagParcel>> parcels, co
         item->setText(4, Text(p.m_sVolume + " " + p.m_sVolumeUnit));
         m_pList->insertTopLevelItem(0, item);
     }
-    CapRows(*m_pList);
+    FinishFill(*m_pList);
 }
 
 void CParcelInfoPage::ClearRows()

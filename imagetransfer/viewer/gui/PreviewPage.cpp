@@ -63,6 +63,8 @@ QString TimeLabel(const CImageFile& file)
 
 CPreviewPage::CPreviewPage(CViewerHost& host, QWidget* parent) : CAnchorDialog(parent), m_host(host)
 {
+    m_pLoaded = std::make_unique<CHandBackQueue<CLoadedThumbnail>>(
+        [this](CLoadedThumbnail loaded) { OnThumbnailLoaded(std::move(loaded)); });
     setObjectName(QStringLiteral("Preview"));
     resize(640, 480);
     BuildControls();
@@ -449,7 +451,7 @@ void CPreviewPage::StartLoading()
     m_loader.join();
     m_pProgress = nullptr;
     // What the thread handed over after the dialog ended arrives now.
-    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    m_pLoaded->TakeAll();
     m_bLoading = false;
 }
 
@@ -464,18 +466,17 @@ void CPreviewPage::LoadThumbnails(std::vector<std::string> paths, int size, bool
         if (m_beforeThumbnail)
             m_beforeThumbnail(i);
         const std::string& path = paths[static_cast<std::size_t>(i)];
-        QImage thumbnail = MakeThumbnail(path, size, diagnosis ? &overlay : nullptr, &xml);
-        const QString label = Text(GetFileNameWithExt(path));
-        QMetaObject::invokeMethod(this, [this, i, label, thumbnail, total] { OnThumbnailLoaded(i, label, thumbnail, total); },
-                                  Qt::QueuedConnection);
+        // Through a queue under a standard mutex: the page takes the picture on its own thread.
+        m_pLoaded->Push({i, total, Text(GetFileNameWithExt(path)),
+                         MakeThumbnail(path, size, diagnosis ? &overlay : nullptr, &xml)});
     }
 }
 
-void CPreviewPage::OnThumbnailLoaded(int index, const QString& label, const QImage& thumbnail, int total)
+void CPreviewPage::OnThumbnailLoaded(CLoadedThumbnail loaded)
 {
-    SetItem(index, label, thumbnail);
+    SetItem(loaded.index, loaded.label, loaded.thumbnail);
     if (m_pProgress && m_pProgress->IsOpen())
-        m_pProgress->UpdateProgress(index + 1, total);
+        m_pProgress->UpdateProgress(loaded.index + 1, loaded.total);
 }
 
 // ---- live mode, accounts and the offline history

@@ -8,12 +8,14 @@
 #include "imagetransfer/server/gui/PageInterfaces.h"
 #include "imagetransfer/viewer/DiagOverlay.h"
 #include "imagetransfer/viewer/DiagXml.h"
+#include "imagetransfer/viewer/HandBack.h"
 
 #include <QImage>
 
 #include <atomic>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -101,8 +103,15 @@ private:
     void LeaveOfflineHistory();
     void TakeOverUserForLoading();
     void StartLoading();
+    // A thumbnail the loading thread made, on its way to the page.
+    struct CLoadedThumbnail {
+        int index = 0;
+        int total = 0;
+        QString label;
+        QImage thumbnail;
+    };
     void LoadThumbnails(std::vector<std::string> paths, int size, bool diagnosis);
-    void OnThumbnailLoaded(int index, const QString& label, const QImage& thumbnail, int total);
+    void OnThumbnailLoaded(CLoadedThumbnail loaded);
     void SetItem(int index, const QString& label, const QImage& thumbnail);
     void OnUserChanged(int index);
     void OnDayChanged(int index);
@@ -119,6 +128,8 @@ private:
     std::string m_sUser, m_sPreviousUser, m_sFolder, m_sChosenPath, m_sOfflineHome;
     std::atomic<bool> m_bLoading {false};
     std::thread m_loader;
+    // The loading thread's results, taken on the page's thread in order.
+    std::unique_ptr<CHandBackQueue<CLoadedThumbnail>> m_pLoaded;
     bool m_bPaused = false, m_bSettingsChanged = false, m_bListGiven = false, m_bOffline = false;
     int m_nShowDiagnosis = 1;
     int m_nSelected = -1;

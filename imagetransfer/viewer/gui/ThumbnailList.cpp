@@ -3,6 +3,8 @@
 #include "imagetransfer/server/gui/AnchorDialog.h"
 
 #include <QLabel>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -16,8 +18,20 @@ CThumbnailListCtrl::CThumbnailListCtrl(QWidget* parent) : QListWidget(parent)
     setWrapping(true);
     setSpacing(8);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    // The items paint over the whole viewport: no background erase between frames.
+    // No erase by the system between frames (it would flicker under a stream of live images): the
+    // paint below fills the background itself.
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void CThumbnailListCtrl::paintEvent(QPaintEvent* event)
+{
+    {
+        // Between and after the items, and where items were before a Clear View or a resize, the
+        // background shows: nothing of an earlier frame or of the page below stays.
+        QPainter painter(viewport());
+        painter.fillRect(event->rect(), viewport()->palette().brush(viewport()->backgroundRole()));
+    }
+    QListWidget::paintEvent(event);
 }
 
 void CThumbnailListCtrl::SetThumbnailSize(int size)

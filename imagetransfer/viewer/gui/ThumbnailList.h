@@ -13,6 +13,11 @@ class CThumbnailListCtrl : public QListWidget {
 public:
     explicit CThumbnailListCtrl(QWidget* parent = nullptr);
     void SetThumbnailSize(int size);
+
+protected:
+    // The viewport is never erased by the system: each paint first fills what it repaints with the
+    // list's background, then draws the items over it, in one frame.
+    void paintEvent(QPaintEvent* event) override;
 };
 
 class CThumbnailProgressDlg : public QDialog {

@@ -305,8 +305,9 @@ void CTunnelViewPage::RequestCellDrawing(int item)
 {
     if (!m_pThread || item < 0 || item >= CellCount())
         return;
-    const CTunnelCell& cell = *m_cells[static_cast<std::size_t>(item)];
+    CTunnelCell& cell = *m_cells[static_cast<std::size_t>(item)];
     auto job = std::make_unique<CTunnelCell>();
+    cell.m_nDrawSerial = job->m_nDrawSerial = ++m_nDrawSerial;
     job->m_sImagePath = cell.m_sImagePath;
     job->m_nItem = item;
     job->m_nImageWidth = m_geometry.width;
@@ -326,6 +327,12 @@ void CTunnelViewPage::UpdateCellCaption(std::unique_ptr<CTunnelCell> job)
         return;
     const int item = job->m_nItem;
     CTunnelCell& cell = *m_cells[static_cast<std::size_t>(item)];
+    if (job->m_nDrawSerial != cell.m_nDrawSerial) {
+        // The cell has moved on to another picture (or another grid) since: its newer job is still
+        // under way, and this one's picture would stand under the newer caption.
+        ++m_nDrawingsDropped;
+        return;
+    }
     cell.m_bitmap = std::move(job->m_bitmap);
     cell.m_nImageWidth = job->m_nImageWidth;
     cell.m_nImageHeight = job->m_nImageHeight;

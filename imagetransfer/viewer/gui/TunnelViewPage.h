@@ -165,6 +165,7 @@ public:
     const tunnel::CCellGeometry& Geometry() const { return m_geometry; }
     int Layout() const { return m_nLayout; }
     int DrawingsUnderWay() const { return m_nDrawingsUnderWay; }
+    int DrawingsDropped() const { return m_nDrawingsDropped; }
     long DrawingsDone() const { return m_nDrawingsDone; }
     bool IsControllerOn() const { return m_bController; }
     const std::string& ControllerAccount() const { return m_sController; }
@@ -240,7 +241,8 @@ private:
     bool m_bPaused = false, m_bSynchronized = true, m_bController = false, m_bInitialised = false;
     int m_nClickedCell = -1;
     int m_nHandOverPosition = 0;
-    int m_nDrawingsUnderWay = 0;
+    int m_nDrawingsUnderWay = 0, m_nDrawingsDropped = 0;
+    std::uint64_t m_nDrawSerial = 0;
     long m_nDrawingsDone = 0;
     int m_nLayout = 0;
     tunnel::CCellGeometry m_geometry;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <sys/stat.h>
 
 using namespace imagetest;
@@ -62,6 +64,32 @@ TEST(DiagXmlTest, ParsesByTheReadingRules)
 {
     for (const auto& c : kParseCases)
         EXPECT_EQ(ParseDump(c.text), c.tree) << c.what;
+}
+
+// A text that stops before the end of its first element is incomplete (a file cut in transfer); the
+// cameras' unmatched and missing inner end tags are not.
+TEST(DiagXmlTest, TellsAnIncompleteText)
+{
+    const struct {
+        const char* text;
+        bool incomplete;
+    } cases[] = {
+        {"", false},
+        {"<a><b/></a>", false},
+        {"<a/>", false},
+        {"<camera name=\"c\"><image></image></camera >", false},
+        {"<a><b></c>x</d>t</a>", false},
+        {"<a><b></a>", false},
+        {"<?xml version=\"1.0\"?><a><b/>", true},
+        {"<a><b x=\"1", true},
+        {"<a>text", true},
+        {"<camera><image><CodeDMx>1 2 3", true},
+    };
+    for (const auto& c : cases) {
+        CXmlObject document;
+        document.Parse(c.text, std::strlen(c.text));
+        EXPECT_EQ(document.IsIncomplete(), c.incomplete) << c.text;
+    }
 }
 
 TEST(DiagXmlTest, ClassifiesTags)

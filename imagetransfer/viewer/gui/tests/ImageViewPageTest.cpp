@@ -22,7 +22,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <future>
+#include <memory>
 
 using namespace imageview;
 using viewertest::FakeHost;
@@ -245,6 +251,81 @@ TEST_F(ImageViewPageTest, MissingAndInvalidFiles)
     EXPECT_FALSE(m_page->Canvas()->IsShowingLogo());
 }
 
+// Paused on a file whose temporary copy cannot be made, the file line says so (the file is there);
+// a file of a 250-character name gets its copy and shows.
+TEST_F(ImageViewPageTest, TemporaryCopiesOfLongNamesAndFailedCopies)
+{
+    const std::string longName = std::string(246, 'L') + ".jpg";
+    Receive(longName, "cam1", 80, 40);
+    m_page->OnCommand(kLiveMode);
+    ASSERT_TRUE(m_page->IsPaused());
+    EXPECT_TRUE(m_page->IsImageShown());
+    EXPECT_EQ(Text(kFileLine), QString::fromStdString(" File: " + PathOf(longName)));
+    EXPECT_EQ(Text(kDimensionsText), " Dimensions: 80 x 40");
+
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string saved = runtime ? runtime : "";
+    ftptest::WriteFileBytes(PathOf("not-a-folder"), "x");
+    ::setenv("XDG_RUNTIME_DIR", PathOf("not-a-folder").c_str(), 1);
+    m_page->OnCommand(kReload);
+    if (saved.empty())
+        ::unsetenv("XDG_RUNTIME_DIR");
+    else
+        ::setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+    EXPECT_FALSE(m_page->IsImageShown());
+    EXPECT_EQ(Text(kFileLine), QString::fromStdString(" Copy Failed: " + PathOf(longName)));
+    EXPECT_EQ(m_host->m_sStatus, QString::fromStdString("Couldn't create temporary copy of " + PathOf(longName) + "."));
+    m_page->OnCommand(kReload);
+    EXPECT_EQ(Text(kFileLine), QString::fromStdString(" File: " + PathOf(longName)));
+}
+
+// A drawing held on the thread while the page moves on to another image never reaches the canvas,
+// also when the page's redraw of the new image found two drawings under way.
+TEST_F(ImageViewPageTest, LateDrawingOfAnOlderPictureIsDropped)
+{
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    std::atomic<int> held{0};
+    m_page->ImageThread()->SetBeforeDraw([&held, released](const CDrawRequest& request) {
+        if (GetFileNameWithExt(request.imagePath) == "old.jpg") {
+            ++held;
+            released.wait_for(std::chrono::seconds(60));
+        }
+    });
+    // Whatever happens below, the hook goes before the locals it uses.
+    const std::unique_ptr<void, std::function<void(void*)>> unhook(
+        this, [this](void*) { m_page->ImageThread()->SetBeforeDraw(nullptr); });
+    Receive("old.jpg", "cam1", 64, 48);
+    ASSERT_TRUE(pdtest::ProcessUntil([&] { return held.load() == 1; }));
+    m_page->Redraw();
+    ASSERT_EQ(m_page->DrawsUnderWay(), kMaxDrawsUnderWay);
+    Receive("new.jpg", "cam1", 32, 96);
+    EXPECT_EQ(m_page->DrawsUnderWay(), kMaxDrawsUnderWay) << "the new picture's redraw waits";
+    std::vector<QSize> shown;
+    QObject scope;  // the connection ends with the test's locals
+    QObject::connect(m_page.get(), &CImageViewPage::drawingFinished, &scope, [&] {
+        shown.push_back(m_page->Canvas()->Frame().isNull() ? QSize() : m_page->Canvas()->Frame().size());
+    });
+    QImage before = m_page->Canvas()->Frame();
+    release.set_value();
+    ASSERT_TRUE(pdtest::ProcessUntil([&] { return m_page->DrawsUnderWay() == 0 && m_page->DrawsFinished() == 3; }));
+    EXPECT_EQ(m_page->DrawsDropped(), 2);
+    EXPECT_EQ(shown.size(), 3u);
+    EXPECT_EQ(Text(kDimensionsText), " Dimensions: 32 x 96");
+    // The frame on show is the new picture's: tall and narrow, hatch left and right of it.
+    const QImage frame = m_page->Canvas()->Frame();
+    ASSERT_FALSE(frame.isNull());
+    const CViewGeometry& g = m_page->Geometry();
+    ASSERT_GT(g.m_offset.x, 100) << "the tall picture stands in the middle";
+    int hatch = 0;
+    for (int y = 0; y < frame.height(); y += frame.height() / 20) {
+        const QRgb p = frame.pixel(g.m_offset.x / 2, y);
+        hatch += p == imagethread::kHatchBackground.rgb() || p == imagethread::kHatchForeground.rgb();
+    }
+    EXPECT_GE(hatch, 20) << "where the old, wide picture was drawn the hatch shows";
+    EXPECT_NE(frame, before);
+}
+
 // A burst of redraws keeps at most two drawings under way, and every one comes back; a page that loads
 // the next image while a drawing still holds the old one stays clean.
 TEST_F(ImageViewPageTest, BurstOfRedraws)
@@ -395,9 +476,20 @@ TEST_F(ImageViewPageTest, MoveScrollAndPipette)
     EXPECT_EQ(Text(kCoordinatesText), " [x:y] 43 23");
     EXPECT_EQ(Text(kGreyText), QStringLiteral(" Gray: %1").arg(qRed(m_page->DecodedImage().pixel(43, 23))));
     EXPECT_EQ(Text(kDistanceText), " Distance: 4");
+    // The distance is drawn as a line between the two pixels, over the picture.
+    ASSERT_TRUE(canvas->IsMeasureLineShown());
+    const QImage grabbed = canvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QPoint middle = (p0 + p1) / 2;
+    int core = 0;
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx)
+            core += grabbed.pixel(middle + QPoint(dx, dy)) == CImageCanvas::kMeasureCore;
+    EXPECT_GT(core, 0) << "the line's core crosses the middle";
     QTest::mouseRelease(canvas, Qt::LeftButton, {}, p1);
     m_page->OnCommand(kPipette);
     EXPECT_EQ(Text(kDistanceText), "");
+    const QImage after = canvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_NE(after.pixel(middle), CImageCanvas::kMeasureCore) << "the line goes with the pipette";
 }
 
 // The test-pattern analysis on a picture cropped to its parcel: the results lie in the cropped

@@ -212,7 +212,19 @@ TEST_F(ImageViewSourcesTest, SaveCopiesImageAndXmlWhilePaused)
     m_page->ShowImageList({image}, 0);
     m_page->OnCommand(40205);
     EXPECT_EQ(ftptest::ReadFileBytes(m_sDir + "/out/saved.jpg"), ftptest::ReadFileBytes(image));
-    EXPECT_EQ(ftptest::ReadFileBytes(m_sDir + "/out/T.xml"), ftptest::ReadFileBytes(m_sDir + "/s/T.xml"));
+    // The XML takes the image's new name, so that the two pair again; a variant keeps its rule.
+    EXPECT_EQ(ftptest::ReadFileBytes(m_sDir + "/out/saved.xml"), ftptest::ReadFileBytes(m_sDir + "/s/T.xml"));
+    EXPECT_FALSE(fs::exists(m_sDir + "/out/T.xml"));
+    std::string paired;
+    EXPECT_TRUE(FindXmlFile(m_sDir + "/out/saved.jpg", paired));
+    const std::string variant = Image("s/V_2.jpg");
+    Xml("s/V.xml");
+    m_page->m_askSavePath = [this](const QString&) { return QString::fromStdString(m_sDir + "/out/W_2.jpg"); };
+    m_page->ShowImageList({variant}, 0);
+    m_page->OnCommand(40205);
+    EXPECT_EQ(ftptest::ReadFileBytes(m_sDir + "/out/W.xml"), ftptest::ReadFileBytes(m_sDir + "/s/V.xml"));
+    EXPECT_TRUE(FindXmlFile(m_sDir + "/out/W_2.jpg", paired));
+    EXPECT_EQ(paired, m_sDir + "/out/W.xml");
 
     // Live, the image is copied from the file itself and no XML goes with it.
     m_page->OnCommand(kLiveMode);

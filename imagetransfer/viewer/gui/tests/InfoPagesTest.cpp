@@ -5,7 +5,13 @@
 #include "imagetransfer/server/tests/FtpTestSupport.h"
 #include "imagetransfer/viewer/gui/InfoPages.h"
 
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QHeaderView>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <filesystem>
 
@@ -110,6 +116,68 @@ TEST_F(InfoPagesTest, ColumnLayoutsPerCameraTypeAreSaved)
         "s = c['PictureDropSettings']\nprint(s['SymbolListCtrl175\\\\Column%20Count'], s['SymbolListCtrl105\\\\Column%20Count'])",
         {path});
     EXPECT_EQ(read.output, "19 24\n");
+}
+
+// Each shown column is as wide as its widest value (or its caption) after every fill, and the last
+// one reaches the list's right edge; rebuilding the columns for another camera type keeps the rows.
+TEST_F(InfoPagesTest, ColumnsShowWholeValuesAndKeepTheRowsOnARebuild)
+{
+    CProgramSettings settings(m_sDir + "/settings.ini");
+    int type = 1;
+    CCodeInfoPage codes(&settings, [&] { return type; });
+    codes.resize(1000, 200);
+    codes.show();
+    codes.InitRows();
+    const auto wholeValues = [](const CDynListCtrl& list) {
+        const QFontMetrics metrics(list.font());
+        int lastRight = 0;
+        for (int column = 0; column < list.ColumnCount(); ++column) {
+            if (!list.IsColumnVisible(column))
+                continue;
+            lastRight = std::max(lastRight,
+                                 list.header()->sectionViewportPosition(column) + list.header()->sectionSize(column));
+            EXPECT_GE(list.header()->sectionSize(column), metrics.horizontalAdvance(list.headerItem()->text(column)))
+                << column;
+            for (int row = 0; row < list.topLevelItemCount(); ++row)
+                EXPECT_GT(list.header()->sectionSize(column),
+                          metrics.horizontalAdvance(list.topLevelItem(row)->text(column)))
+                    << list.topLevelItem(row)->text(column).toStdString();
+        }
+        EXPECT_GE(lastRight, list.viewport()->width()) << "the last column stretches";
+    };
+    std::vector<std::unique_ptr<CDiagSymbol>> symbols;
+    symbols.push_back(At<CDiagSymbol>(0));
+    symbols.back()->m_sType = "Data Matrix ECC 200";
+    symbols.back()->m_sContent = "DEMO000123456789-DEMO000123456789-DEMO000123456789";
+    symbols.back()->m_sCoding = "ASCII";
+    symbols.back()->m_sLength = "50";
+    codes.Fill(std::move(symbols));
+    QCoreApplication::processEvents();
+    wholeValues(*codes.List());
+
+    type = 0;
+    codes.InitRows();
+    ASSERT_EQ(codes.List()->topLevelItemCount(), 1) << "the shown code stays through the new columns";
+    EXPECT_EQ(codes.List()->topLevelItem(0)->text(1).toStdString(),
+              "DEMO000123456789-DEMO000123456789-DEMO000123456789");
+    QCoreApplication::processEvents();
+    wholeValues(*codes.List());
+
+    CParcelInfoPage parcels(&settings);
+    parcels.resize(600, 200);
+    parcels.show();
+    parcels.InitRows();
+    std::vector<std::unique_ptr<CDiagParcel>> list;
+    list.push_back(At<CDiagParcel>(0));
+    list.back()->m_sLength = "1242.50";
+    list.back()->m_sWidth = "842.25";
+    list.back()->m_sHeight = "397.75";
+    list.back()->m_sDimensionUnit = "mm";
+    list.back()->m_sVolume = "416222.18";
+    list.back()->m_sVolumeUnit = "cm3";
+    parcels.Fill(std::move(list), "123456");
+    QCoreApplication::processEvents();
+    wholeValues(*parcels.List());
 }
 
 }  // namespace

@@ -251,6 +251,27 @@ TEST_F(TunnelViewPageTest, TenDrawingsUnderWayDropAReceivedImage)
     Settle();
 }
 
+// Two images of a cell arrive while the first is still being drawn: the first one's drawing comes back
+// late and is dropped, so the cell never shows a picture under another file's caption.
+TEST_F(TunnelViewPageTest, ALateDrawingOfACellsOlderImageIsDropped)
+{
+    AddUser(0, "cam1");
+    Settle();
+    const std::string first = Image("cam1", "20261213140000000001");
+    const std::string second = m_sDir + "/homes/cam1" + kHour + "cam1_20261213140000000002.jpg";
+    QImage tall(50, 150, QImage::Format_RGB32);
+    tall.fill(Qt::green);
+    ASSERT_TRUE(tall.save(QString::fromStdString(second), "JPEG"));
+    const int dropped = m_page->DrawingsDropped();
+    Receive(first, "cam1");
+    Receive(second, "cam1");
+    Settle();
+    EXPECT_EQ(m_page->DrawingsDropped(), dropped + 1);
+    EXPECT_EQ(m_page->Cell(0).m_nImageWidth, 50);
+    EXPECT_EQ(m_page->Cell(0).m_nImageHeight, 150);
+    EXPECT_NE(m_page->ItemText(0).toStdString().find("cam1_20261213140000000002.jpg"), std::string::npos);
+}
+
 TEST_F(TunnelViewPageTest, RotationTurnsTheCellPicture)
 {
     AddUser(0, "cam1");
