@@ -665,6 +665,16 @@ bool SimDevice::setValue(const std::string& name, const std::string& value)
     return true;
 }
 
+bool SimDevice::setStoredValue(const std::string& name, const std::string& value)
+{
+    std::string own;
+    SimDevice* device = holder(this, name, own);
+    if (!device || !setValue(name, value))
+        return false;
+    device->m_permanent[own] = value;
+    return true;
+}
+
 void SimDevice::addSubDevice(const std::string& channel, std::unique_ptr<SimDevice> device)
 {
     m_subDevices[channel] = std::move(device);

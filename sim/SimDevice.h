@@ -83,6 +83,8 @@ public:
     // The value in the external parameter memory ("8EXT_W" fills it from the working set).
     std::string externalValue(const std::string& name) const;
     bool setValue(const std::string& name, const std::string& value);
+    // The value as the device keeps it over a power cycle: working and permanent set alike.
+    bool setStoredValue(const std::string& name, const std::string& value);
     bool isController() const { return !m_config.gatewayChannels.empty(); }
     // "O3"/"O1" pause and resume the network of a controller: parametrisation and operation.
     bool switchesByControllerMode() const;
