@@ -10,6 +10,16 @@ function(dxp_warnings target)
   endif()
 endfunction()
 
+# dxp_no_undefined(<target>)
+# A shared library or module whose link fails on a missing symbol (-z defs) instead of its load.
+# Left out of the fuzz tree: clang links its sanitizer runtimes into programs only, so every
+# instrumented library there has the runtime's symbols undefined until the program loads it.
+function(dxp_no_undefined target)
+  if(NOT DXP_FUZZ)
+    target_link_options(${target} PRIVATE -Wl,-z,defs)
+  endif()
+endfunction()
+
 # dxp_library(<name> [LINKS <libs...>] [SOURCES <files...>])
 # Without SOURCES, takes every .cpp/.h directly in the current folder.
 function(dxp_library name)
@@ -30,10 +40,16 @@ endfunction()
 # Every test process writes its settings into a folder of its own (see the source).
 set(DXP_PRIVATE_TEST_HOME ${CMAKE_CURRENT_LIST_DIR}/../platform/testing/PrivateTestHome.cpp)
 
-# dxp_tests(<name> [LINKS <libs...>] [DIR <folder>] [SOURCES <files...>] [ENV <VAR=value...>])
-# One test program from every .cpp in tests/ (or DIR, or the SOURCES given), registered with CTest.
+# dxp_tests(<name> [LINKS <libs...>] [DIR <folder>] [SOURCES <files...>] [ENV <VAR=value...>] [GROUPED])
+# One test program from every .cpp in tests/ (or DIR, or the SOURCES given), registered with CTest:
+# each case a process of its own, or with GROUPED up to DXP_TEST_GROUP_SIZE cases of a suite in one
+# process (cmake/DxpTestGroups.cmake), for programs whose cases take less than a process takes to
+# start. A grouped program must pass whole in one process, as every test program should.
+set(DXP_TEST_GROUP_SIZE 25 CACHE STRING "Cases of one suite that a grouped test program runs in one process")
+set(DXP_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
+
 function(dxp_tests name)
-  cmake_parse_arguments(ARG "" "DIR" "LINKS;ENV;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "GROUPED" "DIR" "LINKS;ENV;SOURCES" ${ARGN})
   if(NOT ARG_DIR)
     set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR}/tests)
   endif()
@@ -51,11 +67,37 @@ function(dxp_tests name)
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock GTest::gtest_main)
   dxp_test_paths(${name} DXP_SOURCE_DIR=${PROJECT_SOURCE_DIR} DXP_BINARY_DIR=${PROJECT_BINARY_DIR})
   dxp_warnings(${name})
+  set(environment "QT_QPA_PLATFORM=offscreen;${ARG_ENV}")
+  if(ARG_GROUPED)
+    _dxp_test_groups(${name} "${environment}")
+    return()
+  endif()
   # The bound of one case: the slowest cases drive the whole program against the simulator for
   # about 25 s of CPU under the sanitizers, and on a loaded machine get a fifth of a core or less.
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 300 LABELS ${name} ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${ARG_ENV}")
+    PROPERTIES TIMEOUT 300 LABELS ${name} ENVIRONMENT "${environment}")
+endfunction()
+
+# The groups of a GROUPED test program, written when it links; until then a placeholder test says
+# that the program was not built.
+function(_dxp_test_groups name environment)
+  set(groups ${CMAKE_CURRENT_BINARY_DIR}/${name}_groups.cmake)
+  set(include ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
+  string(REPLACE ";" "|" joined "${environment}")
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -D PROGRAM=$<TARGET_FILE:${name}> -D NAME=${name} -D OUT=${groups}
+            -D GROUP_SIZE=${DXP_TEST_GROUP_SIZE} -D TIMEOUT=300 -D ENVIRONMENT=${joined}
+            -D WORKING_DIRECTORY=${CMAKE_CURRENT_BINARY_DIR} -P ${DXP_CMAKE_DIR}/DxpTestGroups.cmake
+    BYPRODUCTS ${groups}
+    VERBATIM)
+  file(WRITE ${include}
+    "if(EXISTS [=[${groups}]=])\n"
+    "  include([=[${groups}]=])\n"
+    "else()\n"
+    "  add_test([=[${name}_NOT_BUILT]=] [=[${name}_NOT_BUILT]=])\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include})
 endfunction()
 
 # dxp_test_program(<target>)
@@ -126,7 +168,7 @@ function(dxp_plugin name)
     set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${ARG_OUTPUT_DIRECTORY})
   endif()
   target_compile_options(${name} PRIVATE -fno-gnu-unique)
-  target_link_options(${name} PRIVATE -Wl,-z,defs)
+  dxp_no_undefined(${name})
   target_link_libraries(${name} PRIVATE ReaderBasis ${ARG_LINKS})
   dxp_warnings(${name})
 endfunction()

@@ -105,7 +105,7 @@ CEditMatchCodeSorting::CEditMatchCodeSorting(EwRepository* repository, const cha
     BindEach<EwRadioCont>({"SXA", "SXM", "SXC"});
     Bind<EwCtrlVw>("SXS");
     // Each row runs through the ten letters before the next begins.
-    auto eachLetter = [this](char own, auto bind) {
+    auto eachLetter = [](char own, auto bind) {
         for (const char* x = kLetters; *x; ++x)
             bind(lettered('S', *x, own));
     };

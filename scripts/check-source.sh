@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Rules of the source tree that the build keeps, not people; ./test.sh runs this after configure.
-#   scripts/check-source.sh [<file>...]      default: every C++ file git knows in this tree
+#   scripts/check-source.sh [<file>...]      default: every C++ file and CMakeLists.txt git knows here
 #
 # Checks, each named in its findings:
-#   layering     an #include that goes up the folder order (the table below, README's layout)
+#   layering     an #include that goes up the folder order (the table below, README's layout), or a
+#                library of a folder's CMakeLists.txt (dxp_library ... LINKS) that links one above it:
+#                pages/ and tools/ thus reach the main program only through views/CDocumentSeam.h
 #   cctype       a <cctype> call (isdigit, toupper, ...) on a plain char: undefined for bytes >= 0x80
 #   raw-owner    "return new": an owning raw pointer handed to the caller instead of a std::unique_ptr
 #   wording      a word naming the documents the code was written from, in code or comments
@@ -90,12 +92,46 @@ def source_files(args):
     if args:
         return args
     try:
-        out = subprocess.run(["git", "ls-files", "*.cpp", "*.h", "*.hpp", "*.cc"], capture_output=True, text=True,
-                             check=True).stdout
+        out = subprocess.run(["git", "ls-files", "*.cpp", "*.h", "*.hpp", "*.cc", "CMakeLists.txt", "*/CMakeLists.txt"],
+                             capture_output=True, text=True, check=True).stdout
         files = out.splitlines()
     except (OSError, subprocess.CalledProcessError):  # not a git checkout: every source file but the builds'
-        files = [str(p) for suffix in ("cpp", "h", "hpp", "cc") for p in pathlib.Path(".").rglob("*." + suffix)]
+        files = [str(p) for pattern in ("*.cpp", "*.h", "*.hpp", "*.cc", "CMakeLists.txt")
+                 for p in pathlib.Path(".").rglob(pattern)]
     return sorted(f for f in files if not f.startswith("build/"))
+
+
+LIBRARY = re.compile(r"\b(?:dxp_library|add_library)\s*\(\s*([\w-]+)")
+LIBRARY_LINKS = re.compile(r"\bdxp_library\s*\(\s*([\w-]+)([^)]*)\)")
+
+
+def library_folders():
+    """The folder whose CMakeLists.txt makes each library of the tree."""
+    folders = {}
+    for cmake in pathlib.Path(".").rglob("CMakeLists.txt"):
+        folder = cmake.parent.as_posix()
+        if folder.startswith("build"):
+            continue
+        for m in LIBRARY.finditer(cmake.read_text(encoding="utf-8", errors="replace")):
+            folders[m.group(1)] = folder
+    return folders
+
+
+LIBRARY_FOLDERS = library_folders()
+
+
+def check_links(path, text, report):
+    """A folder's libraries link only the libraries of the folders below it."""
+    layer = layer_of(str(pathlib.PurePosixPath(path).parent))
+    if not layer:
+        return
+    for m in LIBRARY_LINKS.finditer(text):
+        links = re.search(r"\bLINKS\b(.*?)(?:\bSOURCES\b|$)", m.group(2), re.S)
+        for library in links.group(1).split() if links else []:
+            target = layer_of(LIBRARY_FOLDERS.get(library, ""))
+            if target and target != layer and target not in LAYERS[layer]:
+                report("layering", text.count("\n", 0, m.start()),
+                       f"{layer}/ library {m.group(1)} links {library} of {target}/, above it")
 
 
 def layer_of(path):
@@ -134,6 +170,9 @@ def check_file(path, findings):
         if not allowed(check, i):
             findings.append(f"{path}:{i + 1}: {check}: {text}")
 
+    if pathlib.PurePosixPath(path).name == "CMakeLists.txt":
+        check_links(path, "\n".join(lines), report)
+        return
     layer = layer_of(path)
     program = PROGRAM_PARTS.search(path) is not None
     for i, line in enumerate(lines):

@@ -3,7 +3,7 @@
 //
 // The document lives in the main program, above the pages and tools; they reach it only through
 // this interface, which the document implements. It grows only by what a caller below the main
-// program needs.
+// program needs. Every member is pure: a document that leaves one out does not compile.
 
 class CDevRepoIf;
 class CDlgHandler;
@@ -43,15 +43,15 @@ public:
     // The main window of the document: the quick-start page starts the assistant's timer there.
     virtual GwCore* GetFrameWindow() const = 0;
 
-    // ---- the page commands that work on the PC side (a document without them does nothing)
+    // ---- the page commands that work on the PC side
     // The current control view's page stored and written to the device.
-    virtual bool DownloadView() { return false; }
+    virtual bool DownloadView() = 0;
     // Asks whether unsaved changes are to be saved; 15 when the user cancelled.
-    virtual int QuerySave(bool /*silent*/) { return 0; }
+    virtual int QuerySave(bool silent) = 0;
     // Every page reads its values from the repository again.
-    virtual bool ReadViews() { return false; }
+    virtual bool ReadViews() = 0;
     // The script-file manager, which reads command files into the repository; null when none.
-    virtual FileRepositoryInterface* GetFileInterface() const { return nullptr; }
+    virtual FileRepositoryInterface* GetFileInterface() const = 0;
     // The frame's action that starts the assistant and then sets the connection up anew.
-    virtual void StartAssistantFromFrame() {}
+    virtual void StartAssistantFromFrame() = 0;
 };

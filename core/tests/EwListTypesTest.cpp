@@ -5,18 +5,6 @@
 
 #include "core/EwListTypes.h"
 
-namespace {
-
-template <typename T>
-void setUp(T& parameter, const char* length, const char* low, const char* high, const char* exception = "")
-{
-    parameter.set_length(length);
-    parameter.set_bounds(low, high);
-    parameter.SetException(exception);
-}
-
-}  // namespace
-
 TEST(EwIntList, DeviceAndDisplayFormsWithinTheRange)
 {
     EwIntList parameter("LKL", "INTLIST");

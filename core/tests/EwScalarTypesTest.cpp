@@ -7,14 +7,6 @@
 
 namespace {
 
-template <typename T>
-void setUp(T& parameter, const char* length, const char* low, const char* high, const char* exception = "")
-{
-    parameter.set_length(length);
-    parameter.set_bounds(low, high);
-    parameter.SetException(exception);
-}
-
 void setMapping(EwType& parameter, std::initializer_list<const char*> texts)
 {
     auto* mapping = new DynGwStringPtrArray(15, 10);

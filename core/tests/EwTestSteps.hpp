@@ -18,6 +18,15 @@ struct EwStep {
 
 enum class EwTarget { Value, Profile, Default };
 
+// A parameter of a value type with its length, its bounds and its exception, as a profile sets them.
+template <typename T>
+void setUp(T& parameter, const char* length, const char* low, const char* high, const char* exception = "")
+{
+    parameter.set_length(length);
+    parameter.set_bounds(low, high);
+    parameter.SetException(exception);
+}
+
 inline void runSteps(EwType& parameter, std::initializer_list<EwStep> steps, EwTarget target = EwTarget::Value)
 {
     for (const EwStep& step : steps) {

@@ -21,6 +21,12 @@ public:
     bool DownloadOneParameter() override { return false; }
     bool StartPictureDrop() override { return false; }
     GwCore* GetFrameWindow() const override { return nullptr; }
+    // The PC side of the page commands: nothing stored, nothing to ask, no script file.
+    bool DownloadView() override { return false; }
+    int QuerySave(bool) override { return 0; }
+    bool ReadViews() override { return false; }
+    FileRepositoryInterface* GetFileInterface() const override { return nullptr; }
+    void StartAssistantFromFrame() override {}
 
 private:
     CDevRepoIf* m_device;

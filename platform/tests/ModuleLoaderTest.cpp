@@ -1,4 +1,5 @@
 #include "platform/ModuleLoader.h"
+#include "platform/testing/MissingPeer.h"
 
 #include <QFileInfo>
 
@@ -22,7 +23,7 @@ TEST(ModuleLoader, LoadsByExactPathAndResolvesSymbols)
 {
     const std::string path = SystemLibrary();
     if (path.empty())
-        GTEST_SKIP() << "no libm found";
+        DXP_MISSING_PEER("no libm found");
     std::string error;
     auto module = platform::LoadedModule::open(path, &error);
     ASSERT_NE(module, nullptr) << error;

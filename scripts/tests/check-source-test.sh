@@ -63,6 +63,13 @@ expect pages/tests/PathsTest.cpp "2: test-paths
 3: test-paths
 4: test-paths"
 
+# A library links only the folders below its own: tools/ never the main program's library.
+mkdir -p "$work/app" "$work/tools"
+printf 'dxp_library(dxp_app LINKS dxptools kit)\n' >"$work/app/CMakeLists.txt"
+printf '# The device functions.\ndxp_library(dxptools LINKS dxp_app\n  kit SOURCES a.cpp)\n' >"$work/tools/CMakeLists.txt"
+expect tools/CMakeLists.txt "2: layering"
+expect app/CMakeLists.txt ""
+
 if ! out=$("$here/check-source.sh" 2>&1); then
   echo "FAIL: the tree as it stands does not pass:"; echo "$out"; failed=1
 fi

@@ -5,6 +5,7 @@
 //
 //   build/fuzz/views/ScriptFileFuzz -max_total_time=300
 
+#include "core/ErrorHandler.h"
 #include "core/EwExtraCommands.h"
 #include "kit/GwTest.h"
 #include "platform/fuzz/FuzzApplication.h"
@@ -69,13 +70,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         QFile file((demo.device->GetDeviceDir() + demo.device->GetDefaultCmdFile()).toQString());
         return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
     }();
-    ScriptFileReader defaults;
-    defaults.set_text(defaultCommands);
     FileRepositoryInterface files(demo.device.get(), demo.parametersRaw, demo.opDataRaw, nullptr);
+    // Every input starts from the family's defaults, as a script read starts from them. Reading
+    // them costs far more than most inputs do, so they are read again only after an input changed
+    // a value: the repository says so.
+    static bool changed = true;
+    if (changed) {
+        ScriptFileReader defaults;
+        defaults.set_text(defaultCommands);
+        files.commands_to_repository(defaults, 0);
+    }
+    demo.parameters->ResetChanged();
     EwExtraCommands extras;
     GwMessageBox* box = nullptr;
     in.rewind();
-    files.script_to_repository(&extras, in, "fuzz.scl", box, &defaults);
+    files.script_to_repository(&extras, in, "fuzz.scl", box, nullptr);
+    changed = demo.parameters->HasChanged() != 0;
+    // The reading's message box is the caller's to close, as the document closes it.
+    ErrorHandler::msgbox_destroy(box);
     // Nothing unsafe reaches the extra commands.
     if (DynGwStringPtrArray* lines = extras.item_list())
         for (const GwString* line : *lines)
