@@ -8,8 +8,8 @@
 //   bench_startup --minimal-window      (the peer: prints one line at its first paint and ends)
 //
 // Printed: the medians, the ratio identified/first paint (median [min..max] of run i against run i),
-// and the time from the identity request to the first group read; --trace lists the requests of the
-// first run with their arrival times. The exit code says whether every
+// and the time from the identity request to the upload's first group read (of a group the
+// identification does not read); --trace lists the requests of the first run with their arrival times. The exit code says whether every
 // run reached the device.
 
 #include "core/InitMgr.h"
@@ -39,6 +39,8 @@ constexpr int kDefaultRuns = 7;
 constexpr double kGoal = 3.0;
 constexpr const char* kIdentityRequest = "3?AQ";
 constexpr const char* kGroupRead = "3?";
+// The groups the identification reads (again at the upload's start); the read proper is any other.
+const std::string kIdentifyGroups[] = {"3?AQ", "3?AP"};
 constexpr auto kDeviceWait = std::chrono::seconds(30);
 constexpr auto kPoll = std::chrono::microseconds(300);
 constexpr double kTraceMs = 2000;  // how long --trace follows the requests after the identity request
@@ -124,7 +126,9 @@ Startup runDxpMain(sim::SimServer& device, const QString& program, const QString
         const auto read = identity == arrivals.end()
             ? arrivals.end()
             : std::find_if(identity + 1, arrivals.end(), [](const Arrival& a) {
-                  return a.telegram.rfind(kGroupRead, 0) == 0 && a.telegram != kIdentityRequest;
+                  return a.telegram.rfind(kGroupRead, 0) == 0 &&
+                         std::find(std::begin(kIdentifyGroups), std::end(kIdentifyGroups), a.telegram) ==
+                             std::end(kIdentifyGroups);
               });
         if (read != arrivals.end()) {
             result.identified = identity->ms;
