@@ -40,16 +40,19 @@ endfunction()
 # Every test process writes its settings into a folder of its own (see the source).
 set(DXP_PRIVATE_TEST_HOME ${CMAKE_CURRENT_LIST_DIR}/../platform/testing/PrivateTestHome.cpp)
 
-# dxp_tests(<name> [LINKS <libs...>] [DIR <folder>] [SOURCES <files...>] [ENV <VAR=value...>] [GROUPED])
+# dxp_tests(<name> [LINKS <libs...>] [DIR <folder>] [SOURCES <files...>] [ENV <VAR=value...>]
+#           [GROUPED [GROUP_SIZE <n>]])
 # One test program from every .cpp in tests/ (or DIR, or the SOURCES given), registered with CTest:
-# each case a process of its own, or with GROUPED up to DXP_TEST_GROUP_SIZE cases of a suite in one
-# process (cmake/DxpTestGroups.cmake), for programs whose cases take less than a process takes to
-# start. A grouped program must pass whole in one process, as every test program should.
+# each case a process of its own, or with GROUPED up to GROUP_SIZE (default DXP_TEST_GROUP_SIZE)
+# cases of a suite in one process (cmake/DxpTestGroups.cmake), for programs whose cases cost less
+# than starting a process does; programs of long cases take small groups, so that a group stays
+# well inside its time-out. A grouped program must pass whole in one process, as every test
+# program should.
 set(DXP_TEST_GROUP_SIZE 25 CACHE STRING "Cases of one suite that a grouped test program runs in one process")
 set(DXP_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 
 function(dxp_tests name)
-  cmake_parse_arguments(ARG "GROUPED" "DIR" "LINKS;ENV;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "GROUPED" "DIR;GROUP_SIZE" "LINKS;ENV;SOURCES" ${ARGN})
   if(NOT ARG_DIR)
     set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR}/tests)
   endif()
@@ -69,7 +72,10 @@ function(dxp_tests name)
   dxp_warnings(${name})
   set(environment "QT_QPA_PLATFORM=offscreen;${ARG_ENV}")
   if(ARG_GROUPED)
-    _dxp_test_groups(${name} "${environment}")
+    if(NOT ARG_GROUP_SIZE)
+      set(ARG_GROUP_SIZE ${DXP_TEST_GROUP_SIZE})
+    endif()
+    _dxp_test_groups(${name} "${environment}" ${ARG_GROUP_SIZE})
     return()
   endif()
   # The bound of one case: the slowest cases drive the whole program against the simulator for
@@ -81,13 +87,13 @@ endfunction()
 
 # The groups of a GROUPED test program, written when it links; until then a placeholder test says
 # that the program was not built.
-function(_dxp_test_groups name environment)
+function(_dxp_test_groups name environment size)
   set(groups ${CMAKE_CURRENT_BINARY_DIR}/${name}_groups.cmake)
   set(include ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
   string(REPLACE ";" "|" joined "${environment}")
   add_custom_command(TARGET ${name} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -D PROGRAM=$<TARGET_FILE:${name}> -D NAME=${name} -D OUT=${groups}
-            -D GROUP_SIZE=${DXP_TEST_GROUP_SIZE} -D TIMEOUT=300 -D ENVIRONMENT=${joined}
+            -D GROUP_SIZE=${size} -D TIMEOUT=300 -D ENVIRONMENT=${joined}
             -D WORKING_DIRECTORY=${CMAKE_CURRENT_BINARY_DIR} -P ${DXP_CMAKE_DIR}/DxpTestGroups.cmake
     BYPRODUCTS ${groups}
     VERBATIM)

@@ -11,9 +11,10 @@
 #include "devicelink/ImageLineReader.h"
 #include "devicelink/ProtocolConstants.h"
 #include "devicelink/ProtocolScopes.h"
+#include "kit/GwApplication.h"
 #include "kit/GwClock.h"
 #include "kit/GwCore.h"
-#include "kit/GwApplication.h"
+#include "platform/PrivateFiles.h"
 #include "platform/SafePath.h"
 
 #include <QDir>
@@ -579,12 +580,17 @@ int CDevRepoIf::ReceivedError_CB(const GwString& text)
     return ErrorHandler::show_error(text) != 0 ? 1 : 0;
 }
 
+// In the user's data folder, else in a private temporary folder of the user's own; empty when
+// there is neither.
 GwString CDevRepoIf::SysMsgLogPath()
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
-    return GwString::fromQString(folder + "/DXPSetup/SYS_MSG.LOG");
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (!folder.isEmpty())
+        return GwString::fromQString(folder + "/DXPSetup/" + kSysMsgLogName);
+    // Without a data folder the log goes to a folder of the user's own below the temporary one: a
+    // fixed name in the shared folder could be a link another user planted.
+    const std::string own = platform::privateTempFolder(kSysMsgLogFallbackPrefix);
+    return own.empty() ? GwString() : GwString(own + "/" + kSysMsgLogName);
 }
 
 namespace {
@@ -592,6 +598,8 @@ namespace {
 void append_sys_msg_log(const GwString& telegram)
 {
     const QString path = CDevRepoIf::SysMsgLogPath().toQString();
+    if (path.isEmpty())
+        return;  // no folder of the user's own to log into
     QDir().mkpath(QFileInfo(path).absolutePath());
     // One old generation is kept, so the log cannot fill the disk.
     if (QFileInfo(path).size() > kSysMsgLogMaxBytes) {

@@ -67,6 +67,9 @@ inline constexpr unsigned char kImageStart = 0x02;
 inline constexpr unsigned char kImageEnd = 0x03;
 inline constexpr unsigned long kStoreTimeoutMs = 50000;
 inline constexpr long long kSysMsgLogMaxBytes = 256 * 1024;
+// The log's file name, and the prefix of the private temporary folder it falls back to.
+inline constexpr const char* kSysMsgLogName = "SYS_MSG.LOG";
+inline constexpr const char* kSysMsgLogFallbackPrefix = "dxpsetup";
 inline constexpr int kValidBitIndex = 4;   // in the reply to the group list "3?AP"
 inline constexpr int kGroupListStart = 8;  // the comma-separated groups of that reply
 

@@ -228,21 +228,6 @@ std::unique_ptr<CFuncBase> PlainOrOverGateways(const GwString& gateways)
 
 }  // namespace
 
-namespace {
-
-CFuncHnd::WizardFactory& testFactory()
-{
-    static CFuncHnd::WizardFactory factory;
-    return factory;
-}
-
-}  // namespace
-
-void CFuncHnd::SetWizardFactoryForTests(WizardFactory factory)
-{
-    testFactory() = std::move(factory);
-}
-
 std::unique_ptr<CFuncBase> CFuncHnd::CreateWizard(WizardKind kind, const GwString& parameter)
 {
     using K = WizardKind;
@@ -278,7 +263,7 @@ int CFuncHnd::OnWizard(GwCore* w, WizardKind kind)
     // A gateway list in the entry's help id serves this run only.
     const GwString help = w ? w->help_id() : GwString();
     const GwString parameter = help.isEmpty() ? m_sParameter : help;
-    RunWizard(testFactory() ? testFactory()(kind, parameter) : CreateWizard(kind, parameter));
+    RunWizard(CreateWizard(kind, parameter));
     if (kind == WizardKind::LoadDefaultsInDevice || kind == WizardKind::ClearCMC) {
         if (GwCore* d = dialog())
             d->hide();

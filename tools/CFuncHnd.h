@@ -51,9 +51,6 @@ public:
     // The wizard of a kind (gateway list in the parameter for the forms that take one); null for
     // the kinds this program does not offer yet.
     static std::unique_ptr<CFuncBase> CreateWizard(WizardKind kind, const GwString& parameter);
-    // Tests put their own wizards in place of the program's; an empty factory gives them back.
-    using WizardFactory = std::function<std::unique_ptr<CFuncBase>(WizardKind, const GwString&)>;
-    static void SetWizardFactoryForTests(WizardFactory factory);
 
     // The entry callbacks: each runs its wizard.
     int OnWizard(GwCore* w, WizardKind kind);

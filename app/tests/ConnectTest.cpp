@@ -17,17 +17,10 @@
 namespace apptest {
 namespace {
 
-// The port server on a bus of this test process, taken as its session bus before anything asks for
-// one (each test runs in a process of its own).
+// The port server on a bus of this test process, taken as its session bus.
 linktest::PrivateBus& sessionBus()
 {
-    static linktest::PrivateBus bus;
-    static const bool taken = [] {
-        qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8());
-        return true;
-    }();
-    (void)taken;
-    return bus;
+    return linktest::SessionBus();
 }
 
 class ConnectTest : public DeviceAppTest {

@@ -5,12 +5,15 @@
 #include "AppFixture.h"
 
 #include "app/CNetworkProject.h"
+#include "core/ErrorHandler.h"
 #include "pages/CDlgHandler.h"
-#include "tools/CFuncBase.h"
-#include "tools/CFuncHnd.h"
+#include "tools/ToolsConstants.h"
 
 #include <QFileInfo>
 #include <QMenu>
+#include <QTimer>
+
+#include <algorithm>
 
 using namespace apptest;
 
@@ -344,50 +347,42 @@ TEST_F(MenusTest, EachDeviceTypeBringsExactlyItsFamilysItems)
     }
 }
 
-namespace {
-
-// Stands for the program's wizards: notes which kind was started.
-class RecordedWizard : public CFuncBase {
-public:
-    explicit RecordedWizard(std::vector<CFuncHnd::WizardKind>& runs, CFuncHnd::WizardKind kind)
-        : m_runs(runs), m_kind(kind)
-    {
-    }
-    unsigned Run() override
-    {
-        m_runs.push_back(m_kind);
-        return 0;
-    }
-
-private:
-    std::vector<CFuncHnd::WizardKind>& m_runs;
-    CFuncHnd::WizardKind m_kind;
-};
-
-}  // namespace
-
 // A wizard entry of the device's own menu opens the device-function window, which starts that
-// wizard at its first tick.
+// entry's wizard (auto-setup: its opening question) at its first tick; the user cancels it there,
+// before the device was switched to its setup mode.
 TEST_F(MenusTest, WizardEntryOpensTheDeviceFunctionWindowAndStartsItsWizard)
 {
     connectAndRead("MPT17x");
-    std::vector<CFuncHnd::WizardKind> runs;
-    CFuncHnd::SetWizardFactoryForTests(
-        [&runs](CFuncHnd::WizardKind kind, const GwString&) { return std::make_unique<RecordedWizard>(runs, kind); });
+    const GwString intro = ErrorHandler::GetInfStr(tools::kInfAutosetupIntro);
     bool shown = false;
-    size_t beforeTick = 99;
+    GwString beforeTick;
+    GwString asked;
     GwTest::script_dialog("DeviceFunctions", [&](GwCore* d) {
         shown = d->is_shown();
-        beforeTick = runs.size();
+        GwCore* message = d->child("ID_MSG");
+        ASSERT_NE(message, nullptr);
+        beforeTick = message->text();
+        // The user answers the wizard's first question with Cancel.
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            if (asked.isEmpty() && message->text().startsWith(intro)) {
+                asked = message->text();
+                GwTest::click(d->child("ID_CANCEL"));
+            }
+        });
+        user.start(10);
         GwTest::tick(d);
+        user.stop();
         d->hide();
     });
+    const std::size_t sentBefore = telegrams().size();
     GwCore* entry = child("ID_DEVICE_FUNCTIONS")->child("F_AUTOSETUP");
     ASSERT_NE(entry, nullptr);
     EXPECT_TRUE(GwTest::click(entry));
-    CFuncHnd::SetWizardFactoryForTests(nullptr);
     EXPECT_TRUE(shown);
-    EXPECT_EQ(beforeTick, 0u);
-    EXPECT_EQ(runs, std::vector<CFuncHnd::WizardKind>{CFuncHnd::WizardKind::Autosetup});
+    EXPECT_FALSE(beforeTick.startsWith(intro));
+    EXPECT_TRUE(asked.startsWith(intro)) << asked;
+    const auto all = telegrams();
+    EXPECT_EQ(std::count(all.begin() + static_cast<long>(sentBefore), all.end(), tools::kModeAutosetup), 0);
     EXPECT_EQ(PendingCallbackNames(), std::vector<GwString>{});
 }

@@ -2,6 +2,7 @@
 // simulator that ends on SIGTERM with its settings written, and a main window that cannot be built.
 
 #include "AppFixture.h"
+#include "platform/testing/MissingPeer.h"
 #include "platform/testing/TestPaths.h"
 
 #include <QDeadlineTimer>
@@ -144,7 +145,7 @@ TEST_F(ProcessTest, ProgramRunsUnderAVirtualDisplay)
 {
     const QString xvfb = QStandardPaths::findExecutable("xvfb-run");
     if (xvfb.isEmpty())
-        GTEST_SKIP() << "xvfb-run is not installed";
+        DXP_MISSING_PEER("xvfb-run is not installed");
     startDevice();
     seedSettings(m_server->tcpPort());
     const QString pidFile = m_dir.filePath("dxpmain.pid");

@@ -33,9 +33,7 @@ protected:
         ProtocolTest::SetUp();
         GwTest::enable(false);
         ASSERT_TRUE(m_bus.started()) << "no private bus";
-        m_uSavedTimeout = gb_InitMgr->TimeoutStandard();
         gb_InitMgr->SetTimeoutStandard(400);  // the second attempt of a try: short, with room for a loaded machine
-        m_bSavedDefaults = gb_InitMgr->SendDFTMPON();
         gb_InitMgr->SetSendDFTMPON(false);
         ASSERT_TRUE(gw_def_mgr()->use(testpaths::Join(DXP_SOURCE_DIR, "/data/dxpdll.cgw")));
         gw_def_mgr()->use_func_desc(DetectDlgMgr::FuncDesc());
@@ -43,21 +41,13 @@ protected:
     }
     void TearDown() override
     {
-        m_device.reset();
-        if (m_server)
-            m_server->stop();
-        m_connection.reset();
-        m_server.reset();
-        DeleteStaticRepo();
+        CloseSimulatedDevice(m_device, m_server, m_connection);
         gw_def_mgr()->reset();
-        gb_InitMgr->SetTimeoutStandard(m_uSavedTimeout);
-        gb_InitMgr->SetSendDFTMPON(m_bSavedDefaults);
         ProtocolTest::TearDown();
     }
 
     linktest::PrivateBus m_bus;
-    unsigned m_uSavedTimeout = 2000;
-    bool m_bSavedDefaults = true;
+    SavedProtocolSettings m_savedSettings;
     std::unique_ptr<sim::SimServer> m_server;
     CDevConnectionPtr m_connection;
     std::unique_ptr<CDevRepoIf> m_device;

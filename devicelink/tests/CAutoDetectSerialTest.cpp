@@ -65,22 +65,13 @@ protected:
         ProtocolTest::SetUp();
         GwTest::enable(false);
         ASSERT_TRUE(m_bus.started()) << "no private bus";
-        m_uSavedTimeout = gb_InitMgr->TimeoutStandard();
         gb_InitMgr->SetTimeoutStandard(kTestStandardMs);
         CDevConnection::SetTimeout(kTestStandardMs);
-        m_bSavedDefaults = gb_InitMgr->SendDFTMPON();
         InitStaticRepo();
     }
     void TearDown() override
     {
-        m_device.reset();
-        if (m_server)
-            m_server->stop();
-        m_connection.reset();
-        m_server.reset();
-        DeleteStaticRepo();
-        gb_InitMgr->SetTimeoutStandard(m_uSavedTimeout);
-        gb_InitMgr->SetSendDFTMPON(m_bSavedDefaults);
+        CloseSimulatedDevice(m_device, m_server, m_connection);
         ProtocolTest::TearDown();
     }
 
@@ -112,8 +103,7 @@ protected:
     }
 
     linktest::PrivateBus m_bus;
-    unsigned m_uSavedTimeout = 2000;
-    bool m_bSavedDefaults = true;
+    SavedProtocolSettings m_savedSettings;
     std::unique_ptr<sim::SimServer> m_server;
     CDevConnectionPtr m_connection;
     CRS232Connection* m_serial = nullptr;

@@ -31,19 +31,12 @@ protected:
         ProtocolTest::SetUp();
         GwTest::enable(false);
         ASSERT_TRUE(m_bus.started()) << "no private bus";
-        m_uSavedTimeout = gb_InitMgr->TimeoutStandard();
         gb_InitMgr->SetTimeoutStandard(1000);
         InitStaticRepo();
     }
     void TearDown() override
     {
-        m_device.reset();
-        m_connection.reset();
-        if (m_server)
-            m_server->stop();
-        m_server.reset();
-        DeleteStaticRepo();
-        gb_InitMgr->SetTimeoutStandard(m_uSavedTimeout);
+        CloseSimulatedDevice(m_device, m_server, m_connection);
         ProtocolTest::TearDown();
     }
 
@@ -79,7 +72,7 @@ protected:
     }
 
     linktest::PrivateBus m_bus;
-    unsigned m_uSavedTimeout = 2000;
+    SavedProtocolSettings m_savedSettings;
     std::unique_ptr<sim::SimServer> m_server;
     CDevConnectionPtr m_connection;
     std::unique_ptr<CDevRepoIf> m_device;

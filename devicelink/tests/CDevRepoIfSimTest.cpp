@@ -40,8 +40,6 @@ protected:
     {
         ProtocolTest::SetUp();
         GwTest::enable(false);  // real clock: the socket reads wait on real time
-        m_saved = {gb_InitMgr->TimeoutStandard(), gb_InitMgr->TimeoutStandardPlus(), gb_InitMgr->TimeoutLong(),
-                   gb_InitMgr->TimeoutLongPlus()};
         gb_InitMgr->SetTimeoutStandard(kShortTimeoutMs);
         gb_InitMgr->SetTimeoutStandardPlus(kShortTimeoutMs);
         gb_InitMgr->SetTimeoutLong(kShortTimeoutMs);
@@ -50,16 +48,7 @@ protected:
     }
     void TearDown() override
     {
-        m_device.reset();
-        m_connection.reset();
-        if (m_server)
-            m_server->stop();
-        m_server.reset();
-        DeleteStaticRepo();
-        gb_InitMgr->SetTimeoutStandard(m_saved[0]);
-        gb_InitMgr->SetTimeoutStandardPlus(m_saved[1]);
-        gb_InitMgr->SetTimeoutLong(m_saved[2]);
-        gb_InitMgr->SetTimeoutLongPlus(m_saved[3]);
+        CloseSimulatedDevice(m_device, m_server, m_connection);
         ProtocolTest::TearDown();
     }
 
@@ -134,7 +123,7 @@ protected:
     }
 
     ScopedDataHome m_dataHome;
-    std::array<unsigned, 4> m_saved{};
+    SavedProtocolSettings m_savedSettings;
     std::unique_ptr<sim::SimServer> m_server;
     CDevConnectionPtr m_connection;
     std::unique_ptr<CDevRepoIf> m_device;

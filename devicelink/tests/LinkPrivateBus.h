@@ -146,4 +146,19 @@ private:
     QDBusConnection m_connection{QString()};
 };
 
+// The private bus taken as this process's session bus, for the code that asks Qt for the session
+// bus (the program's serial link). Qt connects to the session bus once per process and keeps that
+// connection, so a test process has one such bus for all its tests: a bus of each test's own would
+// leave every later test on the first one's dead connection.
+inline PrivateBus& SessionBus()
+{
+    static PrivateBus bus;
+    static const bool taken = [] {
+        qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8());
+        return true;
+    }();
+    (void)taken;
+    return bus;
+}
+
 }  // namespace linktest

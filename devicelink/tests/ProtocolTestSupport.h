@@ -5,6 +5,7 @@
 
 #include "core/ErrorHandler.h"
 #include "core/InitMgr.h"
+#include "core/StaticRepo.h"
 #include "devicelink/CDevConnection.h"
 #include "devicelink/CDevRepoIf.h"
 #include "kit/GwCore.h"
@@ -151,6 +152,47 @@ public:
 
 // The main frame with the children the device interface shows its state in; message boxes are
 // recorded (GwTest) and answered from the queue.
+// The protocol settings a test may change (the four time-outs, the defaults flag), put back as they
+// were when the fixture was made.
+class SavedProtocolSettings {
+public:
+    SavedProtocolSettings()
+        : m_timeouts{gb_InitMgr->TimeoutStandard(), gb_InitMgr->TimeoutStandardPlus(), gb_InitMgr->TimeoutLong(),
+                     gb_InitMgr->TimeoutLongPlus()},
+          m_sendDefaults(gb_InitMgr->SendDFTMPON())
+    {
+    }
+    ~SavedProtocolSettings()
+    {
+        gb_InitMgr->SetTimeoutStandard(m_timeouts[0]);
+        gb_InitMgr->SetTimeoutStandardPlus(m_timeouts[1]);
+        gb_InitMgr->SetTimeoutLong(m_timeouts[2]);
+        gb_InitMgr->SetTimeoutLongPlus(m_timeouts[3]);
+        gb_InitMgr->SetSendDFTMPON(m_sendDefaults);
+    }
+    SavedProtocolSettings(const SavedProtocolSettings&) = delete;
+    SavedProtocolSettings& operator=(const SavedProtocolSettings&) = delete;
+
+private:
+    unsigned m_timeouts[4];
+    bool m_sendDefaults;
+};
+
+// Takes a simulated device down in the one safe order: the interface (it talks through the
+// connection), the device's server (its thread may still ask the connection for the line), the
+// connection, then the static repository the test made.
+template <class Server>
+void CloseSimulatedDevice(std::unique_ptr<CDevRepoIf>& device, std::unique_ptr<Server>& server,
+                          CDevConnectionPtr& connection)
+{
+    device.reset();
+    if (server)
+        server->stop();
+    connection.reset();
+    server.reset();
+    DeleteStaticRepo();
+}
+
 class ProtocolTest : public ::testing::Test {
 protected:
     void SetUp() override

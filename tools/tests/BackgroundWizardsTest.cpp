@@ -10,15 +10,6 @@ using namespace toolstest;
 
 namespace {
 
-using Sent = std::vector<std::string>;
-
-Sent withoutClosing(const Sent& all)
-{
-    Sent kept;
-    std::copy_if(all.begin(), all.end(), std::back_inserter(kept), [](const std::string& t) { return t != "OCHN00"; });
-    return kept;
-}
-
 // A family whose factory defaults are loaded by a command of its own.
 class OwnDefaultsIf : public CDXP73xIf {
 public:
@@ -66,7 +57,7 @@ TEST_F(WizardTest, TheBackgroundTeachInBehindGatewaysStopsAtTheFirstRefusal)
     EXPECT_EQ(runEntry(*window, "F_BG_TEACHIN", {{info(12), "ID_OK"}}), 0u);
     EXPECT_EQ(m_bLeftSteps, 0u);
     EXPECT_EQ(std::count(m_user.shown.begin(), m_user.shown.end(), info(12)), 1);
-    EXPECT_EQ(withoutClosing(sent()), (Sent{"OCHN01", "11", "2BG_TEACH", "OCHN02", "11", "2BG_TEACH"}));
+    EXPECT_EQ(without(sent(), "OCHN00"), (Sent{"OCHN01", "11", "2BG_TEACH", "OCHN02", "11", "2BG_TEACH"}));
     EXPECT_EQ(sent().back(), "OCHN00");
     EXPECT_EQ(channel(), "");
 
@@ -87,7 +78,7 @@ TEST_F(WizardTest, TheBackgroundResetRunsOnTheDeviceOrOnEveryChannel)
 
     auto gateways = makeWindow();
     EXPECT_EQ(runEntry(*gateways, "F_BG_RESET_GATEWAY", {}), 1u);
-    EXPECT_EQ(withoutClosing(sent()), (Sent{"OCHN01", "13", "3DB", "11", "OCHN02", "13", "3DB", "11"}));
+    EXPECT_EQ(without(sent(), "OCHN00"), (Sent{"OCHN01", "13", "3DB", "11", "OCHN02", "13", "3DB", "11"}));
     EXPECT_EQ(channel(), "");
 }
 

@@ -10,15 +10,6 @@ using namespace toolstest;
 
 namespace {
 
-using Sent = std::vector<std::string>;
-
-Sent without(const Sent& all, const std::string& dropped)
-{
-    Sent kept;
-    std::copy_if(all.begin(), all.end(), std::back_inserter(kept), [&](const std::string& t) { return t != dropped; });
-    return kept;
-}
-
 GwString text(unsigned number) { return ErrorHandler::GetStr(number, "SetupInfos"); }
 
 // The member dialog answered with these members ticked.

@@ -8,15 +8,6 @@ using namespace toolstest;
 
 namespace {
 
-using Sent = std::vector<std::string>;
-
-Sent startingWith(const Sent& all, const std::string& head)
-{
-    Sent kept;
-    std::copy_if(all.begin(), all.end(), std::back_inserter(kept), [&](const std::string& t) { return t.rfind(head, 0) == 0; });
-    return kept;
-}
-
 GwString question() { return info(18) + "\n" + info(19); }
 
 }  // namespace

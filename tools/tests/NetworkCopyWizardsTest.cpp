@@ -11,13 +11,6 @@ using namespace toolstest;
 
 namespace {
 
-using Sent = std::vector<std::string>;
-
-bool sentAny(const Sent& all, const std::string& head)
-{
-    return std::any_of(all.begin(), all.end(), [&](const std::string& t) { return t.rfind(head, 0) == 0; });
-}
-
 std::vector<GwString> rows(GwCore* list)
 {
     std::vector<GwString> texts;

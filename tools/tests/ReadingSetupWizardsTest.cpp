@@ -8,12 +8,6 @@
 
 using namespace toolstest;
 
-namespace {
-
-using Sent = std::vector<std::string>;
-
-}  // namespace
-
 TEST(AutosetupQuality, TheQualityAfterCSDecidesDroppingLeadingCharactersWhileAnUnderscoreRemains)
 {
     struct Case {
@@ -52,7 +46,7 @@ TEST_F(WizardTest, AutosetupReportsTheReadingsQualityAndAGoodSetupOffersTheUploa
         const Sent all = sent();
         ASSERT_GE(all.size(), 4u);
         EXPECT_EQ(Sent(all.begin(), all.begin() + 4), (Sent{"11", "16", "11", "2TT"}));
-        const bool uploaded = std::any_of(all.begin() + 4, all.end(), [](const std::string& t) { return t.rfind("3?", 0) == 0; });
+        const bool uploaded = sentAny(Sent(all.begin() + 4, all.end()), "3?");
         EXPECT_EQ(uploaded, c.upload);
         EXPECT_EQ(boxes().size(), c.upload ? 1u : 0u);
         EXPECT_EQ(tools::RecordedPauses(), std::vector<int>{2000});
@@ -111,8 +105,7 @@ TEST_F(WizardTest, CPLimitsBehindGatewaysSkipAChannelThatDoesNotOpenAndCloseTheG
     const Sent all = sent();
     // Channel 01 stays silent: skipped; 02 gets the mode; both get "11" on the way back.
     Sent wanted{"OCHN01", "OCHN02", "1K"};
-    Sent got;
-    std::copy_if(all.begin(), all.end(), std::back_inserter(got), [](const std::string& t) { return t != "OCHN00"; });
+    const Sent got = without(all, "OCHN00");
     ASSERT_GE(got.size(), 7u);
     EXPECT_EQ(Sent(got.begin(), got.begin() + 3), wanted);
     EXPECT_EQ(Sent(got.end() - 4, got.end()), (Sent{"OCHN01", "11", "OCHN02", "11"}));

@@ -19,9 +19,8 @@ protected:
     void SetUp() override
     {
         ToolsTest::SetUp();
-        ASSERT_TRUE(m_bus.started());
-        // The program's serial link takes the session bus: this test's own.
-        qputenv("DBUS_SESSION_BUS_ADDRESS", m_bus.address().toUtf8());
+        // The program's serial link takes the session bus: this test process's own.
+        ASSERT_TRUE(linktest::SessionBus().started());
         tools::SetPauseScale(0);
     }
     void TearDown() override
@@ -29,8 +28,6 @@ protected:
         tools::SetPauseScale(1);
         ToolsTest::TearDown();
     }
-
-    linktest::PrivateBus m_bus;
 };
 
 }  // namespace

@@ -205,13 +205,9 @@ protected:
             connectTo("DXP73x");
             return;
         }
-        m_pBus = std::make_unique<linktest::PrivateBus>();
-        ASSERT_TRUE(m_pBus->started());
-        qputenv("DBUS_SESSION_BUS_ADDRESS", m_pBus->address().toUtf8());
+        ASSERT_TRUE(linktest::SessionBus().started());
         connectSerial("DXP73x");
     }
-
-    std::unique_ptr<linktest::PrivateBus> m_pBus;
 };
 
 TEST_P(TerminalModeTest, ModeButtonsSwitchTheDeviceAndFollowItsEchoes)

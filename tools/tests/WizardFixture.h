@@ -14,14 +14,39 @@
 
 #include <QTimer>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string_view>
 
 namespace toolstest {
 
 inline GwString info(unsigned number) { return ErrorHandler::GetInfStr(number); }
+
+// The telegrams the device received, in order, and the filters the wizard tests read them through.
+using Sent = std::vector<std::string>;
+
+template <class Keep>
+Sent sentWhere(const Sent& all, Keep keep)
+{
+    Sent kept;
+    std::copy_if(all.begin(), all.end(), std::back_inserter(kept), keep);
+    return kept;
+}
+inline Sent without(const Sent& all, const std::string& dropped)
+{
+    return sentWhere(all, [&](const std::string& t) { return t != dropped; });
+}
+inline Sent startingWith(const Sent& all, const std::string& head)
+{
+    return sentWhere(all, [&](const std::string& t) { return t.rfind(head, 0) == 0; });
+}
+inline bool sentAny(const Sent& all, const std::string& head)
+{
+    return !startingWith(all, head).empty();
+}
 
 // The user at the window: a step waits for its text in the message area (any text when empty),
 // then presses its button, or hides the window ("HIDE").

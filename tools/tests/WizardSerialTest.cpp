@@ -14,11 +14,8 @@ protected:
     void SetUp() override
     {
         WizardTest::SetUp();
-        ASSERT_TRUE(m_bus.started());
-        qputenv("DBUS_SESSION_BUS_ADDRESS", m_bus.address().toUtf8());
+        ASSERT_TRUE(linktest::SessionBus().started());
     }
-
-    linktest::PrivateBus m_bus;
 };
 
 }  // namespace

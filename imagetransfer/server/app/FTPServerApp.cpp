@@ -127,7 +127,8 @@ int CFTPServerApp::Run(const std::vector<std::string>& arguments)
     int code = 0;
     {
         CApplicationDlg dialog(*this, arguments);
-        connect(this, &CFTPServerApp::activateRequested, &dialog, [&dialog] { dialog.OnCommand(1248); });
+        connect(this, &CFTPServerApp::activateRequested, &dialog,
+                [&dialog] { dialog.OnCommand(pdcmd::kShowDialogTray); });
         connect(&dialog, &CApplicationDlg::programClosed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
         if (dialog.Initialize())
             code = QApplication::exec();

@@ -460,15 +460,13 @@ print(up.voidresp())
     EXPECT_EQ(ReadFileBytes(home + "/b/z.jpg"), std::string(50000, '1') + std::string(50000, '2'));
 }
 
-TEST_F(FtpCommandsTest, QuitRightAfterTheDataKeepsTheUpload)
-{
-    const std::string home = AddAccount("cam", "pw");
-    StartServer();
-    // The client closes the data connection and says QUIT at once, without waiting for the transfer's
-    // reply; with "close" it also hangs up the control connection without reading anything.
-    const char* script = R"PY(
+// A raw FTP client for the tests of a client's timing: logged in as cam/pw, an upload of
+// argv[3] bytes to the file argv[2] begun on a passive data connection d (the reply to STOR
+// printed), the server on port argv[1]; a test's own script goes on from there with s, reply()
+// and cmd().
+constexpr const char* kRawUploadStarted = R"PY(
 import socket, sys
-port, name, size, hangUp = int(sys.argv[1]), sys.argv[2], int(sys.argv[3]), sys.argv[4] == 'close'
+port, name, size = int(sys.argv[1]), sys.argv[2], int(sys.argv[3])
 s = socket.create_connection(('127.0.0.1', port), timeout=10)
 f = s.makefile('rb')
 def reply(): return f.readline().decode().rstrip('\r\n')
@@ -480,6 +478,16 @@ pasv = cmd('PASV')
 h = pasv[pasv.index('(') + 1:pasv.index(')')].split(',')
 d = socket.create_connection(('127.0.0.1', int(h[4]) * 256 + int(h[5])), timeout=10)
 print(cmd('STOR ' + name))
+)PY";
+
+TEST_F(FtpCommandsTest, QuitRightAfterTheDataKeepsTheUpload)
+{
+    const std::string home = AddAccount("cam", "pw");
+    StartServer();
+    // The client closes the data connection and says QUIT at once, without waiting for the transfer's
+    // reply; with "close" it also hangs up the control connection without reading anything.
+    const std::string script = std::string(kRawUploadStarted) + R"PY(
+hangUp = sys.argv[4] == 'close'
 d.sendall(bytes(i % 251 for i in range(size)))
 d.close()
 s.sendall(b'QUIT\r\n')
@@ -517,20 +525,8 @@ TEST_F(FtpCommandsTest, NextDataConnectionRightAfterTheDataKeepsTheUpload)
     const std::string home = AddAccount("cam", "pw");
     StartServer();
     // The client asks for its next data connection before it read the reply to the upload it just sent.
-    const char* script = R"PY(
-import socket, sys
-port, name, size, following = int(sys.argv[1]), sys.argv[2], int(sys.argv[3]), sys.argv[4]
-s = socket.create_connection(('127.0.0.1', port), timeout=10)
-f = s.makefile('rb')
-def reply(): return f.readline().decode().rstrip('\r\n')
-def cmd(line):
-    s.sendall(line.encode() + b'\r\n')
-    return reply()
-reply(); cmd('USER cam'); cmd('PASS pw')
-pasv = cmd('PASV')
-h = pasv[pasv.index('(') + 1:pasv.index(')')].split(',')
-d = socket.create_connection(('127.0.0.1', int(h[4]) * 256 + int(h[5])), timeout=10)
-print(cmd('STOR ' + name))
+    const std::string script = std::string(kRawUploadStarted) + R"PY(
+following = sys.argv[4]
 d.sendall(bytes(i % 251 for i in range(size)))
 d.close()
 listener = socket.socket()

@@ -2,6 +2,7 @@
 // What PictureDrop's window tests share: private XDG folders per test, a Configuration.ini fixture,
 // an account on loopback, and the window built the way the program builds it.
 
+#include "imagetransfer/server/app/AppCommands.h"
 #include "imagetransfer/server/app/ApplicationDlg.h"
 #include "imagetransfer/server/app/FTPServerApp.h"
 
@@ -15,6 +16,12 @@
 class CTracePage;
 
 namespace pdapptest {
+
+// The command of the page's shortcut (Ctrl+1 .. Ctrl+7).
+inline int PageCommand(pdcmd::PageIndex page)
+{
+    return pdcmd::kPage1 + static_cast<int>(page);
+}
 
 class WindowFixture : public ::testing::Test {
 protected:

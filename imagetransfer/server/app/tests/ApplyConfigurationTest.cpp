@@ -91,10 +91,10 @@ TEST_F(ApplyConfigurationTest, ImportFillsOnlyThePageAndLeavingItAsksToApply)
     ASSERT_TRUE(dlg->ImportConfigurationFrom(file, false));
     EXPECT_EQ(dlg->Configuration().m_nMinDiskSpace, CConfiguration().m_nMinDiskSpace) << "not in force yet";
     EXPECT_EQ(Port(), port);
-    dlg->OnCommand(40166);  // to the Configuration page
+    dlg->OnCommand(PageCommand(pdcmd::kConfiguration));  // to the Configuration page
     QString asked;
     pdtest::PressInNextMessageBox("Yes", &asked);
-    dlg->OnCommand(40168);
+    dlg->OnCommand(PageCommand(pdcmd::kServerTrace));
     EXPECT_EQ(asked, "Apply changes?");
     EXPECT_EQ(dlg->Configuration().m_nMinDiskSpace, 12);
     EXPECT_EQ(dlg->Configuration().m_nLogLevel, 4);

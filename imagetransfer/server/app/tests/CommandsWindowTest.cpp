@@ -73,7 +73,7 @@ protected:
     {
         for (const char* name : {"cam1", "cam2", "ctrl"})
             AddAccount(name, name);
-        dlg->OnCommand(1061);  // the accounts changed
+        dlg->OnCommand(kAccountsChanged);
         const std::string cells = "[1]\r\nName=cam1\r\nIsEmpty=0\r\nRotation=0\r\n\r\n"
                                   "[2]\r\nName=cam2\r\nIsEmpty=0\r\nRotation=0\r\n\r\n";
         const std::string folder = dlg->TunnelViewPage()->ProjectsFolder();
@@ -86,7 +86,7 @@ protected:
     // The Tunnel View shown with the tunnel loaded, live or paused.
     void ShowTunnel(const std::string& project, bool paused)
     {
-        dlg->OnCommand(40165);
+        dlg->OnCommand(PageCommand(kTunnelView));
         CTunnelViewPage* tunnel = dlg->TunnelViewPage();
         ASSERT_TRUE(tunnel->LoadProject(project)) << project;
         if (tunnel->IsPaused() != paused)
@@ -311,7 +311,7 @@ TEST_F(CommandsWindowTest, ScaleTiffImagesHalvesOnlyWhatLacksItsCopy)
     EXPECT_TRUE(dlg->IsScalingThreadRunning()) << "OK with TIFF scaling on starts it";
 
     // Nothing left to do: the message, and the page stays.
-    dlg->OnCommand(40163);
+    dlg->OnCommand(PageCommand(kImageView));
     QString seen;
     pdtest::PressInNextMessageBox("OK", &seen);
     dlg->OnCommand(kScaleTiff);
@@ -334,23 +334,23 @@ TEST_F(CommandsWindowTest, EveryMenuEntryIsGreyedByTheTable)
     };
     const std::set<int> noImage {kStartServer, kSaveImage, kScreenshot, kViewXml, kDeleteImage, kCategorize};
     const Row rows[] = {
-        {"Image View live", [&] { dlg->OnCommand(40163); }, noImage},
+        {"Image View live", [&] { dlg->OnCommand(PageCommand(kImageView)); }, noImage},
         {"Image View paused, no image", [&] { dlg->OnCommand(kLiveMode); }, noImage},
         {"Image View paused, image without XML", [&] { ShowPaused({b}); }, {kStartServer, kViewXml}},
         {"Image View paused, image and XML", [&] { ShowPaused({a}); }, {kStartServer}},
-        {"Preview", [&] { dlg->OnCommand(40164); }, {kStartServer}},
-        {"Tunnel View live", [&] { dlg->OnCommand(40165); }, {kStartServer, kCopyImages, kViewXml}},
+        {"Preview", [&] { dlg->OnCommand(PageCommand(kPreview)); }, {kStartServer}},
+        {"Tunnel View live", [&] { dlg->OnCommand(PageCommand(kTunnelView)); }, {kStartServer, kCopyImages, kViewXml}},
         {"Tunnel View live, controller and first cell", [&] { ShowTunnel("Demo", false); },
          {kStartServer, kCopyImages, kViewXml}},
         {"Tunnel View paused, controller and first cell", [&] { ShowTunnel("Demo", true); }, {kStartServer}},
         {"Tunnel View paused, no controller", [&] { ShowTunnel("Solo", true); }, {kStartServer, kViewXml}},
         {"Tunnel View paused, no first cell", [&] { ShowTunnel("Headless", true); }, {kStartServer, kViewXml}},
         {"Tunnel View live again", [&] { ShowTunnel("Headless", false); }, {kStartServer, kCopyImages, kViewXml}},
-        {"Configuration", [&] { dlg->OnCommand(40166); }, {kStartServer}},
-        {"User Accounts", [&] { dlg->OnCommand(40167); }, {kStartServer}},
-        {"Server Trace", [&] { dlg->OnCommand(40168); }, {kStartServer}},
+        {"Configuration", [&] { dlg->OnCommand(PageCommand(kConfiguration)); }, {kStartServer}},
+        {"User Accounts", [&] { dlg->OnCommand(PageCommand(kUserAccounts)); }, {kStartServer}},
+        {"Server Trace", [&] { dlg->OnCommand(PageCommand(kServerTrace)); }, {kStartServer}},
         {"Statistics, server stopped", [&] {
-             dlg->OnCommand(40169);
+             dlg->OnCommand(PageCommand(kStatistics));
              dlg->StopServer(false);
          }, {kStopServer}},
     };
@@ -373,14 +373,14 @@ TEST_F(CommandsWindowTest, EveryMenuEntryIsGreyedByTheTable)
         EXPECT_EQ(wrong, "") << row.state;
     }
     // The check marks: the overlay and synchronising are on, full screen is off.
-    dlg->OnCommand(40163);
+    dlg->OnCommand(PageCommand(kImageView));
     pdtest::ProcessUntil([] { return false; }, 50);
     EXPECT_TRUE(dlg->MenuAction(kXmlOverlay)->isChecked());
     EXPECT_FALSE(dlg->MenuAction(kFullScreen)->isChecked());
     dlg->OnCommand(kXmlOverlay);
     pdtest::ProcessUntil([] { return false; }, 50);
     EXPECT_FALSE(dlg->MenuAction(kXmlOverlay)->isChecked());
-    dlg->OnCommand(40165);
+    dlg->OnCommand(PageCommand(kTunnelView));
     pdtest::ProcessUntil([] { return false; }, 50);
     EXPECT_EQ(dlg->MenuAction(kSynchronize)->isChecked(), dlg->TunnelViewPage()->IsSynchronized());
 }

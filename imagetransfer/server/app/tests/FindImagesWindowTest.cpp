@@ -38,7 +38,7 @@ protected:
         Start();
         for (const char* name : {"cam1", "cam2", "cam3", "ctrl"})
             AddAccount(name, name);
-        dlg->OnCommand(1061);  // the accounts changed
+        dlg->OnCommand(pdcmd::kAccountsChanged);
         dlg->resize(1200, 900);
         dlg->show();
         dlg->activateWindow();
@@ -52,7 +52,7 @@ protected:
                                 "[TunnelViewProject]\r\nLayout=2\r\n\r\n" +
                                     QString::fromLatin1(kCells).arg("cam3", "cam2", "cam1").toLatin1().toStdString());
         ASSERT_TRUE(tunnel->LoadProject("Demo"));
-        dlg->OnCommand(40165);  // Ctrl+3
+        dlg->OnCommand(PageCommand(pdcmd::kTunnelView));  // Ctrl+3
     }
     template <typename T>
     T* Control(int id) const

@@ -108,10 +108,10 @@ TEST_F(GridcheckWindowTest, ChartGradedOutlinedSavedAndDroppedWithItsImage)
 {
     Start();
     AddAccount("cam1", "cam1");
-    dlg->OnCommand(1061);  // the accounts changed
+    dlg->OnCommand(pdcmd::kAccountsChanged);
     dlg->resize(1000, 800);
     dlg->show();
-    dlg->OnCommand(40163);  // Ctrl+1: the Image View
+    dlg->OnCommand(PageCommand(pdcmd::kImageView));  // Ctrl+1: the Image View
     auto* users = Page()->findChild<QComboBox*>("ctl1103");
     const int cam1 = users->findText("cam1");
     ASSERT_GE(cam1, 0);
@@ -140,7 +140,7 @@ TEST_F(GridcheckWindowTest, ChartGradedOutlinedSavedAndDroppedWithItsImage)
         Upload(file);
     ASSERT_TRUE(pdtest::ProcessUntil([&] { return Page()->ImagePath().find("T_0003.bmp") != std::string::npos && Page()->IsXmlLoaded(); }, 30000));
     EXPECT_TRUE(button->isEnabled()) << "live, with a file shown";
-    dlg->OnCommand(32806);  // pause: the newest image, the chart
+    dlg->OnCommand(pdcmd::kLiveMode);  // pause: the newest image, the chart
     ASSERT_TRUE(Drawn());
     ASSERT_TRUE(button->isEnabled());
 
@@ -199,7 +199,7 @@ TEST_F(GridcheckWindowTest, ChartGradedOutlinedSavedAndDroppedWithItsImage)
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 
     // The next image: the outline and the dialog go; Ctrl+T there finds no chart.
-    dlg->OnCommand(40012);
+    dlg->OnCommand(pdcmd::kPrevious);
     ASSERT_TRUE(pdtest::ProcessUntil([&] { return Page()->ImagePath().find("G_0002.jpg") != std::string::npos; }));
     EXPECT_FALSE(Dialog()->isVisible());
     EXPECT_EQ(CountOnCanvas(0, 255, 0), 0);
@@ -232,7 +232,7 @@ TEST_F(GridcheckWindowTest, ChartGradedOutlinedSavedAndDroppedWithItsImage)
     EXPECT_NE(Dialog(), nullptr);
 
     // A colour JPEG is refused with the status text.
-    dlg->OnCommand(40012);
+    dlg->OnCommand(pdcmd::kPrevious);
     ASSERT_TRUE(pdtest::ProcessUntil([&] { return Page()->ImagePath().find("C_0001.jpg") != std::string::npos; }));
     PressCtrlT();
     EXPECT_EQ(dlg->StatusText(), "Gridcheck Analysis supports only 8 Bit grayscale images.");
@@ -244,10 +244,10 @@ TEST_F(GridcheckWindowTest, DemoFeedChartOfCam3)
     Start();
     for (const char* name : {"cam1", "cam2", "cam3", "ctrl"})
         AddAccount(name, name);
-    dlg->OnCommand(1061);
+    dlg->OnCommand(pdcmd::kAccountsChanged);
     dlg->resize(1000, 800);
     dlg->show();
-    dlg->OnCommand(40163);
+    dlg->OnCommand(PageCommand(pdcmd::kImageView));
     auto* users = Page()->findChild<QComboBox*>("ctl1103");
     const int cam3 = users->findText("cam3");
     ASSERT_GE(cam3, 0);
@@ -264,7 +264,7 @@ TEST_F(GridcheckWindowTest, DemoFeedChartOfCam3)
         const std::string& path = Page()->ImagePath();
         return path.size() > 4 && path.compare(path.size() - 4, 4, ".bmp") == 0 && Page()->IsXmlLoaded();
     }, 30000)) << Page()->ImagePath();
-    dlg->OnCommand(32806);
+    dlg->OnCommand(pdcmd::kLiveMode);
     ASSERT_TRUE(Drawn());
     PressCtrlT();
     ASSERT_EQ(Dialog()->KeptResults().size(), 1u);

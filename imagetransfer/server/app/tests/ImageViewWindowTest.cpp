@@ -50,10 +50,10 @@ TEST_F(ImageViewWindowTest, LiveImageWithOverlayThroughTheWindow)
 {
     Start();
     AddAccount("cam1", "cam1");
-    dlg->OnCommand(1061);  // the accounts changed
+    dlg->OnCommand(pdcmd::kAccountsChanged);
     dlg->resize(1000, 800);
     dlg->show();
-    dlg->OnCommand(40163);  // Ctrl+1
+    dlg->OnCommand(PageCommand(pdcmd::kImageView));  // Ctrl+1
     CImageViewPage* page = dlg->ImageViewPage();
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(page->isVisible());
@@ -98,7 +98,7 @@ TEST_F(ImageViewWindowTest, LiveImageWithOverlayThroughTheWindow)
 
     // Alt+X (command 135) takes the overlay away.
     const int finished = page->DrawsFinished();
-    dlg->OnCommand(135);
+    dlg->OnCommand(pdcmd::kXmlOverlay);
     EXPECT_FALSE(page->XmlOverlay());
     ASSERT_TRUE(pdtest::ProcessUntil([&] { return page->DrawsFinished() > finished && page->DrawsUnderWay() == 0; }));
     const std::string bare = Folder("bare.png");
@@ -106,13 +106,13 @@ TEST_F(ImageViewWindowTest, LiveImageWithOverlayThroughTheWindow)
     std::istringstream judgedBare(Judge(bare, {}));
     judgedBare >> green;
     EXPECT_EQ(green, 0);
-    dlg->OnCommand(135);
+    dlg->OnCommand(pdcmd::kXmlOverlay);
     EXPECT_TRUE(page->XmlOverlay());
 
     // Ctrl+6 and Ctrl+1: the page shows the newest image again.
-    dlg->OnCommand(40168);
+    dlg->OnCommand(PageCommand(pdcmd::kServerTrace));
     EXPECT_TRUE(page->DecodedImage().isNull()) << "leaving the page releases the image";
-    dlg->OnCommand(40163);
+    dlg->OnCommand(PageCommand(pdcmd::kImageView));
     EXPECT_NE(page->ImagePath().find("T_0001.jpg"), std::string::npos);
     EXPECT_FALSE(page->DecodedImage().isNull());
     ASSERT_TRUE(pdtest::ProcessUntil([&] { return page->DrawsUnderWay() == 0; }));

@@ -21,10 +21,10 @@ TEST_F(WindowFixture, CodeAndParcelPanesFollowTheShownImage)
 {
     Start();
     AddAccount("cam1", "cam1");
-    dlg->OnCommand(1061);  // the accounts changed
+    dlg->OnCommand(pdcmd::kAccountsChanged);
     dlg->resize(1000, 800);
     dlg->show();
-    dlg->OnCommand(40163);  // Ctrl+1
+    dlg->OnCommand(PageCommand(pdcmd::kImageView));  // Ctrl+1
     CImageViewPage* page = dlg->ImageViewPage();
     auto* users = page->findChild<QComboBox*>("ctl1103");
     users->setCurrentIndex(users->findText("cam1"));
@@ -71,16 +71,16 @@ TEST_F(WindowFixture, FullScreenHidesThePanesAndCtrlIOnlyHides)
     Start();
     dlg->resize(1000, 800);
     dlg->show();
-    dlg->OnCommand(40163);  // Ctrl+1
+    dlg->OnCommand(PageCommand(pdcmd::kImageView));  // Ctrl+1
     CCodeInfoPage* codes = dlg->ImageCodePane();
     ASSERT_TRUE(pdtest::ProcessUntil([&] { return codes->isVisible() && codes->height() > 0; }));
-    dlg->OnCommand(40217);  // F11
+    dlg->OnCommand(pdcmd::kFullScreen);  // F11
     ASSERT_TRUE(dlg->ImageViewPage()->IsFullScreen());
     ASSERT_TRUE(pdtest::ProcessUntil([&] { return !codes->isVisible() || codes->height() == 0; }));
-    dlg->OnCommand(40135);  // Ctrl+I in full screen: the panes stay hidden
+    dlg->OnCommand(pdcmd::kInfoPanes);  // Ctrl+I in full screen: the panes stay hidden
     QCoreApplication::processEvents();
     EXPECT_TRUE(!codes->isVisible() || codes->height() == 0);
-    dlg->OnCommand(40217);
-    dlg->OnCommand(40135);  // out of full screen Ctrl+I toggles them back
+    dlg->OnCommand(pdcmd::kFullScreen);
+    dlg->OnCommand(pdcmd::kInfoPanes);  // out of full screen Ctrl+I toggles them back
     ASSERT_TRUE(pdtest::ProcessUntil([&] { return codes->isVisible() && codes->height() > 0; }));
 }

@@ -33,7 +33,7 @@ TEST_F(LiveAccountsTest, PageChangesApplyWhileCamerasStayConnected)
     Start();
     AddAccount("cam1", "pw");
     AddAccount("cam3", "pw");
-    dlg->OnCommand(1061);
+    dlg->OnCommand(pdcmd::kAccountsChanged);
     CUserAccountsPage* page = dlg->UserAccountsPage();
     page->FillUserList();
     double ms = 0;
@@ -82,7 +82,7 @@ TEST_F(LiveAccountsTest, AnUploadReachesHistoryAndStatisticsAndKickEndsTheSessio
 {
     Start();
     AddAccount("cam1", "pw");
-    dlg->OnCommand(1061);
+    dlg->OnCommand(pdcmd::kAccountsChanged);
     double ms = 0;
     CFtpCameraClient camera(std::chrono::milliseconds(10000));
     ASSERT_TRUE(camera.Connect(Port(), ms) && camera.Login("cam1", "pw", ms));

@@ -19,10 +19,10 @@ TEST_F(WindowFixture, PreviewFillsLiveAndHandsAnImageToTheImageView)
 {
     Start();
     AddAccount("cam1", "cam1");
-    dlg->OnCommand(1061);
+    dlg->OnCommand(pdcmd::kAccountsChanged);
     dlg->resize(1000, 800);
     dlg->show();
-    dlg->OnCommand(40164);  // Ctrl+2
+    dlg->OnCommand(PageCommand(pdcmd::kPreview));  // Ctrl+2
     CPreviewPage* preview = dlg->PreviewPage();
     ASSERT_TRUE(preview->isVisible());
     auto* users = preview->findChild<QComboBox*>("ctl1031");

@@ -63,7 +63,7 @@ TEST_F(TunnelWindowTest, ThreeCamerasSideBySideWithTheControllerAndBackAfterARes
     Start();
     for (const char* name : {"cam1", "cam2", "cam3", "ctrl"})
         AddAccount(name, name);
-    dlg->OnCommand(1061);  // the accounts changed
+    dlg->OnCommand(pdcmd::kAccountsChanged);
     dlg->resize(1200, 900);
     dlg->show();
     CTunnelViewPage* tunnel = dlg->TunnelViewPage();
@@ -73,7 +73,7 @@ TEST_F(TunnelWindowTest, ThreeCamerasSideBySideWithTheControllerAndBackAfterARes
                             "[2]\r\nName=cam2\r\nIsEmpty=0\r\nRotation=0\r\nDescription=0\xB0\r\n\r\n"
                             "[3]\r\nName=cam3\r\nIsEmpty=0\r\nRotation=2\r\nDescription=180\xB0\r\n\r\n");
     ASSERT_TRUE(tunnel->LoadProject("Demo"));
-    dlg->OnCommand(40165);  // Ctrl+3
+    dlg->OnCommand(PageCommand(pdcmd::kTunnelView));  // Ctrl+3
     ASSERT_EQ(dlg->CurrentPage(), 103);
     // The cells take their size from the laid-out grid; on a loaded machine the layout may come
     // after the first drawings, so the images arrive once the grid has the window's width.
@@ -148,7 +148,7 @@ print(" ".join(out))
     // The Settings dialog's OK redraws every cell with the settings read again.
     const long drawn = tunnel->DrawingsDone();
     dlg->m_answerVisualSettings = [](CVisualSettingsDlg&) { return int(QDialog::Accepted); };
-    dlg->OnCommand(32812);
+    dlg->OnCommand(pdcmd::kSettings);
     EXPECT_TRUE(pdtest::ProcessUntil([&] { return tunnel->DrawingsDone() >= drawn + 3 && tunnel->DrawingsUnderWay() == 0; }));
 
     // Enter on the grid hands the selected cell's image to the Image View.
@@ -159,7 +159,7 @@ print(" ".join(out))
     ASSERT_TRUE(pdtest::ProcessUntil([&] { return dlg->CurrentPage() == 207 && dlg->ImageViewPage()->IsImageShown(); }));
     EXPECT_EQ(dlg->ImageViewPage()->ImagePath(), tunnel->Cell(1).m_sImagePath);
 
-    dlg->OnCommand(40019);  // Synchronize: off
+    dlg->OnCommand(pdcmd::kSynchronize);  // Synchronize: off
     ASSERT_FALSE(tunnel->IsSynchronized());
     dlg->CloseProgram(true);
     dlg.reset();
@@ -180,13 +180,13 @@ print(" ".join(out))
     // every cell and switches the controller off, and the panes give way to the grid.
     dlg->resize(1200, 900);
     dlg->show();
-    dlg->OnCommand(40165);
-    dlg->OnCommand(40205);
+    dlg->OnCommand(PageCommand(pdcmd::kTunnelView));
+    dlg->OnCommand(pdcmd::kSaveImage);
     EXPECT_EQ(dlg->StatusText(), "Saved Tunnel to Demo.tvp");
     ASSERT_TRUE(pdtest::ProcessUntil([&] { return dlg->TunnelCodePane()->isVisible(); }));
     QString asked;
     pdtest::PressInNextMessageBox("Yes", &asked);
-    dlg->OnCommand(40018);
+    dlg->OnCommand(pdcmd::kRemoveAllUsers);
     EXPECT_EQ(asked, "Clear Tunnel View?");
     for (int i = 0; i < tunnel->CellCount(); ++i)
         EXPECT_EQ(tunnel->Cell(i).m_bEmpty, 1) << i;
@@ -205,7 +205,7 @@ TEST_F(TunnelWindowTest, PausedTunnelStepsAllCamerasToTheSameReading)
     Start();
     for (const char* name : {"cam1", "cam2", "cam3"})
         AddAccount(name, name);
-    dlg->OnCommand(1061);
+    dlg->OnCommand(pdcmd::kAccountsChanged);
     dlg->resize(1200, 900);
     dlg->show();
     dlg->activateWindow();
@@ -216,7 +216,7 @@ TEST_F(TunnelWindowTest, PausedTunnelStepsAllCamerasToTheSameReading)
                             "[2]\r\nName=cam2\r\nIsEmpty=0\r\nRotation=0\r\nDescription=0\xB0\r\n\r\n"
                             "[3]\r\nName=cam3\r\nIsEmpty=0\r\nRotation=0\r\nDescription=0\xB0\r\n\r\n");
     ASSERT_TRUE(tunnel->LoadProject("Demo"));
-    dlg->OnCommand(40165);  // Ctrl+3
+    dlg->OnCommand(PageCommand(pdcmd::kTunnelView));  // Ctrl+3
     ASSERT_EQ(dlg->CurrentPage(), 103);
 
     // Reading 1 is red, reading 2 blue; cam3 missed reading 2, cam2 sent an extra one in between.

@@ -66,12 +66,12 @@ protected:
 TEST_F(VisualSettingsWindowTest, DeactivateThenOkWritesTheFile)
 {
     Start();
-    dlg->OnCommand(40163);
+    dlg->OnCommand(PageCommand(pdcmd::kImageView));
     CDiagOverlay& overlay = dlg->ImageViewPage()->Overlay();
     overlay.m_visibility.Set("Grid", 1);
     bool parcelEnabled = false;
     Answer("Grid", "25%", true, &parcelEnabled);
-    dlg->OnCommand(32812);
+    dlg->OnCommand(pdcmd::kSettings);
     EXPECT_TRUE(parcelEnabled) << "camera type 1 on the Image View";
     EXPECT_EQ(overlay.m_nFontScale, 25);
     EXPECT_EQ(ReadBack("Grid"), "25 0\n");
@@ -80,21 +80,21 @@ TEST_F(VisualSettingsWindowTest, DeactivateThenOkWritesTheFile)
 TEST_F(VisualSettingsWindowTest, CloseBoxKeepsTheFileButNotTheMap)
 {
     Start();
-    dlg->OnCommand(40163);
+    dlg->OnCommand(PageCommand(pdcmd::kImageView));
     CDiagOverlay& overlay = dlg->ImageViewPage()->Overlay();
     overlay.m_visibility.Set("Grid", 1);
     Answer("Grid", "200%", true);
-    dlg->OnCommand(32812);
+    dlg->OnCommand(pdcmd::kSettings);
     ASSERT_EQ(ReadBack("Grid"), "200 0\n");
     overlay.m_visibility.Set("Grid", 1);
     Answer("Grid", "50%", true);
-    dlg->OnCommand(32812);
+    dlg->OnCommand(pdcmd::kSettings);
     ASSERT_EQ(ReadBack("Grid"), "50 0\n");
 
     overlay.m_visibility.Set("Mark", 1);
     Answer("Mark", "100%", false);
     const auto before = std::filesystem::last_write_time(IniPath());
-    dlg->OnCommand(32812);
+    dlg->OnCommand(pdcmd::kSettings);
     EXPECT_EQ(std::filesystem::last_write_time(IniPath()), before);
     EXPECT_EQ(ReadBack("Mark"), "50 None\n");
     ASSERT_NE(overlay.m_visibility.Find("Mark"), nullptr);
@@ -106,10 +106,10 @@ TEST_F(VisualSettingsWindowTest, ReloadShowsAndHidesTheNamedPrimitives)
 {
     Start();
     AddAccount("cam1", "cam1");
-    dlg->OnCommand(1061);
+    dlg->OnCommand(pdcmd::kAccountsChanged);
     dlg->resize(1000, 800);
     dlg->show();
-    dlg->OnCommand(40163);
+    dlg->OnCommand(PageCommand(pdcmd::kImageView));
     CImageViewPage* page = dlg->ImageViewPage();
     auto* users = page->findChild<QComboBox*>("ctl1103");
     users->setCurrentIndex(users->findText("cam1"));
@@ -125,12 +125,12 @@ TEST_F(VisualSettingsWindowTest, ReloadShowsAndHidesTheNamedPrimitives)
         ASSERT_EQ(RunCommand("curl -sS -T " + file + " --user cam1:cam1 ftp://127.0.0.1:" + std::to_string(Port()) + "/", &out), 0) << out;
     }
     ASSERT_TRUE(pdtest::ProcessUntil([&] { return page->IsXmlLoaded() && page->DrawsUnderWay() == 0; }, 30000));
-    dlg->OnCommand(32806);  // paused: the drawings follow the reloads only
+    dlg->OnCommand(pdcmd::kLiveMode);  // paused: the drawings follow the reloads only
     ASSERT_TRUE(pdtest::ProcessUntil([&] { return page->DrawsUnderWay() == 0; }));
     const auto blueAfter = [&](const char* button) {
         Answer("Info", "100%", true, nullptr, button);
         const int finished = page->DrawsFinished();
-        dlg->OnCommand(32812);
+        dlg->OnCommand(pdcmd::kSettings);
         EXPECT_TRUE(pdtest::ProcessUntil([&] { return page->DrawsFinished() > finished && page->DrawsUnderWay() == 0; }));
         const std::string png = Folder("grab.png");
         EXPECT_TRUE(pdtest::GrabPng(page->Canvas(), QString::fromStdString(png)));

@@ -71,16 +71,16 @@ TEST_F(WindowTest, CtrlDigitsSwitchPagesAndMenus)
         EXPECT_EQ(dlg->PageBar()->currentRow(), c.digit - 1);
     }
     // Leaving the Configuration page with unapplied edits asks once; No leaves them unapplied.
-    dlg->OnCommand(40166);
+    dlg->OnCommand(PageCommand(pdcmd::kConfiguration));
     dlg->ConfigurationPage()->SetModified(true);
     QString asked;
     pdtest::PressInNextMessageBox("No", &asked);
-    dlg->OnCommand(40168);
+    dlg->OnCommand(PageCommand(pdcmd::kServerTrace));
     EXPECT_EQ(asked, "Apply changes?");
     EXPECT_TRUE(dlg->ConfigurationPage()->IsModified());
     EXPECT_EQ(dlg->CurrentPage(), 205);
     // A command reaches the page shown: Ctrl+Space pauses the Image View, then the Tunnel View alone.
-    dlg->OnCommand(40163);
+    dlg->OnCommand(PageCommand(pdcmd::kImageView));
     ASSERT_TRUE(PressAccelerator(dlg.get(), Qt::ALT | Qt::Key_0));  // category 10
     ASSERT_TRUE(PressAccelerator(dlg.get(), Qt::CTRL | Qt::Key_Space));
     EXPECT_TRUE(dlg->ImageViewPage()->IsPaused()) << "Ctrl+Space pauses the Image View";
@@ -90,7 +90,7 @@ TEST_F(WindowTest, CtrlDigitsSwitchPagesAndMenus)
     EXPECT_TRUE(dlg->TunnelViewPage()->IsPaused());
     EXPECT_TRUE(dlg->ImageViewPage()->IsPaused());
     // A message for the Tunnel View brings its page up; one without its texts changes nothing.
-    dlg->OnCommand(40168);
+    dlg->OnCommand(PageCommand(pdcmd::kServerTrace));
     dlg->OnWindowMessage(tunnelview::kLoadIntoUserCell, {});
     EXPECT_EQ(dlg->CurrentPage(), 205);
     dlg->OnWindowMessage(tunnelview::kLoadIntoUserCell, {"nobody"});
@@ -217,7 +217,7 @@ TEST_F(WindowTest, WithoutANotificationAreaMinStartsMinimisedWithAWarning)
     EXPECT_TRUE(dlg->isMinimized());
     ASSERT_TRUE(WaitIdle());
     EXPECT_TRUE(HasTrace(dlg->TracePage(), "PictureDrop starts minimised instead of hidden."));
-    dlg->OnCommand(40207);
+    dlg->OnCommand(pdcmd::kShowDialog);
     EXPECT_FALSE(dlg->isMinimized());
 }
 
@@ -309,7 +309,7 @@ TEST_F(WindowTest, ACurlUploadShowsInServerTraceAndTheScreenshotShowsTheWindow)
     Start();
     AddAccount("cam1", "cam1");
     dlg->resize(800, 600);
-    dlg->OnCommand(40168);  // Server Trace
+    dlg->OnCommand(PageCommand(pdcmd::kServerTrace));  // Server Trace
     const std::string file = Folder("upload.jpg");
     std::ofstream(file) << "jpeg bytes";
     std::string out;
@@ -364,5 +364,5 @@ TEST_F(WindowTest, HiddenParametersNeedThePasswordAndReachTheServerAtItsNextStar
 
     // A wrong password opens nothing (an opened dialog would wait here for an answer).
     dlg->m_askPassword = [](const auto&) { return int(QDialog::Rejected); };
-    dlg->OnCommand(120);
+    dlg->OnCommand(pdcmd::kHiddenParams);
 }
