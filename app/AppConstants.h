@@ -69,7 +69,15 @@ inline constexpr unsigned kWarnOtherDevice3 = 23;
 inline constexpr unsigned kWarnNoType1 = 24;
 inline constexpr unsigned kWarnNoType2 = 25;
 inline constexpr unsigned kWarnSaveQuestion1 = 51;
-inline constexpr unsigned kWarnSaveQuestion2 = 52;
+// The second line of the save question: the script by name, with its project when there is one;
+// without a script, a new one.
+inline constexpr unsigned kWarnSaveToScript = 105;
+inline constexpr unsigned kWarnSaveToProjectScript = 106;
+inline constexpr unsigned kWarnSaveToNewScript = 107;
+inline constexpr unsigned kWarnAssistantOtherDevice = 108;
+// "SetupInfos": a one-field entry without a field; operating data without their dialog.
+inline constexpr unsigned kInfoNoCurrentField = 150;
+inline constexpr unsigned kInfoNoOperatingDataDialog = 151;
 inline constexpr unsigned kWarnAssistantLoading = 67;
 inline constexpr unsigned kWarnAssistantFailed = 68;
 inline constexpr unsigned kWarnUnknownType = 87;

@@ -403,7 +403,6 @@ int ApplFrameMgr::OnChangeConnectionState(GwCore* w, GwEvent* e, const GwUD& ud)
 
 int ApplFrameMgr::OnViewDeviceTree(GwCore* w, GwEvent* e, const GwUD& ud)
 {
-    (void)e;
     (void)ud;
     if (!m_pcoDockingFrame)
         return 1;
@@ -414,7 +413,9 @@ int ApplFrameMgr::OnViewDeviceTree(GwCore* w, GwEvent* e, const GwUD& ud)
         else
             m_pcoDockingFrame->hide();
     } else if (item) {
-        item->set_value(m_pcoDockingFrame->is_visible() ? 1 : 0);
+        // The hide event comes while the frame is still visible: the event says where it goes.
+        const bool shown = e ? e->reason() != GwCB_HIDE : m_pcoDockingFrame->is_visible();
+        item->set_value(shown ? 1 : 0);
     }
     return 1;
 }
@@ -452,14 +453,27 @@ int ApplFrameMgr::OnDownLoad(GwCore*, GwEvent*, const GwUD&)
     return guarded([this] { m_pcoDocument->Download(); });
 }
 
-int ApplFrameMgr::OnUploadOneParameter(GwCore*, GwEvent*, const GwUD&)
+GwString ApplFrameMgr::EntryText(GwCore* item)
 {
-    return guarded([this] { m_pcoDocument->UploadOneParameter(); });
+    GwString text = item ? item->text() : GwString();
+    text.replaceAll("&", "");
+    return text;
 }
 
-int ApplFrameMgr::OnDownloadOneParameter(GwCore*, GwEvent*, const GwUD&)
+int ApplFrameMgr::OnUploadOneParameter(GwCore* w, GwEvent*, const GwUD&)
 {
-    return guarded([this] { m_pcoDocument->DownloadOneParameter(); });
+    return guarded([this, w] {
+        if (m_pcoDocument->ChooseMenuField(EntryText(w)))
+            m_pcoDocument->UploadOneParameter();
+    });
+}
+
+int ApplFrameMgr::OnDownloadOneParameter(GwCore* w, GwEvent*, const GwUD&)
+{
+    return guarded([this, w] {
+        if (m_pcoDocument->ChooseMenuField(EntryText(w)))
+            m_pcoDocument->DownloadOneParameter();
+    });
 }
 
 int ApplFrameMgr::OnUploadView(GwCore*, GwEvent*, const GwUD&)

@@ -163,6 +163,8 @@ public:
     // A path for a menu text: folders from the left become ".." until it has at most 40
     // characters; the part before the first "/" and the file name stay.
     static GwString ShortenMenuPath(const GwString& path);
+    // A menu entry's text as the user reads it, without its access-key marks.
+    static GwString EntryText(GwCore* item);
 
     // ---- accessors
     CDeviceDoc* Document() const { return m_pcoDocument.get(); }

@@ -65,14 +65,20 @@ int ApplFrameMgr::OnUploadProject(GwCore*, GwEvent*, const GwUD&)
     return guarded([this] { m_pcoDocument->UploadProject(); });
 }
 
-int ApplFrameMgr::OnStoreEntireProject(GwCore*, GwEvent*, const GwUD&)
+int ApplFrameMgr::OnStoreEntireProject(GwCore* w, GwEvent*, const GwUD&)
 {
-    return guarded([this] { m_pcoDocument->StoreEntireProject(); });
+    return guarded([this, w] {
+        if (m_pcoDocument->GetProject() && m_pcoDocument->ChooseMenuField(EntryText(w)))
+            m_pcoDocument->StoreEntireProject();
+    });
 }
 
-int ApplFrameMgr::OnStoreSelectedProject(GwCore*, GwEvent*, const GwUD&)
+int ApplFrameMgr::OnStoreSelectedProject(GwCore* w, GwEvent*, const GwUD&)
 {
-    return guarded([this] { m_pcoDocument->StoreSelectedProject(); });
+    return guarded([this, w] {
+        if (m_pcoDocument->GetProject() && m_pcoDocument->ChooseMenuField(EntryText(w)))
+            m_pcoDocument->StoreSelectedProject();
+    });
 }
 
 int ApplFrameMgr::OnSelectDevice(GwCore* w, GwEvent*, const GwUD&)

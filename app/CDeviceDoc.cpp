@@ -5,6 +5,7 @@
 #include "app/CANThroughDlgMgr.h"
 #include "app/CProject.h"
 #include "app/CTransferBracket.h"
+#include "app/CurrentField.h"
 #include "app/CallbackTables.h"
 #include "app/ProjectConstants.h"
 #include "core/CoreConstants.h"
@@ -133,6 +134,17 @@ bool CDeviceDoc::StoreActiveView()
     return m_pcoPageRoot ? m_pcoPageRoot->StoreActivePage() : false;
 }
 
+bool CDeviceDoc::ChooseMenuField(const GwString& entry)
+{
+    EwCtrlVw* field = currentfield::Focused(FrameWindow());
+    if (!field && currentfield::IsOnPages(m_pcoPageRoot, m_pcoCurrentCtrlVw))
+        field = m_pcoCurrentCtrlVw;
+    m_pcoCurrentCtrlVw = field;
+    if (!field)
+        ErrorHandler::show_data(ErrorHandler::GetStr(app::kInfoNoCurrentField, "SetupInfos", entry));
+    return field != nullptr;
+}
+
 GwString CDeviceDoc::GetFileTitle() const
 {
     const GwString name = CurrentFileName();
@@ -204,6 +216,10 @@ bool CDeviceDoc::SetDeviceType(const GwString& deviceName)
         if (id == "17" || id == "12" || id.contains("MPT1"))
             m_pcoPageRoot->ShowDialog("Edit Quickstart");
     }
+    // A new device type is an unchanged document: the pages shown again from the last run hold
+    // the defaults just loaded, and nothing the user did is lost by the next read.
+    if (m_pcoRepository)
+        m_pcoRepository->ResetChanged();
     return true;
 }
 
@@ -268,6 +284,8 @@ void CDeviceDoc::ClearDevice()
     delete m_pcoOpDataRepo;
     m_pcoOpDataRepo = nullptr;
     SetInterface(GwString());
+    // The current control view goes with its page.
+    m_pcoCurrentCtrlVw = nullptr;
     if (m_pcoPageRoot) {
         m_pcoPageRoot->SaveShownPages();
         m_pcoPageRoot->DeletePages();
@@ -321,6 +339,7 @@ void CDeviceDoc::CreateOperatingDataRepository(const GwString& familyName)
 
 void CDeviceDoc::CreatePages()
 {
+    m_pcoCurrentCtrlVw = nullptr;
     delete m_pcoPageRoot;
     m_pcoPageRoot = nullptr;
     const GwString familyResource = DeviceFile(m_pcoDevIf->GetFamilyName());
@@ -705,6 +724,14 @@ void CDeviceDoc::OperatingData()
     if (!m_pcoOpDataRepo)
         return;
     const GwString title = m_pcoOpDataRepo->get_name();
+    // The dialog is the one named like the repository; a family without one is told so before
+    // anything goes to the device.
+    if (!gw_def_mgr()->load(title)) {
+        ErrorHandler::show_data(ErrorHandler::GetStr(app::kInfoNoOperatingDataDialog, "SetupInfos",
+                                                     m_pcoDevIf->GetDeviceName(), title));
+        return;
+    }
+    gw_def_mgr()->free(title);
     CTransferBracket bracket(*this, app::kModeOperatingData);
     // Online but without a channel: nothing to show of this device.
     if (bracket.ChannelFailed())
@@ -845,11 +872,29 @@ void CDeviceDoc::OpenStartupScript(const GwString& fileName)
         m_pcoRepository->ResetChanged();
 }
 
+GwString CDeviceDoc::ConnectedFamilyOtherThan(const GwString& deviceType) const
+{
+    if (!m_pcoDevIf || m_pcoDevIf->ConnectionState() == 0)
+        return {};
+    const std::unique_ptr<CDevRepoIf> connected(NewInterfaceFor(CDevRepoIf::GetConnectedID()));
+    const std::unique_ptr<CDevRepoIf> script(NewInterfaceFor(deviceType));
+    if (!connected || !script || connected->GetDeviceID() == kUnrecognisedDeviceId)
+        return {};
+    return connected->GetFamilyName() == script->GetFamilyName() ? GwString() : CDevRepoIf::GetConnectedDeviceName();
+}
+
 bool CDeviceDoc::LoadAssistantResult(const GwString& fileName)
 {
     ShowInfo(ErrorHandler::warning(app::kWarnAssistantLoading));
     GwString type;
     bool ok = FileExists(fileName, GwString()) && ReadScriptHeader(fileName, type) != 0;
+    // Settings for another kind of device than the one connected would replace the document and
+    // reach that device with the next download: they are refused.
+    if (const GwString other = ok ? ConnectedFamilyOtherThan(type) : GwString(); !other.isEmpty()) {
+        HideInfo();
+        ErrorHandler::show_error(ErrorHandler::GetStr(app::kWarnAssistantOtherDevice, "Warnings", type, other));
+        return false;
+    }
     if (ok) {
         if (m_pcoRepository)
             m_pcoRepository->ResetChanged();
@@ -875,12 +920,7 @@ int CDeviceDoc::QuerySave(bool silent)
         return SaveScript(fileName);
     if (!gb_InitMgr->AskForSave())
         return app::kAnswerOk;
-    GwString question =
-        ErrorHandler::warning(app::kWarnSaveQuestion1, 1) + " \n" + ErrorHandler::warning(app::kWarnSaveQuestion2);
-    if (fileName.isEmpty())
-        question = question.left(std::max(0, question.length() - 4));
-    question += fileName + " ?";
-    const int answer = ErrorHandler::Question("DXPMain", question, app::kButtonsYesNoCancel);
+    const int answer = ErrorHandler::Question("DXPMain", SaveQuestion(fileName), app::kButtonsYesNoCancel);
     if (answer != app::kAnswerYes)
         return answer;
     StoreActiveView();
@@ -889,6 +929,21 @@ int CDeviceDoc::QuerySave(bool silent)
     if (name.isEmpty() || SaveScript(name) != 1)
         return app::kAnswerCancel;
     return 1;
+}
+
+GwString CDeviceDoc::SaveQuestion(const GwString& fileName) const
+{
+    // The second line says where the changes go in whole words: the script by name, the project
+    // only when one is open, else a new script file.
+    const GwString project = m_pcoProject ? m_pcoProject->GetFileName() : GwString();
+    GwString target;
+    if (fileName.isEmpty())
+        target = ErrorHandler::warning(app::kWarnSaveToNewScript);
+    else if (project.isEmpty())
+        target = ErrorHandler::GetStr(app::kWarnSaveToScript, "Warnings", fileName);
+    else
+        target = ErrorHandler::GetStr(app::kWarnSaveToProjectScript, "Warnings", fileName, project);
+    return ErrorHandler::warning(app::kWarnSaveQuestion1, 1) + "\n" + target;
 }
 
 int CDeviceDoc::SaveScript(const GwString& fileName)

@@ -50,6 +50,10 @@ public:
     bool StoreActiveView();
     void SetCurrentCtrlVw(EwCtrlVw* ctrlVw) override { m_pcoCurrentCtrlVw = ctrlVw; }
     EwCtrlVw* GetCurrentCtrlVw() const { return m_pcoCurrentCtrlVw; }
+    // The main menu's one-field entries: the field with the focus on the page in front becomes the
+    // current one, else the one whose pop-up was opened last stays while its page exists. Without
+    // either the user is told what to do (the entry's text names it) and the result is false.
+    bool ChooseMenuField(const GwString& entry);
     GwString GetFileTitle() const;
 
     // ---- device type
@@ -136,12 +140,17 @@ public:
     // result of SaveScript.
     int QuerySave(bool silent) override;
     int SaveScript(const GwString& fileName);
+    // The text of the save question for the document's script (empty: none yet).
+    GwString SaveQuestion(const GwString& fileName) const;
     int WriteToFile();
     int SaveAsFile();
     // The Open item or a recent-file item "FILE0".."FILE9".
     int ReadFromFile(GwCore* item);
     void OpenStartupScript(const GwString& fileName);
     bool LoadAssistantResult(const GwString& fileName);
+    // The name of the connected device when its family is not that of the device type; empty
+    // when they agree or no device is connected.
+    GwString ConnectedFamilyOtherThan(const GwString& deviceType) const;
     bool CloseFile() override;
     bool CanClose();
     int NewFile();

@@ -2,8 +2,12 @@
 
 #include "core/ErrorHandler.h"
 #include "core/EwRepository.h"
+#include "core/EwType.h"
 #include "devicelink/CDevRepoIf.h"
 #include "kit/GwCore.h"
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -40,12 +44,32 @@ NorvODDialogMgr::NorvODDialogMgr(EwRepository* repository, const GwString& dialo
 
 NorvODDialogMgr::~NorvODDialogMgr() = default;
 
+std::vector<GwString> NorvODDialogMgr::ParameterNames() const
+{
+    std::vector<GwString> names;
+    if (!m_pRepository)
+        return names;
+    for (int s = 0; s < m_pRepository->size(); ++s)
+        for (int p = 0; p < m_pRepository->at(s)->size(); ++p)
+            names.push_back(m_pRepository->at(s)->at(p)->name());
+    return names;
+}
+
 void NorvODDialogMgr::BindValueWidgets()
 {
-    for (const char* name : kValueWidgets)
-        if (GwCore* widget = child(name)) {
+    // The fixed names, then every parameter of the repository that has a widget of its name (a
+    // controller's groups carry the address of the device, "{00}IDt").
+    std::vector<GwString> names(std::begin(kValueWidgets), std::end(kValueWidgets));
+    for (const GwString& name : ParameterNames()) {
+        if (name.endsWith(kUserText))
+            m_sUserText = name;
+        if (std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(name);
+    }
+    for (const GwString& name : names)
+        if (GwCore* widget = child(name.c_str())) {
             // Only the user text is the user's to edit.
-            widget->set_editable(GwString(name) == kUserText);
+            widget->set_editable(name == m_sUserText);
             AddCtrlVw(new EwCtrlVw(widget));
         }
 }
@@ -74,6 +98,9 @@ int NorvODDialogMgr::OnShow(GwCore* w, GwEvent* e, const GwUD& ud)
     for (const char* name : kDeviceButtons)
         if (GwCore* button = child(name))
             button->set_enabled(m_bOnline);
+    for (const GwString& name : ParameterNames())
+        if (GwCore* button = child(("R" + name).c_str()))
+            button->set_enabled(m_bOnline);
     m_bTextChanged = false;
     return GwView::OnShow(w, e, ud);
 }
@@ -88,7 +115,7 @@ bool NorvODDialogMgr::EnterOperatingDataMode()
 
 GwString NorvODDialogMgr::UserText() const
 {
-    GwCore* field = child(kUserText);
+    GwCore* field = child(m_sUserText.c_str());
     return field ? field->text() : GwString();
 }
 
@@ -105,8 +132,8 @@ int NorvODDialogMgr::OnResetItem(GwCore* w, GwEvent* e, const GwUD& ud)
     // An edited user text not yet sent stays in the field through the refresh.
     const GwString kept = UserText();
     UploadData();
-    if (child(kUserText) && m_pRepository)
-        m_pRepository->set_value(kUserText, kept, false);
+    if (child(m_sUserText.c_str()) && m_pRepository)
+        m_pRepository->set_value(m_sUserText, kept, false);
     lesen();
     m_pDevice->change_scanner_mode(kOperationMode);
     return 1;
@@ -140,8 +167,8 @@ bool NorvODDialogMgr::UserTextAcceptable(const GwString& text) const
     }
     if (!m_pRepository)
         return true;
-    const int limit = m_pRepository->length(kUserText).toInt();
-    return (limit <= 0 || text.length() <= limit) && m_pRepository->IsValid(kUserText, text);
+    const int limit = m_pRepository->length(m_sUserText).toInt();
+    return (limit <= 0 || text.length() <= limit) && m_pRepository->IsValid(m_sUserText, text);
 }
 
 bool NorvODDialogMgr::SendUserText()
@@ -150,13 +177,13 @@ bool NorvODDialogMgr::SendUserText()
         return false;
     const GwString text = UserText();
     if (!UserTextAcceptable(text)) {
-        if (GwCore* field = child(kUserText))
+        if (GwCore* field = child(m_sUserText.c_str()))
             field->set_background("red");
         return false;
     }
     if (!EnterOperatingDataMode())
         return false;
-    m_pDevice->send_one_parameter(GwString(kRequestPrefix) + kUserText + text);
+    m_pDevice->send_one_parameter(GwString(kRequestPrefix) + m_sUserText + text);
     m_pDevice->change_scanner_mode(kOperationMode);
     return true;
 }

@@ -10,6 +10,8 @@
 
 #include "views/GwView.h"
 
+#include <vector>
+
 class CDevRepoIf;
 
 class NorvODDialogMgr : public GwView {
@@ -39,8 +41,12 @@ private:
     bool EnterOperatingDataMode();
     bool UserTextAcceptable(const GwString& text) const;
     GwString UserText() const;
+    // Every parameter name of the operating data, in the repository's order.
+    std::vector<GwString> ParameterNames() const;
 
     CDevRepoIf* m_pDevice;
     bool m_bOnline = false;
     bool m_bTextChanged = false;
+    // The user text's parameter: "TXu", or a controller's "{00}TXu".
+    GwString m_sUserText = "TXu";
 };

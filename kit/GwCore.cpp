@@ -506,8 +506,15 @@ void GwCore::minimize()
 void GwCore::restore()
 {
     m_bMinimized = false;
-    if (m_pWidget && m_pWidget->isWindow() && m_bVisible)
-        m_pWidget->showNormal();
+    if (!m_pWidget || !m_pWidget->isWindow() || !m_bVisible)
+        return;
+    m_pWidget->showNormal();
+    // Qt hides the docking frames of a minimised window for good: they show again as the objects
+    // say they are.
+    walk_through_children([](GwCore* c) {
+        if (c->m_eKind == GwKind::DockingFrame)
+            c->sync_widget_state();
+    });
 }
 
 void GwCore::set_considered(bool considered)

@@ -294,6 +294,9 @@ public:
     // A multi-column list whose cells of this column the user edits in place (-1: none). Such a
     // list keeps the rest of a row in its last column, so that a cell may itself hold "|".
     void set_edit_column(int column);
+    // A list of several columns opens the editor of its edit column in the current (else the
+    // selected) row, as F2 does; false when it has no such column or no row.
+    bool edit_current_cell();
     int edit_column() const { return m_nEditColumn; }
     void set_editable(bool editable);
     bool is_editable() const { return m_bEditable; }

@@ -449,10 +449,13 @@ void GwCore::create_widget()
         QObject::connect(tree, &QTreeWidget::itemDoubleClicked, glue, [this, tree, quiet](QTreeWidgetItem* item, int column) {
             if (quiet())
                 return;
-            // Only the edit column opens an editor; the others keep the plain double click.
+            const int row = tree->indexOfTopLevelItem(item);
+            user_default(row);
+            // Only the edit column opens an editor; the others keep the plain double click. The
+            // row is looked up again: the default action may have rebuilt the list.
             if (column == m_nEditColumn && m_nEditColumn >= 0)
-                tree->editItem(item, column);
-            user_default(tree->indexOfTopLevelItem(item));
+                if (QTreeWidgetItem* again = tree->topLevelItem(row))
+                    tree->editItem(again, column);
         });
         tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
         QObject::connect(tree, &QTreeWidget::itemChanged, glue, [this, tree, quiet](QTreeWidgetItem* item, int column) {
@@ -484,9 +487,10 @@ void GwCore::create_widget()
                 m_pParent->m_pActiveTab = this;
         }
     if (auto* dock = qobject_cast<QDockWidget*>(w))
-        QObject::connect(dock->toggleViewAction(), &QAction::toggled, glue, [this, quiet](bool on) {
-            // The frame's own close button, or the user docking it back.
-            if (quiet() || on == m_bVisible)
+        QObject::connect(dock->toggleViewAction(), &QAction::toggled, glue, [this, quiet, dock](bool on) {
+            // The frame's own close button, or the user docking it back. Minimising the window
+            // hides its docks too: that is no choice of the user's and changes nothing here.
+            if (quiet() || on == m_bVisible || (!on && dock->window()->isMinimized()))
                 return;
             if (on)
                 show();
@@ -605,8 +609,26 @@ void GwCore::sync_widget_items()
                     item->setBackground(c, toQColor(colours.bg));
             }
         }
+        // Every column but the last is as wide as its widest cell, so no key is cut; the last
+        // takes the rest.
+        for (int c = 0; c + 1 < m_nColumns; ++c)
+            tree->resizeColumnToContents(c);
         scrollToFirstItem(tree, tree->topLevelItem(m_nFirstItem), m_nFirstItem);
     }
+}
+
+bool GwCore::edit_current_cell()
+{
+    auto* tree = qobject_cast<QTreeWidget*>(m_pWidget.data());
+    if (!tree || m_eKind != GwKind::MultiColumnList || m_nEditColumn < 0 || !is_sensitive())
+        return false;
+    QTreeWidgetItem* item = tree->currentItem();
+    if (!item && selected_item() >= 0)
+        item = tree->topLevelItem(selected_item());
+    if (!item)
+        return false;
+    tree->editItem(item, m_nEditColumn);
+    return true;
 }
 
 QListWidget* GwCore::plain_list_widget(int expectedRows) const
@@ -632,6 +654,16 @@ void GwCore::sync_widget_row(int row, bool inserted)
 
 void GwCore::sync_widget_list_state()
 {
+    // A list of several columns keeps its rows (and an open cell editor) when only the selection
+    // or the first row changed.
+    if (auto* tree = qobject_cast<QTreeWidget*>(m_pWidget.data());
+        tree && m_eKind == GwKind::MultiColumnList && tree->topLevelItemCount() == item_count()) {
+        GwWidgetGlue::SyncScope scope(m_pGlue.get());
+        for (int i = 0; i < item_count(); ++i)
+            tree->topLevelItem(i)->setSelected(m_aSelected[static_cast<size_t>(i)]);
+        scrollToFirstItem(tree, tree->topLevelItem(m_nFirstItem), m_nFirstItem);
+        return;
+    }
     QListWidget* list = plain_list_widget(item_count());
     if (!list) {
         sync_widget_items();
@@ -1097,10 +1129,18 @@ bool GwWidgetGlue::eventFilter(QObject* watched, QEvent* event)
     if ((watched != widget && !onViewport) || syncing())
         return false;
     if (onViewport && event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonRelease
-        && event->type() != QEvent::MouseButtonDblClick && event->type() != QEvent::MouseMove)
+        && event->type() != QEvent::MouseButtonDblClick && event->type() != QEvent::MouseMove
+        && event->type() != QEvent::ContextMenu)
         return false;
     switch (event->type()) {
+    case QEvent::ContextMenu:
+        // The program's own pop-up answers the right button of such a widget: Qt's edit menu
+        // would open behind it.
+        return m_pCore->has_callback(GwCB_BUTTON);
     case QEvent::KeyPress:
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2 && m_pCore->edit_current_cell())
+            return true;
+        return on_key(static_cast<QKeyEvent*>(event));
     case QEvent::KeyRelease:
         return on_key(static_cast<QKeyEvent*>(event));
     case QEvent::MouseButtonPress:

@@ -31,6 +31,8 @@ if [[ "${1:-}" == "--no-sim" ]]; then
 fi
 
 family=${DXP_FAMILY:-DXP73x}
+# The demo assistant writes its script for the family of the run.
+export DXP_FAMILY="$family"
 demo="$build/demo"
 mkdir -p "$demo/config"
 # This run's settings live in the demo folder; the user's own stay as they are.

@@ -47,15 +47,13 @@ protected:
 
 }  // namespace
 
-TEST_F(ScriptFilesTest, SaveQuestionWithoutAFileNameLosesTheEndOfItsSecondText)
+TEST_F(ScriptFilesTest, SaveQuestionWithoutAFileNameOffersANewScript)
 {
     edit("LKX", "0123");
     GwTest::queue_answer(17);  // no: go on without saving
     EXPECT_EQ(doc()->QuerySave(false), 17);
     ASSERT_EQ(GwTest::boxes().size(), 1u);
-    const GwString full =
-        ErrorHandler::warning(51, 1) + " \n" + ErrorHandler::warning(52);
-    EXPECT_EQ(GwTest::boxes()[0].text, full.left(full.length() - 4) + " ?");
+    EXPECT_EQ(GwTest::boxes()[0].text, ErrorHandler::warning(51, 1) + "\n" + ErrorHandler::warning(107));
     EXPECT_EQ(GwTest::boxes()[0].title, "DXPMain");
 }
 

@@ -487,6 +487,19 @@ SETUP_INFOS.update({
     160: "The detection was cancelled. These members were not added to the project:%1",
 })
 
+# The document's save question and the current field of the one-parameter entries, the assistant's
+# script for another device and the operating data a family has no dialog for.
+WARNINGS.update({
+    105: "Save the changes to the script %1?",
+    106: "Save the changes to the script %1 of the project %2?",
+    107: "Save the changes in a new script file?",
+    108: "The assistant wrote settings for the device type %1, but a %2 is connected: the settings were not loaded.",
+})
+SETUP_INFOS.update({
+    150: "No field is chosen for \"%1\". Click into a field of a page, or right-click it, then choose the entry again.",
+    151: "The operating data of the %1 cannot be shown: this program has no dialog \"%2\" for them.",
+})
+
 SECTIONS = [("Errors", ERRORS), ("Warnings", WARNINGS), ("SetupInfos", SETUP_INFOS),
             ("AssistInfos", ASSIST_INFOS)]
 

@@ -1,6 +1,8 @@
 // dxpassistant-demo: a stand-in for the assistant program, as test equipment and for the demo run.
 // Called as the main program calls the assistant ("/OUTPUT file /INI file"), it writes a short
-// script of a demo family with a few values off the factory defaults and ends with 0.
+// script of a demo family with a few values off the factory defaults and ends with 0. The real
+// assistant reads the connected device; this one takes the family of the demo run ($DXP_FAMILY,
+// which ./run.sh hands on) unless --family names one, and the line scanner without either.
 //
 //   dxpassistant-demo /OUTPUT FILE /INI FILE [--family DXP73x|MPT17x] [--exit N]
 //
@@ -34,7 +36,8 @@ int main(int argc, char** argv)
 {
     std::string output;
     std::string ini;
-    std::string family = "DXP73x";
+    const char* runFamily = std::getenv("DXP_FAMILY");
+    std::string family = runFamily && *runFamily ? runFamily : "DXP73x";
     int exitCode = -1;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i];

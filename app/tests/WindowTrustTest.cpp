@@ -1,0 +1,398 @@
+// What the main window shows after the paths users took: no save question before a change, the
+// page tree where View > Device tree says it is, the assistant's script only for the device that
+// is connected, the one-field entries on the field the user is in, the settings editor's keys
+// whole and its values editable, and the names of the device in front after a project upload.
+// Each test that opens pages downloads afterwards and compares the device.
+
+#include "AppFixture.h"
+
+#include "app/AppConstants.h"
+#include "app/CNetworkProject.h"
+#include "kit/GwTree.h"
+#include "pages/CDlgHandler.h"
+#include "platform/testing/TestPaths.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDockWidget>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace apptest {
+namespace {
+
+class WindowTrustTest : public DeviceAppTest {
+protected:
+    void TearDown() override
+    {
+        qunsetenv("DXP_FAMILY");
+        DeviceAppTest::TearDown();
+    }
+
+    // Every value the device holds, working and permanent, one "name=value" a line.
+    std::string deviceState()
+    {
+        std::string state;
+        m_server->withDevice([&](sim::SimDevice& d) { state = d.dump(); });
+        // The mode and the channel are the device's state of the moment, not its settings.
+        std::string settings;
+        for (size_t start = 0; start < state.size();) {
+            const size_t end = std::min(state.find('\n', start), state.size());
+            const std::string line = state.substr(start, end - start);
+            if (line.rfind("W ", 0) == 0 || line.rfind("P ", 0) == 0)
+                settings += line + "\n";
+            start = end + 1;
+        }
+        return settings;
+    }
+
+    // The download dialog answered with temporary storage.
+    void downloadTemporary()
+    {
+        GwTest::answer_dialog(app::kDownloadModeDialog, app::kAnswerTemporary);
+        ASSERT_TRUE(GwTest::click(child("TB_DF")));
+    }
+
+    // Empty when the page tree is shown as View > Device tree says: ticked, its docking frame and
+    // tree on screen with the device's entry, and no page lying over it.
+    std::string treeProblem()
+    {
+        GwCore* item = child("VIEW_DEVICE_TREE");
+        if (!item || item->value() != 1)
+            return "View > Device tree is not ticked";
+        QWidget* window = m_frame->window()->widget();
+        QWidget* dock = m_frame->DockingFrame() ? m_frame->DockingFrame()->widget() : nullptr;
+        QWidget* tree = m_frame->Tree() ? m_frame->Tree()->widget() : nullptr;
+        if (!dock || !dock->isVisible())
+            return "the docking frame is hidden";
+        if (!tree || !tree->isVisible() || tree->width() < 20 || tree->height() < 20)
+            return "the tree is hidden or has no room";
+        if (!m_frame->Tree()->root_count() || !doc()->GetDeviceEntry())
+            return "the tree is empty";
+        const QRect dockArea(dock->mapTo(window, QPoint(0, 0)), dock->size());
+        if (!window->rect().contains(dockArea))
+            return "the docking frame lies outside the window";
+        QWidget* tabs = child("ID_TAB") ? child("ID_TAB")->widget() : nullptr;
+        if (tabs && tabs->isVisible() && QRect(tabs->mapTo(window, QPoint(0, 0)), tabs->size()).intersects(dockArea))
+            return "the pages lie over the tree";
+        return {};
+    }
+
+    // The state without the lines of one parameter.
+    static std::string without(const std::string& state, const std::string& name)
+    {
+        std::string kept;
+        for (size_t start = 0; start < state.size();) {
+            const size_t end = std::min(state.find('\n', start), state.size());
+            const std::string line = state.substr(start, end - start);
+            if (line.substr(1, name.size() + 1) != " " + name)  // "W LKX=..."
+                kept += line + "\n";
+            start = end + 1;
+        }
+        return kept;
+    }
+
+    bool boxShown(const GwString& text) const
+    {
+        const auto texts = boxTexts();
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    }
+
+    CDlgHandler* page(const char* name) { return doc()->GetPageRoot()->FindPageByName(name); }
+};
+
+// ---- a second start
+
+TEST_F(WindowTrustTest, SecondStartWithThePagesOfTheFirstAsksNothingBeforeAChange)
+{
+    startDevice();
+    writeIni({.immediateConnect = true});
+    // The pages the first start ended with (the two pages whose own faults are mended elsewhere
+    // left out).
+    gb_InitMgr->WriteReg("LastShownDialogs",
+                         "Edit Reading Conf;Edit Reading Pulse;Edit OPC;Edit Sensor Inputs;Edit Device Conf;"
+                         "Edit Host Conf;Edit Result Outputs;Edit Data Conf;Edit Code Conf;Edit Code128;"
+                         "Edit Distance Configurations;Edit Match Codes;Edit Extras;");
+    const std::string before = deviceState();
+    startProgram();
+    ASSERT_NE(doc()->GetRepository(), nullptr);
+    m_frame->UpdateTitle();
+    EXPECT_EQ(m_frame->window()->title(), "DXPMain - [No File] ");
+    EXPECT_EQ(doc()->GetRepository()->HasChanged(), 0);
+    ASSERT_TRUE(GwTest::click(child("TB_UF")));
+    ASSERT_TRUE(GwTest::click(child("FACTORY_DEFAULTS")));
+    ASSERT_TRUE(GwTest::click(child("TB_UF")));
+    EXPECT_EQ(boxTexts(), std::vector<GwString>{});
+    downloadTemporary();
+    EXPECT_EQ(deviceState(), before);
+}
+
+TEST_F(WindowTrustTest, SaveQuestionNamesTheScriptAndOnlyAnOpenProjectInWholeWords)
+{
+    startDevice();
+    writeIni({.immediateConnect = true});
+    startProgram();
+    EwRepository& repository = *doc()->GetRepository();
+    const GwString first = ErrorHandler::warning(51, 1) + "\n";
+    auto ask = [&] {
+        GwTest::reset();
+        repository.SetChanged();
+        GwTest::queue_answer(app::kAnswerNo);
+        EXPECT_EQ(doc()->QuerySave(false), app::kAnswerNo);
+        return GwTest::boxes().empty() ? GwString("<no box>") : GwTest::boxes().back().text;
+    };
+    EXPECT_EQ(ask(), first + "Save the changes in a new script file?");
+
+    GwTest::queue_file(path("demo1.scl"));
+    ASSERT_EQ(doc()->SaveAsFile(), 1);
+    EXPECT_EQ(ask(), first + "Save the changes to the script " + path("demo1.scl") + "?");
+
+    auto project = std::make_unique<CNetworkProject>();
+    project->SetPath(path("plant.opj"));
+    doc()->AdoptProject(std::move(project));
+    EXPECT_EQ(ask(), first + "Save the changes to the script " + path("demo1.scl") + " of the project " +
+                         path("plant.opj") + "?");
+    repository.ResetChanged();
+}
+
+// ---- the page tree
+
+TEST_F(WindowTrustTest, TreeStaysWhereViewSaysAfterAssistantOpenAndUploadAfterAPowerCycle)
+{
+    startDevice();
+    writeIni({.immediateConnect = true});
+    gb_InitMgr->WriteReg("AssistantProgram", DXPASSISTANT_DEMO_PROGRAM);
+    startProgram();
+    ASSERT_EQ(treeProblem(), "");
+    for (int run = 1; run <= 2; ++run) {
+        ASSERT_TRUE(GwTest::click(child("START_ASSISTANT")));
+        EXPECT_EQ(treeProblem(), "") << "after the assistant, run " << run;
+    }
+    doc()->GetRepository()->ResetChanged();
+    GwTest::queue_file(path("demo1.scl"));
+    ASSERT_EQ(doc()->SaveAsFile(), 1);
+    for (int run = 1; run <= 3; ++run) {
+        GwTest::queue_file(path("demo1.scl"));
+        ASSERT_TRUE(GwTest::click(child("OPEN")));
+        EXPECT_EQ(treeProblem(), "") << "after File > Open, run " << run;
+    }
+    m_server->powerCycle();
+    ASSERT_TRUE(GwTest::click(child("TB_UF")));
+    EXPECT_EQ(treeProblem(), "") << "after the upload that follows a power cycle";
+    EXPECT_EQ(differences(*doc()->GetRepository()), std::vector<std::string>{});
+
+    // Unticked it goes, ticked it comes back.
+    ASSERT_TRUE(GwTest::click(child("VIEW_DEVICE_TREE")));
+    EXPECT_EQ(child("VIEW_DEVICE_TREE")->value(), 0);
+    EXPECT_FALSE(m_frame->DockingFrame()->widget()->isVisible());
+    ASSERT_TRUE(GwTest::click(child("VIEW_DEVICE_TREE")));
+    EXPECT_EQ(treeProblem(), "");
+}
+
+// ---- the assistant on the camera's quick start
+
+TEST_F(WindowTrustTest, ConnectOnTheCameraQuickStartLoadsOnlySettingsOfTheCamera)
+{
+    startDevice("MPT17x");
+    writeIni({.immediateConnect = true});
+    gb_InitMgr->WriteReg("AssistantProgram", DXPASSISTANT_DEMO_PROGRAM);
+    startProgram();
+    ASSERT_EQ(doc()->GetInterface()->GetDeviceName(), "MPT175");
+    CDlgHandler* quickstart = page("Edit Quickstart");
+    ASSERT_NE(quickstart, nullptr);
+    const std::string before = deviceState();
+    const GwString lkx = doc()->GetRepository()->value("LKX", true);
+
+    // The demo assistant of a line-scanner run: its script is refused, the camera's stays.
+    ASSERT_TRUE(GwTest::click(quickstart->child("BT_CONNECT")));
+    EXPECT_TRUE(boxShown(ErrorHandler::GetStr(108, "Warnings", "DXP73x", "MPT175"))) << ::testing::PrintToString(boxTexts());
+    EXPECT_EQ(doc()->GetInterface()->GetDeviceName(), "MPT175");
+    EXPECT_EQ(child("DEVICE_SPECIFIC")->text(), GwString("&MPT175"));
+    EXPECT_EQ(doc()->GetRepository()->value("LKX", true), lkx);
+    EXPECT_EQ(treeProblem(), "");
+    downloadTemporary();
+    EXPECT_EQ(deviceState(), before);
+
+    // The assistant of a camera run: its values reach the camera exactly.
+    GwTest::reset();
+    qputenv("DXP_FAMILY", "MPT17x");
+    quickstart = page("Edit Quickstart");
+    ASSERT_NE(quickstart, nullptr);
+    ASSERT_TRUE(GwTest::click(quickstart->child("BT_CONNECT")));
+    EXPECT_EQ(boxTexts(), std::vector<GwString>{});
+    EXPECT_EQ(doc()->GetInterface()->GetDeviceName(), "MPT175");
+    EXPECT_EQ(treeProblem(), "");
+    downloadTemporary();
+    for (const auto& [name, value] : {std::pair{"LKX", "0150"}, {"LTW", "1500"}, {"SZE", "0"}})
+        EXPECT_EQ(simValue(name), value) << name;
+    EXPECT_EQ(differences(*doc()->GetRepository()), std::vector<std::string>{});
+}
+
+// ---- the one-field entries
+
+TEST_F(WindowTrustTest, OneFieldEntriesTakeTheFieldInFocusOrSayWhatToDo)
+{
+    startDevice();
+    writeIni({.immediateConnect = true});
+    startProgram();
+    GwTest::reset();
+    const std::string before = deviceState();
+
+    // No field yet: the entry says what to do and sends nothing.
+    const size_t quiet = telegrams().size();
+    ASSERT_TRUE(GwTest::click(child("ID_DOWNLOAD_ONE_PARAMETER")));
+    EXPECT_EQ(boxTexts(), std::vector<GwString>{ErrorHandler::GetStr(150, "SetupInfos", "Download one parameter")});
+    EXPECT_EQ(telegrams().size(), quiet);
+
+    doc()->GetPageRoot()->ShowDialog("Edit Reading Conf");
+    CDlgHandler* readingConf = page("Edit Reading Conf");
+    ASSERT_NE(readingConf, nullptr);
+    GwCore* field = readingConf->child("LKX");
+    ASSERT_NE(field, nullptr);
+    field->set_focus();
+    field->set_text(GwString());
+    GwTest::type(field, "456");
+    GwTest::reset();
+    ASSERT_TRUE(GwTest::click(child("ID_DOWNLOAD_ONE_PARAMETER")));
+    EXPECT_EQ(boxTexts(), std::vector<GwString>{});
+    EXPECT_EQ(simValue("LKX"), "0456");
+
+    m_server->withDevice([](sim::SimDevice& d) { d.setValue("LKX", "0789"); });
+    ASSERT_TRUE(GwTest::click(child("ID_UPLOAD_ONE_PARAMETER")));
+    EXPECT_EQ(field->text(), "789");
+
+    // Right on the field: the program's pop-up only, never Qt's edit menu behind it.
+    bool qtMenu = false;
+    QTimer::singleShot(300, [&] {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            qtMenu = true;
+            popup->close();
+        }
+    });
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(2, 2), field->widget()->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(field->widget(), &menuEvent);
+    EXPECT_FALSE(qtMenu);
+
+    // Nothing but that field changed on the device, and a download sends what the pages show.
+    downloadTemporary();
+    EXPECT_EQ(simValue("LKX"), "0789");
+    EXPECT_EQ(differences(*doc()->GetRepository()), std::vector<std::string>{});
+    EXPECT_EQ(without(deviceState(), "LKX="), without(before, "LKX="));
+}
+
+TEST_F(WindowTrustTest, ExtendedOptionsShowWholeKeysAndOpenTheValueEditor)
+{
+    writeIni({});
+    startProgram();
+    bool whole = false;
+    bool doubleClickEdits = false;
+    bool f2Edits = false;
+    GwTest::script_dialog(app::kEditInitFileDialog, [&](GwCore* dialog) {
+        GwCore* list = dialog->child("LIST");
+        auto* tree = qobject_cast<QTreeWidget*>(list->widget());
+        ASSERT_NE(tree, nullptr);
+        const int row = list->item_position_column0("ImmediateConnect");
+        ASSERT_GE(row, 0);
+        whole = tree->columnWidth(0) >= tree->fontMetrics().horizontalAdvance("ImmediateConnect");
+        auto editor = [&] { return tree->viewport()->findChild<QLineEdit*>(); };
+
+        // A double click on the value opens its editor, which survives the row's selection.
+        QTreeWidgetItem* item = tree->topLevelItem(row);
+        emit tree->itemClicked(item, 1);
+        emit tree->itemDoubleClicked(item, 1);
+        doubleClickEdits = editor() && editor()->isVisible();
+        if (editor()) {
+            editor()->setText("YES");
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(editor(), &enter);
+        }
+        // F2 on the selected row opens the value's editor too.
+        const int welcome = list->item_position_column0("WelcomeScreen");
+        ASSERT_GE(welcome, 0);
+        GwTest::pick_row(list, welcome);
+        tree->setCurrentItem(tree->topLevelItem(welcome));
+        QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+        QApplication::sendEvent(tree, &f2);
+        f2Edits = editor() && editor()->isVisible();
+        if (editor()) {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(editor(), &escape);
+        }
+        GwTest::click(dialog->child("ID_OK"));
+    });
+    ASSERT_TRUE(GwTest::click(child("EXTENDED_OPTIONS")));
+    EXPECT_TRUE(whole);
+    EXPECT_TRUE(doubleClickEdits);
+    EXPECT_TRUE(f2Edits);
+}
+
+// ---- a project upload
+
+TEST_F(WindowTrustTest, AfterAProjectUploadPageMenuAndStatusBarNameTheMemberInFront)
+{
+    startDevice("WQE755", {{"01", "DXP73x"}, {"02", "MPT17x"}});
+    writeIni({});
+    startProgram();
+    GwTest::script_dialog("CreateNewProject", [](GwCore* dialog) {
+        GwCore* list = dialog->child("ID_SELECT");
+        for (int i = 0; i < list->item_count(); ++i)
+            if (list->item_text(i) == ErrorHandler::GetStr(103, "SetupInfos"))
+                list->select_item(i);
+        GwTest::click(dialog->child("ID_OK"));
+    });
+    GwTest::queue_file(path("plant.opj"));
+    GwTest::answer_dialog("ProjectDlg", 6);
+    ASSERT_TRUE(GwTest::click(child("ID_PRJ_DETECT")));
+    ASSERT_NE(doc()->GetProject(), nullptr);
+    // What the window names: the page tree's device, the device menu, the status bar's device.
+    auto names = [&] {
+        const GwString page = doc()->GetDeviceEntry() ? doc()->GetDeviceEntry()->text() : GwString("<none>");
+        GwString menu = child("DEVICE_SPECIFIC")->text();
+        menu.replaceAll("&", "");
+        return page.str() + " | " + menu.str() + " | " + child("VERSION_LABEL")->text().str();
+    };
+    for (const char* member : {"Member 02", "Member 01"}) {
+        ASSERT_TRUE(GwTest::click(child("ID_DEVICE")->child(member))) << member;
+        const std::string picked = names();
+        GwTest::script_dialog("Project Result", [](GwCore* dialog) { GwTest::click(dialog->child("ID_CLOSE")); });
+        ASSERT_TRUE(GwTest::click(child("ID_PRJ_UPLOAD")));
+        EXPECT_EQ(names(), picked) << member;
+        EXPECT_EQ(treeProblem(), "") << member;
+        EXPECT_EQ(child("ID_DEVICE")->child(member)->value(), 1) << member;
+    }
+}
+
+// ---- operating data
+
+TEST_F(WindowTrustTest, OperatingDataOfTheControllerShowItsOwnAndItsScannersIdentity)
+{
+    startDevice("KWR755");
+    writeIni({.immediateConnect = true});
+    startProgram();
+    ASSERT_EQ(doc()->GetInterface()->GetFamilyName(), "KWR755");
+    const std::string before = deviceState();
+    std::map<std::string, std::string> shown;
+    bool online = false;
+    GwTest::script_dialog("Operating Data KWR755", [&](GwCore* dialog) {
+        online = dialog->child("LBL_ONLINE")->is_visible();
+        for (const char* name : {"{00}IDt", "{01}IDt", "{02}IDt", "{00}IDv", "{00}DDt"})
+            shown[name] = dialog->child(name)->text().str();
+        GwTest::click(dialog->child("ID_OK"));
+    });
+    ASSERT_TRUE(GwTest::click(child("OPERATING_DATA")));
+    EXPECT_EQ(GwTest::pending_scripts("Operating Data KWR755"), 0);
+    EXPECT_TRUE(online);
+    EXPECT_EQ(shown["{00}IDt"].substr(0, 6), "KWR755");
+    EXPECT_EQ(shown["{01}IDt"].substr(0, 6), "DXP715");
+    EXPECT_EQ(shown["{02}IDt"].substr(0, 6), "DXP715");
+    EXPECT_EQ(shown["{00}IDv"], "V2.10");
+    EXPECT_EQ(shown["{00}DDt"], "000000");
+    EXPECT_EQ(boxTexts(), std::vector<GwString>{});
+    downloadTemporary();
+    EXPECT_EQ(deviceState(), before);
+}
+
+}  // namespace
+}  // namespace apptest
