@@ -9,8 +9,9 @@ a half-size copy "<cam>_<token>_2.jpg". On every fifth reading cam3 uploads "cam
 an 8-bit grey picture of the test chart (data/tools/make_test_chart.py, 300 x 296 DPI, turned by 4
 degrees) for the Image View's test-pattern analysis (Ctrl+T), with its XML. The controller "ctrl" uploads "ctrl_<token>.xml" with the
 parcel's dimensions and volume, the tray index and the symbols. A reading's tray index is its count modulo
-1000, and its first code reads "DEMO" and the six digits of the token's count ("DEMO000123"), so that
-Find Images (Ctrl+F) finds it by file name, code content or tray index.
+1000, and its first code reads "DEMO" and the six digits of the token's count ("DEMO000123"). Find
+Images (Ctrl+F) looks for its pattern in the XML file names, so "000123" finds the reading; "Code
+Content" or "Tray Index" then keep only the readings whose code or tray index matches as well.
 
   pd-demo-feed.py [--host 127.0.0.1] [--port 2121] [--interval 2] [--count N]
 
@@ -50,8 +51,8 @@ class Reading:
         for i in range(2):
             cx = x + 40 + i * (w - size - 80)
             cy = y + 40 + (h - size - 80) * (i % 2)
-            # The first code's content is "DEMO" and the token's count, so that a search for "000123"
-            # finds the reading by its file name and by its code content alike.
+            # The first code's content is "DEMO" and the token's count: a search for "000123" finds
+            # the reading by its file name and keeps it with "Code Content" ticked.
             content = "DEMO%06d" % (count % 1000000) + ("" if i == 0 else "-%d" % (i + 1))
             self.codes.append((cx, cy, content, rng.choice("ABCDF"),
                                [[rng.random() < 0.5 for _ in range(MODULES)] for _ in range(MODULES)]))

@@ -119,7 +119,7 @@ void CControlSocket::OnReceive()
     RecordReceived(static_cast<std::uint64_t>(n));
     if (!m_reader.Append(buffer, static_cast<std::size_t>(n))) {
         // A line without end is either broken or hostile; it never gets a bigger buffer.
-        SendResponse(ftp::kReplyUnknownCommand);
+        Refuse("Command line", ftp::kReplyLineTooLong);
         Close();
         Quit();
         return;
@@ -211,6 +211,12 @@ bool CControlSocket::SendResponse(const std::string& reply)
     }
     RecordSent(line.size());
     return true;
+}
+
+void CControlSocket::Refuse(const std::string& what, const std::string& reply)
+{
+    SendResponse(reply);
+    Trace(ftp::kLevelError, ftp::kLevelError, what + " refused: " + Printable(reply));
 }
 
 void CControlSocket::Trace(int logLevel, int traceLevel, const std::string& text)
@@ -773,14 +779,18 @@ bool CControlSocket::AcceptFileTransfer(const std::string& arg, UserRight right,
         return false;
     }
     const int result = m_session.users.CheckFileAccess(m_sUserName, arg, m_sCurrentDir, right, physical);
-    if (result == kPathDenied) {
-        SendResponse(ftp::kReplyPermissionDenied);
+    // A refused upload loses an image: it counts as an error; a missing download is the client's affair.
+    const auto refuse = [&](const char* reply) {
+        if (right == UserRight::Upload)
+            Refuse("STOR " + Printable(arg), reply);
+        else
+            SendResponse(reply);
         return false;
-    }
-    if (result != kPathOk) {
-        SendResponse(notFoundReply);
-        return false;
-    }
+    };
+    if (result == kPathDenied)
+        return refuse(ftp::kReplyPermissionDenied);
+    if (result != kPathOk)
+        return refuse(notFoundReply);
     return true;
 }
 

@@ -49,6 +49,9 @@ public:
     // Used by the data connection.
     void OnDataReleased(CDataSocket* data);
     void Trace(int logLevel, int traceLevel, const std::string& text);
+    // Refuses a transfer or command with the reply, which names the reason, and reports it as an
+    // error: the operator sees it in the trace and in the account's error count.
+    void Refuse(const std::string& what, const std::string& reply);
     void PostCounter(int kind, std::uint64_t value);
     void RecordSent(std::uint64_t bytes);
     void RecordReceived(std::uint64_t bytes);

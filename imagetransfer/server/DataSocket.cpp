@@ -25,6 +25,26 @@ constexpr const char* kTempFolderName = "Temp";
 constexpr int kTempNameAttempts = 16;
 constexpr std::size_t kMaxFileNameBytes = NAME_MAX;
 
+// The reason a file could not be read or written, for the reply and the trace.
+std::string CantAccessReply(int error)
+{
+    struct Reason {
+        int error;
+        const char* text;
+    };
+    static constexpr Reason kReasons[] = {
+        {ENAMETOOLONG, "name too long"},       {ENOSPC, "disk full"},          {EDQUOT, "disk quota exceeded"},
+        {EACCES, "permission denied"},         {EPERM, "permission denied"},   {EROFS, "read-only file system"},
+        {ENOENT, "no such file or folder"},    {ENOTDIR, "no such folder"},    {EISDIR, "is a folder"},
+        {ELOOP, "symbolic link not followed"}, {EIO, "input/output error"},    {EMFILE, "too many open files"},
+        {ENFILE, "too many open files"},       {EINVAL, "not a regular file"}, {EFBIG, "file too large"},
+    };
+    for (const Reason& r : kReasons)
+        if (r.error == error)
+            return std::string(ftp::kReplyCantAccessFilePrefix) + r.text + ".";
+    return std::string(ftp::kReplyCantAccessFilePrefix) + "system error " + std::to_string(error) + ".";
+}
+
 bool MakeAddress(const std::string& text, int port, sockaddr_in& addr)
 {
     addr = {};
@@ -162,8 +182,9 @@ bool CDataSocket::StartTransfer(int kind)
         std::free(resolved);
         struct stat st {};
         if (!m_file.IsValid() || ::fstat(m_file.Get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+            const int error = !m_file.IsValid() ? errno : (S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
             m_file.Reset();
-            m_pOwner->SendResponse(ftp::kReplyCantAccessFile);
+            m_pOwner->SendResponse(CantAccessReply(error));
             m_pOwner->PostCounter(ftp::kCounterTransferFailures, 1);
             return false;
         }
@@ -174,8 +195,20 @@ bool CDataSocket::StartTransfer(int kind)
         return true;
     }
     if (kind == kStor) {
+        const std::string name = GetFileNameWithExt(m_sData);
+        if (name.size() > kMaxFileNameBytes) {
+            // Refused before a byte is sent: the file system could never give it its name.
+            m_pOwner->Refuse("STOR " + name.substr(0, 40) + "...",
+                             std::string(ftp::kReplyCantAccessFilePrefix) + "name too long ("
+                                 + std::to_string(name.size()) + " bytes, at most " + std::to_string(kMaxFileNameBytes)
+                                 + ").");
+            m_pOwner->PostCounter(ftp::kCounterTransferFailures, 1);
+            m_nMode = kFailed;
+            return false;
+        }
         if (!OpenUploadFile()) {
-            m_pOwner->SendResponse(ftp::kReplyCantAccessFile);
+            // OpenUploadFile has traced the error; the reply says why.
+            m_pOwner->SendResponse(CantAccessReply(m_nOpenError));
             m_pOwner->PostCounter(ftp::kCounterTransferFailures, 1);
             m_nMode = kFailed;
             return false;
@@ -194,6 +227,7 @@ bool CDataSocket::OpenUploadFile()
     m_sFolder = GetFolderPath(m_sData);
     m_folder.Reset(::open(m_sFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     int fd = m_folder.IsValid() ? CreateTempFile(m_folder.Get(), m_sFileName, m_sTempName) : -1;
+    m_nOpenError = fd < 0 ? errno : 0;
     if (fd < 0) {
         // A folder that refuses the file: keep the image in a "Temp" folder beside it.
         const std::string fallback = m_sFolder + kTempFolderName + "/";
@@ -205,6 +239,8 @@ bool CDataSocket::OpenUploadFile()
             m_sFolder = fallback;
             m_folder.Reset(::open(m_sFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
             fd = m_folder.IsValid() ? CreateTempFile(m_folder.Get(), m_sFileName, m_sTempName) : -1;
+            if (fd < 0)
+                m_nOpenError = errno;
         }
         if (fd < 0) {
             m_pOwner->Trace(ftp::kLevelError, ftp::kLevelError, std::string("Couldn't write to ") + kTempFolderName + "!");
@@ -432,11 +468,12 @@ void CDataSocket::OnReceive()
             if (w < 0 && errno == EINTR)
                 continue;
             if (w <= 0) {
-                const bool diskFull = w < 0 && (errno == ENOSPC || errno == EDQUOT);
+                const int error = w < 0 ? errno : EIO;
+                const bool diskFull = w < 0 && (error == ENOSPC || error == EDQUOT);
                 m_nMode = kFailed;
                 m_transferWatch.Stop();
                 DiscardUploadFile();  // a broken upload must not stay as if it were an image
-                m_pOwner->SendResponse(ftp::kReplyCantAccessFile);
+                m_pOwner->SendResponse(CantAccessReply(error));
                 m_pOwner->PostCounter(ftp::kCounterTransferFailures, 1);
                 if (diskFull) {
                     m_pOwner->Trace(ftp::kLevelError, ftp::kLevelError, "Disk full, shutting down PictureDrop server!");
@@ -462,8 +499,9 @@ bool CDataSocket::FinishUpload()
     // The file gets its name only now, complete; whoever sees the name sees the whole image.
     const bool closed = ::close(m_file.Release()) == 0;
     if (!closed || ::renameat(m_folder.Get(), m_sTempName.c_str(), m_folder.Get(), m_sFileName.c_str()) != 0) {
+        const int error = errno;
         DiscardUploadFile();
-        m_pOwner->SendResponse(ftp::kReplyCantAccessFile);
+        m_pOwner->Refuse("STOR " + m_sFileName, CantAccessReply(error));
         m_pOwner->PostCounter(ftp::kCounterTransferFailures, 1);
         return false;
     }

@@ -77,6 +77,7 @@ private:
     std::uint64_t m_nReceived = 0;
     std::uint64_t m_nTotal = 0;
     int m_nMode = kIdle;
+    int m_nOpenError = 0;  // errno of the last failed open of an upload file
     std::string m_sData;
     std::string m_sFolder;        // upload folder with its trailing separator
     std::string m_sFileName;

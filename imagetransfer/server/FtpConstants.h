@@ -14,6 +14,7 @@ inline constexpr const char* kReplyTooManyUsers = "421 Too many users are connec
 inline constexpr const char* kReplyGoingOffline = "421 Server is going offline.";
 inline constexpr const char* kReplyTimedOut = "426 Connection timed out, aborting transfer.";
 inline constexpr const char* kReplyUnknownCommand = "500 Syntax error, command unrecognized.";
+inline constexpr const char* kReplyLineTooLong = "500 Command line too long (more than 4096 bytes).";
 inline constexpr const char* kReplySyntaxError = "501 Syntax error";
 inline constexpr const char* kReplyLoginFirst = "530 Please log in with USER and PASS first.";
 inline constexpr const char* kReplyPasswordRequiredFor = "331 Password required for ";
@@ -68,7 +69,8 @@ inline constexpr const char* kReplyTransferComplete = "226 Transfer complete";
 inline constexpr const char* kReplyCantOpenData = "425 Can't open data connection.";
 inline constexpr const char* kReplyFailedCreateData = "421 Failed to create data connection.";
 inline constexpr const char* kReplyCantCreateSocket = "421 Can't create socket.";
-inline constexpr const char* kReplyCantAccessFile = "450 can't access file.";
+// A refused transfer names its reason after this prefix ("450 can't access file: name too long ...").
+inline constexpr const char* kReplyCantAccessFilePrefix = "450 can't access file: ";
 
 // Defaults of the server object.
 inline constexpr const char* kDefaultWelcome = "PictureDrop - Norv AG";

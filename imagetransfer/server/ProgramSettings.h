@@ -27,8 +27,9 @@ public:
     int m_nFrameStatus = 1;
     int m_nFrameTop = 100;
     int m_nFrameLeft = 100;
-    int m_nFrameBottom = 580;
-    int m_nFrameRight = 640;
+    // The first window is large enough for every page at once (the screen may make it smaller).
+    int m_nFrameBottom = 100 + 740;
+    int m_nFrameRight = 100 + 1024;
     int m_bDoCropping = 0;
     int m_nShowParcelInfo = -1;  // -1: not stored; the default follows the camera type
 

@@ -16,10 +16,8 @@
 #include "imagetransfer/viewer/ScalingThread.h"
 #include "imagetransfer/viewer/TunnelCell.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QUrl>
@@ -44,8 +42,19 @@ constexpr MenuRow kImageViewMenu[] = {
     {kScreenshot, "Screenshot...", nullptr},
     {kViewXml, "View XML File", nullptr},
     {kDeleteImage, "Delete Image", "Alt+Del"},
+    {kGoToImage, "Go to Image...", "Ctrl+G"},
     {0, nullptr, nullptr},
     {kCategorize, "Categorize...", "Alt+C"},
+    {kCategory1, "Category 1", "Alt+1"},
+    {kCategory1 + 1, "Category 2", "Alt+2"},
+    {kCategory1 + 2, "Category 3", "Alt+3"},
+    {kCategory1 + 3, "Category 4", "Alt+4"},
+    {kCategory1 + 4, "Category 5", "Alt+5"},
+    {kCategory1 + 5, "Category 6", "Alt+6"},
+    {kCategory1 + 6, "Category 7", "Alt+7"},
+    {kCategory1 + 7, "Category 8", "Alt+8"},
+    {kCategory1 + 8, "Category 9", "Alt+9"},
+    {kCategory10, "Category 10", "Alt+0"},
     {-1, "#&View", nullptr},
     {kXmlOverlay, "XML Overlay", "Alt+X"},
     {kFullScreen, "Full Screen", "F11"},
@@ -68,6 +77,7 @@ constexpr MenuRow kTunnelViewMenu[] = {
     {kRemoveAllUsers, "Remove All Users And Images", nullptr},
     {kSynchronize, "Synchronize", nullptr},
     {kCopyImages, "Copy Images...", nullptr},
+    {kGoToImage, "Go to Image...", "Ctrl+G"},
     {kViewXml, "View Controller XML", nullptr},
     {kSaveImage, "&Save Image...", "Ctrl+S"},
 };
@@ -529,9 +539,19 @@ void CApplicationDlg::MoveOrCopyIntoFolder(const std::string& folderPath, int ac
     SetStatusText(tr("Moved %1 to folder %2").arg(QString::fromStdString(name), QString::fromStdString(folder)));
 }
 
-bool CApplicationDlg::OpenUrl(const QUrl& url)
+void CApplicationDlg::OpenWithDesktop(const QString& file, std::function<void(CDesktopOpener::Failure)> onFailure)
 {
-    return m_openUrl ? m_openUrl(url) : QDesktopServices::openUrl(url);
+    if (m_openUrl) {
+        if (!m_openUrl(QUrl::fromLocalFile(file)))
+            onFailure(CDesktopOpener::Failure::Failed);
+        return;
+    }
+    // The answer comes from the opener's exit status; the box shows when it arrives.
+    QPointer<CApplicationDlg> self(this);
+    m_opener.Open(file, [self, onFailure = std::move(onFailure)](CDesktopOpener::Failure failure) {
+        if (self)
+            onFailure(failure);
+    });
 }
 
 void CApplicationDlg::ViewXmlFile()
@@ -547,12 +567,13 @@ void CApplicationDlg::ViewXmlFile()
     }
     const QString file = QString::fromStdString(path);
     if (m_config.m_nCameraType != 0) {
-        if (OpenUrl(QUrl::fromLocalFile(file)))
-            return;
-        // Without the desktop's opener no program is registered for anything.
-        const bool noOpener = !m_openUrl && QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty();
-        QMessageBox::warning(this, tr("ShellExecute Error"),
-                             noOpener ? tr("Executable not found.") : tr("Problem with executing."));
+        OpenWithDesktop(file, [this](CDesktopOpener::Failure failure) {
+            using F = CDesktopOpener::Failure;
+            const QString text = failure == F::OutOfMemory ? tr("System is out of Memory.")
+                : failure == F::NoOpener                   ? tr("Executable not found.")
+                                                           : tr("Problem with executing.");
+            QMessageBox::warning(this, tr("ShellExecute Error"), text);
+        });
         return;
     }
     CTextViewDialog viewer(this);
@@ -566,10 +587,17 @@ void CApplicationDlg::ViewXmlFile()
 void CApplicationDlg::OpenManual()
 {
     const QString manual = QString::fromStdString(GetProgramFolder()) + QStringLiteral("PictureDrop_Operating_Instructions.pdf");
-    if (!QFileInfo::exists(manual))
+    if (!QFileInfo::exists(manual)) {
         QMessageBox::critical(this, tr("Error"), tr("Cannot find the document."));
-    else if (!OpenUrl(QUrl::fromLocalFile(manual)))
-        QMessageBox::critical(this, tr("Error"), tr("Cannot open document. Please make sure that a PDF reader is installed."));
+        return;
+    }
+    OpenWithDesktop(manual, [this](CDesktopOpener::Failure failure) {
+        using F = CDesktopOpener::Failure;
+        const QString text = failure == F::OutOfMemory ? tr("System is out of memory.")
+            : failure == F::NoFile                     ? tr("Cannot find the document.")
+                                   : tr("Cannot open document. Please make sure that a PDF reader is installed.");
+        QMessageBox::critical(this, tr("Error"), text);
+    });
 }
 
 void CApplicationDlg::ScaleFolder()

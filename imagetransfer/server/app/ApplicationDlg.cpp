@@ -517,10 +517,14 @@ void CApplicationDlg::ApplyPlacement()
         return;
     }
     const CProgramSettings& s = m_app.Settings();
-    const int left = std::min(s.m_nFrameLeft + work.left(), full.width() - kSystemIconSize);
-    const int top = std::min(s.m_nFrameTop + work.top(), full.height() - kSystemIconSize);
-    const int width = std::max(kMinWidth, s.m_nFrameRight - s.m_nFrameLeft);
-    const int height = std::max(kMinHeight, s.m_nFrameBottom - s.m_nFrameTop);
+    // Never larger than the work area, never smaller than the least size; a window that would
+    // reach past the work area's right or bottom edge moves in (as far as its size lets it).
+    const int width = std::max(kMinWidth, std::min(s.m_nFrameRight - s.m_nFrameLeft, work.width()));
+    const int height = std::max(kMinHeight, std::min(s.m_nFrameBottom - s.m_nFrameTop, work.height()));
+    int left = std::min(s.m_nFrameLeft + work.left(), full.width() - kSystemIconSize);
+    int top = std::min(s.m_nFrameTop + work.top(), full.height() - kSystemIconSize);
+    left = std::max(work.left(), std::min(left, work.left() + work.width() - width));
+    top = std::max(work.top(), std::min(top, work.top() + work.height() - height));
     setGeometry(left, top, width, height);
 }
 
@@ -614,6 +618,7 @@ void CApplicationDlg::SwitchPage(int templateId)
         const QSignalBlocker block(m_pPageBar);
         m_pPageBar->setCurrentRow(index);
     }
+    ClearStaleStatus(false);
     BuildMenu(index);
 }
 
@@ -699,6 +704,20 @@ void CApplicationDlg::SetLed(bool online)
 void CApplicationDlg::SetStatusText(const QString& text)
 {
     m_pStatusText->setText(text);
+    // The message belongs to the page it came from and, on the Image View, to the image current
+    // then (a failed one included); it leaves when either changes.
+    m_nStatusPage = m_nCurrentIndex;
+    m_sStatusImage = m_pImageView ? m_pImageView->ImagePath() : std::string();
+}
+
+void CApplicationDlg::ClearStaleStatus(bool afterDrawing)
+{
+    if (m_pStatusText->text().isEmpty())
+        return;
+    const bool otherImage =
+        afterDrawing && m_nCurrentIndex == kImageView && m_sStatusImage != m_pImageView->ImagePath();
+    if (m_nStatusPage != m_nCurrentIndex || otherImage)
+        m_pStatusText->clear();
 }
 
 QString CApplicationDlg::StatusText() const

@@ -17,6 +17,7 @@
 #include "imagetransfer/server/app/CommandLine.h"
 #include "imagetransfer/server/app/EventPump.h"
 #include "imagetransfer/server/app/PullClients.h"
+#include "imagetransfer/server/gui/DesktopOpener.h"
 #include "imagetransfer/server/gui/SmallDialogs.h"
 #include "imagetransfer/viewer/gui/ViewerHost.h"
 
@@ -167,8 +168,9 @@ public:
     std::function<void()> m_onDiskSpaceTimer;   // the disk-space guard's check
     std::function<void()> m_onStatusTimer;      // the periodic status report
     // Hands a file to the desktop's program for its type; false when that failed (tests put their
-    // own in). Files travel as file URLs, never as command text.
+    // own in; empty: the desktop's opener). Files travel as file URLs, never as command text.
     std::function<bool(const QUrl& url)> m_openUrl;
+    CDesktopOpener& Opener() { return m_opener; }
     // Answers the password prompt in place of a person (tests); empty: the real dialog.
     std::function<int(const std::function<bool(const std::string&)>& check)> m_askPassword;
 
@@ -203,6 +205,8 @@ private:
     CPageInterface* EditingPage(int index) const;
     void ShowDialog();
     void SetLed(bool online);
+    // Clears a status message whose page, or (after a drawing) whose image, is no longer shown.
+    void ClearStaleStatus(bool afterDrawing);
     bool AskPassword();
     void OnPageBarSelection(int index);
     void Dispatch(const CServerEvent& e);
@@ -234,7 +238,8 @@ private:
     void ViewXmlFile();
     void OpenManual();
     void ScaleFolder();
-    bool OpenUrl(const QUrl& url);
+    // Hands the file to the desktop; onFailure shows the command's own message when that fails.
+    void OpenWithDesktop(const QString& file, std::function<void(CDesktopOpener::Failure)> onFailure);
     void StartScalingThread();
     void StopScalingThread();
     std::string CategoriesPath() const;
@@ -282,6 +287,7 @@ private:
     std::unique_ptr<CScalingThread> m_pScaling;
     std::unique_ptr<CDiskSpaceGuard> m_pGuard;
     CCPULoad m_cpuLoad;
+    CDesktopOpener m_opener;
 
     QTimer m_diskSpaceTimer, m_lockedFoldersTimer, m_statusTimer;
 
@@ -299,6 +305,9 @@ private:
     // The hidden disk settings reach the server when it starts: its connections read them meanwhile.
     CHiddenParams m_hidden;
     std::string m_sCurrentPath;
+    // What the status message concerns: its page and, on the Image View, its image.
+    int m_nStatusPage = -1;
+    std::string m_sStatusImage;
     std::string m_sCurUser;
     std::vector<std::string> m_accountNames;  // as of the last accounts change
     std::string m_sFtpRoot;

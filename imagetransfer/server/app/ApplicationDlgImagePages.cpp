@@ -110,6 +110,7 @@ void CApplicationDlg::ReloadImageThreadSettings()
 
 void CApplicationDlg::WireInfoPanes()
 {
+    connect(m_pImageView, &CImageViewPage::drawingFinished, this, [this] { ClearStaleStatus(true); });
     m_pImageView->m_setInfoPanes = [this](std::vector<std::unique_ptr<CDiagSymbol>>& symbols,
                                           std::vector<std::unique_ptr<CDiagParcel>>& parcels) {
         m_pImageCode->Fill(std::move(symbols));

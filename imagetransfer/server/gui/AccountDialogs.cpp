@@ -267,7 +267,8 @@ CWizardSheet::CWizardSheet(const QString& suggestedName, const QString& homeRoot
     m_pPage2->HomeEdit()->setText(homeRoot);
 }
 
-CEditDirectoryDlg::CEditDirectoryDlg(const CUserDirectory& directory, QWidget* parent) : QDialog(parent)
+CEditDirectoryDlg::CEditDirectoryDlg(const CUserDirectory& directory, ResultingFolder resultingFolder, QWidget* parent)
+    : QDialog(parent), m_resultingFolder(std::move(resultingFolder))
 {
     setWindowTitle(tr("Edit Directory"));
     auto* layout = new QVBoxLayout(this);
@@ -282,6 +283,12 @@ CEditDirectoryDlg::CEditDirectoryDlg(const CUserDirectory& directory, QWidget* p
     pathLayout->addLayout(row);
     m_pCreateUserFolder = Check(pathGroup, tr("Create directory with user name."));
     pathLayout->addWidget(m_pCreateUserFolder);
+    // The box nests a folder of the account's name below the path: the operator sees where before OK.
+    m_pResult = new QLabel(pathGroup);
+    m_pResult->setObjectName(QStringLiteral("Resulting Folder"));
+    m_pResult->setWordWrap(true);
+    m_pResult->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    pathLayout->addWidget(m_pResult);
     layout->addWidget(pathGroup);
     auto* rightsGroup = new QGroupBox(tr("Permissions"), this);
     auto* rightsLayout = new QVBoxLayout(rightsGroup);
@@ -294,6 +301,21 @@ CEditDirectoryDlg::CEditDirectoryDlg(const CUserDirectory& directory, QWidget* p
         if (!folder.isEmpty())
             m_pPath->setText(folder);
     });
+    connect(m_pPath, &QLineEdit::textChanged, this, [this] { ShowResultingFolder(); });
+    connect(m_pCreateUserFolder, &QCheckBox::toggled, this, [this] { ShowResultingFolder(); });
+    ShowResultingFolder();
+    setMinimumWidth(480);
+}
+
+void CEditDirectoryDlg::ShowResultingFolder()
+{
+    const QString path = m_pPath->text().trimmed();
+    if (path.isEmpty() || !m_resultingFolder) {
+        m_pResult->clear();
+        return;
+    }
+    const std::string folder = m_resultingFolder(path.toStdString(), m_pCreateUserFolder->isChecked());
+    m_pResult->setText(tr("Home folder: %1").arg(QString::fromStdString(folder)));
 }
 
 CRenameUserDlg::CRenameUserDlg(const QString& title, const QString& name, QWidget* parent) : QDialog(parent)

@@ -8,9 +8,11 @@
 #include <QWizard>
 #include <QWizardPage>
 
+#include <functional>
 #include <string>
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QSpinBox;
 
@@ -98,14 +100,21 @@ private:
 class CEditDirectoryDlg : public QDialog {
     Q_OBJECT
 public:
-    CEditDirectoryDlg(const CUserDirectory& directory, QWidget* parent = nullptr);
+    // The folder the account gets from a typed path and the user-name box, shown before OK.
+    using ResultingFolder = std::function<std::string(const std::string& path, bool addUserName)>;
+    CEditDirectoryDlg(const CUserDirectory& directory, ResultingFolder resultingFolder, QWidget* parent = nullptr);
     QLineEdit* PathEdit() const { return m_pPath; }
     QCheckBox* CreateUserFolder() const { return m_pCreateUserFolder; }
+    QLabel* ResultLabel() const { return m_pResult; }
     CRightBoxes m_rights;
 
 private:
+    void ShowResultingFolder();
+
     QLineEdit* m_pPath;
     QCheckBox* m_pCreateUserFolder;
+    QLabel* m_pResult;
+    ResultingFolder m_resultingFolder;
 };
 
 class CRenameUserDlg : public QDialog {

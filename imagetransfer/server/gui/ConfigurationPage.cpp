@@ -244,6 +244,10 @@ void CConfigurationPage::ShowCameraTypeFields()
 {
     const bool mpt105 = m_values.m_nCameraType == CConfiguration::kCameraTypeMpt105;
     if (!mpt105) {
+        if (m_values.m_nMinDiskSpace != 0 || m_values.m_bJpegStreaming != 0) {
+            m_nKeptMinDiskSpace = m_values.m_nMinDiskSpace;
+            m_bKeptJpegStreaming = m_values.m_bJpegStreaming;
+        }
         m_values.m_nMinDiskSpace = 0;
         m_values.m_bJpegStreaming = 0;
     }
@@ -307,6 +311,12 @@ void CConfigurationPage::OnCameraTypeChanged(int type)
         m_values.m_nRcvBufferSize = 64;
         m_values.m_nMinDiskSpace = 0;
         m_values.m_bJpegStreaming = 0;
+        m_nKeptMinDiskSpace = 0;
+        m_bKeptJpegStreaming = 0;
+    } else if (type == CConfiguration::kCameraTypeMpt105 && m_values.m_nMinDiskSpace == 0
+               && m_values.m_bJpegStreaming == 0) {
+        m_values.m_nMinDiskSpace = m_nKeptMinDiskSpace;
+        m_values.m_bJpegStreaming = m_bKeptJpegStreaming;
     }
     ShowCameraTypeFields();
     SendApply();

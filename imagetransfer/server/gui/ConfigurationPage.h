@@ -87,6 +87,10 @@ private:
     bool Ask(const QString& text);
 
     CConfiguration m_values;
+    // What the MPT105 settings held before MPT17x/12x hid them: switching back without the
+    // defaults brings them back instead of leaving the guard off.
+    int m_nKeptMinDiskSpace = 0;
+    int m_bKeptJpegStreaming = 0;
     bool m_bAllowMultInst = false;
     bool m_bModified = false;
     bool m_bFilling = false;

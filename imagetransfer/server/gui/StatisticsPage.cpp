@@ -44,6 +44,8 @@ constexpr int kFixedWidths[] = {0, 0, 80, 90, 130, 70, 70, 70, 50, 50, 0};
 constexpr int kTitlePadding = 20;  // the header's margins and sort mark around a column title
 
 constexpr CAnchorEntry kMap[] = {
+    {CStatisticsPage::kServerGroupId, ANCHOR_SIZE_X},
+    {CStatisticsPage::kServerListId, ANCHOR_SIZE_X},
     {CStatisticsPage::kUserListId, ANCHOR_SIZE_X | ANCHOR_SIZE_Y},
     {CStatisticsPage::kUserGroupId, ANCHOR_SIZE_X | ANCHOR_SIZE_Y},
     {-1, 0},
@@ -87,12 +89,9 @@ QTreeWidget* MakeReportList(QWidget* parent, int id)
 
 CStatisticsPage::CStatisticsPage(QWidget* parent) : CAnchorDialog(parent)
 {
-    resize(600, 400);
     auto* serverGroup = new QGroupBox(tr("Server Statistics"), this);
     serverGroup->setObjectName(ControlName(kServerGroupId));
-    serverGroup->setGeometry(6, 4, 588, 150);
     m_pServerList = MakeReportList(this, kServerListId);
-    m_pServerList->setGeometry(16, 22, 568, 124);
     m_pServerList->setSelectionMode(QAbstractItemView::SingleSelection);
     m_pServerList->setHeaderLabels({tr("Statistic"), tr("Value")});
     for (const auto& row : kServerRows) {
@@ -102,12 +101,21 @@ CStatisticsPage::CStatisticsPage(QWidget* parent) : CAnchorDialog(parent)
     }
     for (int column = 0; column < 2; ++column)
         m_pServerList->resizeColumnToContents(column);
+    // The summary shows every counter at once: its list is as high as its rows, whatever the font.
+    const int rows = m_pServerList->topLevelItemCount();
+    const int rowHeight = std::max(m_pServerList->sizeHintForRow(0), m_pServerList->fontMetrics().height() + 4);
+    const int listHeight =
+        m_pServerList->header()->sizeHint().height() + rows * rowHeight + 2 * m_pServerList->frameWidth() + 4;
+    const int userTop = 4 + 18 + listHeight + 14;
+    resize(600, userTop + 240);
+    serverGroup->setGeometry(6, 4, 588, listHeight + 26);
+    m_pServerList->setGeometry(16, 22, 568, listHeight);
 
     auto* userGroup = new QGroupBox(tr("User Statistics"), this);
     userGroup->setObjectName(ControlName(kUserGroupId));
-    userGroup->setGeometry(6, 160, 588, 234);
+    userGroup->setGeometry(6, userTop, 588, 234);
     m_pUserList = MakeReportList(this, kUserListId);
-    m_pUserList->setGeometry(16, 178, 568, 208);
+    m_pUserList->setGeometry(16, userTop + 18, 568, 208);
     m_pUserList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     QStringList headers;
     for (const char* column : kUserColumns)
@@ -394,7 +402,9 @@ void CStatisticsPage::SizeUserColumns()
     // A fixed column is never narrower than its title: at the window's smallest size the list
     // scrolls instead of cutting the titles.
     for (int column = 0; column < kUserColumnCount; ++column) {
-        const int title = metrics.horizontalAdvance(m_pUserList->headerItem()->text(column)) + kTitlePadding;
+        // The header draws its titles in a font and with margins of its own: ask it for the width.
+        const int title = std::max(metrics.horizontalAdvance(m_pUserList->headerItem()->text(column)) + kTitlePadding,
+                                   m_pUserList->header()->sectionSizeHint(column));
         m_pUserList->setColumnWidth(column, kFixedWidths[column] > 0 ? std::max(kFixedWidths[column], title) : 0);
         // Of no width: a column of the program's own (the header's least width would show a stub).
         m_pUserList->setColumnHidden(column, kFixedWidths[column] == 0 && column != kColUser && column != kColLastFile);

@@ -244,7 +244,9 @@ void CUserAccountsPage::SizeDirectoryColumns()
     int sum = 0;
     const int columns = m_pDirectories->columnCount();
     for (int column = 0; column < columns; ++column) {
-        int width = column + 1 < columns ? metrics.horizontalAdvance(m_pDirectories->headerItem()->text(column)) + 16 : 0;
+        // Every title stays whole, "Create Dir" too: the header tells the width it draws it in.
+        int width = std::max(metrics.horizontalAdvance(m_pDirectories->headerItem()->text(column)) + 16,
+                             m_pDirectories->header()->sectionSizeHint(column));
         for (int i = 0; i < m_pDirectories->topLevelItemCount(); ++i)
             width = std::max(width, metrics.horizontalAdvance(m_pDirectories->topLevelItem(i)->text(column)) + 16);
         width = std::max(width, kMinColumnWidth);
@@ -408,7 +410,10 @@ void CUserAccountsPage::EditDirectory()
     if (!user || user->m_directories.empty())
         return;
     CUserDirectory& directory = user->m_directories.front();
-    CEditDirectoryDlg dialog(directory, this);
+    const std::string name = user->m_sName;
+    CEditDirectoryDlg dialog(
+        directory, [name](const std::string& path, bool addName) { return HomeWithUserName(path, name, addName); },
+        this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QString path = dialog.PathEdit()->text().trimmed();

@@ -26,6 +26,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -51,6 +52,7 @@ struct Options {
     int maxUsers = -1;
     bool verbose = false;
     bool writeUsers = false;
+    bool setAccessPassword = false;
     std::vector<std::string> users;  // name:password:home[:rights]
 };
 // A periodic job of the main thread's wait loop.
@@ -92,6 +94,8 @@ void PrintHelp(const char* invalid)
                  "                     x (delete) c(reate folders), default uc\n"
                  "  -verbose           print every trace line on standard output\n"
                  "  -writeusers        save the -user: accounts into Users.ini and exit\n"
+                 "  -accesspassword    read a new access password (Hidden Parameters, password protection)\n"
+                 "                     from the first line of standard input, store its hash and exit\n"
                  "  -min               accepted for compatibility (there is no window)\n"
                  "  -?                 this text\n"
                  "Ports below 1024 need privilege: use a port of 1024 or more, or grant the program\n"
@@ -131,6 +135,8 @@ int ParseOptions(int argc, char** argv, Options& o)
             o.verbose = true;
         } else if (arg == "-writeusers") {
             o.writeUsers = true;
+        } else if (arg == "-accesspassword") {
+            o.setAccessPassword = true;
         } else if (StartsWith(arg, "-port:", value)) {
             if (!ParseNumber(value, o.port) || o.port > 65535) {
                 PrintHelp(argv[i]);
@@ -201,6 +207,29 @@ bool AddUserOption(CUserManager& users, const std::string& accountText)
     return true;
 }
 
+// The new password comes on standard input, never on the command line, where every user of the
+// machine could read it. Only its salted hash is stored; the entry is compared in lower case.
+int ChangeAccessPassword(CProgramSettings& settings)
+{
+    std::string line;
+    if (!std::getline(std::cin, line))
+        line.clear();
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    if (line.empty()) {
+        std::fprintf(stderr, "picturedrop-server: no password on standard input; nothing changed\n");
+        return 2;
+    }
+    settings.SetAccessPassword(line);
+    if (settings.m_sAccessPasswordHash.empty()) {
+        std::fprintf(stderr, "picturedrop-server: the password could not be hashed; nothing changed\n");
+        return 1;
+    }
+    settings.Write();
+    std::printf("Access password changed.\n");
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -228,6 +257,8 @@ int main(int argc, char** argv)
     }
     CProgramSettings settings;
     settings.Read();
+    if (options.setAccessPassword)
+        return ChangeAccessPassword(settings);
     settings.Write();
 
     CConfiguration config;

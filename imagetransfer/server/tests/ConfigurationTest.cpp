@@ -102,7 +102,7 @@ TEST_F(ConfigurationTest, SettingsStoreKeepsSecretsAsHashes)
     EXPECT_EQ(settings.m_nTraceLevel, 3);
     EXPECT_EQ(settings.m_nStartPage, 207);  // not a number: the default, not garbage
     EXPECT_EQ(settings.m_sCurrentPath, "/data/img/");
-    EXPECT_EQ(settings.m_nFrameRight, 640);
+    EXPECT_EQ(settings.m_nFrameRight, 1124);
     // The factory values still open their doors, but neither stands anywhere in the clear.
     EXPECT_TRUE(settings.CheckAccessPassword("Trep Kolvina"));
     EXPECT_FALSE(settings.CheckAccessPassword("trep"));
@@ -127,7 +127,7 @@ p.read(sys.argv[1])
 print(p.get('PictureDropSettings', 'TraceLevel'), p.get('PictureDropSettings', 'FrameRight'),
       p.get('PictureDropSettings', 'AccessPasswordHash').startswith('$y$'))
 )PY";
-    EXPECT_EQ(RunPython(script, {path}).output, "6 640 True\n");
+    EXPECT_EQ(RunPython(script, {path}).output, "6 1124 True\n");
     CProgramSettings back(path);
     back.Read();
     EXPECT_TRUE(back.CheckAccessPassword("newsecret"));

@@ -422,7 +422,7 @@ TEST_F(FtpCommandsTest, WriteFailureLeavesNoPartialFile)
     RawClient data(p1 * 256 + p2);
     EXPECT_EQ(c.Command("STOR big.jpg"), "150 Connection accepted");
     data.SendRaw(std::string(300 * 1024, 'b'));
-    EXPECT_EQ(c.Reply(), "450 can't access file.");
+    EXPECT_EQ(c.Reply(), "450 can't access file: file too large.");
     limit.Restore();
     EXPECT_TRUE(ListTree(home).empty());
     EXPECT_TRUE(WaitForEvent(kEventTrace, 2s, nullptr, [](const CServerEvent& e) { return e.text == "Unknown error!"; }));

@@ -145,7 +145,7 @@ TEST_F(FtpSecurityTest, OverlongLineEndsTheConnection)
     RawClient c(Port());
     EXPECT_EQ(c.Reply(), "220 PictureDrop - Norv AG");
     c.SendRaw(std::string(5000, 'A'));
-    EXPECT_EQ(c.Reply(), "500 Syntax error, command unrecognized.");
+    EXPECT_EQ(c.Reply(), "500 Command line too long (more than 4096 bytes).");
     EXPECT_TRUE(c.WaitClosed());
 }
 

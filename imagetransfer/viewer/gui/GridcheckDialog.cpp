@@ -2,6 +2,7 @@
 
 #include "imagetransfer/server/FileUtils.h"
 #include "imagetransfer/server/gui/AnchorDialog.h"
+#include "imagetransfer/viewer/gridcheck/ChartLayout.h"
 #include "imagetransfer/viewer/gui/ViewerHost.h"
 #include "imagetransfer/viewer/gui/ViewerResources.h"
 
@@ -85,6 +86,13 @@ void CGridcheckDialog::BuildControls()
     m_pImage->setTextFormat(Qt::PlainText);
     m_pImage->setWordWrap(true);
     layout->addWidget(m_pImage);
+    m_pNoChart = new QLabel(this);
+    m_pNoChart->setObjectName(QStringLiteral("gridNoChart"));
+    m_pNoChart->setWordWrap(true);
+    m_pNoChart->setTextFormat(Qt::PlainText);
+    m_pNoChart->setStyleSheet(QStringLiteral("color: rgb(200, 0, 0)"));
+    m_pNoChart->hide();
+    layout->addWidget(m_pNoChart);
     auto* common = new QGroupBox(QStringLiteral("Common Properties"), this);
     auto* grid = new QGridLayout(common);
     int row = 0;
@@ -193,6 +201,7 @@ int CGridcheckDialog::OverallGrade() const
 int CGridcheckDialog::ShowResult(const CGridcheckResult& result)
 {
     if (result.m_nStatus == 1) {
+        m_pNoChart->hide();
         m_results.push_back(result);
         const Grading g = GradeResult(result, m_texts);
         m_nDistortionGrade = g.distortionGrade;
@@ -223,6 +232,7 @@ void CGridcheckDialog::Reset()
 {
     m_results.clear();
     m_marks.clear();
+    m_pNoChart->hide();
     m_pSave->setEnabled(false);
     m_texts = EmptyTexts();
     m_sRotationMessage.clear();
@@ -232,6 +242,27 @@ void CGridcheckDialog::Reset()
     TransferTexts();
     m_nDistortionGrade = m_nIlluminationGrade = kNotGraded;
     UpdateGradePictures();
+}
+
+void CGridcheckDialog::ShowNoChart(const std::string& imageName)
+{
+    // All values "-" and "Save" off say nothing by themselves: name what was looked for.
+    m_pNoChart->setText(
+        QStringLiteral("No test chart of the expected layout was found in %1.\n"
+                       "Expected: the test chart of data/tools/make_test_chart.py, a square of %2 in with a "
+                       "black frame %3 in wide, its black orientation mark in the top-left corner, a white "
+                       "and a black patch and two fields of bar groups from 20 to 3.3 mils; in the image its "
+                       "sides are at least 20 pixels long, at any rotation.")
+            .arg(QtText(imageName))
+            .arg(gridcheck::kChartSize, 0, 'f', 3)
+            .arg(gridcheck::kFrameWidth, 0, 'f', 3));
+    m_pNoChart->show();
+    show();
+}
+
+QString CGridcheckDialog::NoChartText() const
+{
+    return m_pNoChart->isVisibleTo(this) ? m_pNoChart->text() : QString();
 }
 
 void CGridcheckDialog::DropMarks()

@@ -38,6 +38,9 @@ public:
     void ShowResultAt(int x, int y);
     // Start of an analysis: no results, no outlines, every value "-", grades 0, "Save" off.
     void Reset();
+    // The analysis of the image found no chart: the window says so and which chart it looks for.
+    void ShowNoChart(const std::string& imageName);
+    QString NoChartText() const;
     // The image went: hide and drop the outlines (the kept results stay until the next analysis).
     void DropMarks();
     void AddMark(const CPatternMark& mark) { m_marks.push_back(mark); }
@@ -77,6 +80,7 @@ private:
 
     std::array<QLabel*, gridgrade::kTextCount> m_values{};
     QLabel* m_pImage = nullptr;
+    QLabel* m_pNoChart = nullptr;
     QLabel* m_pMessageH = nullptr;
     QLabel* m_pMessageV = nullptr;
     QLabel* m_pDistortionPicture = nullptr;

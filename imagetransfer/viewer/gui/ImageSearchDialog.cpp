@@ -44,6 +44,8 @@ const char* const kNoPatternText =
 const char* const kNoFirstUserText = "Please add an user on the first position.";
 const char* const kBadPeriodText = "Invalid time period selected.";
 const char* const kAbortedText = "Search aborted by user.";
+const char* const kScopeText = "Looks in XML file names (time stamp, count); the boxes narrow the hits.";
+const char* const kNoHitHintText = "The pattern is looked for in the XML file names.";
 
 QString Text(const std::string& text)
 {
@@ -91,6 +93,9 @@ void CImageSearchDialog::BuildControls()
     label(tr("Search Pattern:"), QRect(10, 12, 90, 20));
     m_pPattern = new QLineEdit(this);
     named(m_pPattern, kPattern, QRect(100, 10, 236, 24));
+    // The pattern is looked for in the XML files' names (a reading's time stamp and count), never
+    // in what the codes read: the dialog says so where the pattern is typed.
+    m_pPattern->setPlaceholderText(tr("part of an XML file name"));
 
     (new QGroupBox(tr("Restrict to..."), this))->setGeometry(10, 42, 160, 74);
     m_pTrayIndex = new QCheckBox(tr("Tray Index"), this);
@@ -106,6 +111,9 @@ void CImageSearchDialog::BuildControls()
     label(tr("Max. Hits:"), QRect(10, 126, 70, 20));
     m_pMaxHits = new QLineEdit(this);
     named(m_pMaxHits, kMaxHitsEdit, QRect(80, 124, 60, 24));
+    auto* scope = new QLabel(tr(kScopeText), this);
+    named(scope, kScopeLabel, QRect(150, 120, 290, 36));
+    scope->setWordWrap(true);
 
     m_pTimeRange = new QCheckBox(tr(" From:"), this);
     named(m_pTimeRange, kTimeRange, QRect(10, 158, 64, 24));
@@ -315,7 +323,8 @@ void CImageSearchDialog::OnSearchResults(std::vector<imagesearch::CSearchHit> hi
     if (!hits.empty())
         AutoSizeListColumns(m_pList);
     m_nHits = m_pList->topLevelItemCount();
-    SetStatus(QStringLiteral(" ") + tr("Search returned %1 result(s).").arg(m_nHits));
+    SetStatus(QStringLiteral(" ") + tr("Search returned %1 result(s).").arg(m_nHits)
+              + (m_nHits == 0 ? QStringLiteral(" ") + tr(kNoHitHintText) : QString()));
     // The last row is selected as if the user had clicked it: the Tunnel View follows the search.
     if (m_nHits > 0) {
         QTreeWidgetItem* last = m_pList->topLevelItem(m_nHits - 1);

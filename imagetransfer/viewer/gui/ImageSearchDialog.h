@@ -31,10 +31,25 @@ class QTreeWidget;
 
 namespace imagesearchdlg {
 enum Control : int {
-    kTemplateId = 326, kPattern = 1118, kTrayIndex = 1139, kCodeContent = 1138, kMaxHitsEdit = 1124,
-    kSelectedTunnel = 1140, kAllTunnels = 1141, kTimeRange = 1117, kFromDate = 1119, kFromHour = 1120,
-    kToDate = 1121, kToHour = 1122, kSearch = 1123, kCopyFiles = 1102, kClose = 2, kResults = 1069,
-    kResultsGroup = 1135, kStatus = 1125,
+    kTemplateId = 326,
+    kPattern = 1118,
+    kTrayIndex = 1139,
+    kCodeContent = 1138,
+    kMaxHitsEdit = 1124,
+    kSelectedTunnel = 1140,
+    kAllTunnels = 1141,
+    kTimeRange = 1117,
+    kFromDate = 1119,
+    kFromHour = 1120,
+    kToDate = 1121,
+    kToHour = 1122,
+    kSearch = 1123,
+    kCopyFiles = 1102,
+    kClose = 2,
+    kResults = 1069,
+    kResultsGroup = 1135,
+    kStatus = 1125,
+    kScopeLabel = 1151,  // what the pattern is looked for in
 };
 enum Column : int { kTunnelColumn, kDateColumn, kTimeColumn, kTrayColumn, kCodeColumn, kColumnCount };
 // The maximum number of hits the user may ask for, and what the dialog starts with.

@@ -57,6 +57,8 @@ void CImageViewPage::OnAnalyzePattern()
     analyser.SetEventTarget(this);
     analyser.SetImage(image);
     analyser.ProcessImage();
+    if (m_pGridcheck->KeptResults().empty())
+        m_pGridcheck->ShowNoChart(GetFileNameWithExt(m_sImagePath));
     m_pGridcheck->show();
     Redraw();
 }

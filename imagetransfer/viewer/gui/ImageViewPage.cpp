@@ -310,6 +310,7 @@ void CImageViewPage::UpdateStatusTexts()
         const int ids[] = {kHistoryText, kReceivedText, kDimensionsText, kSizeText, kZoomText};
         for (int i = 0; i < 5; ++i)
             SetControlText(ids[i], QString::fromLatin1(kNoImageTexts[i]));
+        FitStatusRow();
         return;
     }
     SetControlText(kFileLine, fileLabel + Text(m_image.m_sFolder + m_image.m_sName + m_image.m_sExtension));
@@ -322,6 +323,30 @@ void CImageViewPage::UpdateStatusTexts()
         history += m_nShownCount > 1 ? QStringLiteral("%1 / %2").arg(m_nShownPosition).arg(m_nShownCount)
                                      : QStringLiteral("1 / 1");
     SetControlText(kHistoryText, history);
+    FitStatusRow();
+}
+
+void CImageViewPage::FitStatusRow()
+{
+    // History, Received, Dimensions and Size keep at least their places and grow with their texts
+    // ("History: 1594 / 1594", "Dimensions: 16000 x 16000"); the ones behind move along.
+    constexpr int kIds[] = {kHistoryText, kReceivedText, kDimensionsText, kSizeText};
+    constexpr int kLeastWidths[] = {120, 240, 160, 106};
+    constexpr int kGap = 2;
+    int x = 4;
+    for (std::size_t i = 0; i < std::size(kIds); ++i) {
+        QLabel* l = Label(kIds[i]);
+        if (!l)
+            return;
+        const int width =
+            std::max(kLeastWidths[i], l->fontMetrics().horizontalAdvance(l->text()) + 2 * l->margin() + 4);
+        l->setGeometry(x, l->y(), width, l->height());
+        x += width + kGap;
+    }
+    if (QLabel* rest = Label(kPlaceHolder)) {
+        const int right = rest->geometry().right();
+        rest->setGeometry(x - kGap, rest->y(), std::max(0, right - (x - kGap) + 1), rest->height());
+    }
 }
 
 void CImageViewPage::ShowPipette(const QString& coordinates, const QString& grey)

@@ -234,6 +234,7 @@ private:
     void UpdateToolBarIcons();
     void PlaceCanvas();
     void UpdateStatusTexts();
+    void FitStatusRow();
     void SetControlText(int id, const QString& text);
     QLabel* Label(int id) const;
     bool PassesFilter(const std::string& path) const;

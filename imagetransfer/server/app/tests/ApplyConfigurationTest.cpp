@@ -5,13 +5,21 @@
 
 #include "bench/ftp_load/FtpCameraClient.h"
 #include "imagetransfer/server/gui/ColorListBox.h"
+#include "imagetransfer/server/gui/ConfigurationPage.h"
 #include "imagetransfer/server/gui/PdTest.h"
+#include "imagetransfer/server/gui/StatisticsPage.h"
 #include "imagetransfer/server/gui/TracePage.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QSpinBox>
 #include <QTcpServer>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
+
+#include <map>
 
 using namespace pdapptest;
 
@@ -98,4 +106,71 @@ TEST_F(ApplyConfigurationTest, ImportFillsOnlyThePageAndLeavingItAsksToApply)
     EXPECT_EQ(asked, "Apply changes?");
     EXPECT_EQ(dlg->Configuration().m_nMinDiskSpace, 12);
     EXPECT_EQ(dlg->Configuration().m_nLogLevel, 4);
+}
+
+// Switching the camera type away and back without the defaults keeps the MPT105 settings that the
+// other type only hides: the guard stays on with its minimum, on the page, in force and in the file.
+TEST_F(ApplyConfigurationTest, CameraTypeThereAndBackKeepsMinDiskSpace)
+{
+    WriteConfiguration("MinDiskSpace=1\r\n");
+    Start();
+    dlg->show();
+    ASSERT_EQ(dlg->Configuration().m_nMinDiskSpace, 1);
+    dlg->OnCommand(40166);
+    CConfigurationPage* page = dlg->ConfigurationPage();
+    for (const int type : {0, 1}) {
+        QString asked;
+        pdtest::PressInNextMessageBox("No", &asked);
+        page->CameraTypeBox()->setCurrentIndex(type);
+        emit page->CameraTypeBox()->activated(type);
+        EXPECT_EQ(asked, "Load default server and upload settings for this camera type?");
+        EXPECT_EQ(dlg->Configuration().m_nCameraType, type);
+        EXPECT_EQ(page->MinDiskBox()->isVisible(), type == 1);
+    }
+    EXPECT_TRUE(page->MinDiskBox()->isChecked());
+    EXPECT_TRUE(page->MinDiskValue()->isEnabled());
+    EXPECT_EQ(page->MinDiskValue()->value(), 1);
+    EXPECT_EQ(dlg->Configuration().m_nMinDiskSpace, 1);
+    const std::string saved = ReadFile(Folder("XDG_CONFIG_HOME") + "/Norv/PictureDrop/Configuration.ini");
+    EXPECT_NE(saved.find("MinDiskSpace=1\r\n"), std::string::npos) << saved;
+}
+
+// Uploads the server refuses are errors of their account, traced where the default level shows
+// them, and their reply says why.
+TEST_F(ApplyConfigurationTest, RefusedUploadsCountAsErrorsAndSayWhy)
+{
+    Start();
+    AddAccount("cam1", "pw");
+    CUser reader = AddAccount("cam2", "pw");
+    reader.m_directories[0].m_bAllowUpload = 0;
+    app->Server().GetUserManager().AddOrReplaceUser(reader);
+    double ms = 0;
+    CFtpCameraClient cam1(std::chrono::milliseconds(10000)), cam2(std::chrono::milliseconds(10000));
+    ASSERT_TRUE(cam1.Connect(Port(), ms));
+    ASSERT_TRUE(cam1.Login("cam1", "pw", ms));
+    ASSERT_TRUE(cam2.Connect(Port(), ms));
+    ASSERT_TRUE(cam2.Login("cam2", "pw", ms));
+    const std::string longName = std::string(300, 'n') + ".jpg";
+    EXPECT_FALSE(cam1.Store(longName, "jpeg", true, ms));
+    EXPECT_EQ(cam1.LastReply(),
+              "STOR " + longName + ": 450 can't access file: name too long (304 bytes, at most 255).");
+    EXPECT_FALSE(cam2.Store("a.jpg", "jpeg", true, ms));
+    EXPECT_EQ(cam2.LastReply(), "STOR a.jpg: 550 Permission denied");
+    ASSERT_TRUE(WaitIdle());
+
+    EXPECT_EQ(dlg->TracePage()->GetLevelFilter(), 3) << "the default level shows them";
+    EXPECT_TRUE(HasTrace(dlg->TracePage(),
+                         " - cam1 - STOR " + QString::fromStdString(std::string(40, 'n'))
+                             + "... refused: 450 can't access file: name too long (304 bytes, at most 255)."));
+    EXPECT_TRUE(HasTrace(dlg->TracePage(), " - cam2 - STOR a.jpg refused: 550 Permission denied"));
+    CStatisticsPage* statistics = dlg->StatisticsPage();
+    statistics->OnTimer();
+    EXPECT_EQ(statistics->ServerValue(CStatisticsPage::kErrorRow), "2");
+    std::map<QString, QString> errors;
+    for (int i = 0; i < statistics->UserList()->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* row = statistics->UserList()->topLevelItem(i);
+        errors[row->text(CStatisticsPage::kColUser)] = row->text(CStatisticsPage::kColErrors);
+    }
+    EXPECT_EQ(errors["cam1"], "1");
+    EXPECT_EQ(errors["cam2"], "1");
 }

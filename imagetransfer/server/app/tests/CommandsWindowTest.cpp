@@ -4,6 +4,8 @@
 
 #include "AppTestSupport.h"
 
+#include "imagetransfer/server/FileUtils.h"
+#include "imagetransfer/server/ProgramSettings.h"
 #include "imagetransfer/server/app/AppCommands.h"
 #include "imagetransfer/server/gui/PdTest.h"
 #include "imagetransfer/server/gui/WindowUtils.h"
@@ -11,6 +13,7 @@
 #include "imagetransfer/viewer/ScalingThread.h"
 #include "imagetransfer/viewer/gui/ImageViewPage.h"
 #include "imagetransfer/viewer/gui/TunnelViewPage.h"
+#include "platform/testing/TestPaths.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -21,12 +24,14 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QUrl>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <set>
@@ -168,6 +173,19 @@ TEST_F(CommandsWindowTest, AltDigitsCopyOrMoveThePausedImageIntoTheirCategory)
     ASSERT_TRUE(PressAccelerator(dlg.get(), Qt::ALT | Qt::Key_0));
     ASSERT_TRUE(FilesDone());
     EXPECT_TRUE(Exists(sort + "/C10/d.jpg"));
+
+    // The Image menu's entries do what their keys do.
+    const std::string e = MakeImage("e", false);
+    ShowPaused({e});
+    for (int n = 1; n <= 10; ++n) {
+        QAction* entry = dlg->MenuAction(kCategory1 + n - 1);
+        ASSERT_NE(entry, nullptr) << n;
+        EXPECT_EQ(entry->text(), QStringLiteral("Category %1\tAlt+%2").arg(n).arg(n % 10));
+    }
+    dlg->MenuAction(kCategory1 + 2)->trigger();
+    ASSERT_TRUE(FilesDone());
+    EXPECT_TRUE(Exists(sort + "/C3/e.jpg"));
+    EXPECT_EQ(dlg->StatusText(), QString::fromStdString("Copied e.jpg to folder " + sort + "/C3"));
 }
 
 TEST_F(CommandsWindowTest, CategorizeMovesIntoTheRootAndAMoveBeforeExitLands)
@@ -332,27 +350,37 @@ TEST_F(CommandsWindowTest, EveryMenuEntryIsGreyedByTheTable)
         std::function<void()> reach;
         std::set<int> greyed;
     };
-    const std::set<int> noImage {kStartServer, kSaveImage, kScreenshot, kViewXml, kDeleteImage, kCategorize};
+    const std::set<int> noImage{kStartServer, kSaveImage, kScreenshot, kViewXml, kDeleteImage, kCategorize, kGoToImage};
     const Row rows[] = {
         {"Image View live", [&] { dlg->OnCommand(PageCommand(kImageView)); }, noImage},
         {"Image View paused, no image", [&] { dlg->OnCommand(kLiveMode); }, noImage},
         {"Image View paused, image without XML", [&] { ShowPaused({b}); }, {kStartServer, kViewXml}},
         {"Image View paused, image and XML", [&] { ShowPaused({a}); }, {kStartServer}},
         {"Preview", [&] { dlg->OnCommand(PageCommand(kPreview)); }, {kStartServer}},
-        {"Tunnel View live", [&] { dlg->OnCommand(PageCommand(kTunnelView)); }, {kStartServer, kCopyImages, kViewXml}},
-        {"Tunnel View live, controller and first cell", [&] { ShowTunnel("Demo", false); },
-         {kStartServer, kCopyImages, kViewXml}},
-        {"Tunnel View paused, controller and first cell", [&] { ShowTunnel("Demo", true); }, {kStartServer}},
-        {"Tunnel View paused, no controller", [&] { ShowTunnel("Solo", true); }, {kStartServer, kViewXml}},
-        {"Tunnel View paused, no first cell", [&] { ShowTunnel("Headless", true); }, {kStartServer, kViewXml}},
-        {"Tunnel View live again", [&] { ShowTunnel("Headless", false); }, {kStartServer, kCopyImages, kViewXml}},
+        // The tunnel's cells have no history yet: Go to Image stays greyed there.
+        {"Tunnel View live", [&] { dlg->OnCommand(PageCommand(kTunnelView)); }, {kStartServer, kCopyImages, kViewXml, kGoToImage}},
+        {"Tunnel View live, controller and first cell",
+         [&] { ShowTunnel("Demo", false); },
+         {kStartServer, kCopyImages, kViewXml, kGoToImage}},
+        {"Tunnel View paused, controller and first cell",
+         [&] { ShowTunnel("Demo", true); },
+         {kStartServer, kGoToImage}},
+        {"Tunnel View paused, no controller", [&] { ShowTunnel("Solo", true); }, {kStartServer, kViewXml, kGoToImage}},
+        {"Tunnel View paused, no first cell",
+         [&] { ShowTunnel("Headless", true); },
+         {kStartServer, kViewXml, kGoToImage}},
+        {"Tunnel View live again",
+         [&] { ShowTunnel("Headless", false); },
+         {kStartServer, kCopyImages, kViewXml, kGoToImage}},
         {"Configuration", [&] { dlg->OnCommand(PageCommand(kConfiguration)); }, {kStartServer}},
         {"User Accounts", [&] { dlg->OnCommand(PageCommand(kUserAccounts)); }, {kStartServer}},
         {"Server Trace", [&] { dlg->OnCommand(PageCommand(kServerTrace)); }, {kStartServer}},
-        {"Statistics, server stopped", [&] {
+        {"Statistics, server stopped",
+         [&] {
              dlg->OnCommand(PageCommand(kStatistics));
              dlg->StopServer(false);
-         }, {kStopServer}},
+         },
+         {kStopServer}},
     };
     for (const Row& row : rows) {
         row.reach();
@@ -371,6 +399,13 @@ TEST_F(CommandsWindowTest, EveryMenuEntryIsGreyedByTheTable)
             }
         EXPECT_GT(entries, 4) << row.state;
         EXPECT_EQ(wrong, "") << row.state;
+        // Go to Image is in the menus of the pages that have it, under the key's text.
+        const bool goTo = dlg->CurrentPageIndex() == kImageView || dlg->CurrentPageIndex() == kTunnelView;
+        QAction* goToEntry = dlg->MenuAction(kGoToImage);
+        EXPECT_EQ(goToEntry != nullptr, goTo) << row.state;
+        if (goToEntry) {
+            EXPECT_EQ(goToEntry->text(), "Go to Image...\tCtrl+G") << row.state;
+        }
     }
     // The check marks: the overlay and synchronising are on, full screen is off.
     dlg->OnCommand(PageCommand(kImageView));
@@ -456,4 +491,102 @@ TEST_F(CommandsWindowTest, ViewControllerXmlOpensTheControllersFileOfTheFirstCel
     dlg->OnCommand(kViewXml);
     EXPECT_EQ(seen, "No XML file available!");
     EXPECT_EQ(opened.size(), 1u);
+}
+
+// The desktop's opener is a real program found along PATH, as on a desktop: its exit status decides
+// whether the operator gets the command's message, and the window goes on meanwhile.
+TEST_F(CommandsWindowTest, AFailingOpenerGivesTheBoxAndAWorkingOneNone)
+{
+    Start();
+    dlg->show();
+    const std::string bin = Folder("bin");
+    QDir().mkpath(QString::fromStdString(bin));
+    const std::string seenArgument = Folder("opened.txt");
+    const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    struct Restore {
+        std::string path;
+        ~Restore() { ::setenv("PATH", path.c_str(), 1); }
+    } restore{savedPath};
+    // Only the fake opener: no xdg-open of the machine can answer.
+    ::setenv("PATH", bin.c_str(), 1);
+    const auto writeOpener = [&](int exitCode) {
+        const std::string script = bin + "/xdg-open";
+        std::ofstream(script) << "#!/bin/sh\nprintf '%s' \"$1\" > '" << seenArgument << "'\n/bin/sleep 0.2\nexit "
+                              << exitCode << "\n";
+        QFile::setPermissions(QString::fromStdString(script),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    };
+    const std::string a = MakeImage("a", true);
+    ShowPaused({a});
+    ASSERT_EQ(dlg->Configuration().m_nCameraType, 1) << "XML files go to the desktop's program";
+
+    struct Case {
+        int exitCode;  // -1: no opener on PATH at all
+        int command;
+        const char* box;  // nullptr: none
+    };
+    const Case cases[] = {
+        {3, kManual, "Cannot open document. Please make sure that a PDF reader is installed."},
+        {2, kManual, "Cannot find the document."},
+        {3, kViewXml, "Executable not found."},
+        {4, kViewXml, "Problem with executing."},
+        {-1, kViewXml, "Executable not found."},
+        {-1, kManual, "Cannot open document. Please make sure that a PDF reader is installed."},
+        {0, kManual, nullptr},
+        {0, kViewXml, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.exitCode) + " " + std::to_string(c.command));
+        QFile::remove(QString::fromStdString(bin + "/xdg-open"));
+        QFile::remove(QString::fromStdString(seenArgument));
+        if (c.exitCode >= 0)
+            writeOpener(c.exitCode);
+        QString seen;
+        bool answered = false;
+        if (c.box)
+            pdtest::AnswerNextModal([&](QWidget* modal) {
+                if (auto* box = qobject_cast<QMessageBox*>(modal))
+                    seen = box->text();
+                modal->close();
+                answered = true;
+            });
+        dlg->OnCommand(c.command);
+        if (c.exitCode >= 0) {
+            EXPECT_FALSE(answered) << "the command returns while the opener still runs";
+        }
+        EXPECT_TRUE(pdtest::ProcessUntil([&] { return dlg->Opener().Running() == 0 && (answered || !c.box); }));
+        pdtest::ProcessUntil([] { return false; }, 100);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_EQ(seen, c.box ? QString::fromLatin1(c.box) : QString());
+        if (c.exitCode >= 0) {
+            // The opener got the file as one argument.
+            const std::string argument = ReadFile(seenArgument);
+            EXPECT_EQ(argument,
+                      c.command == kViewXml ? Folder("images/a.xml")
+                                            : GetProgramFolder() + "PictureDrop_Operating_Instructions.pdf");
+        }
+    }
+}
+
+// The access password of Hidden Parameters is a hash in the settings store with the documented
+// factory value; the headless program changes it from standard input.
+TEST_F(CommandsWindowTest, TheAccessPasswordIsChangedFromStandardInput)
+{
+    std::string out;
+    std::ofstream(Folder("password.txt")) << "\n";
+    EXPECT_EQ(RunCommand(std::string(PICTUREDROP_SERVER_BIN) + " -accesspassword < " + Folder("password.txt"), &out), 2)
+        << "an empty line changes nothing: " << out;
+    std::ofstream(Folder("password.txt")) << "Gate Keeper\n";
+    ASSERT_EQ(RunCommand(std::string(PICTUREDROP_SERVER_BIN) + " -accesspassword < " + Folder("password.txt"), &out), 0)
+        << out;
+    EXPECT_EQ(out, "Access password changed.\n");
+    const std::string store = ReadFile(Folder("XDG_CONFIG_HOME") + "/Norv AG/PictureDrop.ini");
+    EXPECT_EQ(store.find("Gate"), std::string::npos) << "only the hash is stored";
+    EXPECT_EQ(store.find("gate"), std::string::npos);
+
+    // The store now opens the door to the new words, in any case, and no longer to the factory ones.
+    CProgramSettings settings;
+    settings.Read();
+    EXPECT_TRUE(settings.CheckAccessPassword("GATE KEEPER"));
+    EXPECT_FALSE(settings.CheckAccessPassword("trep kolvina"));
 }

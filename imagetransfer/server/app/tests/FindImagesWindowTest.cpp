@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -124,7 +125,15 @@ TEST_F(FindImagesWindowTest, HitsMoveTheTunnelToTheirReading)
     ASSERT_TRUE(list->isVisible());
     EXPECT_TRUE(search->rect().contains(QRect(list->pos(), list->size())));
 
-    // The feed's second reading, by its code content, in the controller's folders.
+    // The dialog says what its pattern is looked for in.
+    EXPECT_EQ(Control<QLineEdit>(kPattern)->placeholderText(), "part of an XML file name");
+    auto* scope = Control<QLabel>(kScopeLabel);
+    ASSERT_NE(scope, nullptr);
+    EXPECT_TRUE(scope->isVisible());
+    EXPECT_EQ(scope->text(), "Looks in XML file names (time stamp, count); the boxes narrow the hits.");
+    EXPECT_TRUE(search->rect().contains(scope->geometry()));
+
+    // The feed's second reading, by its file name and its code content, in the controller's folders.
     std::string out;
     ASSERT_EQ(RunCommand(std::string(SYSTEM_PYTHON) + testpaths::Join(" ", DXP_SOURCE_DIR, "/scripts/pd-demo-feed.py --port ") +
                              std::to_string(Port()) + " --interval 0 --count 3",
@@ -139,6 +148,14 @@ TEST_F(FindImagesWindowTest, HitsMoveTheTunnelToTheirReading)
     EXPECT_EQ(rows->topLevelItem(0)->text(kTrayColumn), "2");
     EXPECT_EQ(rows->topLevelItem(0)->text(kCodeColumn), "DEMO000002; DEMO000002-2");
     EXPECT_EQ(search->StatusText(), " Search returned 1 result(s).");
+    // A code's whole content is no part of a file name: nothing, and the status says where it looked.
+    Ask("DEMO000002", false, true);
+    ASSERT_TRUE(pdtest::ProcessUntil([&] { return !search->IsSearching(); }));
+    EXPECT_EQ(search->ResultCount(), 0);
+    EXPECT_EQ(search->StatusText(), " Search returned 0 result(s). The pattern is looked for in the XML file names.");
+    Ask("000002", false, true);
+    ASSERT_TRUE(pdtest::ProcessUntil([&] { return !search->IsSearching(); }));
+    ASSERT_EQ(search->ResultCount(), 1);
     ASSERT_TRUE(CellsShow("000002"));
     EXPECT_TRUE(tunnel->IsPaused());
     EXPECT_EQ(dlg->CurrentPage(), 103);

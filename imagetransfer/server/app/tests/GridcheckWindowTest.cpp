@@ -212,6 +212,15 @@ TEST_F(GridcheckWindowTest, ChartGradedOutlinedSavedAndDroppedWithItsImage)
     EXPECT_EQ(Dialog()->DistortionGrade(), gridgrade::kNotGraded);
     EXPECT_EQ(Picture("gridGradeDistortion"), 328);
     EXPECT_EQ(Picture("gridGradeIllumination"), 328);
+    // The window says that it found nothing, and what it looked for.
+    auto* noChart = pdtest::Find<QLabel>(Dialog(), "gridNoChart");
+    ASSERT_NE(noChart, nullptr);
+    EXPECT_TRUE(noChart->isVisible());
+    EXPECT_TRUE(Dialog()->rect().contains(noChart->geometry()));
+    EXPECT_TRUE(noChart->text().startsWith("No test chart of the expected layout was found in G_0002.jpg.\n"
+                                           "Expected: the test chart of data/tools/make_test_chart.py, a square of "
+                                           "3.000 in with a black frame 0.200 in wide"))
+        << noChart->text().toStdString();
 
     // A chart turned 60 degrees: the message in both groups, no distortion grade; Close only hides.
     CGridcheckResult turned = Dialog()->KeptResults().empty() ? CGridcheckResult{} : Dialog()->KeptResults()[0];
@@ -220,6 +229,7 @@ TEST_F(GridcheckWindowTest, ChartGradedOutlinedSavedAndDroppedWithItsImage)
     turned.m_nResolutionH = turned.m_nResolutionV = 300;
     turned.m_nIllumination = 195;
     EXPECT_EQ(Dialog()->ShowResult(turned), gridgrade::kRed);
+    EXPECT_FALSE(noChart->isVisible()) << "a chart arrived";
     for (const char* message : {"gridMessageH", "gridMessageV"}) {
         EXPECT_TRUE(pdtest::Find<QLabel>(Dialog(), message)->isVisible()) << message;
         EXPECT_EQ(pdtest::Find<QLabel>(Dialog(), message)->text(), QStringLiteral("Rotation > 15\u00b0"));

@@ -3,35 +3,40 @@
 
 #include "AppTestSupport.h"
 
-#include "imagetransfer/server/gui/PageInterfaces.h"
-#include "imagetransfer/viewer/gui/ImageViewPage.h"
-#include "imagetransfer/viewer/gui/TunnelViewPage.h"
+#include "imagetransfer/server/app/AppCommands.h"
+#include "imagetransfer/server/gui/ColorListBox.h"
 #include "imagetransfer/server/gui/ConfigurationPage.h"
+#include "imagetransfer/server/gui/PageInterfaces.h"
 #include "imagetransfer/server/gui/PdTest.h"
 #include "imagetransfer/server/gui/StatisticsPage.h"
 #include "imagetransfer/server/gui/SystemTray.h"
 #include "imagetransfer/server/gui/TracePage.h"
-#include "imagetransfer/server/gui/ColorListBox.h"
+#include "imagetransfer/viewer/gui/ImageViewPage.h"
+#include "imagetransfer/viewer/gui/TunnelViewPage.h"
 
+#include "bench/ftp_load/FtpCameraClient.h"
+#include "imagetransfer/server/gui/SmallDialogs.h"
 #include <QAction>
 #include <QCheckBox>
-#include "imagetransfer/server/gui/SmallDialogs.h"
 #include <QDialog>
+#include <QDir>
+#include <QHeaderView>
+#include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTimer>
 #include <QTreeWidget>
-#include <QDir>
-#include <fstream>
 #include <atomic>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
 #include <thread>
-#include "bench/ftp_load/FtpCameraClient.h"
 
 using namespace pdapptest;
 
@@ -365,4 +370,96 @@ TEST_F(WindowTest, HiddenParametersNeedThePasswordAndReachTheServerAtItsNextStar
     // A wrong password opens nothing (an opened dialog would wait here for an answer).
     dlg->m_askPassword = [](const auto&) { return int(QDialog::Rejected); };
     dlg->OnCommand(pdcmd::kHiddenParams);
+}
+
+namespace {
+
+// Labels and list titles of the widget that the operator sees cut: "History: 1594 / 159" or
+// "Create Di…". Word-wrapped labels and empty ones are left out.
+std::vector<std::string> ClippedTexts(QWidget* root)
+{
+    std::vector<std::string> clipped;
+    for (QLabel* label : root->findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(root) || label->text().isEmpty() || label->wordWrap()
+            || label->textFormat() == Qt::RichText)
+            continue;
+        const int needed = label->fontMetrics().horizontalAdvance(label->text());
+        if (needed > label->contentsRect().width())
+            clipped.push_back(label->text().toStdString());
+    }
+    for (QTreeWidget* list : root->findChildren<QTreeWidget*>()) {
+        if (!list->isVisibleTo(root))
+            continue;
+        QHeaderView* header = list->header();
+        for (int column = 0; column < list->columnCount(); ++column)
+            if (!list->isColumnHidden(column) && list->columnWidth(column) > 0
+                && list->columnWidth(column) < header->sectionSizeHint(column))
+                clipped.push_back("title " + list->headerItem()->text(column).toStdString());
+    }
+    return clipped;
+}
+
+}  // namespace
+
+TEST_F(WindowTest, TheFirstWindowFitsItsPagesAndLabelsShowTheirWholeText)
+{
+    Start();
+    dlg->show();
+    const QRect work = dlg->screen()->availableGeometry();
+    EXPECT_EQ(dlg->width(), std::max(CApplicationDlg::kMinWidth, std::min(1024, work.width())));
+    EXPECT_EQ(dlg->height(), std::max(CApplicationDlg::kMinHeight, std::min(740, work.height())));
+    EXPECT_TRUE(work.contains(dlg->geometry().topLeft()));
+
+    // A long history: its label grows with "History: 1594 / 1594".
+    const std::string image = Folder("grey.jpg");
+    QImage picture(64, 32, QImage::Format_Grayscale8);
+    picture.fill(90);
+    ASSERT_TRUE(picture.save(QString::fromStdString(image), "JPEG"));
+    dlg->OnWindowMessage(pdcmd::kShowImageList, std::vector<std::string>(1594, image));
+    ASSERT_TRUE(pdtest::ProcessUntil([&] { return dlg->ImageViewPage()->HasValidImage(); }));
+    dlg->StatisticsPage()->OnClientConnected(7, "cam1", "127.0.0.1", 0);
+
+    for (int page = 0; page < 7; ++page) {
+        dlg->OnCommand(40163 + page);
+        pdtest::ProcessUntil([] { return false; }, 50);
+        QWidget* shown = dlg->centralWidget();  // only the page shown is visible in it
+        SCOPED_TRACE(page);
+        std::string cut;
+        for (const std::string& text : ClippedTexts(shown))
+            cut += " [" + text + "]";
+        EXPECT_EQ(cut, "");
+    }
+    // Every counter of the summary shows without scrolling.
+    QTreeWidget* summary = dlg->StatisticsPage()->ServerList();
+    const QTreeWidgetItem* last = summary->topLevelItem(summary->topLevelItemCount() - 1);
+    EXPECT_LE(summary->visualItemRect(last).bottom(), summary->viewport()->height());
+}
+
+TEST_F(WindowTest, AStatusMessageLeavesWithItsPageOrImage)
+{
+    Start();
+    dlg->show();
+    std::vector<std::string> images;
+    for (const char* name : {"a", "b"}) {
+        images.push_back(Folder(std::string(name) + ".jpg"));
+        QImage picture(64, 32, QImage::Format_Grayscale8);
+        picture.fill(90);
+        ASSERT_TRUE(picture.save(QString::fromStdString(images.back()), "JPEG"));
+    }
+    CImageViewPage* page = dlg->ImageViewPage();
+    const auto showPaused = [&](const std::vector<std::string>& list, std::size_t position) {
+        dlg->OnWindowMessage(pdcmd::kShowImageList, list);
+        page->ShowImageList(list, static_cast<int>(position));
+        ASSERT_TRUE(pdtest::ProcessUntil([&] { return page->HasValidImage() && page->ImagePath() == list[position]; }));
+        pdtest::ProcessUntil([&] { return page->DrawsUnderWay() == 0; });
+    };
+    showPaused(images, 0);
+    ASSERT_TRUE(WaitIdle());
+    dlg->SetStatusText("About a");
+    showPaused(images, 1);
+    EXPECT_TRUE(pdtest::ProcessUntil([&] { return dlg->StatusText() != "About a"; })) << "another image";
+
+    dlg->SetStatusText("About b");
+    dlg->OnCommand(40168);
+    EXPECT_NE(dlg->StatusText(), "About b") << "another page";
 }

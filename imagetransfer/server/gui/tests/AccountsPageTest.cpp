@@ -7,8 +7,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QDir>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -231,4 +232,55 @@ TEST_F(AccountsPageTest, RenameAndDelete)
     }
     EXPECT_EQ(Names(), (std::vector<std::string> {"anonymous", "Cam1"}));
     EXPECT_EQ(m_page->SelectedRow(), 0);
+}
+
+// Renaming nests the home below the old one when "Create directory with user name." stays ticked,
+// as the operator is told before OK: the dialog shows the folder the account will get.
+TEST_F(AccountsPageTest, EditDirectoryShowsTheResultingHomeBeforeOk)
+{
+    m_page->ShowUser(1);
+    struct Step {
+        const char* path;  // nullptr: as the dialog opens
+        bool userFolder;
+        std::string shown;
+    };
+    const std::vector<Step> steps = {
+        {nullptr, true, Path("cam1") + "/cambad"},
+        {nullptr, false, Path("cam1")},
+        {"", true, ""},
+        {"/srv/ftp/cambad/", true, "/srv/ftp/cambad"},
+        {"/srv/ftp/CamBad", true, "/srv/ftp/CamBad"},
+        {"/srv/ftp", true, "/srv/ftp/cambad"},
+    };
+    std::vector<std::string> seen;
+    pdtest::AnswerNextModal([&](QWidget* modal) {
+        auto* rename = qobject_cast<CRenameUserDlg*>(modal);
+        ASSERT_NE(rename, nullptr);
+        rename->NameEdit()->setText("cambad");
+        pdtest::AnswerNextModal([&](QWidget* edit) {
+            auto* dialog = qobject_cast<CEditDirectoryDlg*>(edit);
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_TRUE(dialog->ResultLabel()->isVisible());
+            for (const Step& step : steps) {
+                if (step.path)
+                    dialog->PathEdit()->setText(QString::fromLatin1(step.path));
+                dialog->CreateUserFolder()->setChecked(step.userFolder);
+                const QString text = dialog->ResultLabel()->text();
+                seen.push_back(text.isEmpty() ? std::string() : text.toStdString());
+                EXPECT_EQ(text, step.shown.empty() ? QString() : "Home folder: " + QString::fromStdString(step.shown));
+            }
+            // OK with the path of the first step: the account gets what was shown.
+            dialog->PathEdit()->setText(QString::fromStdString(Path("cam1")));
+            dialog->CreateUserFolder()->setChecked(true);
+            seen.push_back(dialog->ResultLabel()->text().toStdString());
+            dialog->accept();
+        });
+        rename->accept();
+    });
+    m_page->RenameUser();
+    ASSERT_EQ(seen.size(), steps.size() + 1);
+    const CUser renamed = Account("cambad");
+    ASSERT_EQ(renamed.m_directories.size(), 1u);
+    EXPECT_EQ("Home folder: " + renamed.m_directories[0].m_sPath, seen.back());
+    EXPECT_EQ(renamed.m_directories[0].m_sPath, Path("cam1") + "/cambad");
 }
