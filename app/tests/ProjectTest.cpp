@@ -161,23 +161,24 @@ TEST_F(ProjectTest, ACancelledScriptChoiceEndsTheDetectionAndNamesTheMembersLeft
                         ErrorHandler::GetStr(160, "SetupInfos", "\n" + member + "05\n" + member + "12")),
               texts.end())
         << ::testing::PrintToString(texts);
+}
 
-    // Yes keeps the name; a file picked instead that exists is asked about again.
-    GwTest::reset();
+// Yes keeps the name; a file picked instead that exists is asked about again, until confirmed.
+TEST_F(ProjectTest, AnExistingScriptNameIsAskedForUntilOneIsConfirmed)
+{
+    writeFile(path("hall_05.scl"), "kept\n");
     writeFile(path("other.scl"), "other\n");
-    GwTest::queue_answer(app::kAnswerNo);  // the open project is closed unsaved
-    GwTest::queue_answer(app::kAnswerNo);
+    GwTest::queue_answer(app::kAnswerNo);   // "hall_05.scl exists": choose another
     GwTest::queue_answer(app::kAnswerYes);  // "other.scl exists": take it
     GwTest::answer_dialog("CreateNewProject", 6);
     GwTest::queue_file(projectFile());
     GwTest::queue_file(path("other.scl"));
     GwTest::answer_dialog("ProjectDlg", 6);
-    ASSERT_NE(doc()->GetInterface()->ConnectionState(), 0) << ::testing::PrintToString(boxTexts());
-    m_frame->Refresh();
     ASSERT_TRUE(GwTest::click(child("ID_PRJ_DETECT")));
     ASSERT_NE(project(), nullptr);
     EXPECT_EQ(project()->Keys(), (std::vector<GwString>{"05", "12"}));
     EXPECT_EQ(project()->GetMemberFile("05"), path("other.scl"));
+    EXPECT_EQ(readAll(path("hall_05.scl")), "kept\n");
 }
 
 TEST_F(ProjectTest, UploadProjectListsEveryMemberBlackForDoneRedForFailed)
