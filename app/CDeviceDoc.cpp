@@ -7,6 +7,7 @@
 #include "app/CTransferBracket.h"
 #include "app/CurrentField.h"
 #include "app/CallbackTables.h"
+#include "app/ProfileErrors.h"
 #include "app/ProjectConstants.h"
 #include "core/CoreConstants.h"
 #include "core/ErrorHandler.h"
@@ -14,6 +15,7 @@
 #include "core/EwRepository.h"
 #include "core/EwType.h"
 #include "core/InitMgr.h"
+#include "core/MessageCollector.h"
 #include "core/OpDtRepo.h"
 #include "core/ScanRepoBuilder.h"
 #include "core/StaticRepo.h"
@@ -316,7 +318,12 @@ bool CDeviceDoc::CheckDeviceFiles()
 void CDeviceDoc::CreateRepositories()
 {
     ErrorHandler::set_wait();
-    m_pcoRepository = ScanRepoBuilder().build_repo(DeviceFile(m_pcoDevIf->GetFamilyName() + ".prf"));
+    const GwString profile = DeviceFile(m_pcoDevIf->GetFamilyName() + ".prf");
+    MessageCollector messages;
+    ScanRepoBuilder builder;
+    builder.SetMessageSink(messages.sink());
+    m_pcoRepository = builder.build_repo(profile);
+    app::ShowProfileErrors(profile, messages);
     // A profile without a single parameter group describes no device: no repository at all.
     if (m_pcoRepository && m_pcoRepository->size() == 0) {
         delete m_pcoRepository;

@@ -5,6 +5,7 @@
 
 #include "app/AppConstants.h"
 #include "app/ApplFrameMgr.h"
+#include "app/CProjectPause.h"
 #include "app/CTransferBracket.h"
 #include "app/CallbackTables.h"
 #include "core/ErrorHandler.h"
@@ -103,8 +104,8 @@ int CDeviceDoc::Terminal(const GwString& mode)
 
 bool CDeviceDoc::PictureOutputAvailable() const
 {
-    return m_pcoDevIf && m_pcoDevIf->ConnectionState() != 0 && m_pcoRepository
-           && !m_pcoRepository->value(tools::picture::kEnabled, true).isEmpty();
+    // Offline too: saved pictures are opened, zoomed, saved and printed without the device.
+    return m_pcoDevIf && m_pcoRepository && !m_pcoRepository->value(tools::picture::kEnabled, true).isEmpty();
 }
 
 int CDeviceDoc::PictureOutput()
@@ -112,14 +113,21 @@ int CDeviceDoc::PictureOutput()
     // Without an interface nothing is switched, so no channel can be left open.
     if (!m_pcoDevIf)
         return 1;
+    // Not connected: the window works on files alone, and nothing is sent to the device.
+    if (m_pcoDevIf->ConnectionState() == 0) {
+        CPictureOutput window(tools::picture::kDialog, ErrorHandler::GetParent(), nullptr);
+        RunDialog(window.dialog());
+        return 1;
+    }
     // A device that does not answer leaves the window to its files, without a message.
-    CTransferBracket bracket(*this, tools::picture::kModeOperation, CTransferBracket::Report::Quiet);
+    CTransferBracket bracket(*this, tools::picture::kModeOperation, CTransferBracket::Report::Quiet,
+                             CTransferBracket::Mark::EachTransfer);
     if (bracket.ChannelFailed())
         return 1;
     {
-        CPictureOutput window(tools::picture::kDialog, ErrorHandler::GetParent(), m_pcoDevIf);
-        if (GwCore* dialog = window.dialog())
-            dialog->go();
+        CPictureOutput window(tools::picture::kDialog, ErrorHandler::GetParent(),
+                              bracket.IsOnline() ? m_pcoDevIf : nullptr, CProjectPause::For(*this));
+        RunDialog(window.dialog());
         if (bracket.IsOnline())
             m_pcoDevIf->change_scanner_mode(tools::picture::kModeOperation);
     }
@@ -180,11 +188,13 @@ int CDeviceDoc::AlignmentCheck()
     bool online = false;
     {
         // A device that does not answer leaves the window to its geometry, without a message.
-        CTransferBracket bracket(*this, app::kModeOperation, CTransferBracket::Report::Quiet);
+        CTransferBracket bracket(*this, app::kModeOperation, CTransferBracket::Report::Quiet,
+                                 CTransferBracket::Mark::EachTransfer);
         if (bracket.ChannelFailed())
             return 1;
         online = bracket.IsOnline();
-        CAlignmentCheck window(tools::alignment::kDialog, FrameWindow(), m_pcoDevIf, online, m_pcoRepository);
+        CAlignmentCheck window(tools::alignment::kDialog, FrameWindow(), m_pcoDevIf, online, m_pcoRepository,
+                               CProjectPause::For(*this));
         const int result = RunDialog(window.dialog());
         changed = result == tools::alignment::kResultOK && window.Connected() && window.ParametersChanged();
         if (changed

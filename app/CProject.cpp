@@ -93,8 +93,15 @@ bool CProject::CloseMemberChannel(CDevRepoIf* device)
 
 bool CProject::Detect(const GwString& path, CDeviceDoc& document, bool showDialog)
 {
+    return DetectChannels(path, document) && FinishDetection(document, showDialog);
+}
+
+bool CProject::DetectChannels(const GwString& path, CDeviceDoc& document)
+{
     SetPath(path);
     ClearMembers();
+    m_bDetectionCancelled = false;
+    m_aNotAdded.clear();
     if (!document.GetInterface())
         document.SetInterface(GwString());
     CloseMemberChannel(document.GetInterface());
@@ -103,16 +110,19 @@ bool CProject::Detect(const GwString& path, CDeviceDoc& document, bool showDialo
         return false;
     GwString rest = found;
     for (GwString key = rest.nextToken(" \t\r\n"); !key.isEmpty(); key = rest.nextToken(" \t\r\n")) {
-        // A key the kind does not know could never be shown, picked or removed.
-        if (GetLabelOfKey(key).isEmpty())
+        if (!AdmitKey(key))
             continue;
+        if (m_bDetectionCancelled) {
+            m_aNotAdded.push_back(key);
+            continue;
+        }
         CDevRepoIf* device = document.GetInterface();
         if (!device->OpenGateway(key, true)) {
             ErrorHandler::show_error(infoText(msg::kMemberNoGateway, key));
             continue;
         }
-        const GwString file = MakeMemberFileName(key);
-        if (file.isEmpty())
+        GwString file;
+        if (!DetectionGoesOn(key, file))
             continue;
         device->AskConnectedID();
         GwString type = CDevRepoIf::GetConnectedDeviceName();
@@ -121,10 +131,44 @@ bool CProject::Detect(const GwString& path, CDeviceDoc& document, bool showDialo
         AppendMember(key, file, type);
         CreateMemberScript(true, document, static_cast<int>(m_aKeys.size()) - 1, -1);
     }
+    return true;
+}
+
+bool CProject::FinishDetection(CDeviceDoc& document, bool showDialog)
+{
+    if (!m_aNotAdded.empty()) {
+        GwString labels;
+        for (const GwString& key : m_aNotAdded)
+            labels += "\n" + GetLabelOfKey(key);
+        ErrorHandler::show_error(infoText(msg::kMembersNotAdded, labels));
+        m_aNotAdded.clear();
+    }
     if (showDialog)
         EditMembers(true, document);
     m_bOpen = true;
     return true;
+}
+
+bool CProject::AdmitKey(const GwString& key)
+{
+    if (!GetLabelOfKey(key).isEmpty())
+        return true;
+    const bool channel =
+        key.length() == 2 && key.at(0) >= '0' && key.at(0) <= '9' && key.at(1) >= '0' && key.at(1) <= '9';
+    if (channel)
+        AddCandidate(key, infoText(msg::kMemberLabel) + key);
+    return channel;
+}
+
+bool CProject::DetectionGoesOn(const GwString& key, GwString& file)
+{
+    if (!m_bDetectionCancelled) {
+        file = MakeMemberFileName(key);
+        m_bDetectionCancelled = file.isEmpty();
+    }
+    if (m_bDetectionCancelled)
+        m_aNotAdded.push_back(key);
+    return !m_bDetectionCancelled;
 }
 
 bool CProject::WriteMemberType(CDeviceDoc& document, const GwString& script, const GwString& key)
@@ -597,14 +641,15 @@ GwString CProject::MakeMemberFileName(const GwString& key)
 {
     const QFileInfo info(GwToQString(m_sFilePath));
     GwString path = GwFromQString(info.absolutePath() + "/" + info.completeBaseName()) + "_" + key + kScriptExtension;
-    if (QFileInfo::exists(GwToQString(path))) {
+    // Asked again for every existing file the user picks, until one is confirmed or the choice cancelled.
+    while (QFileInfo::exists(GwToQString(path))) {
         const GwString question = ErrorHandler::warning(msg::kFileExists) + "\n" + path;
-        if (ErrorHandler::Question(ErrorHandler::error_msg(msg::kQuestionTitle), question, app::kButtonsYesNo) !=
-            app::kAnswerYes) {
-            path = chooseFile(1, msg::kMemberFileTitle, "Scripts (*.scl)|*.scl", gb_InitMgr->GetProjectPath());
-            if (path.isEmpty())
-                return GwString();
-        }
+        if (ErrorHandler::Question(ErrorHandler::error_msg(msg::kQuestionTitle), question, app::kButtonsYesNo)
+            == app::kAnswerYes)
+            break;
+        path = chooseFile(1, msg::kMemberFileTitle, "Scripts (*.scl)|*.scl", gb_InitMgr->GetProjectPath());
+        if (path.isEmpty())
+            return GwString();
     }
     return RelativeToFolder(path);
 }
@@ -615,7 +660,7 @@ void CProject::CheckMemberFiles(CDeviceDoc& document)
     for (size_t i = 0; i < m_aKeys.size(); ++i) {
         if (m_aKeys[i].isEmpty())
             continue;
-        const GwString script = GetLabelOfKey(m_aKeys[i]).isEmpty() ? GwString() : GetMemberFile(m_aKeys[i]);
+        const GwString script = AdmitKey(m_aKeys[i]) ? GetMemberFile(m_aKeys[i]) : GwString();
         QFile file(GwToQString(script));
         if (!script.isEmpty() && QFileInfo(file).isFile() && file.open(QIODevice::ReadOnly))
             continue;
@@ -647,10 +692,14 @@ void CProject::AddNumberedCandidates(int count)
 
 void CProject::AppendControllerMember(CDeviceDoc& document, const GwString& key)
 {
+    if (m_bDetectionCancelled) {
+        m_aNotAdded.push_back(key);
+        return;
+    }
     if (CDevRepoIf* device = document.GetInterface())
         device->CloseGateway(true);
-    const GwString file = MakeMemberFileName(key);
-    if (file.isEmpty())
+    GwString file;
+    if (!DetectionGoesOn(key, file))
         return;
     AppendMember(key, file, kControllerType);
     CreateMemberScript(true, document, static_cast<int>(m_aKeys.size()) - 1, -1);

@@ -120,8 +120,19 @@ protected:
     void AppendControllerMember(CDeviceDoc& document, const GwString& key);
     // Appends a member and counts it.
     void AppendMember(const GwString& key, const GwString& file, const GwString& type);
+    // The detection's two halves, so that a kind adds its controller members in between: the
+    // members the device reports (false when it reports none), and the end (the members a
+    // cancelled detection left out named in one box, the member dialog, the project open).
+    bool DetectChannels(const GwString& path, CDeviceDoc& document);
+    bool FinishDetection(CDeviceDoc& document, bool showDialog);
 
 private:
+    // A key the kind does not offer but a device reports ("00", a channel above the kind's range)
+    // becomes a candidate of its own, so that its member can be shown, picked and removed; false
+    // for a key that is no channel.
+    bool AdmitKey(const GwString& key);
+    // The member's script name, or the detection cancelled: then the member is left out and named.
+    bool DetectionGoesOn(const GwString& key, GwString& file);
     void ClearMembers();
     void DropMember(size_t index);
     // The relative form of a path as the project file stores it.
@@ -141,4 +152,6 @@ private:
     bool m_bModified = false;
     std::vector<GwString> m_aCandidateKeys;
     std::vector<GwString> m_aCandidateLabels;
+    bool m_bDetectionCancelled = false;
+    std::vector<GwString> m_aNotAdded;  // the members a cancelled detection left out
 };

@@ -88,10 +88,8 @@ GwString CQZTProject::GetMemberDialogName() const
 
 bool CQZTProject::Detect(const GwString& path, CDeviceDoc& document, bool showDialog)
 {
-    if (!CProject::Detect(path, document, false))
+    if (!DetectChannels(path, document))
         return false;
     AppendControllerMember(document, kControllerKey);
-    if (showDialog)
-        EditMembers(true, document);
-    return true;
+    return FinishDetection(document, showDialog);
 }

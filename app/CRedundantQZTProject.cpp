@@ -52,13 +52,11 @@ GwString CRedundantQZTProject::GetMemberDialogName() const
 
 bool CRedundantQZTProject::Detect(const GwString& path, CDeviceDoc& document, bool showDialog)
 {
-    if (!CProject::Detect(path, document, false))
+    if (!DetectChannels(path, document))
         return false;
     AppendControllerMember(document, kPrimaryKey);
     AppendControllerMember(document, kSecondaryKey);
-    if (showDialog)
-        EditMembers(true, document);
-    return true;
+    return FinishDetection(document, showDialog);
 }
 
 bool CRedundantQZTProject::WriteMemberType(CDeviceDoc& document, const GwString& script, const GwString& key)

@@ -5,7 +5,8 @@
 #include "core/ErrorHandler.h"
 #include "devicelink/CDevRepoIf.h"
 
-CTransferBracket::CTransferBracket(CDeviceDoc& document, const GwString& mode, Report report) : m_rDocument(document)
+CTransferBracket::CTransferBracket(CDeviceDoc& document, const GwString& mode, Report report, Mark mark)
+    : m_rDocument(document)
 {
     CDevRepoIf* device = document.GetInterface();
     if (!device)
@@ -16,7 +17,7 @@ CTransferBracket::CTransferBracket(CDeviceDoc& document, const GwString& mode, R
             ErrorHandler::show_error(ErrorHandler::GetStr(app::kInfoNoParameterMode, "SetupInfos"));
         return;
     }
-    m_bMarked = document.SetProjectTransferMode(false);
+    m_bMarked = mark == Mark::Project && document.SetProjectTransferMode(false);
     m_bChannelOpen = document.SwitchChannel(false);
     if (!m_bChannelOpen) {
         m_bChannelFailed = true;

@@ -14,11 +14,15 @@ class CTransferBracket {
 public:
     // Whether a device that cannot be initialised in operation ("11") is reported.
     enum class Report { Failure, Quiet };
+    // Whether the bracket marks a controller project's transfer: a tool window that stays open
+    // marks each of its transfers instead (CProjectPause), so the network is not paused meanwhile.
+    enum class Mark { Project, EachTransfer };
 
     // Mode "11": a failed initialisation is reported (SetupInfos 83) unless asked to stay quiet.
     // Any other mode (the operating-data mode "14") is entered quietly and left for "11" when the
     // bracket closes.
-    explicit CTransferBracket(CDeviceDoc& document, const GwString& mode = "11", Report report = Report::Failure);
+    explicit CTransferBracket(CDeviceDoc& document, const GwString& mode = "11", Report report = Report::Failure,
+                              Mark mark = Mark::Project);
     ~CTransferBracket();
     CTransferBracket(const CTransferBracket&) = delete;
     CTransferBracket& operator=(const CTransferBracket&) = delete;

@@ -5,6 +5,8 @@
 #include "app/CSplash.h"
 #include "app/CallbackTables.h"
 #include "app/DXPMainApplication.h"
+#include "app/ProfileErrors.h"
+#include "core/CoreConstants.h"
 #include "core/ErrorHandler.h"
 #include "core/InitMgr.h"
 #include "core/StaticRepo.h"
@@ -210,13 +212,13 @@ void RegisterResourceFiles(const GwString& dataDir)
     CCommandHandler::SetFactory(&tools::CreateCommands);
 }
 
-void ReadSettings(const StartupArguments& arguments, const GwString& programFolder)
+void ReadSettings(const StartupArguments& arguments, const GwString& programFolder, MessageCollector* profileMessages)
 {
     gb_InitMgr->Init(arguments.iniFile.isEmpty() ? DefaultIniFile() : arguments.iniFile);
     gb_InitMgr->SetProgramDir(programFolder);
     gb_InitMgr->ReadInitFile();
     gw_def_mgr()->set_language(gb_InitMgr->get_language().toInt());
-    InitStaticRepo();
+    InitStaticRepo(profileMessages ? profileMessages->sink() : MessageSink());
     gb_InitMgr->ReadInitFile();
     gw_def_mgr()->set_language(gb_InitMgr->get_language().toInt());
 }
@@ -286,7 +288,8 @@ int DXPMainRoutine(const StartupArguments& arguments)
     // the user typed: the working directory is not changed).
     const GwString executable = GwApplicationFileName();
     const GwString programFolder = folderOf(executable.isEmpty() ? arguments.programPath : executable);
-    ReadSettings(arguments, programFolder);
+    MessageCollector staticRepoMessages;
+    ReadSettings(arguments, programFolder, &staticRepoMessages);
     const GwString dataDir = gb_InitMgr->data_dir();
     RegisterResourceFiles(dataDir);
     RunTestTool(programFolder);
@@ -296,6 +299,7 @@ int DXPMainRoutine(const StartupArguments& arguments)
     int result = app::kExitOk;
     if (frame->window()) {
         ErrorHandler::init(frame->window(), dataDir + "/" + app::kMessageFile);
+        app::ShowProfileErrors(gb_InitMgr->data_file(core::kStaticRepoFile), staticRepoMessages);
         theApp.AddReceive_CB(&CDevRepoIf::ReceivedData_CB);
         theApp.AddSend_CB(&CDevRepoIf::SendData_CB);
         frame->SetScriptFile(arguments.scriptFile);

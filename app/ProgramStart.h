@@ -3,6 +3,7 @@
 // reads the settings, registers the resource files with their callback tables and runs the main
 // frame, and the last-resort handlers of unexpected exceptions.
 
+#include "core/MessageCollector.h"
 #include "kit/GwString.h"
 
 #include <exception>
@@ -24,8 +25,10 @@ StartupArguments ReadArguments(int argc, const char* const* argv);
 GwString DefaultIniFile();
 
 // The three readings of the settings (the ini file named, else DefaultIniFile()), the kit language
-// after the second and the third, the static repository between them.
-void ReadSettings(const StartupArguments& arguments, const GwString& programFolder);
+// after the second and the third, the static repository between them. The messages of the static
+// repository's profile go to `profileMessages` when given: the message file is not read yet.
+void ReadSettings(const StartupArguments& arguments, const GwString& programFolder,
+                  MessageCollector* profileMessages = nullptr);
 // The library's resource file, then the main program's, each with its callback table when it
 // registers; the data folder and its bitmaps become the kit's search folders.
 void RegisterResourceFiles(const GwString& dataDir);

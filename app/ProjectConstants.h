@@ -104,6 +104,7 @@ inline constexpr unsigned kPrimaryLabel = 107;
 inline constexpr unsigned kSecondaryLabel = 108;
 inline constexpr unsigned kMemberLabel = 109;
 inline constexpr unsigned kControllerLabel = 110;
+inline constexpr unsigned kMembersNotAdded = 160;  // "%1" the members' labels, one a line
 // "Errors"
 inline constexpr unsigned kNotWritten = 4;         // the path follows
 inline constexpr unsigned kQuestionTitle = 41;

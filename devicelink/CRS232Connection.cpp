@@ -548,7 +548,9 @@ GwString CRS232Connection::CollectFramed(const RequestScope& scope, bool started
         if (!scope)
             return GwString();
         if (step == FrameStep::Overflow) {
-            // An overlong telegram is no reply: it is dropped, not handed to the parser.
+            // An overlong telegram is no reply: it is dropped, not handed to the parser, and reported
+            // ("Telegram too long, discarded") rather than passed on cut to its first characters as a
+            // success.
             m_sBuffer.clear();
             ReportOverflow();
             return GwString();

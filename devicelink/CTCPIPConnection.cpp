@@ -139,7 +139,8 @@ bool CTCPIPConnection::Connect(const sockaddr_in& address)
     if (!scope)
         return false;
     if (!connected) {
-        // A refused or unreachable device is no connection; requests would only run into time-outs.
+        // A refused or unreachable device is no connection (false, not a link that seems open);
+        // requests would only run into time-outs.
         const int error = m_nLastError;
         Close();
         m_nLastError = error;

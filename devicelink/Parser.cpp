@@ -20,6 +20,7 @@ constexpr std::array<const char*, 6> kListTypes = {"NULSTRING", "HEXCHAR", "HEXA
                                                    "INTLIST",   "HEXLIST", "HEXSTRING"};
 constexpr std::array<const char*, 11> kTwoDigitCounted = {"CaC", "CbC", "CcC", "CdC", "CeC", "CfC",
                                                           "CgC", "ChC", "CiC", "CjC", "TFQ"};
+// "M6C" is counted like "M0C".."M5C": the script files store it counted, so it reads the same way.
 constexpr std::array<const char*, 10> kThreeDigitCounted = {"MJC", "MOC", "M0C", "M1C", "M2C",
                                                             "M3C", "M4C", "M5C", "M6C", "MCM"};
 

@@ -4,15 +4,16 @@
 #include "core/EwRepository.h"
 #include "core/InitMgr.h"
 #include "devicelink/CDevRepoIf.h"
+#include "devicelink/ProtocolConstants.h"
 #include "devicelink/ProtocolScopes.h"
 #include "kit/GwRcMgr.h"
 #include "pages/PageConstants.h"
 #include "pages/PageFactory.h"
+#include "views/CDocumentSeam.h"
 #include "views/EwComboBox.h"
 #include "views/EwScaledCtrlVw.h"
 #include "views/EwSpreadViews.h"
 #include "views/EwToggle.h"
-#include "views/CDocumentSeam.h"
 
 using namespace pages;
 
@@ -216,10 +217,13 @@ bool CAutoSetupFinishDlg::StorePermanent()
         ErrorHandler::show_error(ErrorHandler::GetInfStr(kInfNotStored));
         return false;
     }
+    // The store's answer is not read as an echo: devices answer it in more than one way. Only a
+    // refusal, or no answer at all, says that nothing was stored, and that must not pass for success.
     bool stored = false;
     {
         protocol::TimeoutScope timeout(gb_InitMgr->TimeoutLongPlus());
-        stored = Request(kStorePermanent) == kStorePermanent;
+        const GwString answer = Request(kStorePermanent);
+        stored = !answer.isEmpty() && !answer.contains(protocol::kReplyErr);
     }
     if (Request(kModeOperation) != kModeOperation)
         Request(kModeOperation);

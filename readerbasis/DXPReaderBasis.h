@@ -328,6 +328,10 @@ public:
     EwRepository* GetParaRepository() const { return m_pParaRepo; }
     FileRepositoryInterface* GetFileRepoIf() const { return m_pFileRepo.get(); }
     EwRepository* GetOpDataRepository() const { return m_pOpDtRepo; }
+    // What the profile reader and the repository builder reported while the repository was last
+    // built (short lines, unknown type keywords, a misused BOOLEAN): the model layer shows no box,
+    // its caller does. Empty after a clean load.
+    const std::vector<GwString>& ProfileMessages() const { return m_aProfileMessages; }
 
     GwString DriverWriteReadFramed(const GwString& command);
     // The previous time-out.
@@ -437,4 +441,5 @@ private:
     // The plug-in library that made this model, counted while the model lives so the library is
     // not unloaded under it (set by the creator, given back when the model goes).
     DXPModelHold m_oLibraryHold;
+    std::vector<GwString> m_aProfileMessages;
 };

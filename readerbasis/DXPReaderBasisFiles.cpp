@@ -82,7 +82,11 @@ bool DXPReaderBasis::InitRepository()
         return false;
 
     // The new repository is built first: a profile that yields nothing leaves the old ones working.
-    std::unique_ptr<EwRepository> parameters(ScanRepoBuilder().build_repo(profile));
+    // Its messages go to the caller, gathered, instead of a box per line.
+    m_aProfileMessages.clear();
+    ScanRepoBuilder builder;
+    builder.SetMessageSink([this](const GwString& message) { m_aProfileMessages.push_back(message); });
+    std::unique_ptr<EwRepository> parameters(builder.build_repo(profile));
     if (!parameters || parameters->size() == 0)
         return false;
 

@@ -117,6 +117,7 @@ GwString CAlignmentCheck::SaveGroup(const char* group)
 
 void CAlignmentCheck::RunOpeningSequence()
 {
+    const auto transfer = tools::BeginTransfer(m_fnTransfers);
     m_pcoDevRepoIf->change_scanner_mode(al::kModeParameters);
     // Each setting is forced only after its old value is safe; the first query without its
     // group's reply ends the opening, and the window works without the device.
@@ -154,6 +155,7 @@ void CAlignmentCheck::RestoreForced()
 
 void CAlignmentCheck::RunClosingSequence()
 {
+    const auto transfer = tools::BeginTransfer(m_fnTransfers);
     m_bForced = false;
     if (!m_pcoDevRepoIf->change_scanner_mode(al::kModeParameters)) {
         GwString groups;
@@ -217,6 +219,7 @@ int CAlignmentCheck::OnReadPoValue(GwCore* w, GwEvent*, const GwUD&)
     DeviceAction action(m_bDeviceBusy);
     if (!action.entered() || !m_bConnected)
         return 1;
+    const auto transfer = tools::BeginTransfer(m_fnTransfers);
     if (!SwitchToOperation())
         return LoseConnection();
     const GwString again = errorText(al::kErrTryAgain);
@@ -254,6 +257,7 @@ int CAlignmentCheck::OnLaserOn(GwCore*, GwEvent*, const GwUD&)
     DeviceAction action(m_bDeviceBusy);
     if (!action.entered() || !m_bConnected)
         return 1;
+    const auto transfer = tools::BeginTransfer(m_fnTransfers);
     if (!SwitchToOperation())
         return LoseConnection();
     m_pcoDevRepoIf->Command(al::kModeLaserOn, true);
@@ -274,6 +278,7 @@ int CAlignmentCheck::OnMeasure(GwCore*, GwEvent*, const GwUD&)
     DeviceAction action(m_bDeviceBusy);
     if (!action.entered() || !m_bConnected)
         return 1;
+    const auto transfer = tools::BeginTransfer(m_fnTransfers);
     // No older value may pass for one of this measurement.
     EmptyMeasurementFields();
     if (!SwitchToOperation())

@@ -4,11 +4,13 @@
 #include "tools/AlignmentConstants.h"
 #include "views/EwScaledCtrlVw.h"
 
+#include <utility>
+
 namespace al = tools::alignment;
 
 CAlignmentCheck::CAlignmentCheck(const GwString& dialogName, GwCore* parent, CDevRepoIf* device, bool connected,
-                                 EwRepository* repository)
-    : GwView(dialogName.c_str(), parent, nullptr, nullptr)
+                                 EwRepository* repository, tools::TransferScopes transfers)
+    : GwView(dialogName.c_str(), parent, nullptr, nullptr), m_fnTransfers(std::move(transfers))
 {
     m_pRepository = repository;
     if (!dialog())

@@ -13,6 +13,7 @@
 //
 // The geometry lives in AlignmentGeometry.cpp, the device dialogue in AlignmentDevice.cpp.
 
+#include "tools/TransferScope.h"
 #include "views/GwView.h"
 
 #include <array>
@@ -22,7 +23,7 @@ class CDevRepoIf;
 class CAlignmentCheck : public GwView {
 public:
     CAlignmentCheck(const GwString& dialogName, GwCore* parent, CDevRepoIf* device, bool connected,
-                    EwRepository* repository);
+                    EwRepository* repository, tools::TransferScopes transfers = {});
     ~CAlignmentCheck() override;
 
     int OnShow(GwCore* w, GwEvent* e, const GwUD& ud) override;
@@ -99,6 +100,7 @@ private:
     void EmptyMeasurementFields();
 
     CDevRepoIf* m_pcoDevRepoIf = nullptr;
+    tools::TransferScopes m_fnTransfers;
     GwString m_sSavedBT;
     GwString m_sSavedAD;
     GwString m_sSavedA1;

@@ -23,6 +23,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace pic = tools::picture;
@@ -71,8 +72,9 @@ struct CPictureOutput::Windows {
 
 // ---- construction
 
-CPictureOutput::CPictureOutput(const char* dialogName, GwCore* parent, CDevRepoIf* device)
-    : GwView(dialogName, parent, nullptr, nullptr), m_pcoDevIf(device)
+CPictureOutput::CPictureOutput(const char* dialogName, GwCore* parent, CDevRepoIf* device,
+                               tools::TransferScopes transfers)
+    : GwView(dialogName, parent, nullptr, nullptr), m_pcoDevIf(device), m_fnTransfers(std::move(transfers))
 {
     m_pcoDrawingArea = child(pic::kDrawingArea);
     m_pcoProgress = child(pic::kProgress);
@@ -120,7 +122,10 @@ int CPictureOutput::OnReceivePicture(GwCore*, GwEvent*, const GwUD&)
 
 int CPictureOutput::Receive()
 {
-    if (!m_pcoDevIf || !m_pcoDevIf->change_scanner_mode(pic::kModeParametrization))
+    if (!m_pcoDevIf)
+        return pic::kStopped;
+    const auto transfer = tools::BeginTransfer(m_fnTransfers);
+    if (!m_pcoDevIf->change_scanner_mode(pic::kModeParametrization))
         return pic::kStopped;
     const GwString savedGroup = m_pcoDevIf->Command(pic::kGroupQuery, true);
     const int kind = m_bGrey && m_bBinary ? pic::kKindBoth : m_bGrey ? pic::kKindGrey : m_bBinary ? pic::kKindBinary : 0;

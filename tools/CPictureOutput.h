@@ -10,6 +10,7 @@
 // unchanged when the pictures are in (or the reception ended early).
 
 #include "kit/GwBitmap.h"
+#include "tools/TransferScope.h"
 #include "views/GwView.h"
 
 #include <memory>
@@ -20,7 +21,8 @@ class GwMessageBox;
 
 class CPictureOutput : public GwView {
 public:
-    CPictureOutput(const char* dialogName, GwCore* parent, CDevRepoIf* device);
+    // Without a device the window works offline on files: Receive stays disabled.
+    CPictureOutput(const char* dialogName, GwCore* parent, CDevRepoIf* device, tools::TransferScopes transfers = {});
     ~CPictureOutput() override;
 
     void ReadOptions();
@@ -83,6 +85,7 @@ private:
     void LayOut(int width, int height);
 
     CDevRepoIf* m_pcoDevIf;
+    tools::TransferScopes m_fnTransfers;
     std::unique_ptr<GwBitmap> m_pBitmap;
     GwCore* m_pcoDrawingArea = nullptr;
     int m_nLineCount = 0;

@@ -3,6 +3,7 @@
 #include "kit/GwClock.h"
 
 #include <cmath>
+#include <cstddef>
 
 namespace tools {
 
@@ -16,11 +17,21 @@ std::vector<int>& recorded()
     return pauses;
 }
 
+void Record(int ms)
+{
+    std::vector<int>& pauses = recorded();
+    if (pauses.size() >= kMaxRecordedPauses)
+        pauses.erase(pauses.begin(),
+                     pauses.begin() + static_cast<std::ptrdiff_t>(pauses.size() - kMaxRecordedPauses + 1));
+    pauses.push_back(ms);
+}
+
 }  // namespace
 
 void Pause(int ms)
 {
-    recorded().push_back(ms);
+    if (g_scale != 1.0)
+        Record(ms);
     const int scaled = static_cast<int>(std::lround(ms * g_scale));
     if (scaled > 0)
         GwWaitFor(nullptr, scaled);

@@ -7,6 +7,8 @@
 #include "tools/Pause.h"
 #include "tools/ToolsConstants.h"
 
+#include <cstddef>
+
 using namespace tools;
 
 namespace {
@@ -141,13 +143,26 @@ unsigned CFuncAdjustingMode::RunOnNetwork()
 bool CFuncAdjustingMode::StartOnMembers()
 {
     bool started = true;
-    for (GwString& member : *m_pcoMembers) {
-        if (member.isEmpty())
+    m_bStarting = true;
+    m_bStopRequested = false;
+    // By index: the list stays whole while the loop runs (a Cancel meanwhile only asks to stop).
+    for (std::size_t i = 0; i < m_pcoMembers->size(); ++i) {
+        if ((*m_pcoMembers)[i].isEmpty())
             continue;
-        if (!Device()->OpenGateway(member, false)) {
-            member.clear();
-            continue;
+        if (m_bStopRequested) {
+            started = false;
+            break;
         }
+        const bool opened = Device()->OpenGateway((*m_pcoMembers)[i], false);
+        if (!opened)
+            (*m_pcoMembers)[i].clear();
+        // A gateway that answered after a Cancel leads to no member that goes into the mode.
+        if (m_bStopRequested) {
+            started = false;
+            break;
+        }
+        if (!opened)
+            continue;
         SendAndSleep(kModeAdjusting, kModeSwitchPauseMs);
         if (!WaitForReplyContaining(kModeAdjusting, kReplyErr)) {
             started = false;
@@ -155,6 +170,11 @@ bool CFuncAdjustingMode::StartOnMembers()
         }
     }
     Device()->CloseGateway(false);
+    m_bStarting = false;
+    if (m_bStopRequested) {
+        m_bStopRequested = false;
+        StopOnMembers();
+    }
     return started;
 }
 
@@ -177,7 +197,12 @@ void CFuncAdjustingMode::StopOnMembers()
 
 void CFuncAdjustingMode::OnCancel()
 {
-    StopOnMembers();
+    // While the members are started the start loop holds their list: the Cancel becomes a request
+    // it honours at its next step, and the members are put back once the loop has stopped.
+    if (m_bStarting)
+        m_bStopRequested = true;
+    else
+        StopOnMembers();
     CFuncBase::OnCancel();
 }
 

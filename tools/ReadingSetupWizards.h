@@ -47,6 +47,8 @@ protected:
 
 private:
     bool m_bStopping = false;
+    bool m_bStarting = false;  // the start loop runs
+    bool m_bStopRequested = false;  // Cancel pressed while it ran
 };
 
 class CFuncAdjustingModeSpec_1 : public CFuncAdjustingMode {

@@ -8,6 +8,7 @@
 #include "app/CDeviceDoc.h"
 #include "app/CallbackTables.h"
 #include "app/DXPMainApplication.h"
+#include "app/ProfileErrors.h"
 #include "app/ProgramStart.h"
 #include "core/ErrorHandler.h"
 #include "core/EwRepository.h"
@@ -159,12 +160,15 @@ protected:
         arguments.programPath = testpaths::Join(DXP_BINARY_DIR, "/app/dxpmain");
         arguments.iniFile = path("dxpmain.ini");
         arguments.scriptFile = script;
-        ReadSettings(arguments, testpaths::Join(DXP_BINARY_DIR, "/app"));
+        MessageCollector staticRepoMessages;
+        ReadSettings(arguments, testpaths::Join(DXP_BINARY_DIR, "/app"), &staticRepoMessages);
+        const GwString staticRepoFile = gb_InitMgr->data_file("statrepo.ini");
         gb_InitMgr->SetDataDir(dataDir);
         RegisterResourceFiles(dataDir);
         m_frame = std::make_unique<ApplFrameMgr>("AF", (dataDir + "/dxpmain.cgw").c_str(), g_MainFuncDesc);
         ASSERT_NE(m_frame->window(), nullptr) << gw_def_mgr()->last_error();
         ErrorHandler::init(m_frame->window(), dataDir + "/txts.ngw");
+        app::ShowProfileErrors(staticRepoFile, staticRepoMessages);
         theApp.InitApplication();
         theApp.AddReceive_CB(&CDevRepoIf::ReceivedData_CB);
         theApp.AddSend_CB(&CDevRepoIf::SendData_CB);

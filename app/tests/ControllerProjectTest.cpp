@@ -10,6 +10,7 @@
 #include "kit/GwQt.h"
 #include "pages/CDlgHandler.h"
 #include "sim/SimServer.h"
+#include "tools/AlignmentConstants.h"
 
 #include <QFileInfo>
 
@@ -187,6 +188,28 @@ TEST_F(ControllerProjectTest, ControllerWhoseChannelsAllRefuseIsAProjectOfItself
     EXPECT_EQ(project()->Keys(), (std::vector<GwString>{"WQE"}));
 }
 
+// A reported "00" and a channel above the kind's 24 stay members, shown by their keys.
+TEST_F(ControllerProjectTest, MembersOutsideTheKindsChannelsAreKept)
+{
+    start({{"01", "DXP73x"}, {"30", "DXP73x"}});
+    m_server->scriptAnswers("3?OM", {"3OML0030"});
+    detect(103, "wide.opj");
+    ASSERT_NE(project(), nullptr);
+    EXPECT_EQ(project()->Keys(), (std::vector<GwString>{"00", "30", "WQE"}));
+    const GwString member = ErrorHandler::GetStr(109, "SetupInfos");
+    EXPECT_EQ(project()->GetLabelOfKey("00"), member + "00");
+    EXPECT_EQ(project()->GetLabelOfKey("30"), member + "30");
+    EXPECT_EQ(scriptType(path("wide_30.scl")), "DXP73x");
+
+    // Saved and opened again, they are still there.
+    ASSERT_TRUE(project()->Save());
+    ASSERT_TRUE(GwTest::click(child("ID_PRJ_CLOSE")));
+    GwTest::queue_file(path("wide.opj"));
+    ASSERT_TRUE(GwTest::click(child("ID_PRJ_OPEN")));
+    ASSERT_NE(project(), nullptr);
+    EXPECT_EQ(project()->Keys(), (std::vector<GwString>{"00", "30", "WQE"}));
+}
+
 TEST_F(ControllerProjectTest, OneMembersUploadIsFramedAndItsAddressLocked)
 {
     start({{"01", "DXP73x"}, {"02", "DXP73x"}});
@@ -216,6 +239,52 @@ TEST_F(ControllerProjectTest, OneMembersUploadIsFramedAndItsAddressLocked)
     const auto ownSent = since(telegrams(), own);
     EXPECT_EQ(indexOf(ownSent, "OCHN01"), -1) << ::testing::PrintToString(ownSent);
     EXPECT_GE(indexOf(ownSent, "3?OM"), 0) << ::testing::PrintToString(ownSent);
+}
+
+// A tool window of a member pauses the controller's network for each of its transfers, not for as
+// long as it stays open: "O3" and "O1" go to the controller (its gateway closed) around each one.
+TEST_F(ControllerProjectTest, TheAlignmentCheckPausesTheNetworkForEachTransferOnly)
+{
+    start({{"01", "DXP73x"}, {"02", "DXP73x"}});
+    detect(103, "plant.opj");
+    ASSERT_NE(project(), nullptr);
+    m_frame->Refresh();
+    ASSERT_TRUE(GwTest::click(child("ID_DEVICE")->child("Member 01")));
+
+    // Each pause and resume goes out with the gateway closed: the last channel telegram before it
+    // closed the gateway.
+    auto framedByTheController = [](const std::vector<std::string>& sent) {
+        std::string channel;
+        for (const std::string& t : sent) {
+            if (t.rfind("OCHN", 0) == 0)
+                channel = t;
+            if ((t == "O3" || t == "O1") && channel != "OCHN00")
+                return false;
+        }
+        return true;
+    };
+    const size_t mark = telegrams().size();
+    std::vector<std::string> whileOpen;
+    GwTest::script_dialog(tools::alignment::kDialog, [&](GwCore* dialog) {
+        whileOpen = since(telegrams(), mark);
+        GwTest::click(dialog->child("ID_CANCEL"));
+        if (dialog->is_visible())
+            dialog->hide();
+    });
+    doc()->AlignmentCheck();
+    ASSERT_FALSE(whileOpen.empty());
+    // The opening transfer ran inside a pause, and the network runs again while the window is open.
+    EXPECT_EQ(std::count(whileOpen.begin(), whileOpen.end(), "O3"), 1) << ::testing::PrintToString(whileOpen);
+    EXPECT_EQ(std::count(whileOpen.begin(), whileOpen.end(), "O1"), 1) << ::testing::PrintToString(whileOpen);
+    EXPECT_GT(lastIndexOf(whileOpen, "O1"), lastIndexOf(whileOpen, "O3"));
+    EXPECT_GT(indexOf(whileOpen, "3?BT"), indexOf(whileOpen, "O3"));
+    EXPECT_LT(indexOf(whileOpen, "3?BT"), indexOf(whileOpen, "O1"));
+    EXPECT_TRUE(framedByTheController(whileOpen)) << ::testing::PrintToString(whileOpen);
+    // The closing transfer (the forced settings given back) in a pause of its own.
+    const auto all = since(telegrams(), mark);
+    EXPECT_EQ(std::count(all.begin(), all.end(), "O3"), std::count(all.begin(), all.end(), "O1"));
+    EXPECT_EQ(lastIndexOf(all, "O1") > lastIndexOf(all, "O3"), true) << ::testing::PrintToString(all);
+    EXPECT_TRUE(framedByTheController(all)) << ::testing::PrintToString(all);
 }
 
 TEST_F(ControllerProjectTest, RedundantPairBehindItsGatewaysAndMembersAddedInTheSettings)

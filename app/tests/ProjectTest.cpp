@@ -3,6 +3,7 @@
 
 #include "AppFixture.h"
 
+#include "app/AppConstants.h"
 #include "app/CNetworkProject.h"
 #include "app/CProject.h"
 #include "kit/GwQt.h"
@@ -44,10 +45,12 @@ TEST(NetworkMembers, RepliesOfTheMaster)
 {
     const ReplyCase cases[] = {
         {"OAD051200", "05\n12\n"},  // 3 leading, the entries, 2 trailing
-        {"OAD05000", ""},           // even length
+        {"OAD:051200", "05\n12\n"},  // even length: one more character after "OAD"
+        {"OAD:0512", "05\n12\n"},  // and the close left out
         {"OADERR1200", ""},
-        {"OAD1", ""},               // shorter than 5
-        {"OAD00", ""},              // nothing between head and tail
+        {"OAD05x200", ""},  // garbled
+        {"OAD1", ""},  // nothing after the mark
+        {"OAD00", ""},  // nothing between head and tail
     };
     for (const auto& c : cases)
         EXPECT_EQ(CProject::ParseNetworkMembers(c.reply), GwString(c.members)) << c.reply;
@@ -140,6 +143,42 @@ TEST_F(ProjectTest, AMemberWhoseGatewayFailsIsLeftOutOfDetectionAndRedInTheUploa
     EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const GwString& t) {
         return t == ErrorHandler::GetStr(50, "SetupInfos", "12");
     }));
+}
+
+// A member's script exists already: No, then a cancelled file choice, ends the detection; the
+// members it leaves out are named, none silently lost.
+TEST_F(ProjectTest, ACancelledScriptChoiceEndsTheDetectionAndNamesTheMembersLeftOut)
+{
+    writeFile(path("hall_05.scl"), "kept\n");
+    GwTest::queue_answer(app::kAnswerNo);  // "file exists": choose another
+    detect();  // the file selector runs unqueued: cancelled
+    ASSERT_NE(project(), nullptr);
+    EXPECT_TRUE(project()->Keys().empty());
+    EXPECT_EQ(readAll(path("hall_05.scl")), "kept\n");
+    const GwString member = ErrorHandler::GetStr(109, "SetupInfos");
+    const auto texts = boxTexts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(),
+                        ErrorHandler::GetStr(160, "SetupInfos", "\n" + member + "05\n" + member + "12")),
+              texts.end())
+        << ::testing::PrintToString(texts);
+}
+
+// Yes keeps the name; a file picked instead that exists is asked about again, until confirmed.
+TEST_F(ProjectTest, AnExistingScriptNameIsAskedForUntilOneIsConfirmed)
+{
+    writeFile(path("hall_05.scl"), "kept\n");
+    writeFile(path("other.scl"), "other\n");
+    GwTest::queue_answer(app::kAnswerNo);   // "hall_05.scl exists": choose another
+    GwTest::queue_answer(app::kAnswerYes);  // "other.scl exists": take it
+    GwTest::answer_dialog("CreateNewProject", 6);
+    GwTest::queue_file(projectFile());
+    GwTest::queue_file(path("other.scl"));
+    GwTest::answer_dialog("ProjectDlg", 6);
+    ASSERT_TRUE(GwTest::click(child("ID_PRJ_DETECT")));
+    ASSERT_NE(project(), nullptr);
+    EXPECT_EQ(project()->Keys(), (std::vector<GwString>{"05", "12"}));
+    EXPECT_EQ(project()->GetMemberFile("05"), path("other.scl"));
+    EXPECT_EQ(readAll(path("hall_05.scl")), "kept\n");
 }
 
 TEST_F(ProjectTest, UploadProjectListsEveryMemberBlackForDoneRedForFailed)

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <set>
 
 using namespace plugintest;
@@ -344,17 +346,143 @@ TEST_F(FamilyPlugins, CamerasAnswerFromTheirRecordWhateverTheSetup)
     }
 }
 
+namespace {
+
+// A model's read situation as one line: the record's seven values, then "width:min-max" per row.
+std::string ReadSituationLine(DXPReaderBasis& model)
+{
+    const DXPReadSituationInfo info = ReadSituationOf(model);
+    char head[160];
+    std::snprintf(head, sizeof head, "%g,%g,%g,%ld,%ld,%ld,%g |", info.GetModuleWidthMax(),
+                  info.GetAmplifierBandwidth(), info.GetInternalLightWay(), info.GetFrequencyMin(),
+                  info.GetFrequencyMax(), info.GetFrequencyStepWidth(), info.GetApertureAngle());
+    std::string line = head;
+    GwCore widths(GwKind::List, "widths");
+    info.FillModuleWidthList(&widths);
+    for (int i = 0; i < widths.item_count(); ++i) {
+        const double width = widths.item_text(i).toDouble();
+        const DXPReadSituationDistanceInfo* row = info.FindDistanceInfo(width);
+        char cell[80];
+        std::snprintf(cell, sizeof cell, " %g:%g-%g", width, row ? row->GetMinDistance() : -1,
+                      row ? row->GetMaxDistance() : -1);
+        line += cell;
+    }
+    return line;
+}
+
+// The base points of a depth-of-field table, per module width in the order they were added:
+// "width focus:min-max ...", the widths separated by "; ".
+struct DepthOfFieldPoints : CDepthOfFieldInfo {
+    std::string Line() const
+    {
+        std::string line;
+        for (auto width = m_aRdMin.begin(); width != m_aRdMin.end(); width = m_aRdMin.upper_bound(width->first)) {
+            char head[32];
+            std::snprintf(head, sizeof head, "%s%g", line.empty() ? "" : "; ", width->first);
+            line += head;
+            auto mins = m_aRdMin.equal_range(width->first);
+            auto maxs = m_aRdMax.equal_range(width->first);
+            for (auto lo = mins.first, hi = maxs.first; lo != mins.second; ++lo) {
+                const bool paired = hi != maxs.second && hi->second.focus == lo->second.focus;
+                line += " " + std::to_string(lo->second.focus) + ":" + std::to_string(lo->second.distance) + "-"
+                    + (paired ? std::to_string(hi->second.distance) : std::string("?"));
+                if (hi != maxs.second)
+                    ++hi;
+            }
+            if (std::distance(maxs.first, maxs.second) != std::distance(mins.first, mins.second))
+                line += " (unpaired)";
+        }
+        for (const auto& [width, point] : m_aRdMax)
+            if (m_aRdMin.find(width) == m_aRdMin.end())
+                line += " (a maximum curve without its minimum)";
+        return line;
+    }
+};
+
+}  // namespace
+
+// A mistyped value here silently changes computed frequencies and focus chains: every model's
+// record and rows are pinned as the models state them.
+TEST_F(FamilyPlugins, EveryModelStatesItsReadSituation)
+{
+    const char* const kMpt17x = "0.5,0,0,0,15000,1,30 | 0.2:69-87 0.35:64-96 0.5:58-106";
+    const struct {
+        const char* model;
+        const char* line;
+    } rows[] = {
+        {"DXP705", "1,10.4,40,600,1200,100,56 | 0.3:500-1600 0.35:500-1900 0.5:500-2200"},
+        {"DXP775", "1,2,23,300,800,50,50 | 0.2:60-245 0.25:60-380 0.35:50-530 0.5:58-660 1:150-840"},
+        {"DXP773", "1,2,23,300,800,50,50 | 0.15:30-225 0.2:30-336 0.25:30-345"},
+        {"MPT125", "0.5,0,0,0,15000,1,82 | 0.25:96-104 0.35:93-107 0.5:90-110"},
+        {"MPT123", "0.25,0,0,0,15000,1,42 | 0.1:59-61 0.15:59-61 0.25:58-63"},
+        {"MPT122", "0.5,0,0,0,45000,1,42 | 0.35:53-63 0.5:53-67"},
+        {"MPT175", kMpt17x},
+        {"MPT172", kMpt17x},
+        {"MPT172-3L", kMpt17x},
+        {"MPT170-3L", kMpt17x},
+        {"MPT174", kMpt17x},
+        {"MPT174-3L", kMpt17x},
+        {"DXP725", "1,6,23,400,1000,50,50 | 0.25:180-550 0.35:165-1000 0.5:150-1200 1:130-1600"},
+        {"DXP765", "1,2,23,300,800,50,50 | 0.35:220-500 0.5:170-580"},
+        // the 0.35 mm row starts farther out than the 0.25 mm one, as the model states it
+        {"DXP768", "1,2,23,300,800,50,50 | 0.25:172-330 0.35:240-400 0.5:90-430"},
+        {"DXP763", "1,2,23,300,800,50,50 | 0.2:110-190 0.35:70-230 0.5:60-260"},
+        {"DXP735", "1,1.8,23,400,1200,50,50 | 0.2:150-200 0.35:100-250 0.5:75-275 1:50-365"},
+        {"DXP738", "1,1.8,23,400,1200,50,50 | 0.35:210-480 0.5:175-560 1:50-730"},
+        {"DXP733", "1,1.8,23,400,1200,50,50 | 0.15:90-140 0.2:80-150 0.35:50-175 0.5:40-200"},
+        {"DXP785", "1,1,23,200,800,50,60 | 0.2:150-210 0.35:110-240 0.5:70-280 1:50-380"},
+        {"DXP783", "1,1,23,200,800,50,60 | 0.1:52-79 0.15:45-86 0.2:45-93"},
+        {"DXP787", "1,1,23,200,800,50,60 | 0.2:41-99"},  // a single row
+    };
+    std::set<std::string> seen;
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.model);
+        auto model = Make(r.model);
+        ASSERT_NE(model, nullptr);
+        EXPECT_EQ(ReadSituationLine(*model), r.line);
+        seen.insert(r.model);
+    }
+    std::vector<std::string> all;
+    for (const PluginModels& p : Plugins())
+        all.insert(all.end(), p.models.begin(), p.models.end());
+    EXPECT_EQ(seen, std::set<std::string>(all.begin(), all.end())) << "a model without its read situation pinned";
+}
+
 TEST_F(FamilyPlugins, DepthOfFieldTablesOfTheThreeFocusingScanners)
 {
-    for (const char* id : {"DXP775", "DXP773", "DXP725", "DXP705", "DXP735"}) {
-        SCOPED_TRACE(id);
-        auto model = Make(id);
+    const struct {
+        const char* model;
+        const char* points;  // nullptr: the model has no table
+    } rows[] = {
+        // no 1.0 mm curve, though the read situation has a 1.0 mm row
+        {"DXP775",
+         "0.2 90:62-128 140:110-190 180:160-245; 0.25 90:60-130 140:95-205 215:165-330 250:210-380; "
+         "0.35 90:50-130 140:70-230 215:140-400 280:220-500 300:250-530; "
+         "0.5 90:55-165 140:60-260 215:90-430 280:170-580 350:250-660"},
+        {"DXP773",
+         "0.15 35:30-40 70:61-79 125:110-140 200:177-223; "
+         "0.2 35:29-41 70:59-81 125:107-143 200:172-228 250:216-284 300:262-338; "
+         "0.25 35:28-42 70:57-83 125:102-148 200:164-236 250:209-291 300:255-345"},
+        {"DXP725",
+         "0.25 200:180-225 350:310-380 500:450-550; "
+         "0.35 200:165-238 350:290-410 500:405-570 750:640-860 880:770-1000; "
+         "0.5 200:150-260 350:265-440 500:380-615 750:575-925 980:770-1200; "
+         "1 200:130-310 350:210-510 500:300-680 750:500-1050 980:680-1400 1200:900-1600"},
+        {"DXP705", nullptr},
+        {"DXP735", nullptr},
+        {"DXP785", nullptr},
+        {"MPT175", nullptr},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.model);
+        auto model = Make(r.model);
         ASSERT_NE(model, nullptr);
-        CDepthOfFieldInfo table;
+        DepthOfFieldPoints table;
         const bool has = (model.get()->*&ModelInternals::GetDepthOfFieldInfo)(table);
-        EXPECT_EQ(has, std::string(id) == "DXP775" || std::string(id) == "DXP773" || std::string(id) == "DXP725");
+        EXPECT_EQ(has, r.points != nullptr);
         if (has) {
             EXPECT_EQ(table.GetNumberOfDistConf(), 8);
+            EXPECT_EQ(table.Line(), r.points);
         }
     }
 }

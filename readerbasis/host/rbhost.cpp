@@ -94,6 +94,10 @@ int Run(const Options& options, GwCore* frame)
     // The steps work on the device's own values, so that a download sends back a whole set.
     if (model && model->IsOnline() && !options.steps.empty())
         std::cout << "upload " << (model->UpdateRepository() ? "ok" : "failed") << "\n";
+    // The model layer hands on what its profile reader reported; the host shows it.
+    if (model)
+        for (const GwString& message : model->ProfileMessages())
+            std::cout << "profile: " << message << "\n";
     const bool wanted = !options.connect.empty() || !options.model.empty();
     if (!model && wanted)
         std::cout << "no model\n";

@@ -98,6 +98,33 @@ TEST_F(ScriptFiles, ABrokenProfileKeepsTheRepositoriesThatWork)
     EXPECT_EQ(model.GetScannerValue("SZE"), "");
 }
 
+// The model layer shows no box for a broken profile line: it hands the messages of the load to
+// its caller, and the rest of the profile still works.
+TEST_F(ScriptFiles, ProfileMessagesGoToTheCallerNotIntoBoxes)
+{
+    const QString data = CopyOfDemoData("DXP73x", {});
+    TestModel73x model;
+    ASSERT_TRUE(model.Init("DXP731", &m_frame)) << BoxTexts();
+    EXPECT_TRUE(model.ProfileMessages().empty());
+
+    const QString profile = data + "/DevDescr/DXP73x/DXP73x.prf";
+    QByteArray text = ReadAll(profile);
+    ASSERT_TRUE(text.contains("I: Reading counter digits;INT;")
+                && text.contains("A: Counter separator;HEX;2;NA;7F;20;"));
+    text.replace("I: Reading counter digits;INT;", "I: Reading counter digits;INTEGER;");
+    text.replace("A: Counter separator;HEX;2;NA;7F;20;NA;NA;NA;NA", "A: Counter separator;HEX;2;NA;7F");
+    ASSERT_TRUE(WriteAll(profile, text));
+    GwTest::reset();
+    EXPECT_TRUE(model.InitRepository());
+    EXPECT_TRUE(GwTest::boxes().empty()) << BoxTexts();
+    const GwString shortLine = "Syntax error in line: Counter separator;HEX;2;NA;7F";
+    const std::vector<GwString> expected = {shortLine, shortLine, shortLine,
+                                            shortLine, shortLine, "DEBUG: Parser error: Unknown parameter type !"};
+    EXPECT_EQ(model.ProfileMessages(), expected);
+    EXPECT_EQ(model.GetParaRepository()->GetTypePtr("SZI"), nullptr);
+    EXPECT_NE(model.GetParaRepository()->GetTypePtr("SZE"), nullptr);
+}
+
 TEST_F(ScriptFiles, AScriptOfAnotherFamilyIsRefused)
 {
     CopyOfDemoData("DXP73x", {});

@@ -182,6 +182,21 @@ TEST_F(AutoSetupTest, AStorageTheDeviceDoesNotConfirmIsReportedAndTheResultsStil
         << "the parameters were not read again";
 }
 
+TEST_F(AutoSetupTest, AStorageAnsweredOtherwiseThanByItsEchoIsNoError)
+{
+    connectCamera();
+    script({"100"}, {"1"});
+    tickProgress();
+    answerResult("ID_SAVE_PERM");
+    m_server->scriptAnswers("3EEW", {"3EEW_OK"});
+    ASSERT_TRUE(press("Edit Code Properties", "BT_AUTOSETUP"));
+    EXPECT_EQ(boxes(), std::vector<GwString>{});
+    const auto saved = sentFrom("2AS_CANCEL");
+    ASSERT_GE(saved.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(saved.begin(), saved.begin() + 4),
+              (std::vector<std::string>{"2AS_CANCEL", "13", "3EEW", "11"}));
+}
+
 TEST_F(AutoSetupTest, ADeviceOtherThanACameraIsRefusedUnsent)
 {
     connectTo("DXP73x");

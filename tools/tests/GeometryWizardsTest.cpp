@@ -6,6 +6,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 using namespace toolstest;
 
 namespace {
@@ -133,6 +135,46 @@ TEST_F(NetworkWizardTest, TheAdjustingModePutsThePickedMembersBackWhenCancelledO
         EXPECT_EQ(tail, (Sent{"OCHN01", "1J", "OCHN01", "11", "OCHN02", "11"}));
         EXPECT_EQ(sent().back(), "OCHN00");
         EXPECT_EQ(channel(), "");
+    }
+}
+
+// Cancel while a member's gateway is being opened: the start stops at its next step, the member
+// whose gateway answers after the Cancel never goes into the mode, and the members are put back
+// once (not under the running start, whose member list it would free).
+TEST_F(NetworkWizardTest, CancelWhileAMembersGatewayOpensStopsTheStartAndPutsTheMembersBack)
+{
+    connectNetwork();
+    const struct {
+        const char* what;
+        sim::SimFault fault;
+        int delayMs;
+    } cases[] = {{"the gateway answers late", sim::SimFault::Delay, 700},
+                 {"the gateway never answers", sim::SimFault::Silent, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        pickMembers({"01", "02"});
+        m_server->failNext(c.fault, c.delayMs, "OCHN02");
+        auto window = makeWindow();
+        EXPECT_EQ(runEntry(*window, "F_ADJUSTING", {{text(85), "ID_CANCEL", received("OCHN02")}}), 0u);
+        EXPECT_EQ(m_bLeftSteps, 0u);
+        const Sent all = without(sent(), "OCHN00");
+        EXPECT_EQ(std::count(all.begin(), all.end(), "1J"), 1) << ::testing::PrintToString(all);
+        const auto adjusted = std::find(all.begin(), all.end(), "1J");
+        ASSERT_NE(adjusted, all.end());
+        // Member 01 went into the mode and comes back into operation after it.
+        const Sent after(adjusted + 1, all.end());
+        const Sent restore{"OCHN01", "11"};
+        const auto back = std::search(after.begin(), after.end(), restore.begin(), restore.end());
+        EXPECT_NE(back, after.end()) << ::testing::PrintToString(all);
+        EXPECT_EQ(sent().back(), "OCHN00");
+        EXPECT_EQ(channel(), "");
+        m_server->withDevice([](sim::SimDevice& d) {
+            for (const char* member : {"01", "02"}) {
+                if (sim::SimDevice* sub = d.subDevice(member)) {
+                    EXPECT_NE(sub->mode(), "1J") << member;
+                }
+            }
+        });
     }
 }
 

@@ -312,9 +312,18 @@ TEST_F(IOMonitoringTest, HidingAFrozenZoomedChartLeavesItRunningAndTheStreamStop
     EXPECT_TRUE(window.Graph()->frozen());
     EXPECT_TRUE(item("PRINT")->is_enabled());
     EXPECT_TRUE(item("ID_MEASUREMENT")->is_visible());
-    window.Graph()->zoom_in();
-    window.Graph()->zoom_in();
-    ASSERT_EQ(window.Graph()->zoom_steps(), 2);
+    // The user zooms in by dragging a range over the chart, then once more by the kit's step.
+    GwTrendContainer* graph = window.Graph();
+    const double from = window.TimeAxis()->value_at(100);
+    const double to = window.TimeAxis()->value_at(300);
+    ASSERT_TRUE(GwTest::mouse_button(graph, GwSTATE_PRESSED | GwSTATE_BUTTON1, 100, 50));
+    ASSERT_TRUE(GwTest::mouse_move(graph, GwSTATE_BUTTON1, 300, 50));
+    ASSERT_TRUE(GwTest::mouse_button(graph, GwSTATE_RELEASED | GwSTATE_BUTTON1, 300, 50));
+    ASSERT_EQ(graph->zoom_steps(), 1);
+    EXPECT_DOUBLE_EQ(window.TimeAxis()->axis_min(), from);
+    EXPECT_DOUBLE_EQ(window.TimeAxis()->axis_max(), to);
+    graph->zoom_in();
+    ASSERT_EQ(graph->zoom_steps(), 2);
 
     window.dialog()->hide();
     EXPECT_EQ(window.Graph()->zoom_steps(), 0);

@@ -31,6 +31,7 @@ TEST_F(WizardTest, DetectingTheMembersShowsThePairsAndStoresTheListAsReceived)
     };
     const Case cases[] = {
         {nullptr, "01 02 ", "010200"},  // the controller's own: "OAD010200", the closing "00" not shown
+        {"OAD:0102", "01 02 ", "0102"},  // one more character after "OAD", no close
         {"OAD0500", "05 ", "0500"},
     };
     for (const Case& c : cases) {
@@ -65,7 +66,8 @@ TEST_F(WizardTest, DetectingTheMembersChangesNothingOnARefusalOrOnNo)
     };
     const Case cases[] = {
         {"ERR", {info(tools::kInfDetectFailed), "ID_OK"}},
-        {"OAD01023", {info(tools::kInfDetectFailed), "ID_OK"}},  // cut: no whole list to store
+        {"OAD:01023", {info(tools::kInfDetectFailed), "ID_OK"}},  // cut: no whole list to store
+        {"OAD:01x2", {info(tools::kInfDetectFailed), "ID_OK"}},  // garbled
         {"OAD0100", {GwString(), "ID_NO"}},
     };
     for (const Case& c : cases) {

@@ -448,6 +448,41 @@ TEST_F(PictureOutputTest, TheDeviceMenuOpensTheWindowOnTheDevice)
     EXPECT_EQ(PendingCallbackNames(), std::vector<GwString>{});
 }
 
+// Without a connected device the menu still opens the window: saved pictures are opened, zoomed
+// and saved; Receive stays disabled.
+TEST_F(PictureOutputTest, OfflineTheMenuOpensTheWindowOnFiles)
+{
+    startProgram();
+    ASSERT_TRUE(doc()->SetDeviceType("MPT175"));
+    ASSERT_EQ(doc()->GetInterface()->ConnectionState(), 0);
+    m_frame->Refresh();
+    ASSERT_TRUE(child("PICTURE_OUTPUT")->is_visible());
+    const GwString picture = gradientFile(40, 30);
+    const GwString saved = path("offline.bmp");
+    bool shown = false;
+    bool receiveEnabled = true;
+    GwString title;
+    GwTest::script_dialog("PictureOutput", [&](GwCore* d) {
+        shown = d->is_shown();
+        receiveEnabled = d->child("TB_RECEIVE")->is_sensitive();
+        GwTest::queue_file(picture);
+        EXPECT_TRUE(GwTest::click(d->child("PI_OPEN")));
+        EXPECT_TRUE(GwTest::click(d->child("ZOOM_IN")));
+        GwTest::queue_file(saved);
+        EXPECT_TRUE(GwTest::click(d->child("TB_SAVE_AS")));
+        title = d->title();
+        d->hide();
+    });
+    ASSERT_TRUE(GwTest::click(child("PICTURE_OUTPUT")));
+    EXPECT_EQ(GwTest::pending_scripts("PictureOutput"), 0);
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(receiveEnabled);
+    EXPECT_EQ(title, saved);
+    const toolstest::PeerResult pil = toolstest::PilDescribe(saved.str());
+    ASSERT_EQ(pil.exitCode, 0);
+    EXPECT_EQ(pil.output.rfind("40 30", 0), 0u);
+}
+
 TEST_F(PictureOutputTest, AFamilyWithoutPicturesDoesNotOpenIt)
 {
     connectTo("DXP73x");

@@ -1,0 +1,121 @@
+// A broken profile through the program's start-up: one error box per load that names the file and
+// lists every message of that load; the parameters of the broken lines are missing, the rest works.
+
+#include "AppFixture.h"
+
+#include "app/AppConstants.h"
+#include "core/EwRepository.h"
+#include "core/MessageCollector.h"
+#include "core/StaticRepo.h"
+#include "devicelink/CDevRepoIf.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+using namespace apptest;
+
+namespace {
+
+// Replaces `from` by `to` in the file; false when `from` is not there.
+bool patchFile(const QString& file, const QByteArray& from, const QByteArray& to)
+{
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray text = in.readAll();
+    in.close();
+    if (!text.contains(from))
+        return false;
+    text.replace(from, to);
+    QFile out(file);
+    return out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(text) == text.size();
+}
+
+std::vector<GwString> boxesStartingWith(const GwString& head)
+{
+    std::vector<GwString> found;
+    for (const auto& box : GwTest::boxes())
+        if (box.text.startsWith(head))
+            found.push_back(box.text);
+    return found;
+}
+
+class ProfileErrorsTest : public DeviceAppTest { };
+
+}  // namespace
+
+TEST_F(ProfileErrorsTest, ABrokenFamilyProfileShowsOneBoxOfItsLinesAndTheRestWorks)
+{
+    startDevice("DXP73x");
+    const GwString data = dataCopy("DXP73x", [&](const QString& dir) {
+        const QString file = dir + "/DXP73x.prf";
+        EXPECT_TRUE(patchFile(file, "I: Reading counter digits;INT;", "I: Reading counter digits;INTEGER;"));
+        EXPECT_TRUE(
+            patchFile(file, "A: Counter separator;HEX;2;NA;7F;20;NA;NA;NA;NA", "A: Counter separator;HEX;2;NA;7F"));
+        EXPECT_TRUE(patchFile(file, "V: Verify every code;BOOLEAN;1;0,1;", "V: Verify every code;BOOLEAN;1;0,1,2;"));
+    });
+    writeIni({.immediateConnect = true});
+    GwTest::reset();
+    startProgram(GwString(), data);
+    ASSERT_NE(doc()->GetRepository(), nullptr);
+    ASSERT_NE(doc()->GetInterface(), nullptr);
+
+    const GwString profile = doc()->GetInterface()->GetDeviceDir() + "DXP73x.prf";
+    EXPECT_TRUE(profile.startsWith(data)) << profile.str();
+    const GwString head = ErrorHandler::GetStr(app::kErrProfileBroken, "Errors", profile);
+    const auto shown = boxesStartingWith(head);
+    ASSERT_EQ(shown.size(), 1u) << ::testing::PrintToString(boxTexts());
+    const GwString shortLine = "Syntax error in line: Counter separator;HEX;2;NA;7F\n";
+    GwString lines;
+    for (int i = 0; i < 5; ++i)
+        lines += shortLine;  // one for each of the five missing fields
+    // The group's lines are read first, then its parameters made in order: "I" before "V" (named
+    // as the repository names it).
+    EXPECT_EQ(shown[0],
+              head + "\n" + lines + "DEBUG: Parser error: Unknown parameter type !\n"
+                  + "DEBUG: Incorrect use of BOOLEAN-type SZV\n");
+
+    // The broken line's parameter is missing, the misused BOOLEAN is there, and so is the rest:
+    // the device's values arrived.
+    EwRepository* repository = doc()->GetRepository();
+    EXPECT_EQ(repository->GetTypePtr("SZI"), nullptr);
+    EXPECT_NE(repository->GetTypePtr("SZV"), nullptr);
+    ASSERT_NE(repository->GetTypePtr("SZE"), nullptr);
+    EXPECT_EQ(repository->value("SZE", true).str(), simValue("SZE"));
+}
+
+TEST_F(ProfileErrorsTest, ABrokenConnectionProfileShowsOneBoxAtTheStart)
+{
+    const GwString data = dataCopy("DXP73x", [&](const QString& dir) {
+        const QString statrepo = dir + "/../../statrepo.ini";
+        // Two lines more in a group: one cut short, one of a type nobody knows.
+        const QByteArray kept = "NOCONNECTION: Do not connect;BOOLEAN;1;0,1;NA;NA;NA;NA;NA;NA";
+        EXPECT_TRUE(patchFile(statrepo, kept, kept + "\nBROKEN: Short;STRING\nODD: Odd;BOOL;1;0,1;NA;NA;NA;NA;NA;NA"));
+    });
+    writeIni({});
+    gb_InitMgr->SetDataDir(data);
+    const GwString file = gb_InitMgr->data_file("statrepo.ini");
+    GwTest::reset();
+    startProgram(GwString(), data);
+    const auto shown = boxesStartingWith(ErrorHandler::GetStr(app::kErrProfileBroken, "Errors", file));
+    ASSERT_EQ(shown.size(), 1u) << ::testing::PrintToString(boxTexts());
+    EXPECT_TRUE(shown[0].contains("Syntax error in line: Short;STRING\n")) << shown[0].str();
+    EXPECT_TRUE(shown[0].contains("DEBUG: Parser error: Unknown parameter type !\n")) << shown[0].str();
+    // The rest of the connection settings is read.
+    ASSERT_NE(gb_StaticRepo, nullptr);
+    EXPECT_NE(gb_StaticRepo->GetTypePtr("INTERFACESELECTION"), nullptr);
+    EXPECT_NE(gb_StaticRepo->GetTypePtr("INTERFACENOCONNECTION"), nullptr);
+    EXPECT_EQ(gb_StaticRepo->GetTypePtr("INTERFACEODD"), nullptr);
+}
+
+// A file broken on every line: the box stays readable, the rest is counted.
+TEST(ProfileMessages, ABoxListsTheFirstMessagesAndCountsTheRest)
+{
+    MessageCollector messages;
+    const MessageSink sink = messages.sink();
+    for (std::size_t i = 0; i < MessageCollector::kMaxKept + 5; ++i)
+        sink("line " + GwString::number(static_cast<long>(i)));
+    EXPECT_EQ(messages.total(), MessageCollector::kMaxKept + 5);
+    ASSERT_EQ(messages.kept().size(), MessageCollector::kMaxKept);
+    EXPECT_EQ(messages.kept().back(), "line " + GwString::number(static_cast<long>(MessageCollector::kMaxKept - 1)));
+}
