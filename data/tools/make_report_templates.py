@@ -51,6 +51,46 @@ OPDATA_NAMES = {"ID": "Identification", "TX": "Notebook", "DD": "Diagnostics", "
 
 # The unit of a parameter, from words of its name.
 UNITS = [("distance", "mm"), ("time", "ms"), ("height", "mm"), ("width", "mm"), ("offset", "mm")]
+# A length the pages show in a unit of their own (the shapes of pagebindings.txt) is reported in
+# that unit: the pages show the device's number as it stands.
+PAGE_UNITS = {"SE": "mm", "SE100": "1/100mm", "SE10": "1/10mm", "SECM": "cm"}
+# A number the pages show multiplied ("SC10": the device counts in tens of the unit) is reported as
+# the device holds it, its unit saying so ("50 x 10 ms" where the page shows 500 ms).
+SCALED = re.compile(r"^SC(\d+)$")
+
+
+def page_shapes():
+    """{parameter: shape} of the first page of pagebindings.txt that shows it scaled or as a length."""
+    shapes = {}
+    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "pagebindings.txt"), encoding="utf-8") as f:
+        for raw in f:
+            line = raw.strip()
+            if not line or line.startswith("#") or ": " not in line:
+                continue
+            for row in line.split(": ", 1)[1].split("; "):
+                widgets, _, shape = row.partition(" ")
+                for widget in widgets.split(","):
+                    name, _, own = widget.partition(":")
+                    kind = own or shape
+                    if kind in PAGE_UNITS or SCALED.match(kind):
+                        shapes.setdefault(name, kind)
+    return shapes
+
+
+PAGE_SHAPES = page_shapes()
+
+
+def unit_of(key, description):
+    """The unit a report line gives the value: the pages' where they show one, else from its name."""
+    bare = key[4:] if key.startswith("{") else key
+    shape = PAGE_SHAPES.get(bare, "")
+    if shape in PAGE_UNITS:
+        return PAGE_UNITS[shape]
+    unit = next((u for word, u in UNITS if word in description.lower()), "")
+    scaled = SCALED.match(shape)
+    if scaled:
+        return ("x " + scaled.group(1) + " " + unit).strip()
+    return unit
 
 # The element order's table: the key the template spells out, by family.
 ELEMENT_ORDER = "TFE"
@@ -135,7 +175,7 @@ class Writer:
 
 def value_expression(w, key, kind, description, texts, words_):
     # A key is followed by two blanks where a unit follows: the first one ends the key.
-    unit = next((u for word, u in UNITS if word in description.lower()), "")
+    unit = unit_of(key, description)
     if key in texts and key != ELEMENT_ORDER:
         pairs = [(code, text) for code, text in texts[key] if usable(code) and usable(text) and code]
         args = ",".join(f"{code},{w.text(text)}" for code, text in pairs)

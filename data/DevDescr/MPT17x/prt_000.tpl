@@ -5,10 +5,10 @@ Date: $$Date
 
 Imager
   Frame rate: $$DECODE(LKS,3,300 scans/s,4,350 scans/s,5,400 scans/s,6,450 scans/s,7,500 scans/s,8,550 scans/s,9,600 scans/s,:,650 scans/s,;,700 scans/s,<,750 scans/s,=,800 scans/s,$$LKS)
-  Reading distance near: $$LKX  mm
-  Reading distance far: $$LKY  mm
-  Focus step: $$LKB
-  Filter level: $$LKF
+  Reading distance near: $$LKX  1/100mm
+  Reading distance far: $$LKY  1/100mm
+  Focus step: $$LKB  1/100mm
+  Filter level: $$LKF  mm
   Exposure variant: $$LKV
   Marking method: $$LKE
   Image acquisition check: $$IF(LKD,1)on$$ELSE off$$ENDIF
@@ -40,7 +40,7 @@ Host protocol
 Alignment
   Autofocus mode: $$DECODE(AFM,0,Manual,1,Automatic,$$AFM)
   Preferred focus: $$AFV
-  Focus window: $$AFW
+  Focus window: $$AFW  mm
 
 Output format
   Separator: $$TFA
@@ -317,9 +317,9 @@ Illumination
   Delay: $$IPD
   Pulse mode: $$DECODE(IPP,0,Continuous,1,Pulsed,2,Triggered,$$IPP)
   Speed source: $$IPA
-  Conveyor speed: $$IPV
+  Conveyor speed: $$IPV  mm
   External illumination: $$IF(IPe,1)on$$ELSE off$$ENDIF
-  Conveyor speed: $$IPO
+  Conveyor speed: $$IPO  mm
   Contrast: $$IPC
   Gain: $$IPG
   Marking quality: $$IPQ

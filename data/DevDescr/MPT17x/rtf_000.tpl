@@ -7,10 +7,10 @@
 
 \par {\b Imager}
 \par   Frame rate: $$DECODE(LKS,3,300 scans/s,4,350 scans/s,5,400 scans/s,6,450 scans/s,7,500 scans/s,8,550 scans/s,9,600 scans/s,:,650 scans/s,;,700 scans/s,<,750 scans/s,=,800 scans/s,$$LKS)
-\par   Reading distance near: $$LKX  mm
-\par   Reading distance far: $$LKY  mm
-\par   Focus step: $$LKB
-\par   Filter level: $$LKF
+\par   Reading distance near: $$LKX  1/100mm
+\par   Reading distance far: $$LKY  1/100mm
+\par   Focus step: $$LKB  1/100mm
+\par   Filter level: $$LKF  mm
 \par   Exposure variant: $$LKV
 \par   Marking method: $$LKE
 \par   Image acquisition check: $$IF(LKD,1)on$$ELSE off$$ENDIF
@@ -42,7 +42,7 @@
 \par {\b Alignment}
 \par   Autofocus mode: $$DECODE(AFM,0,Manual,1,Automatic,$$AFM)
 \par   Preferred focus: $$AFV
-\par   Focus window: $$AFW
+\par   Focus window: $$AFW  mm
 
 \par {\b Output format}
 \par   Separator: $$TFA
@@ -319,9 +319,9 @@
 \par   Delay: $$IPD
 \par   Pulse mode: $$DECODE(IPP,0,Continuous,1,Pulsed,2,Triggered,$$IPP)
 \par   Speed source: $$IPA
-\par   Conveyor speed: $$IPV
+\par   Conveyor speed: $$IPV  mm
 \par   External illumination: $$IF(IPe,1)on$$ELSE off$$ENDIF
-\par   Conveyor speed: $$IPO
+\par   Conveyor speed: $$IPO  mm
 \par   Contrast: $$IPC
 \par   Gain: $$IPG
 \par   Marking quality: $$IPQ
