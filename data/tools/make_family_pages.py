@@ -26,7 +26,7 @@ BEGIN = "<!-- pages: begin (written by data/tools/make_family_pages.py) -->"
 END = "<!-- pages: end -->"
 FIELD_X, LABEL_W, FIELD_W, ROW_H = 140, 134, 90, 30
 LABEL_X = 4  # the label reaches to 2 units before its field: "Reading distance near" fits
-UNITS = {"SE": "mm", "SE100": "1/100mm", "SE10": "1/10mm", "SECM": "cm"}
+UNITS = {"SE": "mm", "SE100": "1/100mm", "SE10": "1/10mm", "SECM": "cm", "SEV": "mm/s"}
 # The unit beside a field: as wide as "1/100mm", so that beside a field of the second column it
 # still ends inside the page.
 UNIT_GAP, UNIT_W = 4, 56

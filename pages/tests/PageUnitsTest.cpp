@@ -20,7 +20,7 @@ const std::pair<const char*, const char*> kTypes[] = {
     {"DXP73x", "DXP73x"}, {"MPT175", "MPT17x"}, {"MPT125", "MPT12x"}, {"WQE755", "WQE755"}, {"KWR755", "KWR755"}};
 
 // "Reading distance near: $$LKX  1/100mm" -> {"LKX", "1/100mm"}: the unit each report line gives
-// its parameter (empty when none).
+// its parameter (empty when none), without blanks ("1/100 mm" is the same unit).
 std::map<GwString, GwString> reportUnits(const char* family, const char* file)
 {
     std::map<GwString, GwString> units;
@@ -38,10 +38,14 @@ std::map<GwString, GwString> reportUnits(const char* family, const char* file)
         if (gap < 0)
             units[GwString(rest.toStdString())] = GwString();
         else
-            units[GwString(rest.left(gap).toStdString())] = GwString(rest.mid(gap + 2).toStdString());
+            units[GwString(rest.left(gap).toStdString())] = GwString(rest.mid(gap + 2).remove(' ').toStdString());
     }
     return units;
 }
+
+// The code settings page shows "OPA" in cm or mm by the length the family's profile gives it; the
+// reports take one unit for it from the family's pages.
+const char* const kUnitByProfileLength = "OPA";
 
 class PageUnitsTest : public AppTest {};
 
@@ -65,11 +69,11 @@ TEST_F(PageUnitsTest, LengthsShowOneUnitOnThePageAndInTheReports)
             for (EwCtrlVw* ctrlVw : *page->GetCtrlArray()) {
                 const GwString name = ctrlVw->DataBaseID();
                 const GwString where = page->GetDialogName() + " " + name;
-                if (!doc()->GetRepository()->GetTypePtr(name) || !printed.count(name))
+                if (!doc()->GetRepository()->GetTypePtr(name) || !printed.count(name) || name == kUnitByProfileLength)
                     continue;
                 if (auto* number = dynamic_cast<EwScaledCtrlVw*>(ctrlVw)) {
                     ++scaled;
-                    EXPECT_TRUE(printed.at(name).startsWith("x " + GwString::number(number->factor())))
+                    EXPECT_TRUE(printed.at(name).startsWith("x" + GwString::number(number->factor())))
                         << where.str() << ": " << printed.at(name).str();
                     continue;
                 }
@@ -80,8 +84,8 @@ TEST_F(PageUnitsTest, LengthsShowOneUnitOnThePageAndInTheReports)
                 ++lengths;
                 gb_InitMgr->set_unit("METRIC");
                 page->lesen();
-                const GwString metric = length->GetUnitText();
-                EXPECT_EQ(label->text(), metric) << where.str();
+                const GwString metric = GwString(QString::fromStdString(length->GetUnitText().str()).remove(' ').toStdString());
+                EXPECT_EQ(label->text(), length->GetUnitText()) << where.str();
                 EXPECT_EQ(printed.at(name), metric) << where.str();
                 EXPECT_EQ(rtf.count(name) ? rtf.at(name) : GwString("(none)"), metric) << where.str();
                 gb_InitMgr->set_unit("INCH");

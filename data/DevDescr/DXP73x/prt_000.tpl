@@ -14,7 +14,7 @@ Laser
   Scan speed variant: $$LKV
   Dynamic rows in use: $$LKM
   Reading mode: $$LKN
-  Minimum element size: $$LKO  mm
+  Minimum element size: $$LKO  1/10mm
 
 Reading gate
   Trigger input: $$IF(LTI,1)on$$ELSE off$$ENDIF
@@ -690,7 +690,7 @@ Code length 25 IL lengths e
   Length tolerance: $$CEeR
 
 Mounting position
-  Nearest distance: $$OPA  mm
+  Nearest distance: $$OPA  cm
   Mounting distance: $$OPV  mm
   Mounting position X: $$OPX  mm
   Mounting position Y: $$OPY  mm

@@ -16,7 +16,7 @@
 \par   Scan speed variant: $$LKV
 \par   Dynamic rows in use: $$LKM
 \par   Reading mode: $$LKN
-\par   Minimum element size: $$LKO  mm
+\par   Minimum element size: $$LKO  1/10mm
 
 \par {\b Reading gate}
 \par   Trigger input: $$IF(LTI,1)on$$ELSE off$$ENDIF
@@ -692,7 +692,7 @@ $$CONTAINS(TFE,0)\par   The code itself is part of the output.$$ENDIF
 \par   Length tolerance: $$CEeR
 
 \par {\b Mounting position}
-\par   Nearest distance: $$OPA  mm
+\par   Nearest distance: $$OPA  cm
 \par   Mounting distance: $$OPV  mm
 \par   Mounting position X: $$OPX  mm
 \par   Mounting position Y: $$OPY  mm

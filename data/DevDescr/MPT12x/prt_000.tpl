@@ -11,11 +11,11 @@ Imager
 
 Illumination
   Pulse mode: $$DECODE(IPP,0,Continuous,1,Pulsed,2,Triggered,$$IPP)
-  Conveyor speed: $$IPV  mm
+  Conveyor speed: $$IPV  mm/s
   Speed source: $$IPA
   Fixed frame rate: $$IPR
   Fixed frame rate on: $$IF(IPF,1)on$$ELSE off$$ENDIF
-  Object speed: $$IPO  mm
+  Object speed: $$IPO  mm/s
 
 Distance configuration 1
   Reading distance: $$A1M  mm

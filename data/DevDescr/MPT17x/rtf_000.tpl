@@ -174,8 +174,8 @@
 
 \par {\b Quick start}
 \par   Calibration distance: $$OJD  mm
-\par   Calibration focus: $$OJF
-\par   Calibration module: $$OJM
+\par   Calibration focus: $$OJF  mm
+\par   Calibration module: $$OJM  1/100mm
 \par   Calibration height: $$OJH  mm
 \par   Calibration width: $$OJW  mm
 
@@ -183,7 +183,7 @@
 \par   Parameter storage: $$DECODE(PAS,0,Ask,1,External memory,2,Internal memory,$$PAS)
 
 \par {\b Data processing b}
-\par   Start position: $$DPbX
+\par   Start position: $$DPbX  1/100mm
 \par   End position: $$DPbY
 \par   Start pattern position: $$DPbP
 \par   End pattern position: $$DPbQ
@@ -208,7 +208,7 @@
 \par   Header count: $$DPbH
 
 \par {\b Data processing c}
-\par   Start position: $$DPcX
+\par   Start position: $$DPcX  1/100mm
 \par   End position: $$DPcY
 \par   Start pattern position: $$DPcP
 \par   End pattern position: $$DPcQ
@@ -233,7 +233,7 @@
 \par   Header count: $$DPcH
 
 \par {\b Data processing d}
-\par   Start position: $$DPdX
+\par   Start position: $$DPdX  1/100mm
 \par   End position: $$DPdY
 \par   Start pattern position: $$DPdP
 \par   End pattern position: $$DPdQ
@@ -319,9 +319,9 @@
 \par   Delay: $$IPD
 \par   Pulse mode: $$DECODE(IPP,0,Continuous,1,Pulsed,2,Triggered,$$IPP)
 \par   Speed source: $$IPA
-\par   Conveyor speed: $$IPV  mm
+\par   Conveyor speed: $$IPV  mm/s
 \par   External illumination: $$IF(IPe,1)on$$ELSE off$$ENDIF
-\par   Conveyor speed: $$IPO  mm
+\par   Conveyor speed: $$IPO  mm/s
 \par   Contrast: $$IPC
 \par   Gain: $$IPG
 \par   Marking quality: $$IPQ
