@@ -110,6 +110,47 @@ GwString EwCtrlVw::DataBaseID() const
     return IsMultiple() ? MultipleID(0) : id();
 }
 
+void EwCtrlVw::NoteRead(const GwString& v, bool shown)
+{
+    if (!shown && !v.isEmpty())
+        HoldUnshown(v);
+    else
+        ReleaseUnshown();
+    m_bRead = control() != nullptr;
+    m_sShownAtRead = value();
+}
+
+bool EwCtrlVw::UnchangedSinceRead() const
+{
+    return m_bRead && value() == m_sShownAtRead;
+}
+
+void EwCtrlVw::HoldUnshown(const GwString& raw)
+{
+    GwCore* widget = control();
+    if (!widget)
+        return;
+    if (!m_bUnshown) {
+        m_bEnabledBeforeHold = widget->is_enabled();
+        m_sTipBeforeHold = widget->tip();
+    }
+    m_bUnshown = true;
+    if (widget->is_a(GwKind::Edit) || widget->is_a(GwKind::ComboBox))
+        widget->set_text(raw);
+    widget->set_tip(raw);
+    widget->set_enabled(false);
+}
+
+void EwCtrlVw::ReleaseUnshown()
+{
+    GwCore* widget = control();
+    if (!m_bUnshown || !widget)
+        return;
+    m_bUnshown = false;
+    widget->set_tip(m_sTipBeforeHold);
+    widget->set_enabled(m_bEnabledBeforeHold);
+}
+
 bool EwCtrlVw::set_value(const GwString& v)
 {
     GwCore* widget = control();

@@ -53,6 +53,15 @@ public:
     // The parameter the control view reads: the first of its list, else the one named like it.
     GwString DataBaseID() const;
 
+    // What the view's reading left behind, so that storing tells a user's change from a value the
+    // page only looked at. A value the control view could not show as it stands (a form it does
+    // not know) is kept as it came: the widget is read-only until a value it can show arrives,
+    // and shows the raw text where it has a text of its own, always in its tip.
+    void NoteRead(const GwString& v, bool shown);
+    // True after a reading when the widget still gives what it gave right after that reading.
+    bool UnchangedSinceRead() const;
+    bool HoldsUnshownValue() const { return m_bUnshown; }
+
 protected:
     virtual void UpdateFriendView();
     // Tries the value on the parameter's profile value (raw or display form), which goes back as it
@@ -68,6 +77,14 @@ private:
     static void TakeToolTip(GwCore* widget);
     static GwCore* TipTextContainer();
     void Paint(GwPixel colour, bool defaultColour) const;
+    void HoldUnshown(const GwString& raw);
+    void ReleaseUnshown();
+
+    bool m_bRead = false;
+    GwString m_sShownAtRead;
+    bool m_bUnshown = false;
+    bool m_bEnabledBeforeHold = true;
+    GwString m_sTipBeforeHold;
 
     bool m_bMultiple = false;
     std::unique_ptr<DynGwStringPtrArray> m_pParamList;

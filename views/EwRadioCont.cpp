@@ -160,18 +160,37 @@ bool EwRadioCont::Hide(const GwString& v)
 
 // ---- EwCORadioCont
 
+// A length the fields cannot hold (the device's "I04032", say) changes nothing: the view that reads
+// it keeps the value as it came instead of a misread one.
 bool EwCORadioCont::set_value(const GwString& v)
 {
     GwCore* button = radio_button(v.left(1));
     if (!button)
         return false;
+    const GwString numbers = v.mid(1);
+    constexpr int countE = static_cast<int>(std::size(views::kCodeLengthFieldsE));
+    constexpr int countI = static_cast<int>(std::size(views::kCodeLengthFieldsI));
+    if ((v.left(1) == "E" && !FieldsHold(countE, numbers)) || (v.left(1) == "I" && !FieldsHold(countI, numbers)))
+        return false;
     button->set_value(1);
     if (v.length() > 1) {
-        const GwString numbers = v.mid(1);
         if (v[0] == 'E')
             SetFields(views::kCodeLengthFieldsE, static_cast<int>(std::size(views::kCodeLengthFieldsE)), numbers, true);
         else if (v[0] == 'I')
             SetFields(views::kCodeLengthFieldsI, static_cast<int>(std::size(views::kCodeLengthFieldsI)), numbers, false);
+    }
+    return true;
+}
+
+bool EwCORadioCont::FieldsHold(int count, GwString numbers)
+{
+    for (int i = 0; i < count; ++i) {
+        const GwString token = numbers.nextToken(" ");
+        bool digits = !token.isEmpty();
+        for (int k = 0; k < token.length(); ++k)
+            digits = digits && token[k] >= '0' && token[k] <= '9';
+        if (digits && token.length() > views::kCodeLengthDigits)
+            return false;
     }
     return true;
 }

@@ -57,6 +57,9 @@ public:
 
 private:
     void SetFields(const char* const* fields, int count, GwString numbers, bool padEmpty);
+    // Whether the numbers after the letter fit the letter's fields: none of the numbers the
+    // fields take has more digits than a field shows.
+    static bool FieldsHold(int count, GwString numbers);
     // The field's number with at least two digits; empty when the container has no such field.
     GwString FieldNumber(const char* field) const;
 };

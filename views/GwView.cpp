@@ -252,7 +252,10 @@ bool GwView::lesen()
             result = false;
             continue;
         }
-        result = ctrlVw->set_value(m_pRepository->value(name, false)) && result;
+        const GwString v = m_pRepository->value(name, false);
+        const bool shown = ctrlVw->set_value(v);
+        ctrlVw->NoteRead(v, shown);
+        result = shown && result;
     }
     return result;
 }
@@ -267,6 +270,10 @@ bool GwView::speichern()
             result = false;
             continue;
         }
+        // What the user did not touch goes back as it came: a control view's conversion never
+        // rewrites a value the page was only looked at.
+        if (ctrlVw->UnchangedSinceRead())
+            continue;
         if (!ctrlVw->IsMultiple()) {
             result = m_pRepository->set_value(ctrlVw->id(), ctrlVw->value(), false) && result;
             continue;

@@ -35,6 +35,8 @@ inline constexpr int kRadioButtonNameMax = 2;
 inline constexpr const char* kCodeLengthFieldsE[] = {"COLE1", "COLE2", "COLE3", "COLE4", "COLE5"};
 inline constexpr const char* kCodeLengthFieldsI[] = {"COLI1", "COLI2"};
 inline constexpr const char* kCodeLengthPadding = "00";
+// A length field holds a number of at most two digits (the lengths run to 50).
+inline constexpr int kCodeLengthDigits = 2;
 // The lengths a code-length container accepts: "COoL" has its own, narrower limits.
 inline constexpr const char* kNarrowCodeLengthId = "COoL";
 inline constexpr int kNarrowCodeLengthMin = 4;

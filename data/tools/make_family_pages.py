@@ -26,7 +26,7 @@ BEGIN = "<!-- pages: begin (written by data/tools/make_family_pages.py) -->"
 END = "<!-- pages: end -->"
 FIELD_X, LABEL_W, FIELD_W, ROW_H = 140, 134, 90, 30
 LABEL_X = 4  # the label reaches to 2 units before its field: "Reading distance near" fits
-UNITS = {"SE": "mm", "SE100": "1/100mm", "SE10": "1/10mm", "SECM": "cm"}
+UNITS = {"SE": "mm", "SE100": "1/100mm", "SE10": "1/10mm", "SECM": "cm", "SEV": "mm/s"}
 # The unit beside a field: as wide as "1/100mm", so that beside a field of the second column it
 # still ends inside the page.
 UNIT_GAP, UNIT_W = 4, 56
@@ -402,9 +402,9 @@ def widget_lines(name, kind, label, enum, y, rules, tips, readonly=(), length=0,
         lines += rule_callback(rules, name, None, pad + "  ")
         lines.append(f"{pad}</edit>")
         if kind in UNITS:
-            # The overlay's <unit widget="..."/>: the field's control view writes its unit into the
-            # label "<id>_L" (a speed in mm/s or cm/s by model); the others show a fixed unit.
-            unit_name = name + "_L" if name in own_units else "U_" + name
+            # The field's control view writes the unit in force into the label "<id>_L" (inches
+            # after View > Inch, a speed in mm/s or cm/s by model); the text here is the metric one.
+            unit_name = name + "_L"
             lines.append(f"{pad}<label{attrs(name=unit_name, x=FIELD_X + FIELD_W + UNIT_GAP, y=y + 2, w=UNIT_W, h=20, text=UNITS[kind])}/>")
     return lines
 

@@ -51,6 +51,59 @@ OPDATA_NAMES = {"ID": "Identification", "TX": "Notebook", "DD": "Diagnostics", "
 
 # The unit of a parameter, from words of its name.
 UNITS = [("distance", "mm"), ("time", "ms"), ("height", "mm"), ("width", "mm"), ("offset", "mm")]
+# A length the pages show in a unit of their own is reported in that unit: the unit label beside its
+# field on the family's pages, else the unit of its shape in pagebindings.txt.
+PAGE_UNITS = {"SE": "mm", "SE100": "1/100mm", "SE10": "1/10mm", "SECM": "cm", "SEV": "mm/s"}
+# A number the pages show multiplied ("SC10" in pagebindings.txt: the device counts in tens of the
+# unit) is reported as the device holds it, its unit saying so ("50 x 10 ms" where the page shows
+# 500 ms).
+SCALED = re.compile(r"^SC(\d+)$")
+
+
+def page_shapes():
+    """{parameter: shape} of the first page of pagebindings.txt that shows it with a unit, multiplied
+    or as a graph."""
+    shapes = {}
+    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "pagebindings.txt"), encoding="utf-8") as f:
+        for raw in f:
+            line = raw.strip()
+            if not line or line.startswith("#") or ": " not in line:
+                continue
+            for row in line.split(": ", 1)[1].split("; "):
+                widgets, _, shape = row.partition(" ")
+                for widget in widgets.split(","):
+                    name, _, own = widget.partition(":")
+                    kind = own or shape
+                    if kind == "G" or kind in PAGE_UNITS or SCALED.match(kind):
+                        shapes.setdefault(name, kind)
+    return shapes
+
+
+PAGE_SHAPES = page_shapes()
+PAGE_UNIT_LABEL = re.compile(r'<label name="([^"]+)_L"[^>]*? text="([^"]*)"')
+
+
+def page_units(family):
+    """{widget: unit} of the family's pages: a length or speed field's unit label "<id>_L" holds the
+    metric unit its control view shows, which the report then gives the device's number."""
+    with open(os.path.join(DATA, "DevDescr", family, family + ".cgw"), encoding="utf-8") as f:
+        return {name: unit for name, unit in reversed(PAGE_UNIT_LABEL.findall(f.read()))
+                if unit and PAGE_SHAPES.get(name) != "G"}
+
+
+def unit_of(key, description, units):
+    """The unit a report line gives the value: the pages' where they show one, else from its name."""
+    bare = key[4:] if key.startswith("{") else key
+    if bare in units:
+        return units[bare]
+    if PAGE_SHAPES.get(bare) in PAGE_UNITS:
+        return PAGE_UNITS[PAGE_SHAPES[bare]]
+    unit = next((u for word, u in UNITS if word in description.lower()), "")
+    scaled = SCALED.match(PAGE_SHAPES.get(bare, ""))
+    if scaled:
+        return ("x " + scaled.group(1) + " " + unit).strip()
+    return unit
+
 
 # The element order's table: the key the template spells out, by family.
 ELEMENT_ORDER = "TFE"
@@ -133,9 +186,9 @@ class Writer:
         return "\\par " + s if self.rtf else s
 
 
-def value_expression(w, key, kind, description, texts, words_):
+def value_expression(w, key, kind, description, texts, words_, units):
     # A key is followed by two blanks where a unit follows: the first one ends the key.
-    unit = next((u for word, u in UNITS if word in description.lower()), "")
+    unit = unit_of(key, description, units)
     if key in texts and key != ELEMENT_ORDER:
         pairs = [(code, text) for code, text in texts[key] if usable(code) and usable(text) and code]
         args = ",".join(f"{code},{w.text(text)}" for code, text in pairs)
@@ -150,6 +203,7 @@ def value_expression(w, key, kind, description, texts, words_):
 def template(family, lang, rtf):
     sections = read_profile(os.path.join(DATA, "DevDescr", family, family + ".prf"))
     texts = display_texts(family)
+    units = page_units(family)
     words_ = WORDS[lang]
     w = Writer(rtf)
     lines = []
@@ -168,7 +222,7 @@ def template(family, lang, rtf):
         lines.append(w.line(("{\\b " if rtf else "") + w.text(title) + ("}" if rtf else "")))
         for key, description, kind in params:
             label = w.text(description) + ": "
-            lines.append(w.line("  " + label + value_expression(w, key, kind, description, texts, words_)))
+            lines.append(w.line("  " + label + value_expression(w, key, kind, description, texts, words_, units)))
             if key == ELEMENT_ORDER and element_table:
                 pairs = ",".join(f"{c},{w.text(t)}" for c, t in element_table if usable(c) and usable(t))
                 lines.append(w.line("  " + w.text(words_["first"]) + f": $$DECODE_INDEX({key},0,0,{pairs},?)"))

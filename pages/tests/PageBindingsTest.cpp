@@ -40,7 +40,7 @@ std::type_index classOfShape(const GwString& shape)
     static const std::map<GwString, std::type_index> classes = {
         {"P", typeid(EwCtrlVw)},         {"R", typeid(EwRadioCont)},    {"T", typeid(EwToggle)},
         {"C", typeid(EwComboBox)},       {"S", typeid(EwSpinButton)},   {"D", typeid(EwComboDotList)},
-        {"SE", typeid(EwScaledEdtBtn)},  {"SE100", typeid(EwScaledEdtBtn)}, {"SC10", typeid(EwScaledCtrlVw)},
+        {"SE", typeid(EwScaledEdtBtn)},  {"SE100", typeid(EwScaledEdtBtn)}, {"SEV", typeid(EwScaledEdtBtn)}, {"SC10", typeid(EwScaledCtrlVw)},
         {"SPL", typeid(EwSplittedCtrlVw)}, {"SL", typeid(EwSliderCont)},
         {"CA", typeid(EwComboBoxArray)}, {"CH", typeid(EwChainedLabel)},
     };

@@ -165,6 +165,10 @@ TEST_F(EwRadioContTest, CodeLengthGroupsSpreadTheNumbersOverTheirFields)
         {"COaL", "F12", true, "F"},
         {"COaL", "X12", false, "F"},
         {"COaL", "", false, "F"},
+        // Numbers longer than a field shows are a form the group does not know: nothing changes.
+        {"COaL", "I04032", false, "F"},
+        {"COaL", "E08 20 123", false, "F"},
+        {"COaL", "I04 32", true, "I04 32"},
         // One interval field only: the second number is left out and a blank remains.
         {"COoL", "I5 6", true, "I05 "},
         // Only two fields for E: the missing ones still take their numbers.

@@ -5,27 +5,27 @@ Datum: $$Date
 
 Laser
   Scan frequency: $$DECODE(LKS,3,300,4,350,5,400,6,450,7,500,8,550,9,600,:,650,;,700,<,750,=,800,$$LKS)
-  Reading distance near: $$LKX  mm
-  Reading distance far: $$LKY  mm
+  Reading distance near: $$LKX  1/100mm
+  Reading distance far: $$LKY  1/100mm
   Focus position: $$LKD
-  Active scan lines: $$LKL
-  Beam blanking: $$LKB
-  Filter level: $$LKF
+  Active scan lines: $$LKL  mm
+  Beam blanking: $$LKB  1/100mm
+  Filter level: $$LKF  mm
   Scan speed variant: $$LKV
   Dynamic rows in use: $$LKM
   Reading mode: $$LKN
-  Minimum element size: $$LKO
+  Minimum element size: $$LKO  1/10mm
 
 Lesetor
   Trigger input: $$IF(LTI,1)ein$$ELSE aus$$ENDIF
   Trigger mode: $$DECODE(LTM,0,Off,1,Switch input,2,Serial command,3,Start trigger 3,4,Start trigger 4,5,Start trigger 5,6,Start trigger 6,7,Start trigger 7,8,Start trigger 8,9,Focus trigger,$$LTM)
   Reading gate time: $$LTW  ms
-  Reading gate timeout: $$LTT  ms
+  Reading gate timeout: $$LTT  x 10 ms
   Trigger delay: $$LTB
   Trigger source: $$LTQ
   Trigger on falling edge: $$IF(LTL,1)ein$$ELSE aus$$ENDIF
   Trigger polarity: $$LTC
-  Trigger hold time: $$LTZ  ms
+  Trigger hold time: $$LTZ  x 10 ms
   Start source: $$LTA
   Sensor count: $$LTS
   Stop source: $$LTE
@@ -33,7 +33,7 @@ Lesetor
   Trigger filter: $$LTF
   Gate duration: $$LTD
   Reading retries: $$LTR
-  Reading time: $$LTX  ms
+  Reading time: $$LTX  x 10 ms
   Second trigger input: $$LTJ
   Trigger hold: $$LTH
   Pulse distance: $$LTK  mm
@@ -62,7 +62,7 @@ Ausgabebedingung
   Code distance: $$SZZ  mm
   Quality output: $$IF(SZQ,1)ein$$ELSE aus$$ENDIF
   Decoder quality: $$SZC
-  Output filter: $$SZF
+  Output filter: $$SZF  x 10
   Output mode: $$SZO
   KLARO light check: $$IF(SZL,1)ein$$ELSE aus$$ENDIF
   KLARO print check: $$IF(SZP,1)ein$$ELSE aus$$ENDIF
@@ -94,14 +94,14 @@ Ausrichtung
   Alignment offset: $$AFA  mm
   Autofocus mode: $$DECODE(AFM,0,Manual,1,Automatic,$$AFM)
   Preferred focus: $$AFV
-  Focus window: $$AFW
+  Focus window: $$AFW  mm
   Background distance: $$AFZ  mm
-  Focus limit low: $$AFL
-  Focus limit high: $$AFU
+  Focus limit low: $$AFL  mm
+  Focus limit high: $$AFU  mm
   Offset high: $$AFB  mm
   Tilt low: $$AFC
   Tilt high: $$AFD
-  Focus gap: $$AFG
+  Focus gap: $$AFG  mm
 
 Ausgabeformat
   Separator: $$TFA
@@ -323,7 +323,7 @@ Netzwerk
   CAN node number: $$CNE
   CAN heartbeat: $$IF(CNO,1)ein$$ELSE aus$$ENDIF
   CAN polling: $$IF(CNP,1)ein$$ELSE aus$$ENDIF
-  CAN time-out: $$CNW  ms
+  CAN time-out: $$CNW  x 10 ms
   Code output on CAN: $$CNX
   CAN synchronisation: $$IF(CNJ,1)ein$$ELSE aus$$ENDIF
   CAN slaves: $$CNN
@@ -534,12 +534,12 @@ Distance configurations
   Assignment input 4: $$ADZ
   Switching source: $$ADS
   Switching edge: $$ADL
-  Switching delay: $$ADT
+  Switching delay: $$ADT  x 10
   Switch input use: $$ADF
 
 Distance configuration 1
   Reading distance: $$A1M  mm
-  Focus position: $$A1F
+  Focus position: $$A1F  mm
   Scan speed variant: $$A1V
   Amplification: $$A1A
   Start of reading range: $$A1P
@@ -552,7 +552,7 @@ Distance configuration 1
 
 Distance configuration 2
   Reading distance: $$A2M  mm
-  Focus position: $$A2F
+  Focus position: $$A2F  mm
   Scan speed variant: $$A2V
   Amplification: $$A2A
   Start of reading range: $$A2P
@@ -565,7 +565,7 @@ Distance configuration 2
 
 Distance configuration 3
   Reading distance: $$A3M  mm
-  Focus position: $$A3F
+  Focus position: $$A3F  mm
   Scan speed variant: $$A3V
   Amplification: $$A3A
   Start of reading range: $$A3P
@@ -578,7 +578,7 @@ Distance configuration 3
 
 Distance configuration 4
   Reading distance: $$A4M  mm
-  Focus position: $$A4F
+  Focus position: $$A4F  mm
   Scan speed variant: $$A4V
   Amplification: $$A4A
   Start of reading range: $$A4P
@@ -590,16 +590,16 @@ Distance configuration 4
   Dynamic focus: $$IF(A4D,1)ein$$ELSE aus$$ENDIF
 
 Distance configuration 5
-  Focus position: $$A5F
+  Focus position: $$A5F  mm
 
 Distance configuration 6
-  Focus position: $$A6F
+  Focus position: $$A6F  mm
 
 Distance configuration 7
-  Focus position: $$A7F
+  Focus position: $$A7F  mm
 
 Distance configuration 8
-  Focus position: $$A8F
+  Focus position: $$A8F  mm
 
 Background
   Background start: $$BGA
@@ -664,7 +664,7 @@ Code pharma o
   Check digit: $$IF(COoP,1)ein$$ELSE aus$$ENDIF
   Minimum reads: $$COoM
   Check characters: $$COoC
-  Bar width: $$COoS  mm
+  Bar width: $$COoS  1/100mm
   Reverse reading: $$IF(COoR,1)ein$$ELSE aus$$ENDIF
   Bar width ratio: $$COoW  mm
   Bar count: $$COoD
@@ -690,16 +690,16 @@ Code length 25 IL lengths e
   Length tolerance: $$CEeR
 
 Mounting position
-  Nearest distance: $$OPA  mm
+  Nearest distance: $$OPA  cm
   Mounting distance: $$OPV  mm
-  Mounting position X: $$OPX
-  Mounting position Y: $$OPY
-  Mounting position Z: $$OPZ
+  Mounting position X: $$OPX  mm
+  Mounting position Y: $$OPY  mm
+  Mounting position Z: $$OPZ  mm
   Mounting angle alpha: $$OPW
   Mounting angle beta: $$OPD
   Mounting angle gamma: $$OPG
-  Object size: $$OPB
-  Object gap: $$OPI
+  Object size: $$OPB  1/10mm
+  Object gap: $$OPI  1/100mm
   OPC mode: $$OPM
   Light barrier: $$OPL
   Polling source: $$OPP
@@ -885,7 +885,7 @@ Result outputs
   Output 3 function: $$DECODE(ROC,00,Off,01,Good read,02,No read,03,Limit,04,Trend,05,Reference,06,Bar code present,07,Trigger,08,Diagnostics,09,Flash,10,Lesetakt,11,Blitzlicht,$$ROC)
   Output 4 function: $$DECODE(ROD,00,Off,01,Good read,02,No read,03,Limit,04,Trend,05,Reference,06,Bar code present,07,Trigger,08,Diagnostics,09,Flash,10,Lesetakt,11,Blitzlicht,$$ROD)
   Output 5 function: $$DECODE(ROE,00,Off,01,Good read,02,No read,03,Limit,04,Trend,05,Reference,06,Bar code present,07,Trigger,08,Diagnostics,09,Flash,10,Lesetakt,11,Blitzlicht,$$ROE)
-  Pulse inputs: $$ROI
+  Pulse inputs: $$ROI  mm
   Output 1 inverted: $$IF(ROW,1)ein$$ELSE aus$$ENDIF
   Output 2 inverted: $$IF(ROX,1)ein$$ELSE aus$$ENDIF
   Output 3 inverted: $$IF(ROY,1)ein$$ELSE aus$$ENDIF
@@ -894,8 +894,8 @@ Result outputs
   Multiple read limit: $$ROO
   Reference count: $$ROr
   No-read count: $$ROs
-  Debounce time: $$ROT  ms
-  Trigger delay: $$ROU
+  Debounce time: $$ROT  x 10 ms
+  Trigger delay: $$ROU  x 10
   Diagnostics code: $$ROt
   Flash duration: $$ROu
   Pulse length: $$ROf
@@ -966,12 +966,12 @@ Field bus
   Gateway second port: $$GWp
   Queue length: $$GWQ
   Gateway keep-alive: $$IF(GWT,1)ein$$ELSE aus$$ENDIF
-  Gateway time-out: $$GWt  ms
+  Gateway time-out: $$GWt  x 10 ms
   Gateway server mode: $$IF(GWS,1)ein$$ELSE aus$$ENDIF
   Gateway link: $$GWL
   Gateway negotiation: $$GWN
   Gateway output: $$GWO
-  Gateway retry interval: $$GWR
+  Gateway retry interval: $$GWR  x 100
   Server address: $$GWs
   Gateway DHCP: $$IF(GWD,1)ein$$ELSE aus$$ENDIF
 
@@ -1030,7 +1030,7 @@ Sensor inputs 1
   Input delay: $$I1W
   Input counter: $$I1C
   Trigger function: $$I1F
-  Input position: $$I1P
+  Input position: $$I1P  mm
 
 Sensor inputs 2
   Input function: $$I2M
@@ -1038,10 +1038,10 @@ Sensor inputs 2
   Input debounce: $$I2D
   Input sensitivity: $$I2S
   Input pull-up: $$IF(I2U,1)ein$$ELSE aus$$ENDIF
-  Input delay: $$I2W
+  Input delay: $$I2W  x 10
   Input counter: $$I2C
   Trigger function: $$I2F
-  Input position: $$I2P
+  Input position: $$I2P  mm
 
 Sensor inputs 3
   Input function: $$I3M
@@ -1052,7 +1052,7 @@ Sensor inputs 3
   Input delay: $$I3W
   Input counter: $$I3C
   Trigger function: $$I3F
-  Input position: $$I3P
+  Input position: $$I3P  mm
 
 Sensor inputs 4
   Input function: $$I4M
@@ -1063,11 +1063,11 @@ Sensor inputs 4
   Input delay: $$I4W
   Input counter: $$I4C
   Trigger function: $$I4F
-  Input position: $$I4P
+  Input position: $$I4P  mm
 
 Tracking
   Tracking mode: $$TRM
-  Tracking tolerance: $$TRT
+  Tracking tolerance: $$TRT  mm
   Tracking front offset: $$TRF  mm
   Tracking rear offset: $$TRO  mm
   Tracking direction: $$TRR
@@ -1078,47 +1078,47 @@ Conveyor
 
 Sensor inputs more 5
   Trigger function: $$I5F
-  Input position: $$I5P
+  Input position: $$I5P  mm
 
 Sensor inputs more 6
   Trigger function: $$I6F
-  Input position: $$I6P
+  Input position: $$I6P  mm
 
 Sensor inputs more 7
   Trigger function: $$I7F
-  Input position: $$I7P
+  Input position: $$I7P  mm
 
 Sensor inputs more 8
   Trigger function: $$I8F
-  Input position: $$I8P
+  Input position: $$I8P  mm
 
 Sensor inputs more 9
   Trigger function: $$I9F
-  Input position: $$I9P
+  Input position: $$I9P  mm
 
 Sensor inputs more a
   Trigger function: $$IaF
-  Input position: $$IaP
+  Input position: $$IaP  mm
 
 Sensor inputs more b
   Trigger function: $$IbF
-  Input position: $$IbP
+  Input position: $$IbP  mm
 
 Reading space
-  Reading space left: $$RAL
-  Reading space right: $$RAR
-  Reading space depth: $$RAD
-  Reading space top: $$RAT
+  Reading space left: $$RAL  mm
+  Reading space right: $$RAR  mm
+  Reading space depth: $$RAD  mm
+  Reading space top: $$RAT  mm
 
 Object polling
-  Polling start time: $$ODS  ms
-  Polling period: $$ODP
-  Polling speed: $$ODV
-  Object length min: $$ODM
-  Object length max: $$ODR
-  Object gap length: $$ODL
+  Polling start time: $$ODS  x 10 ms
+  Polling period: $$ODP  x 10
+  Polling speed: $$ODV  x 10
+  Object length min: $$ODM  mm
+  Object length max: $$ODR  mm
+  Object gap length: $$ODL  mm
   Polling distance: $$ODD  mm
-  Polling tolerance: $$ODT
+  Polling tolerance: $$ODT  mm
   Objects counted: $$ODA
   Objects missed: $$ODB
   Objects read: $$ODC

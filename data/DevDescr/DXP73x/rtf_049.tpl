@@ -7,27 +7,27 @@
 
 \par {\b Laser}
 \par   Scan frequency: $$DECODE(LKS,3,300,4,350,5,400,6,450,7,500,8,550,9,600,:,650,;,700,<,750,=,800,$$LKS)
-\par   Reading distance near: $$LKX  mm
-\par   Reading distance far: $$LKY  mm
+\par   Reading distance near: $$LKX  1/100mm
+\par   Reading distance far: $$LKY  1/100mm
 \par   Focus position: $$LKD
-\par   Active scan lines: $$LKL
-\par   Beam blanking: $$LKB
-\par   Filter level: $$LKF
+\par   Active scan lines: $$LKL  mm
+\par   Beam blanking: $$LKB  1/100mm
+\par   Filter level: $$LKF  mm
 \par   Scan speed variant: $$LKV
 \par   Dynamic rows in use: $$LKM
 \par   Reading mode: $$LKN
-\par   Minimum element size: $$LKO
+\par   Minimum element size: $$LKO  1/10mm
 
 \par {\b Lesetor}
 \par   Trigger input: $$IF(LTI,1)ein$$ELSE aus$$ENDIF
 \par   Trigger mode: $$DECODE(LTM,0,Off,1,Switch input,2,Serial command,3,Start trigger 3,4,Start trigger 4,5,Start trigger 5,6,Start trigger 6,7,Start trigger 7,8,Start trigger 8,9,Focus trigger,$$LTM)
 \par   Reading gate time: $$LTW  ms
-\par   Reading gate timeout: $$LTT  ms
+\par   Reading gate timeout: $$LTT  x 10 ms
 \par   Trigger delay: $$LTB
 \par   Trigger source: $$LTQ
 \par   Trigger on falling edge: $$IF(LTL,1)ein$$ELSE aus$$ENDIF
 \par   Trigger polarity: $$LTC
-\par   Trigger hold time: $$LTZ  ms
+\par   Trigger hold time: $$LTZ  x 10 ms
 \par   Start source: $$LTA
 \par   Sensor count: $$LTS
 \par   Stop source: $$LTE
@@ -35,7 +35,7 @@
 \par   Trigger filter: $$LTF
 \par   Gate duration: $$LTD
 \par   Reading retries: $$LTR
-\par   Reading time: $$LTX  ms
+\par   Reading time: $$LTX  x 10 ms
 \par   Second trigger input: $$LTJ
 \par   Trigger hold: $$LTH
 \par   Pulse distance: $$LTK  mm
@@ -64,7 +64,7 @@
 \par   Code distance: $$SZZ  mm
 \par   Quality output: $$IF(SZQ,1)ein$$ELSE aus$$ENDIF
 \par   Decoder quality: $$SZC
-\par   Output filter: $$SZF
+\par   Output filter: $$SZF  x 10
 \par   Output mode: $$SZO
 \par   KLARO light check: $$IF(SZL,1)ein$$ELSE aus$$ENDIF
 \par   KLARO print check: $$IF(SZP,1)ein$$ELSE aus$$ENDIF
@@ -96,14 +96,14 @@
 \par   Alignment offset: $$AFA  mm
 \par   Autofocus mode: $$DECODE(AFM,0,Manual,1,Automatic,$$AFM)
 \par   Preferred focus: $$AFV
-\par   Focus window: $$AFW
+\par   Focus window: $$AFW  mm
 \par   Background distance: $$AFZ  mm
-\par   Focus limit low: $$AFL
-\par   Focus limit high: $$AFU
+\par   Focus limit low: $$AFL  mm
+\par   Focus limit high: $$AFU  mm
 \par   Offset high: $$AFB  mm
 \par   Tilt low: $$AFC
 \par   Tilt high: $$AFD
-\par   Focus gap: $$AFG
+\par   Focus gap: $$AFG  mm
 
 \par {\b Ausgabeformat}
 \par   Separator: $$TFA
@@ -325,7 +325,7 @@ $$CONTAINS(TFE,0)\par   Der Code selbst wird ausgegeben.$$ENDIF
 \par   CAN node number: $$CNE
 \par   CAN heartbeat: $$IF(CNO,1)ein$$ELSE aus$$ENDIF
 \par   CAN polling: $$IF(CNP,1)ein$$ELSE aus$$ENDIF
-\par   CAN time-out: $$CNW  ms
+\par   CAN time-out: $$CNW  x 10 ms
 \par   Code output on CAN: $$CNX
 \par   CAN synchronisation: $$IF(CNJ,1)ein$$ELSE aus$$ENDIF
 \par   CAN slaves: $$CNN
@@ -536,12 +536,12 @@ $$CONTAINS(TFE,0)\par   Der Code selbst wird ausgegeben.$$ENDIF
 \par   Assignment input 4: $$ADZ
 \par   Switching source: $$ADS
 \par   Switching edge: $$ADL
-\par   Switching delay: $$ADT
+\par   Switching delay: $$ADT  x 10
 \par   Switch input use: $$ADF
 
 \par {\b Distance configuration 1}
 \par   Reading distance: $$A1M  mm
-\par   Focus position: $$A1F
+\par   Focus position: $$A1F  mm
 \par   Scan speed variant: $$A1V
 \par   Amplification: $$A1A
 \par   Start of reading range: $$A1P
@@ -554,7 +554,7 @@ $$CONTAINS(TFE,0)\par   Der Code selbst wird ausgegeben.$$ENDIF
 
 \par {\b Distance configuration 2}
 \par   Reading distance: $$A2M  mm
-\par   Focus position: $$A2F
+\par   Focus position: $$A2F  mm
 \par   Scan speed variant: $$A2V
 \par   Amplification: $$A2A
 \par   Start of reading range: $$A2P
@@ -567,7 +567,7 @@ $$CONTAINS(TFE,0)\par   Der Code selbst wird ausgegeben.$$ENDIF
 
 \par {\b Distance configuration 3}
 \par   Reading distance: $$A3M  mm
-\par   Focus position: $$A3F
+\par   Focus position: $$A3F  mm
 \par   Scan speed variant: $$A3V
 \par   Amplification: $$A3A
 \par   Start of reading range: $$A3P
@@ -580,7 +580,7 @@ $$CONTAINS(TFE,0)\par   Der Code selbst wird ausgegeben.$$ENDIF
 
 \par {\b Distance configuration 4}
 \par   Reading distance: $$A4M  mm
-\par   Focus position: $$A4F
+\par   Focus position: $$A4F  mm
 \par   Scan speed variant: $$A4V
 \par   Amplification: $$A4A
 \par   Start of reading range: $$A4P
@@ -592,16 +592,16 @@ $$CONTAINS(TFE,0)\par   Der Code selbst wird ausgegeben.$$ENDIF
 \par   Dynamic focus: $$IF(A4D,1)ein$$ELSE aus$$ENDIF
 
 \par {\b Distance configuration 5}
-\par   Focus position: $$A5F
+\par   Focus position: $$A5F  mm
 
 \par {\b Distance configuration 6}
-\par   Focus position: $$A6F
+\par   Focus position: $$A6F  mm
 
 \par {\b Distance configuration 7}
-\par   Focus position: $$A7F
+\par   Focus position: $$A7F  mm
 
 \par {\b Distance configuration 8}
-\par   Focus position: $$A8F
+\par   Focus position: $$A8F  mm
 
 \par {\b Background}
 \par   Background start: $$BGA
@@ -666,7 +666,7 @@ $$CONTAINS(TFE,0)\par   Der Code selbst wird ausgegeben.$$ENDIF
 \par   Check digit: $$IF(COoP,1)ein$$ELSE aus$$ENDIF
 \par   Minimum reads: $$COoM
 \par   Check characters: $$COoC
-\par   Bar width: $$COoS  mm
+\par   Bar width: $$COoS  1/100mm
 \par   Reverse reading: $$IF(COoR,1)ein$$ELSE aus$$ENDIF
 \par   Bar width ratio: $$COoW  mm
 \par   Bar count: $$COoD
@@ -692,16 +692,16 @@ $$CONTAINS(TFE,0)\par   Der Code selbst wird ausgegeben.$$ENDIF
 \par   Length tolerance: $$CEeR
 
 \par {\b Mounting position}
-\par   Nearest distance: $$OPA  mm
+\par   Nearest distance: $$OPA  cm
 \par   Mounting distance: $$OPV  mm
-\par   Mounting position X: $$OPX
-\par   Mounting position Y: $$OPY
-\par   Mounting position Z: $$OPZ
+\par   Mounting position X: $$OPX  mm
+\par   Mounting position Y: $$OPY  mm
+\par   Mounting position Z: $$OPZ  mm
 \par   Mounting angle alpha: $$OPW
 \par   Mounting angle beta: $$OPD
 \par   Mounting angle gamma: $$OPG
-\par   Object size: $$OPB
-\par   Object gap: $$OPI
+\par   Object size: $$OPB  1/10mm
+\par   Object gap: $$OPI  1/100mm
 \par   OPC mode: $$OPM
 \par   Light barrier: $$OPL
 \par   Polling source: $$OPP
@@ -887,7 +887,7 @@ $$CONTAINS(TFE,0)\par   Der Code selbst wird ausgegeben.$$ENDIF
 \par   Output 3 function: $$DECODE(ROC,00,Off,01,Good read,02,No read,03,Limit,04,Trend,05,Reference,06,Bar code present,07,Trigger,08,Diagnostics,09,Flash,10,Lesetakt,11,Blitzlicht,$$ROC)
 \par   Output 4 function: $$DECODE(ROD,00,Off,01,Good read,02,No read,03,Limit,04,Trend,05,Reference,06,Bar code present,07,Trigger,08,Diagnostics,09,Flash,10,Lesetakt,11,Blitzlicht,$$ROD)
 \par   Output 5 function: $$DECODE(ROE,00,Off,01,Good read,02,No read,03,Limit,04,Trend,05,Reference,06,Bar code present,07,Trigger,08,Diagnostics,09,Flash,10,Lesetakt,11,Blitzlicht,$$ROE)
-\par   Pulse inputs: $$ROI
+\par   Pulse inputs: $$ROI  mm
 \par   Output 1 inverted: $$IF(ROW,1)ein$$ELSE aus$$ENDIF
 \par   Output 2 inverted: $$IF(ROX,1)ein$$ELSE aus$$ENDIF
 \par   Output 3 inverted: $$IF(ROY,1)ein$$ELSE aus$$ENDIF
@@ -896,8 +896,8 @@ $$CONTAINS(TFE,0)\par   Der Code selbst wird ausgegeben.$$ENDIF
 \par   Multiple read limit: $$ROO
 \par   Reference count: $$ROr
 \par   No-read count: $$ROs
-\par   Debounce time: $$ROT  ms
-\par   Trigger delay: $$ROU
+\par   Debounce time: $$ROT  x 10 ms
+\par   Trigger delay: $$ROU  x 10
 \par   Diagnostics code: $$ROt
 \par   Flash duration: $$ROu
 \par   Pulse length: $$ROf
@@ -968,12 +968,12 @@ $$CONTAINS(TFE,0)\par   Der Code selbst wird ausgegeben.$$ENDIF
 \par   Gateway second port: $$GWp
 \par   Queue length: $$GWQ
 \par   Gateway keep-alive: $$IF(GWT,1)ein$$ELSE aus$$ENDIF
-\par   Gateway time-out: $$GWt  ms
+\par   Gateway time-out: $$GWt  x 10 ms
 \par   Gateway server mode: $$IF(GWS,1)ein$$ELSE aus$$ENDIF
 \par   Gateway link: $$GWL
 \par   Gateway negotiation: $$GWN
 \par   Gateway output: $$GWO
-\par   Gateway retry interval: $$GWR
+\par   Gateway retry interval: $$GWR  x 100
 \par   Server address: $$GWs
 \par   Gateway DHCP: $$IF(GWD,1)ein$$ELSE aus$$ENDIF
 
@@ -1032,7 +1032,7 @@ $$CONTAINS(TFE,0)\par   Der Code selbst wird ausgegeben.$$ENDIF
 \par   Input delay: $$I1W
 \par   Input counter: $$I1C
 \par   Trigger function: $$I1F
-\par   Input position: $$I1P
+\par   Input position: $$I1P  mm
 
 \par {\b Sensor inputs 2}
 \par   Input function: $$I2M
@@ -1040,10 +1040,10 @@ $$CONTAINS(TFE,0)\par   Der Code selbst wird ausgegeben.$$ENDIF
 \par   Input debounce: $$I2D
 \par   Input sensitivity: $$I2S
 \par   Input pull-up: $$IF(I2U,1)ein$$ELSE aus$$ENDIF
-\par   Input delay: $$I2W
+\par   Input delay: $$I2W  x 10
 \par   Input counter: $$I2C
 \par   Trigger function: $$I2F
-\par   Input position: $$I2P
+\par   Input position: $$I2P  mm
 
 \par {\b Sensor inputs 3}
 \par   Input function: $$I3M
@@ -1054,7 +1054,7 @@ $$CONTAINS(TFE,0)\par   Der Code selbst wird ausgegeben.$$ENDIF
 \par   Input delay: $$I3W
 \par   Input counter: $$I3C
 \par   Trigger function: $$I3F
-\par   Input position: $$I3P
+\par   Input position: $$I3P  mm
 
 \par {\b Sensor inputs 4}
 \par   Input function: $$I4M
@@ -1065,11 +1065,11 @@ $$CONTAINS(TFE,0)\par   Der Code selbst wird ausgegeben.$$ENDIF
 \par   Input delay: $$I4W
 \par   Input counter: $$I4C
 \par   Trigger function: $$I4F
-\par   Input position: $$I4P
+\par   Input position: $$I4P  mm
 
 \par {\b Tracking}
 \par   Tracking mode: $$TRM
-\par   Tracking tolerance: $$TRT
+\par   Tracking tolerance: $$TRT  mm
 \par   Tracking front offset: $$TRF  mm
 \par   Tracking rear offset: $$TRO  mm
 \par   Tracking direction: $$TRR
@@ -1080,47 +1080,47 @@ $$CONTAINS(TFE,0)\par   Der Code selbst wird ausgegeben.$$ENDIF
 
 \par {\b Sensor inputs more 5}
 \par   Trigger function: $$I5F
-\par   Input position: $$I5P
+\par   Input position: $$I5P  mm
 
 \par {\b Sensor inputs more 6}
 \par   Trigger function: $$I6F
-\par   Input position: $$I6P
+\par   Input position: $$I6P  mm
 
 \par {\b Sensor inputs more 7}
 \par   Trigger function: $$I7F
-\par   Input position: $$I7P
+\par   Input position: $$I7P  mm
 
 \par {\b Sensor inputs more 8}
 \par   Trigger function: $$I8F
-\par   Input position: $$I8P
+\par   Input position: $$I8P  mm
 
 \par {\b Sensor inputs more 9}
 \par   Trigger function: $$I9F
-\par   Input position: $$I9P
+\par   Input position: $$I9P  mm
 
 \par {\b Sensor inputs more a}
 \par   Trigger function: $$IaF
-\par   Input position: $$IaP
+\par   Input position: $$IaP  mm
 
 \par {\b Sensor inputs more b}
 \par   Trigger function: $$IbF
-\par   Input position: $$IbP
+\par   Input position: $$IbP  mm
 
 \par {\b Reading space}
-\par   Reading space left: $$RAL
-\par   Reading space right: $$RAR
-\par   Reading space depth: $$RAD
-\par   Reading space top: $$RAT
+\par   Reading space left: $$RAL  mm
+\par   Reading space right: $$RAR  mm
+\par   Reading space depth: $$RAD  mm
+\par   Reading space top: $$RAT  mm
 
 \par {\b Object polling}
-\par   Polling start time: $$ODS  ms
-\par   Polling period: $$ODP
-\par   Polling speed: $$ODV
-\par   Object length min: $$ODM
-\par   Object length max: $$ODR
-\par   Object gap length: $$ODL
+\par   Polling start time: $$ODS  x 10 ms
+\par   Polling period: $$ODP  x 10
+\par   Polling speed: $$ODV  x 10
+\par   Object length min: $$ODM  mm
+\par   Object length max: $$ODR  mm
+\par   Object gap length: $$ODL  mm
 \par   Polling distance: $$ODD  mm
-\par   Polling tolerance: $$ODT
+\par   Polling tolerance: $$ODT  mm
 \par   Objects counted: $$ODA
 \par   Objects missed: $$ODB
 \par   Objects read: $$ODC

@@ -7,7 +7,7 @@ Controller mode
   Controller mode: $${00}SZE
 
 Controller outputs
-  Output reset mask: $${00}OMR
+  Output reset mask: $${00}OMR  mm
   Output pulse time: $${00}OMP  ms
   Slave addresses: $${00}OML
   Slave polling: $${00}OMS
@@ -22,13 +22,13 @@ Controller identity
   Device name: $${00}DIN
 
 Scanner 1 laser
-  Scan frequency: $${01}LKS
-  Reading distance near: $${01}LKX  mm
-  Reading distance far: $${01}LKY  mm
-  Focus position: $${01}LKF
+  Scan frequency: $${01}LKS  x 10
+  Reading distance near: $${01}LKX  1/100mm
+  Reading distance far: $${01}LKY  1/100mm
+  Focus position: $${01}LKF  mm
 
 Scanner 1 triggers
-  Trigger outputs: $${01}TRO
+  Trigger outputs: $${01}TRO  mm
   Trigger input: $$IF({01}TRI,1)on$$ELSE off$$ENDIF
 
 Scanner 1 position
@@ -43,13 +43,13 @@ Scanner 1 position
   Offset turned: $${01}OPT  mm
 
 Scanner 2 laser
-  Scan frequency: $${02}LKS
-  Reading distance near: $${02}LKX  mm
-  Reading distance far: $${02}LKY  mm
-  Focus position: $${02}LKF
+  Scan frequency: $${02}LKS  x 10
+  Reading distance near: $${02}LKX  1/100mm
+  Reading distance far: $${02}LKY  1/100mm
+  Focus position: $${02}LKF  mm
 
 Scanner 2 triggers
-  Trigger outputs: $${02}TRO
+  Trigger outputs: $${02}TRO  mm
   Trigger input: $$IF({02}TRI,1)on$$ELSE off$$ENDIF
 
 Scanner 2 position
@@ -65,7 +65,7 @@ Scanner 2 position
 
 Controller distance 1
   Reading distance: $${00}A1M  mm
-  Focus position: $${00}A1F
+  Focus position: $${00}A1F  mm
   Scan speed variant: $${00}A1V
   Amplification: $${00}A1A
   Start of reading range: $${00}A1P
@@ -73,7 +73,7 @@ Controller distance 1
 
 Controller distance 2
   Reading distance: $${00}A2M  mm
-  Focus position: $${00}A2F
+  Focus position: $${00}A2F  mm
   Scan speed variant: $${00}A2V
   Amplification: $${00}A2A
   Start of reading range: $${00}A2P
@@ -81,7 +81,7 @@ Controller distance 2
 
 Controller distance 3
   Reading distance: $${00}A3M  mm
-  Focus position: $${00}A3F
+  Focus position: $${00}A3F  mm
   Scan speed variant: $${00}A3V
   Amplification: $${00}A3A
   Start of reading range: $${00}A3P
@@ -89,7 +89,7 @@ Controller distance 3
 
 Controller distance 4
   Reading distance: $${00}A4M  mm
-  Focus position: $${00}A4F
+  Focus position: $${00}A4F  mm
   Scan speed variant: $${00}A4V
   Amplification: $${00}A4A
   Start of reading range: $${00}A4P

@@ -9,7 +9,7 @@
 \par   Controller mode: $${00}SZE
 
 \par {\b Controller outputs}
-\par   Output reset mask: $${00}OMR
+\par   Output reset mask: $${00}OMR  mm
 \par   Output pulse time: $${00}OMP  ms
 \par   Slave addresses: $${00}OML
 \par   Slave polling: $${00}OMS
@@ -24,13 +24,13 @@
 \par   Device name: $${00}DIN
 
 \par {\b Scanner 1 laser}
-\par   Scan frequency: $${01}LKS
-\par   Reading distance near: $${01}LKX  mm
-\par   Reading distance far: $${01}LKY  mm
-\par   Focus position: $${01}LKF
+\par   Scan frequency: $${01}LKS  x 10
+\par   Reading distance near: $${01}LKX  1/100mm
+\par   Reading distance far: $${01}LKY  1/100mm
+\par   Focus position: $${01}LKF  mm
 
 \par {\b Scanner 1 triggers}
-\par   Trigger outputs: $${01}TRO
+\par   Trigger outputs: $${01}TRO  mm
 \par   Trigger input: $$IF({01}TRI,1)on$$ELSE off$$ENDIF
 
 \par {\b Scanner 1 position}
@@ -45,13 +45,13 @@
 \par   Offset turned: $${01}OPT  mm
 
 \par {\b Scanner 2 laser}
-\par   Scan frequency: $${02}LKS
-\par   Reading distance near: $${02}LKX  mm
-\par   Reading distance far: $${02}LKY  mm
-\par   Focus position: $${02}LKF
+\par   Scan frequency: $${02}LKS  x 10
+\par   Reading distance near: $${02}LKX  1/100mm
+\par   Reading distance far: $${02}LKY  1/100mm
+\par   Focus position: $${02}LKF  mm
 
 \par {\b Scanner 2 triggers}
-\par   Trigger outputs: $${02}TRO
+\par   Trigger outputs: $${02}TRO  mm
 \par   Trigger input: $$IF({02}TRI,1)on$$ELSE off$$ENDIF
 
 \par {\b Scanner 2 position}
@@ -67,7 +67,7 @@
 
 \par {\b Controller distance 1}
 \par   Reading distance: $${00}A1M  mm
-\par   Focus position: $${00}A1F
+\par   Focus position: $${00}A1F  mm
 \par   Scan speed variant: $${00}A1V
 \par   Amplification: $${00}A1A
 \par   Start of reading range: $${00}A1P
@@ -75,7 +75,7 @@
 
 \par {\b Controller distance 2}
 \par   Reading distance: $${00}A2M  mm
-\par   Focus position: $${00}A2F
+\par   Focus position: $${00}A2F  mm
 \par   Scan speed variant: $${00}A2V
 \par   Amplification: $${00}A2A
 \par   Start of reading range: $${00}A2P
@@ -83,7 +83,7 @@
 
 \par {\b Controller distance 3}
 \par   Reading distance: $${00}A3M  mm
-\par   Focus position: $${00}A3F
+\par   Focus position: $${00}A3F  mm
 \par   Scan speed variant: $${00}A3V
 \par   Amplification: $${00}A3A
 \par   Start of reading range: $${00}A3P
@@ -91,7 +91,7 @@
 
 \par {\b Controller distance 4}
 \par   Reading distance: $${00}A4M  mm
-\par   Focus position: $${00}A4F
+\par   Focus position: $${00}A4F  mm
 \par   Scan speed variant: $${00}A4V
 \par   Amplification: $${00}A4A
 \par   Start of reading range: $${00}A4P

@@ -5,17 +5,17 @@ Date: $$Date
 
 Imager
   Frame rate: $$DECODE(LKS,3,300 frames/s,4,350 frames/s,5,400 frames/s,6,450 frames/s,7,500 frames/s,8,550 frames/s,9,600 frames/s,:,650 frames/s,;,700 frames/s,<,750 frames/s,=,800 frames/s,$$LKS)
-  Smallest 1D code length: $$LKB
-  Smallest 2D code distance: $$LKX  mm
-  Largest code distance: $$LKY  mm
+  Smallest 1D code length: $$LKB  1/100mm
+  Smallest 2D code distance: $$LKX  1/100mm
+  Largest code distance: $$LKY  1/100mm
 
 Illumination
   Pulse mode: $$DECODE(IPP,0,Continuous,1,Pulsed,2,Triggered,$$IPP)
-  Conveyor speed: $$IPV
+  Conveyor speed: $$IPV  mm/s
   Speed source: $$IPA
   Fixed frame rate: $$IPR
   Fixed frame rate on: $$IF(IPF,1)on$$ELSE off$$ENDIF
-  Object speed: $$IPO
+  Object speed: $$IPO  mm/s
 
 Distance configuration 1
   Reading distance: $$A1M  mm

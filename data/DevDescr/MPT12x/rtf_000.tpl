@@ -7,17 +7,17 @@
 
 \par {\b Imager}
 \par   Frame rate: $$DECODE(LKS,3,300 frames/s,4,350 frames/s,5,400 frames/s,6,450 frames/s,7,500 frames/s,8,550 frames/s,9,600 frames/s,:,650 frames/s,;,700 frames/s,<,750 frames/s,=,800 frames/s,$$LKS)
-\par   Smallest 1D code length: $$LKB
-\par   Smallest 2D code distance: $$LKX  mm
-\par   Largest code distance: $$LKY  mm
+\par   Smallest 1D code length: $$LKB  1/100mm
+\par   Smallest 2D code distance: $$LKX  1/100mm
+\par   Largest code distance: $$LKY  1/100mm
 
 \par {\b Illumination}
 \par   Pulse mode: $$DECODE(IPP,0,Continuous,1,Pulsed,2,Triggered,$$IPP)
-\par   Conveyor speed: $$IPV
+\par   Conveyor speed: $$IPV  mm/s
 \par   Speed source: $$IPA
 \par   Fixed frame rate: $$IPR
 \par   Fixed frame rate on: $$IF(IPF,1)on$$ELSE off$$ENDIF
-\par   Object speed: $$IPO
+\par   Object speed: $$IPO  mm/s
 
 \par {\b Distance configuration 1}
 \par   Reading distance: $$A1M  mm

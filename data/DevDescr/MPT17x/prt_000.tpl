@@ -5,10 +5,10 @@ Date: $$Date
 
 Imager
   Frame rate: $$DECODE(LKS,3,300 scans/s,4,350 scans/s,5,400 scans/s,6,450 scans/s,7,500 scans/s,8,550 scans/s,9,600 scans/s,:,650 scans/s,;,700 scans/s,<,750 scans/s,=,800 scans/s,$$LKS)
-  Reading distance near: $$LKX  mm
-  Reading distance far: $$LKY  mm
-  Focus step: $$LKB
-  Filter level: $$LKF
+  Reading distance near: $$LKX  1/100mm
+  Reading distance far: $$LKY  1/100mm
+  Focus step: $$LKB  1/100mm
+  Filter level: $$LKF  mm
   Exposure variant: $$LKV
   Marking method: $$LKE
   Image acquisition check: $$IF(LKD,1)on$$ELSE off$$ENDIF
@@ -40,7 +40,7 @@ Host protocol
 Alignment
   Autofocus mode: $$DECODE(AFM,0,Manual,1,Automatic,$$AFM)
   Preferred focus: $$AFV
-  Focus window: $$AFW
+  Focus window: $$AFW  mm
 
 Output format
   Separator: $$TFA
@@ -172,8 +172,8 @@ Operating mode
 
 Quick start
   Calibration distance: $$OJD  mm
-  Calibration focus: $$OJF
-  Calibration module: $$OJM
+  Calibration focus: $$OJF  mm
+  Calibration module: $$OJM  1/100mm
   Calibration height: $$OJH  mm
   Calibration width: $$OJW  mm
 
@@ -181,7 +181,7 @@ Permanent storage
   Parameter storage: $$DECODE(PAS,0,Ask,1,External memory,2,Internal memory,$$PAS)
 
 Data processing b
-  Start position: $$DPbX
+  Start position: $$DPbX  1/100mm
   End position: $$DPbY
   Start pattern position: $$DPbP
   End pattern position: $$DPbQ
@@ -206,7 +206,7 @@ Data processing b
   Header count: $$DPbH
 
 Data processing c
-  Start position: $$DPcX
+  Start position: $$DPcX  1/100mm
   End position: $$DPcY
   Start pattern position: $$DPcP
   End pattern position: $$DPcQ
@@ -231,7 +231,7 @@ Data processing c
   Header count: $$DPcH
 
 Data processing d
-  Start position: $$DPdX
+  Start position: $$DPdX  1/100mm
   End position: $$DPdY
   Start pattern position: $$DPdP
   End pattern position: $$DPdQ
@@ -317,9 +317,9 @@ Illumination
   Delay: $$IPD
   Pulse mode: $$DECODE(IPP,0,Continuous,1,Pulsed,2,Triggered,$$IPP)
   Speed source: $$IPA
-  Conveyor speed: $$IPV
+  Conveyor speed: $$IPV  mm/s
   External illumination: $$IF(IPe,1)on$$ELSE off$$ENDIF
-  Conveyor speed: $$IPO
+  Conveyor speed: $$IPO  mm/s
   Contrast: $$IPC
   Gain: $$IPG
   Marking quality: $$IPQ

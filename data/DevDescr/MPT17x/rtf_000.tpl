@@ -7,10 +7,10 @@
 
 \par {\b Imager}
 \par   Frame rate: $$DECODE(LKS,3,300 scans/s,4,350 scans/s,5,400 scans/s,6,450 scans/s,7,500 scans/s,8,550 scans/s,9,600 scans/s,:,650 scans/s,;,700 scans/s,<,750 scans/s,=,800 scans/s,$$LKS)
-\par   Reading distance near: $$LKX  mm
-\par   Reading distance far: $$LKY  mm
-\par   Focus step: $$LKB
-\par   Filter level: $$LKF
+\par   Reading distance near: $$LKX  1/100mm
+\par   Reading distance far: $$LKY  1/100mm
+\par   Focus step: $$LKB  1/100mm
+\par   Filter level: $$LKF  mm
 \par   Exposure variant: $$LKV
 \par   Marking method: $$LKE
 \par   Image acquisition check: $$IF(LKD,1)on$$ELSE off$$ENDIF
@@ -42,7 +42,7 @@
 \par {\b Alignment}
 \par   Autofocus mode: $$DECODE(AFM,0,Manual,1,Automatic,$$AFM)
 \par   Preferred focus: $$AFV
-\par   Focus window: $$AFW
+\par   Focus window: $$AFW  mm
 
 \par {\b Output format}
 \par   Separator: $$TFA
@@ -174,8 +174,8 @@
 
 \par {\b Quick start}
 \par   Calibration distance: $$OJD  mm
-\par   Calibration focus: $$OJF
-\par   Calibration module: $$OJM
+\par   Calibration focus: $$OJF  mm
+\par   Calibration module: $$OJM  1/100mm
 \par   Calibration height: $$OJH  mm
 \par   Calibration width: $$OJW  mm
 
@@ -183,7 +183,7 @@
 \par   Parameter storage: $$DECODE(PAS,0,Ask,1,External memory,2,Internal memory,$$PAS)
 
 \par {\b Data processing b}
-\par   Start position: $$DPbX
+\par   Start position: $$DPbX  1/100mm
 \par   End position: $$DPbY
 \par   Start pattern position: $$DPbP
 \par   End pattern position: $$DPbQ
@@ -208,7 +208,7 @@
 \par   Header count: $$DPbH
 
 \par {\b Data processing c}
-\par   Start position: $$DPcX
+\par   Start position: $$DPcX  1/100mm
 \par   End position: $$DPcY
 \par   Start pattern position: $$DPcP
 \par   End pattern position: $$DPcQ
@@ -233,7 +233,7 @@
 \par   Header count: $$DPcH
 
 \par {\b Data processing d}
-\par   Start position: $$DPdX
+\par   Start position: $$DPdX  1/100mm
 \par   End position: $$DPdY
 \par   Start pattern position: $$DPdP
 \par   End pattern position: $$DPdQ
@@ -319,9 +319,9 @@
 \par   Delay: $$IPD
 \par   Pulse mode: $$DECODE(IPP,0,Continuous,1,Pulsed,2,Triggered,$$IPP)
 \par   Speed source: $$IPA
-\par   Conveyor speed: $$IPV
+\par   Conveyor speed: $$IPV  mm/s
 \par   External illumination: $$IF(IPe,1)on$$ELSE off$$ENDIF
-\par   Conveyor speed: $$IPO
+\par   Conveyor speed: $$IPO  mm/s
 \par   Contrast: $$IPC
 \par   Gain: $$IPG
 \par   Marking quality: $$IPQ

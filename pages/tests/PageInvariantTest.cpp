@@ -1,0 +1,423 @@
+// What a technician must be able to trust, for every demo family on the simulator: reading the
+// device and opening every page of the tree (every code type's page with its code on) changes
+// nothing: the document stays unchanged, a download leaves the device's working and permanent
+// sets as they were, and a script saved and opened again holds the same values. Every page shows
+// each value as the device holds it, judged for each kind of control by its own conversion.
+// Then one value of each kind of control is changed on its page, and exactly those parameters
+// change on the device.
+
+#include "app/tests/AppFixture.h"
+
+#include "app/AppConstants.h"
+#include "devicelink/tests/LinkPrivateBus.h"
+#include "kit/GwTree.h"
+#include "pages/CDlgHandler.h"
+#include "views/EwCodeViews.h"
+#include "views/EwComboBox.h"
+#include "views/EwComplexListCtrl.h"
+#include "views/EwGraph.h"
+#include "views/EwIntArrayCont.h"
+#include "views/EwNumberViews.h"
+#include "views/EwRadioCont.h"
+#include "views/EwScaledCtrlVw.h"
+#include "views/EwScrolledTable.h"
+#include "views/EwSpinButton.h"
+#include "views/EwSpreadViews.h"
+#include "views/EwTextLen.h"
+#include "views/EwToggle.h"
+#include "sim/SimLineSettings.h"
+#include "sim/SimServer.h"
+
+#include <functional>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <typeindex>
+
+using namespace apptest;
+
+namespace {
+
+struct Family {
+    const char* name;  // the test's name
+    const char* family;
+    std::vector<std::pair<std::string, std::string>> members;
+    bool serial = false;  // on a pseudo-terminal through the port server, else on loopback TCP
+};
+
+// The port server on a bus of this test process, taken as its session bus before anything asks
+// for one (each test runs in a process of its own).
+linktest::PrivateBus& sessionBus()
+{
+    static linktest::PrivateBus bus;
+    static const bool taken = [] {
+        qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8());
+        return true;
+    }();
+    (void)taken;
+    return bus;
+}
+
+std::ostream& operator<<(std::ostream& out, const Family& f)
+{
+    return out << f.name;
+}
+
+// Device-form values by name: "W name" for the working set, "P name" for the permanent one where
+// it differs, each prefixed by the channel of a member ("01 W LKX").
+using DeviceSets = std::map<std::string, std::string>;
+
+// A control the change step uses: the page, the widget and its control view's kind.
+struct Sample {
+    GwString page;
+    GwString widget;
+};
+
+class PageInvariantTest : public DeviceAppTest, public ::testing::WithParamInterface<Family> {
+protected:
+    CDlgHandler* page(const GwString& name) const { return doc()->GetPageRoot()->FindPageByName(name.c_str()); }
+    EwRepository* repository() const { return doc()->GetRepository(); }
+
+    static void parseDump(const std::string& dump, const std::string& prefix, DeviceSets& sets)
+    {
+        std::istringstream in(dump);
+        for (std::string line; std::getline(in, line);) {
+            if (line.size() < 3 || (line.rfind("W ", 0) != 0 && line.rfind("P ", 0) != 0))
+                continue;
+            const auto equals = line.find('=');
+            if (equals == std::string::npos)
+                continue;
+            sets[prefix + line.substr(0, equals)] = line.substr(equals + 1);
+        }
+    }
+
+    DeviceSets deviceSets()
+    {
+        DeviceSets sets;
+        m_server->withDevice([&](sim::SimDevice& d) {
+            parseDump(d.dump(), "", sets);
+            for (const auto& [channel, family] : GetParam().members)
+                if (const sim::SimDevice* member = d.subDevice(channel))
+                    parseDump(member->dump(), channel + " ", sets);
+        });
+        return sets;
+    }
+
+    static std::set<std::string> changedNames(const DeviceSets& before, const DeviceSets& after)
+    {
+        std::set<std::string> names;
+        for (const auto& [key, value] : after) {
+            const auto it = before.find(key);
+            if (it == before.end() || it->second != value)
+                names.insert(key);
+        }
+        for (const auto& [key, value] : before)
+            if (!after.count(key))
+                names.insert(key);
+        return names;
+    }
+
+    // The device on a pseudo-terminal, and the settings that reach it through the port server.
+    void startSerialDevice(const std::string& family)
+    {
+        ASSERT_TRUE(sessionBus().started()) << "no private bus";
+        sim::SimDeviceConfig config;
+        std::string error;
+        ASSERT_TRUE(sim::SimDeviceConfig::forFamily(family, testpaths::Join(DXP_SOURCE_DIR, "/data"), config, error))
+            << error;
+        ASSERT_TRUE(sim::SimLineSettings::parse("38400,N,8,1", config.host));
+        config.hostFixed = true;
+        auto device = sim::SimDevice::create(config, error);
+        ASSERT_TRUE(device) << error;
+        m_server = std::make_unique<sim::SimServer>(std::move(device));
+        ASSERT_TRUE(m_server->openPty(error)) << error;
+        ASSERT_TRUE(m_server->start());
+        gb_InitMgr->WriteReg("SelectedInterface", "SERIAL");
+        gb_InitMgr->WriteReg("Comport", GwString(m_server->ptyPath()));
+        gb_InitMgr->WriteReg("Baudrate", "38400");
+        gb_InitMgr->WriteReg("Parity", "N");
+        gb_InitMgr->WriteReg("Databits", "8");
+        gb_InitMgr->WriteReg("Stopbits", "1");
+    }
+
+    // The code types' "active" switches of the device's own groups.
+    void switchCodes(const std::function<bool(const std::string&)>& on)
+    {
+        static const std::regex active("^(CO.|TD.)A$");
+        m_server->withDevice([&](sim::SimDevice& d) {
+            for (const sim::SimDataSet& set : d.table().sets())
+                for (const sim::SimParamDef& p : set.params)
+                    if (p.type == "BOOLEAN" && std::regex_match(p.fullName, active))
+                        d.setStoredValue(p.fullName, on(p.fullName) ? "1" : "0");
+        });
+    }
+
+    std::vector<GwTreeEntry*> entries() const
+    {
+        std::vector<GwTreeEntry*> list;
+        doc()->GetDeviceEntry()->walk([&](GwTreeEntry* e) { list.push_back(e); });
+        return list;
+    }
+
+    // The device form the repository would store for a text the page shows, or "(refused)"; the
+    // parameter's profile value serves as scratch and goes back as it was.
+    GwString deviceFormOf(const GwString& name, const GwString& shown) const
+    {
+        EwType* parameter = repository()->GetTypePtr(name);
+        if (!parameter)
+            return "(no parameter)";
+        const GwString held = parameter->stored_prf_value();
+        const bool taken = repository()->set_prf_value(name, shown, false);
+        const GwString device = taken ? repository()->prf_value(name, true) : GwString("(refused)");
+        parameter->restore_prf_value(held);
+        return device;
+    }
+
+    // What the page shows of the control view's value, beside what it must show: a table over the
+    // kinds of control the demo pages use. Kinds that show a text in their own field compare that
+    // text with the value converted by the control view; the others compare the device form of
+    // what they give back with the device's.
+    std::pair<GwString, GwString> shownAndExpected(EwCtrlVw* ctrlVw) const
+    {
+        const GwString name = ctrlVw->DataBaseID();
+        const GwString display = repository()->value(name, false);
+        const GwString device = repository()->value(name, true);
+        GwCore* widget = ctrlVw->control();
+        const std::type_index kind(typeid(*ctrlVw));
+        if (kind == typeid(EwCtrlVw) && widget->is_a(GwKind::Edit))
+            return {widget->text(), ctrlVw->ConvertForSet(display)};
+        if (kind == typeid(EwScaledEdtBtn))
+            return {widget->text(), ctrlVw->ConvertForSet(display)};
+        if (kind == typeid(EwScaledCtrlVw)) {
+            const int factor = static_cast<EwScaledCtrlVw*>(ctrlVw)->factor();
+            return {widget->text(), GwString::number(display.toInt() * factor)};
+        }
+        return {deviceFormOf(name, ctrlVw->value()), device};
+    }
+
+    // The kinds of control the table knows; a page binding another kind fails until it has a row.
+    static bool known(EwCtrlVw* ctrlVw)
+    {
+        static const std::set<std::type_index> kinds = {
+            typeid(EwCtrlVw),         typeid(EwScaledEdtBtn),    typeid(EwScaledCtrlVw),   typeid(EwToggle),
+            typeid(EwRadioCont),      typeid(EwCORadioCont),     typeid(EwComboBox),       typeid(EwSpinButton),
+            typeid(EwIntArrayCont),   typeid(EwDigitArrayCont),  typeid(EwCEeCCont),       typeid(EwTextLen),
+            typeid(EwSliderCont),     typeid(EwSplittedCtrlVw),  typeid(EwComboBoxArray),  typeid(EwComboDotList),
+            typeid(EwChainedLabel),   typeid(EwTFLCont),         typeid(EwDotListCont),    typeid(EwRKFCont),
+            typeid(EwRKHCont),        typeid(EwCharArrayCtrl),   typeid(EwToggleButtonArray), typeid(EwToggleHexByte),
+            typeid(EwDecoderToggle),  typeid(EwComplexListCtrl), typeid(EwScrolledTable),  typeid(EwGraph),
+            typeid(EwReadOnlyFloat),  typeid(EwDegreeEdit),      typeid(EwAssistCtrl),     typeid(EwTableDescr),      typeid(EwCOxC_Ctrl),
+        };
+        return kinds.count(typeid(*ctrlVw)) > 0;
+    }
+
+    // Opens the page from its tree entry and checks what it shows; remembers one control of each
+    // kind for the change step.
+    void openAndCompare(GwTreeEntry* e)
+    {
+        const GwString name = e->user_data().text();
+        SCOPED_TRACE(name.str());
+        ASSERT_TRUE(GwTest::activate_entry(e));
+        CDlgHandler* p = page(name);
+        ++m_nPagesOpened;
+        for (EwCtrlVw* ctrlVw : *p->GetCtrlArray()) {
+            if (!ctrlVw || !ctrlVw->control() || !repository()->GetTypePtr(ctrlVw->DataBaseID()))
+                continue;
+            const GwString id = ctrlVw->control()->id();
+            EXPECT_TRUE(known(ctrlVw)) << id.str() << ": a kind of control without a row";
+            const auto [shown, expected] = shownAndExpected(ctrlVw);
+            EXPECT_EQ(shown, expected) << id.str() << " (" << typeid(*ctrlVw).name() << ") holds "
+                                       << repository()->value(ctrlVw->DataBaseID(), true).str();
+            ++m_nCompared;
+            if (shown == expected && ctrlVw->control()->is_sensitive() && ctrlVw->control()->is_visible())
+                m_samples.try_emplace(std::type_index(typeid(*ctrlVw)), Sample{name, id});
+        }
+    }
+
+    void openEveryPage()
+    {
+        for (GwTreeEntry* e : entries()) {
+            const GwString name = e->user_data().text();
+            CDlgHandler* p = name.isEmpty() ? nullptr : page(name);
+            if (!p || !p->is_valid() || e->text_colour() == "grey" || m_opened.count(name))
+                continue;
+            m_opened.insert(name);
+            openAndCompare(e);
+        }
+    }
+
+    // The boxes shown, but the one that confirms a script file was loaded.
+    std::vector<GwString> errorBoxes() const
+    {
+        std::vector<GwString> texts;
+        for (const auto& box : GwTest::boxes())
+            if (!box.title.contains(" Data"))
+                texts.push_back(box.title + ": " + box.text);
+        return texts;
+    }
+
+    bool download()
+    {
+        GwTest::answer_dialog(app::kDownloadModeDialog, app::kAnswerPermanent);
+        return doc()->Download();
+    }
+
+    // Every parameter's device form, by name.
+    std::map<GwString, GwString> repositoryValues() const
+    {
+        std::map<GwString, GwString> values;
+        for (int s = 0; s < repository()->size(); ++s)
+            for (int i = 0; i < repository()->at(s)->size(); ++i) {
+                const GwString n = repository()->at(s)->at(i)->name();
+                values[n] = repository()->value(n, true);
+            }
+        return values;
+    }
+
+    // Changes the control shown by the sample to another value the device takes, as a user
+    // would: types into a field, clicks another button, chooses another item. False when the
+    // kind has no such change here.
+    bool change(EwCtrlVw* ctrlVw)
+    {
+        GwCore* w = ctrlVw->control();
+        const GwString name = ctrlVw->DataBaseID();
+        const GwString before = repository()->value(name, true);
+        auto accepted = [&](const GwString& candidate) {
+            const GwString device = deviceFormOf(name, ctrlVw->ConvertForGet(candidate));
+            return device != "(refused)" && device != before;
+        };
+        const std::type_index kind(typeid(*ctrlVw));
+        if (kind == typeid(EwToggle))
+            return GwTest::toggle(w, w->value() == 0);
+        if (kind == typeid(EwRadioCont) || kind == typeid(EwCORadioCont)) {
+            for (int i = 0; i < w->child_count(); ++i) {
+                GwCore* button = w->nth_child(i);
+                if (button->is_a(GwKind::Toggle) && button->value() == 0 && button->is_sensitive() &&
+                    (kind == typeid(EwCORadioCont) ? button->id() == "F" || w->child("F")->value() != 0 : true))
+                    return GwTest::click(button);
+            }
+            return false;
+        }
+        if (kind == typeid(EwComboBox) || kind == typeid(EwSpinButton)) {
+            for (int i = 0; i < w->item_count(); ++i)
+                if (w->item_text(i) != w->text() && GwTest::choose(w, i))
+                    return true;
+            return false;
+        }
+        if ((kind == typeid(EwCtrlVw) && w->is_a(GwKind::Edit)) || kind == typeid(EwScaledEdtBtn) ||
+            kind == typeid(EwScaledCtrlVw)) {
+            const int factor = kind == typeid(EwScaledCtrlVw) ? static_cast<EwScaledCtrlVw*>(ctrlVw)->factor() : 1;
+            const int number = w->text().toInt();
+            for (const GwString& candidate :
+                 {GwString::number(number + factor), GwString::number(number - factor), GwString("1"), GwString("AB")}) {
+                if (kind == typeid(EwScaledCtrlVw) ? !accepted(GwString::number(candidate.toInt() / factor))
+                                                   : !accepted(candidate))
+                    continue;
+                w->set_text(GwString());
+                return GwTest::type(w, candidate);
+            }
+        }
+        return false;
+    }
+
+    std::set<GwString> m_opened;
+    int m_nPagesOpened = 0;
+    int m_nCompared = 0;
+    std::map<std::type_index, Sample> m_samples;
+};
+
+TEST_P(PageInvariantTest, LookingChangesNothingAndAChangeArrivesExactly)
+{
+    if (GetParam().serial)
+        startSerialDevice(GetParam().family);
+    else
+        startDevice(GetParam().family, GetParam().members);
+    ASSERT_FALSE(HasFatalFailure());
+    // Every code type on but Pharma, which switches the others off: its page comes in a second round.
+    switchCodes([](const std::string& name) { return name != "COoA"; });
+    writeIni({});
+    gb_InitMgr->set_unit("METRIC");
+    startProgram();
+    ASSERT_TRUE(doc()->ConnectAndUpload());
+    GwTest::reset();
+    openEveryPage();
+    switchCodes([](const std::string& name) { return name == "COoA"; });
+    ASSERT_TRUE(doc()->Upload());
+    openEveryPage();
+    // The network controller has the fewest pages of the demo families.
+    EXPECT_GE(m_nPagesOpened, 2);
+    EXPECT_GT(m_nCompared, 5);
+    EXPECT_EQ(errorBoxes(), std::vector<GwString>{});
+
+    // (a) Nothing changed by looking.
+    EXPECT_EQ(repository()->HasChanged(), 0);
+    m_frame->UpdateTitle();
+    EXPECT_FALSE(m_frame->window()->title().contains("*")) << m_frame->window()->title().str();
+
+    // (b) A download writes nothing new: both sets byte for byte as before.
+    const DeviceSets before = deviceSets();
+    GwTest::reset();
+    EXPECT_TRUE(download());
+    EXPECT_EQ(errorBoxes(), std::vector<GwString>{});
+    const DeviceSets afterDownload = deviceSets();
+    EXPECT_EQ(changedNames(before, afterDownload), std::set<std::string>{});
+
+    // (c) Saved as a script and opened again: no warning, the same values.
+    const std::map<GwString, GwString> held = repositoryValues();
+    GwTest::queue_file(path("looked.scl"));
+    ASSERT_EQ(doc()->SaveAsFile(), 1);
+    GwTest::reset();
+    GwTest::queue_file(path("looked.scl"));
+    ASSERT_GT(doc()->ReadFromFile(child("OPEN")), 0);
+    EXPECT_EQ(errorBoxes(), std::vector<GwString>{});
+    ASSERT_NE(repository(), nullptr);
+    const std::map<GwString, GwString> read = repositoryValues();
+    for (const auto& [n, v] : held)
+        EXPECT_EQ(read.count(n) ? read.at(n) : GwString("(missing)"), v) << n.str();
+    EXPECT_EQ(repository()->HasChanged(), 0);
+
+    // One value of each kind of control, changed on its page, reaches the device; nothing else does.
+    std::set<std::string> expected;
+    std::vector<std::string> unchanged;
+    for (const auto& [kind, sample] : m_samples) {
+        doc()->GetPageRoot()->ShowDialog(sample.page);
+        CDlgHandler* p = page(sample.page);
+        ASSERT_NE(p, nullptr);
+        EwCtrlVw* ctrlVw = p->GetCtrlVwFromCtrl(p->child(sample.widget.c_str()));
+        ASSERT_NE(ctrlVw, nullptr) << sample.widget.str();
+        const std::map<GwString, GwString> was = repositoryValues();
+        if (!change(ctrlVw)) {
+            unchanged.push_back(std::string(kind.name()) + " " + sample.widget.str());
+            continue;
+        }
+        EXPECT_TRUE(doc()->StoreActiveView());
+        const std::map<GwString, GwString> now = repositoryValues();
+        std::set<GwString> names;
+        for (const auto& [n, v] : now)
+            if (was.at(n) != v)
+                names.insert(n);
+        EXPECT_FALSE(names.empty()) << sample.page.str() << " " << sample.widget.str() << " stored nothing";
+        for (const GwString& n : names)
+            expected.insert("W " + n.str());
+    }
+    EXPECT_GE(m_samples.size() - unchanged.size(), 3u) << ::testing::PrintToString(unchanged);
+    GwTest::reset();
+    EXPECT_TRUE(download());
+    EXPECT_EQ(errorBoxes(), std::vector<GwString>{});
+    const DeviceSets afterChange = deviceSets();
+    EXPECT_EQ(changedNames(afterDownload, afterChange), expected);
+    for (const std::string& key : expected)
+        EXPECT_EQ(afterChange.count(key) ? afterChange.at(key) : "(none)",
+                  repository()->value(GwString(key.substr(2)), true).str())
+            << key;
+}
+
+INSTANTIATE_TEST_SUITE_P(DemoFamilies, PageInvariantTest,
+                         ::testing::Values(Family{"DXP73x", "DXP73x", {}}, Family{"MPT17x", "MPT17x", {}},
+                                           Family{"WQE755", "WQE755", {{"01", "DXP73x"}, {"02", "MPT17x"}}},
+                                           Family{"MPT12x", "MPT12x", {}}, Family{"KWR755", "KWR755", {}},
+                                           Family{"DXP73xSerial", "DXP73x", {}, true}),
+                         [](const ::testing::TestParamInfo<Family>& info) { return std::string(info.param.name); });
+
+}  // namespace
