@@ -473,6 +473,12 @@ SETUP_INFOS.update({
     133: "Device type", 134: "Location name", 135: "Firmware version", 136: "Serial number",
 })
 
+# The help browser that did not start or ended at once with an error: the page and the setting.
+ERRORS.update({
+    630: "The help page %1 could not be shown: the browser %2 did not start or ended with an error. "
+         "Choose the browser under Help > Choose browser... (the setting \"Browser\").",
+})
+
 SECTIONS = [("Errors", ERRORS), ("Warnings", WARNINGS), ("SetupInfos", SETUP_INFOS),
             ("AssistInfos", ASSIST_INFOS)]
 
