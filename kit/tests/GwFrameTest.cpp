@@ -123,7 +123,9 @@ TEST_F(GwFrameTest, TabPagesCanBeLeftOutAndMoved)
 // the page scrolls to reach all of it.
 TEST_F(GwFrameTest, ATabPageScrollsAChildLargerThanTheTab)
 {
+    af->show();
     GwCore* page = af->child("PAGE1");
+    page->activate();
     auto* area = qobject_cast<QScrollArea*>(page->widget());
     ASSERT_NE(area, nullptr);
     auto* body = new GwCore(GwKind::Container, "BODY", page);
@@ -135,9 +137,10 @@ TEST_F(GwFrameTest, ATabPageScrollsAChildLargerThanTheTab)
     EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
     EXPECT_GT(area->horizontalScrollBar()->maximum(), 0);
 
-    body->set_rectangle({0, 0, 20, 15});  // smaller again: nothing left to scroll
+    body->set_rectangle({0, 0, 20, 15});  // smaller again: the page's own label is the largest part
     GwProcessEvents();
-    EXPECT_EQ(area->widget()->size(), QSize(20, 15));
+    const QRect label = af->child("PAGE1")->first_child()->widget()->geometry();
+    EXPECT_EQ(area->widget()->size(), QSize(label.right() + 1, label.bottom() + 1));
     EXPECT_EQ(area->verticalScrollBar()->maximum(), 0);
 }
 
