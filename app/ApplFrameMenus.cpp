@@ -7,6 +7,7 @@
 #include "app/AppConstants.h"
 #include "app/CDeviceDoc.h"
 #include "app/CProject.h"
+#include "app/InstalledLanguages.h"
 #include "core/EwRepository.h"
 #include "core/InitMgr.h"
 #include "core/StaticRepo.h"
@@ -187,15 +188,29 @@ int ApplFrameMgr::OnChangeLanguage(GwCore* w, GwEvent*, const GwUD&)
 {
     const GwString code = w ? w->id() : GwString(kDefaultLanguage);
     gb_InitMgr->set_language(code);
-    // The language items are those that call this action.
     std::vector<GwString> languages;
+    for (const GwCore* item : LanguageItems())
+        languages.push_back(item->id());
+    TickOneOf(languages, code);
+    return 1;
+}
+
+std::vector<GwCore*> ApplFrameMgr::LanguageItems() const
+{
+    // The language items are those that call the language action.
+    std::vector<GwCore*> items;
     if (GwCore* frame = window())
         frame->walk_through_children([&](GwCore* item) {
             if (item->lookup_callback(GwCB_ACTIVATE).name == kLanguageCallback)
-                languages.push_back(item->id());
+                items.push_back(item);
         });
-    TickOneOf(languages, code);
-    return 1;
+    return items;
+}
+
+void ApplFrameMgr::OfferLanguages()
+{
+    app::OfferInstalledLanguages(LanguageItems(), gb_InitMgr->data_dir() + "/" + app::kMainResourceFile,
+                                 gb_InitMgr->get_language());
 }
 
 void ApplFrameMgr::TickOneOf(const std::vector<GwString>& group, const GwString& chosen)

@@ -115,8 +115,7 @@ void ApplFrameMgr::CheckUnitAndLanguage()
 {
     if (GwCore* unit = child(gb_InitMgr->get_unit().c_str()))
         unit->set_value(1);
-    if (GwCore* language = child(gb_InitMgr->get_language().c_str()))
-        language->set_value(1);
+    OfferLanguages();
 }
 
 void ApplFrameMgr::RunWelcomeDialog()

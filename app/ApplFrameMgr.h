@@ -182,6 +182,9 @@ private:
     // The common part of the window's close and the close on a signal.
     bool CloseFrame(bool ask);
     void CheckUnitAndLanguage();
+    // The language items: only languages whose texts are installed, the shown one ticked.
+    void OfferLanguages();
+    std::vector<GwCore*> LanguageItems() const;
     void RunWelcomeDialog();
     void LoadInitialContents();
     void OfferAssistant();

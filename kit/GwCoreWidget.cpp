@@ -3,6 +3,7 @@
 #include "kit/GwBitmap.h"
 #include "kit/GwCore.h"
 #include "kit/GwGraphWidgets.h"
+#include "kit/GwPageArea.h"
 #include "kit/GwQt.h"
 #include "kit/GwRcMgr.h"
 #include "kit/GwWidgetGlue.h"
@@ -24,6 +25,7 @@
 #include <QGuiApplication>
 #include <QFrame>
 #include <QAbstractItemView>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -165,6 +167,26 @@ void scrollToFirstItem(View* view, Item* first, int firstIndex)
         view->scrollToItem(first, QAbstractItemView::PositionAtTop);
 }
 
+// A list's items as the user reads them: an item whose value the resource "itemtexts" names
+// ("value=text;value=text") shows that text; the item itself stays the value.
+constexpr const char* kItemTextsResource = "itemtexts";
+
+QStringList shownItems(const QStringList& values, const GwString& texts)
+{
+    if (texts.isEmpty())
+        return values;
+    QHash<QString, QString> meaning;
+    for (const QString& pair : GwToQString(texts).split(';', Qt::SkipEmptyParts)) {
+        const int equals = pair.indexOf('=');
+        if (equals > 0)
+            meaning.insert(pair.left(equals), pair.mid(equals + 1));
+    }
+    QStringList shown;
+    for (const QString& value : values)
+        shown << meaning.value(value, value);
+    return shown;
+}
+
 }  // namespace
 
 QWidget* GwCore::content_widget() const
@@ -175,6 +197,8 @@ QWidget* GwCore::content_widget() const
         return dock->widget();
     if (auto* sub = qobject_cast<QMdiSubWindow*>(m_pWidget.data()))
         return sub->widget();
+    if (auto* page = dynamic_cast<GwPageArea*>(m_pWidget.data()); page && m_eKind == GwKind::TabPage)
+        return page->content();
     return m_pWidget;
 }
 
@@ -211,8 +235,10 @@ void GwCore::create_widget()
         break;
     case GwKind::Container:
     case GwKind::RadioContainer:
-    case GwKind::TabPage:
         w = new QFrame(parentWidget);
+        break;
+    case GwKind::TabPage:
+        w = new GwPageArea(parentWidget);
         break;
     case GwKind::TabContainer:
         w = new QTabWidget(parentWidget);
@@ -284,6 +310,7 @@ void GwCore::create_widget()
     case GwKind::Menu:
     case GwKind::Popup: {
         auto* menu = new QMenu(parentWidget);
+        menu->setToolTipsVisible(true);  // an item's tip says why it is disabled
         if (m_eKind == GwKind::Menu && m_pParent) {
             if (auto* bar = qobject_cast<QMenuBar*>(m_pParent->widget()))
                 bar->addMenu(menu);
@@ -562,7 +589,7 @@ void GwCore::sync_widget_items()
     const int selected = selected_item();
     if (auto* combo = qobject_cast<QComboBox*>(w)) {
         combo->clear();
-        combo->addItems(rows);
+        combo->addItems(combo->isEditable() ? rows : shownItems(rows, resource(kItemTextsResource)));
         combo->setCurrentIndex(selected);
         if (selected < 0)
             combo->setPlaceholderText(GwToQString(m_sText));
@@ -804,6 +831,7 @@ void GwCore::sync_widget_state()
     if (m_pAction) {
         m_pAction->setEnabled(m_bEnabled);
         m_pAction->setVisible(m_bVisible && m_bRealised);
+        m_pAction->setToolTip(GwToQString(m_sTip));
         return;
     }
     QWidget* w = m_pWidget;

@@ -10,6 +10,7 @@
 #include "platform/SafePath.h"
 #include "views/CFileSelector.h"
 #include "views/EwCtrlVw.h"
+#include "views/HelpBrowserWatch.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,7 +36,7 @@ constexpr int kMaxSearchFolders = 21;
 constexpr const char* kBrowserFolder = "/usr/bin";
 constexpr const char* kBrowserFilter = "All files(*)|*";
 constexpr const char* kFileSelectorDialog = "IDD_FILESELECTOR";
-constexpr unsigned kErrBrowserNotStarted = 2;
+constexpr unsigned kErrBrowserNotStarted = 630;  // %1 the page, %2 the browser
 constexpr unsigned kWarnChooseBrowser = 40;
 
 constexpr const char* kQuickInfoDialog = "QuickInfoDlg";
@@ -320,6 +321,7 @@ void HelpManager::CreateAndOpenURL(const GwString& topic)
         browser = ErrorHandler::GetWebBrowser();
     if (browser.isEmpty())
         browser = FindBrowser();
+    const GwString command = browser;  // as the setting or the desktop names it
     browser = programOf(browser);
 
     const Page page = FindPage(topic);
@@ -328,6 +330,19 @@ void HelpManager::CreateAndOpenURL(const GwString& topic)
     if (page.address.isEmpty())
         return;
     const QByteArray program = QFile::encodeName(GwToQString(browser));
-    if (!platform::startDetached(program.toStdString(), {page.address.str()}))
-        ErrorHandler::show_error(ErrorHandler::error_msg(kErrBrowserNotStarted));
+    // The user learns which page did not open and which setting names the browser.
+    const GwString shownPage = "\"" + page.file + "\"";
+    const GwString shownBrowser = command.isEmpty()           ? GwString("(none)")
+                                  : command.startsWith("\"") ? command
+                                                             : "\"" + command + "\"";
+    auto report = [shownPage, shownBrowser] {
+        ErrorHandler::show_error(
+            ErrorHandler::GetStr(kErrBrowserNotStarted, core::kSectionErrors, shownPage, shownBrowser));
+    };
+    const platform::PolledStart start = platform::startPolled(program.toStdString(), {page.address.str()});
+    if (!start.started()) {
+        report();
+        return;
+    }
+    HelpBrowserWatch::Watch(start.pid, report);
 }

@@ -5,8 +5,9 @@
 // the page's address with the topic, the way back down to the family's folder, the family and the
 // language attached. Static members only.
 //
-// The browser starts detached with the address as its one argument (no shell) and is never ended
-// by us: a remembered process id may belong to another program by the next request.
+// The browser starts with the address as its one argument (no shell) and is never ended by us.
+// When it cannot be started, or ends at once with an error (HelpBrowserWatch), a message names the
+// page and the browser setting.
 
 #include "kit/GwString.h"
 #include "kit/GwUD.h"

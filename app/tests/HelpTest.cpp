@@ -48,16 +48,15 @@ protected:
 
 TEST_F(HelpTest, HelpKeyOnFieldsAndTabsOpensTheirTopics)
 {
-    const QString family = "./Devices/DXP_xxx/DXP_73x_72x/DXP_73x";
     EXPECT_EQ(HelpManager::m_sDevice, "DXP73x");
-    // A field with a topic of its own (found only in the family's folder), one without (its tab's),
-    // and the tab itself.
+    // A field with a topic of its own, one without (its tab's), and the tab itself: each family has
+    // its own pages, found in its own folder.
     EXPECT_EQ(helpFor([&] { GwTest::key(field("LKX"), GwKEY_F1); }),
               (QStringList{"Reading distance", ".", "DXP73x", "000"}));
     EXPECT_EQ(helpFor([&] { GwTest::key(field("LKB"), GwKEY_F1); }),
-              (QStringList{"Edit Reading Conf", family, "DXP73x", "000"}));
+              (QStringList{"Edit Reading Conf", ".", "DXP73x", "000"}));
     EXPECT_EQ(helpFor([&] { GwTest::key(child("ID_TAB")->child("Edit Reading Conf"), GwKEY_F1); }),
-              (QStringList{"Edit Reading Conf", family, "DXP73x", "000"}));
+              (QStringList{"Edit Reading Conf", ".", "DXP73x", "000"}));
     EXPECT_TRUE(GwTest::boxes().empty());
 
     // The Help menu opens the contents without parameters; it stays bound when the device goes.

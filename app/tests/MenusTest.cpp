@@ -9,6 +9,7 @@
 #include "pages/CDlgHandler.h"
 #include "tools/ToolsConstants.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QTimer>
@@ -182,7 +183,37 @@ TEST_F(MenusTest, UnitSwitchKeepsTheUnsavedEditAndTicksOneItem)
     ASSERT_TRUE(GwTest::click(child("METRIC")));
     EXPECT_EQ(lkx->text(), "254");
     expectItems("metric", {{"METRIC", kAny, kAny, 1}, {"INCH", kAny, kAny, 0}});
+}
 
+// The language items offer what is installed: with the neutral texts alone both are disabled and
+// say why, and a stored language without texts is not shown as ticked; with the German screen
+// texts in the main resource file, German can be chosen.
+TEST_F(MenusTest, LanguageItemsOfferOnlyInstalledTexts)
+{
+    gb_InitMgr->set_language("049");  // stored by an earlier choice
+    startProgram();
+    expectItems("neutral only", {{"000", kAny, 0, 1}, {"049", kAny, 0, 0}});
+    EXPECT_EQ(child("049")->tip(), "Only the English texts are installed.");
+    EXPECT_EQ(child("000")->tip(), "Only the English texts are installed.");
+    EXPECT_FALSE(GwTest::click(child("049")));
+    EXPECT_EQ(gb_InitMgr->get_language(), "049") << "the stored setting stays";
+}
+
+TEST_F(MenusTest, LanguageItemsOfferAnInstalledLanguage)
+{
+    const GwString data = dataCopy("DXP73x", [](const QString& familyDir) {
+        QFile file(familyDir + "/../../dxpmain.cgw");
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        QByteArray text = file.readAll();
+        text.replace("text=\"&amp;Contents\"", "text=\"&amp;Contents\" text.049=\"&amp;Inhalt\"");
+        ASSERT_TRUE(text.contains("text.049"));
+        file.seek(0);
+        file.write(text);
+    });
+    gb_InitMgr->SetDataDir(data);
+    startProgram(GwString(), data);
+    expectItems("German installed", {{"000", kAny, 1, 1}, {"049", kAny, 1, 0}});
+    EXPECT_EQ(child("049")->tip(), "");
     ASSERT_TRUE(GwTest::click(child("049")));
     expectItems("German", {{"049", kAny, kAny, 1}, {"000", kAny, kAny, 0}});
     EXPECT_EQ(gb_InitMgr->get_language(), "049");

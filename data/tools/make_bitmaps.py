@@ -147,7 +147,7 @@ def illumination_patterns():
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
     splash()
-    logo("MPT_LOGO", ["MPT camera"], (10, 80, 150))
+    logo("MPT_LOGO", ["MPT", "camera"], (10, 80, 150))
     logo("MPT_172_3L_LOGO", ["MPT172-3L", "Lenzora"], (0, 130, 110))
     warning()
     can_pictures()

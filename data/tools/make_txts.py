@@ -500,6 +500,12 @@ SETUP_INFOS.update({
     151: "The operating data of the %1 cannot be shown: this program has no dialog \"%2\" for them.",
 })
 
+# The help browser that did not start or ended at once with an error: the page and the setting.
+ERRORS.update({
+    630: "The help page %1 could not be shown: the browser %2 did not start or ended with an error. "
+         "Choose the browser under Help > Choose browser... (the setting \"Browser\").",
+})
+
 SECTIONS = [("Errors", ERRORS), ("Warnings", WARNINGS), ("SetupInfos", SETUP_INFOS),
             ("AssistInfos", ASSIST_INFOS)]
 

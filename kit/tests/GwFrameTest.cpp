@@ -1,11 +1,14 @@
 #include "KitFixture.h"
 
+#include "kit/GwClock.h"
 #include "kit/GwCore.h"
 
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
@@ -112,8 +115,33 @@ TEST_F(GwFrameTest, TabPagesCanBeLeftOutAndMoved)
     GwCore* label = af->child("PAGE1")->first_child();
     ASSERT_TRUE(label->reparent(page2));
     EXPECT_EQ(page2->first_child(), label);
-    EXPECT_EQ(label->widget()->parentWidget(), page2->widget());
+    EXPECT_TRUE(page2->widget()->isAncestorOf(label->widget()));
     EXPECT_FALSE(page2->reparent(label));  // not into its own subtree
+}
+
+// A tab page shows what it holds at its own size: a child larger than the tab is not squeezed,
+// the page scrolls to reach all of it.
+TEST_F(GwFrameTest, ATabPageScrollsAChildLargerThanTheTab)
+{
+    af->show();
+    GwCore* page = af->child("PAGE1");
+    page->activate();
+    auto* area = qobject_cast<QScrollArea*>(page->widget());
+    ASSERT_NE(area, nullptr);
+    auto* body = new GwCore(GwKind::Container, "BODY", page);
+    body->set_rectangle({0, 0, 2000, 1500});
+    body->show();
+    GwProcessEvents();
+    EXPECT_EQ(body->widget()->size(), QSize(2000, 1500));
+    EXPECT_EQ(area->widget()->size(), QSize(2000, 1500));
+    EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
+    EXPECT_GT(area->horizontalScrollBar()->maximum(), 0);
+
+    body->set_rectangle({0, 0, 20, 15});  // smaller again: the page's own label is the largest part
+    GwProcessEvents();
+    const QRect label = af->child("PAGE1")->first_child()->widget()->geometry();
+    EXPECT_EQ(area->widget()->size(), QSize(label.right() + 1, label.bottom() + 1));
+    EXPECT_EQ(area->verticalScrollBar()->maximum(), 0);
 }
 
 TEST_F(GwFrameTest, SpinButtonsStepThroughTextItemsAndSortedListsSort)

@@ -6,6 +6,7 @@
 #include "app/AppConstants.h"
 #include "pages/CDlgHandler.h"
 
+#include <QScrollArea>
 #include <QWidget>
 
 #include <algorithm>
@@ -38,6 +39,12 @@ protected:
                 continue;
             }
             QWidget* w = child->widget();
+            // A page larger than the tab area is scrolled to the widget, as the user would.
+            for (QWidget* up = w->parentWidget(); up; up = up->parentWidget())
+                if (auto* area = qobject_cast<QScrollArea*>(up)) {
+                    area->ensureWidgetVisible(w, 0, 0);
+                    break;
+                }
             EXPECT_TRUE(w->isVisible()) << name << ": " << widget;
             const QRect area(w->mapTo(window, QPoint(0, 0)), w->size());
             EXPECT_FALSE(area.isEmpty()) << name << ": " << widget;

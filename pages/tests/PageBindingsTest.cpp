@@ -165,14 +165,6 @@ TEST_F(PageBindingsTest, EveryGeneratedWidgetNamingAParameterIsBoundByItsPage)
     }
 }
 
-// Generated pages whose rows or radio groups still run past the right or bottom edge; each one is
-// taken off this list once its layout is mended.
-const std::set<std::pair<GwString, GwString>> kPagesStillOverflowing = {
-    {"DXP73x", "Edit 25IL"},        {"DXP73x", "Edit Code Conf"},          {"DXP73x", "Edit Code Verification"},
-    {"DXP73x", "Edit Data Conf"},   {"DXP73x", "Edit Device Conf"},        {"DXP73x", "Edit Match Code Sorting"},
-    {"DXP73x", "Edit Match Codes"}, {"MPT175", "Edit Code Conf"},
-};
-
 // Every widget the user may see on a generated page lies inside the page's body: nothing is cut
 // off at its right or bottom edge (a unit beside a field of the second column once stuck out).
 TEST_F(PageBindingsTest, EveryWidgetOfAGeneratedPageLiesInsideThePage)
@@ -184,7 +176,7 @@ TEST_F(PageBindingsTest, EveryWidgetOfAGeneratedPageLiesInsideThePage)
         for (GwView* view : *doc()->GetPageRoot()->GetPageList()) {
             auto* p = dynamic_cast<CDlgHandler*>(view);
             GwCore* body = p && p->is_valid() ? p->child("BODY") : nullptr;
-            if (!body || kPagesStillOverflowing.count({type, p->GetDialogName()}))
+            if (!body)
                 continue;
             const GwRectangle page = body->rectangle();
             body->walk_through_children([&](GwCore* w) {

@@ -40,6 +40,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
+#include <QScrollArea>
 #include <QSet>
 
 #include <functional>
@@ -538,9 +539,18 @@ TEST_F(PageFrameworkTest, EveryPageOpenedFromTheTreeIsVisibleBesideItWithTheDevi
                 if (!w || !w->isVisible())
                     return;
                 ++visible;
+                // A page larger than the tab area scrolls: the widget is brought into view as the
+                // user would; one larger than the area shows at least a part.
+                QScrollArea* scroller = nullptr;
+                for (QWidget* up = w->parentWidget(); up && !scroller; up = up->parentWidget())
+                    scroller = qobject_cast<QScrollArea*>(up);
+                if (scroller)
+                    scroller->ensureWidgetVisible(w, 0, 0);
                 const QRect r = inClientArea(w, client);
                 EXPECT_FALSE(r.isEmpty()) << name.str() << " " << c->id().str();
-                EXPECT_TRUE(tabRect.contains(r)) << name.str() << " " << c->id().str();
+                const bool fits = !scroller || (r.width() <= scroller->viewport()->width() &&
+                                                r.height() <= scroller->viewport()->height());
+                EXPECT_TRUE(fits ? tabRect.contains(r) : tabRect.intersects(r)) << name.str() << " " << c->id().str();
             });
             for (EwCtrlVw* ctrlVw : *shownPage->GetCtrlArray()) {
                 GwCore* control = ctrlVw ? ctrlVw->control() : nullptr;

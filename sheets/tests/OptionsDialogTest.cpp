@@ -104,7 +104,7 @@ TEST_F(OptionsDialogTest, CancelKeptByTheConfirmationAndRefusedCodesPerPage)
         GwTest::click(d->child("ID_CANCEL"));
     });
     EXPECT_TRUE(stayed);
-    EXPECT_EQ(sheet_settings.head_comment, "Kopfzeile aus Code-File");
+    EXPECT_EQ(sheet_settings.head_comment, "Barcode profile sheet");  // the sample layout file's
 
     // No symbols a page: OK keeps the dialog open with the field in red and says why.
     GwTest::reset();

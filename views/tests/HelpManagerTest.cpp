@@ -8,13 +8,17 @@
 #include "views/tests/ScriptFileSupport.h"
 
 #include "views/EwCtrlVw.h"
+#include "views/HelpBrowserWatch.h"
 #include "views/HelpManager.h"
 
+#include <QCoreApplication>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QStandardPaths>
 #include <QUrl>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -201,14 +205,54 @@ TEST_F(HelpTest, BrowserIsTheSettingThenTheDesktopsThenTheUsersChoice)
     EXPECT_EQ(strings(open(chosen, "Own")["argv"]).size(), 1);
     EXPECT_TRUE(GwTest::boxes().empty());
 
-    // A browser that cannot start shows Errors 2; with no page at all nothing starts.
-    gb_InitMgr->set_browser(GwString::fromQString(m_dir.filePath("no such browser")));
+    // A browser that cannot start: the box names the page and the browser setting; with no page
+    // at all nothing starts.
+    const GwString missing = GwString::fromQString(m_dir.filePath("no such browser"));
+    gb_InitMgr->set_browser(missing);
     HelpManager::ContextHelp("Top");
-    EXPECT_EQ(BoxTexts(), (std::vector<GwString>{ErrorHandler::error_msg(2)}));
+    const GwString page = GwString::fromQString(m_sBase + "/Help/Top_049.htm");
+    EXPECT_EQ(BoxTexts(), (std::vector<GwString>{ErrorHandler::GetStr(630, "Errors", "\"" + page + "\"",
+                                                                        "\"" + missing + "\"")}));
+    EXPECT_NE(BoxTexts()[0].find("Choose browser"), -1);
     gb_InitMgr->SetDataDir(GwString::fromQString(m_dir.filePath("empty")));
     HelpManager::ContextHelp("Top");
     EXPECT_EQ(BoxTexts().size(), 2u);
     EXPECT_EQ(BoxTexts()[1], "Help file: Top_049.htm could not be found !");
+}
+
+// A browser that starts but ends at once with an error (it cannot show the page) is reported as
+// well, once; one that ends without error, as a desktop opener handing the page on does, is not.
+TEST_F(HelpTest, ABrowserEndingAtOnceWithAnErrorIsReported)
+{
+    const struct {
+        const char* script;
+        size_t boxes;
+    } cases[] = {{"#!/bin/sh\necho cannot open display >&2\nexit 1\n", 1}, {"#!/bin/sh\nexit 0\n", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        const size_t before = GwTest::boxes().size();
+        const QString program = m_dir.filePath("broken browser");
+        QFile script(program);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        script.write(c.script);
+        script.close();
+        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        gb_InitMgr->set_browser("\"" + GwString::fromQString(program) + "\"");
+        HelpManager::ContextHelp("Own");
+        // The watch runs on the real clock: it reports within its window, and a little longer
+        // shows that nothing more comes.
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < HelpBrowserWatch::kFailureWindowMs + 1000 &&
+               GwTest::boxes().size() < before + std::max<size_t>(c.boxes, 1))
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        EXPECT_EQ(GwTest::boxes().size(), before + c.boxes);
+        if (c.boxes && GwTest::boxes().size() > before) {
+            const std::string text = BoxTexts()[before].str();
+            EXPECT_NE(text.find(m_sBase.toStdString() + "/Help/Devices/Fam/Sub/Own_000.htm"), std::string::npos) << text;
+            EXPECT_NE(text.find(program.toStdString()), std::string::npos) << text;
+        }
+    }
 }
 
 // Records the help callbacks that reach it.
@@ -375,10 +419,10 @@ TEST_F(HelpTest, ChromiumShowsTheParametersInThePage)
                                         "--dump-dom", page.address.toQString()},
                                        code);
     EXPECT_NE(dom.find("<dd id=\"Topic\">Edit Reading Conf</dd>"), std::string::npos) << dom;
-    EXPECT_NE(dom.find("<dd id=\"RelPath\">./Devices/DXP_xxx/DXP_73x_72x/DXP_73x</dd>"), std::string::npos);
+    EXPECT_NE(dom.find("<dd id=\"RelPath\">.</dd>"), std::string::npos);  // the family's own page
     EXPECT_NE(dom.find("<dd id=\"Dev\">DXP73x</dd>"), std::string::npos);
     EXPECT_NE(dom.find("<dd id=\"Lang\">000</dd>"), std::string::npos);  // only the neutral page exists
-    EXPECT_NE(dom.find("./Devices/DXP_xxx/DXP_73x_72x/DXP_73x/Device_000.htm"), std::string::npos);
+    EXPECT_NE(dom.find("./Device_000.htm"), std::string::npos);
 }
 
 }  // namespace

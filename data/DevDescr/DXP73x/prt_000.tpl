@@ -371,7 +371,7 @@ Data processing b
   Insert count: $$DPbE
   Field range: $$DPbG
   Justification: $$DPbJ
-  Input filter: $$DPbI
+  Input filter: $$DECODE(DPbI,0,Horizontal,1,Vertical,2,Any,$$DPbI)
   Fill mode: $$DPbF
   Transfer mode: $$DPbT
   Header count: $$DPbH
@@ -396,7 +396,7 @@ Data processing c
   Insert count: $$DPcE
   Field range: $$DPcG
   Justification: $$DPcJ
-  Input filter: $$DPcI
+  Input filter: $$DECODE(DPcI,0,Horizontal,1,Vertical,2,Any,$$DPcI)
   Fill mode: $$DPcF
   Transfer mode: $$DPcT
   Header count: $$DPcH
@@ -421,7 +421,7 @@ Data processing d
   Insert count: $$DPdE
   Field range: $$DPdG
   Justification: $$DPdJ
-  Input filter: $$DPdI
+  Input filter: $$DECODE(DPdI,0,Horizontal,1,Vertical,2,Any,$$DPdI)
   Fill mode: $$DPdF
   Transfer mode: $$DPdT
   Header count: $$DPdH

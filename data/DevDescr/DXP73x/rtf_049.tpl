@@ -373,7 +373,7 @@ $$CONTAINS(TFE,0)\par   Der Code selbst wird ausgegeben.$$ENDIF
 \par   Insert count: $$DPbE
 \par   Field range: $$DPbG
 \par   Justification: $$DPbJ
-\par   Input filter: $$DPbI
+\par   Input filter: $$DECODE(DPbI,0,Horizontal,1,Vertical,2,Any,$$DPbI)
 \par   Fill mode: $$DPbF
 \par   Transfer mode: $$DPbT
 \par   Header count: $$DPbH
@@ -398,7 +398,7 @@ $$CONTAINS(TFE,0)\par   Der Code selbst wird ausgegeben.$$ENDIF
 \par   Insert count: $$DPcE
 \par   Field range: $$DPcG
 \par   Justification: $$DPcJ
-\par   Input filter: $$DPcI
+\par   Input filter: $$DECODE(DPcI,0,Horizontal,1,Vertical,2,Any,$$DPcI)
 \par   Fill mode: $$DPcF
 \par   Transfer mode: $$DPcT
 \par   Header count: $$DPcH
@@ -423,7 +423,7 @@ $$CONTAINS(TFE,0)\par   Der Code selbst wird ausgegeben.$$ENDIF
 \par   Insert count: $$DPdE
 \par   Field range: $$DPdG
 \par   Justification: $$DPdJ
-\par   Input filter: $$DPdI
+\par   Input filter: $$DECODE(DPdI,0,Horizontal,1,Vertical,2,Any,$$DPdI)
 \par   Fill mode: $$DPdF
 \par   Transfer mode: $$DPdT
 \par   Header count: $$DPdH
