@@ -517,14 +517,12 @@ void CApplicationDlg::ApplyPlacement()
         return;
     }
     const CProgramSettings& s = m_app.Settings();
-    // Never larger than the work area, never smaller than the least size; a window that would
-    // reach past the work area's right or bottom edge moves in (as far as its size lets it).
+    // Never larger than the work area, never smaller than the least size. The stored corner is
+    // kept as the user left it: only its title bar must stay on the screen.
     const int width = std::max(kMinWidth, std::min(s.m_nFrameRight - s.m_nFrameLeft, work.width()));
     const int height = std::max(kMinHeight, std::min(s.m_nFrameBottom - s.m_nFrameTop, work.height()));
-    int left = std::min(s.m_nFrameLeft + work.left(), full.width() - kSystemIconSize);
-    int top = std::min(s.m_nFrameTop + work.top(), full.height() - kSystemIconSize);
-    left = std::max(work.left(), std::min(left, work.left() + work.width() - width));
-    top = std::max(work.top(), std::min(top, work.top() + work.height() - height));
+    const int left = std::min(s.m_nFrameLeft + work.left(), full.width() - kSystemIconSize);
+    const int top = std::min(s.m_nFrameTop + work.top(), full.height() - kSystemIconSize);
     setGeometry(left, top, width, height);
 }
 
