@@ -76,8 +76,11 @@ TEST_F(TunnelWindowTest, ThreeCamerasSideBySideWithTheControllerAndBackAfterARes
     dlg->OnCommand(PageCommand(pdcmd::kTunnelView));  // Ctrl+3
     ASSERT_EQ(dlg->CurrentPage(), 103);
     // The cells take their size from the laid-out grid; on a loaded machine the layout may come
-    // after the first drawings, so the images arrive once the grid has the window's width.
-    ASSERT_TRUE(pdtest::ProcessUntil([&] { return tunnel->Grid()->width() > 1000; }, 30000));
+    // after the first drawings, so the images arrive once the grid has the window's width and the
+    // drawings of its empty cells are done: with ten drawings under way the page skips a received
+    // image, as it does when the camera feed outruns the drawing thread.
+    ASSERT_TRUE(pdtest::ProcessUntil(
+        [&] { return tunnel->Grid()->width() > 1000 && tunnel->DrawingsUnderWay() == 0; }, 30000));
 
     const std::string xml = Folder("ctrl_" + Token() + ".xml");
     std::ofstream(xml) << "<camera name=\"ctrl\" device=\"Controller\"><image><trayindex>4</trayindex>"
