@@ -19,6 +19,9 @@ inline constexpr const char* kDecode = "DECODE";
 inline constexpr const char* kDecodeIndex = "DECODE_INDEX";
 inline constexpr const char* kIndex = "INDEX";
 inline constexpr const char* kIndexChar = "INDEX_CHAR";
+// Where no parameter bears this name, a condition or translation takes the device's model under
+// it ("MPT122"): a camera model reports its speeds in a unit of its own.
+inline constexpr const char* kModel = "Model";
 // Parameters of these types are reported in display form, all others in device form.
 inline constexpr const char* kDisplayFormTypes[] = {"HEXCHAR", "HEXASCIILIST", "SIGNEDINT", "INT"};
 

@@ -447,6 +447,11 @@ int ScriptPrintMgr::get_repository_parameter(int mode, const GwString& line, con
         where = m_pParameters;
     else if (exist_repository_parameter(m_pOpData, name))
         where = m_pOpData;
+    if (!where && key == kModel && m_pDevice) {
+        // The model as the pages compare it when they pick a unit.
+        value = m_pDevice->GetDeviceName();
+        return 1;
+    }
     if (!where)
         return 0;
     const GwString type = where->type(name);

@@ -282,7 +282,9 @@ TEST_F(WindowTrustTest, OneFieldEntriesTakeTheFieldInFocusOrSayWhatToDo)
     EXPECT_EQ(without(deviceState(), "LKX="), without(before, "LKX="));
 }
 
-TEST_F(WindowTrustTest, ExtendedOptionsShowWholeKeysAndOpenTheValueEditor)
+// A value typed into Tools > Extended options (double click or F2, type, Enter) reaches the ini
+// file at OK and is what the program takes at its next start.
+TEST_F(WindowTrustTest, ExtendedOptionsEditedValuesReachTheIniAndSurviveARestart)
 {
     writeIni({});
     startProgram();
@@ -293,39 +295,79 @@ TEST_F(WindowTrustTest, ExtendedOptionsShowWholeKeysAndOpenTheValueEditor)
         GwCore* list = dialog->child("LIST");
         auto* tree = qobject_cast<QTreeWidget*>(list->widget());
         ASSERT_NE(tree, nullptr);
-        const int row = list->item_position_column0("ImmediateConnect");
-        ASSERT_GE(row, 0);
+        const int immediate = list->item_position_column0("ImmediateConnect");
+        ASSERT_GE(immediate, 0);
         whole = tree->columnWidth(0) >= tree->fontMetrics().horizontalAdvance("ImmediateConnect");
-        auto editor = [&] { return tree->viewport()->findChild<QLineEdit*>(); };
+        // The open editor: a closed one lingers hidden until its deferred deletion.
+        auto editor = [&]() -> QLineEdit* {
+            for (QLineEdit* e : tree->viewport()->findChildren<QLineEdit*>())
+                if (e->isVisible())
+                    return e;
+            return nullptr;
+        };
+        // Enter commits through the event loop, as it does for the user.
+        auto typeAndEnter = [&](const char* text) {
+            editor()->setText(text);
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(editor(), &enter);
+            QApplication::processEvents();
+        };
 
         // A double click on the value opens its editor, which survives the row's selection.
-        QTreeWidgetItem* item = tree->topLevelItem(row);
+        const int standard = list->item_position_column0("TimeoutStandard");
+        ASSERT_GE(standard, 0);
+        QTreeWidgetItem* item = tree->topLevelItem(standard);
         emit tree->itemClicked(item, 1);
         emit tree->itemDoubleClicked(item, 1);
         doubleClickEdits = editor() && editor()->isVisible();
-        if (editor()) {
-            editor()->setText("YES");
-            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-            QApplication::sendEvent(editor(), &enter);
-        }
+        if (doubleClickEdits)
+            typeAndEnter("4321;");
         // F2 on the selected row opens the value's editor too.
-        const int welcome = list->item_position_column0("WelcomeScreen");
-        ASSERT_GE(welcome, 0);
-        GwTest::pick_row(list, welcome);
-        tree->setCurrentItem(tree->topLevelItem(welcome));
+        const int slow = list->item_position_column0("TimeoutLong");
+        ASSERT_GE(slow, 0);
+        GwTest::pick_row(list, slow);
+        tree->setCurrentItem(tree->topLevelItem(slow));
         QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
         QApplication::sendEvent(tree, &f2);
         f2Edits = editor() && editor()->isVisible();
-        if (editor()) {
-            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-            QApplication::sendEvent(editor(), &escape);
-        }
+        if (f2Edits)
+            typeAndEnter("5432;");
+        EXPECT_EQ(list->item_text(standard, 1), "4321;");
+        EXPECT_EQ(list->item_text(slow, 1), "5432;");
         GwTest::click(dialog->child("ID_OK"));
     });
     ASSERT_TRUE(GwTest::click(child("EXTENDED_OPTIONS")));
+    EXPECT_EQ(GwTest::pending_scripts(app::kEditInitFileDialog), 0);
     EXPECT_TRUE(whole);
     EXPECT_TRUE(doubleClickEdits);
     EXPECT_TRUE(f2Edits);
+
+    // The file holds the typed values, and only where they belong.
+    QFile ini(path("dxpmain.ini").toQString());
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QByteArray written = ini.readAll();
+    ini.close();
+    EXPECT_TRUE(written.contains("\nTimeoutStandard=4321;\n")) << written.toStdString();
+    EXPECT_TRUE(written.contains("\nTimeoutLong=5432;\n")) << written.toStdString();
+    EXPECT_TRUE(written.contains("\nTimeoutStandardPlus=1000;\n")) << written.toStdString();
+
+    // A restart through the program's start-up reads them back (the values in memory set back first).
+    m_frame.reset();
+    gw_def_mgr()->reset();
+    gb_InitMgr->SetTimeoutStandard(1000);
+    gb_InitMgr->SetTimeoutLong(1000);
+    startProgram();
+    EXPECT_EQ(gb_InitMgr->TimeoutStandard(), 4321u);
+    EXPECT_EQ(gb_InitMgr->TimeoutLong(), 5432u);
+    GwString shown;
+    GwTest::script_dialog(app::kEditInitFileDialog, [&](GwCore* dialog) {
+        GwCore* list = dialog->child("LIST");
+        shown = list->item_text(list->item_position_column0("TimeoutStandard"), 1) + " " +
+                list->item_text(list->item_position_column0("TimeoutLong"), 1);
+        GwTest::click(dialog->child("ID_CANCEL"));
+    });
+    ASSERT_TRUE(GwTest::click(child("EXTENDED_OPTIONS")));
+    EXPECT_EQ(shown, "4321; 5432;");
 }
 
 // ---- a project upload

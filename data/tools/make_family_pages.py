@@ -380,6 +380,10 @@ RADIO_LINE = 24   # the lines of a radio group that flows onto several
 ROW_H = 30
 FIELD_W = 90
 UNITS = {"SE": "mm", "SE100": "1/100mm", "SE10": "1/10mm", "SECM": "cm", "SEV": "mm/s"}
+# The fields whose page shows another unit on one model of the family than on its others (the
+# label here holds the others'; the field's control view writes the model's): {family: {widget:
+# (model, its unit)}}.
+MODEL_UNITS = {"MPT12x": {"IPV": ("MPT122", "cm/s"), "IPO": ("MPT122", "cm/s")}}
 UNIT_GAP = 4
 TEXT_CHAR_W = 8      # an average character of a text field's value
 TEXT_FIELD_MAX = 320
@@ -680,6 +684,35 @@ def read_choices(element):
     return meanings
 
 
+# A field whose conversion the family's data decides, not the binding table: the code
+# configuration's nearest distance is in mm from a profile length of four on, else in cm; the
+# reading pulse's reading time is scaled by 10 only where its field takes more than three
+# characters. The pages' classes make the same choices when they bind the field.
+def resolved_kind(page_name, page, widget, kind, length):
+    if page_name == "Edit Code Conf" and widget == "OPA":
+        return "SE" if length >= 4 else "SECM"
+    if page_name == "Edit Reading Pulse" and widget == "LTX":
+        maxlength = next((s.get("maxlength") for s in page.findall("shape") if s.get("widget") == widget), None)
+        return "SC10" if int(maxlength or 0) > 3 else "P"
+    return kind
+
+
+def conversion(kind):
+    """How a number field of the kind shows its value: its unit, "x n" scaled, "" as it is; None for
+    a control that is no number field."""
+    if kind in UNITS:
+        return UNITS[kind]
+    if re.match(r"^SC\d+$", kind):
+        return "x " + kind[2:]
+    return "" if kind == "P" else None
+
+
+# The pages that show a number other than its others by design: the KLARO page shows the
+# parameter "SZF" as the device holds it, where the reading pulse and OPC pages scale it by 10.
+OWN_CONVERSION = {("Edit KLARO Parameters", "SZF")}
+SHOWN = {}  # {parameter: {conversion: [pages]}} of the family being written
+
+
 def page_rows(name, page, bindings, params, texts, choices):
     """The rows of the page's generated part, and the grid of a page laid out "rows"."""
     omitted = {w for o in page.findall("omit") for w in o.get("widgets", "").split(",")}
@@ -698,6 +731,9 @@ def page_rows(name, page, bindings, params, texts, choices):
         # A row whose kind the demo profile's parameter cannot take is left out.
         if not fits(kind, ptype, enum):
             continue
+        kind = resolved_kind(name, page, widget, kind, length)
+        if conversion(kind) is not None and (name, widget) not in OWN_CONVERSION:
+            SHOWN.setdefault(parameter, {}).setdefault(conversion(kind), []).append(name)
         if page.get("layout") == "rows" and GRID_NAME.match(widget):
             grid.append((widget, kind, label, enum, help_id))
             continue
@@ -781,6 +817,12 @@ def main():
                   read_profile(os.path.join(HERE, "..", "DevDescr", family, family + ".prf")),
                   read_display_texts(os.path.join(HERE, "..", "cmdtxt.ngw"), family),
                   read_choices(ET.parse(os.path.join(HERE, "pages-choices.xml")).getroot()))
+    # One number shown on two pages in two units (or scaled on one only) would leave the user to
+    # guess which page is right: such a family is not written.
+    conflicts = [f"{p}: " + ", ".join(f"{' / '.join(pages)} {c or 'as held'}" for c, pages in by.items())
+                 for p, by in SHOWN.items() if len(by) > 1]
+    if conflicts:
+        raise SystemExit(f"{family}: a value shown differently on two pages:\n  " + "\n  ".join(conflicts))
     with open(cgw, encoding="utf-8") as source:
         text = source.read()
     start, end = text.find(BEGIN), text.find(END)

@@ -276,6 +276,9 @@ def describe(family, dialog, widget, parameter, title):
         shown = f"<code>{html.escape(value)}</code>" + (f" ({html.escape(meaning)})" if meaning and meaning != value else "")
         facts.append(("Default", shown))
     unit = unit_of(dialog, widget.get("name")) if widget is not None and dialog is not None else ""
+    model, own = pages.MODEL_UNITS.get(family.name, {}).get(CHANNEL_PREFIX.sub("", parameter), (None, None))
+    if unit and model:
+        unit += f" ({own} on the {model})"
     if unit:
         facts.append(("Unit", html.escape(unit)))
     facts.append(("Page", html.escape(title)))

@@ -19,6 +19,7 @@ import sys
 import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_family_pages import MODEL_UNITS  # noqa: E402
 from make_scl_template import OPERATING_DATA, UNNAMED_GROUPS, read_profile  # noqa: E402
 
 DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
@@ -85,10 +86,28 @@ PAGE_UNIT_LABEL = re.compile(r'<label name="([^"]+)_L"[^>]*? text="([^"]*)"')
 
 def page_units(family):
     """{widget: unit} of the family's pages: a length or speed field's unit label "<id>_L" holds the
-    metric unit its control view shows, which the report then gives the device's number."""
+    metric unit its control view shows, which the report then gives the device's number. Two
+    pages that label one field with two units leave the report nothing to follow: an error."""
+    units, clashes = {}, set()
     with open(os.path.join(DATA, "DevDescr", family, family + ".cgw"), encoding="utf-8") as f:
-        return {name: unit for name, unit in reversed(PAGE_UNIT_LABEL.findall(f.read()))
-                if unit and PAGE_SHAPES.get(name) != "G"}
+        for name, unit in PAGE_UNIT_LABEL.findall(f.read()):
+            if not unit or PAGE_SHAPES.get(name) == "G":
+                continue
+            if units.setdefault(name, unit) != unit:
+                clashes.add(f"{name} ({units[name]}, {unit})")
+    if clashes:
+        raise SystemExit(f"{family}: one field in two units on its pages: " + ", ".join(sorted(clashes)))
+    return units
+
+
+def model_unit(family, key, unit):
+    """The report's unit expression of a field: its unit, or, where the pages show another unit on
+    one model, a translation by the device's model ("Model")."""
+    bare = key[4:] if key.startswith("{") else key
+    if bare not in MODEL_UNITS.get(family, {}) or not unit:
+        return unit
+    model, own = MODEL_UNITS[family][bare]
+    return f"$$DECODE(Model,{model},{own},{unit})"
 
 
 def unit_of(key, description, units):
@@ -186,9 +205,9 @@ class Writer:
         return "\\par " + s if self.rtf else s
 
 
-def value_expression(w, key, kind, description, texts, words_, units):
+def value_expression(w, key, kind, description, texts, words_, units, family):
     # A key is followed by two blanks where a unit follows: the first one ends the key.
-    unit = unit_of(key, description, units)
+    unit = model_unit(family, key, unit_of(key, description, units))
     if key in texts and key != ELEMENT_ORDER:
         pairs = [(code, text) for code, text in texts[key] if usable(code) and usable(text) and code]
         args = ",".join(f"{code},{w.text(text)}" for code, text in pairs)
@@ -222,7 +241,7 @@ def template(family, lang, rtf):
         lines.append(w.line(("{\\b " if rtf else "") + w.text(title) + ("}" if rtf else "")))
         for key, description, kind in params:
             label = w.text(description) + ": "
-            lines.append(w.line("  " + label + value_expression(w, key, kind, description, texts, words_, units)))
+            lines.append(w.line("  " + label + value_expression(w, key, kind, description, texts, words_, units, family)))
             if key == ELEMENT_ORDER and element_table:
                 pairs = ",".join(f"{c},{w.text(t)}" for c, t in element_table if usable(c) and usable(t))
                 lines.append(w.line("  " + w.text(words_["first"]) + f": $$DECODE_INDEX({key},0,0,{pairs},?)"))

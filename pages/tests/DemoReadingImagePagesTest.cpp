@@ -55,7 +55,7 @@ TEST_F(DemoReadingImagePagesTest, PulseKlaroAndOpcShowTheDefaultsInTheirShapes)
         {"Edit Reading Pulse", "LTK", "340"},
         {"Edit Reading Pulse", "LTD_60", "2"},  // 125 s
         {"Edit Reading Pulse", "LTD", "5"},
-        {"Edit Reading Pulse", "LTX", "500"},  // a four-character field: tenths
+        {"Edit Reading Pulse", "LTX", "500"},  // a four-character field: 50 tens of ms in ms
         {"Edit Reading Pulse", "SZF", "70"},
         {"Edit OPC", "SZF", "70"},
         {"Edit KLARO Parameters", "SZF", "7"},

@@ -108,5 +108,20 @@ TEST_F(ReportLanguage, ValueFormsModesAndTheDate)
     EXPECT_EQ(m_pReport->instantiate_line(nullptr, m_pOpDataRaw, "$$TFQ", "src", 0), "$$TFQ");
 }
 
+// A camera model reports its speeds in a unit of its own: where no parameter bears the name
+// "Model", conditions and translations take the device's model under it.
+TEST_F(ReportLanguage, ModelNamesTheDevicesModelWhereNoParameterBearsIt)
+{
+    const std::pair<const char*, const char*> models[] = {{"MPT125", "mm/s|other"}, {"MPT122", "cm/s|122"}};
+    for (const auto& [model, expected] : models) {
+        SCOPED_TRACE(model);
+        useReportFamily("MPT12x", model);
+        EXPECT_EQ(lines({"$$DECODE(Model,MPT122,cm/s,mm/s)", "$$IF(Model,MPT122)122$$ELSE other$$ENDIF"}), expected);
+    }
+    // Without a device it names nothing, as an unknown parameter.
+    m_pReport = std::make_unique<ScriptPrintMgr>(nullptr, m_pParametersRaw, m_pOpDataRaw);
+    EXPECT_EQ(lines({"$$DECODE(Model,MPT122,cm/s,mm/s)"}), "$$DECODE(Model,MPT122,cm/s,mm/s)");
+}
+
 }  // namespace
 }  // namespace reporttest

@@ -11,11 +11,11 @@ Imager
 
 Illumination
   Pulse mode: $$DECODE(IPP,0,Continuous,1,Pulsed,2,Triggered,$$IPP)
-  Conveyor speed: $$IPV  mm/s
+  Conveyor speed: $$IPV  $$DECODE(Model,MPT122,cm/s,mm/s)
   Speed source: $$IPA
   Fixed frame rate: $$IPR
   Fixed frame rate on: $$IF(IPF,1)on$$ELSE off$$ENDIF
-  Object speed: $$IPO  mm/s
+  Object speed: $$IPO  $$DECODE(Model,MPT122,cm/s,mm/s)
 
 Distance configuration 1
   Reading distance: $$A1M  mm

@@ -13,11 +13,11 @@
 
 \par {\b Illumination}
 \par   Pulse mode: $$DECODE(IPP,0,Continuous,1,Pulsed,2,Triggered,$$IPP)
-\par   Conveyor speed: $$IPV  mm/s
+\par   Conveyor speed: $$IPV  $$DECODE(Model,MPT122,cm/s,mm/s)
 \par   Speed source: $$IPA
 \par   Fixed frame rate: $$IPR
 \par   Fixed frame rate on: $$IF(IPF,1)on$$ELSE off$$ENDIF
-\par   Object speed: $$IPO  mm/s
+\par   Object speed: $$IPO  $$DECODE(Model,MPT122,cm/s,mm/s)
 
 \par {\b Distance configuration 1}
 \par   Reading distance: $$A1M  mm
