@@ -4,7 +4,7 @@
 # program costs more to start than most library cases take to run, so these programs start once per
 # group instead of once per case; every case still runs.
 #
-#   cmake -D PROGRAM=<file> -D NAME=<program> -D OUT=<ctest file> -D GROUP_SIZE=<n> -D TIMEOUT=<s>
+#   cmake -D PROGRAM=<file> -D NAME=<program> -D OUT=<ctest file> -D GROUP_SIZE=<n> -D TIMEOUT=<s per case>
 #         -D ENVIRONMENT=<a|b> -D WORKING_DIRECTORY=<dir> -P DxpTestGroups.cmake
 
 # The environment comes with "|" between its entries: a ";" would split the command line.
@@ -42,6 +42,14 @@ function(_dxp_flush_suite)
       math(EXPR taken "${taken} + 1")
     endwhile()
     string(REGEX REPLACE ":$" "" filter "${filter}")
+    # TIMEOUT bounds one case: a group has it for each of its cases, up to five, so that a slow
+    # machine which needs the bound for several cases in a row still finishes the group, while a
+    # hung case still ends it in reasonable time. Programs of slow cases take groups of five.
+    set(bounded ${taken})
+    if(bounded GREATER 5)
+      set(bounded 5)
+    endif()
+    math(EXPR timeout "${TIMEOUT} * ${bounded}")
     string(REGEX REPLACE "\\.$" "" shown "${suite}")
     if(groups GREATER 1)
       set(test "${NAME}:${shown}:${group}")
@@ -50,7 +58,7 @@ function(_dxp_flush_suite)
     endif()
     string(APPEND content
       "add_test([=[${test}]=] [=[${PROGRAM}]=] [=[--gtest_filter=${filter}]=])\n"
-      "set_tests_properties([=[${test}]=] PROPERTIES TIMEOUT ${TIMEOUT} LABELS [=[${NAME}]=]"
+      "set_tests_properties([=[${test}]=] PROPERTIES TIMEOUT ${timeout} LABELS [=[${NAME}]=]"
       " WORKING_DIRECTORY [=[${WORKING_DIRECTORY}]=] ENVIRONMENT [=[${ENVIRONMENT}]=])\n")
     math(EXPR group "${group} + 1")
   endwhile()

@@ -9,7 +9,10 @@
 
 #include <QRegularExpression>
 
+#include <iterator>
+#include <set>
 #include <stdexcept>
+#include <string>
 #include <typeinfo>
 
 using namespace apptest;
@@ -52,18 +55,28 @@ TEST(ReadArguments, MoreThanTheVectorHoldsAreIgnored)
     EXPECT_EQ(a.scriptFile, "");
 }
 
-TEST(CallbackTables, HoldTheirNamesInOrderAndEndWithANullEntry)
+// The kit walks a table to its first row without a name and takes the first row of a name: the walk
+// ends inside the array, and no row is shadowed by an earlier one of the same name.
+TEST(CallbackTables, EndInsideTheirArraysAndReachEveryRowByItsName)
 {
-    EXPECT_STREQ(g_MainFuncDesc[0].name, "ApplFrameMgr::Move_CB");
-    EXPECT_STREQ(g_MainFuncDesc[kMainFuncCount - 1].name, "interpreter");
-    EXPECT_EQ(g_MainFuncDesc[kMainFuncCount].name, nullptr);
-    EXPECT_EQ(g_MainFuncDesc[kMainFuncCount].func, nullptr);
-    EXPECT_STREQ(g_DllFuncDesc[0].name, "DetectDlgMgr::Show_CB");
-    EXPECT_STREQ(g_DllFuncDesc[kDllFuncCount - 1].name, "CEditQuickstart::Calibrate_CB");
-    EXPECT_EQ(g_DllFuncDesc[kDllFuncCount].name, nullptr);
-    for (const GwFuncDesc* table : {g_MainFuncDesc, g_DllFuncDesc})
-        for (const GwFuncDesc* d = table; d->name; ++d)
-            EXPECT_NE(d->func, nullptr) << d->name;
+    struct Table {
+        const GwFuncDesc* rows;
+        int capacity;  // rows of the array, the ending null row included
+    };
+    for (const Table& t : {Table{g_MainFuncDesc, static_cast<int>(std::size(g_MainFuncDesc))},
+                           Table{g_DllFuncDesc, static_cast<int>(std::size(g_DllFuncDesc))}}) {
+        int rows = 0;
+        while (rows < t.capacity && t.rows[rows].name)
+            ++rows;
+        ASSERT_LT(rows, t.capacity) << "no ending row";
+        EXPECT_EQ(t.rows[rows].func, nullptr);
+        EXPECT_EQ(rows, t.capacity - 1) << "named rows after the ending row are never reached";
+        std::set<std::string> names;
+        for (int i = 0; i < rows; ++i) {
+            EXPECT_NE(t.rows[i].func, nullptr) << t.rows[i].name;
+            EXPECT_TRUE(names.insert(t.rows[i].name).second) << "shadowed: " << t.rows[i].name;
+        }
+    }
 }
 
 // Every callback the program's own resource files name is in one of its tables.

@@ -15,6 +15,7 @@
 #include "app/CallbackTables.h"
 #include "app/DXPMainApplication.h"
 #include "app/ProgramStart.h"
+#include "bench/common/RunOptions.h"
 #include "bench/upload/LineEmulator.h"
 #include "core/ErrorHandler.h"
 #include "core/EwRepository.h"
@@ -35,7 +36,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -52,11 +52,6 @@ constexpr int kDefaultRuns = 3;
 constexpr double kTargetSlow = 1.10;
 constexpr double kTargetFast = 1.25;
 const std::string kDataDir = testpaths::Join(DXP_SOURCE_DIR, "/data");
-
-struct Options {
-    bool quick = false;
-    int runs = kDefaultRuns;
-};
 
 struct Timing {
     bool ok = true;
@@ -193,28 +188,14 @@ void printPair(const char* what, const Timing& doc, const Timing& bare, int baud
                 judge ? (ratio <= target ? " (target met)" : " (above target)") : "", wire > 0 ? doc.median() / wire : 0);
 }
 
-bool parseOptions(int argc, char** argv, Options& options)
-{
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--quick") == 0) {
-            options.quick = true;
-            options.runs = 1;
-        } else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
-            options.runs = std::max(1, std::atoi(argv[++i]));
-        } else {
-            std::fprintf(stderr, "usage: %s [--quick] [--runs N]\n", argv[0]);
-            return false;
-        }
-    }
-    return true;
-}
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    Options options;
-    if (!parseOptions(argc, argv, options))
+    RunOptions options;
+    options.runs = kDefaultRuns;
+    if (!ParseRunOptions(argc, argv, options))
         return 2;
     QTemporaryDir home;
     if (!home.isValid())

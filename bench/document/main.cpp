@@ -23,6 +23,7 @@
 #include "app/CallbackTables.h"
 #include "app/DXPMainApplication.h"
 #include "app/ProgramStart.h"
+#include "bench/common/RunOptions.h"
 #include "core/ErrorHandler.h"
 #include "core/EwExtraCommands.h"
 #include "core/EwRepository.h"
@@ -49,7 +50,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -68,11 +68,6 @@ constexpr double kGoalAssistant = 2.0;
 constexpr double kLongestStepMs = 500.0;  // no single step of the window may take longer
 const std::string kDataDir = testpaths::Join(DXP_SOURCE_DIR, "/data");
 const std::string kAssistant = testpaths::Join(DXP_BINARY_DIR, "/sim/dxpassistant-demo");
-
-struct Options {
-    bool quick = false;
-    int runs = kDefaultRuns;
-};
 
 double medianOf(std::vector<double> values)
 {
@@ -196,21 +191,6 @@ void printPair(const Pair& pair, bool judge)
                 pair.peer.medianCpu());
 }
 
-bool parseOptions(int argc, char** argv, Options& options)
-{
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--quick") == 0) {
-            options.quick = true;
-            options.runs = 1;
-        } else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
-            options.runs = std::max(1, std::atoi(argv[++i]));
-        } else {
-            std::fprintf(stderr, "usage: %s [--quick] [--runs N]\n", argv[0]);
-            return false;
-        }
-    }
-    return true;
-}
 
 void seedSettings(const QTemporaryDir& home, int port)
 {
@@ -226,8 +206,9 @@ void seedSettings(const QTemporaryDir& home, int port)
 
 int main(int argc, char** argv)
 {
-    Options options;
-    if (!parseOptions(argc, argv, options))
+    RunOptions options;
+    options.runs = kDefaultRuns;
+    if (!ParseRunOptions(argc, argv, options))
         return 2;
     QTemporaryDir home;
     if (!home.isValid())

@@ -35,9 +35,12 @@ END = "<!-- pages: end -->"
 RANGES = {}  # {parameter: (lowest, highest)} as the profile gives them, for the sliders' labels
 
 
-def read_profile(path):
-    """{parameter: (label, [enumeration values], type, length)} of the groups of a profile."""
-    groups, params, section, subgroups = {}, {}, None, {}
+def profile_parameters(path):
+    """(group code, sub-group suffix, key, fields) for each parameter line of a profile's groups, in
+    file order. A group of sub-groups ("OneOf") holds the parameter in each of them too: each
+    sub-group is a data set of its own, named code + suffix, so a line comes once with the suffix ""
+    and once with each of the group's suffixes."""
+    groups, section, subgroups = {}, None, {}
     with open(path, encoding="latin-1") as source:
         for raw in source:
             line = raw.rstrip("\n")
@@ -50,23 +53,29 @@ def read_profile(path):
             key, sep, value = line.partition(":")
             if not sep:
                 continue
+            key = key.strip()
             if section == "ParameterGroups":
-                groups[key.strip()] = value.strip()
-            elif section in groups and key.strip() == "OneOf":
-                # Each sub-group is a data set of its own: its parameters are named code + suffix + key.
+                groups[key] = value.strip()
+            elif section in groups and key == "OneOf":
                 subgroups[section] = [sub.strip() for sub in value.split(",") if sub.strip()]
             elif section in groups:
                 fields = re.split(r"(?<!\\);", value.strip())
-                enum = [] if len(fields) < 4 or fields[3] == "NA" else fields[3].replace("\\;", ";").split(",")
-                kind = fields[1] if len(fields) > 1 else ""
-                length = int(fields[2]) if len(fields) > 2 and fields[2].isdigit() else 0
-                bounds = (fields[5], fields[4]) if len(fields) > 5 else ("0", "1")
                 for sub in [""] + subgroups.get(section, []):
-                    # A group of sub-groups has the parameter in each of them too; numbered ones
-                    # ("O1".."O7") name their number in the label.
-                    label = f"{fields[0]} {sub}" if sub.isdigit() else fields[0]
-                    params[groups[section] + sub + key.strip()] = (label, enum, kind, length)
-                    RANGES[groups[section] + sub + key.strip()] = bounds
+                    yield groups[section], sub, key, fields
+
+
+def read_profile(path):
+    """{parameter: (label, [enumeration values], type, length)} of the groups of a profile."""
+    params = {}
+    for code, sub, key, fields in profile_parameters(path):
+        enum = [] if len(fields) < 4 or fields[3] == "NA" else fields[3].replace("\\;", ";").split(",")
+        kind = fields[1] if len(fields) > 1 else ""
+        length = int(fields[2]) if len(fields) > 2 and fields[2].isdigit() else 0
+        bounds = (fields[5], fields[4]) if len(fields) > 5 else ("0", "1")
+        # Numbered sub-groups ("O1".."O7") name their number in the label.
+        label = f"{fields[0]} {sub}" if sub.isdigit() else fields[0]
+        params[code + sub + key] = (label, enum, kind, length)
+        RANGES[code + sub + key] = bounds
     return params
 
 

@@ -134,29 +134,10 @@ def shared_topics(path):
 
 def read_data_sets(path):
     """{data-set name: {own code: length}} of a profile: the names its default commands use."""
-    groups, sets, section, subgroups = {}, {}, None, {}
-    with open(path, encoding="latin-1") as source:
-        for raw in source:
-            line = raw.rstrip("\n")
-            if not line or line.startswith("#"):
-                continue
-            header = re.match(r"^\[(.+)\]$", line)
-            if header:
-                section = header.group(1)
-                continue
-            key, sep, value = line.partition(":")
-            if not sep:
-                continue
-            key = key.strip()
-            if section == "ParameterGroups":
-                groups[key] = value.strip()
-            elif section in groups and key == "OneOf":
-                subgroups[section] = [s.strip() for s in value.split(",") if s.strip()]
-            elif section in groups:
-                fields = re.split(r"(?<!\\);", value.strip())
-                length = int(fields[2]) if len(fields) > 2 and fields[2].isdigit() else 0
-                for sub in [""] + subgroups.get(section, []):
-                    sets.setdefault(groups[section] + sub, {})[key] = length
+    sets = {}
+    for code, sub, key, fields in pages.profile_parameters(path):
+        length = int(fields[2]) if len(fields) > 2 and fields[2].isdigit() else 0
+        sets.setdefault(code + sub, {})[key] = length
     return sets
 
 

@@ -6,7 +6,6 @@
 #include "platform/testing/TestPaths.h"
 
 #include "core/ErrorHandler.h"
-#include "core/EwType.h"
 #include "devicelink/CDXP7xxIf.h"
 #include "kit/GwRcMgr.h"
 #include "pages/CBckgrndDlgMgr.h"
@@ -108,14 +107,11 @@ TEST_F(PageClassesTest, DistanceRowsShowTheFocusConvertedOnlyForTheModelsThatHav
         ASSERT_EQ(secondFocus->control()->id(), "A2F");
         secondFocus->set_value("0300");  // a change of any row's focus refreshes every row
         if (device == &dxq) {
-            EwCtrlVw* firstFocus = page->GetCtrlArray()->at(1);
-            EXPECT_EQ(page->child("A1F_R")->text(),
-                      firstFocus->ConvertForSet(GwString::number(EwType::DXQ705ConvertAxF(0, true))));
-            EXPECT_EQ(page->child("A1F_R_L")->text(), firstFocus->GetUnitText());
-            EXPECT_EQ(page->child("A2F_R")->text(),
-                      secondFocus->ConvertForSet(GwString::number(
-                          EwType::DXQ705ConvertAxF(secondFocus->value().toInt(), true))));
-            EXPECT_NE(page->child("A2F_R")->text(), "resource");
+            // The focus the device works with for a shown value n: n * 1.1136 - 47.01 + 0.5, cut
+            // toward zero: 0 -> -46.51 -> -46, 300 -> 287.57 -> 287.
+            EXPECT_EQ(page->child("A1F_R")->text(), "-46");
+            EXPECT_EQ(page->child("A1F_R_L")->text(), "mm");
+            EXPECT_EQ(page->child("A2F_R")->text(), "287");
         } else {
             EXPECT_EQ(page->child("A1F_R")->text(), "resource");
             EXPECT_EQ(page->child("A2F_R")->text(), "resource");

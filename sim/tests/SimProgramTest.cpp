@@ -10,12 +10,19 @@
 #include <sys/un.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
 using namespace simtest;
 
 namespace {
+
+using namespace std::chrono_literals;
+
+// What the program prints and its end come from a separate instrumented process, whose start-up
+// and leak check at the end take far longer on a loaded machine than an answer of the device.
+constexpr auto kProgramDeadline = 30000ms;
 
 class Program {
 public:
@@ -54,7 +61,7 @@ public:
     Program& operator=(const Program&) = delete;
 
     bool started() const { return m_pid > 0; }
-    std::string line() { return m_stdout->readUntil('\n'); }
+    std::string line() { return m_stdout->readUntil('\n', kProgramDeadline); }
     void command(const std::string& text) const { [[maybe_unused]] auto n = ::write(m_stdin, text.data(), text.size()); }
     std::string answer()
     {
@@ -72,7 +79,7 @@ public:
     // Exit status once it ends by itself within the deadline; -1 otherwise.
     int exitCode()
     {
-        const auto deadline = Clock::now() + kDeadline;
+        const auto deadline = Clock::now() + kProgramDeadline;
         int status = 0;
         while (Clock::now() < deadline) {
             if (waitpid(m_pid, &status, WNOHANG) == m_pid) {

@@ -100,58 +100,122 @@ protected:
         pdtest::ProcessUntil([] { return QApplication::activeModalWidget() == nullptr; }, 2000);
         return *seen;
     }
+
+    // The window on the Image View (Ctrl+1) of cam1.
+    void ShowImageViewOfCam1()
+    {
+        Start();
+        AddAccount("cam1", "cam1");
+        dlg->OnCommand(pdcmd::kAccountsChanged);
+        dlg->resize(1000, 800);
+        dlg->show();
+        dlg->OnCommand(PageCommand(pdcmd::kImageView));
+        auto* users = Page()->findChild<QComboBox*>("ctl1103");
+        const int cam1 = users->findText("cam1");
+        ASSERT_GE(cam1, 0);
+        users->setCurrentIndex(cam1);
+        emit users->activated(cam1);
+        ASSERT_NE(Dialog(), nullptr);
+        button = pdtest::Find<QAction>(Page()->ToolBar(), "cmd40179");
+        ASSERT_NE(button, nullptr);
+    }
+
+    // cam1 uploads a colour JPEG, a grey JPEG without a chart and a grey BMP of the test chart (turned
+    // by 4 degrees) with its XML, in that order; the view shows the chart live.
+    void UploadThreeImages()
+    {
+        QImage colour(120, 80, QImage::Format_RGB32);
+        colour.fill(QColor(200, 40, 40));
+        QImage grey(120, 80, QImage::Format_Grayscale8);
+        grey.fill(150);
+        const std::string colourJpg = Folder("C_0001.jpg"), greyJpg = Folder("G_0002.jpg");
+        const std::string chart = Folder("T_0003.bmp"), xml = Folder("T_0003.xml");
+        ASSERT_TRUE(colour.save(QString::fromStdString(colourJpg), "JPEG"));
+        ASSERT_TRUE(grey.save(QString::fromStdString(greyJpg), "JPEG"));
+        ASSERT_EQ(RunCommand(std::string(SYSTEM_PYTHON)
+                             + testpaths::Join(" ", DXP_SOURCE_DIR, "/data/tools/make_test_chart.py ") + chart
+                             + " --size 1280x1024 --dpi 300 296 --rotate 4"),
+                  0);
+        std::ofstream(xml) << "<camera name=\"cam1\" device=\"MPT17x\"><image><trayindex>3</trayindex></image></camera>";
+        for (const std::string& file : {colourJpg, greyJpg, chart, xml})
+            Upload(file);
+        ASSERT_TRUE(pdtest::ProcessUntil([&] { return Page()->ImagePath().find("T_0003.bmp") != std::string::npos && Page()->IsXmlLoaded(); }, 30000));
+    }
+
+    // The three images uploaded and the view paused on the newest, the chart, drawn.
+    void PauseOnTheChart()
+    {
+        ShowImageViewOfCam1();
+        if (HasFatalFailure())
+            return;
+        UploadThreeImages();
+        if (HasFatalFailure())
+            return;
+        dlg->OnCommand(pdcmd::kLiveMode);  // pause
+        ASSERT_TRUE(Drawn());
+    }
+
+    // Paused on the chart and analysed through the tool-bar button.
+    void AnalyseTheChart()
+    {
+        PauseOnTheChart();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(button->isEnabled());
+        button->trigger();
+        ASSERT_TRUE(Dialog()->isVisible());
+        ASSERT_EQ(Dialog()->KeptResults().size(), 1u);
+    }
+
+    // A left click at the chart's centre on the canvas.
+    void ClickTheChart()
+    {
+        const CViewGeometry& g = Page()->Geometry();
+        const double S = g.TotalScale();
+        const QPoint centre(g.m_offset.x + static_cast<int>(640 * S), g.m_offset.y + static_cast<int>(512 * S));
+        QMouseEvent press(QEvent::MouseButtonPress, centre, Page()->Canvas()->mapToGlobal(QPointF(centre)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Page()->Canvas(), &press);
+    }
+
+    // Back to the image before the shown one (the view paused), once it is shown.
+    void ShowPrevious(const char* name)
+    {
+        dlg->OnCommand(pdcmd::kPrevious);
+        ASSERT_TRUE(pdtest::ProcessUntil([&] { return Page()->ImagePath().find(name) != std::string::npos; }));
+    }
+
+    QAction* button = nullptr;  // the tool bar's Gridcheck Analysis
 };
 
 }  // namespace
 
-TEST_F(GridcheckWindowTest, ChartGradedOutlinedSavedAndDroppedWithItsImage)
+// The analysis waits for an image: its dialog is made hidden and its button is enabled once a file
+// is shown, live or paused.
+TEST_F(GridcheckWindowTest, ButtonWaitsForAShownImage)
 {
-    Start();
-    AddAccount("cam1", "cam1");
-    dlg->OnCommand(pdcmd::kAccountsChanged);
-    dlg->resize(1000, 800);
-    dlg->show();
-    dlg->OnCommand(PageCommand(pdcmd::kImageView));  // Ctrl+1: the Image View
-    auto* users = Page()->findChild<QComboBox*>("ctl1103");
-    const int cam1 = users->findText("cam1");
-    ASSERT_GE(cam1, 0);
-    users->setCurrentIndex(cam1);
-    emit users->activated(cam1);
-    ASSERT_NE(Dialog(), nullptr);
+    ShowImageViewOfCam1();
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_FALSE(Dialog()->isVisible()) << "created hidden";
-    QAction* button = pdtest::Find<QAction>(Page()->ToolBar(), "cmd40179");
-    ASSERT_NE(button, nullptr);
     EXPECT_FALSE(button->isEnabled()) << "no image yet";
-
-    QImage colour(120, 80, QImage::Format_RGB32);
-    colour.fill(QColor(200, 40, 40));
-    QImage grey(120, 80, QImage::Format_Grayscale8);
-    grey.fill(150);
-    const std::string colourJpg = Folder("C_0001.jpg"), greyJpg = Folder("G_0002.jpg");
-    const std::string chart = Folder("T_0003.bmp"), xml = Folder("T_0003.xml");
-    ASSERT_TRUE(colour.save(QString::fromStdString(colourJpg), "JPEG"));
-    ASSERT_TRUE(grey.save(QString::fromStdString(greyJpg), "JPEG"));
-    ASSERT_EQ(RunCommand(std::string(SYSTEM_PYTHON)
-                         + testpaths::Join(" ", DXP_SOURCE_DIR, "/data/tools/make_test_chart.py ") + chart
-                         + " --size 1280x1024 --dpi 300 296 --rotate 4"),
-              0);
-    std::ofstream(xml) << "<camera name=\"cam1\" device=\"MPT17x\"><image><trayindex>3</trayindex></image></camera>";
-    for (const std::string& file : {colourJpg, greyJpg, chart, xml})
-        Upload(file);
-    ASSERT_TRUE(pdtest::ProcessUntil([&] { return Page()->ImagePath().find("T_0003.bmp") != std::string::npos && Page()->IsXmlLoaded(); }, 30000));
+    UploadThreeImages();
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_TRUE(button->isEnabled()) << "live, with a file shown";
-    dlg->OnCommand(pdcmd::kLiveMode);  // pause: the newest image, the chart
+    dlg->OnCommand(pdcmd::kLiveMode);
     ASSERT_TRUE(Drawn());
-    ASSERT_TRUE(button->isEnabled());
+    EXPECT_TRUE(button->isEnabled()) << "paused";
+    EXPECT_FALSE(Dialog()->isVisible());
+}
 
-    // The tool-bar button: the chart's values, grades and outline.
-    button->trigger();
-    ASSERT_TRUE(Dialog()->isVisible());
+// The tool-bar button: the chart's values, grades and outline, the dialog on the screen.
+TEST_F(GridcheckWindowTest, ButtonGradesAndOutlinesTheChart)
+{
+    AnalyseTheChart();
+    ASSERT_FALSE(HasFatalFailure());
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_TRUE(screen.contains(Dialog()->frameGeometry().topLeft())) << "placed on the screen";
     EXPECT_FALSE(Dialog()->size().isEmpty());
     EXPECT_EQ(dlg->StatusText(), "Gridcheck Analysis: Processed T_0003.bmp");
-    ASSERT_EQ(Dialog()->KeptResults().size(), 1u);
     EXPECT_NEAR(Value(gridgrade::kResolutionH).toInt(), 300, 3);
     EXPECT_NEAR(Value(gridgrade::kResolutionV).toInt(), 296, 3);
     EXPECT_NEAR(Value(gridgrade::kIllumination).toInt(), 210, 2);
@@ -163,17 +227,25 @@ TEST_F(GridcheckWindowTest, ChartGradedOutlinedSavedAndDroppedWithItsImage)
     EXPECT_EQ(Picture("gridGradeIllumination"), 327);
     EXPECT_EQ(Dialog()->Marks().size(), 2u) << "the corners and the turned rectangle";
     EXPECT_GT(CountOnCanvas(0, 255, 0), 200) << "the chart is outlined in green";
+}
 
-    // A click on the chart shows it again and keeps it once more.
-    const CViewGeometry& g = Page()->Geometry();
-    const double S = g.TotalScale();
-    const QPoint centre(g.m_offset.x + static_cast<int>(640 * S), g.m_offset.y + static_cast<int>(512 * S));
-    QMouseEvent press(QEvent::MouseButtonPress, centre, Page()->Canvas()->mapToGlobal(QPointF(centre)), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(Page()->Canvas(), &press);
+// A click on the chart shows it again and keeps it once more.
+TEST_F(GridcheckWindowTest, ClickOnTheChartKeepsItOnceMore)
+{
+    AnalyseTheChart();
+    ASSERT_FALSE(HasFatalFailure());
+    ClickTheChart();
     EXPECT_EQ(Dialog()->KeptResults().size(), 2u);
+    EXPECT_EQ(Dialog()->DistortionGrade(), gridgrade::kGreen);
+}
 
-    // Save with Yes: the report holds the chart twice; the image and its XML land beside it.
+// Save with Yes: the report holds each kept result; the image and its XML land beside it.
+TEST_F(GridcheckWindowTest, SaveWritesTheReportAndCopiesTheImageAndItsXml)
+{
+    AnalyseTheChart();
+    ASSERT_FALSE(HasFatalFailure());
+    ClickTheChart();
+    ASSERT_EQ(Dialog()->KeptResults().size(), 2u);
     const std::string out = Folder("reports");
     fs::create_directories(out);
     const QString question = SaveReport(out + "/T_0003.txt", "Yes");
@@ -191,16 +263,29 @@ TEST_F(GridcheckWindowTest, ChartGradedOutlinedSavedAndDroppedWithItsImage)
     }));
     EXPECT_EQ(RunCommand("cmp " + out + "/T_0003.bmp " + Page()->ImagePath()), 0);
     EXPECT_EQ(RunCommand("cmp " + out + "/T_0003.xml " + Page()->XmlPath()), 0);
+}
 
-    // A report path that names a folder: the box says so, and no copy question follows.
+// A report path that names a folder: the box says so, and no copy question follows.
+TEST_F(GridcheckWindowTest, ReportPathOfAFolderIsRefusedWithoutTheCopyQuestion)
+{
+    AnalyseTheChart();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string out = Folder("reports");
     fs::create_directories(out + "/taken.txt");
     const QString box = SaveReport(out + "/taken.txt", "OK");
     EXPECT_TRUE(box.startsWith("Cannot write ")) << box.toStdString();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_FALSE(fs::exists(out + "/T_0003.bmp"));
+}
 
-    // The next image: the outline and the dialog go; Ctrl+T there finds no chart.
-    dlg->OnCommand(pdcmd::kPrevious);
-    ASSERT_TRUE(pdtest::ProcessUntil([&] { return Page()->ImagePath().find("G_0002.jpg") != std::string::npos; }));
+// The next image: the outline and the dialog go; Ctrl+T there finds no chart and says what it
+// looked for.
+TEST_F(GridcheckWindowTest, ImageWithoutAChartDropsTheOutlineAndSaysWhatWasExpected)
+{
+    AnalyseTheChart();
+    ASSERT_FALSE(HasFatalFailure());
+    ShowPrevious("G_0002.jpg");
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_FALSE(Dialog()->isVisible());
     EXPECT_EQ(CountOnCanvas(0, 255, 0), 0);
     PressCtrlT();
@@ -212,7 +297,6 @@ TEST_F(GridcheckWindowTest, ChartGradedOutlinedSavedAndDroppedWithItsImage)
     EXPECT_EQ(Dialog()->DistortionGrade(), gridgrade::kNotGraded);
     EXPECT_EQ(Picture("gridGradeDistortion"), 328);
     EXPECT_EQ(Picture("gridGradeIllumination"), 328);
-    // The window says that it found nothing, and what it looked for.
     auto* noChart = pdtest::Find<QLabel>(Dialog(), "gridNoChart");
     ASSERT_NE(noChart, nullptr);
     EXPECT_TRUE(noChart->isVisible());
@@ -221,9 +305,21 @@ TEST_F(GridcheckWindowTest, ChartGradedOutlinedSavedAndDroppedWithItsImage)
                                            "Expected: the test chart of data/tools/make_test_chart.py, a square of "
                                            "3.000 in with a black frame 0.200 in wide"))
         << noChart->text().toStdString();
+}
 
-    // A chart turned 60 degrees: the message in both groups, no distortion grade; Close only hides.
-    CGridcheckResult turned = Dialog()->KeptResults().empty() ? CGridcheckResult{} : Dialog()->KeptResults()[0];
+// A chart turned 60 degrees (after an image without one): the message in both groups, no distortion
+// grade; Close only hides the dialog.
+TEST_F(GridcheckWindowTest, ChartTurnedBeyondFifteenDegreesGetsNoDistortionGrade)
+{
+    PauseOnTheChart();
+    ASSERT_FALSE(HasFatalFailure());
+    ShowPrevious("G_0002.jpg");
+    ASSERT_FALSE(HasFatalFailure());
+    PressCtrlT();
+    auto* noChart = pdtest::Find<QLabel>(Dialog(), "gridNoChart");
+    ASSERT_NE(noChart, nullptr);
+    ASSERT_TRUE(noChart->isVisible());
+    CGridcheckResult turned;
     turned.m_nStatus = 1;
     turned.m_nRotation = 60;
     turned.m_nResolutionH = turned.m_nResolutionV = 300;
@@ -240,10 +336,16 @@ TEST_F(GridcheckWindowTest, ChartGradedOutlinedSavedAndDroppedWithItsImage)
     pdtest::Find<QPushButton>(Dialog(), "gridClose")->click();
     EXPECT_FALSE(Dialog()->isVisible());
     EXPECT_NE(Dialog(), nullptr);
+}
 
-    // A colour JPEG is refused with the status text.
-    dlg->OnCommand(pdcmd::kPrevious);
-    ASSERT_TRUE(pdtest::ProcessUntil([&] { return Page()->ImagePath().find("C_0001.jpg") != std::string::npos; }));
+// A colour JPEG is refused with the status text.
+TEST_F(GridcheckWindowTest, ColourImageIsRefusedWithTheStatusText)
+{
+    PauseOnTheChart();
+    ASSERT_FALSE(HasFatalFailure());
+    ShowPrevious("G_0002.jpg");
+    ShowPrevious("C_0001.jpg");
+    ASSERT_FALSE(HasFatalFailure());
     PressCtrlT();
     EXPECT_EQ(dlg->StatusText(), "Gridcheck Analysis supports only 8 Bit grayscale images.");
 }

@@ -1,6 +1,7 @@
 // The Tunnel View in the whole window: three cameras and a controller upload a reading with curl;
 // Ctrl+3 shows the three cells side by side, one turned by 180 degrees, with the controller's codes
-// and parcel beside them; the project and the synchronised flag come back after a restart.
+// and parcel beside them; Settings redraws them, Enter hands a cell to the Image View; the project
+// and the synchronised flag come back after a restart; Save keeps the project, Remove All empties it.
 
 #include "AppTestSupport.h"
 
@@ -55,57 +56,88 @@ protected:
         ASSERT_TRUE(picture.save(QString::fromStdString(jpg), "JPEG", 100));
         Upload(camera, jpg);
     }
+
+    // The window with three camera accounts and the controller's, the project "Demo" loaded (the
+    // third camera turned by 180 degrees, the controller on) and the Tunnel View shown (Ctrl+3).
+    void ShowDemoProject()
+    {
+        WriteConfiguration();
+        Start();
+        for (const char* name : {"cam1", "cam2", "cam3", "ctrl"})
+            AddAccount(name, name);
+        dlg->OnCommand(pdcmd::kAccountsChanged);
+        dlg->resize(1200, 900);
+        dlg->show();
+        tunnel = dlg->TunnelViewPage();
+        ftptest::WriteFileBytes(tunnel->ProjectsFolder() + "Demo.tvp",
+                                "[TunnelViewProject]\r\nLayout=2\r\nController=ctrl\r\n\r\n"
+                                "[1]\r\nName=cam1\r\nIsEmpty=0\r\nRotation=0\r\nDescription=0\xB0\r\n\r\n"
+                                "[2]\r\nName=cam2\r\nIsEmpty=0\r\nRotation=0\r\nDescription=0\xB0\r\n\r\n"
+                                "[3]\r\nName=cam3\r\nIsEmpty=0\r\nRotation=2\r\nDescription=180\xB0\r\n\r\n");
+        ASSERT_TRUE(tunnel->LoadProject("Demo"));
+        dlg->OnCommand(PageCommand(pdcmd::kTunnelView));  // Ctrl+3
+        ASSERT_EQ(dlg->CurrentPage(), 103);
+    }
+
+    // The project shown, then the controller's reading (one code, one parcel) and each camera's
+    // picture of it (red left half, blue right half), every cell drawn.
+    void ShowDemoReading()
+    {
+        ShowDemoProject();
+        if (HasFatalFailure())
+            return;
+        // The cells take their size from the laid-out grid; on a loaded machine the layout may come
+        // after the first drawings, so the images arrive once the grid has the window's width and the
+        // drawings of its empty cells are done: with ten drawings under way the page skips a received
+        // image, as it does when the camera feed outruns the drawing thread.
+        ASSERT_TRUE(pdtest::ProcessUntil(
+            [&] { return tunnel->Grid()->width() > 1000 && tunnel->DrawingsUnderWay() == 0; }, 30000));
+
+        const std::string xml = Folder("ctrl_" + Token() + ".xml");
+        std::ofstream(xml) << "<camera name=\"ctrl\" device=\"Controller\"><image><trayindex>4</trayindex>"
+                              "<parcel pos=\"0 0 199 0 199 99 0 99\"><dimension length=\"1\" width=\"2\" height=\"3\" unit=\"mm\"/>"
+                              "<volume value=\"6\" unit=\"l\"/></parcel><symbol type=\"DMX\" pos=\"50 20 150 20 150 80 50 80\">"
+                              "<result coding=\"HexAscii\">616263</result></symbol></image></camera>";
+        Upload("ctrl", xml);
+        QImage picture(200, 100, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x)
+                picture.setPixel(x, y, qRgb(255, 0, 0));
+        for (const std::string camera : {"cam1", "cam2", "cam3"}) {
+            const std::string jpg = Folder(camera + "_" + Token() + ".jpg");
+            ASSERT_TRUE(picture.save(QString::fromStdString(jpg), "JPEG", 100));
+            Upload(camera, jpg);
+        }
+        CCodeInfoPage* codes = dlg->TunnelCodePane();
+        ASSERT_TRUE(pdtest::ProcessUntil([&] {
+            // Every cell has its reading and the grid shows the reading's picture.
+            for (int i = 0; i < 3; ++i)
+                if (tunnel->Cell(i).m_sImagePath.empty() || tunnel->CellPicture(i).isNull())
+                    return false;
+            return tunnel->DrawingsUnderWay() == 0 && codes->List()->topLevelItemCount() == 1;
+        }, 30000));
+    }
+
+    // The program closed as the user closes it and started again on the same settings.
+    void Restart()
+    {
+        dlg->CloseProgram(true);
+        dlg.reset();
+        app->StopServices();
+        app.reset();
+        Start();
+        tunnel = dlg->TunnelViewPage();
+    }
+
+    CTunnelViewPage* tunnel = nullptr;
 };
 
-TEST_F(TunnelWindowTest, ThreeCamerasSideBySideWithTheControllerAndBackAfterARestart)
+TEST_F(TunnelWindowTest, ThreeCamerasSideBySideWithTheControllersCodeAndParcel)
 {
-    WriteConfiguration();
-    Start();
-    for (const char* name : {"cam1", "cam2", "cam3", "ctrl"})
-        AddAccount(name, name);
-    dlg->OnCommand(pdcmd::kAccountsChanged);
-    dlg->resize(1200, 900);
-    dlg->show();
-    CTunnelViewPage* tunnel = dlg->TunnelViewPage();
-    ftptest::WriteFileBytes(tunnel->ProjectsFolder() + "Demo.tvp",
-                            "[TunnelViewProject]\r\nLayout=2\r\nController=ctrl\r\n\r\n"
-                            "[1]\r\nName=cam1\r\nIsEmpty=0\r\nRotation=0\r\nDescription=0\xB0\r\n\r\n"
-                            "[2]\r\nName=cam2\r\nIsEmpty=0\r\nRotation=0\r\nDescription=0\xB0\r\n\r\n"
-                            "[3]\r\nName=cam3\r\nIsEmpty=0\r\nRotation=2\r\nDescription=180\xB0\r\n\r\n");
-    ASSERT_TRUE(tunnel->LoadProject("Demo"));
-    dlg->OnCommand(PageCommand(pdcmd::kTunnelView));  // Ctrl+3
-    ASSERT_EQ(dlg->CurrentPage(), 103);
-    // The cells take their size from the laid-out grid; on a loaded machine the layout may come
-    // after the first drawings, so the images arrive once the grid has the window's width and the
-    // drawings of its empty cells are done: with ten drawings under way the page skips a received
-    // image, as it does when the camera feed outruns the drawing thread.
-    ASSERT_TRUE(pdtest::ProcessUntil(
-        [&] { return tunnel->Grid()->width() > 1000 && tunnel->DrawingsUnderWay() == 0; }, 30000));
-
-    const std::string xml = Folder("ctrl_" + Token() + ".xml");
-    std::ofstream(xml) << "<camera name=\"ctrl\" device=\"Controller\"><image><trayindex>4</trayindex>"
-                          "<parcel pos=\"0 0 199 0 199 99 0 99\"><dimension length=\"1\" width=\"2\" height=\"3\" unit=\"mm\"/>"
-                          "<volume value=\"6\" unit=\"l\"/></parcel><symbol type=\"DMX\" pos=\"50 20 150 20 150 80 50 80\">"
-                          "<result coding=\"HexAscii\">616263</result></symbol></image></camera>";
-    Upload("ctrl", xml);
-    QImage picture(200, 100, QImage::Format_RGB32);
-    picture.fill(Qt::blue);
-    for (int y = 0; y < 100; ++y)
-        for (int x = 0; x < 100; ++x)
-            picture.setPixel(x, y, qRgb(255, 0, 0));
-    for (const std::string camera : {"cam1", "cam2", "cam3"}) {
-        const std::string jpg = Folder(camera + "_" + Token() + ".jpg");
-        ASSERT_TRUE(picture.save(QString::fromStdString(jpg), "JPEG", 100));
-        Upload(camera, jpg);
-    }
+    ShowDemoReading();
+    ASSERT_FALSE(HasFatalFailure());
     CCodeInfoPage* codes = dlg->TunnelCodePane();
-    ASSERT_TRUE(pdtest::ProcessUntil([&] {
-        // Every cell has its reading and the grid shows the reading's picture.
-        for (int i = 0; i < 3; ++i)
-            if (tunnel->Cell(i).m_sImagePath.empty() || tunnel->CellPicture(i).isNull())
-                return false;
-        return tunnel->DrawingsUnderWay() == 0 && codes->List()->topLevelItemCount() == 1;
-    }, 30000));
     EXPECT_EQ(codes->List()->topLevelItem(0)->text(1), "abc");
     EXPECT_EQ(dlg->TunnelParcelPane()->List()->topLevelItemCount(), 1);
 
@@ -147,29 +179,42 @@ print(" ".join(out))
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(r.output, "upright upright turned\n");
     EXPECT_TRUE(tunnel->ItemText(2).startsWith(QString::fromUtf8("User: cam3  -  Rotation: 180\xC2\xB0\nFile: cam3_")));
+}
 
-    // The Settings dialog's OK redraws every cell with the settings read again.
+// The Settings dialog's OK redraws every cell with the settings read again.
+TEST_F(TunnelWindowTest, SettingsOkRedrawsEveryCell)
+{
+    ShowDemoReading();
+    ASSERT_FALSE(HasFatalFailure());
     const long drawn = tunnel->DrawingsDone();
     dlg->m_answerVisualSettings = [](CVisualSettingsDlg&) { return int(QDialog::Accepted); };
     dlg->OnCommand(pdcmd::kSettings);
     EXPECT_TRUE(pdtest::ProcessUntil([&] { return tunnel->DrawingsDone() >= drawn + 3 && tunnel->DrawingsUnderWay() == 0; }));
+}
 
-    // Enter on the grid hands the selected cell's image to the Image View.
+// Enter on the grid hands the selected cell's image to the Image View.
+TEST_F(TunnelWindowTest, EnterOnTheGridShowsTheSelectedCellsImage)
+{
+    ShowDemoReading();
+    ASSERT_FALSE(HasFatalFailure());
+    CThumbnailListCtrl* grid = tunnel->Grid();
     grid->setCurrentRow(1);
     grid->setFocus();
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QCoreApplication::sendEvent(grid, &enter);
     ASSERT_TRUE(pdtest::ProcessUntil([&] { return dlg->CurrentPage() == 207 && dlg->ImageViewPage()->IsImageShown(); }));
     EXPECT_EQ(dlg->ImageViewPage()->ImagePath(), tunnel->Cell(1).m_sImagePath);
+}
 
+// The project, its cells and the synchronised flag come back after a restart.
+TEST_F(TunnelWindowTest, ProjectAndSynchronisedFlagComeBackAfterARestart)
+{
+    ShowDemoProject();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(tunnel->IsSynchronized());
     dlg->OnCommand(pdcmd::kSynchronize);  // Synchronize: off
     ASSERT_FALSE(tunnel->IsSynchronized());
-    dlg->CloseProgram(true);
-    dlg.reset();
-    app->StopServices();
-    app.reset();
-    Start();
-    tunnel = dlg->TunnelViewPage();
+    Restart();
     EXPECT_EQ(tunnel->CurrentProjectPath(), tunnel->ProjectsFolder() + "Demo.tvp");
     EXPECT_FALSE(tunnel->IsSynchronized());
     ASSERT_EQ(tunnel->CellCount(), 3);
@@ -178,12 +223,14 @@ print(" ".join(out))
     EXPECT_TRUE(tunnel->IsControllerOn());
     EXPECT_EQ(tunnel->ControllerAccount(), "ctrl");
     EXPECT_TRUE(pdtest::ProcessUntil([&] { return tunnel->DrawingsUnderWay() == 0; }));
+}
 
-    // Ctrl+S on the Tunnel View saves the project; "Remove All Users And Images" asks, then empties
-    // every cell and switches the controller off, and the panes give way to the grid.
-    dlg->resize(1200, 900);
-    dlg->show();
-    dlg->OnCommand(PageCommand(pdcmd::kTunnelView));
+// Ctrl+S on the Tunnel View saves the project; "Remove All Users And Images" asks, then empties
+// every cell and switches the controller off, and the panes give way to the grid.
+TEST_F(TunnelWindowTest, SaveKeepsTheProjectAndRemoveAllEmptiesEveryCell)
+{
+    ShowDemoProject();
+    ASSERT_FALSE(HasFatalFailure());
     dlg->OnCommand(pdcmd::kSaveImage);
     EXPECT_EQ(dlg->StatusText(), "Saved Tunnel to Demo.tvp");
     ASSERT_TRUE(pdtest::ProcessUntil([&] { return dlg->TunnelCodePane()->isVisible(); }));
@@ -212,7 +259,7 @@ TEST_F(TunnelWindowTest, PausedTunnelStepsAllCamerasToTheSameReading)
     dlg->resize(1200, 900);
     dlg->show();
     dlg->activateWindow();
-    CTunnelViewPage* tunnel = dlg->TunnelViewPage();
+    tunnel = dlg->TunnelViewPage();
     ftptest::WriteFileBytes(tunnel->ProjectsFolder() + "Demo.tvp",
                             "[TunnelViewProject]\r\nLayout=2\r\n\r\n"
                             "[1]\r\nName=cam1\r\nIsEmpty=0\r\nRotation=0\r\nDescription=0\xB0\r\n\r\n"
