@@ -340,6 +340,22 @@ TEST_F(FanlinkServiceTest, RequestAndReplyTakeOneRequestOnTheDirectChannel)
     EXPECT_EQ(refused->portError(), kErrNoAccess);
     EXPECT_EQ(events, (std::vector<std::string>{"written 2001"}));
     EXPECT_TRUE(pty.receive(1, 300ms).empty());
+
+    // Once the assistant has gone the port is the client's again, on the same channel; rules that
+    // cannot frame a telegram are refused before anything is written.
+    ASSERT_FALSE(assistant.close().failed());
+    const FrameRules broken{5000, 250, 0x02, 0x03, 0, false};
+    const auto invalid = client.purgeWriteReadFramed(request, broken, [](const CFanlinkStatus&, const QByteArray&) {},
+                                                     frame, pump);
+    ASSERT_TRUE(invalid);
+    EXPECT_EQ(invalid->result, resultValue(kInvalidArgument));
+    EXPECT_TRUE(pty.receive(1, 300ms).empty());
+    events.clear();
+    const auto again = client.purgeWriteReadFramed(request, rules, written, frame, pump);
+    ASSERT_TRUE(again);
+    EXPECT_FALSE(again->failed());
+    EXPECT_EQ(frame.telegram, (Bytes{'L', 'K', '1'}));
+    EXPECT_TRUE(client.hasDirectChannel());
 }
 
 TEST_F(FanlinkServiceTest, AnUnreadablePacketClosesOnlyTheDirectChannel)
