@@ -22,6 +22,19 @@ namespace {
 // Packets served in one turn of the event loop, so that a flooding client cannot starve the others.
 constexpr int kPacketsPerTurn = 16;
 
+// Whether the device may take the request as it stands; the connection answers the others (an
+// argument it refuses, a read of nothing).
+bool takenAsItIs(const channel::Request& request)
+{
+    switch (request.op) {
+    case channel::Op::PurgeWriteStr: return true;
+    case channel::Op::ReadFramed:
+    case channel::Op::PurgeWriteReadFramed: return request.rules.valid();
+    case channel::Op::ReadStr: return request.timeoutMs >= 0 && request.count > 0;
+    }
+    return false;
+}
+
 }  // namespace
 
 struct CDirectChannel::Socket {
@@ -52,6 +65,7 @@ namespace {
 struct Answers {
     PurgeWriteDone written;
     FrameDone read;
+    ReadDone plainRead;
 };
 
 template <typename SocketPointer>
@@ -62,6 +76,9 @@ Answers answersTo(const SocketPointer& socket, std::uint32_t sequence)
             },
             [socket, sequence](int result, FrameResult frame) {
                 socket->send({channel::Op::ReadFramed, sequence, result, {}, std::move(frame)});
+            },
+            [socket, sequence](int result, Bytes read) {
+                socket->send({channel::Op::ReadStr, sequence, result, std::move(read), {}});
             }};
 }
 
@@ -137,6 +154,8 @@ void CDirectChannel::serve(channel::Request request)
     case channel::Op::PurgeWriteReadFramed:
         return m_connection.purgeWriteReadFramed(request.text, request.rules, std::move(answers.written),
                                                  std::move(answers.read));
+    case channel::Op::ReadStr:
+        return m_connection.read(request.timeoutMs, request.count, std::move(answers.plainRead));
     }
 }
 
@@ -167,8 +186,7 @@ std::function<bool()> CDirectChannel::readOnDevice(SerialDevice& device)
         });
     };
     const auto dispatch = [&device, socket, requester, toThisThread](channel::Request request) {
-        const bool needsRules = request.op != channel::Op::PurgeWriteStr;
-        if (!device.ownedByOnDeviceThread(requester) || (needsRules && !request.rules.valid())) {
+        if (!device.ownedByOnDeviceThread(requester) || !takenAsItIs(request)) {
             // Refused or answered with its error there, as over the bus.
             return toThisThread([request = std::move(request)](CDirectChannel& channel) mutable {
                 channel.serve(std::move(request));
@@ -183,6 +201,8 @@ std::function<bool()> CDirectChannel::readOnDevice(SerialDevice& device)
         case channel::Op::PurgeWriteReadFramed:
             return device.purgeWriteReadFramed(requester, std::move(request.text), request.rules,
                                                std::move(answers.written), std::move(answers.read));
+        case channel::Op::ReadStr:
+            return device.read(requester, request.timeoutMs, request.count, std::move(answers.plainRead));
         }
     };
     return [socket, dispatch, toThisThread] {

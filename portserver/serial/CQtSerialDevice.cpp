@@ -57,6 +57,8 @@ int CQtSerialDevice::purge()
 void CQtSerialDevice::read(Requester requester, int timeoutMs, int count, ReadDone done)
 {
     CPortWorker* worker = m_worker;
+    if (onDeviceThread())
+        return worker->enqueueRead(requester, timeoutMs, count, std::move(done));
     m_calls->post([worker, requester, timeoutMs, count, done = std::move(done)]() mutable {
         worker->enqueueRead(requester, timeoutMs, count, std::move(done));
     });

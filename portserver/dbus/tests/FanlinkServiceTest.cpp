@@ -288,10 +288,23 @@ TEST_F(FanlinkServiceTest, RequestTransfersTakeTheDirectChannel)
     ASSERT_FALSE(client.readFramed(rules, frame, pump).failed());
     EXPECT_EQ(frame.telegram, (Bytes{'F'}));
 
+    // A receive poll's plain read takes the channel as well: what comes within the wait, all of
+    // it or short, every byte value unchanged.
+    ASSERT_TRUE(pty.send({0x00, 0xFF}));
+    QByteArray got;
+    CFanlinkStatus read = client.readStr(5000, 2, got);
+    EXPECT_EQ(read.result, 0u);
+    EXPECT_EQ(got, QByteArray("\x00\xff", 2));
+    read = client.readStr(0, 256, got);
+    EXPECT_EQ(read.result, unsigned(kShort));
+    EXPECT_TRUE(got.isEmpty());
+    EXPECT_TRUE(client.hasDirectChannel());
+
     // Refusals carry the same results as on the bus.
     ASSERT_FALSE(client.close().failed());
     EXPECT_EQ(client.purgeWriteStr(QByteArrayLiteral("x"), arrived).portError(), kErrNotAssigned);
     EXPECT_EQ(client.readFramed(rules, frame, pump).portError(), kErrNotAssigned);
+    EXPECT_EQ(client.readStr(0, 1, got).portError(), kErrNotAssigned);
     EXPECT_TRUE(client.hasDirectChannel());
 }
 
