@@ -15,7 +15,10 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <vector>
 
@@ -35,6 +38,11 @@ constexpr const char* kPassword = "camera";
 constexpr auto kSettleTimeout = std::chrono::seconds(10);
 constexpr int kDefaultRounds = 3;
 constexpr double kDefaultRate = 2.0;
+// By default the storage goes to a tmpfs with this much room, so that the servers set the pace and
+// not the disk's writeback (with the default folder on disk, the sampled file checks held the uploads
+// back); else to the temporary folder, and the run says so at the top.
+constexpr const char* kTmpfsFolder = "/dev/shm";
+constexpr std::uint64_t kMinTmpfsFreeBytes = 8ull << 30;
 
 struct Options {
     std::chrono::milliseconds duration {kDefaultSeconds * 1000};
@@ -71,7 +79,8 @@ void Usage()
         "  --ours-accounts=<camera|shared> camera (default): an account per camera, its folder its home, as\n"
         "                        vsftpd's cameras store into folders of their own; shared: one account for all,\n"
         "                        every camera's hour folders the same\n"
-        "  --dir=<folder>        where the storage folders go (default: a new folder in $TMPDIR or /tmp)\n"
+        "  --dir=<folder>        where the storage folders go (default: a new folder in /dev/shm when it is a\n"
+        "                        tmpfs with 8 GB free, else in $TMPDIR or /tmp)\n"
         "  --server-bin=<path>   the picturedrop-server program\n",
         kDefaultSeconds, kDefaultSeconds, kQuickVariantCameras, kMaxUsers, kVariantCameras, kDefaultRounds, kDefaultRate, kMaxUsers);
 }
@@ -423,6 +432,37 @@ int RunSoak(const Options& o, std::vector<Server>& servers)
     return leaked || !r.CheckPassed() || r.errors > 0 ? 1 : 0;
 }
 
+bool OnTmpfs(const std::string& folder)
+{
+    struct statfs info {};
+    return ::statfs(folder.c_str(), &info) == 0 && info.f_type == TMPFS_MAGIC;
+}
+
+std::uint64_t FreeBytes(const std::string& folder)
+{
+    struct statvfs info {};
+    return ::statvfs(folder.c_str(), &info) == 0 ? static_cast<std::uint64_t>(info.f_bavail) * info.f_frsize : 0;
+}
+
+std::string StorageParent(const Options& options)
+{
+    if (!options.dir.empty())
+        return options.dir;
+    if (OnTmpfs(kTmpfsFolder) && FreeBytes(kTmpfsFolder) >= kMinTmpfsFreeBytes)
+        return kTmpfsFolder;
+    const char* tmp = std::getenv("TMPDIR");
+    return tmp && *tmp ? tmp : "/tmp";
+}
+
+// Which limit holds for the closed-loop rows, as far as the storage decides it.
+std::string StorageNote(const std::string& folder)
+{
+    if (OnTmpfs(folder))
+        return "on a tmpfs: the servers, not the disk, set the pace";
+    return "on disk: its writeback may set the pace (and the file checks hold uploads back); a tmpfs with 8 GB "
+           "free was not found, --dir=<tmpfs folder> puts the servers in front";
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -432,9 +472,7 @@ int main(int argc, char** argv)
         return 2;
     if (options.soakMinutes > 0)
         options.servers = {FtpPeerKind::PictureDrop};
-    const char* tmp = std::getenv("TMPDIR");
-    std::string work = (options.dir.empty() ? std::string(tmp && *tmp ? tmp : "/tmp") : options.dir) +
-                       "/ftp_load.XXXXXX";
+    std::string work = StorageParent(options) + "/ftp_load.XXXXXX";
     fs::create_directories(fs::path(work).parent_path());
     if (!::mkdtemp(work.data())) {
         std::fprintf(stderr, "ftp_load: cannot make a folder in %s\n", work.c_str());
@@ -442,10 +480,11 @@ int main(int argc, char** argv)
     }
     ::chmod(work.c_str(), 0755);  // vsftpd's sessions run as the ftp user below it
     if (options.soakMinutes > 0)
-        std::printf("ftp_load: storage in %s, soak of %d minutes\n", work.c_str(), options.soakMinutes);
+        std::printf("ftp_load: storage in %s (%s), soak of %d minutes\n", work.c_str(), StorageNote(work).c_str(),
+                    options.soakMinutes);
     else
-        std::printf("ftp_load: storage in %s, %.1f s per configuration and server\n", work.c_str(),
-                    std::chrono::duration<double>(options.duration).count());
+        std::printf("ftp_load: storage in %s (%s), %.1f s per configuration and server\n", work.c_str(),
+                    StorageNote(work).c_str(), std::chrono::duration<double>(options.duration).count());
     std::vector<Server> servers = StartServers(options, work);
     const int code = options.soakMinutes > 0 ? RunSoak(options, servers) : RunBenchmark(options, servers);
     for (auto& s : servers)

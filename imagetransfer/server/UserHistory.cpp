@@ -2,9 +2,6 @@
 
 #include "imagetransfer/server/FileUtils.h"
 
-#include <algorithm>
-
-
 void CUserHistoryArray::Rebuild(const std::vector<CUser>& accounts)
 {
     // Accounts that stay keep what they received: account changes apply while cameras upload.
@@ -37,7 +34,7 @@ const CUserHistory* CUserHistoryArray::Find(const std::string& user) const
 void CUserHistoryArray::AddImage(const std::string& user, const std::string& path)
 {
     if (CUserHistory* record = Find(user)) {
-        record->m_images.push_front(path);
+        record->m_images.PushFront(path);
         Trim(*record);
     }
 }
@@ -45,7 +42,7 @@ void CUserHistoryArray::AddImage(const std::string& user, const std::string& pat
 void CUserHistoryArray::AddFile(const std::string& user, const std::string& path)
 {
     if (CUserHistory* record = Find(user)) {
-        record->m_files.push_front(path);
+        record->m_files.PushFront(path);
         Trim(*record);
     }
 }
@@ -55,14 +52,13 @@ void CUserHistoryArray::Trim(CUserHistory& record)
     for (auto* list : {&record.m_files, &record.m_images}) {
         if (record.m_nMaximum > 0) {
             while (list->size() > static_cast<std::size_t>(record.m_nMaximum)) {
-                const std::string oldest = list->back();
-                list->pop_back();
+                const std::string oldest = list->PopBack();
                 if (m_deleteFile)
                     m_deleteFile(oldest);
             }
         } else {
             while (list->size() > kUnlimitedCap)
-                list->pop_back();
+                list->PopBack();
         }
     }
 }
@@ -72,11 +68,7 @@ bool CUserHistoryArray::RemoveFile(const std::string& user, const std::string& p
     CUserHistory* record = Find(user);
     if (!record)
         return false;
-    const auto it = std::find(record->m_files.begin(), record->m_files.end(), path);
-    if (it == record->m_files.end())
-        return false;
-    record->m_files.erase(it);
-    return true;
+    return record->m_files.Remove(path);
 }
 
 bool CUserHistoryArray::RemoveImage(const std::string& user, const std::string& path)
@@ -84,11 +76,7 @@ bool CUserHistoryArray::RemoveImage(const std::string& user, const std::string& 
     CUserHistory* record = Find(user);
     if (!record)
         return false;
-    const auto it = std::find(record->m_images.begin(), record->m_images.end(), path);
-    if (it == record->m_images.end())
-        return false;
-    record->m_images.erase(it);
-    return true;
+    return record->m_images.Remove(path);
 }
 
 void CUserHistoryArray::GetUserHistory(const std::string& user, std::vector<std::string>& list) const
@@ -97,9 +85,7 @@ void CUserHistoryArray::GetUserHistory(const std::string& user, std::vector<std:
     const CUserHistory* record = Find(user);
     if (!record)
         return;
-    const std::size_t count = std::min(record->m_images.size(), kUnlimitedCap);
-    list.assign(record->m_images.begin(), record->m_images.begin() + static_cast<std::ptrdiff_t>(count));
-    std::reverse(list.begin(), list.end());
+    list = record->m_images.NewestOldestFirst(kUnlimitedCap);
 }
 
 bool CImageHistory::CopyListReversed(const std::vector<std::string>& source)

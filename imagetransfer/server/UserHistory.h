@@ -2,9 +2,9 @@
 // The images and files each account has received while the program runs, newest first, trimmed to
 // the account's maximum; and the browsing list with a cursor that the viewer pages step through.
 
+#include "imagetransfer/server/HistoryList.h"
 #include "imagetransfer/server/User.h"
 
-#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,8 +13,8 @@ class CUserHistory {
 public:
     std::string m_sUserName;
     int m_nMaximum = 0;
-    std::deque<std::string> m_files;   // newest first
-    std::deque<std::string> m_images;  // newest first
+    CHistoryList m_files;   // newest first
+    CHistoryList m_images;  // newest first
 };
 
 class CUserHistoryArray {

@@ -192,9 +192,28 @@ CFanlinkStatus CFanlinkClient::read(int timeoutMs, int byteCount, QByteArray& re
     return readNamed(QStringLiteral("Read"), timeoutMs, byteCount, received);
 }
 
+// A link's receive poll reads this way several times a second; once the direct channel is open
+// (the first request opens it), those reads leave the bus as well.
 CFanlinkStatus CFanlinkClient::readStr(int timeoutMs, int byteCount, QByteArray& received)
 {
-    return readNamed(QStringLiteral("ReadStr"), timeoutMs, byteCount, received);
+    std::unique_lock use(m_channelUse, std::try_to_lock);
+    if (!use || m_channel < 0)
+        return readNamed(QStringLiteral("ReadStr"), timeoutMs, byteCount, received);
+    received.clear();
+    channel::Request request{channel::Op::ReadStr, 0, {}, {}};
+    request.timeoutMs = timeoutMs;
+    request.count = byteCount;
+    channel::Reply reply;
+    const std::optional<CFanlinkStatus> status = exchange(request, reply, nullptr, readReplyTimeout(timeoutMs));
+    if (!status)
+        return readNamed(QStringLiteral("ReadStr"), timeoutMs, byteCount, received);
+    CFanlinkStatus result = *status;
+    if (result.failed())
+        return result;
+    received = QByteArray(reinterpret_cast<const char*>(reply.arrived.data()), static_cast<qsizetype>(reply.arrived.size()));
+    if (received.size() < byteCount)
+        result.result = kShort;
+    return result;
 }
 
 CFanlinkStatus CFanlinkClient::write(int byteCount, const QByteArray& buffer)

@@ -57,6 +57,7 @@ public:
     CFanlinkStatus purge();
     // Waits at most timeoutMs for byteCount bytes; a status of 1 (isShort) when fewer came.
     CFanlinkStatus read(int timeoutMs, int byteCount, QByteArray& received);
+    // The same, over the direct channel once it is open, else over the bus.
     CFanlinkStatus readStr(int timeoutMs, int byteCount, QByteArray& received);
     CFanlinkStatus write(int byteCount, const QByteArray& buffer);
     CFanlinkStatus writeStr(const QByteArray& text);

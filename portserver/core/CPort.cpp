@@ -37,6 +37,7 @@ int CPort::join(CPortConnection& connection, bool reopen)
     if (m_owner)
         m_device->cancel(m_owner, kErrNoAccess);
     m_owner = &connection;
+    m_device->ownerChanged(m_owner);
     return setUp();
 }
 
@@ -47,6 +48,7 @@ void CPort::leave(CPortConnection& connection)
     if (m_owner != &connection)
         return;
     electOwner();
+    m_device->ownerChanged(m_owner);
     if (m_owner)
         setUp();  // the leaver cannot be told; the new owner learns of a failure at its next transfer
 }

@@ -27,11 +27,6 @@ bool validArguments(std::int32_t clientType, const std::string& portName, std::i
         && stopBits >= dxpStopBits_1 && stopBits <= dxpStopBits_2;
 }
 
-bool validRules(const FrameRules& rules)
-{
-    return rules.firstWaitMs >= 0 && rules.silenceMs >= 0 && rules.maxChars > 0;
-}
-
 }  // namespace
 
 CPortConnection::CPortConnection(CPortTable& table) : m_table(table), m_lastCall(table.now()) {}
@@ -77,7 +72,16 @@ int CPortConnection::open(std::int32_t clientType, const std::string& portName, 
         return error;
     }
     m_port = port;
+    if (m_portChanged)
+        m_portChanged(&port->device());
     return kOk;
+}
+
+void CPortConnection::setPortChanged(std::function<void(SerialDevice*)> portChanged)
+{
+    m_portChanged = std::move(portChanged);
+    if (m_portChanged && m_port)
+        m_portChanged(&m_port->device());
 }
 
 int CPortConnection::openStr(std::int32_t clientType, const std::string& portName, const std::string& portParams)
@@ -100,6 +104,9 @@ void CPortConnection::leavePort()
 {
     if (!m_port)
         return;
+    // Told first, while the device is still there to be told.
+    if (m_portChanged)
+        m_portChanged(nullptr);
     CPort& port = *m_port;
     m_port = nullptr;
     port.leave(*this);
@@ -172,7 +179,7 @@ void CPortConnection::readFramed(const FrameRules& rules, FrameDone done)
     touch();
     if (const int check = ownerCheck(); check != kOk)
         return done(check, {});
-    if (!validRules(rules))
+    if (!rules.valid())
         return done(kInvalidArgument, {});
     m_port->device().readFramed(this, rules, std::move(done));
 }
@@ -192,7 +199,7 @@ void CPortConnection::purgeWriteReadFramed(const Bytes& text, const FrameRules& 
     if (const int check = ownerCheck(); check != kOk)
         return written(check, {});
     // Refused before anything is written, so that a refused request leaves the line as it was.
-    if (!validRules(rules))
+    if (!rules.valid())
         return written(kInvalidArgument, {});
     m_port->device().purgeWriteReadFramed(this, text, rules, std::move(written), std::move(read));
 }

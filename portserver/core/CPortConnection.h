@@ -10,12 +10,14 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace fanlink {
 
 class CPort;
 class CPortTable;
+class SerialDevice;
 
 class CPortConnection {
 public:
@@ -52,13 +54,18 @@ public:
     bool isOpen();
     bool isPortOwner();
 
+    // Told of the device of each port the connection joins (at once when it has one), and of
+    // leaving it (null), before the port is left. Empty to stop.
+    void setPortChanged(std::function<void(SerialDevice*)> portChanged);
+    // A call that reached the device without passing the methods above still counts as one.
+    void touch();
+
     // For the port: read without counting as a call.
     DXPCLIENTTYPE type() const { return m_clientType; }
     const LineSettings& settings() const { return m_settings; }
     std::chrono::milliseconds lastCall() const { return m_lastCall; }
 
 private:
-    void touch();
     void leavePort();
     bool hasAccess();
     int ownerCheck();
@@ -70,6 +77,7 @@ private:
     std::string m_portName;
     LineSettings m_settings;
     std::chrono::milliseconds m_lastCall;
+    std::function<void(SerialDevice*)> m_portChanged;
 };
 
 }  // namespace fanlink

@@ -70,7 +70,8 @@ private:
 
 bool knownReplyOp(std::uint8_t op)
 {
-    return op == static_cast<std::uint8_t>(Op::PurgeWriteStr) || op == static_cast<std::uint8_t>(Op::ReadFramed);
+    return op == static_cast<std::uint8_t>(Op::PurgeWriteStr) || op == static_cast<std::uint8_t>(Op::ReadFramed)
+        || op == static_cast<std::uint8_t>(Op::ReadStr);
 }
 
 bool knownRequestOp(std::uint8_t op)
@@ -106,6 +107,11 @@ Bytes encodeRequest(const Request& request)
     Writer out;
     out.byte(static_cast<std::uint8_t>(request.op));
     out.u32(request.sequence);
+    if (request.op == Op::ReadStr) {
+        out.i32(request.timeoutMs);
+        out.i32(request.count);
+        return out.finish();
+    }
     if (request.op != Op::PurgeWriteStr)
         writeRules(out, request.rules);
     if (request.op != Op::ReadFramed)
@@ -119,7 +125,7 @@ Bytes encodeReply(const Reply& reply)
     out.byte(static_cast<std::uint8_t>(reply.op));
     out.u32(reply.sequence);
     out.i32(reply.result);
-    if (reply.op == Op::PurgeWriteStr) {
+    if (reply.op == Op::PurgeWriteStr || reply.op == Op::ReadStr) {
         out.bytes(reply.arrived);
     } else {
         out.i32(static_cast<std::int32_t>(reply.frame.end));
@@ -140,6 +146,11 @@ std::optional<Request> decodeRequest(std::span<const std::uint8_t> packet)
     if (!in.byte(op) || !knownRequestOp(op) || !in.u32(request.sequence))
         return std::nullopt;
     request.op = static_cast<Op>(op);
+    if (request.op == Op::ReadStr) {
+        if (!in.i32(request.timeoutMs) || !in.i32(request.count) || !in.atEnd())
+            return std::nullopt;
+        return request;
+    }
     if (request.op != Op::PurgeWriteStr && !readRules(in, request.rules))
         return std::nullopt;
     if (request.op == Op::ReadFramed)
@@ -158,7 +169,7 @@ std::optional<Reply> decodeReply(std::span<const std::uint8_t> packet)
     if (!in.byte(op) || !knownReplyOp(op) || !in.u32(reply.sequence) || !in.i32(reply.result) || !knownResult(reply.result))
         return std::nullopt;
     reply.op = static_cast<Op>(op);
-    if (reply.op == Op::PurgeWriteStr) {
+    if (reply.op == Op::PurgeWriteStr || reply.op == Op::ReadStr) {
         reply.arrived = in.rest();
         return reply;
     }

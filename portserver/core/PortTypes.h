@@ -60,6 +60,8 @@ struct FrameRules {
     std::uint8_t stopByte = 0;
     std::int32_t maxChars = 0;  // a telegram of this many bytes ends the read as an overflow
     bool started = false;       // bytes count from the first one, without a start byte
+
+    bool valid() const { return firstWaitMs >= 0 && silenceMs >= 0 && maxChars > 0; }
 };
 
 enum FrameEnd : std::int32_t {

@@ -6,6 +6,7 @@
 #include "portserver/core/PortErrors.h"
 #include "portserver/core/PortTypes.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -58,6 +59,21 @@ public:
     // has left its port or lost it must neither hold up the new owner's transfers nor take the
     // bytes that arrive for it.
     virtual void cancel(Requester requester, int result) = 0;
+
+    // The owner's lane, for a back end with a thread of its own; the others keep these defaults.
+    // The table tells the device every change of owner, in order with the cancels above.
+    virtual void ownerChanged(Requester /*owner*/) {}
+    // The device's thread watches the descriptor and calls readable there each time it can be
+    // read, so that requests reach the transfers without a hop through the table's thread. False
+    // when the device has no thread to watch with: the caller keeps reading where it is. readable
+    // answers false to stop the watch (the descriptor closed or failed).
+    virtual bool watch(int /*descriptor*/, std::function<bool()> /*readable*/) { return false; }
+    // Ends the watch and returns once readable can no longer run.
+    virtual void unwatch(int /*descriptor*/) {}
+    // From a watch's readable only: whether requester owns the port as the device's thread knows
+    // it. Transfers asked for right after a true answer start before any later change of owner
+    // reaches that thread, so a take-over ends them as it ends every other.
+    virtual bool ownedByOnDeviceThread(Requester /*requester*/) const { return false; }
 };
 
 class SerialBackend {

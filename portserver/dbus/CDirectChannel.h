@@ -1,14 +1,17 @@
 #pragma once
-// The server's end of a connection object's direct channel (see ChannelCodec.h): requests are
-// read on this object's thread, where the connection lives, and handed to the connection exactly
-// as the bus methods hand them; answers go back from whichever thread completes the transfer,
-// the port's worker for most, without a hop through this thread.
+// The server's end of a connection object's direct channel (see ChannelCodec.h). While the
+// connection is joined to a port, the port's own thread reads the requests: those of the port's
+// owner go straight to the transfers there, with no hand-over between threads; any other (not the
+// owner, or not well formed) is handed to this object's thread, where the connection lives, and
+// served exactly as the bus methods serve it. Without a port, this thread reads them all. Answers
+// go back from whichever thread completes the transfer.
 //
 // A packet that cannot be read closes the channel (its client falls back to the bus); so does
 // the client closing its end. The connection object and its port stay as they are.
 
 #include <QObject>
 
+#include <functional>
 #include <memory>
 
 class QSocketNotifier;
@@ -16,6 +19,7 @@ class QSocketNotifier;
 namespace fanlink {
 
 class CPortConnection;
+class SerialDevice;
 
 namespace channel {
 struct Request;
@@ -37,11 +41,18 @@ public:
 
 private:
     struct Socket;
+    // Reads the packets waiting, a bounded number, and hands each on; false when the channel is to
+    // close (the client closed its end, or sent what cannot be read).
+    static bool readPackets(const Socket& socket, const std::function<void(channel::Request)>& dispatch);
     void onReadable();
     void serve(channel::Request request);
+    void onPortChanged(SerialDevice* device);
+    std::function<bool()> readOnDevice(SerialDevice& device);
+    void stopWatch();
     void shut();
 
     CPortConnection& m_connection;
+    SerialDevice* m_watching = nullptr;  // the device whose thread reads the channel now
     // Shared with the answers still on their way, so that an answer never reaches a number that
     // has been closed and reused meanwhile.
     std::shared_ptr<Socket> m_socket;

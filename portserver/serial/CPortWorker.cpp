@@ -4,6 +4,7 @@
 #include "portserver/core/PortErrors.h"
 #include "portserver/serial/CCallQueue.h"
 
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <poll.h>
@@ -75,7 +76,25 @@ CPortWorker::CPortWorker() : m_timer(new QTimer(this))
 
 CPortWorker::~CPortWorker()
 {
+    m_watched.clear();
     closePort();
+}
+
+void CPortWorker::watch(int descriptor, std::function<bool()> readable)
+{
+    auto notifier = std::make_unique<QSocketNotifier>(descriptor, QSocketNotifier::Read);
+    QSocketNotifier* raw = notifier.get();
+    connect(raw, &QSocketNotifier::activated, this, [raw, readable = std::move(readable)] {
+        // A descriptor that has closed stays readable: it is not watched again.
+        if (!readable())
+            raw->setEnabled(false);
+    });
+    m_watched[descriptor] = std::move(notifier);
+}
+
+void CPortWorker::unwatch(int descriptor)
+{
+    m_watched.erase(descriptor);
 }
 
 int CPortWorker::openPort(const QString& path)

@@ -10,8 +10,11 @@
 #include <QSerialPort>
 
 #include <deque>
+#include <functional>
+#include <map>
 #include <memory>
 
+class QSocketNotifier;
 class QTimer;
 
 namespace fanlink {
@@ -36,6 +39,12 @@ public:
     void enqueueExchange(Requester requester, Bytes data, const FrameRules& rules, PurgeWriteDone written,
                          FrameDone read);
     void cancel(Requester requester, int result);
+    // The owner's lane (SerialDevice::watch): the owner as this thread knows it, and descriptors
+    // watched here.
+    void setOwner(Requester owner) { m_owner = owner; }
+    bool ownedBy(Requester requester) const { return requester != nullptr && requester == m_owner; }
+    void watch(int descriptor, std::function<bool()> readable);
+    void unwatch(int descriptor);
 
 private:
     // An exchange runs as a purge-write until its data has gone out, then as a framed read.
@@ -87,6 +96,8 @@ private:
     bool m_pseudoTerminal = false;
     // The device has gone (unplugged, hung up); it cannot come back under this descriptor.
     bool m_deviceLost = false;
+    Requester m_owner = nullptr;
+    std::map<int, std::unique_ptr<QSocketNotifier>> m_watched;
 };
 
 }  // namespace fanlink

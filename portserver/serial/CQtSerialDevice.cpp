@@ -57,6 +57,8 @@ int CQtSerialDevice::purge()
 void CQtSerialDevice::read(Requester requester, int timeoutMs, int count, ReadDone done)
 {
     CPortWorker* worker = m_worker;
+    if (onDeviceThread())
+        return worker->enqueueRead(requester, timeoutMs, count, std::move(done));
     m_calls->post([worker, requester, timeoutMs, count, done = std::move(done)]() mutable {
         worker->enqueueRead(requester, timeoutMs, count, std::move(done));
     });
@@ -70,9 +72,18 @@ void CQtSerialDevice::write(Requester requester, Bytes data, WriteDone done)
     });
 }
 
+// On the device's own thread (the owner's lane) the transfers join the queue at once: a post
+// would let a change of owner queued meanwhile pass them.
+bool CQtSerialDevice::onDeviceThread() const
+{
+    return QThread::currentThread() == &m_thread;
+}
+
 void CQtSerialDevice::readFramed(Requester requester, const FrameRules& rules, FrameDone done)
 {
     CPortWorker* worker = m_worker;
+    if (onDeviceThread())
+        return worker->enqueueFramedRead(requester, rules, std::move(done));
     m_calls->post([worker, requester, rules, done = std::move(done)]() mutable {
         worker->enqueueFramedRead(requester, rules, std::move(done));
     });
@@ -81,6 +92,8 @@ void CQtSerialDevice::readFramed(Requester requester, const FrameRules& rules, F
 void CQtSerialDevice::purgeWrite(Requester requester, Bytes data, PurgeWriteDone done)
 {
     CPortWorker* worker = m_worker;
+    if (onDeviceThread())
+        return worker->enqueuePurgeWrite(requester, std::move(data), std::move(done));
     m_calls->post([worker, requester, data = std::move(data), done = std::move(done)]() mutable {
         worker->enqueuePurgeWrite(requester, std::move(data), std::move(done));
     });
@@ -90,6 +103,8 @@ void CQtSerialDevice::purgeWriteReadFramed(Requester requester, Bytes data, cons
                                            PurgeWriteDone written, FrameDone read)
 {
     CPortWorker* worker = m_worker;
+    if (onDeviceThread())
+        return worker->enqueueExchange(requester, std::move(data), rules, std::move(written), std::move(read));
     m_calls->post([worker, requester, data = std::move(data), rules, written = std::move(written),
                    read = std::move(read)]() mutable {
         worker->enqueueExchange(requester, std::move(data), rules, std::move(written), std::move(read));
@@ -101,6 +116,32 @@ void CQtSerialDevice::cancel(Requester requester, int result)
 {
     CPortWorker* worker = m_worker;
     m_calls->post([worker, requester, result] { worker->cancel(requester, result); });
+}
+
+void CQtSerialDevice::ownerChanged(Requester owner)
+{
+    CPortWorker* worker = m_worker;
+    m_calls->post([worker, owner] { worker->setOwner(owner); });
+}
+
+bool CQtSerialDevice::watch(int descriptor, std::function<bool()> readable)
+{
+    CPortWorker* worker = m_worker;
+    m_calls->post([worker, descriptor, readable = std::move(readable)]() mutable {
+        worker->watch(descriptor, std::move(readable));
+    });
+    return true;
+}
+
+void CQtSerialDevice::unwatch(int descriptor)
+{
+    CPortWorker* worker = m_worker;
+    m_calls->postAndWait([worker, descriptor] { worker->unwatch(descriptor); });
+}
+
+bool CQtSerialDevice::ownedByOnDeviceThread(Requester requester) const
+{
+    return onDeviceThread() && m_worker->ownedBy(requester);
 }
 
 }  // namespace fanlink

@@ -32,8 +32,13 @@ public:
     void purgeWriteReadFramed(Requester requester, Bytes data, const FrameRules& rules, PurgeWriteDone written,
                               FrameDone read) override;
     void cancel(Requester requester, int result) override;
+    void ownerChanged(Requester owner) override;
+    bool watch(int descriptor, std::function<bool()> readable) override;
+    void unwatch(int descriptor) override;
+    bool ownedByOnDeviceThread(Requester requester) const override;
 
 private:
+    bool onDeviceThread() const;
     CQtSerialDevice();
     void stop();
 

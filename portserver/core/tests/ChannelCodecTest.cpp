@@ -47,6 +47,22 @@ TEST(ChannelCodecTest, RequestsAndRepliesReadBackAsWritten)
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->result, kErrNoAccess);
     EXPECT_EQ(refused->arrived, bytes("late"));
+
+    Request plainRead{Op::ReadStr, 11, {}, {}};
+    plainRead.timeoutMs = -5;
+    plainRead.count = 256;
+    const Bytes plainPacket = encodeRequest(plainRead);
+    EXPECT_EQ(plainPacket.size(), kRequestHeader + kReadArgumentsSize);
+    const auto plainBack = decodeRequest(plainPacket);
+    ASSERT_TRUE(plainBack);
+    EXPECT_EQ(plainBack->op, Op::ReadStr);
+    EXPECT_EQ(plainBack->timeoutMs, -5) << "values are the client's; the connection checks them";
+    EXPECT_EQ(plainBack->count, 256);
+    const auto shortRead = decodeReply(encodeReply({Op::ReadStr, 11, kShort, bytes(std::string("\0\x02", 2)), {}}));
+    ASSERT_TRUE(shortRead);
+    EXPECT_EQ(shortRead->op, Op::ReadStr);
+    EXPECT_EQ(shortRead->result, kShort);
+    EXPECT_EQ(shortRead->arrived, bytes(std::string("\0\x02", 2)));
 }
 
 TEST(ChannelCodecTest, RefusesWhatDoesNotFit)
@@ -56,6 +72,11 @@ TEST(ChannelCodecTest, RefusesWhatDoesNotFit)
     trailing.push_back(0);
     Bytes badFlag = rules;
     badFlag.back() = 2;
+    Request readArguments{Op::ReadStr, 1, {}, {}};
+    readArguments.count = 1;
+    const Bytes plainRead = encodeRequest(readArguments);
+    Bytes plainReadTrailing = plainRead;
+    plainReadTrailing.push_back(0);
     const Bytes okReply = encodeReply({Op::ReadFramed, 1, kOk, {}, {}});
     Bytes badEnd = okReply;
     badEnd[kReplyHeader] = 3;
@@ -73,6 +94,8 @@ TEST(ChannelCodecTest, RefusesWhatDoesNotFit)
         {"cut rules", Bytes(rules.begin(), rules.end() - 1), true},
         {"byte after the rules", trailing, true},
         {"flag neither 0 nor 1", badFlag, true},
+        {"cut read arguments", Bytes(plainRead.begin(), plainRead.end() - 1), true},
+        {"byte after the read arguments", plainReadTrailing, true},
         {"empty reply", {}, false},
         {"reply without its result", {1, 0, 0, 0, 0}, false},
         {"frame end out of range", badEnd, false},

@@ -288,10 +288,23 @@ TEST_F(FanlinkServiceTest, RequestTransfersTakeTheDirectChannel)
     ASSERT_FALSE(client.readFramed(rules, frame, pump).failed());
     EXPECT_EQ(frame.telegram, (Bytes{'F'}));
 
+    // A receive poll's plain read takes the channel as well: what comes within the wait, all of
+    // it or short, every byte value unchanged.
+    ASSERT_TRUE(pty.send({0x00, 0xFF}));
+    QByteArray got;
+    CFanlinkStatus read = client.readStr(5000, 2, got);
+    EXPECT_EQ(read.result, 0u);
+    EXPECT_EQ(got, QByteArray("\x00\xff", 2));
+    read = client.readStr(0, 256, got);
+    EXPECT_EQ(read.result, unsigned(kShort));
+    EXPECT_TRUE(got.isEmpty());
+    EXPECT_TRUE(client.hasDirectChannel());
+
     // Refusals carry the same results as on the bus.
     ASSERT_FALSE(client.close().failed());
     EXPECT_EQ(client.purgeWriteStr(QByteArrayLiteral("x"), arrived).portError(), kErrNotAssigned);
     EXPECT_EQ(client.readFramed(rules, frame, pump).portError(), kErrNotAssigned);
+    EXPECT_EQ(client.readStr(0, 1, got).portError(), kErrNotAssigned);
     EXPECT_TRUE(client.hasDirectChannel());
 }
 
@@ -340,6 +353,22 @@ TEST_F(FanlinkServiceTest, RequestAndReplyTakeOneRequestOnTheDirectChannel)
     EXPECT_EQ(refused->portError(), kErrNoAccess);
     EXPECT_EQ(events, (std::vector<std::string>{"written 2001"}));
     EXPECT_TRUE(pty.receive(1, 300ms).empty());
+
+    // Once the assistant has gone the port is the client's again, on the same channel; rules that
+    // cannot frame a telegram are refused before anything is written.
+    ASSERT_FALSE(assistant.close().failed());
+    const FrameRules broken{5000, 250, 0x02, 0x03, 0, false};
+    const auto invalid = client.purgeWriteReadFramed(request, broken, [](const CFanlinkStatus&, const QByteArray&) {},
+                                                     frame, pump);
+    ASSERT_TRUE(invalid);
+    EXPECT_EQ(invalid->result, resultValue(kInvalidArgument));
+    EXPECT_TRUE(pty.receive(1, 300ms).empty());
+    events.clear();
+    const auto again = client.purgeWriteReadFramed(request, rules, written, frame, pump);
+    ASSERT_TRUE(again);
+    EXPECT_FALSE(again->failed());
+    EXPECT_EQ(frame.telegram, (Bytes{'L', 'K', '1'}));
+    EXPECT_TRUE(client.hasDirectChannel());
 }
 
 TEST_F(FanlinkServiceTest, AnUnreadablePacketClosesOnlyTheDirectChannel)
