@@ -67,8 +67,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    CDiagOverlay overlay;
-    diagxml::CXmlFile xml;
+    CDrawState state;
     int status = 0;
     for (const char* name : {"grey.jpg", "scan.tif"}) {
         const std::string path = (dir / name).string();
@@ -84,7 +83,7 @@ int main(int argc, char** argv)
             for (int k = 0; k < runs; ++k) {
                 const auto start = std::chrono::steady_clock::now();
                 CDrawRequest r;
-                r.frame = CDrawRequest::MakeFrame(QSize(W, H), Qt::white);
+                r.frame = CDrawRequest::MakeFrame(QSize(W, H));
                 r.rect = QRect(0, 0, W, H);
                 r.image = decoded.image;
                 r.format = decoded.format;
@@ -94,7 +93,7 @@ int main(int argc, char** argv)
                 r.displayHeight = v.geometry.m_nDisplayHeight;
                 r.s = v.geometry.m_fS;
                 r.z = v.geometry.m_fZ;
-                DrawImageRequest(r, overlay, xml);
+                DrawImageRequest(r, state);
                 ours = std::min(ours, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
             }
             // PIL's output is the box at the total scale (what of the canvas the picture covers).
