@@ -5,6 +5,7 @@
 #include "imagetransfer/viewer/ByteReader.h"
 #include "imagetransfer/viewer/JpegMarkers.h"
 #include "imagetransfer/viewer/RegularFile.h"
+#include "imagetransfer/viewer/ScaledJpeg.h"
 #include "imagetransfer/viewer/TiffImage.h"
 
 #include <QBuffer>
@@ -204,6 +205,15 @@ CDecodedImage DecodeImageData(QByteArrayView data, const CDecodeLimits& limits, 
         result.error = Format("Cannot decode %s: the pixel data is cut short", name);
         return result;
     }
+    const std::uint32_t fit = limits.jpegFitSquare;
+    const bool shrinks = probe.format.container == ImageContainer::Jpeg && fit > 0 && (probe.width > fit || probe.height > fit);
+    if (shrinks) {
+        // The header's size fits in int: the memory limit above bounds it far below.
+        result.fullSize = QSize(static_cast<int>(probe.width), static_cast<int>(probe.height));
+        result.image = DecodeScaledGreyJpeg(data, probe.width, probe.height, fit);
+        if (!result.image.isNull())
+            return result;
+    }
     SetQtAllocationCeiling();
     QByteArray bytes = QByteArray::fromRawData(data.data(), data.size());
     QBuffer buffer(&bytes);
@@ -211,8 +221,7 @@ CDecodedImage DecodeImageData(QByteArrayView data, const CDecodeLimits& limits, 
     QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(false);
-    const std::uint32_t fit = limits.jpegFitSquare;
-    if (probe.format.container == ImageContainer::Jpeg && fit > 0 && (probe.width > fit || probe.height > fit)) {
+    if (shrinks) {
         const double scale = std::min(static_cast<double>(fit) / probe.width, static_cast<double>(fit) / probe.height);
         reader.setScaledSize(QSize(std::max(1, static_cast<int>(std::ceil(probe.width * scale))),
                                    std::max(1, static_cast<int>(std::ceil(probe.height * scale)))));
@@ -222,6 +231,8 @@ CDecodedImage DecodeImageData(QByteArrayView data, const CDecodeLimits& limits, 
         result.error = Format("Cannot decode %s: ", name) + reader.errorString().toStdString();
         return result;
     }
+    if (!shrinks)
+        result.fullSize = image.size();
     result.image = std::move(image);
     return result;
 }
