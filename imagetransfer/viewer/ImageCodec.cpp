@@ -207,12 +207,13 @@ CDecodedImage DecodeImageData(QByteArrayView data, const CDecodeLimits& limits, 
     }
     const std::uint32_t fit = limits.jpegFitSquare;
     const bool shrinks = probe.format.container == ImageContainer::Jpeg && fit > 0 && (probe.width > fit || probe.height > fit);
-    if (shrinks) {
-        // The header's size fits in int: the memory limit above bounds it far below.
-        result.fullSize = QSize(static_cast<int>(probe.width), static_cast<int>(probe.height));
-        result.image = DecodeScaledGreyJpeg(data, probe.width, probe.height, fit);
-        if (!result.image.isNull())
+    if (probe.format.container == ImageContainer::Jpeg && probe.decodedDepth == 8) {
+        result.image = DecodeGreyJpeg(data, probe.width, probe.height, shrinks ? fit : 0);
+        if (!result.image.isNull()) {
+            // The header's size fits in int: the memory limit above bounds it far below.
+            result.fullSize = QSize(static_cast<int>(probe.width), static_cast<int>(probe.height));
             return result;
+        }
     }
     SetQtAllocationCeiling();
     QByteArray bytes = QByteArray::fromRawData(data.data(), data.size());
@@ -231,8 +232,7 @@ CDecodedImage DecodeImageData(QByteArrayView data, const CDecodeLimits& limits, 
         result.error = Format("Cannot decode %s: ", name) + reader.errorString().toStdString();
         return result;
     }
-    if (!shrinks)
-        result.fullSize = image.size();
+    result.fullSize = shrinks ? QSize(static_cast<int>(probe.width), static_cast<int>(probe.height)) : image.size();
     result.image = std::move(image);
     return result;
 }

@@ -31,9 +31,9 @@ int Scaled(std::uint32_t size, int eighths)
 
 }  // namespace
 
-QImage DecodeScaledGreyJpeg(QByteArrayView data, std::uint32_t width, std::uint32_t height, std::uint32_t fit)
+QImage DecodeGreyJpeg(QByteArrayView data, std::uint32_t width, std::uint32_t height, std::uint32_t fit)
 {
-    if (width == 0 || height == 0 || fit == 0 || data.size() <= 0 || data.size() > 0x7FFFFFFF)
+    if (width == 0 || height == 0 || data.size() <= 0 || data.size() > 0x7FFFFFFF)
         return {};
     const std::unique_ptr<void, CDecompressor> handle(tjInitDecompress());
     if (!handle)
@@ -44,7 +44,8 @@ QImage DecodeScaledGreyJpeg(QByteArrayView data, std::uint32_t width, std::uint3
     if (tjDecompressHeader3(handle.get(), bytes, size, &w, &h, &subsampling, &colourspace) != 0 ||
         colourspace != TJCS_GRAY || static_cast<std::uint32_t>(w) != width || static_cast<std::uint32_t>(h) != height)
         return {};
-    const int eighths = EighthsFor(width, height, fit);
+    const bool shrinks = fit > 0 && (width > fit || height > fit);
+    const int eighths = shrinks ? EighthsFor(width, height, fit) : 8;
     QImage image(Scaled(width, eighths), Scaled(height, eighths), QImage::Format_Grayscale8);
     if (image.isNull())
         return {};
