@@ -1,9 +1,11 @@
 // bench_diag_overlay [--quick]
 //   1. Per image, as the Image View shows it: decode a 2448 x 2048 grey JPEG through the viewer's
 //      codec, then the drawing thread's work for a 1280 x 1024 canvas (DrawImageRequest: the
-//      grey picture scaled and converted in one pass, the diagnostic XML with 2000 primitives read
-//      and drawn over it); the peer is tjDecompress2 of the same bytes. Target: ratio <= 1.3.
-//      A breakdown of one image follows, and the overlay drawn line by line beside it.
+//      grey picture scaled and converted in one pass, the overlay of a diagnostic XML with 2000
+//      primitives built and drawn over it). The page reads the XML once and hands its parse to the
+//      drawing thread, which keeps the texts it laid out. The peer is tjDecompress2 of the same
+//      bytes. Target: ratio <= 1.3. A breakdown of one image follows, and the overlay drawn line by
+//      line (texts laid out at every call) beside it.
 //   2. Reading a 4 MiB diagnostic document into the data model; the peer is libxml2's xmlReadMemory
 //      of the same bytes. Target: ratio <= 1.0.
 // Medians over the runs; --quick makes one run of each to prove the program works.
@@ -32,6 +34,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -98,21 +101,38 @@ double ElapsedMs(std::chrono::steady_clock::time_point since)
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
 }
 
-// What the Image View does for one received image: the page decodes, the drawing thread draws.
-void ShowImage(const QByteArray& jpeg, const std::string& xmlPath, CDiagOverlay& overlay, CXmlFile& xml)
+// The page's reading of the XML: into a reader of its own, whose document the requests share.
+std::shared_ptr<const CXmlObject> ReadDocument(const std::string& path)
 {
-    CDecodedImage decoded = DecodeImageData(QByteArrayView(jpeg), CDecodeLimits{});
+    auto file = std::make_shared<CXmlFile>();
+    file->m_sPath = path;
+    if (!file->ReadAndParse())
+        return nullptr;
+    return {file, &file->m_document};
+}
+
+CDrawRequest MakeRequest(CDecodedImage decoded, std::shared_ptr<const CXmlObject> document)
+{
     CDrawRequest request;
-    request.frame = CDrawRequest::MakeFrame(QSize(kViewWidth, kViewHeight), Qt::gray);
+    request.frame = CDrawRequest::MakeFrame(QSize(kViewWidth, kViewHeight));
     request.rect = QRect(0, 0, kViewWidth, kViewHeight);
     request.image = std::move(decoded.image);
     request.format = decoded.format;
     request.imagePath = "bench.jpg";
-    request.xmlPath = xmlPath;
+    request.xml = std::move(document);
     request.displayWidth = kViewWidth;
     request.displayHeight = kViewHeight;
     request.s = static_cast<float>(kViewWidth) / kImageWidth;
-    DrawImageRequest(request, overlay, xml);
+    return request;
+}
+
+// What the Image View does for one received image: the page decodes the JPEG and reads the XML once,
+// the drawing thread draws (building its overlay from the page's parse).
+void ShowImage(const QByteArray& jpeg, const std::string& xmlPath, CDrawState& state)
+{
+    CDecodedImage decoded = DecodeImageData(QByteArrayView(jpeg), CDecodeLimits{});
+    CDrawRequest request = MakeRequest(std::move(decoded), ReadDocument(xmlPath));
+    DrawImageRequest(request, state);
 }
 
 // The steps of ShowImage one by one, and the overlay drawn per primitive for comparison.
@@ -135,10 +155,12 @@ void PrintBreakdown(const QByteArray& jpeg, const std::string& xmlPath, int runs
     overlay.m_nDestHeight = kViewHeight;
     overlay.m_nImageWidth = kImageWidth;
     overlay.m_nImageHeight = kImageHeight;
+    CGlyphCache glyphs;
     const auto draw = [&](CPainterSurface::Batching batching) {
         return MedianMs(runs, [&] {
             QPainter painter(&frame);
-            CPainterSurface surface(painter, batching);
+            // Line by line is the old way throughout: texts laid out at every call.
+            CPainterSurface surface(painter, batching, batching == CPainterSurface::kBatched ? &glyphs : nullptr);
             overlay.SetGraphics(&surface);
             overlay.Draw();
             overlay.m_pSurface = nullptr;
@@ -176,15 +198,14 @@ int main(int argc, char** argv)
     const std::vector<unsigned char> jpeg = MakeJpeg();
     const QByteArray jpegBytes(reinterpret_cast<const char*>(jpeg.data()), static_cast<qsizetype>(jpeg.size()));
     const std::string xmlPath = (dir.path() + "/image/diag_1.xml").toStdString();
-    CXmlFile xml;
-    CDiagOverlay overlay;
+    CDrawState state;
     std::vector<unsigned char> grey(static_cast<std::size_t>(kImageWidth) * kImageHeight);
     tjhandle handle = tjInitDecompress();
     // Rounds of ours and the peer's in turn, so that a burst of load elsewhere hits both.
     std::vector<double> ours, peer, ratios;
     for (int round = 0; round < runs; ++round) {
         auto start = std::chrono::steady_clock::now();
-        ShowImage(jpegBytes, xmlPath, overlay, xml);
+        ShowImage(jpegBytes, xmlPath, state);
         ours.push_back(ElapsedMs(start));
         start = std::chrono::steady_clock::now();
         tjDecompress2(handle, jpeg.data(), static_cast<unsigned long>(jpeg.size()), grey.data(), kImageWidth, 0,
@@ -197,6 +218,7 @@ int main(int argc, char** argv)
         std::sort(v.begin(), v.end());
         return v[v.size() / 2];
     };
+    const CDiagOverlay& overlay = state.overlay;
     const std::size_t primitives = overlay.m_dots.size() + overlay.m_crosses.size() + overlay.m_lines.size() +
                                    overlay.m_boxes.size() + overlay.m_texts.size();
     std::printf("image: decode+draw %.2f ms (%zu primitives), tjDecompress2 %.2f ms, ratio %.2f (median of rounds %.2f, target <= 1.3)\n",

@@ -2,7 +2,7 @@
 //   Draws a grey JPEG (5 MP) and a 1-bit TIFF (8192 x 16384) the way the Image View's thread does
 //   (DrawImageRequest: the hatch, then the visible part of the picture, nearest neighbour) into a
 //   1024 x 768 canvas at z = 1, 4 and 16, centred, and times PIL's resize(NEAREST) of the same source
-//   box to the same size in the same run. Each figure is the best of a few runs; the ratio is ours over
+//   box to the same size in the same run. Each figure is the best of 25 runs; the ratio is ours over
 //   PIL's (target: at most 1.5). --quick uses small images and one run: it only proves the harness.
 
 #include "bench/common/PeerOutput.h"
@@ -55,7 +55,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const bool quick = argc > 1 && std::string(argv[1]) == "--quick";
-    const int runs = quick ? 1 : 5;
+    const int runs = quick ? 1 : 25;  // the best of many: a loaded machine stalls single runs
     const int W = 1024, H = 768;
 
     const fs::path dir = fs::temp_directory_path() / ("pd_image_draw." + std::to_string(::getpid()));
@@ -67,8 +67,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    CDiagOverlay overlay;
-    diagxml::CXmlFile xml;
+    CDrawState state;
     int status = 0;
     for (const char* name : {"grey.jpg", "scan.tif"}) {
         const std::string path = (dir / name).string();
@@ -84,7 +83,7 @@ int main(int argc, char** argv)
             for (int k = 0; k < runs; ++k) {
                 const auto start = std::chrono::steady_clock::now();
                 CDrawRequest r;
-                r.frame = CDrawRequest::MakeFrame(QSize(W, H), Qt::white);
+                r.frame = CDrawRequest::MakeFrame(QSize(W, H));
                 r.rect = QRect(0, 0, W, H);
                 r.image = decoded.image;
                 r.format = decoded.format;
@@ -94,7 +93,7 @@ int main(int argc, char** argv)
                 r.displayHeight = v.geometry.m_nDisplayHeight;
                 r.s = v.geometry.m_fS;
                 r.z = v.geometry.m_fZ;
-                DrawImageRequest(r, overlay, xml);
+                DrawImageRequest(r, state);
                 ours = std::min(ours, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
             }
             // PIL's output is the box at the total scale (what of the canvas the picture covers).

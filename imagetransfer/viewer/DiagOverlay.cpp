@@ -171,18 +171,24 @@ void CDiagOverlay::Clear()
     m_boxes.clear();
     m_texts.clear();
     m_pXmlFile = nullptr;
-    m_pSurface = nullptr;
-    m_nImageKind = kKindOther;
     m_nImgStartPos = m_nImgStopPos = 0;
     m_nSegPos1D = m_nSegPosDMx = m_nSegPosOmni = 0;
     m_nCP2DFirst = m_nCP2DLast = m_nCP1DFirst = m_nCP1DLast = -1;
     m_nScaleVelo = 1;
     m_nBinShift = 0;
+    m_fScaleBmp = 1.0f;
+    ResetView();
+}
+
+void CDiagOverlay::ResetView()
+{
+    m_pSurface = nullptr;
+    m_nImageKind = kKindOther;
     m_nB = 1;
     m_nA = 0;
     m_nImageWidth = m_nImageHeight = 0;
     m_nDestLeft = m_nDestTop = 0;
-    m_fF = m_fScaleBmp = m_fS = m_fZ = 1.0f;
+    m_fF = m_fS = m_fZ = 1.0f;
 }
 
 void CDiagOverlay::ReadElementTree(const CXmlElement& element, CDiagElement* parent)

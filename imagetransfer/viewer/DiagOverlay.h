@@ -49,6 +49,8 @@ public:
     CDiagOverlay& operator=(const CDiagOverlay&) = delete;
 
     void Clear();
+    // Back to the state Clear leaves, the data read kept: what a drawing sets comes from the drawing.
+    void ResetView();
     void ReadElementTree(const diagxml::CXmlElement& element, CDiagElement* parent);
     CDiagElement* ReadElement(const diagxml::CXmlElement& element, CDiagElement* parent);
     void SetImageFormat(const CImageFormatInfo* format);

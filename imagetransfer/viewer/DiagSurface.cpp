@@ -1,7 +1,6 @@
 #include "imagetransfer/viewer/DiagSurface.h"
 
 #include <QFont>
-#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QPen>
@@ -54,7 +53,12 @@ std::uint32_t ArgbFromColour(std::uint32_t colour)
     return 0xFF000000u | (r << 16) | (g << 8) | b;
 }
 
-CPainterSurface::CPainterSurface(QPainter& painter, Batching batching) : m_painter(painter), m_batching(batching)
+CPainterSurface::CPainterSurface(QPainter& painter, Batching batching, CGlyphCache* glyphs)
+    : m_painter(painter),
+      m_pOwnFonts(glyphs ? nullptr : std::make_unique<CGlyphCache>()),
+      m_glyphs(glyphs ? *glyphs : *m_pOwnFonts),
+      m_bCachedTexts(glyphs != nullptr),
+      m_batching(batching)
 {
     m_painter.setRenderHint(QPainter::Antialiasing, false);
     m_painter.setRenderHint(QPainter::TextAntialiasing, false);
@@ -200,30 +204,11 @@ void CPainterSurface::DrawPolyline(const std::vector<CSurfacePoint>& points)
         DrawLine(points[i - 1].x, points[i - 1].y, points[i].x, points[i].y);
 }
 
-struct CPainterSurface::CachedFont {
-    QFont font;
-    double ascent = 0;
-};
-
-const CPainterSurface::CachedFont& CPainterSurface::FindFont(const std::string& family, int pixels)
-{
-    auto& cached = m_fonts[{family, pixels}];
-    if (!cached) {
-        cached = std::make_shared<CachedFont>();
-        cached->font = QFont(QString::fromStdString(family));
-        cached->font.setPixelSize(pixels);
-        cached->font.setStyleStrategy(QFont::NoAntialias);
-        cached->ascent = QFontMetricsF(cached->font).ascent();
-    }
-    return *cached;
-}
-
 void CPainterSurface::SetFont(const std::string& family, float pixelSize)
 {
     m_fontPixels = std::isfinite(pixelSize) ? std::min(pixelSize, kMaxFontPixels) : 0.0f;
-    const CachedFont& font = FindFont(family, std::max(1, qRound(m_fontPixels)));
-    m_painter.setFont(font.font);
-    m_fontAscent = font.ascent;
+    m_pFont = &m_glyphs.Font(family, std::max(1, qRound(m_fontPixels)));
+    m_bFontApplied = false;  // cached glyphs carry their font; only drawText needs the painter's
 }
 
 void CPainterSurface::SetBrush(std::uint32_t argb)
@@ -233,7 +218,7 @@ void CPainterSurface::SetBrush(std::uint32_t argb)
 
 void CPainterSurface::DrawString(const std::string& text, float x, float y)
 {
-    if (m_fontPixels < 1.0f || !std::isfinite(x) || !std::isfinite(y) || text.empty())
+    if (!m_pFont || m_fontPixels < 1.0f || !std::isfinite(x) || !std::isfinite(y) || text.empty())
         return;
     if (m_bClipped && (y > m_clip[3] || x > m_clip[2] || double(y) + m_fontPixels < m_clip[1]))
         return;
@@ -243,13 +228,23 @@ void CPainterSurface::DrawString(const std::string& text, float x, float y)
     m_painter.setPen(ColorFromArgb(m_nBrushArgb));
     m_bPenApplied = false;
     const QString line = FromCp1252(text);
+    const QPointF baseline(x, double(y) + m_pFont->ascent);
+    if (const QList<QGlyphRun>* runs = m_bCachedTexts ? m_glyphs.Runs(*m_pFont, line) : nullptr) {
+        for (const QGlyphRun& run : *runs)
+            m_painter.drawGlyphRun(baseline, run);
+        return;
+    }
+    if (!m_bFontApplied) {
+        m_painter.setFont(m_pFont->font);
+        m_bFontApplied = true;
+    }
     if (line.contains(QLatin1Char('\n')) || line.contains(QLatin1Char('\r'))) {
         // A real line break inside the text: the layout breaks it as the cameras' viewer did.
         constexpr double kBig = 1.0e5;
         m_painter.drawText(QRectF(x, y, kBig, kBig), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, line);
     } else {
         // The same placement as a top-left aligned layout, without laying out a box.
-        m_painter.drawText(QPointF(x, double(y) + m_fontAscent), line);
+        m_painter.drawText(baseline, line);
     }
 }
 

@@ -2,10 +2,10 @@
 // The few drawing operations the diagnostic overlay needs, so its mapping and draw order stand apart
 // from the painter: CPainterSurface draws on a QPainter, CRecordingSurface logs the calls.
 
+#include "imagetransfer/viewer/GlyphCache.h"
 #include "imagetransfer/viewer/LineRaster.h"
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,12 +44,14 @@ std::uint32_t ArgbFromColour(std::uint32_t colour);
 // separate calls do. On a 32-bit image, solid one-pixel lines go straight into the pixels through
 // CLineRaster, the same pixels at less than half the painter's cost. kPerPrimitive sets the pen for
 // every line and leaves every line to the painter, kept for the comparison.
+// Texts: with a glyph cache given (the drawing thread's, kept between drawings) each line of text is
+// laid out once per font and drawn from its glyphs; without one, drawText lays it out at each call.
 class CPainterSurface : public IDiagSurface {
 public:
     enum Batching { kBatched, kPerPrimitive };
 
-    // The painter stays the caller's; antialiasing is switched off for the overlay.
-    explicit CPainterSurface(QPainter& painter, Batching batching = kBatched);
+    // The painter and the cache stay the caller's; antialiasing is switched off for the overlay.
+    explicit CPainterSurface(QPainter& painter, Batching batching = kBatched, CGlyphCache* glyphs = nullptr);
 
     void SetPen(std::uint32_t argb, int width) override;
     void SetDashStyle(DashStyle style) override;
@@ -73,19 +75,19 @@ private:
     void ApplyPen();
     bool ClipSegment(double& x1, double& y1, double& x2, double& y2) const;
 
-    // One font per family and pixel size, with its ascent: the cameras use a handful of sizes, and
-    // building a font and its metrics for every text dominated the drawing.
-    struct CachedFont;
-    const CachedFont& FindFont(const std::string& family, int pixels);
-
     // The raster for the current clip when the painter draws on a plain 32-bit image, else null.
     void MakeRaster();
     bool DrawDirect(double x1, double y1, double x2, double y2);
 
     QPainter& m_painter;
     std::unique_ptr<CLineRaster> m_pRaster;
-    std::map<std::pair<std::string, int>, std::shared_ptr<CachedFont>> m_fonts;
-    double m_fontAscent = 0;
+    // One font per family and pixel size, with its ascent: the cameras use a handful of sizes, and
+    // building a font and its metrics for every text dominated the drawing.
+    std::unique_ptr<CGlyphCache> m_pOwnFonts;  // without a cache given
+    CGlyphCache& m_glyphs;
+    const bool m_bCachedTexts;
+    CGlyphCache::CFont* m_pFont = nullptr;
+    bool m_bFontApplied = false;
     const Batching m_batching;
     PenState m_pen;           // what the overlay asked for last
     PenState m_painterPen;    // what the painter holds, valid while m_bPenApplied

@@ -5,6 +5,7 @@
 #include "imagetransfer/viewer/ByteReader.h"
 #include "imagetransfer/viewer/JpegMarkers.h"
 #include "imagetransfer/viewer/RegularFile.h"
+#include "imagetransfer/viewer/ScaledJpeg.h"
 #include "imagetransfer/viewer/TiffImage.h"
 
 #include <QBuffer>
@@ -204,6 +205,16 @@ CDecodedImage DecodeImageData(QByteArrayView data, const CDecodeLimits& limits, 
         result.error = Format("Cannot decode %s: the pixel data is cut short", name);
         return result;
     }
+    const std::uint32_t fit = limits.jpegFitSquare;
+    const bool shrinks = probe.format.container == ImageContainer::Jpeg && fit > 0 && (probe.width > fit || probe.height > fit);
+    if (probe.format.container == ImageContainer::Jpeg && probe.decodedDepth == 8) {
+        result.image = DecodeGreyJpeg(data, probe.width, probe.height, shrinks ? fit : 0);
+        if (!result.image.isNull()) {
+            // The header's size fits in int: the memory limit above bounds it far below.
+            result.fullSize = QSize(static_cast<int>(probe.width), static_cast<int>(probe.height));
+            return result;
+        }
+    }
     SetQtAllocationCeiling();
     QByteArray bytes = QByteArray::fromRawData(data.data(), data.size());
     QBuffer buffer(&bytes);
@@ -211,8 +222,7 @@ CDecodedImage DecodeImageData(QByteArrayView data, const CDecodeLimits& limits, 
     QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(false);
-    const std::uint32_t fit = limits.jpegFitSquare;
-    if (probe.format.container == ImageContainer::Jpeg && fit > 0 && (probe.width > fit || probe.height > fit)) {
+    if (shrinks) {
         const double scale = std::min(static_cast<double>(fit) / probe.width, static_cast<double>(fit) / probe.height);
         reader.setScaledSize(QSize(std::max(1, static_cast<int>(std::ceil(probe.width * scale))),
                                    std::max(1, static_cast<int>(std::ceil(probe.height * scale)))));
@@ -222,6 +232,7 @@ CDecodedImage DecodeImageData(QByteArrayView data, const CDecodeLimits& limits, 
         result.error = Format("Cannot decode %s: ", name) + reader.errorString().toStdString();
         return result;
     }
+    result.fullSize = shrinks ? QSize(static_cast<int>(probe.width), static_cast<int>(probe.height)) : image.size();
     result.image = std::move(image);
     return result;
 }

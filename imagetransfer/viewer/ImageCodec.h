@@ -16,8 +16,9 @@ class CProgramSettings;
 
 struct CDecodeLimits {
     std::uint64_t maxDecodedBytes = imagelimits::kDefaultImageMegabytes << 20;
-    // Thumbnails: a JPEG larger than this square comes out scaled to fit it (the decoder skips the
-    // detail it would throw away); 0 decodes every image at full size.
+    // Thumbnails: a JPEG larger than this square comes out reduced (the decoder skips the detail it
+    // would throw away): a grey one at the smallest M/8 scale covering the square, others scaled to
+    // fit it; 0 decodes every image at full size.
     std::uint32_t jpegFitSquare = 0;
 
     // From the settings value MaxImageMegabytes (0 or less keeps the default).
@@ -26,6 +27,7 @@ struct CDecodeLimits {
 
 struct CDecodedImage {
     QImage image;
+    QSize fullSize;  // the image's own size from its header: image may be smaller (jpegFitSquare)
     CImageFormatInfo format;
     std::string error;
     bool IsValid() const { return error.empty() && !image.isNull(); }

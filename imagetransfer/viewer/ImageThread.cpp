@@ -11,15 +11,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
-QImage CDrawRequest::MakeFrame(const QSize& size, const QColor& background)
+QImage CDrawRequest::MakeFrame(const QSize& size)
 {
     if (size.isEmpty())
         return {};
-    QImage frame(size, QImage::Format_RGB32);
-    if (!frame.isNull())
-        frame.fill(background);
-    return frame;
+    return QImage(size, QImage::Format_RGB32);
 }
 
 namespace {
@@ -38,12 +36,23 @@ const QImage& HatchTile()
     return tile;
 }
 
-// The hatch goes only where the picture won't cover it.
-void FillHatch(QPainter& painter, const QRect& frame, const QRect& picture)
+// The hatch goes only where the picture won't cover it, copied row by row from the tile as a texture
+// brush at the frame's origin lays it (pixel (x, y) is the tile's (x mod 64, y mod 64)), without the
+// painter's span machinery.
+void FillHatch(QImage& frame, const QRect& picture)
 {
-    const QBrush hatch(HatchTile());
-    for (const QRect& area : QRegion(frame).subtracted(QRegion(picture)))
-        painter.fillRect(area, hatch);
+    const QImage& tile = HatchTile();
+    constexpr int kTile = 64;
+    for (const QRect& area : QRegion(frame.rect()).subtracted(QRegion(picture)))
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            const auto* pattern = reinterpret_cast<const QRgb*>(tile.constScanLine(y % kTile));
+            auto* out = reinterpret_cast<QRgb*>(frame.scanLine(y));
+            for (int x = area.left(), end = area.right() + 1; x < end;) {
+                const int n = std::min(kTile - x % kTile, end - x);
+                std::memcpy(out + x, pattern + x % kTile, static_cast<std::size_t>(n) * sizeof(QRgb));
+                x += n;
+            }
+        }
 }
 
 // The part of the frame the picture covers, computed in 64 bits (the displayed size may be huge).
@@ -83,21 +92,30 @@ void DrawMarks(QPainter& painter, const CDrawRequest& r, CViewPoint origin)
     }
 }
 
-void DrawOverlay(QPainter& painter, CDrawRequest& r, CDiagOverlay& overlay, diagxml::CXmlFile& xml)
+// The overlay of the request's document: built when the document is not the one last drawn.
+bool BuildOverlay(const CDrawRequest& r, CDrawState& state)
 {
-    overlay.Clear();
-    bool built = false;
-    if (!r.xmlPath.empty()) {
-        xml.m_sPath = r.xmlPath;
-        if (xml.ReadAndParse() && xml.GetLastError().empty()) {
-            overlay.m_pXmlFile = &xml;
-            overlay.ReadElementTree(xml.m_document.GetRoot(), nullptr);
-            built = true;
-        }
+    CDiagOverlay& overlay = state.overlay;
+    if (!r.xml)
+        return false;
+    if (state.builtFrom != r.xml) {
+        overlay.Clear();
+        overlay.ReadElementTree(r.xml->GetRoot(), nullptr);
+        state.builtFrom = r.xml;
+    } else {
+        overlay.ResetView();
     }
-    if (!built && r.marks.empty())
-        return;
+    return true;
+}
+
+void DrawOverlay(QPainter& painter, CDrawRequest& r, CDrawState& state)
+{
     const CViewPoint origin = OverlayOrigin(r);
+    if (!BuildOverlay(r, state)) {
+        DrawMarks(painter, r, origin);
+        return;
+    }
+    CDiagOverlay& overlay = state.overlay;
     overlay.SetImageFormat(&r.format);
     overlay.m_fS = r.s * r.z;
     overlay.m_fZ = r.z;
@@ -109,7 +127,7 @@ void DrawOverlay(QPainter& painter, CDrawRequest& r, CDiagOverlay& overlay, diag
     overlay.m_nImageHeight = r.image.height();
     if (!SetOverlayVariantScale(overlay, r.imagePath))
         return;
-    CPainterSurface surface(painter);
+    CPainterSurface surface(painter, CPainterSurface::kBatched, &state.glyphs);
     overlay.SetGraphics(&surface);
     overlay.Draw();
     overlay.m_pSurface = nullptr;
@@ -119,19 +137,19 @@ void DrawOverlay(QPainter& painter, CDrawRequest& r, CDiagOverlay& overlay, diag
 
 }  // namespace
 
-int DrawImageRequest(CDrawRequest& r, CDiagOverlay& overlay, diagxml::CXmlFile& xml)
+int DrawImageRequest(CDrawRequest& r, CDrawState& state)
 {
     if (r.frame.isNull())
         return imagethread::kStatusInvalid;
-    {
-        QPainter painter(&r.frame);
-        FillHatch(painter, r.frame.rect(), PictureArea(r));
-    }
+    // Every pixel of the frame is drawn: the hatch around the picture, the picture over the rest.
+    FillHatch(r.frame, PictureArea(r));
     if (r.image.isNull())
         return imagethread::kStatusOk;
     DrawImageNearest(r.frame, r.image, r.offset.x, r.offset.y, r.displayWidth, r.displayHeight);
+    if (!r.xml && r.marks.empty())
+        return imagethread::kStatusOk;  // the overlay the thread keeps waits for the next document
     QPainter painter(&r.frame);
-    DrawOverlay(painter, r, overlay, xml);
+    DrawOverlay(painter, r, state);
     return imagethread::kStatusOk;
 }
 
@@ -170,9 +188,13 @@ void CImageThread::Handle(CImageThreadJob& job)
     switch (job.message) {
     case imagethread::kSetOwner:
         m_bHasOwner = job.hasOwner;
-        m_overlay.LoadSettings(false);
+        m_state.overlay.LoadSettings(false);
+        m_state.Invalidate();
         break;
-    case imagethread::kReloadSettings: m_overlay.LoadSettings(job.flag != 0); break;
+    case imagethread::kReloadSettings:
+        m_state.overlay.LoadSettings(job.flag != 0);
+        m_state.Invalidate();
+        break;
     case imagethread::kDraw: {
         if (!m_bHasOwner || !job.request)
             break;  // a request without an owner is dropped
@@ -183,7 +205,7 @@ void CImageThread::Handle(CImageThreadJob& job)
         }
         if (hook)
             hook(*job.request);
-        const int status = DrawImageRequest(*job.request, m_overlay, m_xml);
+        const int status = DrawImageRequest(*job.request, m_state);
         m_pFinished->Push({std::move(job.request), status});
         break;
     }

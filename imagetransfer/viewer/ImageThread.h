@@ -8,6 +8,7 @@
 
 #include "imagetransfer/viewer/DiagOverlay.h"
 #include "imagetransfer/viewer/DiagXml.h"
+#include "imagetransfer/viewer/GlyphCache.h"
 #include "imagetransfer/viewer/HandBack.h"
 #include "imagetransfer/viewer/ImageFormat.h"
 #include "imagetransfer/viewer/JobThread.h"
@@ -52,8 +53,8 @@ struct CPatternMark {
 struct CDrawRequest {
     static constexpr std::int32_t kNoCrop = std::numeric_limits<std::int32_t>::max();
 
-    // The off-screen frame of the canvas's size, filled with the canvas background when made; a null
-    // frame (no memory for it) comes back with status 7.
+    // The off-screen frame of the canvas's size; a null frame (no memory for it) comes back with
+    // status 7.
     QImage frame;
     QRect rect;                // the canvas rectangle the frame belongs to
     QImage image;              // shared with the page; may be null
@@ -62,7 +63,9 @@ struct CDrawRequest {
     bool cropApplied = false;
     std::vector<CPatternMark> marks;
     std::string imagePath;
-    std::string xmlPath;       // empty: no overlay from XML
+    // The picture's diagnostic XML as the page read it, shared and never changed again; null: no
+    // overlay from XML. The thread builds its overlay from it once, not at every drawing.
+    std::shared_ptr<const diagxml::CXmlObject> xml;
     CViewPoint offset;
     std::int32_t displayWidth = 0, displayHeight = 0;
     float s = 1.0f, z = 1.0f;
@@ -71,12 +74,24 @@ struct CDrawRequest {
     std::uint64_t serial = 0;
     std::uint64_t picture = 0;
 
-    // A frame for a canvas of the size, filled with the background.
-    static QImage MakeFrame(const QSize& size, const QColor& background);
+    // A frame for a canvas of the size, its pixels not yet set: DrawImageRequest sets every one.
+    static QImage MakeFrame(const QSize& size);
 };
 
-// Draws one request with the overlay and XML reader given (the thread's own); gives the status.
-int DrawImageRequest(CDrawRequest& request, CDiagOverlay& overlay, diagxml::CXmlFile& xml);
+// What the drawing thread keeps from one request to the next: the overlay with the settings, built
+// from the last document drawn (a zoom or a scroll of the same picture draws it again as it is), and
+// the texts laid out.
+struct CDrawState {
+    CDiagOverlay overlay;
+    std::shared_ptr<const diagxml::CXmlObject> builtFrom;  // the document the overlay holds, or null
+    CGlyphCache glyphs;
+
+    // After the settings changed: the overlay is built anew (which names show decides what it holds).
+    void Invalidate() { builtFrom.reset(); }
+};
+
+// Draws one request with the thread's state; gives the status.
+int DrawImageRequest(CDrawRequest& request, CDrawState& state);
 
 using DrawFinished = std::function<void(std::unique_ptr<CDrawRequest>, int status)>;
 
@@ -110,8 +125,7 @@ private:
 
     // Touched by the thread only.
     bool m_bHasOwner = false;
-    CDiagOverlay m_overlay;
-    diagxml::CXmlFile m_xml;
+    CDrawState m_state;
     // Made on the owner's thread before the thread hears of the owner.
     std::unique_ptr<CHandBackQueue<Finished>> m_pFinished;
     std::mutex m_hookMutex;

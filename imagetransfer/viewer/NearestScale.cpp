@@ -26,6 +26,22 @@ QRgb TableColour(const QList<QRgb>& table, int index)
     return index ? 0xFFFFFFFFu : 0xFF000000u;
 }
 
+// The two colours of a one-bit image, chosen by the bit without a branch: a scan's bits are noise to
+// the branch predictor, and a mispredicted pick cost more than the rest of the pixel.
+class CBitColours {
+public:
+    explicit CBitColours(const QImage& source)
+    {
+        const QList<QRgb> table = source.colorTable();
+        m_colours[0] = TableColour(table, 0);
+        m_colours[1] = TableColour(table, 1);
+    }
+    QRgb Of(unsigned bit) const { return m_colours[bit]; }
+
+private:
+    QRgb m_colours[2];
+};
+
 // Runs of equal source columns: enlarged pixels are sampled once and filled.
 struct CColumnRun {
     int source;
@@ -61,15 +77,13 @@ void SampleRuns(const QImage& source, int sy, const std::vector<CColumnRun>& run
     const uchar* line = source.constScanLine(sy);
     switch (source.format()) {
     case QImage::Format_Mono: {
-        const QList<QRgb> table = source.colorTable();
-        const QRgb c0 = TableColour(table, 0), c1 = TableColour(table, 1);
-        FillRuns(runs, out, [&](int x) { return (line[x >> 3] >> (7 - (x & 7))) & 1 ? c1 : c0; });
+        const CBitColours colours(source);
+        FillRuns(runs, out, [&](int x) { return colours.Of((line[x >> 3] >> (7 - (x & 7))) & 1); });
         break;
     }
     case QImage::Format_MonoLSB: {
-        const QList<QRgb> table = source.colorTable();
-        const QRgb c0 = TableColour(table, 0), c1 = TableColour(table, 1);
-        FillRuns(runs, out, [&](int x) { return (line[x >> 3] >> (x & 7)) & 1 ? c1 : c0; });
+        const CBitColours colours(source);
+        FillRuns(runs, out, [&](int x) { return colours.Of((line[x >> 3] >> (x & 7)) & 1); });
         break;
     }
     case QImage::Format_Indexed8: {
@@ -95,17 +109,15 @@ void SampleRow(const QImage& source, int sy, const std::vector<int>& xs, QRgb* o
     const std::size_t n = xs.size();
     switch (source.format()) {
     case QImage::Format_Mono: {
-        const QList<QRgb> table = source.colorTable();
-        const QRgb c0 = TableColour(table, 0), c1 = TableColour(table, 1);
+        const CBitColours colours(source);
         for (std::size_t i = 0; i < n; ++i)
-            out[i] = (line[xs[i] >> 3] >> (7 - (xs[i] & 7))) & 1 ? c1 : c0;
+            out[i] = colours.Of((line[xs[i] >> 3] >> (7 - (xs[i] & 7))) & 1);
         break;
     }
     case QImage::Format_MonoLSB: {
-        const QList<QRgb> table = source.colorTable();
-        const QRgb c0 = TableColour(table, 0), c1 = TableColour(table, 1);
+        const CBitColours colours(source);
         for (std::size_t i = 0; i < n; ++i)
-            out[i] = (line[xs[i] >> 3] >> (xs[i] & 7)) & 1 ? c1 : c0;
+            out[i] = colours.Of((line[xs[i] >> 3] >> (xs[i] & 7)) & 1);
         break;
     }
     case QImage::Format_Indexed8: {

@@ -46,7 +46,8 @@ QImage MakeThumbnail(const std::string& path, int size, CDiagOverlay* overlay, d
     const CDecodedImage decoded = DecodeImageFile(path, limits);
     if (!decoded.IsValid())
         return thumbnail;  // an image of no pixels: nothing to draw, no overlay
-    const CCellPlacement place = PlaceInSquare(decoded.image.width(), decoded.image.height(), size);
+    // Placed by the image's own size; a reduced decode fills the same rectangle.
+    const CCellPlacement place = PlaceInSquare(decoded.fullSize.width(), decoded.fullSize.height(), size);
     DrawImageNearest(thumbnail, decoded.image, place.left, place.top, place.width, place.height);
     if (overlay && xml) {
         QPainter painter(&thumbnail);

@@ -33,5 +33,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         __builtin_trap();
     if (decoded.IsValid() && static_cast<std::uint64_t>(decoded.image.sizeInBytes()) > limits.maxDecodedBytes)
         __builtin_trap();
+    // The thumbnails' reduced decode: the same promises, and never larger than the full image.
+    limits.jpegFitSquare = 64;
+    const CDecodedImage reduced =
+        DecodeImageData(QByteArrayView(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)), limits);
+    if (reduced.IsValid() == !reduced.error.empty())
+        __builtin_trap();
+    if (reduced.IsValid() && (reduced.image.width() > reduced.fullSize.width() || reduced.image.height() > reduced.fullSize.height()))
+        __builtin_trap();
     return 0;
 }

@@ -74,6 +74,7 @@ void CImageViewPage::ClearImage()
     m_sImagePath.clear();
     m_sXmlPath.clear();
     m_bXmlLoaded = false;
+    m_pXmlFile.reset();
     m_bInvalidFile = false;
     m_bCopyFailed = false;
     m_overlay.Clear();
@@ -116,18 +117,20 @@ void CImageViewPage::LoadXml(const CImageFile& descriptor, int mode)
     m_bXmlLoaded = false;
     m_sXmlPath = descriptor.GetFullPath();
     m_overlay.Clear();
-    m_xmlFile.m_sPath = m_sXmlPath;
-    if (!m_xmlFile.ReadAndParse() || !m_xmlFile.GetLastError().empty()) {
+    m_pXmlFile = std::make_shared<diagxml::CXmlFile>();
+    m_pXmlFile->m_sPath = m_sXmlPath;
+    if (!m_pXmlFile->ReadAndParse() || !m_pXmlFile->GetLastError().empty()) {
+        m_pXmlFile.reset();
         m_sXmlPath.clear();
         return;
     }
     m_bXmlLoaded = true;
-    if (m_xmlFile.IsIncomplete() || m_xmlFile.IsTruncated())
+    if (m_pXmlFile->IsIncomplete() || m_pXmlFile->IsTruncated())
         // The overlay shows what the file holds; the operator must know that it may not be all.
         m_host.SetStatusText(
             QStringLiteral("Incomplete XML file: %1 (the overlay shows only its first part).").arg(Text(m_sXmlPath)));
-    m_overlay.m_pXmlFile = &m_xmlFile;
-    m_overlay.ReadElementTree(m_xmlFile.m_document.GetRoot(), nullptr);
+    m_overlay.m_pXmlFile = m_pXmlFile.get();
+    m_overlay.ReadElementTree(m_pXmlFile->m_document.GetRoot(), nullptr);
     if (EqualNoCase(m_xml.m_sExtension, ".xml")) {
         m_xml.m_nIndex = std::atoi(m_overlay.m_camera.m_data.m_sTrayIndex.c_str());
         m_xml.m_sCameraName = m_overlay.m_camera.m_sCameraName;

@@ -810,7 +810,7 @@ void CImageViewPage::Redraw()
     request->serial = ++m_nDrawSerial;
     request->picture = m_nPicture;
     request->rect = m_pCanvas->rect();
-    request->frame = CDrawRequest::MakeFrame(request->rect.size(), Qt::white);
+    request->frame = CDrawRequest::MakeFrame(request->rect.size());
     request->image = m_decoded;
     request->format = m_format;
     std::copy(m_crop, m_crop + 4, request->crop);
@@ -822,8 +822,9 @@ void CImageViewPage::Redraw()
     request->z = m_geometry.m_fZ;
     request->imagePath = m_sImagePath;
     request->marks = PatternMarks();
-    if (m_bXmlLoaded && m_bXmlOverlay)
-        request->xmlPath = m_sXmlPath;
+    if (m_bXmlLoaded && m_bXmlOverlay && m_pXmlFile)
+        // Read once when the XML came: the thread draws from the page's own parse.
+        request->xml = std::shared_ptr<const diagxml::CXmlObject>(m_pXmlFile, &m_pXmlFile->m_document);
     if (!m_pThread || !m_pThread->PostDraw(std::move(request)))
         return;
     ++m_nDrawsRequested;

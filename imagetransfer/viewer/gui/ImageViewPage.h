@@ -291,7 +291,8 @@ private:
     CImageFile m_xml;
     std::string m_sXmlPath;
     bool m_bXmlLoaded = false;
-    diagxml::CXmlFile m_xmlFile;
+    // Each XML file is read into a reader of its own: the draw requests share its document.
+    std::shared_ptr<diagxml::CXmlFile> m_pXmlFile;
     CDiagOverlay m_overlay;
     CImageFile m_pendingImage;
     bool m_bPendingShown = false;

@@ -3,6 +3,7 @@
 
 #include "imagetransfer/viewer/DiagOverlay.h"
 #include "imagetransfer/viewer/DiagXml.h"
+#include "imagetransfer/viewer/GlyphCache.h"
 
 #include <gtest/gtest.h>
 
@@ -332,6 +333,72 @@ TEST_F(DiagPixelTest, BatchedDrawingMatchesPerPrimitive)
             for (int x = 0; x < batched.width(); ++x)
                 differing += batched.pixel(x, y) != single.pixel(x, y);
         EXPECT_EQ(differing, 0);
+    }
+}
+
+// Texts drawn from the glyph cache must give drawText's pixels: the 280-odd texts of a generated
+// scene and a handful of awkward ones (code-page letters, a tab, a real line break, a character no
+// font holds, spaces only), at three scales, each drawn twice with one cache (laid out, then reused)
+// and compared with the same drawing through drawText.
+TEST_F(DiagPixelTest, CachedGlyphsMatchDrawText)
+{
+    const std::string dir = imagetest::MakeTempDir();
+    int code = -1;
+    const std::string output = imagetest::RunCommand(std::string(SYSTEM_PYTHON) + " " + imagetest::Quote(MAKE_DIAG_XML_PY) +
+                                                         " --out " + imagetest::Quote(dir) +
+                                                         " --seed 5 --count 1 --primitives 1500 --width 1200 --height 900",
+                                                     &code);
+    ASSERT_EQ(code, 0) << output;
+    CXmlFile file;
+    file.m_sPath = dir + "/diag_5.xml";
+    ASSERT_TRUE(file.ReadAndParse());
+    CDiagOverlay overlay;
+    overlay.ReadElementTree(file.m_document.GetRoot(), nullptr);
+    const std::string awkward =
+        "<i><text pos=\"10 10\" string=\"Gr\xF6\xDF" "e \x80 5 \x93q\x94 \xF1 \x85\" fontsize=\"24\" color=\"255 255 0\"/>"
+        "<text pos=\"10 60\" string=\"Tab\there\" fontsize=\"24\" color=\"0 255 255\"/>"
+        "<text pos=\"10 110\" string=\"two\r\nlines\" fontsize=\"24\" color=\"255 0 255\"/>"
+        "<text pos=\"10 210\" string=\"x\x81y   \" fontsize=\"24\" color=\"255 255 255\"/>"
+        "<text pos=\"300 10\" string=\"WWWW iiii 0123\\nsecond\" fontsize=\"9\" color=\"255 255 255\"/></i>";
+    CXmlObject extra;
+    extra.Parse(awkward.data(), awkward.size());
+    overlay.ReadElementTree(extra.GetRoot(), nullptr);
+    ASSERT_GT(overlay.m_texts.size(), 200u);
+    overlay.m_dots.clear();  // the texts alone
+    overlay.m_crosses.clear();
+    overlay.m_lines.clear();
+    overlay.m_boxes.clear();
+    overlay.SetImageFormat(&kJpeg);
+    overlay.m_nImageWidth = 1200;
+    overlay.m_nImageHeight = 900;
+    const auto paint = [&](CGlyphCache* glyphs) {
+        QImage image(1300, 1000, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        CPainterSurface surface(painter, CPainterSurface::kBatched, glyphs);
+        overlay.SetGraphics(&surface);
+        overlay.Draw();
+        overlay.m_pSurface = nullptr;
+        return image;
+    };
+    CGlyphCache glyphs;
+    for (const float s : {0.37f, 1.0f, 2.6f}) {
+        SCOPED_TRACE(s);
+        overlay.m_fS = s;
+        overlay.m_nDestLeft = 7;
+        overlay.m_nDestTop = 3;
+        overlay.m_nDestWidth = static_cast<int>(1200 * s);
+        overlay.m_nDestHeight = static_cast<int>(900 * s);
+        const QImage reference = paint(nullptr);
+        EXPECT_GT(InkBounds(reference).width(), 100);
+        for (int pass = 0; pass < 2; ++pass) {
+            const QImage cached = paint(&glyphs);
+            int differing = 0;
+            for (int y = 0; y < cached.height(); ++y)
+                for (int x = 0; x < cached.width(); ++x)
+                    differing += cached.pixel(x, y) != reference.pixel(x, y);
+            EXPECT_EQ(differing, 0) << "pass " << pass;
+        }
     }
 }
 

@@ -1,4 +1,5 @@
 #include "ImageTestSupport.h"
+#include "platform/testing/TestPaths.h"
 
 #include "imagetransfer/viewer/DrawingThread.h"
 #include "imagetransfer/viewer/ImageThread.h"
@@ -8,6 +9,7 @@
 #include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QObject>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -59,7 +61,7 @@ protected:
     std::unique_ptr<CDrawRequest> Request(const QImage& image, QSize canvas)
     {
         auto r = std::make_unique<CDrawRequest>();
-        r->frame = CDrawRequest::MakeFrame(canvas, Qt::white);
+        r->frame = CDrawRequest::MakeFrame(canvas);
         r->rect = QRect(QPoint(0, 0), canvas);
         r->image = image;
         r->format.container = ImageContainer::Jpeg;
@@ -97,21 +99,77 @@ TEST_F(DrawingThreadsTest, NearestScaleSamplesCentres)
     EXPECT_EQ(target.pixel(7, 7), kWhite);
 }
 
+// The hatch copied from its tile gives the pixels of the painter's texture fill, and with the picture
+// every pixel of a fresh frame is set, wherever the picture lies (a frame is made without a fill).
+TEST_F(DrawingThreadsTest, HatchAndPictureSetEveryPixel)
+{
+    QImage tile(64, 64, QImage::Format_RGB32);
+    {
+        QPainter painter(&tile);
+        painter.setBackgroundMode(Qt::OpaqueMode);
+        painter.setBackground(imagethread::kHatchBackground);
+        painter.fillRect(tile.rect(), QBrush(imagethread::kHatchForeground, Qt::DiagCrossPattern));
+    }
+    struct Case {
+        const char* name;
+        CViewPoint offset;
+        std::int32_t width, height;
+        bool image;
+    };
+    const Case cases[] = {
+        {"covers the frame", {-20, -30}, 400, 300, true},
+        {"inside", {37, 61}, 150, 99, true},
+        {"over the top left", {-50, -7}, 120, 100, true},
+        {"over the bottom right", {290, 200}, 300, 300, true},
+        {"beyond the frame", {500, 500}, 50, 50, true},
+        {"no image", {0, 0}, 333, 257, false},
+    };
+    const QImage image = CodedImage(60, 40);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto r = Request(c.image ? image : QImage(), QSize(333, 257));
+        r->frame.fill(qRgb(1, 2, 3));  // what a fresh frame may hold
+        r->offset = c.offset;
+        r->displayWidth = c.width;
+        r->displayHeight = c.height;
+        CDrawState state;
+        ASSERT_EQ(DrawImageRequest(*r, state), imagethread::kStatusOk);
+        QImage expected(333, 257, QImage::Format_RGB32);
+        {
+            QPainter painter(&expected);
+            painter.fillRect(expected.rect(), QBrush(tile));
+        }
+        if (c.image)
+            DrawImageNearest(expected, image, c.offset.x, c.offset.y, c.width, c.height);
+        EXPECT_TRUE(r->frame == expected);
+    }
+}
+
+// The page's parse of an XML file, shared as the page shares it with its requests.
+std::shared_ptr<const diagxml::CXmlObject> ReadDocument(const std::string& path)
+{
+    auto file = std::make_shared<diagxml::CXmlFile>();
+    file->m_sPath = path;
+    if (!file->ReadAndParse() || !file->GetLastError().empty())
+        return nullptr;
+    return {file, &file->m_document};
+}
+
 // A request: the hatch outside the picture, the picture at its offset and size, the code outline of
 // its XML in green over it; without XML no green; a null frame is status 7.
 TEST_F(DrawingThreadsTest, RequestDrawsHatchImageAndOverlay)
 {
     WriteFileBytes(m_sDir + "/t.xml", "<camera name=\"c\" device=\"d\"><image><CodeDMx>10 10 90 10 90 40 10 40</CodeDMx>"
                                       "</image></camera>");
-    CDiagOverlay overlay;
-    diagxml::CXmlFile xml;
+    CDrawState state;
     auto r = Request(CodedImage(100, 50), QSize(400, 400));
     r->offset = {0, 100};
     r->displayWidth = 400;
     r->displayHeight = 200;
     r->s = 4.0f;
-    r->xmlPath = m_sDir + "/t.xml";
-    ASSERT_EQ(DrawImageRequest(*r, overlay, xml), imagethread::kStatusOk);
+    r->xml = ReadDocument(m_sDir + "/t.xml");
+    ASSERT_TRUE(r->xml);
+    ASSERT_EQ(DrawImageRequest(*r, state), imagethread::kStatusOk);
     const QImage& f = r->frame;
     EXPECT_TRUE(IsHatch(f.pixel(200, 50)));
     EXPECT_TRUE(IsHatch(f.pixel(10, 350)));
@@ -125,12 +183,73 @@ TEST_F(DrawingThreadsTest, RequestDrawsHatchImageAndOverlay)
     };
     EXPECT_TRUE(greenNear(f));
 
-    r->xmlPath.clear();
-    ASSERT_EQ(DrawImageRequest(*r, overlay, xml), imagethread::kStatusOk);
+    r->xml.reset();
+    ASSERT_EQ(DrawImageRequest(*r, state), imagethread::kStatusOk);
     EXPECT_FALSE(greenNear(r->frame));
 
     r->frame = QImage();
-    EXPECT_EQ(DrawImageRequest(*r, overlay, xml), imagethread::kStatusInvalid);
+    EXPECT_EQ(DrawImageRequest(*r, state), imagethread::kStatusInvalid);
+}
+
+// The thread keeps the overlay built from a document and the texts laid out between drawings. Each
+// drawing of a sequence with one state (zooms and scrolls of one picture, a second document and
+// back, a settings change, a drawing without XML in between) must give the pixels of the same
+// request drawn with a fresh state.
+TEST_F(DrawingThreadsTest, KeptOverlayDrawsTheFreshPixels)
+{
+    int code = -1;
+    const std::string output = RunCommand(std::string(SYSTEM_PYTHON) + " " + Quote(MAKE_DIAG_XML_PY) + " --out " +
+                                              Quote(m_sDir) + " --seed 2 --count 3 --primitives 800 --width 640 --height 480",
+                                          &code);
+    ASSERT_EQ(code, 0) << output;
+    const auto first = ReadDocument(m_sDir + "/diag_2.xml");
+    const auto second = ReadDocument(m_sDir + "/diag_4.xml");
+    ASSERT_TRUE(first && second);
+    const QImage image = CodedImage(640, 480);
+    struct Step {
+        std::shared_ptr<const diagxml::CXmlObject> xml;
+        float z;
+        CViewPoint offset;
+        bool hideTexts;  // the settings change: "Label" texts hidden
+    };
+    const Step steps[] = {
+        {first, 1.0f, {0, 0}, false},      {first, 4.0f, {-700, -300}, false}, {first, 4.0f, {-650, -310}, false},
+        {second, 1.0f, {10, 5}, false},    {first, 0.5f, {30, 20}, false},     {first, 1.0f, {0, 0}, true},
+        {first, 2.0f, {-100, -50}, true},  {nullptr, 1.0f, {0, 0}, true},      {first, 1.0f, {0, 0}, true},
+    };
+    const auto request = [&](const Step& step) {
+        auto r = Request(image, QSize(640, 480));
+        r->xml = step.xml;
+        r->z = step.z;
+        r->offset = step.offset;
+        r->displayWidth = static_cast<std::int32_t>(640 * step.z);
+        r->displayHeight = static_cast<std::int32_t>(480 * step.z);
+        return r;
+    };
+    const auto applySettings = [](CDrawState& state, bool hideTexts) {
+        state.overlay.m_visibility.Set("Label", hideTexts ? 0 : 1);
+        state.Invalidate();
+    };
+    CDrawState kept;
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(i);
+        if (i > 0 && steps[i].hideTexts != steps[i - 1].hideTexts)
+            applySettings(kept, steps[i].hideTexts);
+        auto fromKept = request(steps[i]);
+        ASSERT_EQ(DrawImageRequest(*fromKept, kept), imagethread::kStatusOk);
+        CDrawState fresh;
+        applySettings(fresh, steps[i].hideTexts);
+        auto fromFresh = request(steps[i]);
+        ASSERT_EQ(DrawImageRequest(*fromFresh, fresh), imagethread::kStatusOk);
+        EXPECT_TRUE(fromKept->frame == fromFresh->frame);
+        if (steps[i].xml) {
+            Step bare = steps[i];
+            bare.xml.reset();
+            auto plain = request(bare);
+            ASSERT_EQ(DrawImageRequest(*plain, fresh), imagethread::kStatusOk);
+            EXPECT_FALSE(fromKept->frame == plain->frame);  // an overlay was drawn at all
+        }
+    }
 }
 
 // The thread hands every request back on the owner's thread, in order; requests posted before the

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QImageReader>
+#include <QImageWriter>
+
 #include <cmath>
 #include <cstdint>
 #include <iterator>
@@ -120,6 +123,44 @@ TEST(DecodeImageFile, MatchesPil)
             EXPECT_EQ(Psnr(decoded.image, pil), INFINITY);
         else
             EXPECT_GE(Psnr(decoded.image, pil), 45.0);
+    }
+}
+
+// Grey JPEGs are decoded by libjpeg-turbo directly: pixel for pixel what Qt's reader makes of them,
+// baseline, progressive, with restart markers and damaged in the middle (the decoder's warning hands
+// the file to Qt's reader, which draws what it can, as before).
+TEST(DecodeImageFile, GreyJpegAsQtReadsIt)
+{
+    const std::string dir = MakeTempDir();
+    QImage grey(613, 419, QImage::Format_Grayscale8);
+    std::mt19937 random(11);
+    for (int y = 0; y < grey.height(); ++y)
+        for (int x = 0; x < grey.width(); ++x)
+            grey.scanLine(y)[x] = static_cast<uchar>((x + 2 * y) % 256 / 2 + random() % 64);
+    const auto write = [&](const std::string& name, bool progressive) {
+        QImageWriter writer(QString::fromStdString(dir + "/" + name), "jpeg");
+        writer.setQuality(85);
+        writer.setProgressiveScanWrite(progressive);
+        return writer.write(grey);
+    };
+    ASSERT_TRUE(write("baseline.jpg", false));
+    ASSERT_TRUE(write("progressive.jpg", true));
+    std::string damaged = ReadFileBytes(dir + "/baseline.jpg");
+    for (std::size_t i = damaged.size() / 2; i < damaged.size() / 2 + 40; ++i)
+        if (damaged[i] != '\xFF' && damaged[i + 1] != '\xFF')
+            damaged[i] = static_cast<char>(damaged[i] ^ 0x5A);
+    WriteFileBytes(dir + "/damaged.jpg", damaged);
+    for (const char* name : {"baseline.jpg", "progressive.jpg", "damaged.jpg"}) {
+        SCOPED_TRACE(name);
+        const std::string path = dir + "/" + name;
+        const CDecodedImage decoded = DecodeImageFile(path, {});
+        ASSERT_TRUE(decoded.IsValid()) << decoded.error;
+        QImageReader reader(QString::fromStdString(path));
+        const QImage qt = reader.read();
+        ASSERT_FALSE(qt.isNull());
+        EXPECT_EQ(decoded.image.format(), QImage::Format_Grayscale8);
+        EXPECT_TRUE(decoded.image == qt);
+        EXPECT_EQ(decoded.fullSize, QSize(613, 419));
     }
 }
 

@@ -1,4 +1,7 @@
+#include "ImageTestSupport.h"
 #include "imagetransfer/server/tests/FtpTestSupport.h"
+#include "imagetransfer/viewer/ImageCodec.h"
+#include "imagetransfer/viewer/NearestScale.h"
 #include "imagetransfer/viewer/DiagOverlay.h"
 #include "imagetransfer/viewer/DiagXml.h"
 #include "imagetransfer/viewer/Thumbnail.h"
@@ -64,6 +67,41 @@ TEST(ThumbnailTest, OverlayOfTheXmlFile)
             green += with.pixel(x, y) == qRgb(0, 255, 0);
     EXPECT_GT(green, 50);
     EXPECT_NE(with, without);
+    ftptest::RemoveTree(dir);
+}
+
+// A grey JPEG is decoded at an eighth, pixel for pixel what PIL's draft gives of the same file, and
+// the thumbnail takes its pixels nearest-neighbour from it into the rectangle of the full size. A
+// colour JPEG still comes through the ordinary decoder, placed the same way.
+TEST(ThumbnailTest, GreyJpegAtAnEighthAsPilDraftsIt)
+{
+    const std::string dir = ftptest::MakeTempDir();
+    int code = -1;
+    const std::string script =
+        "import sys; from PIL import Image; d = sys.argv[1]\n"
+        "Image.effect_noise((2592, 1944), 40).save(d + '/g.jpg', quality=90)\n"
+        "im = Image.open(d + '/g.jpg'); im.draft('L', (200, 200)); im.load(); im.save(d + '/g8.png')\n"
+        "Image.effect_noise((1000, 500), 40).convert('RGB').save(d + '/c.jpg', quality=90)\n";
+    ftptest::WriteFileBytes(dir + "/make.py", script);
+    const std::string output = imagetest::RunCommand(std::string(SYSTEM_PYTHON) + " " + imagetest::Quote(dir + "/make.py") + " " +
+                                                         imagetest::Quote(dir),
+                                                     &code);
+    ASSERT_EQ(code, 0) << output;
+    CDecodeLimits limits;
+    limits.jpegFitSquare = 200;
+    const CDecodedImage reduced = DecodeImageFile(dir + "/g.jpg", limits);
+    ASSERT_TRUE(reduced.IsValid()) << reduced.error;
+    EXPECT_EQ(reduced.fullSize, QSize(2592, 1944));
+    const QImage pil = QImage(QString::fromStdString(dir + "/g8.png")).convertToFormat(QImage::Format_Grayscale8);
+    ASSERT_EQ(reduced.image.size(), QSize(324, 243));
+    EXPECT_TRUE(reduced.image.convertToFormat(QImage::Format_Grayscale8) == pil);
+
+    const QImage thumbnail = MakeThumbnail(dir + "/g.jpg", 200, nullptr, nullptr);
+    QImage expected(200, 200, QImage::Format_RGB32);
+    expected.fill(Qt::white);
+    DrawImageNearest(expected, pil, 0, 25, 200, 150);
+    EXPECT_TRUE(thumbnail == expected);
+    EXPECT_EQ(DrawnArea(MakeThumbnail(dir + "/c.jpg", 200, nullptr, nullptr)), QRect(0, 50, 200, 100));
     ftptest::RemoveTree(dir);
 }
 
