@@ -172,7 +172,9 @@ TEST_F(FtpSecurityTest, IdleSocketsCannotHoldEverySlot)
 {
     m_server->ChangeSettings([](CFtpSettings& s) {
         s.m_nMaxUsers = 25;
-        s.m_nLoginTimeoutSec = 1;
+        // Long enough for all 25 to connect and the next to be refused before the first is
+        // dropped, also on a loaded machine (a second was not); the drops still come on their own.
+        s.m_nLoginTimeoutSec = 10;
         s.m_nIdleCheckMs = 100;
     });
     StartServer();
