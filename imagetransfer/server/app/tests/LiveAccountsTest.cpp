@@ -97,8 +97,12 @@ TEST_F(LiveAccountsTest, AnUploadReachesHistoryAndStatisticsAndKickEndsTheSessio
     ASSERT_EQ(history.size(), 1u);
     EXPECT_EQ(history[0].substr(history[0].size() - 6), "/a.jpg");
 
-    statistics->OnTimer();
+    // The rates are those of the first 5-second tick after the upload. Under load the page's own
+    // tick may already have come; a second one would show the next, empty interval.
     const QTreeWidgetItem* row = statistics->UserList()->topLevelItem(0);
+    ASSERT_NE(row, nullptr);
+    if (row->text(CStatisticsPage::kColFiles) != "1")
+        statistics->OnTimer();
     EXPECT_EQ(row->text(CStatisticsPage::kColFiles), "1");
     EXPECT_EQ(row->text(CStatisticsPage::kColUpload), "4.9 KB");
     EXPECT_EQ(row->text(CStatisticsPage::kColFilesRate), "0.2");
