@@ -11,6 +11,10 @@ report_cost() {
   times >&2  # not in a subshell: a subshell counts only its own time
 }
 trap report_cost EXIT
+# The end of each step, with the seconds since the start, so that a slow run shows where it went.
+step_done() {
+  echo "test.sh: $1 done at $((SECONDS - started)) s, load average $(cut -d' ' -f1-3 /proc/loadavg)" >&2
+}
 ./scripts/install-deps.sh
 
 # The optimised build of run.sh first: some warnings only show at -O2, and -Werror makes them fatal.
@@ -23,10 +27,12 @@ cmake -S . -B build/run -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDXP_TEST_PR
 # The rules of the source tree (layering, <cctype> on plain char, owning raw new, wording).
 ./scripts/check-source.sh
 cmake --build build/run -j "$(nproc)"
+step_done "optimised build (build/run)"
 
 build=build/test
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDXP_SANITIZE=ON >/dev/null
 cmake --build "$build" -j "$(nproc)"
+step_done "sanitizer build ($build)"
 
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"

@@ -26,7 +26,7 @@ using namespace apptest;
 namespace {
 
 // The device types of the families whose page dialogs are generated.
-constexpr const char* kDemoTypes[] = {"DXP73x", "MPT175", "MPT125", "WQE755", "KWR755"};
+constexpr const char* kBoundTypes[] = {"DXP73x", "MPT175", "MPT125", "WQE755", "KWR755"};
 // The pages that bound the binding table's rows before they had classes of their own.
 constexpr const char* kPortedPages[] = {"Edit Auto Focus",      "Edit Auto Focus Limits", "Edit Auto Focus Optimizations",
                                         "Edit Reading Conf",    "Edit Reading Pulse",     "Edit Host Conf",
@@ -87,7 +87,7 @@ TEST_F(PageBindingsTest, PortedPagesBindTheRowsOfTheTableInOrder)
     startProgram();
     const auto table = bindingTable();
     int compared = 0;
-    for (const char* type : kDemoTypes) {
+    for (const char* type : kBoundTypes) {
         ASSERT_TRUE(doc()->SetDeviceType(type)) << type;
         for (const char* name : kPortedPages) {
             CDlgHandler* p = page(name);
@@ -120,7 +120,7 @@ TEST_F(PageBindingsTest, PortedPagesBindTheRowsOfTheTableInOrder)
 TEST_F(PageBindingsTest, EveryGeneratedWidgetNamingAParameterIsBoundByItsPage)
 {
     startProgram();
-    for (const char* type : kDemoTypes) {
+    for (const char* type : kBoundTypes) {
         ASSERT_TRUE(doc()->SetDeviceType(type)) << type;
         EwRepository* repository = doc()->GetRepository();
         auto namesParameter = [&](GwCore* w) {
@@ -171,7 +171,7 @@ TEST_F(PageBindingsTest, EveryWidgetOfAGeneratedPageLiesInsideThePage)
 {
     startProgram();
     int checked = 0;
-    for (const char* type : kDemoTypes) {
+    for (const char* type : kBoundTypes) {
         ASSERT_TRUE(doc()->SetDeviceType(type)) << type;
         for (GwView* view : *doc()->GetPageRoot()->GetPageList()) {
             auto* p = dynamic_cast<CDlgHandler*>(view);

@@ -24,7 +24,7 @@ std::unique_ptr<sim::SimDevice> family(const std::string& name)
     return device;
 }
 
-std::string only(const sim::SimResponse& r) { return r.replies.size() == 1 ? r.replies.front() : "<none>"; }
+std::string soleReply(const sim::SimResponse& r) { return r.replies.size() == 1 ? r.replies.front() : "<none>"; }
 
 } // namespace
 
@@ -43,11 +43,11 @@ TEST_P(SimFamilyProfile, EveryGroupReplyWrittenBackIsEchoed)
     auto device = family(GetParam());
     ASSERT_TRUE(device);
     ASSERT_FALSE(device->table().sets().empty());
-    EXPECT_EQ(only(device->handle("13")), "13");
+    EXPECT_EQ(soleReply(device->handle("13")), "13");
     for (const sim::SimDataSet& set : device->table().sets()) {
-        const std::string reply = only(device->handle("3?" + set.name));
+        const std::string reply = soleReply(device->handle("3?" + set.name));
         ASSERT_EQ(reply.compare(0, 1 + set.name.size(), "3" + set.name), 0) << reply;
-        EXPECT_EQ(only(device->handle(reply)), reply) << "group " << set.name;
+        EXPECT_EQ(soleReply(device->handle(reply)), reply) << "group " << set.name;
     }
 }
 
@@ -56,7 +56,7 @@ TEST_P(SimFamilyProfile, IdentityNamesTheFamily)
     auto device = family(GetParam());
     ASSERT_TRUE(device);
     device->handle("13");
-    const std::string id = only(device->handle("3?AQ"));
+    const std::string id = soleReply(device->handle("3?AQ"));
     EXPECT_EQ(id.substr(3, 2), device->config().id);
     EXPECT_EQ(id.substr(5, 5), "V1.23");
 }
@@ -90,5 +90,5 @@ TEST(SimFamilyProfileRobustness, RandomTelegramsGetAnAnswerAndNeverBreakTheDevic
     }
     EXPECT_GT(answered, 19000);
     device->handle("11");
-    EXPECT_EQ(only(device->handle("13")), "13"); // still talks the protocol
+    EXPECT_EQ(soleReply(device->handle("13")), "13"); // still talks the protocol
 }
