@@ -22,6 +22,7 @@
 #include "imagetransfer/server/gui/AnchorDialog.h"
 #include "imagetransfer/server/gui/AccountDialogs.h"
 #include "imagetransfer/server/gui/ConfigurationPage.h"
+#include "imagetransfer/server/gui/ElidedLabel.h"
 #include "imagetransfer/server/gui/UserAccountsPage.h"
 #include "imagetransfer/server/gui/PageInterfaces.h"
 #include "imagetransfer/server/gui/SmallDialogs.h"
@@ -201,7 +202,7 @@ void CApplicationDlg::BuildWindow()
     m_pClient->InitLayout(false);
 
     statusBar()->setObjectName(CAnchorDialog::ControlName(kStatusBarId));
-    m_pStatusText = new QLabel(this);
+    m_pStatusText = new CElidedLabel(this);
     statusBar()->addWidget(m_pStatusText, 1);
     m_pLed = new QLabel(this);
     m_pLed->setObjectName(CAnchorDialog::ControlName(kLedId));
@@ -701,7 +702,7 @@ void CApplicationDlg::SetLed(bool online)
 
 void CApplicationDlg::SetStatusText(const QString& text)
 {
-    m_pStatusText->setText(text);
+    m_pStatusText->SetFullText(text);
     // The message belongs to the page it came from and, on the Image View, to the image current
     // then (a failed one included); it leaves when either changes.
     m_nStatusPage = m_nCurrentIndex;
@@ -710,17 +711,17 @@ void CApplicationDlg::SetStatusText(const QString& text)
 
 void CApplicationDlg::ClearStaleStatus(bool afterDrawing)
 {
-    if (m_pStatusText->text().isEmpty())
+    if (m_pStatusText->FullText().isEmpty())
         return;
     const bool otherImage =
         afterDrawing && m_nCurrentIndex == kImageView && m_sStatusImage != m_pImageView->ImagePath();
     if (m_nStatusPage != m_nCurrentIndex || otherImage)
-        m_pStatusText->clear();
+        m_pStatusText->SetFullText(QString());
 }
 
 QString CApplicationDlg::StatusText() const
 {
-    return m_pStatusText->text();
+    return m_pStatusText->FullText();
 }
 
 void CApplicationDlg::Trace(int level, const QString& text)

@@ -33,6 +33,7 @@
 
 class CAnchorDialog;
 class CCodeInfoPage;
+class CElidedLabel;
 class CParcelInfoPage;
 class CPreviewPage;
 class CVisualSettingsDlg;
@@ -259,7 +260,7 @@ private:
     CAnchorDialog* m_pClient = nullptr;
     QListWidget* m_pPageBar = nullptr;
     QStackedWidget* m_pPageArea = nullptr;
-    QLabel* m_pStatusText = nullptr;
+    CElidedLabel* m_pStatusText = nullptr;  // a long path in a message is cut in the middle
     QLabel* m_pLed = nullptr;
     CImageViewPage* m_pImageView = nullptr;
     CCodeInfoPage* m_pImageCode = nullptr;

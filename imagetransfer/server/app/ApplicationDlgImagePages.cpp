@@ -10,6 +10,7 @@
 #include "imagetransfer/viewer/gui/InfoPages.h"
 #include "imagetransfer/viewer/gui/PreviewPage.h"
 #include "imagetransfer/viewer/gui/TunnelViewPage.h"
+#include "imagetransfer/server/gui/SplitterControl.h"
 #include "imagetransfer/server/gui/UserAccountsPage.h"
 #include "imagetransfer/viewer/gui/VisualSettingsDlg.h"
 
@@ -134,6 +135,10 @@ void CApplicationDlg::ReloadInfoColumns()
         pane->InitRows();
     for (CParcelInfoPage* pane : {m_pImageParcel, m_pTunnelParcel})
         pane->InitRows();
+    // Until the user moves the bar, the parcel pane keeps the width its few columns need and the
+    // code pane, with its many wide ones, takes the rest.
+    m_pImageInfoSplit->SetDefaultFirstSize([pane = m_pImageParcel] { return pane->WantedWidth(); });
+    m_pTunnelInfoSplit->SetDefaultFirstSize([pane = m_pTunnelParcel] { return pane->WantedWidth(); });
 }
 
 void CApplicationDlg::ShowVisualSettings()

@@ -28,7 +28,7 @@ CEventPump::~CEventPump()
 
 void CEventPump::Attach()
 {
-    m_queue.SetWakeCallback([this] { QMetaObject::invokeMethod(this, [this] { Pump(); }, Qt::QueuedConnection); });
+    m_queue.SetWakeCallback([this] { QMetaObject::invokeMethod(this, "Pump", Qt::QueuedConnection); });
 }
 
 void CEventPump::Detach()

@@ -30,8 +30,10 @@ public:
     // The queue wakes the pump from then on; Detach cuts the flow.
     void Attach();
     void Detach();
-    // Takes what waits in the queue and hands on one turn of it.
-    void Pump();
+    // Takes what waits in the queue and hands on one turn of it. The queue's wake calls it by name
+    // through the event loop: the records travel in the queue under its own mutex, and nothing the
+    // waking thread made (a functor, say) is used on the window's thread.
+    Q_INVOKABLE void Pump();
     // Hands on everything that waits, at closing.
     void Flush();
     std::size_t Backlog() const { return m_backlog.size(); }

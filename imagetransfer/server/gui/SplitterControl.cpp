@@ -7,6 +7,8 @@
 #include <QMouseEvent>
 #include <QRubberBand>
 
+#include <limits>
+
 CSplitterControl::CSplitterControl(int number, const CProgramSettings* settings, QWidget* parent)
     : QWidget(parent), m_nNumber(number), m_pSettings(settings)
 {
@@ -16,7 +18,8 @@ CSplitterControl::CSplitterControl(int number, const CProgramSettings* settings,
 
 CSplitterControl::~CSplitterControl()
 {
-    if (m_pSettings && m_direction != Direction::None)
+    // A default position is not stored: it follows the pane's size at the next start as well.
+    if (m_pSettings && m_direction != Direction::None && !IsDefaultPosition())
         m_pSettings->WriteSubInt(SettingsGroup(), SettingsName(), m_nPosition);
 }
 
@@ -48,7 +51,11 @@ void CSplitterControl::SetPanes(Direction direction, QWidget* first, QWidget* se
     m_nMinLow = minLow;
     m_nMinHigh = minHigh;
     const int def = direction == Direction::Vertical ? minLow : minHigh;
-    m_nPosition = m_pSettings ? m_pSettings->ReadSubInt(SettingsGroup(), SettingsName(), def) : def;
+    constexpr int kNone = std::numeric_limits<int>::min();
+    const int stored = m_pSettings ? m_pSettings->ReadSubInt(SettingsGroup(), SettingsName(), kNone) : kNone;
+    m_bStored = stored != kNone;
+    m_nPosition = m_bStored ? stored : def;
+    m_defaultFirst = nullptr;
     if (m_bFill)
         Fill();
     else
@@ -63,6 +70,26 @@ void CSplitterControl::SetVerticalPanes(QWidget* left, QWidget* right, int minLe
 void CSplitterControl::SetHorizontalPanes(QWidget* top, QWidget* bottom, int minTop, int minBottom)
 {
     SetPanes(Direction::Horizontal, top, bottom, minTop, minBottom);
+}
+
+void CSplitterControl::SetDefaultFirstSize(std::function<int()> size)
+{
+    if (m_bStored || m_direction == Direction::None || !size)
+        return;
+    m_defaultFirst = std::move(size);
+    PositionFromDefault();
+    if (!m_bFill)
+        resizeEvent(nullptr);
+}
+
+void CSplitterControl::PositionFromDefault()
+{
+    if (!IsDefaultPosition())
+        return;
+    // The bar's coordinate that leaves the first pane its size, as a stored position.
+    const int coordinate = std::max(0, m_defaultFirst()) + splitter::kHalf;
+    m_nPosition = m_direction == Direction::Vertical ? splitter::VerticalPositionFromX(coordinate, width())
+                                                     : splitter::HorizontalPositionFromY(coordinate, height());
 }
 
 void CSplitterControl::PlaceAt(int coordinate)
@@ -113,9 +140,13 @@ void CSplitterControl::RestoreVertical()
     if (m_direction != Direction::Vertical)
         return;
     m_bFill = false;
-    const int x = m_firstRect.right + splitter::kHalf;
-    PlaceAt(x);
-    m_nPosition = m_secondRect.Width();
+    if (IsDefaultPosition()) {
+        resizeEvent(nullptr);
+    } else {
+        const int x = m_firstRect.right + splitter::kHalf;
+        PlaceAt(x);
+        m_nPosition = m_secondRect.Width();
+    }
     if (m_first)
         m_first->show();
 }
@@ -142,9 +173,11 @@ void CSplitterControl::RestoreHorizontal()
 
 void CSplitterControl::resizeEvent(QResizeEvent* event)
 {
-    QWidget::resizeEvent(event);
+    if (event)
+        QWidget::resizeEvent(event);
     if (m_direction == Direction::None)
         return;
+    PositionFromDefault();
     if (m_bFill) {
         Fill();
         return;
@@ -203,6 +236,8 @@ void CSplitterControl::mouseReleaseEvent(QMouseEvent* event)
     }
     const int c = ClampedCoordinate(event->position().toPoint());
     EndDrag();
+    m_defaultFirst = nullptr;  // the user's position from now on, kept and stored
+    m_bStored = true;
     PlaceAt(c);
     m_nPosition = m_direction == Direction::Vertical ? splitter::VerticalPositionFromX(c, width())
                                                      : splitter::HorizontalPositionFromY(c, height());

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 class CProgramSettings;
 class QRubberBand;
 
@@ -20,6 +22,10 @@ public:
     ~CSplitterControl() override;
 
     void SetVerticalPanes(QWidget* left, QWidget* right, int minLeft, int minRight);
+    // Without a stored position the left or top pane keeps the size this gives (asked at each
+    // placement, so that it follows fonts and columns), whatever the splitter's, and the other pane
+    // takes the rest, until the user moves the bar; only a moved bar is stored.
+    void SetDefaultFirstSize(std::function<int()> size);
     void SetHorizontalPanes(QWidget* top, QWidget* bottom, int minTop, int minBottom);
     void MaximizeRight();
     void RestoreVertical();
@@ -31,6 +37,8 @@ public:
     bool IsFilled() const { return m_bFill; }
     CAnchorRect BarRect() const { return m_bar; }
     bool IsDragging() const { return m_pTracker != nullptr; }
+    // The position is the default one (not stored, not moved by the user).
+    bool IsDefaultPosition() const { return static_cast<bool>(m_defaultFirst); }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -43,6 +51,7 @@ private:
     void SetPanes(Direction direction, QWidget* first, QWidget* second, int minLow, int minHigh);
     void PlaceAt(int coordinate);
     void PlaceFromPosition();
+    void PositionFromDefault();
     void Fill();
     int ClampedCoordinate(QPoint point) const;
     void EndDrag();
@@ -56,6 +65,8 @@ private:
     QPointer<QWidget> m_first, m_second;
     int m_nMinLow = 0, m_nMinHigh = 0;
     int m_nPosition = 0;
+    bool m_bStored = false;    // the position came from the settings or the user
+    std::function<int()> m_defaultFirst;  // the first pane's size while the position is the default one
     bool m_bFill = false;
     CAnchorRect m_bar, m_firstRect, m_secondRect;
     QRubberBand* m_pTracker = nullptr;

@@ -68,6 +68,7 @@ void CImageViewPage::ClearImage()
 {
     m_decoded = QImage();
     ++m_nPicture;
+    DropDecodeUnderWay();
     DeleteTempCopies();
     m_image.m_bValid = 0;
     m_xml.m_bValid = 0;
@@ -166,22 +167,26 @@ void CImageViewPage::ComputeCropFromParcels()
 
 bool CImageViewPage::DecodeCurrent(const std::string& path)
 {
-    if (!FileExists(path))
+    return TakeDecoded(DecodeForView({0, path, m_limits}));
+}
+
+bool CImageViewPage::TakeDecoded(CDecodeResult result)
+{
+    if (result.missing)
         return false;  // " Missing File: "
-    CDecodedImage decoded = DecodeImageFile(path, m_limits);
-    if (!decoded.IsValid()) {
+    if (!result.decoded.IsValid()) {
         // It opened but didn't decode (damaged, truncated, over the size limit): " Invalid File: ".
         m_bInvalidFile = true;
-        m_host.SetStatusText(Text(decoded.error));
+        m_host.SetStatusText(Text(result.decoded.error));
         return false;
     }
-    m_decoded = std::move(decoded.image);
+    m_decoded = std::move(result.decoded.image);
     ++m_nPicture;
-    m_format = decoded.format;
+    m_format = result.decoded.format;
     return true;
 }
 
-void CImageViewPage::MakeCurrent(const CImageFile& descriptor, int mode)
+void CImageViewPage::MakeCurrent(const CImageFile& descriptor, int mode, CDecodeResult* done)
 {
     m_image = descriptor;
     m_sImagePath = descriptor.GetFullPath();
@@ -197,7 +202,7 @@ void CImageViewPage::MakeCurrent(const CImageFile& descriptor, int mode)
     m_sReceived = ReceivedText(descriptor.m_nTime).toStdString();
     bool decoded = false;
     if (mode == kLoadDirect) {
-        decoded = DecodeCurrent(m_sImagePath);
+        decoded = done ? TakeDecoded(std::move(*done)) : DecodeCurrent(m_sImagePath);
     } else {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         if (MakeTempCopy(m_sImagePath, m_sTempImage)) {

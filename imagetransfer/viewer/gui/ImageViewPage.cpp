@@ -5,6 +5,7 @@
 #include "imagetransfer/server/ProgramSettings.h"
 #include "imagetransfer/server/UserHistory.h"
 #include "imagetransfer/server/UserManager.h"
+#include "imagetransfer/server/gui/ElidedLabel.h"
 #include "imagetransfer/server/gui/WindowUtils.h"
 #include "imagetransfer/viewer/ImageVariants.h"
 #include "imagetransfer/viewer/gui/GridcheckDialog.h"
@@ -110,6 +111,7 @@ void CImageViewPage::InitDialog()
     m_pThread = std::make_unique<CImageThread>();
     m_pThread->Start();
     m_pThread->SetOwner(this, [this](std::unique_ptr<CDrawRequest> r, int status) { OnDrawFinished(std::move(r), status); });
+    m_pDecoder = std::make_unique<CDecodeThread>([this](CDecodeResult result) { OnDecodeFinished(std::move(result)); });
     PlaceCanvas();
     CreateGridcheckDialog();
     RefreshToolBar();
@@ -118,8 +120,9 @@ void CImageViewPage::InitDialog()
 
 CImageViewPage::~CImageViewPage()
 {
-    // The thread goes first: no request may come back to a page being destroyed.
+    // The threads go first: no request may come back to a page being destroyed.
     StopImageThread();
+    m_pDecoder.reset();
     m_decoded = QImage();
     m_overlay.LoadSettings(true);
     m_overlay.Clear();
@@ -201,7 +204,10 @@ void CImageViewPage::BuildControls()
     m_pOfflineDay->setEnabled(false);
     m_pOfflineHour->setEnabled(false);
     label(kModeText, QRect(4, top + kRow + 2, kBaseWidth - 8, kStatusRow));
-    label(kFileLine, QRect(4, top + 2 * kRow + 2, kBaseWidth - 8, kStatusRow));
+    // A long path is cut in the middle at the page's edge; the tool tip holds it whole.
+    auto* fileLine = new CElidedLabel(this);
+    fileLine->setObjectName(ControlName(kFileLine));
+    fileLine->setGeometry(4, top + 2 * kRow + 2, kBaseWidth - 8, kStatusRow);
     const int row3 = top + 3 * kRow + 2;
     label(kHistoryText, QRect(4, row3, 120, kStatusRow));
     label(kReceivedText, QRect(126, row3, 240, kStatusRow));
@@ -285,13 +291,17 @@ QLabel* CImageViewPage::Label(int id) const
 
 QString CImageViewPage::ControlText(int id) const
 {
+    if (const auto* elided = qobject_cast<const CElidedLabel*>(Label(id)))
+        return elided->FullText();
     const QLabel* l = Label(id);
     return l ? l->text() : QString();
 }
 
 void CImageViewPage::SetControlText(int id, const QString& text)
 {
-    if (QLabel* l = Label(id))
+    if (auto* elided = qobject_cast<CElidedLabel*>(Label(id)))
+        elided->SetFullText(text);
+    else if (QLabel* l = Label(id))
         l->setText(text);
 }
 
@@ -400,6 +410,7 @@ void CImageViewPage::OnImageReceived(const CImageFile& file)
             return;
         m_pendingImage = file;
         m_bPendingShown = false;
+        ++m_nPendingArrival;
     } else {
         return;
     }
@@ -425,22 +436,69 @@ void CImageViewPage::ShowPending()
 {
     if (m_pendingImage.m_sName.empty())
         return;
-    const bool toLoad = !m_bPendingShown;
-    if (toLoad)
-        ClearImage();
-    bool xmlLoaded = false;
+    if (!m_bPendingShown) {
+        // The picture is decoded on the decoding thread; the page changes to it (labels, panes and
+        // canvas together) when it comes back.
+        RequestDecode();
+        return;
+    }
     if (IsXmlTitleOfImage(m_pendingXml.m_sName, m_pendingImage.m_sName)) {
         LoadXml(m_pendingXml, kLoadDirect);
-        xmlLoaded = m_bXmlLoaded;
+        if (m_bXmlLoaded)
+            Redraw();
     }
-    if (toLoad) {
-        MakeCurrent(m_pendingImage, kLoadDirect);
-        m_bPendingShown = true;
-        Redraw();
-        RefreshToolBar();  // the analysis button follows the shown file
-    } else if (xmlLoaded) {
-        Redraw();
+}
+
+void CImageViewPage::RequestDecode()
+{
+    if (m_bDecodeUnderWay) {
+        m_bDecodeAgain = true;  // one at a time: the newest pending image is next
+        return;
     }
+    m_decodingImage = m_pendingImage;
+    m_decodingXml = m_pendingXml;
+    m_nDecodingArrival = m_nPendingArrival;
+    m_nWantedDecode = ++m_nDecodeSerial;
+    CDecodeRequest request{m_nWantedDecode, m_pendingImage.GetFullPath(), m_limits};
+    m_bDecodeUnderWay = m_pDecoder && m_pDecoder->PostDecode(request);
+    if (!m_bDecodeUnderWay)
+        ShowDecoded(DecodeForView(request));  // no thread (yet): here
+}
+
+void CImageViewPage::DropDecodeUnderWay()
+{
+    // Whatever the page does instead, a decoding under way is no longer what it waits for.
+    m_nWantedDecode = 0;
+    m_bDecodeAgain = false;
+}
+
+void CImageViewPage::OnDecodeFinished(CDecodeResult result)
+{
+    m_bDecodeUnderWay = false;
+    const bool again = m_bDecodeAgain;
+    m_bDecodeAgain = false;
+    if (result.serial != m_nWantedDecode || m_bPaused || !isVisible()) {
+        ++m_nDecodesDropped;
+    } else {
+        m_nWantedDecode = 0;
+        ShowDecoded(std::move(result));
+    }
+    if (again && !m_bPendingShown && !m_bPaused && isVisible())
+        RequestDecode();
+}
+
+void CImageViewPage::ShowDecoded(CDecodeResult result)
+{
+    ClearImage();
+    // Its XML arrived before or after it: the one pending now, or the one pending when it was asked for.
+    if (IsXmlTitleOfImage(m_pendingXml.m_sName, m_decodingImage.m_sName))
+        LoadXml(m_pendingXml, kLoadDirect);
+    else if (IsXmlTitleOfImage(m_decodingXml.m_sName, m_decodingImage.m_sName))
+        LoadXml(m_decodingXml, kLoadDirect);
+    MakeCurrent(m_decodingImage, kLoadDirect, &result);
+    m_bPendingShown = m_nDecodingArrival == m_nPendingArrival;
+    Redraw();
+    RefreshToolBar();  // the analysis button follows the shown file
 }
 
 void CImageViewPage::ShowCurrentImage()
@@ -461,6 +519,7 @@ void CImageViewPage::ReleaseImage()
     if (!m_bPaused) {
         m_decoded = QImage();
         ++m_nPicture;
+        DropDecodeUnderWay();
     }
 }
 

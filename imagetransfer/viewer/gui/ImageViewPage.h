@@ -9,6 +9,7 @@
 #include "imagetransfer/server/gui/PageInterfaces.h"
 #include "imagetransfer/viewer/DiagOverlay.h"
 #include "imagetransfer/viewer/DiagXml.h"
+#include "imagetransfer/viewer/DecodeThread.h"
 #include "imagetransfer/viewer/ImageCodec.h"
 #include "imagetransfer/viewer/ImageThread.h"
 #include "imagetransfer/viewer/ViewGeometry.h"
@@ -129,7 +130,13 @@ public:
     // Results that came back for a picture the page no longer shows, or behind a newer one.
     int DrawsDropped() const { return m_nDrawsDropped; }
     CImageThread* ImageThread() const { return m_pThread.get(); }
+    // Live, a received image is decoded on this thread; the page changes to it when it comes back.
+    CDecodeThread* DecodeThread() const { return m_pDecoder.get(); }
+    bool IsDecoding() const { return m_bDecodeUnderWay; }
+    // Decodings that came back after the page had moved on (paused, another account, another page).
+    int DecodesDropped() const { return m_nDecodesDropped; }
     bool IsSlideshowRunning(bool forward) const { return forward ? m_bSlideForward : m_bSlideBackward; }
+    // A control's whole text (the file line may show it cut in the middle).
     QString ControlText(int id) const;
     CImageCanvas* Canvas() const { return m_pCanvas; }
     QToolBar* ToolBar() const { return m_pToolBar; }
@@ -243,8 +250,14 @@ private:
     void ClearImage();
     void LoadImage(const std::string& path, int mode);
     void LoadXml(const CImageFile& descriptor, int mode);
-    void MakeCurrent(const CImageFile& descriptor, int mode);
+    // Makes the file current; live, with the decoding given (from the thread) or made here.
+    void MakeCurrent(const CImageFile& descriptor, int mode, CDecodeResult* decoded = nullptr);
     bool DecodeCurrent(const std::string& path);
+    bool TakeDecoded(CDecodeResult result);
+    void RequestDecode();
+    void OnDecodeFinished(CDecodeResult result);
+    void ShowDecoded(CDecodeResult result);
+    void DropDecodeUnderWay();
     void ApplyCrop();
     void ComputeCropFromParcels();
     bool MakeTempCopy(const std::string& path, std::string& copy);
@@ -296,6 +309,7 @@ private:
     CDiagOverlay m_overlay;
     CImageFile m_pendingImage;
     bool m_bPendingShown = false;
+    std::uint64_t m_nPendingArrival = 0;  // counts the received images that became pending
     bool m_bShowPosted = false;  // a ShowPending waits for the end of the current turn
     CImageFile m_pendingXml;
     std::string m_sTempImage, m_sTempXml;
@@ -314,6 +328,16 @@ private:
     std::uint64_t m_nPicture = 1, m_nDrawSerial = 0, m_nShownSerial = 0;
     bool m_bRedrawPending = false;
     std::unique_ptr<CImageThread> m_pThread;
+
+    // Live decoding: one request at a time; a newer pending image is asked for when it comes back.
+    std::unique_ptr<CDecodeThread> m_pDecoder;
+    std::uint64_t m_nDecodeSerial = 0;
+    std::uint64_t m_nWantedDecode = 0;  // the request whose result the page takes; 0 none
+    bool m_bDecodeUnderWay = false;
+    bool m_bDecodeAgain = false;        // another image became pending meanwhile
+    CImageFile m_decodingImage, m_decodingXml;  // what is decoded, and the XML pending then
+    std::uint64_t m_nDecodingArrival = 0;
+    int m_nDecodesDropped = 0;
 
     CImageCanvas* m_pCanvas = nullptr;
     QToolBar* m_pToolBar = nullptr;

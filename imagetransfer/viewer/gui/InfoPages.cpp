@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -231,6 +232,19 @@ void CParcelInfoPage::InitRows()
     if (!m_pList->LoadColumnState())
         for (int i = 0; i < m_pList->ColumnCount(); ++i)
             m_pList->ShowColumn(true, i);
+}
+
+int CParcelInfoPage::WantedWidth() const
+{
+    const QFontMetrics metrics(m_pList->font());
+    const int value = metrics.horizontalAdvance(QStringLiteral("12345 mm")) + columnstate::kAutoSizeMargin;
+    int columns = 0;
+    for (int i = 0; i < m_pList->ColumnCount(); ++i)
+        if (m_pList->IsColumnVisible(i))
+            columns += std::max(value, m_pList->header()->sectionSizeHint(i));  // not the stretched size
+    const int chrome = width() - m_pList->width() + 2 * m_pList->frameWidth() +
+                       m_pList->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_pList);
+    return columns + chrome;
 }
 
 void CParcelInfoPage::Fill(std::vector<std::unique_ptr<CDiagParcel>> parcels, const std::string& trayIndex)

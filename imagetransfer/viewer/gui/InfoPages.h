@@ -64,6 +64,9 @@ public:
     void ClearRows();
     void SelectParcelAt(std::int32_t x, std::int32_t y);
     CDynListCtrl* List() const { return m_pList; }
+    // The width at which the shown columns hold their captions and values of a usual size
+    // ("12345 mm"), with the list's frame, scroll bar and the group's margins.
+    int WantedWidth() const;
 
 private:
     const CProgramSettings* m_pSettings;

@@ -210,6 +210,82 @@ TEST_F(ViewerTrustWindowTest, LongFileNameViewsPaused)
         << ImageView()->ControlText(1098).left(40).toStdString();
     EXPECT_EQ(ImageView()->ControlText(1099), " Dimensions: 120 x 60");
     EXPECT_GT(CountColours(ImageView()->Canvas(), {QColor(20, 200, 20)})[0], 1000);
+
+    // At the window's least width the path is cut in the middle inside the page, the name's end and
+    // the folder's start in view, the whole path in the tool tip; wider, more of it shows.
+    auto* line = ImageView()->findChild<QLabel*>("ctl1098");
+    ASSERT_NE(line, nullptr);
+    const QString whole = " File: " + QString::fromStdString(ImageView()->ImagePath());
+    dlg->resize(dlg->minimumWidth(), 800);
+    QCoreApplication::processEvents();
+    const QString narrow = line->text();
+    EXPECT_TRUE(narrow.contains(QChar(0x2026))) << narrow.toStdString();
+    EXPECT_TRUE(narrow.startsWith(" File: /")) << narrow.toStdString();
+    EXPECT_TRUE(narrow.endsWith("nnnn.jpg")) << narrow.toStdString();
+    EXPECT_LE(line->fontMetrics().horizontalAdvance(narrow), line->width());
+    EXPECT_LE(line->geometry().right(), ImageView()->width());
+    EXPECT_EQ(line->toolTip(), whole);
+    EXPECT_EQ(dlg->width(), dlg->minimumWidth()) << "the long path does not widen the window";
+    dlg->resize(1600, 800);
+    QCoreApplication::processEvents();
+    EXPECT_GT(line->text().size(), narrow.size()) << "cut again at the new width";
+    EXPECT_LE(line->fontMetrics().horizontalAdvance(line->text()), line->width());
+}
+
+// The code pane's first place: the parcel pane keeps the width its five columns need and the code
+// pane takes the rest, at every window width, so that its columns show whole values; once the user
+// moves the bar, the position stays at the next start.
+TEST_F(ViewerTrustWindowTest, CodePaneStartsWithTheRoomItsColumnsNeed)
+{
+    Open(40163);
+    CCodeInfoPage* codes = dlg->ImageCodePane();
+    CParcelInfoPage* parcels = dlg->ImageParcelPane();
+    ASSERT_TRUE(codes->isVisible());
+    const int wanted = parcels->WantedWidth();
+    for (int width : {1000, 1400}) {
+        dlg->resize(width, 800);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(parcels->width(), wanted) << width;
+        EXPECT_GT(codes->width(), codes->parentWidget()->width() / 2) << width;
+        CDynListCtrl* list = codes->List();
+        int columns = 0;
+        for (int column = 0; column < list->ColumnCount(); ++column)
+            if (list->IsColumnVisible(column))
+                columns += list->header()->sectionSizeHint(column);
+        if (width == 1400) {
+            EXPECT_LE(columns, list->viewport()->width()) << "every caption in view";
+        }
+    }
+    // The parcel pane's columns hold values of a usual size.
+    const QFontMetrics metrics(parcels->List()->font());
+    EXPECT_GE(parcels->List()->viewport()->width(),
+              5 * metrics.horizontalAdvance(QStringLiteral("12345 mm")));
+
+    // The user drags the bar to the left: kept at another width and after a restart.
+    dlg->resize(1000, 800);
+    QCoreApplication::processEvents();
+    QWidget* split = codes->parentWidget();
+    const QPoint bar(parcels->width() + 1, split->height() / 2);
+    const auto mouse = [&](QEvent::Type type, QPoint at) {
+        QMouseEvent e(type, at, split->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(split, &e);
+    };
+    mouse(QEvent::MouseButtonPress, bar);
+    mouse(QEvent::MouseButtonRelease, {250, bar.y()});
+    const int moved = codes->width();
+    ASSERT_LT(parcels->width(), wanted);
+    ASSERT_EQ(parcels->width() + 3 + moved, split->width());
+    dlg->resize(1400, 800);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(codes->width(), moved) << "the code pane keeps the user's width";
+    TearDown();
+    Start();
+    dlg->resize(1000, 800);
+    dlg->show();
+    dlg->OnCommand(40163);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dlg->ImageCodePane()->width(), moved) << "stored";
 }
 
 // The code and parcel panes: every shown column as wide as its value and caption, the last one up to

@@ -101,6 +101,57 @@ TEST_F(WidgetsTest, HorizontalSplitterRestoresTheBottomHeight)
     EXPECT_FALSE(bottom->isHidden());
 }
 
+// A default size for the left pane: it holds at every width and through Ctrl+I's maximise, is not
+// stored, and gives way for good to the user's drag (and to a stored position at the next start).
+TEST_F(WidgetsTest, DefaultLeftPaneSizeHoldsUntilTheUserMovesTheBar)
+{
+    {
+        CSplitterControl split(139, &m_settings);
+        split.resize(1000, 300);
+        split.show();
+        auto* left = new QWidget;
+        auto* right = new QWidget;
+        split.SetVerticalPanes(left, right, 200, 400);
+        split.SetDefaultFirstSize([] { return 330; });
+        EXPECT_TRUE(split.IsDefaultPosition());
+        for (int width : {1000, 1400, 800, 1000}) {
+            split.resize(width, 300);
+            EXPECT_EQ(left->width(), 330) << width;
+            EXPECT_EQ(left->width() + splitter::kThickness + right->width(), width) << width;
+        }
+        split.resize(650, 300);
+        EXPECT_LT(left->width(), 330) << "narrow: the right pane's minimum wins";
+        EXPECT_EQ(right->width(), 400 + splitter::kHalf - splitter::kThickness);
+        split.resize(1000, 300);
+        split.MaximizeRight();
+        split.resize(1200, 300);
+        split.RestoreVertical();
+        EXPECT_EQ(left->width(), 330) << "restored to the default size at the new width";
+    }
+    {
+        CSplitterControl split(139, &m_settings);
+        split.resize(1000, 300);
+        split.show();
+        auto* left = new QWidget;
+        split.SetVerticalPanes(left, new QWidget, 200, 400);
+        split.SetDefaultFirstSize([] { return 330; });
+        ASSERT_TRUE(split.IsDefaultPosition()) << "the default was not stored";
+        const int barX = split.BarRect().left + splitter::kThickness;
+        Mouse(&split, QEvent::MouseButtonPress, {barX, 100});
+        Mouse(&split, QEvent::MouseButtonRelease, {250, 100});
+        EXPECT_FALSE(split.IsDefaultPosition());
+        split.SetDefaultFirstSize([] { return 330; });  // the columns rebuilt (another camera type)
+        EXPECT_EQ(left->width(), 250 - splitter::kHalf) << "the user's position stays";
+    }
+    CSplitterControl again(139, &m_settings);
+    again.resize(1000, 300);
+    auto* left = new QWidget;
+    again.SetVerticalPanes(left, new QWidget, 200, 400);
+    again.SetDefaultFirstSize([] { return 330; });
+    EXPECT_FALSE(again.IsDefaultPosition());
+    EXPECT_EQ(left->width(), 250 - splitter::kHalf) << "the user's position came back from the store";
+}
+
 namespace {
 
 std::vector<std::int32_t> Order(const CDynListCtrl& list)

@@ -73,8 +73,11 @@ protected:
         file.ReadFileInfo(path);
         file.m_sUser = user;
         m_page->OnImageFile(file);
-        // The page shows what arrived at the end of the window's turn.
+        // The page asks for what arrived at the end of the window's turn and shows it decoded.
         QCoreApplication::sendPostedEvents(m_page.get(), QEvent::MetaCall);
+        if (m_bWaitForDecoding) {
+            ASSERT_TRUE(pdtest::ProcessUntil([this] { return !m_page->IsDecoding(); }));
+        }
         if (GetFileExtension(name) == ".xml")
             m_host->m_history.AddFile(user, path);
         else
@@ -107,6 +110,7 @@ protected:
         return {g.m_offset.x + static_cast<int>(px * S + 0.25), g.m_offset.y + static_cast<int>(py * S + 0.25)};
     }
 
+    bool m_bWaitForDecoding = true;
     std::string m_sDir;
     std::unique_ptr<FakeHost> m_host;
     std::unique_ptr<CImageViewPage> m_page;
@@ -324,6 +328,65 @@ TEST_F(ImageViewPageTest, LateDrawingOfAnOlderPictureIsDropped)
     }
     EXPECT_GE(hatch, 20) << "where the old, wide picture was drawn the hatch shows";
     EXPECT_NE(frame, before);
+}
+
+// Live pictures are decoded off the window's thread, one at a time: while a decoding is held the
+// page keeps showing the picture before with its own labels; images arriving meanwhile are skipped
+// but for the newest; a decoding the page no longer waits for (it was paused) never shows.
+TEST_F(ImageViewPageTest, LiveDecodingOffTheWindowThread)
+{
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    std::atomic<int> held{0}, decodings{0};
+    m_page->DecodeThread()->SetBeforeDecode([&held, &decodings, released](const CDecodeRequest& request) {
+        ++decodings;
+        if (GetFileNameWithExt(request.path).rfind("slow", 0) == 0) {
+            ++held;
+            released.wait_for(std::chrono::seconds(60));
+        }
+    });
+    const std::unique_ptr<void, std::function<void(void*)>> unhook(
+        this, [this](void*) { m_page->DecodeThread()->SetBeforeDecode(nullptr); });
+    Receive("first.jpg", "cam1", 64, 48);
+    ASSERT_EQ(m_page->ImagePath(), PathOf("first.jpg"));
+    m_bWaitForDecoding = false;
+    Receive("slow.jpg", "cam1", 80, 40);
+    ASSERT_TRUE(pdtest::ProcessUntil([&] { return held.load() == 1; }));
+    for (const char* name : {"skipped.jpg", "newest.jpg", "newest.xml"})
+        Receive(name, "cam1", 32, 96);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(m_page->IsDecoding());
+    EXPECT_EQ(m_page->ImagePath(), PathOf("first.jpg")) << "the window goes on while the decoding is held";
+    EXPECT_EQ(Text(kDimensionsText), " Dimensions: 64 x 48");
+    EXPECT_EQ(m_page->DecodedImage().size(), QSize(64, 48));
+    release.set_value();
+    ASSERT_TRUE(pdtest::ProcessUntil(
+        [&] { return !m_page->IsDecoding() && m_page->ImagePath() == PathOf("newest.jpg"); }));
+    EXPECT_EQ(decodings.load(), 3) << "first, slow and newest; the skipped one never";
+    EXPECT_EQ(Text(kDimensionsText), " Dimensions: 32 x 96");
+    EXPECT_EQ(m_page->DecodedImage().size(), QSize(32, 96));
+    EXPECT_EQ(m_page->XmlPath(), PathOf("newest.xml")) << "its XML goes with it";
+    EXPECT_EQ(m_page->DecodesDropped(), 0);
+
+    // Held again, then paused: the paused page shows its own copy, the late result is dropped.
+    std::promise<void> releaseAgain;
+    const std::shared_future<void> releasedAgain = releaseAgain.get_future().share();
+    m_page->DecodeThread()->SetBeforeDecode([&held, releasedAgain](const CDecodeRequest& request) {
+        if (GetFileNameWithExt(request.path).rfind("slow", 0) == 0) {
+            ++held;
+            releasedAgain.wait_for(std::chrono::seconds(60));
+        }
+    });
+    Receive("slow2.jpg", "cam1", 80, 40);
+    ASSERT_TRUE(pdtest::ProcessUntil([&] { return held.load() == 2; }));
+    m_page->OnCommand(kLiveMode);
+    ASSERT_TRUE(m_page->IsPaused());
+    releaseAgain.set_value();
+    ASSERT_TRUE(pdtest::ProcessUntil([&] { return !m_page->IsDecoding(); }));
+    EXPECT_EQ(m_page->DecodesDropped(), 1);
+    EXPECT_EQ(m_page->ImagePath(), PathOf("newest.jpg"));
+    EXPECT_EQ(Text(kDimensionsText), " Dimensions: 32 x 96");
+    EXPECT_TRUE(DrawingsDone());
 }
 
 // A burst of redraws keeps at most two drawings under way, and every one comes back; a page that loads

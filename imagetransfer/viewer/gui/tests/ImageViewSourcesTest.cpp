@@ -235,6 +235,7 @@ TEST_F(ImageViewSourcesTest, SaveCopiesImageAndXmlWhilePaused)
     file.m_sUser = "cam1";
     m_page->OnImageFile(file);
     QCoreApplication::sendPostedEvents(m_page.get(), QEvent::MetaCall);
+    ASSERT_TRUE(pdtest::ProcessUntil([this] { return !m_page->IsDecoding(); }));
     ASSERT_FALSE(m_page->IsPaused());
     ASSERT_EQ(Shown(), "L.jpg");
     m_page->m_askSavePath = [this](const QString&) { return QString::fromStdString(m_sDir + "/out/live.jpg"); };
