@@ -190,7 +190,10 @@ void CDeviceDoc::HideInfo()
 
 bool CDeviceDoc::SetDeviceType(const GwString& deviceName)
 {
-    RebuildViews();
+    // The pages of the same device type stay: building them again and showing their tabs once more
+    // was most of the time of every script opened.
+    const bool keepPages = PagesFit(deviceName);
+    RebuildViews(keepPages);
     ShowInfo(ErrorHandler::warning(app::kWarnLoadingDevice));
     SetInterface(deviceName);
     bool result = UpdateDeviceTypeLabel() && CheckDeviceFiles();
@@ -202,18 +205,30 @@ bool CDeviceDoc::SetDeviceType(const GwString& deviceName)
                                      DeviceFile(m_pcoDevIf->GetFamilyName() + ".prf"));
             result = false;
         } else {
-            CreatePages();
+            if (keepPages)
+                RenewPages();
+            else
+                CreatePages();
             HelpManager::BuildHelpSubDir(m_pcoDevIf->GetHelpSubdir(), m_pcoDevIf->GetFamilyName());
         }
     }
+    // Kept pages of a type that did not load go as built ones did.
+    if (!result && keepPages)
+        DeletePageViews();
     HideInfo();
     ErrorHandler::destroy_wait();
     if (!result)
         return false;
     FactoryDefaults(false, false);
     if (m_pcoPageRoot) {
-        m_pcoPageRoot->RestoreShownPages();
-        m_pcoPageRoot->ReadAll();
+        // The defaults have just been read into every page; built pages need it again, as showing
+        // their tabs stored and read them one by one.
+        if (keepPages) {
+            m_pcoPageRoot->ShowFrontPage();
+        } else {
+            m_pcoPageRoot->RestoreShownPages();
+            m_pcoPageRoot->ReadAll();
+        }
         const GwString id = m_pcoDevIf->GetDeviceID();
         if (id == "17" || id == "12" || id.contains("MPT1"))
             m_pcoPageRoot->ShowDialog("Edit Quickstart");
@@ -223,6 +238,18 @@ bool CDeviceDoc::SetDeviceType(const GwString& deviceName)
     if (m_pcoRepository)
         m_pcoRepository->ResetChanged();
     return true;
+}
+
+bool CDeviceDoc::PagesFit(const GwString& deviceName) const
+{
+    // A project's member scripts disable the project's locked fields on the pages: those are
+    // built afresh for every member.
+    if (!m_pcoPageRoot || !m_pcoRepository || !m_pcoDeviceView || m_pcoProject)
+        return false;
+    const std::unique_ptr<CDevRepoIf> next(NewInterfaceFor(deviceName));
+    return next && next->GetDeviceID() != kUnrecognisedDeviceId && next->GetDeviceID() == m_pcoDevIf->GetDeviceID() &&
+        next->GetDeviceName() == m_pcoDevIf->GetDeviceName() && next->GetFamilyName() == m_pcoDevIf->GetFamilyName() &&
+        next->GetDeviceDir() == m_pcoDevIf->GetDeviceDir();
 }
 
 void CDeviceDoc::SelectScanner(GwCore* list)
@@ -269,16 +296,21 @@ bool CDeviceDoc::UpdateDeviceTypeLabel()
     return false;
 }
 
-void CDeviceDoc::RebuildViews()
+void CDeviceDoc::RebuildViews(bool keepPages)
 {
     if (m_pcoFrame)
         m_pcoFrame->UpdateDeviceToolbar();
-    ClearDevice();
+    ClearDevice(keepPages);
     HelpManager::BuildHelpSubDir("", "");
 }
 
-void CDeviceDoc::ClearDevice()
+void CDeviceDoc::ClearDevice(bool keepPages)
 {
+    // Kept pages read nothing until the new repository is theirs.
+    if (keepPages && m_pcoPageRoot) {
+        m_pcoPageRoot->SaveShownPages();
+        m_pcoPageRoot->RebindPages(nullptr);
+    }
     m_pcoPrintMgr.reset();
     m_pcoFileIf.reset();
     delete m_pcoRepository;
@@ -287,6 +319,13 @@ void CDeviceDoc::ClearDevice()
     m_pcoOpDataRepo = nullptr;
     SetInterface(GwString());
     // The current control view goes with its page.
+    m_pcoCurrentCtrlVw = nullptr;
+    if (!keepPages)
+        DeletePageViews();
+}
+
+void CDeviceDoc::DeletePageViews()
+{
     m_pcoCurrentCtrlVw = nullptr;
     if (m_pcoPageRoot) {
         m_pcoPageRoot->SaveShownPages();
@@ -379,6 +418,17 @@ void CDeviceDoc::CreatePages()
     m_pcoPageRoot->CreatePages(m_pcoRepository);
     m_pcoPageRoot->ReadAll();
     m_pcoPageRoot->FillPageTree(m_pcoFrame ? m_pcoFrame->Tree() : nullptr);
+    if (m_pcoFrame)
+        m_pcoFrame->AddDeviceSpecificItems();
+}
+
+void CDeviceDoc::RenewPages()
+{
+    // What a page built afresh would hold: the new repository's values (the defaults read next
+    // show them) and no extra commands.
+    m_pcoCurrentCtrlVw = nullptr;
+    m_pcoPageRoot->RebindPages(m_pcoRepository);
+    m_pcoPageRoot->ClearExtraCommands();
     if (m_pcoFrame)
         m_pcoFrame->AddDeviceSpecificItems();
 }

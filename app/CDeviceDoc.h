@@ -61,12 +61,15 @@ public:
     void SelectScanner(GwCore* list);
     bool IdentifyConnectedDevice();
     bool UpdateDeviceTypeLabel();
-    void RebuildViews();
-    void ClearDevice();
+    // Without keepPages the pages, the device view and the page tree go too.
+    void RebuildViews(bool keepPages = false);
+    void ClearDevice(bool keepPages = false);
     bool CheckDeviceFiles();
     void CreateRepositories();
     void CreateOperatingDataRepository(const GwString& familyName);
     void CreatePages();
+    // The kept pages of the device type on the new repository, read once.
+    void RenewPages();
     bool FactoryDefaults(bool quiet, bool storeFirst);
 
     // ---- connection
@@ -228,6 +231,11 @@ private:
     void ShowInfo(const GwString& text);
     void HideInfo();
     GwString CurrentFileName() const;
+    // Whether the pages of the current device type serve the named one as they stand: the same
+    // model of the same family from the same files, and no project open.
+    bool PagesFit(const GwString& deviceName) const;
+    // The page root, its pages, the device view and the page tree deleted.
+    void DeletePageViews();
     // The script's values into the repository after its header named the device type; the
     // reader's result (0 when the type could not be set).
     int LoadScript(const GwString& fileName, const GwString& deviceType, GwMessageBox*& box);

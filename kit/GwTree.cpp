@@ -62,6 +62,9 @@ void GwTreeEntry::set_bitmap(const GwString& name)
 
 void GwTreeEntry::set_text_colour(const GwString& name)
 {
+    // The rules of every page read set the colours again: an unchanged one costs no redraw.
+    if (name == m_sColour)
+        return;
     m_sColour = name;
     sync();
 }

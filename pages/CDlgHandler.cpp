@@ -163,6 +163,16 @@ bool CDlgHandler::CreatePages(EwRepository* repository)
     return true;
 }
 
+void CDlgHandler::RebindPages(EwRepository* repository)
+{
+    if (!m_pPageList || !m_bRoot)
+        return;
+    SetRepo(repository);
+    for (GwView* view : *m_pPageList)
+        if (view)
+            view->SetRepo(repository);
+}
+
 void CDlgHandler::DeletePages()
 {
     if (!m_pPageList)
@@ -193,6 +203,7 @@ bool CDlgHandler::ReadAll()
 {
     if (!m_pPageList)
         return true;
+    const UnitSettingScope unit;
     for (GwView* view : *m_pPageList)
         if (view && view->GetRepo())
             view->lesen();
@@ -565,6 +576,13 @@ void CDlgHandler::RestoreShownPages()
     for (int i = 0; i < count; ++i)
         ShowDialog(text.field(i, ";"));
     if (count > 0)
+        ShowDialog(text.field(0, ";"));
+}
+
+void CDlgHandler::ShowFrontPage()
+{
+    const GwString text = gb_InitMgr->ReadReg(kLastShown, kDefaultShown);
+    if (text.fieldCount(";") > 0)
         ShowDialog(text.field(0, ";"));
 }
 

@@ -39,6 +39,9 @@ public:
 
     // ---- the root's operations
     bool CreatePages(EwRepository* repository);
+    // The root and every page read and store through this repository from now on (null: nothing);
+    // the pages keep their widgets, tabs and tree entries.
+    void RebindPages(EwRepository* repository);
     void DeletePages();
     bool ReadAll();
     bool StoreActivePage();
@@ -53,6 +56,9 @@ public:
     virtual void ClosePage(const GwString& name);
     void SaveShownPages();
     void RestoreShownPages();
+    // Brings the first page of the shown list to the front, as RestoreShownPages leaves it, for
+    // pages that are already on the strip.
+    void ShowFrontPage();
     void SetTreeEntryColour(const GwString& name, bool enabled);
     // The dialog names of the pages whose tab is on the strip, in page-list order.
     std::vector<GwString> ShownPages() const;

@@ -169,6 +169,15 @@ SettingsStatus SettingsStore::writeRaw(const std::string& name, const std::strin
     const QFileInfo info(toQt(m_sFilePath));
     if (!QDir().mkpath(info.absolutePath()))
         return SettingsStatus::AccessDenied;
+    // A value the file holds already is not written again: each write rewrites and syncs the
+    // whole file, and the program stores all its settings at once before it starts another
+    // program. A file that could not be written still reports so.
+    const QFileInfo directory(info.absolutePath());
+    if (info.isWritable() && directory.isWritable()) {
+        const SettingsRead<std::string> current = readRaw(name);
+        if (current.ok() && current.value == stored)
+            return SettingsStatus::Ok;
+    }
     QSettings settings(toQt(m_sFilePath), QSettings::IniFormat);
     settings.setValue(fullName(m_sKey, name), toQt(stored));
     return statusAfterSync(settings);

@@ -11,10 +11,34 @@ namespace {
 
 bool metricUnitInForce()
 {
-    return gb_InitMgr->get_unit() == views::kMetricUnit;
+    return UnitSettingScope::MetricUnitInForce();
 }
 
 }  // namespace
+
+int UnitSettingScope::s_nDepth = 0;
+std::optional<bool> UnitSettingScope::s_bMetric;
+
+UnitSettingScope::UnitSettingScope()
+{
+    ++s_nDepth;
+}
+
+UnitSettingScope::~UnitSettingScope()
+{
+    if (--s_nDepth == 0)
+        s_bMetric.reset();
+}
+
+bool UnitSettingScope::MetricUnitInForce()
+{
+    if (s_nDepth > 0 && s_bMetric)
+        return *s_bMetric;
+    const bool metric = gb_InitMgr->get_unit() == views::kMetricUnit;
+    if (s_nDepth > 0)
+        s_bMetric = metric;
+    return metric;
+}
 
 // ---- EwScaledCtrlVw
 

@@ -6,6 +6,24 @@
 
 #include "views/EwCtrlVw.h"
 
+#include <optional>
+
+// While one lives, the unit setting is read from the settings store once: a read of every page
+// asks it for each length field, and nothing changes it meanwhile. Scopes nest.
+class UnitSettingScope {
+public:
+    UnitSettingScope();
+    ~UnitSettingScope();
+    UnitSettingScope(const UnitSettingScope&) = delete;
+    UnitSettingScope& operator=(const UnitSettingScope&) = delete;
+    // The setting's answer, kept while a scope lives.
+    static bool MetricUnitInForce();
+
+private:
+    static int s_nDepth;
+    static std::optional<bool> s_bMetric;
+};
+
 class EwScaledCtrlVw : public EwCtrlVw {
 public:
     // A zero factor is a programming error: it is reported and factor 1 is used instead.

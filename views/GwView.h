@@ -64,6 +64,8 @@ public:
     virtual void HighLightControls();
     virtual void ResetHighLightControls();
     virtual EwRepository* GetRepo() { return m_pRepository; }
+    // The page's values from now on come from this repository (null: none, the page reads nothing).
+    void SetRepo(EwRepository* repository) { m_pRepository = repository; }
     // Hands a "{" script to the kit's interpreter while the widget itself is enabled.
     virtual void EnableDisable(GwCore* w, const GwString& script);
     // Runs a child frame of that name modally, storing before and reading after.

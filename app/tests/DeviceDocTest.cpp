@@ -45,7 +45,9 @@ TEST_F(DeviceDocTest, EveryEntryOfTheDeviceTypeListLoads)
     EXPECT_EQ(boxTexts(), std::vector<GwString>{});
 }
 
-TEST_F(DeviceDocTest, SameTypeAgainBuildsEverythingAnew)
+// The same type again gives a new repository; its pages, device view and tree stay (they show
+// what pages built afresh would: WindowTrustTest).
+TEST_F(DeviceDocTest, SameTypeAgainRenewsTheRepositoryAndKeepsThePages)
 {
     startProgram();
     ASSERT_TRUE(doc()->SetDeviceType("DXP73x"));
@@ -54,12 +56,17 @@ TEST_F(DeviceDocTest, SameTypeAgainBuildsEverythingAnew)
     GwTreeEntry* entry = doc()->GetDeviceEntry();
     ASSERT_NE(entry, nullptr);
     ASSERT_TRUE(doc()->SetDeviceType("DXP73x"));
-    EXPECT_FALSE(*viewAlive);  // the device view was replaced
+    EXPECT_TRUE(*viewAlive);
     EXPECT_NE(doc()->GetRepository(), nullptr);
     EXPECT_NE(doc()->GetRepository(), repositoryAlive);
-    ASSERT_NE(doc()->GetDeviceEntry(), nullptr);
-    EXPECT_EQ(m_frame->Tree()->root_count(), 1);  // the old entries went with the old view
+    EXPECT_EQ(doc()->GetPageRoot()->GetRepo(), doc()->GetRepository());
+    EXPECT_EQ(doc()->GetDeviceEntry(), entry);
+    EXPECT_EQ(m_frame->Tree()->root_count(), 1);
     EXPECT_EQ(doc()->GetDeviceEntry()->text(), "DXP73x");
+    // Another type builds everything anew.
+    ASSERT_TRUE(doc()->SetDeviceType("MPT175"));
+    EXPECT_FALSE(*viewAlive);
+    EXPECT_EQ(m_frame->Tree()->root_count(), 1);  // the old entries went with the old view
 }
 
 TEST_F(DeviceDocTest, IncompleteDescriptionsAreRefusedWithTheirMessage)

@@ -11,6 +11,7 @@
 #include "kit/GwTree.h"
 #include "pages/CDlgHandler.h"
 #include "platform/testing/TestPaths.h"
+#include "views/FileRepositoryInterface.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -101,6 +102,71 @@ protected:
     }
 
     CDlgHandler* page(const char* name) { return doc()->GetPageRoot()->FindPageByName(name); }
+
+    // Every page the tree offers, shown once.
+    void openEveryPage()
+    {
+        std::vector<GwString> names;
+        doc()->GetDeviceEntry()->walk([&](GwTreeEntry* e) {
+            const GwString name = e->user_data().text();
+            const CDlgHandler* shown = name.isEmpty() ? nullptr : page(name.c_str());
+            if (shown && shown->is_valid() && e->text_colour() != "grey")
+                names.push_back(name);
+        });
+        for (const GwString& name : names)
+            doc()->GetPageRoot()->ShowDialog(name);
+    }
+
+    // What the user sees of the pages, one line per widget: the tab strip, the tab in front, the
+    // tree's entries with their colours, and every widget of every page with its text, value,
+    // selection and whether it is enabled and visible.
+    std::vector<std::string> pagesAsSeen()
+    {
+        std::vector<std::string> seen;
+        CDlgHandler* root = doc()->GetPageRoot();
+        for (const GwString& name : root->ShownPages())
+            seen.push_back("tab " + name.str());
+        GwCore* front = child("ID_TAB") ? child("ID_TAB")->active_tab() : nullptr;
+        seen.push_back("front " + (front ? front->id().str() : std::string("none")));
+        doc()->GetDeviceEntry()->walk([&](GwTreeEntry* e) {
+            seen.push_back("tree " + e->text().str() + " " + e->text_colour().str() +
+                           (e->is_selected() ? " selected" : "") + (e->is_expanded() ? " open" : ""));
+        });
+        for (GwView* view : *root->GetPageList()) {
+            GwCore* dialog = view ? view->dialog() : nullptr;
+            if (!dialog)
+                continue;
+            const std::string prefix = view->GetDialogName().str() + "/";
+            dialog->walk_through_children([&](GwCore* c) {
+                seen.push_back(prefix + c->id().str() + " \"" + c->text().str() + "\" " + std::to_string(c->value()) +
+                               " " + std::to_string(c->selected_item()) + (c->is_enabled() ? " on" : " off") +
+                               (c->is_visible() ? " visible" : " hidden"));
+            });
+        }
+        return seen;
+    }
+
+    // The lines of one that the other lacks, marked "-" and "+".
+    static std::vector<std::string> lineDifferences(const std::vector<std::string>& was,
+                                                    const std::vector<std::string>& is)
+    {
+        std::vector<std::string> diffs;
+        for (const std::string& line : was)
+            if (std::find(is.begin(), is.end(), line) == is.end())
+                diffs.push_back("- " + line);
+        for (const std::string& line : is)
+            if (std::find(was.begin(), was.end(), line) == was.end())
+                diffs.push_back("+ " + line);
+        return diffs;
+    }
+
+    // The script opened through File > Open.
+    void openScript(const GwString& file)
+    {
+        GwTest::queue_file(file);
+        ASSERT_TRUE(GwTest::click(child("OPEN")));
+        ASSERT_EQ(doc()->GetFileInterface()->get_filename(), file);
+    }
 };
 
 // ---- a second start
@@ -189,6 +255,53 @@ TEST_F(WindowTrustTest, TreeStaysWhereViewSaysAfterAssistantOpenAndUploadAfterAP
     EXPECT_FALSE(m_frame->DockingFrame()->widget()->isVisible());
     ASSERT_TRUE(GwTest::click(child("VIEW_DEVICE_TREE")));
     EXPECT_EQ(treeProblem(), "");
+}
+
+// ---- scripts of the device type in front
+
+// File > Open and the assistant keep the pages of the same device type, tabs and all, and show
+// the new values exactly as pages built afresh for the same script do.
+TEST_F(WindowTrustTest, OpenAndAssistantWithEveryPageOpenShowWhatFreshPagesShow)
+{
+    startDevice();
+    writeIni({.immediateConnect = true, .askForSave = false});
+    gb_InitMgr->WriteReg("AssistantProgram", DXPASSISTANT_DEMO_PROGRAM);
+    startProgram();
+    ASSERT_NE(doc()->GetPageRoot(), nullptr);
+    openEveryPage();
+    ASSERT_GT(doc()->GetPageRoot()->ShownPages().size(), 20u);
+    GwTest::queue_file(path("device.scl"));
+    ASSERT_EQ(doc()->SaveAsFile(), 1);
+    CDlgHandler* root = doc()->GetPageRoot();
+    root->ShowDialog(root->ShownPages().front());  // where a script opened puts the user
+    const std::vector<std::string> before = pagesAsSeen();
+
+    ASSERT_TRUE(GwTest::click(child("START_ASSISTANT")));
+    ASSERT_EQ(doc()->GetRepository()->value("LTW", true), "1500");
+    EXPECT_EQ(doc()->GetPageRoot(), root) << "the assistant built the pages again";
+    const std::vector<std::string> afterAssistant = pagesAsSeen();
+    EXPECT_NE(afterAssistant, before) << "the pages do not show the assistant's values";
+    GwTest::queue_file(path("assistant.scl"));
+    ASSERT_EQ(doc()->SaveAsFile(), 1);
+
+    openScript(path("device.scl"));
+    EXPECT_EQ(doc()->GetPageRoot(), root) << "File > Open built the pages again";
+    EXPECT_EQ(lineDifferences(before, pagesAsSeen()), std::vector<std::string>{});
+    EXPECT_FALSE(doc()->GetRepository()->HasChanged());
+    openScript(path("assistant.scl"));
+    const std::vector<std::string> kept = pagesAsSeen();
+    EXPECT_EQ(kept, afterAssistant);
+
+    // Pages built afresh for the same script, with the tabs of the last run shown again.
+    ASSERT_TRUE(doc()->CloseFile());
+    openScript(path("assistant.scl"));
+    EXPECT_NE(doc()->GetPageRoot(), root);
+    EXPECT_EQ(pagesAsSeen(), kept);
+    EXPECT_FALSE(doc()->GetRepository()->HasChanged());
+
+    // The values shown are the values that reach the device.
+    downloadTemporary();
+    EXPECT_EQ(differences(*doc()->GetRepository()), std::vector<std::string>{});
 }
 
 // ---- the assistant on the camera's quick start
