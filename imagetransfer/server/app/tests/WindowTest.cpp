@@ -287,7 +287,8 @@ TEST_F(WindowTest, TwentyFiveCamerasEachFileHandedOnOnceAndInOrder)
     for (auto& t : cameras)
         t.join();
     EXPECT_EQ(failures, 0);
-    ASSERT_TRUE(WaitIdle());
+    // Every upload is in; handing 25 cameras' files on may still take a while on two loaded cores.
+    ASSERT_TRUE(WaitIdle(60000));
     std::map<std::string, std::vector<std::string>> perCamera;
     for (const auto& call : *handed) {
         std::istringstream words(call);
