@@ -204,6 +204,27 @@ protected:
             static QGuiApplication app(argc, argv);
         }
     }
+    // Reads a scene the demo's XML generator writes (one file of the seed's primitives at the size)
+    // into the overlay; a failure carries the generator's output.
+    static ::testing::AssertionResult ReadGeneratedScene(int seed, int primitives, int width, int height,
+                                                         CDiagOverlay& overlay)
+    {
+        const std::string dir = imagetest::MakeTempDir();
+        int code = -1;
+        const std::string output = imagetest::RunCommand(
+            std::string(SYSTEM_PYTHON) + " " + imagetest::Quote(MAKE_DIAG_XML_PY) + " --out " + imagetest::Quote(dir) +
+                " --seed " + std::to_string(seed) + " --count 1 --primitives " + std::to_string(primitives) +
+                " --width " + std::to_string(width) + " --height " + std::to_string(height),
+            &code);
+        if (code != 0)
+            return ::testing::AssertionFailure() << output;
+        CXmlFile file;
+        file.m_sPath = dir + "/diag_" + std::to_string(seed) + ".xml";
+        if (!file.ReadAndParse())
+            return ::testing::AssertionFailure() << "cannot read " << file.m_sPath;
+        overlay.ReadElementTree(file.m_document.GetRoot(), nullptr);
+        return ::testing::AssertionSuccess();
+    }
     static bool IsBlack(QRgb pixel) { return (pixel & 0xFFFFFF) == 0; }
     static QRect InkBounds(const QImage& image)
     {
@@ -277,18 +298,8 @@ TEST_F(DiagPixelTest, TextHeightFollowsTheEm)
 // across primitives and steps).
 TEST_F(DiagPixelTest, BatchedDrawingMatchesPerPrimitive)
 {
-    const std::string dir = imagetest::MakeTempDir();
-    int code = -1;
-    const std::string output = imagetest::RunCommand(std::string(SYSTEM_PYTHON) + " " + imagetest::Quote(MAKE_DIAG_XML_PY) +
-                                                         " --out " + imagetest::Quote(dir) +
-                                                         " --seed 3 --count 1 --primitives 2000 --width 2448 --height 2048",
-                                                     &code);
-    ASSERT_EQ(code, 0) << output;
-    CXmlFile file;
-    file.m_sPath = dir + "/diag_3.xml";
-    ASSERT_TRUE(file.ReadAndParse());
     CDiagOverlay overlay;
-    overlay.ReadElementTree(file.m_document.GetRoot(), nullptr);
+    ASSERT_TRUE(ReadGeneratedScene(3, 2000, 2448, 2048, overlay));
     ASSERT_GT(overlay.m_boxes.size(), 100u);
     overlay.m_nCP1DFirst = 100;  // dashed and dotted lines between the solid ones
     overlay.m_nCP1DLast = 2000;
@@ -342,18 +353,8 @@ TEST_F(DiagPixelTest, BatchedDrawingMatchesPerPrimitive)
 // and compared with the same drawing through drawText.
 TEST_F(DiagPixelTest, CachedGlyphsMatchDrawText)
 {
-    const std::string dir = imagetest::MakeTempDir();
-    int code = -1;
-    const std::string output = imagetest::RunCommand(std::string(SYSTEM_PYTHON) + " " + imagetest::Quote(MAKE_DIAG_XML_PY) +
-                                                         " --out " + imagetest::Quote(dir) +
-                                                         " --seed 5 --count 1 --primitives 1500 --width 1200 --height 900",
-                                                     &code);
-    ASSERT_EQ(code, 0) << output;
-    CXmlFile file;
-    file.m_sPath = dir + "/diag_5.xml";
-    ASSERT_TRUE(file.ReadAndParse());
     CDiagOverlay overlay;
-    overlay.ReadElementTree(file.m_document.GetRoot(), nullptr);
+    ASSERT_TRUE(ReadGeneratedScene(5, 1500, 1200, 900, overlay));
     const std::string awkward =
         "<i><text pos=\"10 10\" string=\"Gr\xF6\xDF" "e \x80 5 \x93q\x94 \xF1 \x85\" fontsize=\"24\" color=\"255 255 0\"/>"
         "<text pos=\"10 60\" string=\"Tab\there\" fontsize=\"24\" color=\"0 255 255\"/>"

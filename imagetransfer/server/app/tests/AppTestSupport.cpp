@@ -88,6 +88,16 @@ bool PressAccelerator(QWidget* window, QKeyCombination keys)
     return false;
 }
 
+void WindowFixture::ShowWithAccounts(std::initializer_list<const char*> names, int width, int height)
+{
+    Start();
+    for (const char* name : names)
+        AddAccount(name, name);
+    dlg->OnCommand(pdcmd::kAccountsChanged);
+    dlg->resize(width, height);
+    dlg->show();
+}
+
 bool WindowFixture::WaitIdle(int boundMs)
 {
     return pdtest::ProcessUntil(

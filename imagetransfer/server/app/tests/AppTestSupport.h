@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,9 @@ protected:
     void Start(std::vector<std::string> arguments = {});
     // Adds an account with a home below the test folder and upload rights.
     CUser AddAccount(const std::string& name, const std::string& password);
+    // Builds the window with a camera account for each name (the name its password), then sizes and
+    // shows it.
+    void ShowWithAccounts(std::initializer_list<const char*> names, int width = 1000, int height = 800);
     int Port() const { return app->Server().GetListeningPort(); }
     // Runs the loop until the window's records are all handled.
     bool WaitIdle(int boundMs = 10000);

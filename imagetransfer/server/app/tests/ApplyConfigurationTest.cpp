@@ -116,7 +116,7 @@ TEST_F(ApplyConfigurationTest, CameraTypeThereAndBackKeepsMinDiskSpace)
     Start();
     dlg->show();
     ASSERT_EQ(dlg->Configuration().m_nMinDiskSpace, 1);
-    dlg->OnCommand(40166);
+    dlg->OnCommand(PageCommand(pdcmd::kConfiguration));
     CConfigurationPage* page = dlg->ConfigurationPage();
     for (const int type : {0, 1}) {
         QString asked;

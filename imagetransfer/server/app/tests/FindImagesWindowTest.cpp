@@ -36,12 +36,7 @@ protected:
     void SetUp() override
     {
         WindowFixture::SetUp();
-        Start();
-        for (const char* name : {"cam1", "cam2", "cam3", "ctrl"})
-            AddAccount(name, name);
-        dlg->OnCommand(pdcmd::kAccountsChanged);
-        dlg->resize(1200, 900);
-        dlg->show();
+        ShowWithAccounts({"cam1", "cam2", "cam3", "ctrl"}, 1200, 900);
         dlg->activateWindow();
         tunnel = dlg->TunnelViewPage();
         search = dlg->SearchDialog();

@@ -104,11 +104,7 @@ protected:
     // The window on the Image View (Ctrl+1) of cam1.
     void ShowImageViewOfCam1()
     {
-        Start();
-        AddAccount("cam1", "cam1");
-        dlg->OnCommand(pdcmd::kAccountsChanged);
-        dlg->resize(1000, 800);
-        dlg->show();
+        ShowWithAccounts({"cam1"});
         dlg->OnCommand(PageCommand(pdcmd::kImageView));
         auto* users = Page()->findChild<QComboBox*>("ctl1103");
         const int cam1 = users->findText("cam1");
@@ -353,12 +349,7 @@ TEST_F(GridcheckWindowTest, ColourImageIsRefusedWithTheStatusText)
 // The demo feed: on its fifth reading cam3 uploads the chart, which the analysis grades green.
 TEST_F(GridcheckWindowTest, DemoFeedChartOfCam3)
 {
-    Start();
-    for (const char* name : {"cam1", "cam2", "cam3", "ctrl"})
-        AddAccount(name, name);
-    dlg->OnCommand(pdcmd::kAccountsChanged);
-    dlg->resize(1000, 800);
-    dlg->show();
+    ShowWithAccounts({"cam1", "cam2", "cam3", "ctrl"});
     dlg->OnCommand(PageCommand(pdcmd::kImageView));
     auto* users = Page()->findChild<QComboBox*>("ctl1103");
     const int cam3 = users->findText("cam3");

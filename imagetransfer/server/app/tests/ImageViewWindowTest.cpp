@@ -48,11 +48,7 @@ protected:
 
 TEST_F(ImageViewWindowTest, LiveImageWithOverlayThroughTheWindow)
 {
-    Start();
-    AddAccount("cam1", "cam1");
-    dlg->OnCommand(pdcmd::kAccountsChanged);
-    dlg->resize(1000, 800);
-    dlg->show();
+    ShowWithAccounts({"cam1"});
     dlg->OnCommand(PageCommand(pdcmd::kImageView));  // Ctrl+1
     CImageViewPage* page = dlg->ImageViewPage();
     ASSERT_NE(page, nullptr);

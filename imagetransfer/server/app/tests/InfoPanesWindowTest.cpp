@@ -19,11 +19,7 @@ using namespace pdapptest;
 
 TEST_F(WindowFixture, CodeAndParcelPanesFollowTheShownImage)
 {
-    Start();
-    AddAccount("cam1", "cam1");
-    dlg->OnCommand(pdcmd::kAccountsChanged);
-    dlg->resize(1000, 800);
-    dlg->show();
+    ShowWithAccounts({"cam1"});
     dlg->OnCommand(PageCommand(pdcmd::kImageView));  // Ctrl+1
     CImageViewPage* page = dlg->ImageViewPage();
     auto* users = page->findChild<QComboBox*>("ctl1103");

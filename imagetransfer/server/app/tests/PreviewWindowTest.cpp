@@ -17,11 +17,7 @@ using namespace pdapptest;
 
 TEST_F(WindowFixture, PreviewFillsLiveAndHandsAnImageToTheImageView)
 {
-    Start();
-    AddAccount("cam1", "cam1");
-    dlg->OnCommand(pdcmd::kAccountsChanged);
-    dlg->resize(1000, 800);
-    dlg->show();
+    ShowWithAccounts({"cam1"});
     dlg->OnCommand(PageCommand(pdcmd::kPreview));  // Ctrl+2
     CPreviewPage* preview = dlg->PreviewPage();
     ASSERT_TRUE(preview->isVisible());

@@ -62,12 +62,7 @@ protected:
     void ShowDemoProject()
     {
         WriteConfiguration();
-        Start();
-        for (const char* name : {"cam1", "cam2", "cam3", "ctrl"})
-            AddAccount(name, name);
-        dlg->OnCommand(pdcmd::kAccountsChanged);
-        dlg->resize(1200, 900);
-        dlg->show();
+        ShowWithAccounts({"cam1", "cam2", "cam3", "ctrl"}, 1200, 900);
         tunnel = dlg->TunnelViewPage();
         ftptest::WriteFileBytes(tunnel->ProjectsFolder() + "Demo.tvp",
                                 "[TunnelViewProject]\r\nLayout=2\r\nController=ctrl\r\n\r\n"
@@ -252,12 +247,7 @@ TEST_F(TunnelWindowTest, SaveKeepsTheProjectAndRemoveAllEmptiesEveryCell)
 TEST_F(TunnelWindowTest, PausedTunnelStepsAllCamerasToTheSameReading)
 {
     WriteConfiguration();
-    Start();
-    for (const char* name : {"cam1", "cam2", "cam3"})
-        AddAccount(name, name);
-    dlg->OnCommand(pdcmd::kAccountsChanged);
-    dlg->resize(1200, 900);
-    dlg->show();
+    ShowWithAccounts({"cam1", "cam2", "cam3"}, 1200, 900);
     dlg->activateWindow();
     tunnel = dlg->TunnelViewPage();
     ftptest::WriteFileBytes(tunnel->ProjectsFolder() + "Demo.tvp",

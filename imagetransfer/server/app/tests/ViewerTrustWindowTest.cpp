@@ -43,11 +43,7 @@ protected:
     // The window with account cam1, at a size where every page fits, on the page given.
     void Open(int pageCommand)
     {
-        Start();
-        AddAccount("cam1", "cam1");
-        dlg->OnCommand(1061);  // the accounts changed
-        dlg->resize(1000, 800);
-        dlg->show();
+        ShowWithAccounts({"cam1"});
         dlg->OnCommand(pageCommand);
     }
     void ChooseCam1(QWidget* page, const char* chooser)
@@ -112,14 +108,14 @@ protected:
 // else; nothing of the images before, nor of the page below, stays.
 TEST_F(ViewerTrustWindowTest, PreviewAfterClearViewShowsOneThumbnailOnItsBackground)
 {
-    Open(40164);  // Ctrl+2
+    Open(PageCommand(pdcmd::kPreview));  // Ctrl+2
     CPreviewPage* preview = dlg->PreviewPage();
     ASSERT_TRUE(preview->isVisible());
     ChooseCam1(preview, "ctl1031");
     for (const char* name : {"R1.jpg", "R2.jpg", "R3.jpg"})
         Upload(Picture(name, 300, 150, QColor(200, 30, 30)));
     ASSERT_TRUE(pdtest::ProcessUntil([&] { return preview->List()->count() == 3; }, 30000));
-    dlg->OnCommand(40147);  // Clear View
+    dlg->OnCommand(pdcmd::kClearView);
     ASSERT_EQ(preview->List()->count(), 0);
     Upload(Picture("B1.jpg", 300, 150, QColor(30, 30, 200)));
     ASSERT_TRUE(pdtest::ProcessUntil([&] { return preview->List()->count() == 1; }, 30000));
@@ -141,7 +137,7 @@ TEST_F(ViewerTrustWindowTest, PreviewAfterClearViewShowsOneThumbnailOnItsBackgro
 // redraw must wait): A never reaches the canvas, B does, under B's labels.
 TEST_F(ViewerTrustWindowTest, SlowDrawingOvertakenByANewerImageNeverShows)
 {
-    Open(40163);  // Ctrl+1
+    Open(PageCommand(pdcmd::kImageView));  // Ctrl+1
     ChooseCam1(ImageView(), "ctl1103");
     std::promise<void> release;
     const std::shared_future<void> released = release.get_future().share();
@@ -196,13 +192,13 @@ TEST_F(ViewerTrustWindowTest, SlowDrawingOvertakenByANewerImageNeverShows)
 // A file of a 250-character name, which the server takes, shows live and paused.
 TEST_F(ViewerTrustWindowTest, LongFileNameViewsPaused)
 {
-    Open(40163);
+    Open(PageCommand(pdcmd::kImageView));
     ChooseCam1(ImageView(), "ctl1103");
     const std::string name = std::string(246, 'n') + ".jpg";
     Upload(Picture(name, 120, 60, QColor(20, 200, 20)));
     ASSERT_TRUE(pdtest::ProcessUntil([&] { return ImageView()->ImagePath().find(name) != std::string::npos; }, 30000));
     ASSERT_TRUE(Drawn());
-    dlg->OnCommand(32806);  // pause: the image is shown from its temporary copy
+    dlg->OnCommand(pdcmd::kLiveMode);  // pause: the image is shown from its temporary copy
     ASSERT_TRUE(ImageView()->IsPaused());
     ASSERT_TRUE(Drawn());
     EXPECT_TRUE(ImageView()->IsImageShown());
@@ -237,7 +233,7 @@ TEST_F(ViewerTrustWindowTest, LongFileNameViewsPaused)
 // moves the bar, the position stays at the next start.
 TEST_F(ViewerTrustWindowTest, CodePaneStartsWithTheRoomItsColumnsNeed)
 {
-    Open(40163);
+    Open(PageCommand(pdcmd::kImageView));
     CCodeInfoPage* codes = dlg->ImageCodePane();
     CParcelInfoPage* parcels = dlg->ImageParcelPane();
     ASSERT_TRUE(codes->isVisible());
@@ -283,7 +279,7 @@ TEST_F(ViewerTrustWindowTest, CodePaneStartsWithTheRoomItsColumnsNeed)
     Start();
     dlg->resize(1000, 800);
     dlg->show();
-    dlg->OnCommand(40163);
+    dlg->OnCommand(PageCommand(pdcmd::kImageView));
     QCoreApplication::processEvents();
     EXPECT_EQ(dlg->ImageCodePane()->width(), moved) << "stored";
 }
@@ -292,7 +288,7 @@ TEST_F(ViewerTrustWindowTest, CodePaneStartsWithTheRoomItsColumnsNeed)
 // the pane's edge; the code pane spans its part of the window from its left edge.
 TEST_F(ViewerTrustWindowTest, PaneColumnsShowWholeValues)
 {
-    Open(40163);
+    Open(PageCommand(pdcmd::kImageView));
     ChooseCam1(ImageView(), "ctl1103");
     const std::string jpg = Picture("P_0001.jpg", 200, 100, QColor(128, 128, 128));
     const std::string xml = Folder("P_0001.xml");
@@ -341,7 +337,7 @@ TEST_F(ViewerTrustWindowTest, PaneColumnsShowWholeValues)
 // page's bottom, with no grey gap under the picture.
 TEST_F(ViewerTrustWindowTest, FullScreenTwiceLeavesNoGapUnderTheCanvas)
 {
-    Open(40163);
+    Open(PageCommand(pdcmd::kImageView));
     ChooseCam1(ImageView(), "ctl1103");
     Upload(Picture("F_0001.jpg", 400, 100, QColor(20, 200, 20)));
     ASSERT_TRUE(
@@ -350,10 +346,10 @@ TEST_F(ViewerTrustWindowTest, FullScreenTwiceLeavesNoGapUnderTheCanvas)
     auto* bar = ImageView()->findChild<QScrollBar*>("ctl1045");
     const int bottomGap = ImageView()->height() - bar->y();
     CCodeInfoPage* codes = dlg->ImageCodePane();
-    dlg->OnCommand(40217);  // F11: the panes go, the page grows
+    dlg->OnCommand(pdcmd::kFullScreen);  // F11: the panes go, the page grows
     ASSERT_TRUE(pdtest::ProcessUntil([&] { return !codes->isVisible() || codes->height() == 0; }));
     QCoreApplication::processEvents();
-    dlg->OnCommand(40217);
+    dlg->OnCommand(pdcmd::kFullScreen);
     QCoreApplication::processEvents();
     ASSERT_FALSE(ImageView()->IsFullScreen());
     ASSERT_TRUE(Drawn());
@@ -369,7 +365,7 @@ TEST_F(ViewerTrustWindowTest, FullScreenTwiceLeavesNoGapUnderTheCanvas)
 // shows again on a click on its chart, and hides when the page changes.
 TEST_F(ViewerTrustWindowTest, ChartReportStaysWithItsImageAndPage)
 {
-    Open(40163);
+    Open(PageCommand(pdcmd::kImageView));
     ChooseCam1(ImageView(), "ctl1103");
     QImage grey(1280, 1024, QImage::Format_Grayscale8);
     grey.fill(150);
@@ -383,9 +379,9 @@ TEST_F(ViewerTrustWindowTest, ChartReportStaysWithItsImageAndPage)
     Upload(chart);
     ASSERT_TRUE(
         pdtest::ProcessUntil([&] { return ImageView()->ImagePath().find("T_0002.bmp") != std::string::npos; }, 30000));
-    dlg->OnCommand(32806);
+    dlg->OnCommand(pdcmd::kLiveMode);
     ASSERT_TRUE(Drawn());
-    ImageView()->OnCommand(40179);  // Analyze Test Pattern
+    ImageView()->OnCommand(pdcmd::kTestPattern);  // Analyze Test Pattern
     CGridcheckDialog* report = ImageView()->GridcheckDialog();
     ASSERT_TRUE(report->isVisible());
     ASSERT_EQ(report->KeptResults().size(), 1u);
@@ -399,7 +395,7 @@ TEST_F(ViewerTrustWindowTest, ChartReportStaysWithItsImageAndPage)
                           Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(ImageView()->Canvas(), &press);
     };
-    dlg->OnCommand(40012);  // the older image, of another camera's reading
+    dlg->OnCommand(pdcmd::kPrevious);  // the older image, of another camera's reading
     ASSERT_TRUE(pdtest::ProcessUntil([&] { return ImageView()->ImagePath().find("G_0001.jpg") != std::string::npos; }));
     ASSERT_TRUE(Drawn());
     EXPECT_FALSE(report->isVisible());
@@ -407,13 +403,13 @@ TEST_F(ViewerTrustWindowTest, ChartReportStaysWithItsImageAndPage)
     EXPECT_FALSE(report->isVisible()) << "no report of another image pops up";
     EXPECT_EQ(report->KeptResults().size(), 1u) << "the results stay until the next analysis";
 
-    dlg->OnCommand(40011);  // back to the chart: a click on it shows its report again
+    dlg->OnCommand(pdcmd::kNext);  // back to the chart: a click on it shows its report again
     ASSERT_TRUE(pdtest::ProcessUntil([&] { return ImageView()->ImagePath().find("T_0002.bmp") != std::string::npos; }));
     ASSERT_TRUE(Drawn());
     clickCentre();
     EXPECT_TRUE(report->isVisible());
     EXPECT_EQ(report->findChild<QLabel*>("gridImage")->text(), "Image: T_0002.bmp");
 
-    dlg->OnCommand(40169);  // Ctrl+7: another page
+    dlg->OnCommand(PageCommand(pdcmd::kStatistics));  // Ctrl+7: another page
     EXPECT_FALSE(report->isVisible()) << "the report stays with its page";
 }

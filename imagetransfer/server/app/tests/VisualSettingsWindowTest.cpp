@@ -104,11 +104,7 @@ TEST_F(VisualSettingsWindowTest, CloseBoxKeepsTheFileButNotTheMap)
 
 TEST_F(VisualSettingsWindowTest, ReloadShowsAndHidesTheNamedPrimitives)
 {
-    Start();
-    AddAccount("cam1", "cam1");
-    dlg->OnCommand(pdcmd::kAccountsChanged);
-    dlg->resize(1000, 800);
-    dlg->show();
+    ShowWithAccounts({"cam1"});
     dlg->OnCommand(PageCommand(pdcmd::kImageView));
     CImageViewPage* page = dlg->ImageViewPage();
     auto* users = page->findChild<QComboBox*>("ctl1103");

@@ -421,7 +421,7 @@ TEST_F(WindowTest, TheFirstWindowFitsItsPagesAndLabelsShowTheirWholeText)
     dlg->StatisticsPage()->OnClientConnected(7, "cam1", "127.0.0.1", 0);
 
     for (int page = 0; page < 7; ++page) {
-        dlg->OnCommand(40163 + page);
+        dlg->OnCommand(PageCommand(static_cast<pdcmd::PageIndex>(page)));
         pdtest::ProcessUntil([] { return false; }, 50);
         QWidget* shown = dlg->centralWidget();  // only the page shown is visible in it
         SCOPED_TRACE(page);
@@ -461,6 +461,6 @@ TEST_F(WindowTest, AStatusMessageLeavesWithItsPageOrImage)
     EXPECT_TRUE(pdtest::ProcessUntil([&] { return dlg->StatusText() != "About a"; })) << "another image";
 
     dlg->SetStatusText("About b");
-    dlg->OnCommand(40168);
+    dlg->OnCommand(PageCommand(pdcmd::kServerTrace));
     EXPECT_NE(dlg->StatusText(), "About b") << "another page";
 }
