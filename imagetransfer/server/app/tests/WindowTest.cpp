@@ -287,7 +287,9 @@ TEST_F(WindowTest, TwentyFiveCamerasEachFileHandedOnOnceAndInOrder)
     for (auto& t : cameras)
         t.join();
     EXPECT_EQ(failures, 0);
-    // Every upload is in; handing 25 cameras' files on may still take a while on two loaded cores.
+    // Every upload is in and every camera has quit; once the sessions have ended, every record they
+    // posted is handled. Handing 25 cameras' files on may take a while on two loaded cores.
+    ASSERT_TRUE(pdtest::ProcessUntil([&] { return app->Server().GetCounters().currentConnections == 0; }, 60000));
     ASSERT_TRUE(WaitIdle(60000));
     std::map<std::string, std::vector<std::string>> perCamera;
     for (const auto& call : *handed) {
@@ -306,8 +308,8 @@ TEST_F(WindowTest, TwentyFiveCamerasEachFileHandedOnOnceAndInOrder)
             EXPECT_EQ(files[static_cast<std::size_t>(f)], name) << user;
         }
     }
-    EXPECT_EQ(dlg->Backlog(), 0u);
-    EXPECT_FALSE(dlg->Queue().WaitForPending(std::chrono::milliseconds(0))) << "the queue is empty at the end";
+    // The server's periodic statistics may post again meanwhile; the window still keeps up.
+    EXPECT_TRUE(WaitIdle()) << "the queue is empty at the end";
 }
 
 TEST_F(WindowTest, ACurlUploadShowsInServerTraceAndTheScreenshotShowsTheWindow)
