@@ -39,8 +39,13 @@ void CElidedLabel::resizeEvent(QResizeEvent* event)
 
 void CElidedLabel::Elide()
 {
-    const int room = contentsRect().width() - 2 * margin();
-    const QString shown = fontMetrics().elidedText(m_sFull, Qt::ElideMiddle, std::max(0, room));
+    const int room = std::max(0, contentsRect().width() - 2 * margin());
+    const QFontMetrics metrics = fontMetrics();
+    QString shown = metrics.elidedText(m_sFull, Qt::ElideMiddle, room);
+    // The cut is laid out in fractions of a pixel, a label's advance is rounded: a cut a pixel too
+    // wide would lose its last letter at the edge.
+    for (int less = 1; less <= 4 && metrics.horizontalAdvance(shown) > room; ++less)
+        shown = metrics.elidedText(m_sFull, Qt::ElideMiddle, std::max(0, room - less));
     if (shown != text())
         setText(shown);
 }

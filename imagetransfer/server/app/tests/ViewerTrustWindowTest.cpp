@@ -212,20 +212,21 @@ TEST_F(ViewerTrustWindowTest, LongFileNameViewsPaused)
     auto* line = ImageView()->findChild<QLabel*>("ctl1098");
     ASSERT_NE(line, nullptr);
     const QString whole = " File: " + QString::fromStdString(ImageView()->ImagePath());
+    const auto fits = [line] { return line->fontMetrics().horizontalAdvance(line->text()) <= line->width(); };
     dlg->resize(dlg->minimumWidth(), 800);
-    QCoreApplication::processEvents();
+    // The layout hands the new width down over a few rounds of events.
+    EXPECT_TRUE(pdtest::ProcessUntil(fits, 5000));
     const QString narrow = line->text();
     EXPECT_TRUE(narrow.contains(QChar(0x2026))) << narrow.toStdString();
     EXPECT_TRUE(narrow.startsWith(" File: /")) << narrow.toStdString();
     EXPECT_TRUE(narrow.endsWith("nnnn.jpg")) << narrow.toStdString();
-    EXPECT_LE(line->fontMetrics().horizontalAdvance(narrow), line->width());
     EXPECT_LE(line->geometry().right(), ImageView()->width());
     EXPECT_EQ(line->toolTip(), whole);
     EXPECT_EQ(dlg->width(), dlg->minimumWidth()) << "the long path does not widen the window";
     dlg->resize(1600, 800);
-    QCoreApplication::processEvents();
-    EXPECT_GT(line->text().size(), narrow.size()) << "cut again at the new width";
-    EXPECT_LE(line->fontMetrics().horizontalAdvance(line->text()), line->width());
+    EXPECT_TRUE(pdtest::ProcessUntil([&] { return line->text().size() > narrow.size(); }, 5000))
+        << "cut again at the new width";
+    EXPECT_TRUE(fits());
 }
 
 // The code pane's first place: the parcel pane keeps the width its five columns need and the code
