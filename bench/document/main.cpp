@@ -23,6 +23,7 @@
 #include "app/CallbackTables.h"
 #include "app/DXPMainApplication.h"
 #include "app/ProgramStart.h"
+#include "bench/common/MainFrame.h"
 #include "bench/common/RunOptions.h"
 #include "core/ErrorHandler.h"
 #include "core/EwExtraCommands.h"
@@ -232,20 +233,9 @@ int main(int argc, char** argv)
     ini.write("ImmediateConnect=NO\nWelcomeScreen=NO\nAskForSave=NO\n");
     ini.close();
     seedSettings(home, device->tcpPort());
-    StartupArguments arguments;
-    arguments.programPath = testpaths::Join(DXP_BINARY_DIR, "/app/dxpmain");
-    arguments.iniFile = GwString(home.filePath("dxpmain.ini").toStdString());
-    ReadSettings(arguments, testpaths::Join(DXP_BINARY_DIR, "/app"));
-    gb_InitMgr->SetDataDir(GwString(kDataDir));
-    RegisterResourceFiles(GwString(kDataDir));
-    auto frame = std::make_unique<ApplFrameMgr>("AF", (kDataDir + "/dxpmain.cgw").c_str(), g_MainFuncDesc);
-    if (!frame->window())
+    auto frame = StartMainFrame(home.filePath("dxpmain.ini"), kDataDir);
+    if (!frame)
         return 2;
-    ErrorHandler::init(frame->window(), GwString(kDataDir + "/txts.ngw"));
-    theApp.InitApplication();
-    theApp.AddReceive_CB(&CDevRepoIf::ReceivedData_CB);
-    theApp.AddSend_CB(&CDevRepoIf::SendData_CB);
-    frame->window()->show();
     QCoreApplication::processEvents();
 
     CDeviceDoc& doc = *frame->Document();
