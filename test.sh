@@ -45,5 +45,13 @@ export XDG_CONFIG_HOME="$tmp_home/config" XDG_RUNTIME_DIR="$tmp_home/run"
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 
+# ctest starts the longest tests first when it knows their times from an earlier run in the folder; a
+# fresh folder takes those of a measured run, so that no long test starts last while a core idles.
+costs="$build/Testing/Temporary/CTestCostData.txt"
+if [ ! -e "$costs" ]; then
+  mkdir -p "$(dirname "$costs")"
+  cp scripts/test-costs.txt "$costs"
+fi
+
 cd "$build"
 dbus-run-session -- ctest --output-on-failure -j "$(nproc)" --timeout 300

@@ -7,19 +7,21 @@
 #include "devicelink/CDevConnection.h"
 #include "devicelink/CDevRepoIf.h"
 #include "devicelink/CRS232Connection.h"
+#include "devicelink/ProtocolConstants.h"
 #include "devicelink/ProtocolScopes.h"
 #include "kit/GwCore.h"
 
 #include <cstdio>
 
+using protocol::kAck;
+using protocol::kModeOperation;
+using protocol::kModeParametrization;
+
 namespace {
 
-constexpr char kAck = 0x06;
 constexpr char kDc1 = 0x11;
 constexpr char kRs = 0x1E;
 constexpr char kEot = 0x04;
-constexpr const char* kModeOperation = "11";
-constexpr const char* kModeParametrization = "13";
 constexpr const char* kTerminalDefaultsOn = "3DFTMPON";
 constexpr const char* kErr = "ERR";
 constexpr unsigned kCharacterTimeBase = 120627;   // 11 bits of 10.97 characters, in ms * baud

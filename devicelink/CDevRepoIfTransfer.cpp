@@ -21,7 +21,7 @@ using namespace protocol;
 
 namespace {
 
-constexpr int kChannelPrefixLength = 4;
+constexpr int kGroupChannelPrefixLength = 4;
 constexpr const char* kExternalParameterDialog = "External Parameter";
 constexpr int kDialogCancelled = 15;
 enum ExternalMemoryChoice { kSaveExternal = 1, kSwitchOffQuestion = 2, kSaveInternalOnly = 3 };
@@ -30,7 +30,7 @@ enum ExternalMemoryChoice { kSaveExternal = 1, kSwitchOffQuestion = 2, kSaveInte
 
 bool is_unnamed_group(const GwString& groupId)
 {
-    const GwString bare = groupId.startsWith("{") ? groupId.mid(kChannelPrefixLength) : groupId;
+    const GwString bare = groupId.startsWith("{") ? groupId.mid(kGroupChannelPrefixLength) : groupId;
     return bare == "GN" || bare == "BT" || bare == "FD";
 }
 
@@ -60,7 +60,7 @@ std::unique_ptr<DynGwStringPtrArray> owned(DynGwStringPtrArray* list)
 
 GwString CDevRepoIf::empty_group_reply(const GwString& groupId)
 {
-    return "3" + (groupId.startsWith("{") ? groupId.mid(kChannelPrefixLength) : groupId);
+    return "3" + (groupId.startsWith("{") ? groupId.mid(kGroupChannelPrefixLength) : groupId);
 }
 
 // ---------------------------------------------------------------- group level
@@ -455,7 +455,7 @@ void CDevRepoIf::read_extra_groups(EwRepository* repository, DynGwStringPtrArray
         // Behind a gateway the device answers without the channel prefix; the line keeps it, so
         // that the download sends it back to the same device.
         const bool prefixed = id.startsWith("{") && !reply.startsWith("{");
-        lines.appendString(prefixed ? reply.left(1) + id.left(kChannelPrefixLength) + reply.mid(1) : reply);
+        lines.appendString(prefixed ? reply.left(1) + id.left(kGroupChannelPrefixLength) + reply.mid(1) : reply);
     }
 }
 

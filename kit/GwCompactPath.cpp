@@ -8,7 +8,7 @@ namespace {
 
 constexpr const char* kEllipsis = "...";
 
-bool isSeparator(char c)
+bool isPathSeparator(char c)
 {
     return c == '/' || c == '\\';
 }
@@ -20,14 +20,14 @@ GwString GwCompactPath(const GwString& path, int maxWidth, const std::function<i
     if (path.isEmpty() || widthOf(path) <= maxWidth)
         return path;
     int nameStart = path.length();
-    while (nameStart > 0 && !isSeparator(path[nameStart - 1]))
+    while (nameStart > 0 && !isPathSeparator(path[nameStart - 1]))
         --nameStart;
     const GwString name = path.mid(nameStart);
     const GwString separator = nameStart > 0 ? GwString(path[nameStart - 1]) : GwString("/");
     // The places where a folder of the head ends, from the root on.
     std::vector<int> cuts;
     for (int i = 1; i < nameStart - 1; ++i)
-        if (isSeparator(path[i]))
+        if (isPathSeparator(path[i]))
             cuts.push_back(i + 1);
     for (auto cut = cuts.rbegin(); cut != cuts.rend(); ++cut) {
         const GwString candidate = path.left(*cut) + kEllipsis + separator + name;

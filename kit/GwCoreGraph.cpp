@@ -3,6 +3,7 @@
 
 #include "kit/GwCore.h"
 #include "kit/GwGraphWidgets.h"
+#include "kit/GwQt.h"
 #include "kit/GwShape.h"
 
 #include <QPainter>
@@ -14,12 +15,7 @@
 
 namespace {
 
-constexpr int kMargin = 4;  // pixels kept free around the drawing
-
-QColor toQColor(GwPixel colour)
-{
-    return QColor((colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF);
-}
+constexpr int kGraphMargin = 4;  // pixels kept free around the drawing
 
 QString axisText(double v)
 {
@@ -50,7 +46,7 @@ protected:
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
         // A graph under a shape area's axes draws edge to edge (resource "margin" 0).
         const GwString margin = m_pCore->resource("margin");
-        const int m = margin.isEmpty() ? kMargin : std::max(0, margin.toInt());
+        const int m = margin.isEmpty() ? kGraphMargin : std::max(0, margin.toInt());
         const QRectF area = QRectF(rect()).adjusted(m, m, -m, -m);
         for (int i = 0; i < m_pCore->child_count(); ++i)
             if (GwCore* plot = m_pCore->nth_child(i); plot->is_a(GwKind::Plot) && plot->is_visible())
@@ -76,7 +72,7 @@ private:
                 path.lineTo(point);
             first = false;
         }
-        painter.setPen(QPen(plot->has_foreground() ? toQColor(plot->foreground()) : QColor(Qt::blue), 1.5));
+        painter.setPen(QPen(plot->has_foreground() ? GwToQColor(plot->foreground()) : QColor(Qt::blue), 1.5));
         painter.drawPath(path);
     }
 
@@ -108,12 +104,12 @@ protected:
             std::swap(start, end);
         if (r.width() >= r.height()) {
             painter.drawLine(r.topLeft(), r.topRight());
-            painter.drawText(r.adjusted(kMargin, 2, -kMargin, 0), Qt::AlignLeft | Qt::AlignTop, start);
-            painter.drawText(r.adjusted(kMargin, 2, -kMargin, 0), Qt::AlignRight | Qt::AlignTop, end);
+            painter.drawText(r.adjusted(kGraphMargin, 2, -kGraphMargin, 0), Qt::AlignLeft | Qt::AlignTop, start);
+            painter.drawText(r.adjusted(kGraphMargin, 2, -kGraphMargin, 0), Qt::AlignRight | Qt::AlignTop, end);
         } else {
             painter.drawLine(r.topRight(), r.bottomRight());
-            painter.drawText(r.adjusted(0, kMargin, -3, -kMargin), Qt::AlignRight | Qt::AlignBottom, start);
-            painter.drawText(r.adjusted(0, kMargin, -3, -kMargin), Qt::AlignRight | Qt::AlignTop, end);
+            painter.drawText(r.adjusted(0, kGraphMargin, -3, -kGraphMargin), Qt::AlignRight | Qt::AlignBottom, start);
+            painter.drawText(r.adjusted(0, kGraphMargin, -3, -kGraphMargin), Qt::AlignRight | Qt::AlignTop, end);
         }
     }
 

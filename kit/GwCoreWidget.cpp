@@ -112,11 +112,6 @@ protected:
     QValidator::State validate(QString&, int&) const override { return QValidator::Acceptable; }
 };
 
-QColor toQColor(GwPixel colour)
-{
-    return QColor((colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF);
-}
-
 // "8.Courier" and "7.Courier.I": size, family, then style letters; other names are the
 // application font.
 QFont fontByName(const GwString& name)
@@ -605,9 +600,9 @@ void GwCore::sync_widget_items()
         for (int i = 0; i < item_count(); ++i) {
             const RowColours& colours = m_aRowColours[static_cast<size_t>(i)];
             if (colours.hasFg)
-                list->item(i)->setForeground(toQColor(colours.fg));
+                list->item(i)->setForeground(GwToQColor(colours.fg));
             if (colours.hasBg)
-                list->item(i)->setBackground(toQColor(colours.bg));
+                list->item(i)->setBackground(GwToQColor(colours.bg));
         }
         scrollToFirstItem(list, list->item(m_nFirstItem), m_nFirstItem);
     } else if (auto* tree = qobject_cast<QTreeWidget*>(w); tree && m_eKind == GwKind::MultiColumnList) {
@@ -631,9 +626,9 @@ void GwCore::sync_widget_items()
             QTreeWidgetItem* item = tree->topLevelItem(i);
             for (int c = 0; item && c < m_nColumns; ++c) {
                 if (colours.hasFg)
-                    item->setForeground(c, toQColor(colours.fg));
+                    item->setForeground(c, GwToQColor(colours.fg));
                 if (colours.hasBg)
-                    item->setBackground(c, toQColor(colours.bg));
+                    item->setBackground(c, GwToQColor(colours.bg));
             }
         }
         // Every column but the last is as wide as its widest cell, so no key is cut; the last
@@ -794,9 +789,9 @@ void GwCore::sync_widget_colours()
     QPalette palette = w->palette();
     const QPalette standard = QApplication::palette(w);
     for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        palette.setColor(role, m_bHasFg ? toQColor(m_fg) : standard.color(role));
+        palette.setColor(role, m_bHasFg ? GwToQColor(m_fg) : standard.color(role));
     for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
-        palette.setColor(role, m_bHasBg ? toQColor(m_bg) : standard.color(role));
+        palette.setColor(role, m_bHasBg ? GwToQColor(m_bg) : standard.color(role));
     w->setAutoFillBackground(m_bHasBg);
     w->setPalette(palette);
     if (!m_sFont.isEmpty())

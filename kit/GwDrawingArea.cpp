@@ -6,6 +6,7 @@
 #include "kit/GwCore.h"
 #include "kit/GwEvent.h"
 #include "kit/GwGraphWidgets.h"
+#include "kit/GwQt.h"
 #include "kit/GwWidgetGlue.h"
 
 #include <QPaintEvent>
@@ -28,11 +29,6 @@ private:
 };
 
 namespace {
-
-QColor toQColor(GwPixel colour)
-{
-    return QColor((colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF);
-}
 
 class GwDrawingAreaWidget : public QWidget {
 public:
@@ -160,7 +156,7 @@ bool GwCore::draw_rectangle(int x0, int y0, int x1, int y1, GwPixel colour, int 
     if (!m_pPainter)
         return false;
     m_pPainter->save();
-    QPen pen(toQColor(colour));
+    QPen pen(GwToQColor(colour));
     pen.setStyle(lineStyle == 2 ? Qt::DotLine : lineStyle == 1 ? Qt::DashLine : Qt::SolidLine);
     m_pPainter->setPen(pen);
     m_pPainter->setBrush(Qt::NoBrush);

@@ -25,7 +25,7 @@ constexpr std::array kButtons{
     BoxButton{GwMB_CANCEL, "Cancel", "Cancel"},
 };
 
-constexpr int kMargin = 12;
+constexpr int kBoxMargin = 12;
 constexpr int kButtonWidth = 80;
 constexpr int kButtonHeight = 26;
 constexpr int kMinTextWidth = 220;
@@ -148,23 +148,23 @@ void GwMessageBox::layout()
     int shown = 0;
     for (const BoxButton& b : kButtons)
         shown += (m_nButtons & b.mask) ? 1 : 0;
-    const int iconWidth = m_pIcon->is_visible() ? kIconSize + kMargin : 0;
-    m_pIcon->set_rectangle(GwRectangle{kMargin, kMargin, kIconSize, kIconSize});
-    const int textWidth = std::max(kMinTextWidth, widest + kMargin);
-    const int width = std::max(iconWidth + textWidth, shown * (kButtonWidth + kMargin)) + 2 * kMargin;
+    const int iconWidth = m_pIcon->is_visible() ? kIconSize + kBoxMargin : 0;
+    m_pIcon->set_rectangle(GwRectangle{kBoxMargin, kBoxMargin, kIconSize, kIconSize});
+    const int textWidth = std::max(kMinTextWidth, widest + kBoxMargin);
+    const int width = std::max(iconWidth + textWidth, shown * (kButtonWidth + kBoxMargin)) + 2 * kBoxMargin;
     const int textHeight = std::max(lines * kLineHeight, m_pIcon->is_visible() ? kIconSize : 0);
-    m_pLabel->set_rectangle(GwRectangle{kMargin + iconWidth, kMargin, textWidth, textHeight});
-    int x = width - kMargin - shown * (kButtonWidth + kMargin) + kMargin;
-    const int y = 2 * kMargin + textHeight;
+    m_pLabel->set_rectangle(GwRectangle{kBoxMargin + iconWidth, kBoxMargin, textWidth, textHeight});
+    int x = width - kBoxMargin - shown * (kButtonWidth + kBoxMargin) + kBoxMargin;
+    const int y = 2 * kBoxMargin + textHeight;
     for (const BoxButton& b : kButtons) {
         if (!(m_nButtons & b.mask))
             continue;
         button_of(b.mask)->set_rectangle(GwRectangle{x, y, kButtonWidth, kButtonHeight});
-        x += kButtonWidth + kMargin;
+        x += kButtonWidth + kBoxMargin;
     }
     GwRectangle r = rectangle();
     r.width = width;
-    r.height = y + (shown ? kButtonHeight + kMargin : 0);
+    r.height = y + (shown ? kButtonHeight + kBoxMargin : 0);
     set_rectangle(r);
 }
 

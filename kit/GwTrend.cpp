@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int kMargin = 4;  // pixels kept free around the drawing, as in every graph area
+constexpr int kTrendMargin = 4;  // pixels kept free around the drawing, as in every graph area
 
 struct ButtonName {
     GwTrendContainer::OwnButton which;
@@ -443,7 +443,7 @@ double GwTrendContainer::band_overflow() const
         const GwRectangle r = nth_child(i)->rectangle();
         bottom = std::max(bottom, static_cast<double>(r.y + r.height));
     }
-    return std::max(0.0, bottom + kMargin - h);
+    return std::max(0.0, bottom + kTrendMargin - h);
 }
 
 void GwTrendContainer::scroll_bands_to_fraction(double fraction)
@@ -470,6 +470,6 @@ void GwTrendContainer::plot_extent(double* left, double* width) const
     int w = 0;
     int h = 0;
     dimension(&w, &h);
-    *left = kMargin;
-    *width = std::max(1, w - 2 * kMargin);
+    *left = kTrendMargin;
+    *width = std::max(1, w - 2 * kTrendMargin);
 }

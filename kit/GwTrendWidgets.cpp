@@ -2,6 +2,7 @@
 // check-source: allow raw-owner in this file (the widgets are made with their Qt parent, which owns them)
 
 #include "kit/GwGraphWidgets.h"
+#include "kit/GwQt.h"
 #include "kit/GwShape.h"
 #include "kit/GwTrend.h"
 
@@ -16,11 +17,6 @@
 namespace {
 
 constexpr double kBandInset = 0.15;  // of a band's height kept free above and below a curve
-
-QColor toQColor(GwPixel colour)
-{
-    return QColor((colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF);
-}
 
 class GwTrendWidget : public QWidget {
 public:
@@ -131,7 +127,8 @@ private:
         }
         painter.save();
         painter.setClipRect(band.adjusted(0, -2, 0, 2));
-        painter.setPen(QPen(plot.has_foreground() ? toQColor(plot.foreground()) : QColor(Qt::blue), plot.line_width()));
+        painter.setPen(
+            QPen(plot.has_foreground() ? GwToQColor(plot.foreground()) : QColor(Qt::blue), plot.line_width()));
         painter.drawPath(path);
         painter.restore();
     }
@@ -155,7 +152,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.setPen(QPen(m_pCore->has_foreground() ? toQColor(m_pCore->foreground()) : m_fallback, 1, m_style));
+        painter.setPen(QPen(m_pCore->has_foreground() ? GwToQColor(m_pCore->foreground()) : m_fallback, 1, m_style));
         m_draw(painter, *this);
     }
 
@@ -196,7 +193,7 @@ protected:
         if (!m_pGrid)
             return;
         QPainter painter(this);
-        painter.setPen(QPen(m_pGrid->has_foreground() ? toQColor(m_pGrid->foreground()) : QColor(200, 200, 200),
+        painter.setPen(QPen(m_pGrid->has_foreground() ? GwToQColor(m_pGrid->foreground()) : QColor(200, 200, 200),
                             m_pGrid->line_width(), m_pGrid->line_style() == 2 ? Qt::DotLine : Qt::SolidLine));
         double f = 0.0;
         if (const GwShapeBaseAxis* x = m_pGrid->axis(true); x && m_pGrid->x_grid())

@@ -21,7 +21,7 @@ constexpr std::array<const char*, 2> kAimingLaserModels = {"MPT170-3L", "MPT174-
 constexpr std::array<const char*, 3> kOutput1IlluminationModels = {"MPT172-3L", "MPT170-3L", "MPT174-3L"};
 
 template <size_t N>
-bool IsOneOf(const GwString& model, const std::array<const char*, N>& models)
+bool IsModelOneOf(const GwString& model, const std::array<const char*, N>& models)
 {
     return std::any_of(models.begin(), models.end(), [&](const char* m) { return model == m; });
 }
@@ -52,7 +52,7 @@ CPageDeviceConf::CPageDeviceConf(EwRepository* repository, const char* dialogNam
         Bind<EwRadioCont>("ROV");
     BindEach<EwComboBox>({"I2M", "I3M", "I4M"});
     const GwString model = DeviceName();
-    if (!IsOneOf(model, kAimingLaserModels))
+    if (!IsModelOneOf(model, kAimingLaserModels))
         ShowChild("AIMING_LASER", 0);
     BindEach<EwToggle>({"O7A", "O3A"});
     BindEach<EwRadioCont>({"CVT", "CVR", "PAS"});
@@ -101,7 +101,7 @@ int CPageDeviceConf::OnShowOutput1(GwCore* w, GwEvent* e, const GwUD& ud)
         w->stop_timer();
     EwRepository* repository = m_pDocument && m_pDocument->GetRepository() ? m_pDocument->GetRepository() : m_pRepository;
     const GwString illumination = repository ? repository->value("IPe", false) : GwString();
-    const bool outputTaken = illumination == "1" && IsOneOf(DeviceName(), kOutput1IlluminationModels);
+    const bool outputTaken = illumination == "1" && IsModelOneOf(DeviceName(), kOutput1IlluminationModels);
     EnableChild("ROA", !outputTaken);
     EnableChild("ROW", !outputTaken);
     ShowChild("BMP Output1Info", outputTaken);

@@ -33,7 +33,7 @@ constexpr const char* kOrientationInto = "45";
 constexpr std::array<const char*, 4> kFlippedOffsets{"{01}OPX", "{02}OPX", "{01}OPY", "{02}OPY"};
 
 template <size_t N>
-bool IsOneOf(const GwString& device, const std::array<const char*, N>& names)
+bool IsDeviceOneOf(const GwString& device, const std::array<const char*, N>& names)
 {
     return std::any_of(names.begin(), names.end(), [&](const char* name) { return device == name; });
 }
@@ -48,7 +48,7 @@ CEditImageProcessing::CEditImageProcessing(EwRepository* repository, const char*
     BindEach<EwSliderCont>({"IPC", "IPG", "IPB", "ROf"});
     Bind<EwComboBox>("IPP");
     BindEach<EwSliderCont>({"IPQ", "IPS", "IPD"});
-    if (IsOneOf(device, kTwoLightReaders)) {
+    if (IsDeviceOneOf(device, kTwoLightReaders)) {
         LayOutForTwoLights(device);
     } else {
         Bind<EwComboBox>("IPI");
@@ -57,7 +57,7 @@ CEditImageProcessing::CEditImageProcessing(EwRepository* repository, const char*
     }
     Bind<EwSliderCont>("IPE");
     Bind<EwRadioCont>("IPH");
-    const bool erosion = IsOneOf(device, kErosionReaders);
+    const bool erosion = IsDeviceOneOf(device, kErosionReaders);
     if (GwCore* choice = child("IPH"); choice && erosion)
         choice->hide();
     Bind<EwToggle>("IPU");

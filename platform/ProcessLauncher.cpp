@@ -16,17 +16,17 @@ namespace platform {
 
 namespace {
 
-QString toQt(const std::string& text)
+QString processText(const std::string& text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QStringList toQt(const std::vector<std::string>& texts)
+QStringList processText(const std::vector<std::string>& texts)
 {
     QStringList list;
     list.reserve(static_cast<qsizetype>(texts.size()));
     for (const std::string& text : texts)
-        list.append(toQt(text));
+        list.append(processText(text));
     return list;
 }
 
@@ -45,7 +45,7 @@ bool openWith(const char* helper, const std::string& target)
 
 std::string findDesktopCommand(const std::string& program)
 {
-    const QByteArray path = QStandardPaths::findExecutable(toQt(program)).toUtf8();
+    const QByteArray path = QStandardPaths::findExecutable(processText(program)).toUtf8();
     return std::string(path.constData(), static_cast<size_t>(path.size()));
 }
 
@@ -54,7 +54,7 @@ bool startDetached(const std::string& program, const std::vector<std::string>& a
 {
     if (program.empty())
         return false;
-    return QProcess::startDetached(toQt(program), toQt(arguments), toQt(workingDirectory));
+    return QProcess::startDetached(processText(program), processText(arguments), processText(workingDirectory));
 }
 
 int runAndWait(const std::string& program, const std::vector<std::string>& arguments, int timeoutMs)
@@ -63,7 +63,7 @@ int runAndWait(const std::string& program, const std::vector<std::string>& argum
         return -1;
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedChannels);
-    process.start(toQt(program), toQt(arguments));
+    process.start(processText(program), processText(arguments));
     if (!process.waitForStarted(timeoutMs))
         return -1;
     if (!process.waitForFinished(timeoutMs)) {
@@ -81,7 +81,7 @@ bool shellOpen(const std::string& target)
 
 StartError startDetachedChecked(const std::string& program, const std::vector<std::string>& arguments)
 {
-    const QFileInfo file(toQt(program));
+    const QFileInfo file(processText(program));
     if (program.empty() || !file.exists())
         return StartError::NotFound;
     try {

@@ -16,7 +16,7 @@ constexpr std::array kCountedThree{"MJC", "MOC", "M0C", "M1C", "M2C", "M3C", "M4
 constexpr std::array kListTypes{"NULSTRING", "HEXCHAR", "HEXASCIILIST", "INTLIST", "HEXLIST", "HEXSTRING"};
 
 template <std::size_t N>
-bool among(const std::array<const char*, N>& names, std::string_view name)
+bool nameAmong(const std::array<const char*, N>& names, std::string_view name)
 {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
@@ -52,11 +52,11 @@ void takeFixed(std::string& text, std::size_t start, std::size_t length, std::st
 std::string SimFieldCutter::ownFormDefault(const SimParamDef& def)
 {
     const std::string name = withoutChannel(def.fullName);
-    if (among(kCodeLength, name))
+    if (nameAmong(kCodeLength, name))
         return "F";
-    if (among(kCountedTwo, name) || ((name == "CVD" || name == "CVC") && def.type != "BOOLEAN"))
+    if (nameAmong(kCountedTwo, name) || ((name == "CVD" || name == "CVC") && def.type != "BOOLEAN"))
         return "00";
-    if (among(kCountedThree, name))
+    if (nameAmong(kCountedThree, name))
         return "000";
     if (name == "COoL" && def.length == 0)
         return "000";
@@ -100,7 +100,7 @@ bool SimFieldCutter::cutOne(const SimParamDef& def, std::string& text, std::stri
     const std::size_t c = def.code.size();
     const std::size_t k = static_cast<std::size_t>(def.length);
 
-    if (among(kCodeLength, name)) {
+    if (nameAmong(kCodeLength, name)) {
         const char letter = text.size() > 1 ? text[1] : '\0';
         if (letter == 'F') {
             value.assign(1, 'F');  // not = "F": GCC 12 at -O2 takes that for an overlapping copy
@@ -117,7 +117,7 @@ bool SimFieldCutter::cutOne(const SimParamDef& def, std::string& text, std::stri
         }
         return true;
     }
-    if (among(kListTypes, def.type)) {
+    if (nameAmong(kListTypes, def.type)) {
         const std::size_t size = def.type == "NULSTRING" ? k : 2 * k;
         const std::size_t windowEnd = std::min(c + size, text.size()); // one past the window
         for (std::size_t p = c; p + 1 < windowEnd; p += 2)
@@ -141,10 +141,11 @@ bool SimFieldCutter::cutOne(const SimParamDef& def, std::string& text, std::stri
         text.erase(0, n);
         return true;
     }
-    const bool countedValue = among(kCountedTwo, name) || ((name == "CVD" || name == "CVC") && def.type != "BOOLEAN");
+    const bool countedValue =
+        nameAmong(kCountedTwo, name) || ((name == "CVD" || name == "CVC") && def.type != "BOOLEAN");
     if (countedValue)
         takeFixed(text, 1, countAt(text, 1, 2) + 2, value);
-    else if (among(kCountedThree, name))
+    else if (nameAmong(kCountedThree, name))
         takeFixed(text, 1, countAt(text, 1, 3) + 3, value);
     else if (name == "COoL" && k == 0)
         takeFixed(text, 1, 3, value);

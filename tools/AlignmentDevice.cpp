@@ -21,7 +21,7 @@ namespace al = tools::alignment;
 
 namespace {
 
-GwString errorText(unsigned number, const GwString& argument = GwString())
+GwString deviceErrorText(unsigned number, const GwString& argument = GwString())
 {
     return ErrorHandler::GetStr(number, core::kSectionErrors, argument);
 }
@@ -166,7 +166,7 @@ void CAlignmentCheck::RunClosingSequence()
         for (const auto& [group, saved] : kept)
             if (!saved->isEmpty())
                 groups += (groups.isEmpty() ? GwString() : GwString(", ")) + group;
-        ErrorHandler::show_error(errorText(al::kErrNotRestored, groups));
+        ErrorHandler::show_error(deviceErrorText(al::kErrNotRestored, groups));
         return;
     }
     RestoreForced();
@@ -222,11 +222,11 @@ int CAlignmentCheck::OnReadPoValue(GwCore* w, GwEvent*, const GwUD&)
     const auto transfer = tools::BeginTransfer(m_fnTransfers);
     if (!SwitchToOperation())
         return LoseConnection();
-    const GwString again = errorText(al::kErrTryAgain);
+    const GwString again = deviceErrorText(al::kErrTryAgain);
     for (;;) {
         m_sReading = GwString();
         m_pcoDevRepoIf->Command(al::kModeLaserOn, true);
-        ErrorHandler::show_data(errorText(al::kErrLaserOnPoint));
+        ErrorHandler::show_data(deviceErrorText(al::kErrLaserOnPoint));
         TakeReading();
         if (!m_bConnected || !SwitchToOperation())
             return LoseConnection();
@@ -247,7 +247,7 @@ int CAlignmentCheck::OnReadPoValue(GwCore* w, GwEvent*, const GwUD&)
     (first ? m_dPo1 : m_dPo2) = po;
     if (GwCore* field = first ? m_pcoPo1 : m_pcoPo2)
         field->set_text(shown);
-    ErrorHandler::show_data(errorText(al::kErrPointAngle, shown));
+    ErrorHandler::show_data(deviceErrorText(al::kErrPointAngle, shown));
     UpdateButtons();
     return 1;
 }
@@ -261,7 +261,7 @@ int CAlignmentCheck::OnLaserOn(GwCore*, GwEvent*, const GwUD&)
     if (!SwitchToOperation())
         return LoseConnection();
     m_pcoDevRepoIf->Command(al::kModeLaserOn, true);
-    ErrorHandler::show_data(errorText(al::kErrLaserOn));
+    ErrorHandler::show_data(deviceErrorText(al::kErrLaserOn));
     m_pcoDevRepoIf->Command(al::kModeOperation, true);
     return 1;
 }
@@ -287,7 +287,7 @@ int CAlignmentCheck::OnMeasure(GwCore*, GwEvent*, const GwUD&)
     if (!m_bConnected || !SwitchToOperation())
         return LoseConnection();
     if (m_iPoIndex == -1) {
-        ErrorHandler::show_error(errorText(al::kErrNoCode));
+        ErrorHandler::show_error(deviceErrorText(al::kErrNoCode));
         return 1;
     }
     GwCore* const fields[] = {m_pcoCd, m_pcoPo, m_pcoCx, m_pcoCy, m_pcoCz};

@@ -9,7 +9,7 @@ using namespace tools;
 
 namespace {
 
-GwString info(unsigned number) { return ErrorHandler::GetInfStr(number); }
+GwString backgroundInfo(unsigned number) { return ErrorHandler::GetInfStr(number); }
 
 }  // namespace
 
@@ -31,20 +31,20 @@ unsigned CFuncBackgroundTeachIn::RefusalMessage() const
 unsigned CFuncBackgroundTeachIn::Run()
 {
     // A teach-in may take longer than an unattended wait lasts: the user may always cancel.
-    ShowMessage(info(kInfBackgroundRunning), kMaskCancel, false);
+    ShowMessage(backgroundInfo(kInfBackgroundRunning), kMaskCancel, false);
     if (!TeachIn())
         return 0;
     if (LastReply() == kCmdBackgroundTeachIn) {
-        ShowMessage(info(kInfBackgroundDone), kMaskOk, true);
+        ShowMessage(backgroundInfo(kInfBackgroundDone), kMaskOk, true);
         return kResultUpload;
     }
-    ShowMessage(info(RefusalMessage()), kMaskOk, true);
+    ShowMessage(backgroundInfo(RefusalMessage()), kMaskOk, true);
     return 0;
 }
 
 unsigned CFuncBackgroundTeachInSpec_1::Run()
 {
-    ShowMessage(info(kInfBackgroundRunning), kMaskCancel, false);
+    ShowMessage(backgroundInfo(kInfBackgroundRunning), kMaskCancel, false);
     unsigned result = 0;
     bool any = false;
     bool answered = true;
@@ -52,7 +52,7 @@ unsigned CFuncBackgroundTeachInSpec_1::Run()
         any = true;
         // A member that cannot be reached has not learnt its background.
         if (!opened) {
-            ShowMessage(info(kInfBackgroundFailed), kMaskOk, true);
+            ShowMessage(backgroundInfo(kInfBackgroundFailed), kMaskOk, true);
             result = 0;
             return false;
         }
@@ -64,12 +64,12 @@ unsigned CFuncBackgroundTeachInSpec_1::Run()
             result = kResultUpload;
             return true;
         }
-        ShowMessage(info(RefusalMessage()), kMaskOk, true);
+        ShowMessage(backgroundInfo(RefusalMessage()), kMaskOk, true);
         result = 0;
         return false;
     });
     if (all && any && answered) {
-        ShowMessage(info(kInfBackgroundDone), kMaskOk, true);
+        ShowMessage(backgroundInfo(kInfBackgroundDone), kMaskOk, true);
         result = kResultUpload;
     }
     return result;
@@ -111,14 +111,14 @@ unsigned CFuncBackgroundResetSpec_1::Run()
 
 unsigned CFuncClearCMC::Run()
 {
-    ShowMessage(info(kInfDeviceBusy), kMaskCancel, false);
+    ShowMessage(backgroundInfo(kInfDeviceBusy), kMaskCancel, false);
     SendAndSleep(kModeParametrization, kModeSwitchPauseMs);
     Send(kCmdClearCMC);
     WaitForReplyContaining(kReplyClearCMC, kReplyErr);
     const unsigned outcome = LastReply() == kCmdClearCMC       ? kInfClearDone
                              : LastReply() == kReplyClearCMCErr ? kInfClearRefused
                                                                 : kInfClearFailed;
-    ShowMessage(info(outcome), kMaskOk, true);
+    ShowMessage(backgroundInfo(outcome), kMaskOk, true);
     SendAndSleep(kModeOperation, kModeSwitchPauseMs);
     return 0;
 }
@@ -126,13 +126,13 @@ unsigned CFuncClearCMC::Run()
 unsigned CFuncLoadDefaultsInDevice::Run()
 {
     const GwString command = Device() ? Device()->GetFactoryDefaultCmd() : GwString(kCmdFactoryDefaults);
-    ShowMessage(info(kInfDeviceBusy), kMaskCancel, false);
+    ShowMessage(backgroundInfo(kInfDeviceBusy), kMaskCancel, false);
     SendAndSleep(kModeParametrization, kModeSwitchPauseMs);
     Send(command);
     // Only a reply that carries the command confirms the defaults; silence is no success.
     const bool confirmed = WaitForReplyContaining(command, kReplyErr) && !LastReply().contains(kReplyErr) &&
                            LastReply().contains(command);
-    ShowMessage(info(confirmed ? kInfDefaultsDone : kInfDefaultsFailed), kMaskOk, true);
+    ShowMessage(backgroundInfo(confirmed ? kInfDefaultsDone : kInfDefaultsFailed), kMaskOk, true);
     SendAndSleep(kModeOperation, kModeSwitchPauseMs);
     return kResultUpload;
 }

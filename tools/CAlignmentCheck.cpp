@@ -101,7 +101,7 @@ int CAlignmentCheck::OnOK(GwCore*, GwEvent*, const GwUD&)
 namespace {
 
 template <int (CAlignmentCheck::*Body)(GwCore*, GwEvent*, const GwUD&)>
-int forward(GwCore* w, GwEvent* e, const GwUD& ud)
+int forwardToCheck(GwCore* w, GwEvent* e, const GwUD& ud)
 {
     auto* view = dynamic_cast<CAlignmentCheck*>(GwView::GET_VIEW_FROM(w));
     return view ? (view->*Body)(w, e, ud) : 1;
@@ -111,55 +111,55 @@ int forward(GwCore* w, GwEvent* e, const GwUD& ud)
 
 int CAlignmentCheck::Calculate_CB(GwCore* w, GwEvent* e, const GwUD& ud)
 {
-    return forward<&CAlignmentCheck::OnCalculate>(w, e, ud);
+    return forwardToCheck<&CAlignmentCheck::OnCalculate>(w, e, ud);
 }
 
 int CAlignmentCheck::ShowDeviation_CB(GwCore* w, GwEvent* e, const GwUD& ud)
 {
-    return forward<&CAlignmentCheck::OnShowDeviation>(w, e, ud);
+    return forwardToCheck<&CAlignmentCheck::OnShowDeviation>(w, e, ud);
 }
 
 int CAlignmentCheck::ShowScanplane_CB(GwCore* w, GwEvent* e, const GwUD& ud)
 {
-    return forward<&CAlignmentCheck::OnShowScanplane>(w, e, ud);
+    return forwardToCheck<&CAlignmentCheck::OnShowScanplane>(w, e, ud);
 }
 
 int CAlignmentCheck::PositionToParameter_CB(GwCore* w, GwEvent* e, const GwUD& ud)
 {
-    return forward<&CAlignmentCheck::OnPositionToParameter>(w, e, ud);
+    return forwardToCheck<&CAlignmentCheck::OnPositionToParameter>(w, e, ud);
 }
 
 int CAlignmentCheck::PositionToInput_CB(GwCore* w, GwEvent* e, const GwUD& ud)
 {
-    return forward<&CAlignmentCheck::OnPositionToInput>(w, e, ud);
+    return forwardToCheck<&CAlignmentCheck::OnPositionToInput>(w, e, ud);
 }
 
 int CAlignmentCheck::AnglesToParameter_CB(GwCore* w, GwEvent* e, const GwUD& ud)
 {
-    return forward<&CAlignmentCheck::OnAnglesToParameter>(w, e, ud);
+    return forwardToCheck<&CAlignmentCheck::OnAnglesToParameter>(w, e, ud);
 }
 
 int CAlignmentCheck::ReadPoValue_CB(GwCore* w, GwEvent* e, const GwUD& ud)
 {
-    return forward<&CAlignmentCheck::OnReadPoValue>(w, e, ud);
+    return forwardToCheck<&CAlignmentCheck::OnReadPoValue>(w, e, ud);
 }
 
 int CAlignmentCheck::LaserOn_CB(GwCore* w, GwEvent* e, const GwUD& ud)
 {
-    return forward<&CAlignmentCheck::OnLaserOn>(w, e, ud);
+    return forwardToCheck<&CAlignmentCheck::OnLaserOn>(w, e, ud);
 }
 
 int CAlignmentCheck::Measure_CB(GwCore* w, GwEvent* e, const GwUD& ud)
 {
-    return forward<&CAlignmentCheck::OnMeasure>(w, e, ud);
+    return forwardToCheck<&CAlignmentCheck::OnMeasure>(w, e, ud);
 }
 
 int CAlignmentCheck::KeyInput_CB(GwCore* w, GwEvent* e, const GwUD& ud)
 {
-    return forward<&CAlignmentCheck::OnKeyInput>(w, e, ud);
+    return forwardToCheck<&CAlignmentCheck::OnKeyInput>(w, e, ud);
 }
 
 int CAlignmentCheck::OK_CB(GwCore* w, GwEvent* e, const GwUD& ud)
 {
-    return forward<&CAlignmentCheck::OnOK>(w, e, ud);
+    return forwardToCheck<&CAlignmentCheck::OnOK>(w, e, ud);
 }

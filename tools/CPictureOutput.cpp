@@ -15,6 +15,7 @@
 #include "platform/PrivateFiles.h"
 #include "tools/DevicePicture.h"
 #include "tools/PictureConstants.h"
+#include "tools/ToolsConstants.h"
 #include "views/CFileSelector.h"
 #include "views/EwRadioCont.h"
 #include "views/EwToggle.h"
@@ -30,7 +31,6 @@ namespace pic = tools::picture;
 
 namespace {
 
-constexpr int kAnswerOk = 6;
 constexpr int kHeldButtons = GwSTATE_BUTTON1 | GwSTATE_BUTTON2 | GwSTATE_BUTTON3;
 
 int settingOf(const char* name, bool raw = true)
@@ -508,7 +508,7 @@ int CPictureOutput::OnSaveAs(GwCore*, GwEvent*, const GwUD&)
         return 1;
     CFileSelector selector(pic::kSaveSelector, dialog(), 1);
     selector.SetFilter(pic::kSaveFilter);
-    if (selector.Go(gb_InitMgr->GetPicturePath()) != kAnswerOk)
+    if (selector.Go(gb_InitMgr->GetPicturePath()) != tools::kAnswerOk)
         return 1;
     const GwString file = selector.GetFilename();
     gb_InitMgr->SetPicturePath(GwString(platform::pathRemoveFileName(file.str())));
@@ -540,7 +540,7 @@ int CPictureOutput::OnOptions(GwCore* w, GwEvent*, const GwUD&)
 {
     {
         CPictureOutputOptions options(gb_StaticRepo, pic::kOptionsDialog, w && w->frame() ? w->frame() : dialog());
-        if (options.dialog() && options.dialog()->go() == kAnswerOk)
+        if (options.dialog() && options.dialog()->go() == tools::kAnswerOk)
             options.speichern();
     }
     ReadOptions();

@@ -15,7 +15,7 @@ namespace {
 
 GwString text(unsigned number) { return ErrorHandler::GetStr(number, "SetupInfos"); }
 
-int restoreWaitMs() { return static_cast<int>(gb_InitMgr->TimeoutStandard()); }
+int geometryRestoreWaitMs() { return static_cast<int>(gb_InitMgr->TimeoutStandard()); }
 
 // A result the device is still working on.
 bool NotReady(int result) { return result == -1 || result == 1 || result == 2; }
@@ -157,13 +157,13 @@ bool CFuncGeometryTeachIn::StopTeachIn()
     ShowMessage(text(kInfGeometryStop), kMaskCancel, false);
     SendRestore(kModeOperation);
     Pause(kModeSwitchPauseMs);
-    WaitBounded(kModeOperation, kReplyErr, restoreWaitMs());
+    WaitBounded(kModeOperation, kReplyErr, geometryRestoreWaitMs());
     const GwString stop = kGeometryStop + GetModeLetter();
     for (const GwString& member : *m_pcoMembers)
         if (!member.isEmpty() && Device()->OpenGateway(member, false)) {
             SendRestore(stop);
             Pause(kModeSwitchPauseMs);
-            WaitBounded(stop, "", restoreWaitMs());
+            WaitBounded(stop, "", geometryRestoreWaitMs());
         }
     Device()->CloseGateway(false);
     return true;

@@ -13,9 +13,9 @@ using namespace tools;
 
 namespace {
 
-GwString info(unsigned number) { return ErrorHandler::GetInfStr(number); }
+GwString setupInfo(unsigned number) { return ErrorHandler::GetInfStr(number); }
 
-int restoreWaitMs() { return static_cast<int>(gb_InitMgr->TimeoutStandard()); }
+int setupRestoreWaitMs() { return static_cast<int>(gb_InitMgr->TimeoutStandard()); }
 
 // The device in a mode on the configuration the user chose, until the user ends it.
 void RunModeWithConfiguration(CFuncBase& wizard, const char* mode, unsigned message)
@@ -23,7 +23,7 @@ void RunModeWithConfiguration(CFuncBase& wizard, const char* mode, unsigned mess
     wizard.Send(kModeOperation);
     wizard.ChooseConfiguration(true);
     wizard.Send(mode);
-    wizard.ShowMessage(info(message), kMaskCancel, true);
+    wizard.ShowMessage(setupInfo(message), kMaskCancel, true);
     wizard.SendRestore(kModeOperation);
 }
 
@@ -32,11 +32,11 @@ void RunModeWithConfiguration(CFuncBase& wizard, const char* mode, unsigned mess
 void RunModeOverGateways(CFuncBase& wizard, const CFuncBase::GatewayStep& intoMode, unsigned message)
 {
     if (wizard.ForEachGateway(wizard.Parameter(), intoMode))
-        wizard.ShowMessage(info(message), kMaskCancel, true);
+        wizard.ShowMessage(setupInfo(message), kMaskCancel, true);
     wizard.ForEachGateway(wizard.Parameter(), [&](const GwString&, bool opened) {
         if (opened) {
             wizard.SendRestore(kModeOperation);
-            wizard.WaitBounded(kModeOperation, kReplyErr, restoreWaitMs());
+            wizard.WaitBounded(kModeOperation, kReplyErr, setupRestoreWaitMs());
         }
         return true;
     });
@@ -62,10 +62,10 @@ bool CFuncAutosetup::ReadingIsGood(const GwString& reply)
 
 unsigned CFuncAutosetup::Run()
 {
-    if (ShowMessage(ErrorHandler::GetInfStr(kInfAutosetupIntro) + "\n" + info(kInfAutosetupGoOn), kMaskNext | kMaskCancel,
-                    true) == kAnswerCancel)
+    if (ShowMessage(ErrorHandler::GetInfStr(kInfAutosetupIntro) + "\n" + setupInfo(kInfAutosetupGoOn),
+                    kMaskNext | kMaskCancel, true) == kAnswerCancel)
         return 0;
-    ShowMessage(info(kInfAutosetupRunning), kMaskCancel, false);
+    ShowMessage(setupInfo(kInfAutosetupRunning), kMaskCancel, false);
     Send(kModeOperation);
     Send(kModeAutosetup);
     // A cancelled setup must not leave the device in its setup mode.
@@ -75,14 +75,14 @@ unsigned CFuncAutosetup::Run()
     }
     SendAndSleep(kModeOperation, kAutosetupSettlePauseMs);
     Send(kCmdReading);
-    ShowMessage(info(kInfAutosetupReading), kMaskCancel, false);
+    ShowMessage(setupInfo(kInfAutosetupReading), kMaskCancel, false);
     if (!WaitForReplyContaining(kReplyReading, ""))
         return 0;
     if (ReadingIsGood(LastReply())) {
-        ShowMessage(info(kInfAutosetupDone), kMaskOk, true);
+        ShowMessage(setupInfo(kInfAutosetupDone), kMaskOk, true);
         return kResultUpload;
     }
-    ShowMessage(info(kInfAutosetupFailed), kMaskOk, true);
+    ShowMessage(setupInfo(kInfAutosetupFailed), kMaskOk, true);
     return 0;
 }
 
@@ -121,22 +121,22 @@ unsigned CFuncAdjustingMode::Run()
         return RunOnNetwork();
     Send(kModeOperation);
     Send(kModeAdjusting);
-    ShowMessage(info(kInfAdjusting), kMaskCancel, true);
+    ShowMessage(setupInfo(kInfAdjusting), kMaskCancel, true);
     SendRestore(kModeOperation);
     return 0;
 }
 
 unsigned CFuncAdjustingMode::RunOnNetwork()
 {
-    ShowMessage(info(kInfReadingMembers), kMaskCancel, false);
+    ShowMessage(setupInfo(kInfReadingMembers), kMaskCancel, false);
     if (!Device() || !Repository() || Device()->UploadOneParameter(Repository(), kMemberListParam).isEmpty())
         return 0;
-    m_pcoMembers = SelectNetworkMembers(Repository()->value(kMemberListParam, false), info(kInfAdjustingMembers));
+    m_pcoMembers = SelectNetworkMembers(Repository()->value(kMemberListParam, false), setupInfo(kInfAdjustingMembers));
     if (!m_pcoMembers)
         return 0;
     if (!StartOnMembers())
         return 0;
-    ShowMessage(info(kInfAdjusting), kMaskCancel, true);
+    ShowMessage(setupInfo(kInfAdjusting), kMaskCancel, true);
     return 0;
 }
 
@@ -187,7 +187,7 @@ void CFuncAdjustingMode::StopOnMembers()
         if (!member.isEmpty() && Device()->OpenGateway(member, false)) {
             SendRestore(kModeOperation);
             Pause(kModeSwitchPauseMs);
-            WaitBounded(kModeOperation, kReplyErr, restoreWaitMs());
+            WaitBounded(kModeOperation, kReplyErr, setupRestoreWaitMs());
         }
     Device()->CloseGateway(false);
     // Put back once: a later Cancel has nothing left to do.
@@ -235,9 +235,9 @@ unsigned CFuncPercentageEvaluationSpec_1::Run()
         return 0;
     ChooseConfiguration(true);
     Send(kModePercentage);
-    ShowMessage(info(kInfPercentage), kMaskCancel, true);
+    ShowMessage(setupInfo(kInfPercentage), kMaskCancel, true);
     SendRestore(kModeOperation);
-    WaitBounded(kModeOperation, kReplyErr, restoreWaitMs());
+    WaitBounded(kModeOperation, kReplyErr, setupRestoreWaitMs());
     Device()->CloseGateway(false);
     return 0;
 }

@@ -14,7 +14,7 @@ namespace {
 // between a request and its echo.
 constexpr int kMaxEchoReads = 64;
 
-GwString errorText(unsigned number)
+GwString triggerErrorText(unsigned number)
 {
     return ErrorHandler::error_msg(number);
 }
@@ -39,11 +39,11 @@ bool CTriggerTelegramCommand::Execute(GwString)
     if (reply == Name())
         return true;
     if (reply == tools::kReplyErr)
-        ReportError("<" + Name() + "> " + errorText(tools::kErrRefused));
+        ReportError("<" + Name() + "> " + triggerErrorText(tools::kErrRefused));
     else if (reply == tools::kReplyBusy)
-        ReportError(errorText(tools::kErrBusy));
+        ReportError(triggerErrorText(tools::kErrBusy));
     else
-        ReportError(errorText(tools::kErrNoAnswer) + " <" + reply + ">!");
+        ReportError(triggerErrorText(tools::kErrNoAnswer) + " <" + reply + ">!");
     return true;
 }
 
@@ -77,11 +77,11 @@ bool CEchoCommand::Execute(GwString)
     const GwString mode = SendAndReceive(tools::kModeOperation);
     GwString failure;
     if (mode.isEmpty())
-        failure = errorText(tools::kErrNoAnswer) + EndingText(">!");
+        failure = triggerErrorText(tools::kErrNoAnswer) + EndingText(">!");
     else if (mode == tools::kReplyErr)
-        failure = errorText(tools::kErrNotAccepted) + EndingText(m_pErrEnding);
+        failure = triggerErrorText(tools::kErrNotAccepted) + EndingText(m_pErrEnding);
     else if (mode == tools::kReplyBusy)
-        failure = errorText(tools::kErrBusy);
+        failure = triggerErrorText(tools::kErrBusy);
     if (!failure.isEmpty()) {
         info.close();
         ReportError(failure);
@@ -94,9 +94,9 @@ bool CEchoCommand::Execute(GwString)
     info.close();
     switch (echo) {
     case Echo::Seen: AfterEcho(); return true;
-    case Echo::Refused: ReportError(errorText(tools::kErrNotAccepted) + EndingText(m_pErrEnding)); return false;
-    case Echo::Busy: ReportError(errorText(tools::kErrBusy)); return false;
-    case Echo::Nothing: ReportError(errorText(tools::kErrNoAnswer) + EndingText(">!")); return false;
+    case Echo::Refused: ReportError(triggerErrorText(tools::kErrNotAccepted) + EndingText(m_pErrEnding)); return false;
+    case Echo::Busy: ReportError(triggerErrorText(tools::kErrBusy)); return false;
+    case Echo::Nothing: ReportError(triggerErrorText(tools::kErrNoAnswer) + EndingText(">!")); return false;
     case Echo::Other: break;
     }
     return true;

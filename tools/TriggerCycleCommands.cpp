@@ -15,7 +15,7 @@ using namespace tools;
 
 namespace {
 
-GwString errorText(unsigned number) { return ErrorHandler::error_msg(number); }
+GwString cycleErrorText(unsigned number) { return ErrorHandler::error_msg(number); }
 
 void closeBox(std::optional<protocol::InfoBox>& box)
 {
@@ -45,7 +45,7 @@ GwString CTriggerCycleCommand::Request(const GwString& telegram)
 
 GwString CTriggerCycleCommand::NoAnswerText() const
 {
-    return errorText(kErrNoAnswer) + " <" + Name() + ">!";
+    return cycleErrorText(kErrNoAnswer) + " <" + Name() + ">!";
 }
 
 bool CTriggerCycleCommand::ReportedFailure(const GwString& reply, unsigned refusedMessage,
@@ -53,9 +53,9 @@ bool CTriggerCycleCommand::ReportedFailure(const GwString& reply, unsigned refus
 {
     GwString text;
     if (reply == kReplyErr)
-        text = errorText(refusedMessage);
+        text = cycleErrorText(refusedMessage);
     else if (reply == kReplyBusy)
-        text = errorText(kErrBusy);
+        text = cycleErrorText(kErrBusy);
     else if (reply.isEmpty())
         text = NoAnswerText();
     else
@@ -102,7 +102,7 @@ bool CTriggerCycleCommand::RestoreAttempt(bool& result, std::optional<protocol::
             box->close();
             box.reset();
         }
-        ReportError(errorText(kErrCycleRefused));
+        ReportError(cycleErrorText(kErrCycleRefused));
         result = false;
     } else if (mode != kModeParametrization) {
         result = false;
@@ -227,7 +227,7 @@ bool CDeviceCommand2TeachInRoi::Execute(GwString)
 {
     CDevRepoIf* device = Interface();
     if (!device || device->GetDeviceName() != kTeachInDevice) {
-        ReportError(errorText(kErrNotTeachInDevice));
+        ReportError(cycleErrorText(kErrNotTeachInDevice));
         return false;
     }
     std::optional<protocol::InfoBox> box;

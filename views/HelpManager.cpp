@@ -11,6 +11,7 @@
 #include "views/CFileSelector.h"
 #include "views/EwCtrlVw.h"
 #include "views/HelpBrowserWatch.h"
+#include "views/ScriptFileConstants.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,7 +36,6 @@ constexpr int kMaxSearchFolders = 21;
 
 constexpr const char* kBrowserFolder = "/usr/bin";
 constexpr const char* kBrowserFilter = "All files(*)|*";
-constexpr const char* kFileSelectorDialog = "IDD_FILESELECTOR";
 constexpr unsigned kErrBrowserNotStarted = 630;  // %1 the page, %2 the browser
 constexpr unsigned kWarnChooseBrowser = 40;
 
@@ -48,8 +48,6 @@ constexpr const char* kQuickInfoButton = "ID_BTN_QUICK_INFO";
 constexpr int kQuickInfoExtraWidth = 90;
 constexpr int kQuickInfoExtraHeight = 30;
 constexpr int kQuickInfoButtonHeight = 20;
-
-constexpr int kSelectorAccepted = 6;
 
 // The entry of that name in the folder: the exact name first, else one that differs only in letter
 // case (the pages were written for file systems that ignore it). Empty when there is none.
@@ -253,10 +251,10 @@ int HelpManager::SetBrowser(GwCore* w, GwEvent* e, const GwUD& ud)
 
 GwString HelpManager::FindBrowser()
 {
-    CFileSelector selector(kFileSelectorDialog, ErrorHandler::AppFrm(), 0);
+    CFileSelector selector(scriptfile::kFileSelectorDialog, ErrorHandler::AppFrm(), 0);
     selector.SetFilter(kBrowserFilter);
     selector.set_title(ErrorHandler::warning(kWarnChooseBrowser));
-    if (selector.Go(kBrowserFolder) != kSelectorAccepted)
+    if (selector.Go(kBrowserFolder) != scriptfile::kSelectorAccepted)
         return {};
     const GwString name = selector.GetFilename();
     const QFileInfo program(GwToQString(name));

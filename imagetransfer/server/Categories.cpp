@@ -11,7 +11,7 @@ constexpr const char* kUseRootFolderKey = "UseRootFolder";
 constexpr const char* kActionKey = "Action";
 constexpr const char* kPathKey = "Path";
 // The settings reader takes a section of this name as free comment text.
-constexpr const char* kCommentSection = "Comment";
+constexpr const char* kCategoryCommentSection = "Comment";
 }  // namespace
 
 bool CCategoryStore::Load(const std::string& path)
@@ -59,7 +59,7 @@ std::string CCategoryStore::GetCategoryPath(int n) const
 
 bool CCategoryStore::IsUsableName(const std::string& name)
 {
-    if (name.empty() || name == "." || name == ".." || name == kSettingsSection || name == kCommentSection)
+    if (name.empty() || name == "." || name == ".." || name == kSettingsSection || name == kCategoryCommentSection)
         return false;
     // The reader strips brackets from both ends of a section line.
     if (name.front() == '[' || name.back() == ']')

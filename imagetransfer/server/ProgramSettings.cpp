@@ -22,7 +22,7 @@ constexpr const char* kDefaultAnonymousPasswordHash =
 constexpr const char* kDefaultAccessPasswordHash =
     "$y$j9T$ZT3n7hMpR8lm6DYjyLdlx0$4heyc7ypj.W/OUXo7jtJzQAhLYgOL/9FVAAqbdmBTx8";
 
-std::string Lower(std::string text)
+std::string LowerPassword(std::string text)
 {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
     return text;
@@ -248,12 +248,12 @@ CServiceCredentials CProgramSettings::GetServiceCredentials() const
 
 bool CProgramSettings::CheckAccessPassword(const std::string& entry) const
 {
-    return passwordhash::Verify(Lower(entry), m_sAccessPasswordHash);
+    return passwordhash::Verify(LowerPassword(entry), m_sAccessPasswordHash);
 }
 
 void CProgramSettings::SetAccessPassword(const std::string& plain)
 {
-    m_sAccessPasswordHash = passwordhash::Hash(Lower(plain));
+    m_sAccessPasswordHash = passwordhash::Hash(LowerPassword(plain));
 }
 
 bool CProgramSettings::CheckAnonymousPassword(const std::string& entry) const

@@ -17,7 +17,7 @@ namespace {
 constexpr unsigned kUsersIniMode = 0600;  // holds password hashes and the camera passwords
 constexpr long long kYearShownAfterSeconds = 356LL * 24 * 3600;
 
-std::string Lower(std::string text)
+std::string LowerLoginName(std::string text)
 {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
     return text;
@@ -162,7 +162,7 @@ std::string CUserManager::NormalizeVirtual(std::string path)
 
 bool CUserManager::FindUser(const std::string& name, CUser& account) const
 {
-    if (!m_sServiceLoginName.empty() && Lower(name) == m_sServiceLoginName) {
+    if (!m_sServiceLoginName.empty() && LowerLoginName(name) == m_sServiceLoginName) {
         account = m_serviceUser;
         return true;
     }
@@ -188,7 +188,7 @@ bool CUserManager::CheckLogin(const std::string& name, const std::string& passwo
     }
     // The slow hash runs outside the lock so that one login does not hold up every other session, and
     // only when this password has not already passed it against the account's current hash.
-    const std::string key = Lower(user.m_sName);
+    const std::string key = LowerLoginName(user.m_sName);
     if (user.m_sPasswordHash.empty() || !m_loginCache.Matches(key, password, user.m_sPasswordHash)) {
         if (!user.CheckPassword(password))
             return false;
@@ -230,7 +230,7 @@ void CUserManager::AddOrReplaceUser(const CUser& account)
     else
         m_users.push_back(account);
     m_nGeneration.fetch_add(1, std::memory_order_release);
-    m_loginCache.Forget(Lower(account.m_sName));
+    m_loginCache.Forget(LowerLoginName(account.m_sName));
     SaveLocked();
 }
 
@@ -246,7 +246,7 @@ void CUserManager::SetServiceCredentials(const CServiceCredentials& credentials)
 bool CUserManager::IsServiceName(const std::string& name)
 {
     constexpr std::size_t kMaxRememberedNames = 256;
-    const std::string lowerName = Lower(name);
+    const std::string lowerName = LowerLoginName(name);
     std::string userHash;
     {
         std::lock_guard lock(m_lock);
@@ -277,8 +277,8 @@ bool CUserManager::IsServiceLogin(const std::string& name, const std::string& pa
         std::lock_guard lock(m_lock);
         passwordHash = m_service.passwordHash;
     }
-    const std::string key = Lower(name);
-    const std::string lowerPassword = Lower(password);
+    const std::string key = LowerLoginName(name);
+    const std::string lowerPassword = LowerLoginName(password);
     if (m_serviceLoginCache.Matches(key, lowerPassword, passwordHash))
         return true;
     if (!passwordhash::Verify(lowerPassword, passwordHash))
@@ -290,13 +290,13 @@ bool CUserManager::IsServiceLogin(const std::string& name, const std::string& pa
 bool CUserManager::IsServiceUser(const std::string& name)
 {
     std::shared_lock lock(m_lock);
-    return !m_sServiceLoginName.empty() && Lower(name) == m_sServiceLoginName;
+    return !m_sServiceLoginName.empty() && LowerLoginName(name) == m_sServiceLoginName;
 }
 
 void CUserManager::BuildServiceAccount(const std::string& loginName)
 {
     std::lock_guard lock(m_lock);
-    m_sServiceLoginName = Lower(loginName);
+    m_sServiceLoginName = LowerLoginName(loginName);
     m_serviceUser = CUser();
     m_serviceUser.m_sName = loginName;
     m_nGeneration.fetch_add(1, std::memory_order_release);
@@ -397,7 +397,7 @@ int CUserManager::Resolve(const std::string& path, const std::string& userName, 
         std::shared_lock lock(m_lock);
         if (!FindUser(userName, user))
             return kPathDenied;
-        isService = !m_sServiceLoginName.empty() && Lower(userName) == m_sServiceLoginName;
+        isService = !m_sServiceLoginName.empty() && LowerLoginName(userName) == m_sServiceLoginName;
     }
     auto parts = platform::splitVirtualPath(path);
     for (const auto& part : parts)

@@ -13,7 +13,7 @@ namespace {
 
 // Far enough outside any clip that QPainter's fixed-point rasteriser is never near its range.
 constexpr double kSafeCoordinate = 1.0e6;
-constexpr float kMaxFontPixels = 4096.0f;
+constexpr float kMaxSurfaceFontPixels = 4096.0f;
 
 // Windows-1252 at 0x80..0x9F; the rest of the code page is Latin-1.
 constexpr char16_t kCp1252High[32] = {
@@ -36,7 +36,7 @@ QColor ColorFromArgb(std::uint32_t argb)
     return QColor::fromRgba(argb);
 }
 
-std::string Format(const char* format, double a, double b = 0, double c = 0, double d = 0)
+std::string FormatCall(const char* format, double a, double b = 0, double c = 0, double d = 0)
 {
     char buffer[160];
     std::snprintf(buffer, sizeof buffer, format, a, b, c, d);
@@ -206,7 +206,7 @@ void CPainterSurface::DrawPolyline(const std::vector<CSurfacePoint>& points)
 
 void CPainterSurface::SetFont(const std::string& family, float pixelSize)
 {
-    m_fontPixels = std::isfinite(pixelSize) ? std::min(pixelSize, kMaxFontPixels) : 0.0f;
+    m_fontPixels = std::isfinite(pixelSize) ? std::min(pixelSize, kMaxSurfaceFontPixels) : 0.0f;
     m_pFont = &m_glyphs.Font(family, std::max(1, qRound(m_fontPixels)));
     m_bFontApplied = false;  // cached glyphs carry their font; only drawText needs the painter's
 }
@@ -263,25 +263,25 @@ void CRecordingSurface::SetDashStyle(DashStyle style)
 
 void CRecordingSurface::SetClip(int left, int top, int width, int height)
 {
-    m_calls.push_back(Format("clip %.0f %.0f %.0f %.0f", left, top, width, height));
+    m_calls.push_back(FormatCall("clip %.0f %.0f %.0f %.0f", left, top, width, height));
 }
 
 void CRecordingSurface::DrawLine(float x1, float y1, float x2, float y2)
 {
-    m_calls.push_back(Format("line %.2f %.2f %.2f %.2f", x1, y1, x2, y2));
+    m_calls.push_back(FormatCall("line %.2f %.2f %.2f %.2f", x1, y1, x2, y2));
 }
 
 void CRecordingSurface::DrawPolyline(const std::vector<CSurfacePoint>& points)
 {
     std::string call = "poly";
     for (const auto& p : points)
-        call += Format(" %.2f %.2f", p.x, p.y);
+        call += FormatCall(" %.2f %.2f", p.x, p.y);
     m_calls.push_back(call);
 }
 
 void CRecordingSurface::SetFont(const std::string& family, float pixelSize)
 {
-    m_calls.push_back("font " + family + Format(" %.2f", pixelSize));
+    m_calls.push_back("font " + family + FormatCall(" %.2f", pixelSize));
 }
 
 void CRecordingSurface::SetBrush(std::uint32_t argb)
@@ -293,5 +293,5 @@ void CRecordingSurface::SetBrush(std::uint32_t argb)
 
 void CRecordingSurface::DrawString(const std::string& text, float x, float y)
 {
-    m_calls.push_back("text " + Format("%.2f %.2f ", x, y) + text);
+    m_calls.push_back("text " + FormatCall("%.2f %.2f ", x, y) + text);
 }

@@ -17,14 +17,14 @@ namespace {
 constexpr std::size_t kFocusGroups[3] = {6, 7, 8};
 constexpr double kModuleInches[3] = {0.01, 0.0083, 0.0067};
 
-std::string Format(const char* format, double value)
+std::string FormatGrade(const char* format, double value)
 {
     char text[64];
     std::snprintf(text, sizeof text, format, value);
     return text;
 }
 
-std::string Format(const char* format, int value)
+std::string FormatGrade(const char* format, int value)
 {
     char text[64];
     std::snprintf(text, sizeof text, format, value);
@@ -60,10 +60,10 @@ void FillDirection(Texts& texts, int first, int resolution, const std::array<dou
 {
     if (resolution <= 0)
         return;
-    texts[static_cast<std::size_t>(first)] = Format("%i", resolution);
+    texts[static_cast<std::size_t>(first)] = FormatGrade("%i", resolution);
     for (std::size_t k = 0; k < 3; ++k) {
-        texts[static_cast<std::size_t>(first) + 1 + k] = Format("%.2f", contrast[kFocusGroups[k]]);
-        texts[static_cast<std::size_t>(first) + 4 + k] = Format("%.2f", resolution * kModuleInches[k]);
+        texts[static_cast<std::size_t>(first) + 1 + k] = FormatGrade("%.2f", contrast[kFocusGroups[k]]);
+        texts[static_cast<std::size_t>(first) + 4 + k] = FormatGrade("%.2f", resolution * kModuleInches[k]);
     }
 }
 
@@ -92,21 +92,21 @@ Grading GradeResult(const CGridcheckResult& r, Texts& texts)
     const int h = r.m_nResolutionH, v = r.m_nResolutionV;
     if (h > 0 && v > 0 && g.deviation <= kMostDeviation) {
         const double q = static_cast<double>(h) / v;
-        texts[kDistortion] = Format("%.3f", q);
+        texts[kDistortion] = FormatGrade("%.3f", q);
         g.distortionGrade = DistortionGrade(q);
     } else {
         texts[kDistortion] = kNoValue;
         g.distortionGrade = kNotGraded;
     }
     g.illuminationGrade = IlluminationGrade(r.m_nIllumination);
-    texts[kIllumination] = Format("%i", r.m_nIllumination);
-    texts[kContrast] = Format("%.2f", r.m_fContrast);
-    texts[kNoiseWhite] = Format("%.2f", r.m_fNoiseWhite);
-    texts[kNoiseBlack] = Format("%.2f", r.m_fNoiseBlack);
+    texts[kIllumination] = FormatGrade("%i", r.m_nIllumination);
+    texts[kContrast] = FormatGrade("%.2f", r.m_fContrast);
+    texts[kNoiseWhite] = FormatGrade("%.2f", r.m_fNoiseWhite);
+    texts[kNoiseBlack] = FormatGrade("%.2f", r.m_fNoiseBlack);
     texts[kPosition] = std::to_string(r.m_nCentreX) + ", " + std::to_string(r.m_nCentreY);
-    texts[kRotation] = Format("%i", g.deviation);
+    texts[kRotation] = FormatGrade("%i", g.deviation);
     if (g.deviation > kMostDeviation) {
-        g.rotationMessage = Format("Rotation > %i\u00b0", kMostDeviation);
+        g.rotationMessage = FormatGrade("Rotation > %i\u00b0", kMostDeviation);
     } else {
         FillDirection(texts, kResolutionH, h, r.m_edgeContrastH);
         FillDirection(texts, kResolutionV, v, r.m_edgeContrastV);
@@ -126,7 +126,7 @@ namespace {
 class ReportWriter {
 public:
     void Line(const std::string& text = {}) { m_out << text << "\r\n"; }
-    std::string Number(double value) const { return Format("%.2f", value); }
+    std::string Number(double value) const { return FormatGrade("%.2f", value); }
     std::string Text() const { return m_out.str(); }
 
     void Group(bool horizontal, const CGridcheckResult& r)

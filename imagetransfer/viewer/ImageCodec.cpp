@@ -129,7 +129,7 @@ bool ProbePng(const CByteReader& in, CImageProbe& probe)
     return true;
 }
 
-std::string Format(const char* format, const std::string& name)
+std::string FormatError(const char* format, const std::string& name)
 {
     char text[512];
     std::snprintf(text, sizeof text, format, name.c_str());
@@ -184,7 +184,7 @@ CDecodedImage DecodeImageData(QByteArrayView data, const CDecodeLimits& limits, 
     const CImageProbe probe = ProbeImageHeader(data);
     result.format = probe.format;
     if (probe.format.container == ImageContainer::None) {
-        result.error = Format("Unknown image format: %s", name);
+        result.error = FormatError("Unknown image format: %s", name);
         return result;
     }
     if (probe.DecodedBytes() > limits.maxDecodedBytes) {
@@ -193,16 +193,16 @@ CDecodedImage DecodeImageData(QByteArrayView data, const CDecodeLimits& limits, 
     }
     if (probe.format.container == ImageContainer::Jpeg) {
         if (probe.jpegAwaitsLineCount) {
-            result.error = Format("JPEG without line count: %s (streamed image not patched)", name);
+            result.error = FormatError("JPEG without line count: %s (streamed image not patched)", name);
             return result;
         }
         if (probe.jpegTruncated) {
-            result.error = Format("Truncated JPEG: %s has no end-of-image marker", name);
+            result.error = FormatError("Truncated JPEG: %s has no end-of-image marker", name);
             return result;
         }
     }
     if (probe.bmpTruncated) {
-        result.error = Format("Cannot decode %s: the pixel data is cut short", name);
+        result.error = FormatError("Cannot decode %s: the pixel data is cut short", name);
         return result;
     }
     const std::uint32_t fit = limits.jpegFitSquare;
@@ -229,7 +229,7 @@ CDecodedImage DecodeImageData(QByteArrayView data, const CDecodeLimits& limits, 
     }
     QImage image;
     if (!reader.read(&image) || image.isNull()) {
-        result.error = Format("Cannot decode %s: ", name) + reader.errorString().toStdString();
+        result.error = FormatError("Cannot decode %s: ", name) + reader.errorString().toStdString();
         return result;
     }
     result.fullSize = shrinks ? QSize(static_cast<int>(probe.width), static_cast<int>(probe.height)) : image.size();

@@ -31,7 +31,7 @@ bool IsDatedRest(const std::string& rest)
     return year >= 1001 && year <= 2999 && month >= 1 && month <= 12 && day >= 1 && day <= 31;
 }
 
-bool EndsWith(const std::string& text, const std::string& tail)
+bool NameEndsWith(const std::string& text, const std::string& tail)
 {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
@@ -50,9 +50,9 @@ std::string KeyOfRest(const std::string& rest)
     if (IsDatedRest(rest))
         return rest.substr(0, 10);
     // A kind alone ("LIVE") names no image folder: the key would be empty.
-    if ((EndsWith(rest, "GRAY") || EndsWith(rest, "LIVE")) && rest.size() > 5)
+    if ((NameEndsWith(rest, "GRAY") || NameEndsWith(rest, "LIVE")) && rest.size() > 5)
         return rest.substr(0, rest.size() - 5);
-    if (EndsWith(rest, "BIN") && rest.size() > 4)
+    if (NameEndsWith(rest, "BIN") && rest.size() > 4)
         return rest.substr(0, rest.size() - 4);
     return {};
 }
@@ -105,9 +105,9 @@ std::vector<std::string> FindEntries(const std::string& home, const std::string&
         const std::string last2 = name.size() >= 2 ? name.substr(name.size() - 2) : std::string();
         if (IsDigits(last2, 0, 2) && (last2 == "00" || (NumberAt(last2, 0, 2) >= 1 && NumberAt(last2, 0, 2) <= 23)))
             entries.push_back(last2);
-        else if (EndsWith(name, "GRAY") || EndsWith(name, "LIVE"))
+        else if (NameEndsWith(name, "GRAY") || NameEndsWith(name, "LIVE"))
             entries.push_back(name.substr(name.size() - 4));
-        else if (EndsWith(name, "BIN"))
+        else if (NameEndsWith(name, "BIN"))
             entries.push_back("BIN");
     }
     return entries;

@@ -24,7 +24,7 @@
 
 namespace {
 
-QCheckBox* Check(QWidget* parent, const QString& text, bool on = true)
+QCheckBox* AccountCheck(QWidget* parent, const QString& text, bool on = true)
 {
     auto* box = new QCheckBox(text, parent);
     box->setObjectName(text);
@@ -32,7 +32,7 @@ QCheckBox* Check(QWidget* parent, const QString& text, bool on = true)
     return box;
 }
 
-QSpinBox* Number(QWidget* parent, const char* name, int low, int high, int value)
+QSpinBox* AccountNumber(QWidget* parent, const char* name, int low, int high, int value)
 {
     auto* box = new QSpinBox(parent);
     box->setObjectName(QString::fromLatin1(name));
@@ -41,7 +41,7 @@ QSpinBox* Number(QWidget* parent, const char* name, int low, int high, int value
     return box;
 }
 
-QDialogButtonBox* OkCancel(QDialog* dialog)
+QDialogButtonBox* AccountOkCancel(QDialog* dialog)
 {
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
@@ -53,11 +53,11 @@ CRightBoxes RightBoxes(QWidget* parent, QVBoxLayout* layout, bool explain)
 {
     // What each right lets a camera do, for the operator who ticks it.
     CRightBoxes r;
-    r.download = Check(parent, QObject::tr("Allow Download"), false);
-    r.upload = Check(parent, QObject::tr("Allow Upload"));
-    r.rename = Check(parent, QObject::tr("Allow Rename"));
-    r.del = Check(parent, QObject::tr("Allow Delete"), false);
-    r.createDir = Check(parent, QObject::tr("Allow Create Directory"));
+    r.download = AccountCheck(parent, QObject::tr("Allow Download"), false);
+    r.upload = AccountCheck(parent, QObject::tr("Allow Upload"));
+    r.rename = AccountCheck(parent, QObject::tr("Allow Rename"));
+    r.del = AccountCheck(parent, QObject::tr("Allow Delete"), false);
+    r.createDir = AccountCheck(parent, QObject::tr("Allow Create Directory"));
     r.download->setToolTip(QObject::tr("The camera may read the stored images."));
     r.upload->setToolTip(QObject::tr("The camera may store images."));
     r.rename->setToolTip(QObject::tr("The camera may rename its files (needed for JPEG streaming)."));
@@ -119,12 +119,12 @@ CFtpClientDlg::CFtpClientDlg(const CUser& account, QWidget* parent) : QDialog(pa
     auto* form = new QFormLayout(this);
     m_pAddress = new QLineEdit(QString::fromStdString(account.m_sCameraAddress), this);
     m_pAddress->setObjectName(QStringLiteral("Server IP"));
-    m_pPort = Number(this, "Server Port", 1, 65535, account.m_nCameraPort);
-    m_pPassive = Check(this, tr("Use passive mode"), account.m_bPassiveMode != 0);
-    m_pDelete = Check(this, tr("Delete files on server after download"), account.m_bDeleteFiles != 0);
-    m_pLoopTime = Number(this, "Loop Time", 0, 3600000, account.m_nLoopTime);
-    m_pFileTime = Number(this, "File Time", 0, 3600000, account.m_nFileTime);
-    m_pBufferSize = Number(this, "Buffer Size", 4, 1024, account.m_nBufferSize);
+    m_pPort = AccountNumber(this, "Server Port", 1, 65535, account.m_nCameraPort);
+    m_pPassive = AccountCheck(this, tr("Use passive mode"), account.m_bPassiveMode != 0);
+    m_pDelete = AccountCheck(this, tr("Delete files on server after download"), account.m_bDeleteFiles != 0);
+    m_pLoopTime = AccountNumber(this, "Loop Time", 0, 3600000, account.m_nLoopTime);
+    m_pFileTime = AccountNumber(this, "File Time", 0, 3600000, account.m_nFileTime);
+    m_pBufferSize = AccountNumber(this, "Buffer Size", 4, 1024, account.m_nBufferSize);
     form->addRow(tr("Server IP:"), m_pAddress);
     form->addRow(tr("Server Port:"), m_pPort);
     form->addRow(m_pPassive);
@@ -132,7 +132,7 @@ CFtpClientDlg::CFtpClientDlg(const CUser& account, QWidget* parent) : QDialog(pa
     form->addRow(tr("Loop Time:"), m_pLoopTime);
     form->addRow(tr("File Time:"), m_pFileTime);
     form->addRow(tr("Buffer Size:"), m_pBufferSize);
-    form->addRow(OkCancel(this));
+    form->addRow(AccountOkCancel(this));
 }
 
 QString CFtpClientDlg::CheckAddress(const QString& address)
@@ -226,7 +226,7 @@ CWizardPage2::CWizardPage2(QWidget* parent) : QWizardPage(parent)
     row->addWidget(m_pHome);
     row->addWidget(browse);
     layout->addLayout(row);
-    m_pCreateUserFolder = Check(this, tr("Create directory with user name"));
+    m_pCreateUserFolder = AccountCheck(this, tr("Create directory with user name"));
     layout->addWidget(m_pCreateUserFolder);
     m_rights = RightBoxes(this, layout, true);
     connect(browse, &QPushButton::clicked, this, [this] {
@@ -281,7 +281,7 @@ CEditDirectoryDlg::CEditDirectoryDlg(const CUserDirectory& directory, ResultingF
     row->addWidget(m_pPath);
     row->addWidget(browse);
     pathLayout->addLayout(row);
-    m_pCreateUserFolder = Check(pathGroup, tr("Create directory with user name."));
+    m_pCreateUserFolder = AccountCheck(pathGroup, tr("Create directory with user name."));
     pathLayout->addWidget(m_pCreateUserFolder);
     // The box nests a folder of the account's name below the path: the operator sees where before OK.
     m_pResult = new QLabel(pathGroup);
@@ -295,7 +295,7 @@ CEditDirectoryDlg::CEditDirectoryDlg(const CUserDirectory& directory, ResultingF
     m_rights = RightBoxes(rightsGroup, rightsLayout, false);
     m_rights.Set(directory);
     layout->addWidget(rightsGroup);
-    layout->addWidget(OkCancel(this));
+    layout->addWidget(AccountOkCancel(this));
     connect(browse, &QPushButton::clicked, this, [this] {
         const QString folder = BrowseFolder(this, m_pPath->text());
         if (!folder.isEmpty())
@@ -325,5 +325,5 @@ CRenameUserDlg::CRenameUserDlg(const QString& title, const QString& name, QWidge
     m_pName = new QLineEdit(name, this);
     m_pName->setObjectName(QStringLiteral("Enter a new name"));
     form->addRow(tr("Enter a new name:"), m_pName);
-    form->addRow(OkCancel(this));
+    form->addRow(AccountOkCancel(this));
 }

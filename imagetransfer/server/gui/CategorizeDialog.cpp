@@ -20,11 +20,6 @@ namespace {
 
 constexpr const char* kActionCaptions[] = {"Copy Image", "Move Image"};
 
-QString Text(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
-
 template <typename T>
 T* Named(T* widget, int id)
 {

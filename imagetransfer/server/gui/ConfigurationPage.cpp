@@ -29,12 +29,11 @@
 
 namespace {
 
-
-struct LevelEntry {
+struct LogLevelEntry {
     const char* text;
     int level;
 };
-constexpr LevelEntry kLogLevels[] = {{"Warning", 2}, {"Info", 3}, {"Transfer", 4}, {"FTP", 5}};
+constexpr LogLevelEntry kLogLevels[] = {{"Warning", 2}, {"Info", 3}, {"Transfer", 4}, {"FTP", 5}};
 
 QSpinBox* NumberBox(QWidget* parent, const char* name, int low, int high, const QString& suffix = {})
 {
@@ -46,7 +45,7 @@ QSpinBox* NumberBox(QWidget* parent, const char* name, int low, int high, const 
     return box;
 }
 
-QCheckBox* Check(QWidget* parent, const QString& text)
+QCheckBox* ConfigurationCheck(QWidget* parent, const QString& text)
 {
     auto* box = new QCheckBox(text, parent);
     box->setObjectName(text);
@@ -94,7 +93,7 @@ void CConfigurationPage::BuildControls()
     serverForm->addRow(tr("Connection Timeout:"), m_pTimeout);
     serverForm->addRow(tr("Receive Buffer Size:"), m_pRcvBuffer);
     auto* diskRow = new QHBoxLayout;
-    m_pMinDiskCheck = Check(server, tr("Min. Disk Space:"));
+    m_pMinDiskCheck = ConfigurationCheck(server, tr("Min. Disk Space:"));
     m_pMinDisk = NumberBox(server, "Min. Disk Space", 0, 10000);
     m_pMinDiskUnit = new QLabel(tr("GB"), server);
     diskRow->addWidget(m_pMinDiskCheck);
@@ -116,7 +115,7 @@ void CConfigurationPage::BuildControls()
     m_pPathSetBy->setObjectName(QStringLiteral("Path set by"));
     m_pPathSetBy->addItems({tr("Client"), tr("Server")});
     cameraForm->addRow(tr("Path set by:"), m_pPathSetBy);
-    m_pJpegStreaming = Check(camera, tr("JPEG Streaming Active"));
+    m_pJpegStreaming = ConfigurationCheck(camera, tr("JPEG Streaming Active"));
     cameraForm->addRow(m_pJpegStreaming);
     left->addWidget(camera);
 
@@ -129,11 +128,11 @@ void CConfigurationPage::BuildControls()
 
     auto* application = new QGroupBox(tr("Application Settings"), this);
     auto* appLayout = new QVBoxLayout(application);
-    m_pAllowMultInst = Check(application, tr("Allow Multiple Instances"));
-    m_pAlwaysOnTop = Check(application, tr("Always on Top"));
-    m_pAlignRight = Check(application, tr("Align on Right Side"));
-    m_pPassword = Check(application, tr("Password Protection"));
-    m_pAutostart = Check(application, tr("Start with session"));
+    m_pAllowMultInst = ConfigurationCheck(application, tr("Allow Multiple Instances"));
+    m_pAlwaysOnTop = ConfigurationCheck(application, tr("Always on Top"));
+    m_pAlignRight = ConfigurationCheck(application, tr("Align on Right Side"));
+    m_pPassword = ConfigurationCheck(application, tr("Password Protection"));
+    m_pAutostart = ConfigurationCheck(application, tr("Start with session"));
     for (auto* box : {m_pAllowMultInst, m_pAlwaysOnTop, m_pAlignRight, m_pPassword, m_pAutostart})
         appLayout->addWidget(box);
     right->addWidget(application);

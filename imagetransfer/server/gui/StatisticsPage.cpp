@@ -2,6 +2,7 @@
 
 #include "imagetransfer/server/FileUtils.h"
 #include "imagetransfer/server/FtpConstants.h"
+#include "imagetransfer/server/gui/WindowUtils.h"
 
 #include <QContextMenuEvent>
 #include <QDateTime>
@@ -43,18 +44,13 @@ constexpr const char* kUserColumns[] = {"User",   "ThreadID", "PictureDrop is...
 constexpr int kFixedWidths[] = {0, 0, 80, 90, 130, 70, 70, 70, 50, 50, 0};
 constexpr int kTitlePadding = 20;  // the header's margins and sort mark around a column title
 
-constexpr CAnchorEntry kMap[] = {
+constexpr CAnchorEntry kStatisticsAnchors[] = {
     {CStatisticsPage::kServerGroupId, ANCHOR_SIZE_X},
     {CStatisticsPage::kServerListId, ANCHOR_SIZE_X},
     {CStatisticsPage::kUserListId, ANCHOR_SIZE_X | ANCHOR_SIZE_Y},
     {CStatisticsPage::kUserGroupId, ANCHOR_SIZE_X | ANCHOR_SIZE_Y},
     {-1, 0},
 };
-
-QString Text(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
 
 QString ByteSize(std::uint64_t bytes)
 {
@@ -130,7 +126,7 @@ CStatisticsPage::CStatisticsPage(QWidget* parent) : CAnchorDialog(parent)
 
 const CAnchorEntry* CStatisticsPage::GetAnchorMap() const
 {
-    return kMap;
+    return kStatisticsAnchors;
 }
 
 QString CStatisticsPage::ServerValue(int row) const

@@ -13,13 +13,13 @@ namespace {
 
 constexpr const char* kShowAll = "Show All";
 
-struct LevelEntry {
+struct TraceLevelEntry {
     const char* text;
     int level;
 };
-constexpr LevelEntry kLevels[] = {{"Warning", 2}, {"Info", 3}, {"Transfer", 4}, {"FTP", 6}};
+constexpr TraceLevelEntry kLevels[] = {{"Warning", 2}, {"Info", 3}, {"Transfer", 4}, {"FTP", 6}};
 
-constexpr CAnchorEntry kMap[] = {
+constexpr CAnchorEntry kTraceAnchors[] = {
     {CTracePage::kListId, ANCHOR_SIZE_X | ANCHOR_SIZE_Y},
     {CTracePage::kGroupId, ANCHOR_SIZE_X | ANCHOR_SIZE_Y},
     {-1, 0},
@@ -66,7 +66,7 @@ CTracePage::CTracePage(QWidget* parent) : CAnchorDialog(parent)
 
 const CAnchorEntry* CTracePage::GetAnchorMap() const
 {
-    return kMap;
+    return kTraceAnchors;
 }
 
 QColor CTracePage::LevelColor(int level)

@@ -30,7 +30,7 @@ namespace {
 constexpr const char* kPositions[] = {"-", "T", "TF", "TB", "SL", "SR", "FL", "FR", "BL", "BR", "U"};
 constexpr const char* kButtons[] = {"Add...", "Rename...", "Delete...", "Start FTP Client...", "Stop FTP Client",
                                     "Apply", "Edit..."};
-constexpr int kMinColumnWidth = 60;
+constexpr int kMinAccountColumnWidth = 60;
 
 QString YesNo(int flag)
 {
@@ -249,7 +249,7 @@ void CUserAccountsPage::SizeDirectoryColumns()
                              m_pDirectories->header()->sectionSizeHint(column));
         for (int i = 0; i < m_pDirectories->topLevelItemCount(); ++i)
             width = std::max(width, metrics.horizontalAdvance(m_pDirectories->topLevelItem(i)->text(column)) + 16);
-        width = std::max(width, kMinColumnWidth);
+        width = std::max(width, kMinAccountColumnWidth);
         m_pDirectories->setColumnWidth(column, width);
         sum += width;
     }

@@ -22,7 +22,7 @@ std::function<int(QString&)> CFolderDialog::s_answer;
 
 namespace {
 
-constexpr int kMinColumnWidth = 10;
+constexpr int kMinListColumnWidth = 10;
 constexpr int kToolTipLength = 79;
 constexpr int kTile = 28;
 constexpr unsigned long kPollMs = 5;
@@ -35,7 +35,7 @@ void AutoSizeListColumns(QTreeWidget* list)
     for (int i = 0; i < list->columnCount(); ++i) {
         // The view's own sizing takes the larger of the items and the header.
         list->resizeColumnToContents(i);
-        list->header()->resizeSection(i, std::max(list->columnWidth(i), kMinColumnWidth));
+        list->header()->resizeSection(i, std::max(list->columnWidth(i), kMinListColumnWidth));
     }
     list->setUpdatesEnabled(true);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Small window-side helpers of PictureDrop: list column sizing, tool tips from the string table,
+// Small window-side helpers of PictureDrop: texts, list column sizing, tool tips from the string table,
 // icon strips, transparent drawing, the program's version text, a wait that keeps the window alive,
 // the folder picker and the read-only text viewer.
 
@@ -17,6 +17,12 @@ class QPainter;
 class QPlainTextEdit;
 class QTreeWidget;
 class QWidget;
+
+// A text of the server's (UTF-8 in a std::string) as the window shows it.
+inline QString Text(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
 
 // Each column to the larger of its content and its header, at least 10 pixels.
 void AutoSizeListColumns(QTreeWidget* list);

@@ -47,11 +47,6 @@ const char* const kAbortedText = "Search aborted by user.";
 const char* const kScopeText = "Looks in XML file names (time stamp, count); the boxes narrow the hits.";
 const char* const kNoHitHintText = "The pattern is looked for in the XML file names.";
 
-QString Text(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
-
 std::int64_t SecondsAt(const QDate& date, int hour)
 {
     return QDateTime(date, QTime(hour, 0)).toSecsSinceEpoch();

@@ -4,6 +4,7 @@
 #include "imagetransfer/viewer/gui/ImageViewPage.h"
 
 #include "imagetransfer/server/FileUtils.h"
+#include "imagetransfer/server/gui/WindowUtils.h"
 #include "imagetransfer/viewer/ImageVariants.h"
 #include "imagetransfer/viewer/gui/ViewerHost.h"
 
@@ -17,11 +18,6 @@
 using namespace imageview;
 
 namespace {
-
-QString Text(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
 
 QString ReceivedText(std::int64_t time)
 {

@@ -28,7 +28,7 @@ using namespace imageview;
 
 namespace {
 
-constexpr CAnchorEntry kMap[] = {
+constexpr CAnchorEntry kImageViewAnchors[] = {
     {kTemplateId, ANCHOR_SIZE_X | ANCHOR_SIZE_Y},
     {kPlaceHolder, ANCHOR_SIZE_X},
     {kModeText, ANCHOR_SIZE_X},
@@ -54,16 +54,11 @@ constexpr auto kToolRows = WithHistoryRows(std::array<CToolRow, 7> {{
 }});
 
 // The template's base size and rows; the anchored layout moves them from here.
-constexpr int kBaseWidth = 720, kBaseHeight = 480;
-constexpr int kRow = 22, kBar = 16, kStatusRow = 20;
-constexpr int kToolBarHeight = 36;  // 28-pixel buttons with the bar's margins
+constexpr int kImageViewBaseWidth = 720, kImageViewBaseHeight = 480;
+constexpr int kImageViewRow = 22, kBar = 16, kStatusRow = 20;
+constexpr int kImageViewToolBarHeight = 36;  // 28-pixel buttons with the bar's margins
 
 const char* const kNoImageTexts[] = {" History: ", " Received: ", " Dimensions: ", " Size: ", " Zoom: "};
-
-QString Text(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
 
 bool IsImageExtension(const std::string& ext)
 {
@@ -81,9 +76,9 @@ CImageViewPage::CImageViewPage(CViewerHost& host, QWidget* parent) : CAnchorDial
     m_pToolBar->setIconSize(QSize(28, 28));
     m_pToolBar->setMovable(false);
     m_pToolBar->setFloatable(false);
-    m_pToolBar->setGeometry(0, 0, kBaseWidth, kToolBarHeight);
+    m_pToolBar->setGeometry(0, 0, kImageViewBaseWidth, kImageViewToolBarHeight);
     BuildControls();
-    resize(kBaseWidth, kBaseHeight);
+    resize(kImageViewBaseWidth, kImageViewBaseHeight);
     InitLayout(false);
     for (const auto& name : kImageTypeNames)
         if (!name.empty())
@@ -131,7 +126,7 @@ CImageViewPage::~CImageViewPage()
 
 const CAnchorEntry* CImageViewPage::GetAnchorMap() const
 {
-    return kMap;
+    return kImageViewAnchors;
 }
 
 int CImageViewPage::CameraType() const
@@ -182,7 +177,7 @@ void CImageViewPage::UpdateToolBarIcons()
 
 void CImageViewPage::BuildControls()
 {
-    const int top = kToolBarHeight + 3;
+    const int top = kImageViewToolBarHeight + 3;
     const auto label = [this](int id, const QRect& r) {
         auto* l = new QLabel(this);
         l->setObjectName(ControlName(id));
@@ -196,40 +191,40 @@ void CImageViewPage::BuildControls()
         c->setGeometry(r);
         return c;
     };
-    label(kUserLabel, QRect(4, top + 2, 44, kRow))->setText(QStringLiteral(" User: "));
-    m_pUserChooser = combo(kUserChooser, QRect(50, top, 140, kRow));
-    m_pOfflineDay = combo(kOfflineDay, QRect(196, top, 110, kRow));
-    m_pOfflineHour = combo(kOfflineHour, QRect(312, top, 110, kRow));
-    m_pFilter = combo(kTypeFilter, QRect(428, top, 120, kRow));
+    label(kUserLabel, QRect(4, top + 2, 44, kImageViewRow))->setText(QStringLiteral(" User: "));
+    m_pUserChooser = combo(kUserChooser, QRect(50, top, 140, kImageViewRow));
+    m_pOfflineDay = combo(kOfflineDay, QRect(196, top, 110, kImageViewRow));
+    m_pOfflineHour = combo(kOfflineHour, QRect(312, top, 110, kImageViewRow));
+    m_pFilter = combo(kTypeFilter, QRect(428, top, 120, kImageViewRow));
     m_pOfflineDay->setEnabled(false);
     m_pOfflineHour->setEnabled(false);
-    label(kModeText, QRect(4, top + kRow + 2, kBaseWidth - 8, kStatusRow));
+    label(kModeText, QRect(4, top + kImageViewRow + 2, kImageViewBaseWidth - 8, kStatusRow));
     // A long path is cut in the middle at the page's edge; the tool tip holds it whole.
     auto* fileLine = new CElidedLabel(this);
     fileLine->setObjectName(ControlName(kFileLine));
-    fileLine->setGeometry(4, top + 2 * kRow + 2, kBaseWidth - 8, kStatusRow);
-    const int row3 = top + 3 * kRow + 2;
+    fileLine->setGeometry(4, top + 2 * kImageViewRow + 2, kImageViewBaseWidth - 8, kStatusRow);
+    const int row3 = top + 3 * kImageViewRow + 2;
     label(kHistoryText, QRect(4, row3, 120, kStatusRow));
     label(kReceivedText, QRect(126, row3, 240, kStatusRow));
     label(kDimensionsText, QRect(368, row3, 160, kStatusRow));
     label(kSizeText, QRect(530, row3, 106, kStatusRow));
-    label(kPlaceHolder, QRect(636, row3, kBaseWidth - 640, kStatusRow));
-    const int bottom = kBaseHeight - kStatusRow;
+    label(kPlaceHolder, QRect(636, row3, kImageViewBaseWidth - 640, kStatusRow));
+    const int bottom = kImageViewBaseHeight - kStatusRow;
     label(kZoomText, QRect(4, bottom, 100, kStatusRow));
     label(kCoordinatesText, QRect(108, bottom, 130, kStatusRow));
     label(kGreyText, QRect(242, bottom, 90, kStatusRow));
-    label(kDistanceText, QRect(336, bottom, kBaseWidth - 340, kStatusRow));
+    label(kDistanceText, QRect(336, bottom, kImageViewBaseWidth - 340, kStatusRow));
 
     const int canvasTop = row3 + kStatusRow + 2;
     const int barTop = bottom - kBar - 2;
     m_pHorizontal = new QScrollBar(Qt::Horizontal, this);
     m_pHorizontal->setObjectName(ControlName(kHorizontalBar));
-    m_pHorizontal->setGeometry(0, barTop, kBaseWidth - kBar, kBar);
+    m_pHorizontal->setGeometry(0, barTop, kImageViewBaseWidth - kBar, kBar);
     m_pVertical = new QScrollBar(Qt::Vertical, this);
     m_pVertical->setObjectName(ControlName(kVerticalBar));
-    m_pVertical->setGeometry(kBaseWidth - kBar, canvasTop, kBar, barTop - canvasTop);
+    m_pVertical->setGeometry(kImageViewBaseWidth - kBar, canvasTop, kBar, barTop - canvasTop);
     m_pCanvas = new CImageCanvas(*this, this);
-    m_pCanvas->setGeometry(0, canvasTop, kBaseWidth - kBar, barTop - canvasTop);
+    m_pCanvas->setGeometry(0, canvasTop, kImageViewBaseWidth - kBar, barTop - canvasTop);
     m_pCanvas->AttachScrollBars(m_pHorizontal, m_pVertical);
 
     connect(m_pUserChooser, &QComboBox::activated, this, &CImageViewPage::OnUserChosen);
@@ -259,7 +254,7 @@ void CImageViewPage::resizeEvent(QResizeEvent* event)
 {
     CAnchorDialog::resizeEvent(event);
     if (m_pToolBar)
-        m_pToolBar->setGeometry(0, 0, width(), kToolBarHeight);
+        m_pToolBar->setGeometry(0, 0, width(), kImageViewToolBarHeight);
     if (!m_bInitialised)
         return;
     PlaceCanvas();

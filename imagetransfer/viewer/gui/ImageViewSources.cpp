@@ -41,7 +41,7 @@ constexpr int kTopRow[] = {kUserLabel, kUserChooser, kOfflineDay, kOfflineHour, 
 constexpr int kFullScreenHidden[] = {kFileLine,  kHistoryText, kReceivedText, kDimensionsText, kSizeText,
                                      kPlaceHolder, kZoomText,  kCoordinatesText, kGreyText, kDistanceText};
 
-const char* const kLoadImagesFilter =
+const char* const kImageViewLoadFilter =
     "Image Files (*.bmp, *.jpg, *.tif) (*.bmp *jpg *.jpeg *.tif *.tiff);;Bitmap Files (*.bmp) (*.bmp);;"
     "JPEG Files (*.jpg) (*.jpg *.jpeg);;TIFF Files (*.tif) (*.tif *.tiff)";
 
@@ -49,11 +49,6 @@ bool IsLoadableExtension(const std::string& path)
 {
     const std::string ext = ToLower(GetFileExtension(path));
     return ext == ".jpg" || ext == ".bmp" || ext == ".tif";
-}
-
-QString Text(const std::string& text)
-{
-    return QString::fromStdString(text);
 }
 
 // Copies through a temporary file beside the target, so that a failed copy leaves no half file.
@@ -186,7 +181,8 @@ void CImageViewPage::LoadImages()
     if (m_askImageFiles) {
         chosen = m_askImageFiles();
     } else {
-        QFileDialog dialog(this, tr("Select Image(s)"), Text(m_host.CurrentPath()), QString::fromLatin1(kLoadImagesFilter));
+        QFileDialog dialog(this, tr("Select Image(s)"), Text(m_host.CurrentPath()),
+                           QString::fromLatin1(kImageViewLoadFilter));
         dialog.setFileMode(QFileDialog::ExistingFiles);
         if (dialog.exec() == QDialog::Accepted)
             chosen = dialog.selectedFiles();

@@ -3,6 +3,7 @@
 #include "imagetransfer/server/FileUtils.h"
 #include "imagetransfer/server/gui/ColumnState.h"
 #include "imagetransfer/server/gui/DynListCtrl.h"
+#include "imagetransfer/server/gui/WindowUtils.h"
 #include "imagetransfer/viewer/CodeInfoRows.h"
 #include "imagetransfer/viewer/DiagSurface.h"
 
@@ -24,11 +25,6 @@ constexpr CAnchorEntry kParcelMap[] = {
     {1051, ANCHOR_SIZE_Y}, {kParcelGroup, ANCHOR_SIZE_X | ANCHOR_SIZE_Y}, {kParcelList, ANCHOR_SIZE_X | ANCHOR_SIZE_Y}, {-1, 0},
 };
 const char* const kParcelColumns[] = {"Index", "Length", "Width", "Height", "Volume"};
-
-QString Text(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
 
 CDynListCtrl* MakeList(CAnchorDialog& page, const QString& title, int groupId, int listId)
 {

@@ -34,17 +34,12 @@ using namespace preview;
 
 namespace {
 
-constexpr int kToolBarHeight = 36, kRow = 22, kListGap = 53;
-constexpr CAnchorEntry kMap[] = {{kModeText, ANCHOR_SIZE_X}, {-1, 0}};
-const char* const kLoadImagesFilter =
+constexpr int kPreviewToolBarHeight = 36, kPreviewRow = 22, kListGap = 53;
+constexpr CAnchorEntry kPreviewAnchors[] = {{kModeText, ANCHOR_SIZE_X}, {-1, 0}};
+const char* const kPreviewLoadFilter =
     "Image Files (*.bmp, *.jpg, *.tif) (*.bmp *jpg *.jpeg *.tif *.tiff);;Bitmap Files (*.bmp) (*.bmp);;"
     "JPEG Files (*.jpg) (*.jpg *.jpeg);;TIFF Files (*.tif) (*.tif *.tiff)";
 const char* const kNoMemoryText = "Not enough GDI memory available,\nplease decrease thumbnail size or number of images.";
-
-QString Text(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
 
 bool IsThumbnailExtension(const std::string& path)
 {
@@ -84,7 +79,7 @@ void CPreviewPage::BuildControls()
     m_pToolBar->setObjectName(QStringLiteral("PreviewToolBar"));
     InitViewerResources();
     m_pToolBar->setIconSize(QSize(28, 28));
-    m_pToolBar->setGeometry(0, 0, width(), kToolBarHeight);
+    m_pToolBar->setGeometry(0, 0, width(), kPreviewToolBarHeight);
     const std::pair<int, const char*> tools[] = {
         {kLiveMode, "Start/Pause Live-Mode [Ctrl+Space]"}, {kCreateHistory, "Create History from Disk [Ctrl+H]"}};
     for (const auto& [command, tip] : tools) {
@@ -95,28 +90,28 @@ void CPreviewPage::BuildControls()
         connect(action, &QAction::triggered, this, [this, command] { OnCommand(command); });
         m_actions[command] = action;
     }
-    const int top = kToolBarHeight + 3;
+    const int top = kPreviewToolBarHeight + 3;
     auto* userLabel = new QLabel(tr(" User:"), this);
-    userLabel->setGeometry(4, top + 2, 40, kRow);
+    userLabel->setGeometry(4, top + 2, 40, kPreviewRow);
     const auto combo = [this](int id, const QRect& r) {
         auto* c = new QComboBox(this);
         c->setObjectName(ControlName(id));
         c->setGeometry(r);
         return c;
     };
-    m_pUserChooser = combo(kUserChooser, QRect(46, top, 140, kRow));
-    m_pOfflineDay = combo(kOfflineDay, QRect(192, top, 110, kRow));
-    m_pOfflineHour = combo(kOfflineHour, QRect(308, top, 70, kRow));
+    m_pUserChooser = combo(kUserChooser, QRect(46, top, 140, kPreviewRow));
+    m_pOfflineDay = combo(kOfflineDay, QRect(192, top, 110, kPreviewRow));
+    m_pOfflineHour = combo(kOfflineHour, QRect(308, top, 70, kPreviewRow));
     m_pOfflineDay->setEnabled(false);
     m_pOfflineHour->setEnabled(false);
     m_pApply = new QPushButton(tr("Apply"), this);
     m_pApply->setObjectName(ControlName(kApply));
-    m_pApply->setGeometry(384, top, 70, kRow);
+    m_pApply->setGeometry(384, top, 70, kPreviewRow);
     m_pApply->setEnabled(false);
     auto* mode = new QLabel(QStringLiteral(" LIVEMODE"), this);
     mode->setObjectName(ControlName(kModeText));
-    mode->setGeometry(460, top + 2, 176, kRow);
-    const int row2 = top + kRow + 6;
+    mode->setGeometry(460, top + 2, 176, kPreviewRow);
+    const int row2 = top + kPreviewRow + 6;
     const auto label = [this](int id, const QRect& r) {
         auto* l = new QLabel(this);
         l->setObjectName(ControlName(id));
@@ -130,13 +125,13 @@ void CPreviewPage::BuildControls()
         s->setRange(low, high);
         return s;
     };
-    label(kMaxText, QRect(4, row2, 110, kRow));
-    m_pMaxSlider = slider(kMaxSlider, QRect(116, row2, 120, kRow), kMinCount, kMaxCount);
-    label(kSizeText, QRect(244, row2, 110, kRow));
-    m_pSizeSlider = slider(kSizeSlider, QRect(356, row2, 120, kRow), kMinSizeStep, kMaxSizeStep);
+    label(kMaxText, QRect(4, row2, 110, kPreviewRow));
+    m_pMaxSlider = slider(kMaxSlider, QRect(116, row2, 120, kPreviewRow), kMinCount, kMaxCount);
+    label(kSizeText, QRect(244, row2, 110, kPreviewRow));
+    m_pSizeSlider = slider(kSizeSlider, QRect(356, row2, 120, kPreviewRow), kMinSizeStep, kMaxSizeStep);
     m_pShowDiagnosis = new QCheckBox(tr("Show Diagnosis"), this);
     m_pShowDiagnosis->setObjectName(ControlName(kShowDiagnosis));
-    m_pShowDiagnosis->setGeometry(484, row2, 150, kRow);
+    m_pShowDiagnosis->setGeometry(484, row2, 150, kPreviewRow);
     m_pList = new CThumbnailListCtrl(this);
     m_pList->setObjectName(ControlName(kList));
     m_pList->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -184,7 +179,7 @@ QString CPreviewPage::ControlText(int id) const
 
 const CAnchorEntry* CPreviewPage::GetAnchorMap() const
 {
-    return kMap;
+    return kPreviewAnchors;
 }
 
 void CPreviewPage::InitDialog()
@@ -213,8 +208,8 @@ void CPreviewPage::ReloadOverlaySettings()
 void CPreviewPage::resizeEvent(QResizeEvent* event)
 {
     CAnchorDialog::resizeEvent(event);
-    m_pToolBar->setGeometry(0, 0, width(), kToolBarHeight);
-    const int top = kToolBarHeight + kListGap;
+    m_pToolBar->setGeometry(0, 0, width(), kPreviewToolBarHeight);
+    const int top = kPreviewToolBarHeight + kListGap;
     m_pList->setGeometry(0, top, width(), std::max(0, height() - top));
 }
 
@@ -391,7 +386,7 @@ void CPreviewPage::LoadImages()
     if (m_askImageFiles) {
         chosen = m_askImageFiles();
     } else {
-        QFileDialog dialog(this, tr("Select Image(s)"), Text(m_sFolder), QString::fromLatin1(kLoadImagesFilter));
+        QFileDialog dialog(this, tr("Select Image(s)"), Text(m_sFolder), QString::fromLatin1(kPreviewLoadFilter));
         dialog.setFileMode(QFileDialog::ExistingFiles);
         if (dialog.exec() == QDialog::Accepted)
             chosen = dialog.selectedFiles();

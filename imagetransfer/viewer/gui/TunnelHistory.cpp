@@ -7,6 +7,7 @@
 #include "imagetransfer/server/User.h"
 #include "imagetransfer/server/UserHistory.h"
 #include "imagetransfer/server/UserManager.h"
+#include "imagetransfer/server/gui/WindowUtils.h"
 #include "imagetransfer/viewer/ImageVariants.h"
 #include "imagetransfer/viewer/OfflineHistory.h"
 #include "imagetransfer/viewer/gui/GoToImageDlg.h"
@@ -28,11 +29,6 @@ using namespace tunnelview;
 namespace {
 
 const char* const kOfflineCaption = "Offline History";
-
-QString Text(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
 
 void SortNoCase(std::vector<std::string>& entries)
 {

@@ -42,10 +42,10 @@ using namespace tunnelview;
 
 namespace {
 
-constexpr int kToolBarHeight = 32;  // 28-pixel buttons and the bar's frame
-constexpr int kRow = 22;
-constexpr int kBaseWidth = 640, kBaseHeight = 480;
-constexpr CAnchorEntry kMap[] = {{kStatusText, ANCHOR_SIZE_X}, {-1, 0}};
+constexpr int kTunnelViewToolBarHeight = 32;  // 28-pixel buttons and the bar's frame
+constexpr int kTunnelViewRow = 22;
+constexpr int kTunnelViewBaseWidth = 640, kTunnelViewBaseHeight = 480;
+constexpr CAnchorEntry kTunnelViewAnchors[] = {{kStatusText, ANCHOR_SIZE_X}, {-1, 0}};
 
 struct RotationRow {
     int command;
@@ -56,11 +56,6 @@ constexpr RotationRow kRotations[] = {{kNoRotation, 0}, {kRotate90, 1}, {kRotate
 const char* const kImageFilter =
     "Image Files (*.bmp, *.jpg, *.tif) (*.bmp *jpg *.jpeg *.tif *.tiff);;Bitmap Files (*.bmp) (*.bmp);;"
     "JPEG Files (*.jpg) (*.jpg *.jpeg);;TIFF Files (*.tif) (*.tif *.tiff)";
-
-QString Text(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
 
 bool IsCellImageExtension(const std::string& extension)
 {
@@ -73,7 +68,7 @@ bool IsCellImageExtension(const std::string& extension)
 CTunnelViewPage::CTunnelViewPage(CViewerHost& host, QWidget* parent) : CAnchorDialog(parent), m_host(host)
 {
     setObjectName(QStringLiteral("Tunnel View"));
-    resize(kBaseWidth, kBaseHeight);
+    resize(kTunnelViewBaseWidth, kTunnelViewBaseHeight);
     BuildControls();
     InitLayout(false);
 }
@@ -90,8 +85,8 @@ void CTunnelViewPage::BuildControls()
     m_pToolBar->setObjectName(QStringLiteral("TunnelViewToolBar"));
     m_pToolBar->setIconSize(QSize(28, 28));
     m_pToolBar->setMovable(false);
-    m_pToolBar->setGeometry(0, 0, kBaseWidth, kToolBarHeight);
-    const int top = kToolBarHeight + 4;
+    m_pToolBar->setGeometry(0, 0, kTunnelViewBaseWidth, kTunnelViewToolBarHeight);
+    const int top = kTunnelViewToolBarHeight + 4;
     const auto combo = [this](int id, const QRect& r) {
         auto* c = new QComboBox(this);
         c->setObjectName(ControlName(id));
@@ -99,19 +94,19 @@ void CTunnelViewPage::BuildControls()
         return c;
     };
     auto* projectLabel = new QLabel(tr(" Tunnel:"), this);
-    projectLabel->setGeometry(4, top + 2, 50, kRow);
-    m_pProjects = combo(kProjectChooser, QRect(56, top, 150, kRow));
+    projectLabel->setGeometry(4, top + 2, 50, kTunnelViewRow);
+    m_pProjects = combo(kProjectChooser, QRect(56, top, 150, kTunnelViewRow));
     m_pControllerCheck = new QCheckBox(tr("Controller:"), this);
     m_pControllerCheck->setObjectName(ControlName(kControllerCheck));
-    m_pControllerCheck->setGeometry(216, top, 90, kRow);
-    m_pControllers = combo(kControllerChooser, QRect(308, top, 120, kRow));
-    m_pOfflineFolder = combo(kOfflineFolder, QRect(4, top + kRow + 4, 150, kRow));
-    m_pOfflineSubfolder = combo(kOfflineSubfolder, QRect(160, top + kRow + 4, 100, kRow));
+    m_pControllerCheck->setGeometry(216, top, 90, kTunnelViewRow);
+    m_pControllers = combo(kControllerChooser, QRect(308, top, 120, kTunnelViewRow));
+    m_pOfflineFolder = combo(kOfflineFolder, QRect(4, top + kTunnelViewRow + 4, 150, kTunnelViewRow));
+    m_pOfflineSubfolder = combo(kOfflineSubfolder, QRect(160, top + kTunnelViewRow + 4, 100, kTunnelViewRow));
     m_pOfflineFolder->setEnabled(false);
     m_pOfflineSubfolder->setEnabled(false);
     m_pStatus = new QLabel(QString::fromLatin1(tunnel::kLiveText), this);
     m_pStatus->setObjectName(ControlName(kStatusText));
-    m_pStatus->setGeometry(436, top + 2, kBaseWidth - 440, kRow);
+    m_pStatus->setGeometry(436, top + 2, kTunnelViewBaseWidth - 440, kTunnelViewRow);
 
     m_pGrid = new CThumbnailListCtrl(this);
     m_pGrid->setObjectName(ControlName(kGrid));
@@ -175,7 +170,7 @@ void CTunnelViewPage::BuildToolBar()
 
 const CAnchorEntry* CTunnelViewPage::GetAnchorMap() const
 {
-    return kMap;
+    return kTunnelViewAnchors;
 }
 
 void CTunnelViewPage::InitDialog(const std::string& projectsFolder)
@@ -236,14 +231,14 @@ void CTunnelViewPage::resizeEvent(QResizeEvent* event)
 {
     CAnchorDialog::resizeEvent(event);
     if (m_pToolBar)
-        m_pToolBar->setGeometry(0, 0, width(), kToolBarHeight);
+        m_pToolBar->setGeometry(0, 0, width(), kTunnelViewToolBarHeight);
     if (m_bInitialised)
         PlaceGrid();
 }
 
 void CTunnelViewPage::PlaceGrid()
 {
-    const int top = kToolBarHeight + kGridTopBelowToolBar;
+    const int top = kTunnelViewToolBarHeight + kGridTopBelowToolBar;
     m_pGrid->setGeometry(0, top, width(), std::max(0, height() - top));
     RebuildGrid(true);
 }

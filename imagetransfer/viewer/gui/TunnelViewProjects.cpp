@@ -6,6 +6,7 @@
 #include "imagetransfer/server/FileUtils.h"
 #include "imagetransfer/server/ProgramSettings.h"
 #include "imagetransfer/server/gui/SmallDialogs.h"
+#include "imagetransfer/server/gui/WindowUtils.h"
 #include "imagetransfer/viewer/ImageSearch.h"
 #include "imagetransfer/viewer/TunnelProject.h"
 #include "imagetransfer/viewer/gui/ViewerHost.h"
@@ -21,11 +22,6 @@
 namespace {
 
 const char* const kProjectFilter = "Tunnel View Projects (*.tvp)";
-
-QString Text(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
 
 // A name that becomes a file title in the Projects folder: no hidden file, no "." or "..", no
 // control characters (the caller has already taken out what a file name can't hold).
