@@ -25,11 +25,13 @@ if(DXP_FUZZ)
   file(REMOVE_RECURSE ${PROJECT_BINARY_DIR}/fuzz-targets)
 endif()
 
-# dxp_fuzz_target(<name> SOURCES <files...> LINKS <libs...> [OUTPUT_NAME <program>])
+# dxp_fuzz_target(<name> SOURCES <files...> LINKS <libs...> [OUTPUT_NAME <program>] [MAX_LEN <bytes>])
 # One libFuzzer program; its seed corpus is <folder>/fuzz/corpus/<program>/. scripts/fuzz.sh finds
-# every target through the line each one leaves in <build>/fuzz-targets/ (name, program, corpus).
+# every target through the line each one leaves in <build>/fuzz-targets/ (name, program, corpus,
+# longest input). Without MAX_LEN the fuzzer takes its longest seed as the bound; MAX_LEN bounds the
+# inputs of a reader whose work grows with them where shorter inputs reach the same branches.
 function(dxp_fuzz_target name)
-  cmake_parse_arguments(ARG "" "OUTPUT_NAME" "SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "OUTPUT_NAME;MAX_LEN" "SOURCES;LINKS" ${ARGN})
   if(NOT ARG_OUTPUT_NAME)
     set(ARG_OUTPUT_NAME ${name})
   endif()
@@ -46,7 +48,7 @@ function(dxp_fuzz_target name)
   dxp_warnings(${name})
   add_dependencies(fuzz_targets ${name})
   file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/fuzz-targets/${name}.txt
-       CONTENT "${name}\t$<TARGET_FILE:${name}>\t${corpus}\n")
+       CONTENT "${name}\t$<TARGET_FILE:${name}>\t${corpus}\t${ARG_MAX_LEN}\n")
 endfunction()
 
 # The replay program of a fuzz target and its test: every seed once, in the test tree's sanitizers.

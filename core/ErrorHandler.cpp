@@ -6,6 +6,7 @@
 #include "kit/GwCore.h"
 #include "kit/GwMessageBox.h"
 #include "kit/GwRcMgr.h"
+#include "kit/GwTest.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/SafePath.h"
 
@@ -14,6 +15,8 @@
 #include <QThread>
 #include <QWidget>
 #include <QWindow>
+
+#include <optional>
 
 GwString ErrorHandler::m_sRcFile;
 GwCore* ErrorHandler::m_pcoAppFrm = nullptr;
@@ -108,6 +111,17 @@ GwString withNewline(GwString text, unsigned newline)
     if (newline)
         text += "\n";
     return text;
+}
+
+// Under a test driver that answers boxes unbuilt: the answer, recorded as a built box records it.
+// Else nothing: the box is built and run.
+std::optional<int> AnswerUnbuilt(const GwString& title, const GwString& bitmap, const GwString& text,
+    int buttons, int defaultButton = GwMB_NONE)
+{
+    if (!GwTest::boxes_unbuilt())
+        return std::nullopt;
+    const GwMessageBox::Answers answers = GwMessageBox::answers_of(buttons, defaultButton);
+    return GwTest::on_message_box(title, text, buttons, answers.close, answers.byDefault, bitmap);
 }
 
 }  // namespace
@@ -207,6 +221,8 @@ GwString ErrorHandler::GetAssistStr(unsigned number, unsigned newline)
 int ErrorHandler::RunBox(const GwString& title, const GwString& bitmap, const GwString& text, int buttons)
 {
     destroy_wait();
+    if (const auto answer = AnswerUnbuilt(title, bitmap, text, buttons))
+        return *answer;
     GwMessageBox box(title, AppFrm());
     box.move(0, 0);
     set_font(&box);
@@ -245,6 +261,8 @@ int ErrorHandler::show_system(const GwString& title, const GwString& text)
 int ErrorHandler::Question(const GwString& title, const GwString& text, int buttons)
 {
     destroy_wait();
+    if (const auto answer = AnswerUnbuilt(title, kBitmapQuestion, text, buttons, GwMB_YES))
+        return *answer;
     GwMessageBox box(title, AppFrm());
     box.move(0, 0);
     set_font(&box);
@@ -261,6 +279,8 @@ int ErrorHandler::Question(const GwString& title, const GwString& text, int butt
 int ErrorHandler::MsgOKForAll(const GwString& text)
 {
     destroy_wait();
+    if (const auto answer = AnswerUnbuilt(kTitleInformation, kBitmapInfo, text, GwMB_OK | GwMB_NO, GwMB_YES))
+        return *answer;
     GwMessageBox box(kTitleInformation, AppFrm());
     box.move(0, 0);
     set_font(&box);

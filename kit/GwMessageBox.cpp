@@ -59,6 +59,18 @@ int GwMessageBox::default_answer() const
     return GwANSWER_NONE;
 }
 
+GwMessageBox::Answers GwMessageBox::answers_of(int buttons, int defaultButton)
+{
+    Answers answers;
+    if (defaultButton != GwMB_NONE && (buttons & defaultButton))
+        answers.byDefault = GwAnswerOfButton(defaultButton);
+    if (buttons & GwMB_CANCEL)
+        answers.close = GwANSWER_CANCEL;
+    else if (answers.byDefault != GwANSWER_NONE)
+        answers.close = answers.byDefault;
+    return answers;
+}
+
 GwCore* GwMessageBox::button_of(int mask) const
 {
     for (const BoxButton& b : kButtons)

@@ -26,6 +26,15 @@ public:
     // The answer code of the button pressed; closing without a button gives close_answer().
     int go() override;
 
+    // What a box of these buttons (with this default button, GwMB_NONE for none) answers when it is
+    // closed and by its default button: close_answer() and default_answer() of such a box, known
+    // without building it.
+    struct Answers {
+        int close = GwANSWER_OK;
+        int byDefault = GwANSWER_NONE;
+    };
+    static Answers answers_of(int buttons, int defaultButton);
+
 private:
     GwCore* button_of(int mask) const;
     void layout();

@@ -19,6 +19,7 @@ namespace {
 
 struct DriverState {
     bool enabled = false;
+    bool boxesUnbuilt = false;
     std::map<GwString, std::deque<GwTest::Script>> scripts;
     std::deque<int> answers;
     std::vector<GwTest::BoxRecord> boxes;
@@ -106,6 +107,7 @@ void GwTest::disable()
 {
     reset();
     driver().enabled = false;
+    driver().boxesUnbuilt = false;
     GwClock::set_manual(false);
 }
 
@@ -346,6 +348,16 @@ std::vector<GwString> GwTest::interpreted()
     for (const GwInterpretedScript& entry : GwInterpreterLog())
         scripts.push_back(entry.script);
     return scripts;
+}
+
+void GwTest::set_boxes_unbuilt(bool unbuilt)
+{
+    driver().boxesUnbuilt = unbuilt;
+}
+
+bool GwTest::boxes_unbuilt()
+{
+    return driver().enabled && driver().boxesUnbuilt;
 }
 
 int GwTest::on_message_box(const GwString& title, const GwString& text, int buttons, int closeAnswer,

@@ -132,6 +132,11 @@ public:
     static void queue_answer(int code);
     static int queued_answers();
     static const std::vector<BoxRecord>& boxes();
+    // Boxes that a program shows through its error handler are answered and recorded the same way
+    // without building their windows: for fuzz harnesses, which read thousands of broken inputs a
+    // second. Stays set through enable() and reset(); disable() clears it.
+    static void set_boxes_unbuilt(bool unbuilt);
+    static bool boxes_unbuilt();
     static int beeps();
     // Scripts handed to the command interpreter, in order.
     static std::vector<GwString> interpreted();

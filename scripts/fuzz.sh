@@ -20,7 +20,13 @@ main() {
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DDXP_FUZZ=ON >/dev/null
   cmake --build "$build" -j "${BUILD_JOBS:-$(nproc)}" --target fuzz_targets
 
-  work=$(mktemp -d -t dxpfuzz.XXXXXX)
+  # The private folder lives in memory where the machine has such a folder: several targets hand
+  # their input to the reader as a file, and some readers sync what they write to the disk.
+  if [[ -d /dev/shm && -w /dev/shm ]]; then
+    work=$(mktemp -d -p /dev/shm dxpfuzz.XXXXXX)
+  else
+    work=$(mktemp -d -t dxpfuzz.XXXXXX)
+  fi
   # Interrupted or not, the fuzzers end and the private folder goes.
   cleanup() {
     local running
@@ -34,14 +40,20 @@ main() {
   export TMPDIR="$work/tmp" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/run" QT_QPA_PLATFORM=offscreen
   # What system libraries keep for the life of the process is no leak of ours (as in ./test.sh).
   export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
+  # Freed memory waits in a smaller quarantine than the 256 MB default before it is used again:
+  # a use after free is still caught while 64 MB of later allocations have not reached it, and the
+  # targets that allocate much per input (Qt's strings and files) run twice as fast. Options given
+  # by the caller come after, so they win.
+  export ASAN_OPTIONS="quarantine_size_mb=64${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
   mkdir -p "$TMPDIR" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
   chmod 700 "$XDG_RUNTIME_DIR"
 
-  declare -A program corpus
+  declare -A program corpus maxlen
   for manifest in "$build"/fuzz-targets/*.txt; do
-    IFS=$'\t' read -r name binary seeds <"$manifest"
+    IFS=$'\t' read -r name binary seeds longest <"$manifest"
     program[$name]=$binary
     corpus[$name]=$seeds
+    maxlen[$name]=${longest:-}
   done
   if [[ $# -gt 0 ]]; then
     targets=("$@")
@@ -52,11 +64,12 @@ main() {
   run_one() {
     local name=$1 dir="$work/$1"
     mkdir -p "$dir/corpus"
-    local seeds=()
+    local seeds=() bound=()
     [[ -d ${corpus[$name]} ]] && seeds=("${corpus[$name]}")
+    [[ -n ${maxlen[$name]} ]] && bound=(-max_len="${maxlen[$name]}")
     # Runs as a job of its own: the fuzzer ends with it.
     cd "$dir"
-    "${program[$name]}" -max_total_time="$seconds" -timeout=25 -print_final_stats=1 \
+    "${program[$name]}" -max_total_time="$seconds" -timeout=25 -print_final_stats=1 "${bound[@]}" \
       -artifact_prefix="$dir/" "$dir/corpus" "${seeds[@]}" >"$dir/log" 2>&1 &
     local pid=$! status=0
     trap 'kill $pid 2>/dev/null' TERM

@@ -1,5 +1,5 @@
 // Fuzz target: a parameter profile of any content is built into a repository. Messages are
-// recorded by the kit's test driver instead of being shown.
+// recorded by the kit's test driver instead of being shown. The file lives in the temporary folder.
 
 #include "core/EwRepository.h"
 #include "core/ScanRepoBuilder.h"
@@ -17,11 +17,16 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    FuzzApplication<QApplication>();
+    // Messages are recorded by the kit's test driver, which answers boxes without building them.
+    static const bool driven = [] {
+        FuzzApplication<QApplication>();
+        GwTest::enable();
+        GwTest::set_boxes_unbuilt(true);
+        return true;
+    }();
+    (void)driven;
     static QTemporaryDir dir;
-    GwTest::enable();
-
-    const QString path = dir.filePath("fuzz.prf");
+    static const QString path = dir.filePath("fuzz.prf");
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return 0;

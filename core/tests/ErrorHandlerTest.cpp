@@ -13,6 +13,8 @@
 #include <QThread>
 
 #include <cstdlib>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -102,6 +104,49 @@ TEST_F(ErrorHandlerTest, QuestionAndOkForAllReturnTheButtonsCodes)
     EXPECT_EQ(GwTest::boxes()[0].title, "Save");
     EXPECT_EQ(GwTest::boxes()[1].buttons, GwMB_YES | GwMB_NO | GwMB_CANCEL);
     EXPECT_EQ(GwTest::boxes()[2].buttons, GwMB_OK | GwMB_NO);
+}
+
+// Boxes answered without their windows (the fuzz harnesses' way) give the answers and records that
+// built boxes give: no answer queued, so each box answers by its default button or its close.
+TEST_F(ErrorHandlerTest, UnbuiltBoxesAnswerAndRecordAsBuiltOnes)
+{
+    InitMessages();
+    const std::function<int()> shows[] = {
+        [] { return ErrorHandler::show_error("Bad line"); },
+        [] { return ErrorHandler::show_data("Not read"); },
+        [] { return ErrorHandler::show_system("System", "Code 5"); },
+        [] { return ErrorHandler::MsgOKForAll("Value refused"); },
+        [] { return ErrorHandler::Question("Save", "Save?", GwMB_YES | GwMB_NO); },
+        [] { return ErrorHandler::Question("Save", "Save?", GwMB_YES | GwMB_NO | GwMB_CANCEL); },
+        [] { return ErrorHandler::Question("Load", "Load?", GwMB_NO | GwMB_CANCEL); },
+        [] { return ErrorHandler::Question("Go", "Go on?", GwMB_OK); },
+        [] { ErrorHandler::Info("Done"); return 0; },
+    };
+    std::vector<int> answers[2];
+    std::vector<GwTest::BoxRecord> records[2];
+    for (const bool unbuilt : {false, true}) {
+        GwTest::reset();
+        GwTest::set_boxes_unbuilt(unbuilt);
+        for (const auto& show : shows)
+            answers[unbuilt].push_back(show());
+        records[unbuilt] = GwTest::boxes();
+    }
+    GwTest::set_boxes_unbuilt(false);
+    EXPECT_EQ(answers[1], answers[0]);
+    ASSERT_EQ(records[1].size(), records[0].size());
+    for (size_t i = 0; i < records[0].size(); ++i) {
+        const GwTest::BoxRecord& built = records[0][i];
+        const GwTest::BoxRecord& unbuilt = records[1][i];
+        EXPECT_EQ(unbuilt.title, built.title) << i;
+        EXPECT_EQ(unbuilt.text, built.text) << i;
+        EXPECT_EQ(unbuilt.buttons, built.buttons) << i;
+        EXPECT_EQ(unbuilt.answer, built.answer) << i;
+        EXPECT_EQ(unbuilt.bitmap, built.bitmap) << i;
+    }
+    // The built boxes' answers themselves, so that both cannot drift together: the default button
+    // when it is shown, else Cancel when shown, else OK.
+    EXPECT_EQ(answers[0], (std::vector<int>{GwANSWER_OK, GwANSWER_OK, GwANSWER_OK, GwANSWER_OK, GwANSWER_YES,
+                                            GwANSWER_YES, GwANSWER_CANCEL, GwANSWER_OK, 0}));
 }
 
 TEST_F(ErrorHandlerTest, InformationBoxIsPlacedUnderItsParentAndReturns)

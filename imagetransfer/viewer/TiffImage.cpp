@@ -227,6 +227,17 @@ bool CTiffImage::ReadFirstDirectory(TIFF* tif, TiffRead read)
         SetError("TIFF image too large: " + std::to_string(width) + " x " + std::to_string(height) + " pixels");
         return false;
     }
+    // Uncompressed pixels are in the file byte for byte: a file too short for them is refused before
+    // the rows are allocated, or a header of a few bytes would cost the time and memory of the
+    // largest page before its first row fails to read.
+    std::uint16_t compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+    if (compression == COMPRESSION_NONE &&
+        std::uint64_t{m_nRowBytes} * height > TIFFGetSizeProc(tif)(TIFFClientdata(tif))) {
+        SetError("TIFF file shorter than its pixels: " + std::to_string(width) + " x " + std::to_string(height) +
+                 " pixels");
+        return false;
+    }
     m_pixels.assign(m_nRowBytes * height, 0);
     const bool read_ok = TIFFIsTiled(tif) ? ReadTiles(tif) : ReadStrips(tif);
     if (!read_ok) {

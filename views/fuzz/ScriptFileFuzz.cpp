@@ -1,13 +1,16 @@
 // Fuzz target: a script of any content is split into lines, its sections are looked up, every
 // line is cut as a key-value line and as an extra command, and the whole file is read into a
 // DXP73x device's repositories, starting from the family's default commands, as a script file is
-// read (without writing the input to a file). Messages are recorded by the kit's test driver.
+// read (without writing the input to a file). Messages are recorded by the kit's test driver,
+// unbuilt.
 //
 //   build/fuzz/views/ScriptFileFuzz -max_total_time=300
 
 #include "core/ErrorHandler.h"
+#include "core/EwDataSet.h"
 #include "core/EwExtraCommands.h"
 #include "core/EwRepository.h"
+#include "core/EwType.h"
 #include "kit/GwTest.h"
 #include "platform/fuzz/FuzzApplication.h"
 #include "views/FileRepositoryInterface.h"
@@ -43,9 +46,10 @@ void checkLines(const ScriptFileReader& in, std::string_view bytes)
         check(in.line(i).find('\n') < 0);
 }
 
-// The repository's values and profile values (device forms) right after the family's default
-// commands were read: what an input may change. Putting back only the values that differ costs a
-// comparison per parameter, where reading the default commands again costs a parse of every line.
+// The values and profile values of every parameter of the repository (device forms) right after
+// the family's default commands were read: what an input may change. Each parameter is held by
+// its object, so putting back the values that differ costs a comparison per parameter, without a
+// lookup by name; reading the default commands again would cost a parse of every line.
 class DefaultsSnapshot {
 public:
     DefaultsSnapshot(FileRepositoryInterface& files, EwRepository& parameters)
@@ -56,28 +60,29 @@ public:
         ScriptFileReader commands;
         commands.set_text(file.readAll().toStdString());
         files.commands_to_repository(commands, 0);
-        std::vector<GwString> names;
-        parameters.collect_names(names);
-        std::sort(names.begin(), names.end());
-        names.erase(std::unique(names.begin(), names.end()), names.end());
-        for (const GwString& name : names)
-            m_values.push_back({name, parameters.value(name, true), parameters.prf_value(name, true)});
+        for (int set = 0; set < parameters.size(); ++set) {
+            const EwDataSet& dataSet = *parameters.at(set);
+            for (int item = 0; item < dataSet.size(); ++item) {
+                EwType* parameter = dataSet.at(item);
+                m_values.push_back({parameter, parameter->value_str(true), parameter->stored_prf_value()});
+            }
+        }
     }
 
     void restore(EwRepository& parameters) const
     {
         for (const Kept& kept : m_values) {
-            if (parameters.value(kept.name, true) != kept.value)
-                parameters.set_value(kept.name, kept.value, true);
-            if (parameters.prf_value(kept.name, true) != kept.profileValue)
-                parameters.set_prf_value(kept.name, kept.profileValue, true);
+            if (kept.parameter->value_str(true) != kept.value)
+                kept.parameter->set_value(kept.value, true);
+            if (kept.parameter->stored_prf_value() != kept.profileValue)
+                kept.parameter->restore_prf_value(kept.profileValue);
         }
         parameters.ResetChanged();
     }
 
 private:
     struct Kept {
-        GwString name;
+        EwType* parameter;
         GwString value;
         GwString profileValue;
     };
@@ -88,8 +93,15 @@ private:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    FuzzApplication<QApplication>();
-    GwTest::enable();
+    // The test driver records the reader's message boxes; it answers them without building their
+    // windows, which would cost more than the reading itself.
+    static const bool driven = [] {
+        FuzzApplication<QApplication>();
+        GwTest::enable();
+        GwTest::set_boxes_unbuilt(true);
+        return true;
+    }();
+    (void)driven;
 
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     ScriptFileReader in;

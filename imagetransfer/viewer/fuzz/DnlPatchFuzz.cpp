@@ -24,9 +24,11 @@ std::string ReadAll(const std::string& path)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // In the temporary folder that the fuzz script gives (in memory there).
     static const std::string dir = [] {
-        char pattern[] = "/tmp/pddnlfuzz.XXXXXX";
-        return std::string(::mkdtemp(pattern) ? pattern : "/tmp");
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base && *base ? base : "/tmp") + "/pddnlfuzz.XXXXXX";
+        return ::mkdtemp(pattern.data()) ? pattern : std::string("/tmp");
     }();
     const std::string path = dir + "/stream.jpg";
     const std::string before(reinterpret_cast<const char*>(data), size);

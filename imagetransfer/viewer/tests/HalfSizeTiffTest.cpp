@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
+
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -187,4 +189,31 @@ TEST(MakeHalfTiff, FailuresLeaveNoFile)
     EXPECT_FALSE(MakeHalfTiff(image, bits, dir + "/no/such/folder_2.tif", Table()));
     EXPECT_FALSE(image.m_sError.empty());
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 2);
+}
+
+// An uncompressed image whose header claims more pixels than the file holds is refused before its
+// rows are allocated: a 172-byte header (found by fuzzing) claimed a 1,593,835,540 x 2 page, which
+// cost 600 MB and seconds before its first row failed to read. The whole file still loads.
+TEST(CTiffImage, RefusesUncompressedPixelsTheFileCannotHold)
+{
+    static const char forged[] =
+        "SUkqAAgAAAALAAABBAABAAAAFAAAXwEBBAABAAAAAgAAAAMBAwABAAAAAQAAAAYBAwABAAAAAQAAABEBBAABAAAAogAAABYBBAABAAAAAwAAAFcB"
+        "BAABAQAAAwAAABoBBQABAAAAkgEAABCaAQAAAP///////////////////////////////////////////////wAAAgEAAAAAAAAAAAAAAGQAAQAA"
+        "AEBAEA==";
+    const QByteArray header = QByteArray::fromBase64(forged);
+    const std::string whole = ReadFileBytes(FixtureDir() + "/bits1_1000x700_raw.tif");
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        bool loads;
+    } cases[] = {
+        {"forged header", {header.begin(), header.end()}, false},
+        {"cut in half", {whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() / 2)}, false},
+        {"whole", {whole.begin(), whole.end()}, true},
+    };
+    for (const auto& c : cases) {
+        CTiffImage image;
+        EXPECT_EQ(image.LoadFromMemory(c.bytes), c.loads) << c.name;
+        EXPECT_EQ(image.m_sError.starts_with("TIFF file shorter than its pixels"), !c.loads) << c.name << ": " << image.m_sError;
+    }
 }
