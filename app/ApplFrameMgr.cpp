@@ -14,7 +14,6 @@
 #include "devicelink/CDevRepoIf.h"
 #include "devicelink/CRS232Connection.h"
 #include "devicelink/CTCPIPConnection.h"
-#include "kit/GwClock.h"
 #include "kit/GwMessageBox.h"
 #include "kit/GwQt.h"
 #include "kit/GwRcMgr.h"
@@ -540,9 +539,10 @@ void ApplFrameMgr::CreateConnection()
                                           &DXPApplication::DispatchSend_CB);
     m_pcoConnection.reset(connection);
     m_pcoConnection->Enable(true);
+    // The link is ready when this returns: the socket's connect has been confirmed, or the serial
+    // port is open, ours and its channel set up. No pause follows: it would only hold up the window
+    // and the first request, which takes the link as it finds it either way.
     m_pcoDocument->SetConnection(connection);
-    // The pause lets the link settle; it pumps events, so the window stays alive meanwhile.
-    GwWaitFor([] { return false; }, app::kConnectionSettleMs);
 }
 
 void ApplFrameMgr::ReleaseConnection()

@@ -188,7 +188,7 @@ void CDeviceDoc::HideInfo()
 // ---------------------------------------------------------------------------------------------
 // device type
 
-bool CDeviceDoc::SetDeviceType(const GwString& deviceName)
+bool CDeviceDoc::SetDeviceType(const GwString& deviceName, PageRead read)
 {
     // The pages of the same device type stay: building them again and showing their tabs once more
     // was most of the time of every script opened.
@@ -219,15 +219,20 @@ bool CDeviceDoc::SetDeviceType(const GwString& deviceName)
     ErrorHandler::destroy_wait();
     if (!result)
         return false;
-    FactoryDefaults(false, false);
+    FactoryDefaults(false, false, read == PageRead::Now || !keepPages);
     if (m_pcoPageRoot) {
         // The defaults have just been read into every page; built pages need it again, as showing
-        // their tabs stored and read them one by one.
+        // their tabs stored and read them one by one. Kept pages that are read later still hold
+        // the last document: the page in front is read first, so that the page the front page
+        // hides stores what the repository holds, as it does when every page has been read.
         if (keepPages) {
+            if (read == PageRead::Later)
+                m_pcoPageRoot->ReadActivePage();
             m_pcoPageRoot->ShowFrontPage();
         } else {
             m_pcoPageRoot->RestoreShownPages();
-            m_pcoPageRoot->ReadAll();
+            if (read == PageRead::Now)
+                m_pcoPageRoot->ReadAll();
         }
         const GwString id = m_pcoDevIf->GetDeviceID();
         if (id == "17" || id == "12" || id.contains("MPT1"))
@@ -433,7 +438,7 @@ void CDeviceDoc::RenewPages()
         m_pcoFrame->AddDeviceSpecificItems();
 }
 
-bool CDeviceDoc::FactoryDefaults(bool quiet, bool storeFirst)
+bool CDeviceDoc::FactoryDefaults(bool quiet, bool storeFirst, bool readPages)
 {
     if (storeFirst)
         StoreActiveView();
@@ -462,7 +467,8 @@ bool CDeviceDoc::FactoryDefaults(bool quiet, bool storeFirst)
         type->SetBlocked(false);
     if (m_pcoRepository)
         m_pcoRepository->ResetChanged();
-    ReadViews();
+    if (readPages)
+        ReadViews();
     return true;
 }
 
@@ -898,14 +904,15 @@ bool CDeviceDoc::CheckScriptDeviceType(const GwString& deviceType)
 
 int CDeviceDoc::LoadScript(const GwString& fileName, const GwString& deviceType, GwMessageBox*& box)
 {
-    if (!SetDeviceType(deviceType) || !m_pcoFileIf)
+    if (!SetDeviceType(deviceType, PageRead::Later) || !m_pcoFileIf)
         return 0;
-    return m_pcoFileIf->scriptfile_to_repository(GetExtraCommands(), fileName, box, GwString());
+    const int read = m_pcoFileIf->scriptfile_to_repository(GetExtraCommands(), fileName, box, GwString());
+    ReadViews();
+    return read;
 }
 
 void CDeviceDoc::TakeScript(const GwString& fileName)
 {
-    ReadViews();
     if (m_pcoFrame)
         m_pcoFrame->UpdateFileMenu(fileName);
     m_pcoFileIf->set_filename(fileName);
@@ -958,9 +965,7 @@ bool CDeviceDoc::LoadAssistantResult(const GwString& fileName)
         GwMessageBox* box = ErrorHandler::info_msg(ErrorHandler::warning(app::kWarnAssistantLoading));
         ok = LoadScript(fileName, type, box) > 0;
     }
-    if (ok)
-        ReadViews();
-    else
+    if (!ok)
         ErrorHandler::show_error(ErrorHandler::warning(app::kWarnAssistantFailed));
     HideInfo();
     // The loaded parameters are an unsaved document: no file name, no recent entry.

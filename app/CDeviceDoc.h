@@ -57,7 +57,7 @@ public:
     GwString GetFileTitle() const;
 
     // ---- device type
-    bool SetDeviceType(const GwString& deviceName);
+    bool SetDeviceType(const GwString& deviceName) { return SetDeviceType(deviceName, PageRead::Now); }
     void SelectScanner(GwCore* list);
     bool IdentifyConnectedDevice();
     bool UpdateDeviceTypeLabel();
@@ -70,7 +70,9 @@ public:
     void CreatePages();
     // The kept pages of the device type on the new repository, read once.
     void RenewPages();
-    bool FactoryDefaults(bool quiet, bool storeFirst);
+    // readPages false leaves the pages to be read by the caller, which reads them once it has put
+    // more into the repository.
+    bool FactoryDefaults(bool quiet, bool storeFirst, bool readPages = true);
 
     // ---- connection
     void SetConnection(CDevConnection* connection);
@@ -236,10 +238,16 @@ private:
     bool PagesFit(const GwString& deviceName) const;
     // The page root, its pages, the device view and the page tree deleted.
     void DeletePageViews();
-    // The script's values into the repository after its header named the device type; the
-    // reader's result (0 when the type could not be set).
+    // Now: the pages show the factory defaults when the type is set. Later: a script follows at
+    // once, and the caller reads the pages when it is in (the defaults would be read into every
+    // page only to be read over).
+    enum class PageRead { Now, Later };
+    bool SetDeviceType(const GwString& deviceName, PageRead read);
+    // The script's values into the repository after its header named the device type, and the
+    // pages read once with what the reader left there (whether or not it succeeded); the reader's
+    // result (0 when the type could not be set).
     int LoadScript(const GwString& fileName, const GwString& deviceType, GwMessageBox*& box);
-    // A script read: the pages show it, it heads the recent list and becomes the document's file.
+    // A script read: it heads the recent list and becomes the document's file.
     void TakeScript(const GwString& fileName);
     // The open project closed (it may ask to save) and deleted; false when the user kept it.
     bool CloseOldProject();

@@ -2,7 +2,7 @@
 // and the parameter export.
 //
 // Programs always start with an argument vector, never through a shell. The waits for the
-// assistant and a tool block the GUI thread with plain sleeps, as the user expects of them: the
+// assistant and a tool block the GUI thread without handling events, as the user expects: the
 // window is minimised meanwhile and nothing else runs until the program has ended.
 
 #include "app/CDeviceDoc.h"
@@ -25,9 +25,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryDir>
-#include <QThread>
 
-#include <algorithm>
 #include <cerrno>
 #include <functional>
 #include <memory>
@@ -36,25 +34,17 @@
 
 namespace {
 
-// Polls until the process has ended; its exit status. The first looks come after a few
-// milliseconds, the later ones every half second: a short run (the demo assistant's takes tens of
-// milliseconds) is not held up by the poll. afterFirstPoll runs once the first half second is over.
+// Waits until the process has ended; its exit status. Each look waits at most half a second and
+// ends as soon as the process does: a short run (the demo assistant's takes tens of milliseconds)
+// is not held up by the look. afterFirstPoll runs once the first half second is over.
 int waitForEnd(int pid, const std::function<void()>& afterFirstPoll = {})
 {
     int status = -1;
-    int interval = app::kProgramFirstPollMs;
-    int waited = 0;
-    bool firstPollOver = false;
-    do {
-        QThread::msleep(static_cast<unsigned long>(interval));
-        waited += interval;
-        interval = std::min(2 * interval, app::kProgramPollMs);
-        if (!firstPollOver && waited >= app::kProgramPollMs) {
-            firstPollOver = true;
-            if (afterFirstPoll)
-                afterFirstPoll();
-        }
-    } while (!platform::hasEnded(pid, &status));
+    bool ended = platform::endsWithin(pid, app::kProgramPollMs, &status);
+    if (!ended && afterFirstPoll)
+        afterFirstPoll();
+    while (!ended)
+        ended = platform::endsWithin(pid, app::kProgramPollMs, &status);
     return status;
 }
 

@@ -182,6 +182,21 @@ QStringList shownItems(const QStringList& values, const GwString& texts)
     return shown;
 }
 
+// Whether the combo box lists exactly these items as sync_widget_items shows them.
+bool comboShows(const QComboBox* combo, const std::vector<GwString>& items, const GwString& texts)
+{
+    if (combo->count() != static_cast<int>(items.size()))
+        return false;
+    QStringList rows;
+    for (const GwString& row : items)
+        rows << GwToQString(row);
+    const QStringList shown = combo->isEditable() ? rows : shownItems(rows, texts);
+    for (int i = 0; i < combo->count(); ++i)
+        if (combo->itemText(i) != shown[i])
+            return false;
+    return true;
+}
+
 }  // namespace
 
 QWidget* GwCore::content_widget() const
@@ -684,6 +699,17 @@ void GwCore::sync_widget_list_state()
         for (int i = 0; i < item_count(); ++i)
             tree->topLevelItem(i)->setSelected(m_aSelected[static_cast<size_t>(i)]);
         scrollToFirstItem(tree, tree->topLevelItem(m_nFirstItem), m_nFirstItem);
+        return;
+    }
+    // A combo box that shows these items already only moves to the selected one: rebuilding its
+    // list for every value a page reads was half the cost of reading the page.
+    auto* combo = qobject_cast<QComboBox*>(m_pWidget.data());
+    if (combo && comboShows(combo, m_aItems, resource(kItemTextsResource))) {
+        GwWidgetGlue::SyncScope scope(m_pGlue.get());
+        const int selected = selected_item();
+        combo->setCurrentIndex(selected);
+        if (selected < 0)
+            combo->setPlaceholderText(GwToQString(m_sText));
         return;
     }
     QListWidget* list = plain_list_widget(item_count());

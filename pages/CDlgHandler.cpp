@@ -230,6 +230,16 @@ bool CDlgHandler::StoreActivePage()
     return true;
 }
 
+bool CDlgHandler::ReadActivePage()
+{
+    GwCore* tabs = TabContainer();
+    GwCore* active = tabs ? tabs->active_tab() : nullptr;
+    GwView* view = active ? active->user_data().typed_pointer<GwView>() : nullptr;
+    if (view && view->GetRepo())
+        view->lesen();
+    return true;
+}
+
 bool CDlgHandler::HasPages() const
 {
     const DynVwPtrArray* list = Root() ? Root()->m_pPageList : nullptr;

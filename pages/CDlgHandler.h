@@ -45,6 +45,8 @@ public:
     void DeletePages();
     bool ReadAll();
     bool StoreActivePage();
+    // The page in front reads the repository again (no other page does).
+    bool ReadActivePage();
     bool HasPages() const;
     GwCore* GetParentDialog() const;
     EwExtraCommands* GetExtraCommands() const;

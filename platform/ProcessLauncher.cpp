@@ -6,9 +6,13 @@
 #include <QStringList>
 
 #include <cerrno>
+#include <chrono>
 #include <new>
+#include <thread>
 
+#include <poll.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -181,6 +185,30 @@ bool hasEnded(int pid, int* exitStatus)
     if (exitStatus)
         *exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return true;
+}
+
+bool endsWithin(int pid, int waitMs, int* exitStatus)
+{
+    if (hasEnded(pid, exitStatus))
+        return true;
+    if (waitMs <= 0)
+        return false;
+    // A process descriptor becomes readable when the process ends. Without one (a kernel before
+    // 5.3, or no descriptor left) the wait is a plain sleep.
+    const int handle = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    if (handle < 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
+    } else {
+        pollfd ended{handle, POLLIN, 0};
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+        for (;;) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0 || ::poll(&ended, 1, static_cast<int>(left.count())) >= 0 || errno != EINTR)
+                break;
+        }
+        ::close(handle);
+    }
+    return hasEnded(pid, exitStatus);
 }
 
 bool composeMail(const std::string& address)

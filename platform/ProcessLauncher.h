@@ -49,6 +49,9 @@ PolledStart startPolled(const std::string& program, const std::vector<std::strin
 // Whether the process of a polled start has ended, without waiting; then its exit status goes to
 // exitStatus (0 to 255; 128 plus the signal number when a signal ended it).
 bool hasEnded(int pid, int* exitStatus);
+// The same after waiting up to waitMs for the end: the wait ends as soon as the process does, not
+// at the next poll. It blocks the calling thread; no events are handled meanwhile.
+bool endsWithin(int pid, int waitMs, int* exitStatus);
 
 // Opens the desktop's mail client for the address ("xdg-email").
 bool composeMail(const std::string& address);

@@ -304,6 +304,40 @@ TEST_F(WindowTrustTest, OpenAndAssistantWithEveryPageOpenShowWhatFreshPagesShow)
     EXPECT_EQ(differences(*doc()->GetRepository()), std::vector<std::string>{});
 }
 
+// A script of the type in front whose parameters cannot be read leaves the pages showing what the
+// document holds (the factory defaults), not a value of the document before it.
+TEST_F(WindowTrustTest, ScriptThatCannotBeReadLeavesPagesShowingTheDefaults)
+{
+    writeIni({.askForSave = false});
+    startProgram();
+    ASSERT_TRUE(doc()->SetDeviceType("DXP73x"));
+    openEveryPage();
+    CDlgHandler* root = doc()->GetPageRoot();
+    root->ShowDialog(root->ShownPages().front());
+    const std::vector<std::string> defaults = pagesAsSeen();
+    const GwString was = doc()->GetRepository()->value("LKM", true);
+    ASSERT_TRUE(doc()->GetRepository()->set_value("LKM", was == "1" ? "2" : "1", true));
+    doc()->ReadViews();
+    const std::vector<std::string> changed = pagesAsSeen();
+    ASSERT_EQ(changed.size(), defaults.size());
+    ASSERT_NE(changed, defaults) << "the changed value is on no page";
+
+    QFile script(m_dir.filePath("no-parameters.scl"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("[Norv AG, Script DXP Language]\n[DXP_Type_Target]\nType=73x\n");
+    script.close();
+    GwTest::queue_file(path("no-parameters.scl"));
+    EXPECT_EQ(doc()->ReadFromFile(child("OPEN")), 0);
+    EXPECT_EQ(doc()->GetPageRoot(), root);
+    const std::vector<std::string> after = pagesAsSeen();
+    ASSERT_EQ(after.size(), defaults.size());
+    for (size_t i = 0; i < defaults.size(); ++i) {
+        if (changed[i] != defaults[i]) {
+            EXPECT_EQ(after[i], defaults[i]) << "the page still shows the document before the script";
+        }
+    }
+}
+
 // ---- the assistant on the camera's quick start
 
 TEST_F(WindowTrustTest, ConnectOnTheCameraQuickStartLoadsOnlySettingsOfTheCamera)

@@ -99,6 +99,33 @@ TEST_F(GwRealWindowTest, UserInputReachesTheObjects)
     EXPECT_EQ(dlg->child("NAME")->text(), "x");
 }
 
+// Selecting keeps the combo box's own list when it shows the items already; item texts named
+// after the list was built still reach it at the next selection.
+TEST_F(GwRealWindowTest, ComboBoxListFollowsItemsAndSelection)
+{
+    GwCore* port = dlg->child("PORT");
+    auto* combo = static_cast<QComboBox*>(port->widget());
+    const auto shown = [combo] {
+        QStringList texts;
+        for (int i = 0; i < combo->count(); ++i)
+            texts << combo->itemText(i);
+        return texts;
+    };
+    ASSERT_EQ(shown(), QStringList({"COM1", "COM2"}));
+    port->select_item(1);
+    EXPECT_EQ(combo->currentIndex(), 1);
+    port->deselect_all();
+    EXPECT_EQ(combo->currentIndex(), -1);
+    port->set_resource("itemtexts", "COM1=First port");
+    port->select_item(0);
+    EXPECT_EQ(shown(), QStringList({"First port", "COM2"}));
+    EXPECT_EQ(combo->currentIndex(), 0);
+    port->add_item("COM3", -1);
+    port->select_item(2);
+    EXPECT_EQ(shown(), QStringList({"First port", "COM2", "COM3"}));
+    EXPECT_EQ(combo->currentIndex(), 2);
+}
+
 TEST_F(GwRealWindowTest, TimerFiresOnTheRealClock)
 {
     int ticks = 0;

@@ -5,6 +5,7 @@
 #include <QTemporaryFile>
 
 #include <cerrno>
+#include <csignal>
 
 #include <unistd.h>
 
@@ -56,6 +57,25 @@ TEST(ProcessLauncher, PolledStartsReportTheirEndOrWhyTheyDidNotStart)
             usleep(10000);
         EXPECT_EQ(status, c.exitStatus);
     }
+}
+
+// The wait ends with the process: a minute's wait for a program that exits at once returns its
+// status (the test's own time-out catches a wait that sleeps the minute out), a running one is
+// still running after a short wait, and one killed meanwhile reports the signal.
+TEST(ProcessLauncher, WaitsForTheEndEndWithTheProcess)
+{
+    const platform::PolledStart quick = platform::startPolled("/bin/sh", {"-c", "exit 3"});
+    ASSERT_TRUE(quick.started());
+    int status = -7;
+    EXPECT_TRUE(platform::endsWithin(quick.pid, 60000, &status));
+    EXPECT_EQ(status, 3);
+
+    const platform::PolledStart slow = platform::startPolled("/bin/sleep", {"30"});
+    ASSERT_TRUE(slow.started());
+    EXPECT_FALSE(platform::endsWithin(slow.pid, 20, &status));
+    ASSERT_EQ(::kill(slow.pid, SIGKILL), 0);
+    EXPECT_TRUE(platform::endsWithin(slow.pid, 60000, &status));
+    EXPECT_EQ(status, 128 + SIGKILL);
 }
 
 TEST(ProcessLauncher, CommandLinesSplitAsAShellQuotesThem)
