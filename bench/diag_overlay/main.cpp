@@ -1,10 +1,10 @@
 // bench_diag_overlay [--quick]
 //   1. Per image, as the Image View shows it: decode a 2448 x 2048 grey JPEG through the viewer's
-//      codec, then the drawing thread's work for a 1280 x 1024 canvas (DrawImageRequest: the
-//      grey picture scaled and converted in one pass, the overlay of a diagnostic XML with 2000
-//      primitives built and drawn over it). The page reads the XML once and hands its parse to the
-//      drawing thread, which keeps the texts it laid out. The peer is tjDecompress2 of the same
-//      bytes. Target: ratio <= 1.3. A breakdown of one image follows, and the overlay drawn line by
+//      codec, then the drawing thread's work for a 1280 x 1024 canvas, in a frame the page's pool
+//      keeps (DrawImageRequest: the grey picture scaled and converted in one pass, the overlay of a
+//      diagnostic XML with 2000 primitives built and drawn over it). The page reads the XML once
+//      and hands its parse to the drawing thread, which keeps the texts it laid out. The peer is
+//      tjDecompress2 of the same bytes. Target: ratio <= 1.3. A breakdown of one image follows, and the overlay drawn line by
 //      line (texts laid out at every call) beside it.
 //   2. Reading a 4 MiB diagnostic document into the data model; the peer is libxml2's xmlReadMemory
 //      of the same bytes. Target: ratio <= 1.0.
@@ -111,10 +111,10 @@ std::shared_ptr<const CXmlObject> ReadDocument(const std::string& path)
     return {file, &file->m_document};
 }
 
-CDrawRequest MakeRequest(CDecodedImage decoded, std::shared_ptr<const CXmlObject> document)
+CDrawRequest MakeRequest(CDecodedImage decoded, std::shared_ptr<const CXmlObject> document, CFramePool& frames)
 {
     CDrawRequest request;
-    request.frame = CDrawRequest::MakeFrame(QSize(kViewWidth, kViewHeight));
+    request.SetFrame(frames.Take(QSize(kViewWidth, kViewHeight)));
     request.rect = QRect(0, 0, kViewWidth, kViewHeight);
     request.image = std::move(decoded.image);
     request.format = decoded.format;
@@ -128,10 +128,10 @@ CDrawRequest MakeRequest(CDecodedImage decoded, std::shared_ptr<const CXmlObject
 
 // What the Image View does for one received image: the page decodes the JPEG and reads the XML once,
 // the drawing thread draws (building its overlay from the page's parse).
-void ShowImage(const QByteArray& jpeg, const std::string& xmlPath, CDrawState& state)
+void ShowImage(const QByteArray& jpeg, const std::string& xmlPath, CDrawState& state, CFramePool& frames)
 {
     CDecodedImage decoded = DecodeImageData(QByteArrayView(jpeg), CDecodeLimits{});
-    CDrawRequest request = MakeRequest(std::move(decoded), ReadDocument(xmlPath));
+    CDrawRequest request = MakeRequest(std::move(decoded), ReadDocument(xmlPath), frames);
     DrawImageRequest(request, state);
 }
 
@@ -199,13 +199,14 @@ int main(int argc, char** argv)
     const QByteArray jpegBytes(reinterpret_cast<const char*>(jpeg.data()), static_cast<qsizetype>(jpeg.size()));
     const std::string xmlPath = (dir.path() + "/image/diag_1.xml").toStdString();
     CDrawState state;
+    CFramePool frames;  // the page's frames, kept between drawings
     std::vector<unsigned char> grey(static_cast<std::size_t>(kImageWidth) * kImageHeight);
     tjhandle handle = tjInitDecompress();
     // Rounds of ours and the peer's in turn, so that a burst of load elsewhere hits both.
     std::vector<double> ours, peer, ratios;
     for (int round = 0; round < runs; ++round) {
         auto start = std::chrono::steady_clock::now();
-        ShowImage(jpegBytes, xmlPath, state);
+        ShowImage(jpegBytes, xmlPath, state, frames);
         ours.push_back(ElapsedMs(start));
         start = std::chrono::steady_clock::now();
         tjDecompress2(handle, jpeg.data(), static_cast<unsigned long>(jpeg.size()), grey.data(), kImageWidth, 0,

@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -103,47 +108,100 @@ void SampleRuns(const QImage& source, int sy, const std::vector<CColumnRun>& run
     }
 }
 
-void SampleRow(const QImage& source, int sy, const std::vector<int>& xs, QRgb* out)
+// Where each target column's bit lies in a one-bit row: the byte and the shift that brings the bit
+// down, worked out once per drawing instead of once per pixel (a scan's rows are sampled column by
+// column, and the arithmetic per pixel cost as much as the store).
+struct CBitColumns {
+    std::vector<int> byte;
+    std::vector<std::uint8_t> shift;
+
+    CBitColumns(const std::vector<int>& xs, bool msbFirst)
+    {
+        byte.reserve(xs.size());
+        shift.reserve(xs.size());
+        for (int x : xs) {
+            byte.push_back(x >> 3);
+            shift.push_back(static_cast<std::uint8_t>(msbFirst ? 7 - (x & 7) : x & 7));
+        }
+    }
+};
+
+void SampleBits(const uchar* line, const CBitColumns& columns, const CBitColours& colours, QRgb* out)
 {
-    const uchar* line = source.constScanLine(sy);
-    const std::size_t n = xs.size();
-    switch (source.format()) {
-    case QImage::Format_Mono: {
-        const CBitColours colours(source);
-        for (std::size_t i = 0; i < n; ++i)
-            out[i] = colours.Of((line[xs[i] >> 3] >> (7 - (xs[i] & 7))) & 1);
-        break;
-    }
-    case QImage::Format_MonoLSB: {
-        const CBitColours colours(source);
-        for (std::size_t i = 0; i < n; ++i)
-            out[i] = colours.Of((line[xs[i] >> 3] >> (xs[i] & 7)) & 1);
-        break;
-    }
-    case QImage::Format_Indexed8: {
-        const QList<QRgb> table = source.colorTable();
-        for (std::size_t i = 0; i < n; ++i)
-            out[i] = TableColour(table, line[xs[i]]);
-        break;
-    }
-    case QImage::Format_Grayscale8:
-        for (std::size_t i = 0; i < n; ++i)
-            out[i] = qRgb(line[xs[i]], line[xs[i]], line[xs[i]]);
-        break;
-    case QImage::Format_RGB32:
-    case QImage::Format_ARGB32:
-    case QImage::Format_ARGB32_Premultiplied: {
-        const auto* px = reinterpret_cast<const QRgb*>(line);
-        for (std::size_t i = 0; i < n; ++i)
-            out[i] = px[xs[i]] | 0xFF000000u;
-        break;
-    }
-    default:
-        for (std::size_t i = 0; i < n; ++i)
-            out[i] = source.pixel(xs[i], sy) | 0xFF000000u;
-        break;
-    }
+    const std::size_t n = columns.byte.size();
+    const int* byte = columns.byte.data();
+    const std::uint8_t* shift = columns.shift.data();
+    for (std::size_t i = 0; i < n; ++i)
+        out[i] = colours.Of((line[byte[i]] >> shift[i]) & 1u);
 }
+
+// Grey pixels four at a time: the four bytes gathered into one word, each byte widened to a pixel
+// (g, g, g) with a full alpha, and one 16-byte store instead of four.
+void SampleGrey(const uchar* line, const std::vector<int>& xs, QRgb* out)
+{
+    const std::size_t n = xs.size();
+    const int* x = xs.data();
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    for (; i + 4 <= n; i += 4) {
+        const std::uint32_t four = std::uint32_t{line[x[i]]} | std::uint32_t{line[x[i + 1]]} << 8 |
+                                   std::uint32_t{line[x[i + 2]]} << 16 | std::uint32_t{line[x[i + 3]]} << 24;
+        __m128i v = _mm_cvtsi32_si128(static_cast<int>(four));
+        v = _mm_unpacklo_epi8(v, v);   // g0 g0 g1 g1 g2 g2 g3 g3
+        v = _mm_unpacklo_epi16(v, v);  // g0 g0 g0 g0 g1 ...
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_or_si128(v, alpha));
+    }
+#endif
+    for (; i < n; ++i)
+        out[i] = qRgb(line[x[i]], line[x[i]], line[x[i]]);
+}
+
+// Samples whole rows of one source at the target's columns, with what its format needs prepared once.
+class CRowSampler {
+public:
+    CRowSampler(const QImage& source, const std::vector<int>& xs)
+        : m_source(source), m_xs(xs), m_colours(source), m_table(source.colorTable())
+    {
+        if (source.format() == QImage::Format_Mono || source.format() == QImage::Format_MonoLSB)
+            m_bits = std::make_unique<CBitColumns>(xs, source.format() == QImage::Format_Mono);
+    }
+
+    void Sample(int sy, QRgb* out) const
+    {
+        const uchar* line = m_source.constScanLine(sy);
+        const std::size_t n = m_xs.size();
+        const int* xs = m_xs.data();
+        switch (m_source.format()) {
+        case QImage::Format_Mono:
+        case QImage::Format_MonoLSB: SampleBits(line, *m_bits, m_colours, out); break;
+        case QImage::Format_Indexed8:
+            for (std::size_t i = 0; i < n; ++i)
+                out[i] = TableColour(m_table, line[xs[i]]);
+            break;
+        case QImage::Format_Grayscale8: SampleGrey(line, m_xs, out); break;
+        case QImage::Format_RGB32:
+        case QImage::Format_ARGB32:
+        case QImage::Format_ARGB32_Premultiplied: {
+            const auto* px = reinterpret_cast<const QRgb*>(line);
+            for (std::size_t i = 0; i < n; ++i)
+                out[i] = px[xs[i]] | 0xFF000000u;
+            break;
+        }
+        default:
+            for (std::size_t i = 0; i < n; ++i)
+                out[i] = m_source.pixel(xs[i], sy) | 0xFF000000u;
+            break;
+        }
+    }
+
+private:
+    const QImage& m_source;
+    const std::vector<int>& m_xs;
+    CBitColours m_colours;
+    QList<QRgb> m_table;
+    std::unique_ptr<CBitColumns> m_bits;
+};
 
 }  // namespace
 
@@ -163,6 +221,7 @@ void DrawImageNearest(QImage& target, const QImage& source, std::int64_t left, s
     const std::size_t rowBytes = xs.size() * sizeof(QRgb);
     // Enlarged columns repeat: sample each source pixel once per row when it covers several.
     const std::vector<CColumnRun> runs = width >= 2 * std::int64_t{source.width()} ? Runs(xs) : std::vector<CColumnRun>();
+    const CRowSampler sampler(source, xs);
     const QRgb* previous = nullptr;
     for (std::size_t i = 0; i < ys.size(); ++i) {
         auto* out = reinterpret_cast<QRgb*>(target.scanLine(static_cast<int>(y0 + static_cast<std::int64_t>(i)))) + x0;
@@ -172,7 +231,7 @@ void DrawImageNearest(QImage& target, const QImage& source, std::int64_t left, s
         else if (!runs.empty())
             SampleRuns(source, ys[i], runs, out);
         else
-            SampleRow(source, ys[i], xs, out);
+            sampler.Sample(ys[i], out);
         previous = out;
     }
 }

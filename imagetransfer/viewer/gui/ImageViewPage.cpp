@@ -869,7 +869,7 @@ void CImageViewPage::Redraw()
     request->serial = ++m_nDrawSerial;
     request->picture = m_nPicture;
     request->rect = m_pCanvas->rect();
-    request->frame = CDrawRequest::MakeFrame(request->rect.size());
+    request->SetFrame(m_framePool.Take(request->rect.size()));
     request->image = m_decoded;
     request->format = m_format;
     std::copy(m_crop, m_crop + 4, request->crop);

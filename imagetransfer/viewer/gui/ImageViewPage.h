@@ -327,6 +327,8 @@ private:
     // refused while two are under way is made when one comes back, so the last state is drawn.
     std::uint64_t m_nPicture = 1, m_nDrawSerial = 0, m_nShownSerial = 0;
     bool m_bRedrawPending = false;
+    // The frames under way, the one shown and one spare come from here, warm.
+    CFramePool m_framePool{imageview::kMaxDrawsUnderWay + 2};
     std::unique_ptr<CImageThread> m_pThread;
 
     // Live decoding: one request at a time; a newer pending image is asked for when it comes back.
