@@ -99,8 +99,9 @@ TEST_F(DrawingThreadsTest, NearestScaleSamplesCentres)
     EXPECT_EQ(target.pixel(7, 7), kWhite);
 }
 
-// Each source format is sampled by a path of its own (one-bit columns worked out once, grey pixels
-// widened four at a time); each must give the pixels of the same source converted to 32 bits first,
+// Each source format is sampled by a path of its own (one-bit columns worked out once or, reduced,
+// extracted 64 bits at a time and widened through a table; grey pixels widened four at a time); each
+// must give the pixels of the same source converted to 32 bits first,
 // at reductions and enlargements, odd widths and offsets that cut the picture on either side.
 TEST_F(DrawingThreadsTest, FormatPathsMatchThirtyTwoBitPath)
 {
@@ -133,10 +134,11 @@ TEST_F(DrawingThreadsTest, FormatPathsMatchThirtyTwoBitPath)
         {-2, -3, 88, 70},     // enlarged 1.5 times
         {5, 4, 61 * 7, 47 * 5},  // enlarged into runs, cut at the right and the bottom
         {-301, -99, 61 * 16, 47 * 16},
+        {2, 1, 3, 5},         // a column in twenty: the wide source's columns too sparse to pack
     };
     for (QImage::Format format : {QImage::Format_Mono, QImage::Format_MonoLSB, QImage::Format_Grayscale8,
                                   QImage::Format_Indexed8}) {
-        for (int width : {61, 13, 8, 1}) {
+        for (int width : {61, 203, 13, 8, 1}) {
             const QImage source = noise(width, 47, format);
             const QImage wide = source.convertToFormat(QImage::Format_RGB32);
             for (const Geometry& g : geometries) {
