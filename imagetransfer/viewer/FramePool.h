@@ -1,6 +1,6 @@
 #pragma once
-// Frames for the Image View's drawings, kept for the next drawing of the same size once nobody holds
-// them. A 1280 x 1024 frame is 5 MB: made fresh for every picture, its pages arrived cold and zeroed
+// Frames for the Image View's drawings (and buffers for its decoded pictures), kept for the next one
+// of the same size once nobody holds them. A 1280 x 1024 frame is 5 MB: made fresh for every picture, its pages arrived cold and zeroed
 // by the kernel before the hatch and the picture overwrote them; a kept frame is warm, and what the
 // last drawing left outside its picture (the hatch) need not be drawn again.
 //
@@ -24,7 +24,7 @@ struct CFrameMargin {
 class CFramePool {
 public:
     struct CFrame {
-        QImage image;  // Format_RGB32, its pixels what a drawing left or not set at all
+        QImage image;  // its pixels what a drawing left or not set at all
         std::shared_ptr<CFrameMargin> margin;
     };
 
@@ -35,9 +35,10 @@ public:
     CFramePool(const CFramePool&) = delete;
     CFramePool& operator=(const CFramePool&) = delete;
 
-    // A frame of the size: a kept one when one is idle, else a new one (a null image when there is
-    // no memory for it). Frames of another size are let go. Any thread.
-    CFrame Take(const QSize& size);
+    // A frame of the size and format (32 or 8 bits a pixel): a kept one when one is idle, else a new
+    // one (a null image when there is no memory for it). Frames of another size or format are let
+    // go. Any thread.
+    CFrame Take(const QSize& size, QImage::Format format = QImage::Format_RGB32);
     // For tests: how many frames are idle in the pool.
     std::size_t Idle() const;
 

@@ -103,6 +103,7 @@ void CImageViewPage::InitDialog()
         return;
     // The preferences are read once, with the camera type the window has settled on.
     m_limits = CDecodeLimits::FromSettings(m_host.ProgramSettings());
+    m_limits.pixels = m_decodeBuffers;
     m_bDoCropping = m_host.ProgramSettings().m_bDoCropping;
     m_bShowParcelInfo = m_host.ProgramSettings().ShowParcelInfo(m_host.CameraType());
     BuildToolBar();

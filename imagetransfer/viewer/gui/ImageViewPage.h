@@ -280,6 +280,8 @@ private:
 
     CViewerHost& m_host;
     CDecodeLimits m_limits;
+    // The picture shown and the one being decoded take their memory from here.
+    std::shared_ptr<CFramePool> m_decodeBuffers = std::make_shared<CFramePool>(2);
 
     // Mode and preferences.
     bool m_bPaused = false;
