@@ -1,11 +1,12 @@
 // bench_diag_overlay [--quick]
 //   1. Per image, as the Image View shows it: decode a 2448 x 2048 grey JPEG through the viewer's
-//      codec, then the drawing thread's work for a 1280 x 1024 canvas (DrawImageRequest: the
-//      grey picture scaled and converted in one pass, the overlay of a diagnostic XML with 2000
-//      primitives built and drawn over it). The page reads the XML once and hands its parse to the
-//      drawing thread, which keeps the texts it laid out. The peer is tjDecompress2 of the same
-//      bytes. Target: ratio <= 1.3. A breakdown of one image follows, and the overlay drawn line by
-//      line (texts laid out at every call) beside it.
+//      codec into a buffer the page keeps, then the drawing thread's work for a 1280 x 1024 canvas,
+//      in a frame the page's pool keeps (DrawImageRequest: the grey picture scaled and converted
+//      in one pass, the overlay of a diagnostic XML with 2000 primitives built and drawn over it).
+//      The page reads the XML once and hands its parse to the drawing thread, which keeps the texts
+//      it laid out. The peer is tjDecompress2 of the same bytes. Target: ratio <= 1.3. A breakdown
+//      of one image follows, and the overlay drawn line by line (texts laid out at every call)
+//      beside it.
 //   2. Reading a 4 MiB diagnostic document into the data model; the peer is libxml2's xmlReadMemory
 //      of the same bytes. Target: ratio <= 1.0.
 // Medians over the runs; --quick makes one run of each to prove the program works.
@@ -111,10 +112,10 @@ std::shared_ptr<const CXmlObject> ReadDocument(const std::string& path)
     return {file, &file->m_document};
 }
 
-CDrawRequest MakeRequest(CDecodedImage decoded, std::shared_ptr<const CXmlObject> document)
+CDrawRequest MakeRequest(CDecodedImage decoded, std::shared_ptr<const CXmlObject> document, CFramePool& frames)
 {
     CDrawRequest request;
-    request.frame = CDrawRequest::MakeFrame(QSize(kViewWidth, kViewHeight));
+    request.SetFrame(frames.Take(QSize(kViewWidth, kViewHeight)));
     request.rect = QRect(0, 0, kViewWidth, kViewHeight);
     request.image = std::move(decoded.image);
     request.format = decoded.format;
@@ -128,10 +129,11 @@ CDrawRequest MakeRequest(CDecodedImage decoded, std::shared_ptr<const CXmlObject
 
 // What the Image View does for one received image: the page decodes the JPEG and reads the XML once,
 // the drawing thread draws (building its overlay from the page's parse).
-void ShowImage(const QByteArray& jpeg, const std::string& xmlPath, CDrawState& state)
+void ShowImage(const QByteArray& jpeg, const std::string& xmlPath, CDrawState& state, CFramePool& frames,
+               const CDecodeLimits& limits)
 {
-    CDecodedImage decoded = DecodeImageData(QByteArrayView(jpeg), CDecodeLimits{});
-    CDrawRequest request = MakeRequest(std::move(decoded), ReadDocument(xmlPath));
+    CDecodedImage decoded = DecodeImageData(QByteArrayView(jpeg), limits);
+    CDrawRequest request = MakeRequest(std::move(decoded), ReadDocument(xmlPath), frames);
     DrawImageRequest(request, state);
 }
 
@@ -199,13 +201,16 @@ int main(int argc, char** argv)
     const QByteArray jpegBytes(reinterpret_cast<const char*>(jpeg.data()), static_cast<qsizetype>(jpeg.size()));
     const std::string xmlPath = (dir.path() + "/image/diag_1.xml").toStdString();
     CDrawState state;
+    CFramePool frames;  // the page's frames, kept between drawings
+    CDecodeLimits limits;  // and its buffers for the decoded pictures
+    limits.pixels = std::make_shared<CFramePool>(2);
     std::vector<unsigned char> grey(static_cast<std::size_t>(kImageWidth) * kImageHeight);
     tjhandle handle = tjInitDecompress();
     // Rounds of ours and the peer's in turn, so that a burst of load elsewhere hits both.
     std::vector<double> ours, peer, ratios;
     for (int round = 0; round < runs; ++round) {
         auto start = std::chrono::steady_clock::now();
-        ShowImage(jpegBytes, xmlPath, state);
+        ShowImage(jpegBytes, xmlPath, state, frames, limits);
         ours.push_back(ElapsedMs(start));
         start = std::chrono::steady_clock::now();
         tjDecompress2(handle, jpeg.data(), static_cast<unsigned long>(jpeg.size()), grey.data(), kImageWidth, 0,
@@ -223,7 +228,7 @@ int main(int argc, char** argv)
                                    overlay.m_boxes.size() + overlay.m_texts.size();
     std::printf("image: decode+draw %.2f ms (%zu primitives), tjDecompress2 %.2f ms, ratio %.2f (median of rounds %.2f, target <= 1.3)\n",
                 median(ours), primitives, median(peer), median(ours) / median(peer), median(ratios));
-    const double decode = MedianMs(runs, [&] { DecodeImageData(QByteArrayView(jpegBytes), CDecodeLimits{}); });
+    const double decode = MedianMs(runs, [&] { DecodeImageData(QByteArrayView(jpegBytes), limits); });
     std::printf("  one image: decode %.2f ms\n", decode);
     PrintBreakdown(jpegBytes, xmlPath, runs);
 

@@ -1,9 +1,9 @@
 // pd_image_draw [--quick]
 //   Draws a grey JPEG (5 MP) and a 1-bit TIFF (8192 x 16384) the way the Image View's thread does
 //   (DrawImageRequest: the hatch, then the visible part of the picture, nearest neighbour) into a
-//   1024 x 768 canvas at z = 1, 4 and 16, centred, and times PIL's resize(NEAREST) of the same source
-//   box to the same size in the same run. Each figure is the best of 25 runs; the ratio is ours over
-//   PIL's (target: at most 1.5). --quick uses small images and one run: it only proves the harness.
+//   frame of a 1024 x 768 canvas at z = 1, 4 and 16, centred, the frames kept in a pool as the page
+//   keeps them; and times PIL's resize(NEAREST) of the same source box to the same size in the same
+//   run. Each figure is the best of 25 runs; the ratio is ours over PIL's (target: at most 1.2). --quick uses small images and one run: it only proves the harness.
 
 #include "bench/common/PeerOutput.h"
 #include "imagetransfer/viewer/ImageCodec.h"
@@ -68,6 +68,7 @@ int main(int argc, char** argv)
     }
 
     CDrawState state;
+    CFramePool frames;
     int status = 0;
     for (const char* name : {"grey.jpg", "scan.tif"}) {
         const std::string path = (dir / name).string();
@@ -83,7 +84,7 @@ int main(int argc, char** argv)
             for (int k = 0; k < runs; ++k) {
                 const auto start = std::chrono::steady_clock::now();
                 CDrawRequest r;
-                r.frame = CDrawRequest::MakeFrame(QSize(W, H));
+                r.SetFrame(frames.Take(QSize(W, H)));
                 r.rect = QRect(0, 0, W, H);
                 r.image = decoded.image;
                 r.format = decoded.format;

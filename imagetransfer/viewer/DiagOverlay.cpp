@@ -567,6 +567,7 @@ void CDiagOverlay::Draw()
         DrawBox(*box);
     for (const auto& text : m_texts)
         DrawText(*text);
+    m_pSurface->Flush();
 }
 
 bool CDiagOverlay::LoadSettings(bool save)

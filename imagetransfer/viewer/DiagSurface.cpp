@@ -64,6 +64,51 @@ CPainterSurface::CPainterSurface(QPainter& painter, Batching batching, CGlyphCac
     m_painter.setRenderHint(QPainter::TextAntialiasing, false);
 }
 
+CPainterSurface::~CPainterSurface()
+{
+    Flush();
+}
+
+void CPainterSurface::Flush()
+{
+    if (m_queuedGlyphs.isEmpty())
+        return;
+    m_painter.setPen(ColorFromArgb(m_nQueuedArgb));
+    m_bPenApplied = false;  // the next line sets its pen again
+    {
+        QGlyphRun run;
+        run.setRawFont(m_queuedFont);
+        run.setGlyphIndexes(m_queuedGlyphs);
+        run.setPositions(m_queuedPositions);
+        // Each position already holds its baseline: the painter adds nothing to it.
+        m_painter.drawGlyphRun(QPointF(0, 0), run);
+    }
+    m_queuedGlyphs.clear();  // kept for the next texts: the run that shared them is gone
+    m_queuedPositions.clear();
+}
+
+void CPainterSurface::QueueGlyphs(const QPointF& baseline, const QGlyphRun& run)
+{
+    if (run.flags() != QGlyphRun::GlyphRunFlags()) {
+        // Decorations and right-to-left runs keep their own call.
+        Flush();
+        m_painter.setPen(ColorFromArgb(m_nBrushArgb));
+        m_bPenApplied = false;
+        m_painter.drawGlyphRun(baseline, run);
+        return;
+    }
+    if (!m_queuedGlyphs.isEmpty() && (m_nQueuedArgb != m_nBrushArgb || !(m_queuedFont == run.rawFont())))
+        Flush();
+    if (m_queuedGlyphs.isEmpty()) {
+        m_queuedFont = run.rawFont();
+        m_nQueuedArgb = m_nBrushArgb;
+    }
+    m_queuedGlyphs.append(run.glyphIndexes());
+    // The sum drawGlyphRun(baseline, run) would form for each glyph.
+    for (const QPointF& p : run.positions())
+        m_queuedPositions.append(baseline + p);
+}
+
 void CPainterSurface::ApplyPen()
 {
     QPen pen(ColorFromArgb(m_pen.argb));
@@ -98,6 +143,7 @@ void CPainterSurface::SetDashStyle(DashStyle style)
 
 void CPainterSurface::SetClip(int left, int top, int width, int height)
 {
+    Flush();
     m_painter.setClipRect(QRect(left, top, std::max(width, 0), std::max(height, 0)), Qt::ReplaceClip);
     m_clip[0] = left;
     m_clip[1] = top;
@@ -180,6 +226,7 @@ bool CPainterSurface::ClipSegment(double& x1, double& y1, double& x2, double& y2
 
 void CPainterSurface::DrawLine(float x1, float y1, float x2, float y2)
 {
+    Flush();
     double a = x1, b = y1, c = x2, d = y2;
     if (!ClipSegment(a, b, c, d) || DrawDirect(a, b, c, d))
         return;
@@ -189,6 +236,7 @@ void CPainterSurface::DrawLine(float x1, float y1, float x2, float y2)
 
 void CPainterSurface::DrawPolyline(const std::vector<CSurfacePoint>& points)
 {
+    Flush();
     const bool allNear = std::all_of(points.begin(), points.end(), [](const CSurfacePoint& p) {
         return std::isfinite(p.x) && std::isfinite(p.y) && std::fabs(p.x) < kSafeCoordinate && std::fabs(p.y) < kSafeCoordinate;
     });
@@ -224,16 +272,17 @@ void CPainterSurface::DrawString(const std::string& text, float x, float y)
         return;
     if (std::fabs(x) > kSafeCoordinate || std::fabs(y) > kSafeCoordinate)
         return;
-    // Text takes the brush colour from the painter's pen; the next line sets the pen again.
-    m_painter.setPen(ColorFromArgb(m_nBrushArgb));
-    m_bPenApplied = false;
     const QString line = FromCp1252(text);
     const QPointF baseline(x, double(y) + m_pFont->ascent);
     if (const QList<QGlyphRun>* runs = m_bCachedTexts ? m_glyphs.Runs(*m_pFont, line) : nullptr) {
         for (const QGlyphRun& run : *runs)
-            m_painter.drawGlyphRun(baseline, run);
+            QueueGlyphs(baseline, run);
         return;
     }
+    Flush();
+    // Text takes the brush colour from the painter's pen; the next line sets the pen again.
+    m_painter.setPen(ColorFromArgb(m_nBrushArgb));
+    m_bPenApplied = false;
     if (!m_bFontApplied) {
         m_painter.setFont(m_pFont->font);
         m_bFontApplied = true;

@@ -5,6 +5,11 @@
 #include "imagetransfer/viewer/GlyphCache.h"
 #include "imagetransfer/viewer/LineRaster.h"
 
+#include <QGlyphRun>
+#include <QList>
+#include <QPointF>
+#include <QRawFont>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -32,6 +37,8 @@ public:
     virtual void SetBrush(std::uint32_t argb) = 0;
     // text is 8-bit, in the cameras' Windows code page; (x, y) is its top left.
     virtual void DrawString(const std::string& text, float x, float y) = 0;
+    // Whatever the surface still holds back is drawn now (the overlay's drawing ends here).
+    virtual void Flush() {}
 };
 
 // Opaque ARGB from a Windows colour value r + 256 g + 65536 b.
@@ -46,12 +53,18 @@ std::uint32_t ArgbFromColour(std::uint32_t colour);
 // every line and leaves every line to the painter, kept for the comparison.
 // Texts: with a glyph cache given (the drawing thread's, kept between drawings) each line of text is
 // laid out once per font and drawn from its glyphs; without one, drawText lays it out at each call.
+// Cached glyphs of consecutive texts in one font and colour go to the painter as one glyph run (each
+// glyph at the position its own call would give it); any other drawing, a clip, Flush or the end of
+// the surface draws them first.
 class CPainterSurface : public IDiagSurface {
 public:
     enum Batching { kBatched, kPerPrimitive };
 
     // The painter and the cache stay the caller's; antialiasing is switched off for the overlay.
     explicit CPainterSurface(QPainter& painter, Batching batching = kBatched, CGlyphCache* glyphs = nullptr);
+    ~CPainterSurface() override;
+    CPainterSurface(const CPainterSurface&) = delete;
+    CPainterSurface& operator=(const CPainterSurface&) = delete;
 
     void SetPen(std::uint32_t argb, int width) override;
     void SetDashStyle(DashStyle style) override;
@@ -61,6 +74,7 @@ public:
     void SetFont(const std::string& family, float pixelSize) override;
     void SetBrush(std::uint32_t argb) override;
     void DrawString(const std::string& text, float x, float y) override;
+    void Flush() override;
 
 private:
     struct PenState {
@@ -78,6 +92,8 @@ private:
     // The raster for the current clip when the painter draws on a plain 32-bit image, else null.
     void MakeRaster();
     bool DrawDirect(double x1, double y1, double x2, double y2);
+    // Adds a cached run at the baseline to the texts waiting, drawing those first when it can't join.
+    void QueueGlyphs(const QPointF& baseline, const QGlyphRun& run);
 
     QPainter& m_painter;
     std::unique_ptr<CLineRaster> m_pRaster;
@@ -93,6 +109,11 @@ private:
     PenState m_painterPen;    // what the painter holds, valid while m_bPenApplied
     bool m_bPenApplied = false;
     std::uint32_t m_nBrushArgb = 0xFF000000;
+    // The glyphs waiting: one font, one colour, positions already at their baselines.
+    QRawFont m_queuedFont;
+    std::uint32_t m_nQueuedArgb = 0;
+    QList<quint32> m_queuedGlyphs;
+    QList<QPointF> m_queuedPositions;
     double m_clip[4] = {0, 0, 0, 0};  // left, top, right, bottom
     bool m_bClipped = false;
     float m_fontPixels = 0;

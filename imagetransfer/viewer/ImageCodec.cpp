@@ -208,7 +208,7 @@ CDecodedImage DecodeImageData(QByteArrayView data, const CDecodeLimits& limits, 
     const std::uint32_t fit = limits.jpegFitSquare;
     const bool shrinks = probe.format.container == ImageContainer::Jpeg && fit > 0 && (probe.width > fit || probe.height > fit);
     if (probe.format.container == ImageContainer::Jpeg && probe.decodedDepth == 8) {
-        result.image = DecodeGreyJpeg(data, probe.width, probe.height, shrinks ? fit : 0);
+        result.image = DecodeGreyJpeg(data, probe.width, probe.height, shrinks ? fit : 0, limits.pixels.get());
         if (!result.image.isNull()) {
             // The header's size fits in int: the memory limit above bounds it far below.
             result.fullSize = QSize(static_cast<int>(probe.width), static_cast<int>(probe.height));

@@ -3,6 +3,7 @@
 // decides the decoder by content, refuses what would exceed the memory limit before anything is
 // allocated, and gives either the pixels in Qt's own format or a one-line reason.
 
+#include "imagetransfer/viewer/FramePool.h"
 #include "imagetransfer/viewer/ImageFormat.h"
 #include "imagetransfer/viewer/ImageLimits.h"
 
@@ -10,6 +11,7 @@
 #include <QImage>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class CProgramSettings;
@@ -20,6 +22,10 @@ struct CDecodeLimits {
     // would throw away): a grey one at the smallest M/8 scale covering the square, others scaled to
     // fit it; 0 decodes every image at full size.
     std::uint32_t jpegFitSquare = 0;
+    // Where the pixels of a full-size grey JPEG may come from: a viewer showing one camera's pictures
+    // decodes each into memory the picture before last let go, warm, instead of fresh pages the
+    // kernel must clear. Null: fresh memory.
+    std::shared_ptr<CFramePool> pixels;
 
     // From the settings value MaxImageMegabytes (0 or less keeps the default).
     static CDecodeLimits FromSettings(const CProgramSettings& settings);

@@ -108,6 +108,14 @@ bool BuildOverlay(const CDrawRequest& r, CDrawState& state)
     return true;
 }
 
+// The record of what the request's kept frame holds, when it describes this frame's memory.
+CFrameMargin* KeptMargin(const CDrawRequest& r)
+{
+    if (!r.frameMargin || r.frameMargin->bits != r.frame.constBits())
+        return nullptr;
+    return r.frameMargin.get();
+}
+
 void DrawOverlay(QPainter& painter, CDrawRequest& r, CDrawState& state)
 {
     const CViewPoint origin = OverlayOrigin(r);
@@ -141,15 +149,25 @@ int DrawImageRequest(CDrawRequest& r, CDrawState& state)
 {
     if (r.frame.isNull())
         return imagethread::kStatusInvalid;
-    // Every pixel of the frame is drawn: the hatch around the picture, the picture over the rest.
-    FillHatch(r.frame, PictureArea(r));
-    if (r.image.isNull())
-        return imagethread::kStatusOk;
-    DrawImageNearest(r.frame, r.image, r.offset.x, r.offset.y, r.displayWidth, r.displayHeight);
-    if (!r.xml && r.marks.empty())
-        return imagethread::kStatusOk;  // the overlay the thread keeps waits for the next document
-    QPainter painter(&r.frame);
-    DrawOverlay(painter, r, state);
+    // Every pixel of the frame is drawn: the hatch around the picture, the picture over the rest. A
+    // kept frame whose margin already holds the hatch around the same picture area keeps it.
+    const QRect picture = PictureArea(r);
+    CFrameMargin* margin = KeptMargin(r);
+    if (!margin || !margin->hatched || margin->picture != picture)
+        FillHatch(r.frame, picture);
+    const bool overlay = !r.image.isNull() && (r.xml || !r.marks.empty());
+    if (!r.image.isNull())
+        DrawImageNearest(r.frame, r.image, r.offset.x, r.offset.y, r.displayWidth, r.displayHeight);
+    if (overlay) {
+        QPainter painter(&r.frame);
+        DrawOverlay(painter, r, state);
+    }
+    // The overlay and the marks may reach into the margin. Writing may also have copied a frame
+    // someone else still held: the record is kept only for the memory it describes.
+    if (margin && margin->bits == r.frame.constBits()) {
+        margin->hatched = !overlay;
+        margin->picture = picture;
+    }
     return imagethread::kStatusOk;
 }
 

@@ -8,6 +8,7 @@
 
 #include "imagetransfer/viewer/DiagOverlay.h"
 #include "imagetransfer/viewer/DiagXml.h"
+#include "imagetransfer/viewer/FramePool.h"
 #include "imagetransfer/viewer/GlyphCache.h"
 #include "imagetransfer/viewer/HandBack.h"
 #include "imagetransfer/viewer/ImageFormat.h"
@@ -56,6 +57,9 @@ struct CDrawRequest {
     // The off-screen frame of the canvas's size; a null frame (no memory for it) comes back with
     // status 7.
     QImage frame;
+    // What a kept frame still holds outside its picture (from CFramePool); null for a frame of
+    // its own, whose every pixel is drawn.
+    std::shared_ptr<CFrameMargin> frameMargin;
     QRect rect;                // the canvas rectangle the frame belongs to
     QImage image;              // shared with the page; may be null
     CImageFormatInfo format;   // what the overlay needs of the file kind
@@ -76,6 +80,12 @@ struct CDrawRequest {
 
     // A frame for a canvas of the size, its pixels not yet set: DrawImageRequest sets every one.
     static QImage MakeFrame(const QSize& size);
+    // The frame from a pool, with what it still holds.
+    void SetFrame(CFramePool::CFrame pooled)
+    {
+        frame = std::move(pooled.image);
+        frameMargin = std::move(pooled.margin);
+    }
 };
 
 // What the drawing thread keeps from one request to the next: the overlay with the settings, built

@@ -1,5 +1,7 @@
 #include "imagetransfer/viewer/ScaledJpeg.h"
 
+#include "imagetransfer/viewer/FramePool.h"
+
 #include <turbojpeg.h>
 
 #include <algorithm>
@@ -31,7 +33,7 @@ int Scaled(std::uint32_t size, int eighths)
 
 }  // namespace
 
-QImage DecodeGreyJpeg(QByteArrayView data, std::uint32_t width, std::uint32_t height, std::uint32_t fit)
+QImage DecodeGreyJpeg(QByteArrayView data, std::uint32_t width, std::uint32_t height, std::uint32_t fit, CFramePool* pool)
 {
     if (width == 0 || height == 0 || data.size() <= 0 || data.size() > 0x7FFFFFFF)
         return {};
@@ -46,7 +48,9 @@ QImage DecodeGreyJpeg(QByteArrayView data, std::uint32_t width, std::uint32_t he
         return {};
     const bool shrinks = fit > 0 && (width > fit || height > fit);
     const int eighths = shrinks ? EighthsFor(width, height, fit) : 8;
-    QImage image(Scaled(width, eighths), Scaled(height, eighths), QImage::Format_Grayscale8);
+    const QSize scaled(Scaled(width, eighths), Scaled(height, eighths));
+    QImage image = pool && !shrinks ? pool->Take(scaled, QImage::Format_Grayscale8).image
+                                    : QImage(scaled, QImage::Format_Grayscale8);
     if (image.isNull())
         return {};
     // A warning (a damaged or cut stream) counts as a failure: the ordinary decode reports it.

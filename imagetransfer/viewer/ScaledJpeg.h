@@ -10,7 +10,11 @@
 
 #include <cstdint>
 
+class CFramePool;
+
 // The image, or a null image when the data isn't a plain grey JPEG that the decoder reads without
 // complaint (the caller then decodes it the ordinary way, with its error texts). width and height are
-// the image's own, from its header; fit is the side of the square, 0 for the full size.
-QImage DecodeGreyJpeg(QByteArrayView data, std::uint32_t width, std::uint32_t height, std::uint32_t fit);
+// the image's own, from its header; fit is the side of the square, 0 for the full size. A full-size
+// image takes its memory from pool when one is given.
+QImage DecodeGreyJpeg(QByteArrayView data, std::uint32_t width, std::uint32_t height, std::uint32_t fit,
+                      CFramePool* pool = nullptr);

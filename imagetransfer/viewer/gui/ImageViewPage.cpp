@@ -98,6 +98,7 @@ void CImageViewPage::InitDialog()
         return;
     // The preferences are read once, with the camera type the window has settled on.
     m_limits = CDecodeLimits::FromSettings(m_host.ProgramSettings());
+    m_limits.pixels = m_decodeBuffers;
     m_bDoCropping = m_host.ProgramSettings().m_bDoCropping;
     m_bShowParcelInfo = m_host.ProgramSettings().ShowParcelInfo(m_host.CameraType());
     BuildToolBar();
@@ -864,7 +865,7 @@ void CImageViewPage::Redraw()
     request->serial = ++m_nDrawSerial;
     request->picture = m_nPicture;
     request->rect = m_pCanvas->rect();
-    request->frame = CDrawRequest::MakeFrame(request->rect.size());
+    request->SetFrame(m_framePool.Take(request->rect.size()));
     request->image = m_decoded;
     request->format = m_format;
     std::copy(m_crop, m_crop + 4, request->crop);

@@ -280,6 +280,8 @@ private:
 
     CViewerHost& m_host;
     CDecodeLimits m_limits;
+    // The picture shown and the one being decoded take their memory from here.
+    std::shared_ptr<CFramePool> m_decodeBuffers = std::make_shared<CFramePool>(2);
 
     // Mode and preferences.
     bool m_bPaused = false;
@@ -327,6 +329,8 @@ private:
     // refused while two are under way is made when one comes back, so the last state is drawn.
     std::uint64_t m_nPicture = 1, m_nDrawSerial = 0, m_nShownSerial = 0;
     bool m_bRedrawPending = false;
+    // The frames under way, the one shown and one spare come from here, warm.
+    CFramePool m_framePool{imageview::kMaxDrawsUnderWay + 2};
     std::unique_ptr<CImageThread> m_pThread;
 
     // Live decoding: one request at a time; a newer pending image is asked for when it comes back.

@@ -403,4 +403,37 @@ TEST_F(DiagPixelTest, CachedGlyphsMatchDrawText)
     }
 }
 
+// Texts held back to be drawn together still keep their place in the drawing order: a line drawn
+// over a text, a clip set after it, a second colour and the end of the surface give the pixels of
+// texts drawn at once.
+TEST_F(DiagPixelTest, QueuedTextsKeepTheDrawingOrder)
+{
+    const auto paint = [](CGlyphCache* glyphs) {
+        QImage image(200, 120, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        {
+            CPainterSurface surface(painter, CPainterSurface::kBatched, glyphs);
+            surface.SetFont("Arial", 20);
+            surface.SetBrush(0xFFFF0000u);
+            surface.DrawString("HHHH", 10, 10);
+            surface.DrawString("HHHH", 12, 14);  // over the first, same font and colour
+            surface.SetPen(0xFF00FF00u, 3);
+            surface.DrawLine(0, 22, 200, 22);  // over both texts
+            surface.SetBrush(0xFF0000FFu);
+            surface.DrawString("IIII", 14, 12);  // over the line, another colour
+            surface.SetBrush(0xFFFFFF00u);
+            surface.DrawString("====", 10, 50);
+            surface.SetClip(0, 0, 30, 120);  // only what follows is clipped
+            surface.DrawString("WWWW", 10, 80);
+        }  // the last text is drawn as the surface goes
+        return image;
+    };
+    CGlyphCache glyphs;
+    const QImage reference = paint(nullptr);
+    EXPECT_TRUE(paint(&glyphs) == reference);
+    EXPECT_TRUE(paint(&glyphs) == reference);  // the glyphs from the cache
+    EXPECT_EQ(reference.pixel(5, 22), qRgb(0, 255, 0));
+}
+
 }  // namespace

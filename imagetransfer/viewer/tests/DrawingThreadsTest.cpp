@@ -99,6 +99,63 @@ TEST_F(DrawingThreadsTest, NearestScaleSamplesCentres)
     EXPECT_EQ(target.pixel(7, 7), kWhite);
 }
 
+// Each source format is sampled by a path of its own (one-bit columns worked out once or, reduced,
+// extracted 64 bits at a time and widened through a table; grey pixels widened four at a time); each
+// must give the pixels of the same source converted to 32 bits first,
+// at reductions and enlargements, odd widths and offsets that cut the picture on either side.
+TEST_F(DrawingThreadsTest, FormatPathsMatchThirtyTwoBitPath)
+{
+    // Noise with a fixed seed: every bit and grey level differs from its neighbours.
+    const auto noise = [](int w, int h, QImage::Format format) {
+        QImage image(w, h, format);
+        unsigned state = 99;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < image.bytesPerLine(); ++x) {
+                state = state * 1103515245u + 12345u;
+                image.scanLine(y)[x] = static_cast<uchar>(state >> 16);
+            }
+        if (format == QImage::Format_Mono || format == QImage::Format_MonoLSB)
+            image.setColorTable({qRgb(20, 40, 60), qRgb(250, 240, 230)});
+        if (format == QImage::Format_Indexed8) {
+            QList<QRgb> table;
+            for (int i = 0; i < 256; ++i)
+                table.push_back(qRgb(i, 255 - i, i / 2));
+            image.setColorTable(table);
+        }
+        return image;
+    };
+    struct Geometry {
+        std::int64_t left, top, width, height;
+    };
+    const Geometry geometries[] = {
+        {0, 0, 61, 47},       // the source's own size
+        {3, -5, 23, 17},      // reduced, cut at the top
+        {-7, 2, 45, 40},      // about three quarters, cut at the left
+        {-2, -3, 88, 70},     // enlarged 1.5 times
+        {5, 4, 61 * 7, 47 * 5},  // enlarged into runs, cut at the right and the bottom
+        {-301, -99, 61 * 16, 47 * 16},
+        {2, 1, 3, 5},         // a column in twenty: the wide source's columns too sparse to pack
+    };
+    for (QImage::Format format : {QImage::Format_Mono, QImage::Format_MonoLSB, QImage::Format_Grayscale8,
+                                  QImage::Format_Indexed8}) {
+        for (int width : {61, 203, 13, 8, 1}) {
+            const QImage source = noise(width, 47, format);
+            const QImage wide = source.convertToFormat(QImage::Format_RGB32);
+            for (const Geometry& g : geometries) {
+                SCOPED_TRACE(testing::Message() << "format " << format << " width " << width << " at " << g.left << ","
+                                                << g.top << " " << g.width << "x" << g.height);
+                const std::int64_t w = g.width * width / 61;  // the same scale for the narrower sources
+                QImage fast(97, 77, QImage::Format_RGB32), plain(97, 77, QImage::Format_RGB32);
+                fast.fill(qRgb(1, 2, 3));
+                plain.fill(qRgb(1, 2, 3));
+                DrawImageNearest(fast, source, g.left, g.top, std::max<std::int64_t>(w, 1), g.height);
+                DrawImageNearest(plain, wide, g.left, g.top, std::max<std::int64_t>(w, 1), g.height);
+                EXPECT_TRUE(fast == plain);
+            }
+        }
+    }
+}
+
 // The hatch copied from its tile gives the pixels of the painter's texture fill, and with the picture
 // every pixel of a fresh frame is set, wherever the picture lies (a frame is made without a fill).
 TEST_F(DrawingThreadsTest, HatchAndPictureSetEveryPixel)
@@ -250,6 +307,69 @@ TEST_F(DrawingThreadsTest, KeptOverlayDrawsTheFreshPixels)
             EXPECT_FALSE(fromKept->frame == plain->frame);  // an overlay was drawn at all
         }
     }
+}
+
+// A kept frame comes back with what the last drawing left, and the hatch around an unchanged picture
+// area is not drawn again: each drawing of a sequence in pooled frames (the picture moving, a null
+// image, marks reaching into the margin, a canvas of another size) must equal the same request
+// drawn into a fresh frame.
+TEST_F(DrawingThreadsTest, PooledFramesDrawTheFreshPixels)
+{
+    const QImage image = CodedImage(60, 40);
+    struct Step {
+        CViewPoint offset;
+        std::int32_t width, height;
+        bool image, mark;
+        QSize canvas;
+    };
+    const QSize canvas(150, 110);
+    const Step steps[] = {
+        {{20, 10}, 60, 40, true, false, canvas},    {{20, 10}, 60, 40, true, false, canvas},
+        {{-30, 10}, 120, 80, true, false, canvas},  {{20, 10}, 60, 40, true, false, canvas},
+        {{20, 10}, 60, 40, true, true, canvas},     {{20, 10}, 60, 40, true, false, canvas},
+        {{20, 10}, 60, 40, true, false, canvas},    {{0, 0}, 60, 40, false, false, canvas},     {{20, 10}, 60, 40, true, false, canvas},
+        {{-10, -10}, 300, 200, true, false, canvas}, {{20, 10}, 60, 40, true, false, canvas},
+        {{5, 5}, 30, 20, true, false, QSize(90, 70)}, {{20, 10}, 60, 40, true, false, canvas},
+    };
+    const auto request = [&](const Step& step) {
+        auto r = Request(step.image ? image : QImage(), step.canvas);
+        r->offset = step.offset;
+        r->displayWidth = step.width;
+        r->displayHeight = step.height;
+        r->s = static_cast<float>(step.width) / 60;
+        if (step.mark)  // a quadrilateral from inside the picture to far outside it
+            r->marks.push_back({0xFFFF00FFu, {CViewPoint{5, 5}, CViewPoint{300, 20}, CViewPoint{300, 300}, CViewPoint{5, 30}}});
+        return r;
+    };
+    CFramePool pool(2);
+    CDrawState kept, fresh;
+    QImage shown;  // the page's canvas holds the last frame until the next one comes
+    const uchar* reused = nullptr;
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(i);
+        auto pooled = request(steps[i]);
+        pooled->SetFrame(pool.Take(steps[i].canvas));
+        if (pooled->frame.constBits() == reused)
+            reused = nullptr;  // seen at least once: the sequence exercises kept frames
+        ASSERT_EQ(DrawImageRequest(*pooled, kept), imagethread::kStatusOk);
+        auto plain = request(steps[i]);
+        plain->frame.fill(qRgb(1, 2, 3));
+        ASSERT_EQ(DrawImageRequest(*plain, fresh), imagethread::kStatusOk);
+        EXPECT_TRUE(pooled->frame == plain->frame);
+        if (i == 0)
+            reused = pooled->frame.constBits();
+        shown = pooled->frame;
+    }
+    EXPECT_EQ(reused, nullptr);
+    // The frames still out come back when the last copy goes; a frame may outlive its pool.
+    EXPECT_EQ(pool.Idle(), 0u);
+    shown = QImage();
+    EXPECT_EQ(pool.Idle(), 1u);
+    auto pool2 = std::make_unique<CFramePool>(1);
+    QImage outliving = pool2->Take(canvas).image;
+    pool2.reset();
+    outliving.fill(Qt::red);
+    outliving = QImage();
 }
 
 // The thread hands every request back on the owner's thread, in order; requests posted before the

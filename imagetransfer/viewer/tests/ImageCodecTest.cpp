@@ -128,7 +128,8 @@ TEST(DecodeImageFile, MatchesPil)
 
 // Grey JPEGs are decoded by libjpeg-turbo directly: pixel for pixel what Qt's reader makes of them,
 // baseline, progressive, with restart markers and damaged in the middle (the decoder's warning hands
-// the file to Qt's reader, which draws what it can, as before).
+// the file to Qt's reader, which draws what it can, as before). Decoded into a kept buffer (odd
+// width: padded rows) the pixels are the same.
 TEST(DecodeImageFile, GreyJpegAsQtReadsIt)
 {
     const std::string dir = MakeTempDir();
@@ -150,6 +151,8 @@ TEST(DecodeImageFile, GreyJpegAsQtReadsIt)
         if (damaged[i] != '\xFF' && damaged[i + 1] != '\xFF')
             damaged[i] = static_cast<char>(damaged[i] ^ 0x5A);
     WriteFileBytes(dir + "/damaged.jpg", damaged);
+    CDecodeLimits kept;  // as the Image View decodes: into buffers the picture before let go
+    kept.pixels = std::make_shared<CFramePool>(1);
     for (const char* name : {"baseline.jpg", "progressive.jpg", "damaged.jpg"}) {
         SCOPED_TRACE(name);
         const std::string path = dir + "/" + name;
@@ -161,7 +164,13 @@ TEST(DecodeImageFile, GreyJpegAsQtReadsIt)
         EXPECT_EQ(decoded.image.format(), QImage::Format_Grayscale8);
         EXPECT_TRUE(decoded.image == qt);
         EXPECT_EQ(decoded.fullSize, QSize(613, 419));
+        for (int pass = 0; pass < 2; ++pass) {
+            const CDecodedImage pooled = DecodeImageFile(path, kept);
+            ASSERT_TRUE(pooled.IsValid()) << pooled.error;
+            EXPECT_TRUE(pooled.image == qt) << "pass " << pass;
+        }
     }
+    EXPECT_EQ(kept.pixels->Idle(), 1u);  // one buffer served every decode and came back
 }
 
 // A broken file gives a null image and one line naming it, never half an image or a crash.
