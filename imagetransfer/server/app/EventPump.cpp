@@ -1,5 +1,7 @@
 #include "imagetransfer/server/app/EventPump.h"
 
+#include <utility>
+
 namespace {
 
 // Slots the pump and the queue keep between batches: a batch of the peak backlog (some MB) is let go.
@@ -48,7 +50,9 @@ void CEventPump::TakeQueued()
 {
     if (m_nNext < m_nTaken)
         return;
-    if (m_batch.size() > kMaxSpareSlots)
+    if (m_nHandling > 0)
+        m_retired.push_back(std::exchange(m_batch, {}));  // a handler further out still reads a record of it
+    else if (m_batch.size() > kMaxSpareSlots)
         m_batch = {};  // after a burst: the queue need not keep its peak
     m_nTaken = m_queue.ExchangePending(m_batch);
     m_nNext = 0;
@@ -67,11 +71,14 @@ void CEventPump::ProcessBacklog()
     TakeQueued();
     const std::int64_t start = m_clock();
     for (int handled = 0; handled < m_nRecordsPerTurn && Backlog() > 0; ++handled) {
-        // Taken off first, as a copy: a handler that runs a nested event loop may come back here and
-        // hand the batch back to the queue, whose threads then fill its slots again.
-        const CServerEvent record = m_batch[m_nNext++];
-        TakeQueued();
+        // Taken off first: a handler that runs a nested event loop may come back here. The batch
+        // goes back to the queue only when no handler reads one of its records.
+        const CServerEvent& record = m_batch[m_nNext++];
+        ++m_nHandling;
         emit recordArrived(record);
+        if (--m_nHandling == 0)
+            m_retired.clear();
+        TakeQueued();
         if (m_clock() - start >= m_nTurnNs)
             break;
     }

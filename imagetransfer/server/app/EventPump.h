@@ -56,5 +56,7 @@ private:
     std::vector<CServerEvent> m_batch;  // records m_nNext .. m_nTaken - 1 wait; the rest are spare slots
     std::size_t m_nTaken = 0;
     std::size_t m_nNext = 0;
+    int m_nHandling = 0;                               // handlers running, nested ones included
+    std::vector<std::vector<CServerEvent>> m_retired;  // batches whose records handlers still read
     bool m_bBacklogPosted = false;
 };
