@@ -2,7 +2,7 @@
 // window (offscreen, in this process) and then to the headless picturedrop-server, for the same time
 // each. Prints the files per second of both and their ratio, the window's record backlog every 100 ms
 // and the lateness of a 10 ms timer on the window's thread.
-//   pd_window [--seconds N] [--mode image|tunnel] [--rounds N]
+//   pd_window [--seconds N] [--mode image|tunnel] [--rounds N] [--stalls]
 // Each round runs both, the window first in odd rounds and the headless server first in even ones,
 // with a sync and the writeback of the previous run awaited before each run; the ratio is printed per
 // round and as the median of the rounds (default 2).
@@ -13,9 +13,12 @@
 // Both runs time only the uploads: every camera first logs in (the first logins wait for the slow
 // password check, a few at a time), and the clock starts when the last one is in. A camera that is
 // not logged in within kLoginWait counts as a failure and uploads nothing.
+// --stalls samples the window thread's stack whenever the timer is over 20 ms late and prints, after
+// each window run, the functions and stacks the late time went to (see StallSampler.h).
 
 #include "bench/common/Writeback.h"
 #include "bench/ftp_load/FtpCameraClient.h"
+#include "bench/pd_window/StallSampler.h"
 #include "imagetransfer/server/app/ApplicationDlg.h"
 #include "imagetransfer/server/app/FTPServerApp.h"
 #include "imagetransfer/server/gui/PageInterfaces.h"
@@ -200,7 +203,16 @@ double Percentile(std::vector<double> values, double p)
     return values[std::min(values.size() - 1, static_cast<std::size_t>(p * static_cast<double>(values.size())))];
 }
 
-double RunWindow(const QString& root, int seconds, Mode mode)
+// The calling thread's time on a CPU and waiting for one, in seconds (the scheduler's own count).
+std::pair<double, double> ThreadCpuAndWait()
+{
+    std::ifstream in("/proc/thread-self/schedstat");
+    double onCpuNs = 0, waitNs = 0;
+    in >> onCpuNs >> waitNs;
+    return {onCpuNs / 1e9, waitNs / 1e9};
+}
+
+double RunWindow(const QString& root, int seconds, Mode mode, bool stalls)
 {
     SetFolders(root);
     CFTPServerApp app;
@@ -266,6 +278,9 @@ double RunWindow(const QString& root, int seconds, Mode mode)
         const long cellsBefore = tunnel->DrawingsDone();
 
         std::vector<double> lateness;
+        // A beat is due every 10 ms: 30 ms without one is 20 ms late.
+        std::unique_ptr<CStallSampler> sampler =
+            stalls ? std::make_unique<CStallSampler>(std::chrono::milliseconds(30)) : nullptr;
         QElapsedTimer clock;
         clock.start();
         qint64 expected = 10;
@@ -273,22 +288,29 @@ double RunWindow(const QString& root, int seconds, Mode mode)
         QObject::connect(&tick, &QTimer::timeout, [&] {
             lateness.push_back(static_cast<double>(std::max<qint64>(0, clock.elapsed() - expected)));
             expected = clock.elapsed() + 10;
+            if (sampler)
+                sampler->Beat();
         });
         tick.setTimerType(Qt::PreciseTimer);
         tick.start(10);
-        QTimer sampler;
+        QTimer backlogClock;
         std::string backlog;
-        QObject::connect(&sampler, &QTimer::timeout, [&] {
+        QObject::connect(&backlogClock, &QTimer::timeout, [&] {
             backlog += " " + std::to_string(dialog.Backlog() + dialog.Queue().PendingCount());
         });
-        sampler.start(100);
+        backlogClock.start(100);
 
         QTimer::singleShot(seconds * 1000, [&] { QCoreApplication::exit(0); });
         const qint64 loadStart = clock.elapsed();
+        const auto [cpuBefore, waitBefore] = ThreadCpuAndWait();
         const std::string logins = load.Go();
         std::printf("window:   logins in %.1f s: %s\n", loginSeconds, logins.c_str());
         QCoreApplication::exec();
         load.Join();
+        tick.stop();
+        const auto [cpuAfter, waitAfter] = ThreadCpuAndWait();
+        if (sampler)
+            sampler->Stop();
         const double elapsed = static_cast<double>(clock.elapsed() - loadStart) / 1000.0;
         filesPerSecond = static_cast<double>(load.files) / elapsed;
         backlog += " |";  // the load has ended: the second after it
@@ -301,6 +323,8 @@ double RunWindow(const QString& root, int seconds, Mode mode)
         std::printf("window backlog 1 s after the load: %zu records (target 0)\n", left);
         std::printf("window 10 ms timer lateness: p50 %.1f ms, p99 %.1f ms, max %.1f ms (target p99 <= 50 ms)\n",
                     Percentile(lateness, 0.5), Percentile(lateness, 0.99), Percentile(lateness, 1.0));
+        std::printf("window thread: %.1f s on a CPU, %.1f s runnable but waiting for one\n", cpuAfter - cpuBefore,
+                    waitAfter - waitBefore);
         if (imageMode)
             std::printf("image view: %d drawings finished for %ld images of cam0 = %.2f per image\n",
                         view->DrawsFinished() - drawnBefore, load.images0.load(),
@@ -310,6 +334,10 @@ double RunWindow(const QString& root, int seconds, Mode mode)
             std::printf("tunnel view: %ld cell drawings for %ld images of cam0..cam%d = %.2f per image\n", cells,
                         load.realImages.load(), kTunnelCameras - 1,
                         load.realImages > 0 ? static_cast<double>(cells) / static_cast<double>(load.realImages) : 0.0);
+        }
+        if (sampler) {
+            const std::string report = sampler->Report(40, 6);
+            std::printf("%s", report.c_str());
         }
         dialog.CloseProgram(true);
     }
@@ -369,6 +397,9 @@ int main(int argc, char** argv)
     int seconds = 60;
     int rounds = 2;
     Mode mode = Mode::kPlain;
+    bool stalls = false;
+    for (int i = 1; i < argc; ++i)
+        stalls = stalls || std::string(argv[i]) == "--stalls";
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::string(argv[i]) == "--seconds")
             seconds = std::max(1, std::atoi(argv[i + 1]));
@@ -398,7 +429,7 @@ int main(int argc, char** argv)
             WaitForWriteback();
             const QString root = dir.filePath(((run == 0) == windowFirst ? "window" : "headless") + tag);
             if ((run == 0) == windowFirst)
-                window = RunWindow(root, seconds, mode);
+                window = RunWindow(root, seconds, mode, stalls);
             else
                 headless = RunHeadless(root, seconds);
             // A quiet machine stores several GB a run: keeping them all until the end filled the disk

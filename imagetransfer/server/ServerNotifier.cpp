@@ -11,15 +11,19 @@ void CEventQueue::Push(CServerEvent event)
         std::lock_guard lock(m_mutex);
         // A consumer that waits for pending records needs a wake-up only when the first one arrives; one
         // that looks for a particular record needs each.
-        notify = m_pending.empty() || m_nMatchWaiters > 0;
-        if (m_pending.empty())
+        notify = m_nPending == 0 || m_nMatchWaiters > 0;
+        if (m_nPending == 0)
             wake = m_wake;
         if (m_bKeepHistory) {
             if (m_history.size() >= m_nHistoryLimit)
                 m_history.erase(m_history.begin(), m_history.begin() + m_nHistoryLimit / 2);
             m_history.push_back(event);
         }
-        m_pending.push_back(std::move(event));
+        if (m_nPending < m_pending.size())
+            m_pending[m_nPending] = event;  // a copy into the spare slot's buffers
+        else
+            m_pending.push_back(std::move(event));
+        ++m_nPending;
     }
     if (notify)
         m_cond.notify_all();
@@ -30,7 +34,7 @@ void CEventQueue::Push(CServerEvent event)
 std::size_t CEventQueue::PendingCount() const
 {
     std::lock_guard lock(m_mutex);
-    return m_pending.size();
+    return m_nPending;
 }
 
 void CEventQueue::SetWakeCallback(std::function<void()> wake)
@@ -41,16 +45,27 @@ void CEventQueue::SetWakeCallback(std::function<void()> wake)
 
 std::vector<CServerEvent> CEventQueue::Drain()
 {
+    std::vector<CServerEvent> out;
     std::lock_guard lock(m_mutex);
-    std::vector<CServerEvent> out(std::make_move_iterator(m_pending.begin()), std::make_move_iterator(m_pending.end()));
-    m_pending.clear();
+    out.swap(m_pending);
+    out.resize(m_nPending);
+    m_nPending = 0;
     return out;
+}
+
+std::size_t CEventQueue::ExchangePending(std::vector<CServerEvent>& batch)
+{
+    std::lock_guard lock(m_mutex);
+    batch.swap(m_pending);
+    const std::size_t taken = m_nPending;
+    m_nPending = 0;
+    return taken;
 }
 
 bool CEventQueue::WaitForPending(std::chrono::milliseconds timeout)
 {
     std::unique_lock lock(m_mutex);
-    return m_cond.wait_for(lock, timeout, [this] { return !m_pending.empty(); });
+    return m_cond.wait_for(lock, timeout, [this] { return m_nPending > 0; });
 }
 
 bool CEventQueue::WaitFor(const std::function<bool(const CServerEvent&)>& match, std::chrono::milliseconds timeout,

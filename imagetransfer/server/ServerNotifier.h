@@ -50,6 +50,14 @@ public:
 
     void Push(CServerEvent event);
     std::vector<CServerEvent> Drain();
+    // Takes every pending record at once, in exchange for the consumer's previous batch: the two
+    // swap storage under the lock, so a consumer that falls behind by thousands neither moves them one
+    // by one nor holds up the threads that post. The queue then copies new records into the old
+    // batch's slots, reusing their text buffers: the consumer never frees what the posting threads
+    // allocated (a free into another thread's arena waits for its lock, and under load for that
+    // thread to get a CPU again). Returns how many records the batch now holds, at its front; the
+    // slots after them are spare.
+    std::size_t ExchangePending(std::vector<CServerEvent>& batch);
     // Waits until at least one record is pending; false when the time passes first.
     bool WaitForPending(std::chrono::milliseconds timeout);
     // Waits until a record that matches arrives (records before it stay queued for Drain); the match
@@ -68,7 +76,8 @@ public:
 private:
     mutable std::mutex m_mutex;
     std::condition_variable m_cond;
-    std::deque<CServerEvent> m_pending;
+    std::vector<CServerEvent> m_pending;  // the first m_nPending are records, the rest spare slots
+    std::size_t m_nPending = 0;
     std::vector<CServerEvent> m_history;
     std::size_t m_nHistoryLimit = 20000;
     bool m_bKeepHistory = true;

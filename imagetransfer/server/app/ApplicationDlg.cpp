@@ -86,14 +86,6 @@ QPixmap Led(bool online)
     return QPixmap(online ? QStringLiteral(":/picturedrop/led_online.png") : QStringLiteral(":/picturedrop/led_offline.png"));
 }
 
-// In UTC: a local time costs a time-zone look-up (a stat of the zone file) per record, tens of
-// thousands a second under load; the trace page turns the lines it shows into local time.
-QDateTime ToDateTime(std::chrono::system_clock::time_point t)
-{
-    return QDateTime::fromMSecsSinceEpoch(
-        std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count(), Qt::UTC);
-}
-
 }  // namespace
 
 CApplicationDlg::CApplicationDlg(CFTPServerApp& app, const std::vector<std::string>& arguments, QWidget* parent)
@@ -732,8 +724,7 @@ void CApplicationDlg::Trace(int level, const QString& text)
 void CApplicationDlg::TraceDirect(int level, const std::string& text)
 {
     const auto now = std::chrono::system_clock::now();
-    const QDateTime time = ToDateTime(now);
-    m_pTrace->AddTrace(&time, QString::fromLatin1(CFTPServerApp::kAppName), QString::fromStdString(text), level);
+    m_pTrace->AddTrace(now, CFTPServerApp::kAppName, text, level);
     m_app.Log().Write(CFTPServerApp::kAppName, text, level, &now);
 }
 
@@ -741,8 +732,7 @@ void CApplicationDlg::Dispatch(const CServerEvent& e)
 {
     switch (e.code) {
     case kEventTrace: {
-        const QDateTime time = ToDateTime(e.time);
-        m_pTrace->AddTrace(&time, QString::fromStdString(e.userName), QString::fromStdString(e.text), e.traceLevel);
+        m_pTrace->AddTrace(e.time, e.userName, e.text, e.traceLevel);
         m_app.Log().Write(e.userName, e.text, e.logLevel, &e.time);
         if (e.logLevel == kTraceError)
             m_pStatistics->OnServerEvent(e);

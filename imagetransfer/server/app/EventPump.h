@@ -1,7 +1,8 @@
 #pragma once
 // The event pump: the server's records arrive on its threads, wake the window's thread and are
 // handed on there in turns bounded in count and in time, so that input, painting and the window's
-// timers are never starved however many cameras deliver. Records keep their order.
+// timers are never starved however many cameras deliver. Records keep their order. They stay in the
+// queue until the backlog is empty and then change hands all at once (see CEventQueue::ExchangePending).
 
 #include "imagetransfer/server/ServerNotifier.h"
 
@@ -9,7 +10,7 @@
 
 #include <chrono>
 #include <cstdint>
-#include <deque>
+#include <vector>
 #include <functional>
 
 class CEventPump : public QObject {
@@ -36,7 +37,8 @@ public:
     Q_INVOKABLE void Pump();
     // Hands on everything that waits, at closing.
     void Flush();
-    std::size_t Backlog() const { return m_backlog.size(); }
+    // The records taken from the queue and not yet handed on (more may wait in the queue).
+    std::size_t Backlog() const { return m_nTaken - m_nNext; }
 
 signals:
     void recordArrived(const CServerEvent& record);
@@ -45,11 +47,16 @@ signals:
 
 private:
     void ProcessBacklog();
+    void TakeQueued();
 
     CEventQueue& m_queue;
     const int m_nRecordsPerTurn;
     const std::int64_t m_nTurnNs;
     const Clock m_clock;
-    std::deque<CServerEvent> m_backlog;
+    std::vector<CServerEvent> m_batch;  // records m_nNext .. m_nTaken - 1 wait; the rest are spare slots
+    std::size_t m_nTaken = 0;
+    std::size_t m_nNext = 0;
+    int m_nHandling = 0;                               // handlers running, nested ones included
+    std::vector<std::vector<CServerEvent>> m_retired;  // batches whose records handlers still read
     bool m_bBacklogPosted = false;
 };

@@ -83,38 +83,67 @@ QColor CTracePage::LevelColor(int level)
 
 QString CTracePage::FormatLine(const CTraceRecord& record)
 {
-    return QStringLiteral(" [") + record.time.toLocalTime().toString(QStringLiteral("dd/MM/yyyy - HH:mm:ss.zzz")) +
-           QStringLiteral("] - ") + record.source + QStringLiteral(" - ") + record.text;
+    const QDateTime time = QDateTime::fromMSecsSinceEpoch(
+        std::chrono::duration_cast<std::chrono::milliseconds>(record.time.time_since_epoch()).count());
+    const QString source =
+        record.source.empty() ? QString::fromLatin1(ftp::kProgramName) : QString::fromStdString(record.source);
+    return QStringLiteral(" [") + time.toString(QStringLiteral("dd/MM/yyyy - HH:mm:ss.zzz")) + QStringLiteral("] - ") +
+           source + QStringLiteral(" - ") + QString::fromStdString(record.text);
 }
 
 void CTracePage::AddTrace(const QDateTime* time, const QString& source, const QString& text, int level)
 {
-    CTraceRecord record {time ? *time : QDateTime::currentDateTime(), level, text, source};
+    const auto when = time ? std::chrono::system_clock::time_point(std::chrono::milliseconds(time->toMSecsSinceEpoch()))
+                           : std::chrono::system_clock::now();
+    AddTrace(when, source.toStdString(), text.toStdString(), level);
+}
+
+void CTracePage::AddTrace(std::chrono::system_clock::time_point time, std::string_view source, std::string_view text,
+                          int level)
+{
     std::lock_guard lock(m_lock);
-    m_records.push_back(std::move(record));
-    if (m_records.size() > kMaxRecords) {
-        m_records.pop_front();
+    std::size_t slot = 0;
+    if (m_nRecords < kMaxRecords) {
+        slot = (m_nOldest + m_nRecords) % kMaxRecords;
+        if (slot == m_ring.size())
+            m_ring.emplace_back();
+        ++m_nRecords;
+    } else {
+        slot = m_nOldest;
+        m_nOldest = (m_nOldest + 1) % kMaxRecords;
         if (m_nShown > 0)
             --m_nShown;
     }
+    // Assigned, not replaced: the slot's buffers are reused.
+    CTraceRecord& record = m_ring[slot];
+    record.time = time;
+    record.level = level;
+    record.source.assign(source);
+    record.text.assign(text);
     if (m_pList->count() > static_cast<int>(kMaxRecords))
         delete m_pList->takeItem(0);
+}
+
+CTraceRecord& CTracePage::Record(std::size_t i)
+{
+    return m_ring[(m_nOldest + i) % kMaxRecords];
 }
 
 void CTracePage::Refresh()
 {
     std::lock_guard lock(m_lock);
-    if (m_nShown >= m_records.size())
+    if (m_nShown >= m_nRecords)
         return;
     m_pList->setUpdatesEnabled(false);
     int lastIndex = -1;
-    for (; m_nShown < m_records.size(); ++m_nShown) {
-        CTraceRecord& r = m_records[m_nShown];
-        if (r.source.isEmpty())
-            r.source = QString::fromLatin1(ftp::kProgramName);
-        const bool userMatches = m_sUserFilter == QLatin1String(kShowAll) ||
-                                 m_sUserFilter.compare(r.source, Qt::CaseInsensitive) == 0;
-        if (!userMatches || r.level > m_nLevelFilter)
+    const bool allUsers = m_sUserFilter == QLatin1String(kShowAll);
+    for (; m_nShown < m_nRecords; ++m_nShown) {
+        const CTraceRecord& r = Record(m_nShown);
+        if (r.level > m_nLevelFilter)
+            continue;
+        const QString source =
+            r.source.empty() ? QString::fromLatin1(ftp::kProgramName) : QString::fromStdString(r.source);
+        if (!allUsers && m_sUserFilter.compare(source, Qt::CaseInsensitive) != 0)
             continue;
         const QString line = FormatLine(r);
         lastIndex = m_pList->AddString(line, LevelColor(r.level));
@@ -147,7 +176,9 @@ void CTracePage::ClearTrace()
 {
     m_pList->clear();
     std::lock_guard lock(m_lock);
-    m_records.clear();
+    m_ring.clear();
+    m_nOldest = 0;
+    m_nRecords = 0;
     m_nShown = 0;
 }
 
@@ -181,7 +212,7 @@ void CTracePage::SetUserFilter(const QString& user)
 std::size_t CTracePage::RecordCount() const
 {
     std::lock_guard lock(m_lock);
-    return m_records.size();
+    return m_nRecords;
 }
 
 std::size_t CTracePage::ShownCount() const

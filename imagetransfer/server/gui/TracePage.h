@@ -1,26 +1,29 @@
 #pragma once
 // The Server Trace page: the recent trace records in a coloured list, filtered by user and level.
 // Records are stored as they come and shown on the next Refresh (the window's idle turn), only the
-// new ones, with redrawing off.
+// new ones, with redrawing off. Under load tens of thousands of records a second pass through and
+// most are overwritten unseen, so a record is stored as it came, in a ring whose slots keep their
+// text buffers, and becomes a line of the list only when it is shown.
 
 #include "imagetransfer/server/gui/AnchorDialog.h"
 
 #include <QDateTime>
 
-#include <deque>
+#include <chrono>
 #include <functional>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CColorListBox;
 class QComboBox;
 
 struct CTraceRecord {
-    QDateTime time;
+    std::chrono::system_clock::time_point time;
     int level = 0;
-    QString text;
-    QString source;
+    std::string text;    // UTF-8
+    std::string source;  // UTF-8; empty for the program itself
 };
 
 class CTracePage : public CAnchorDialog {
@@ -36,6 +39,7 @@ public:
     const CAnchorEntry* GetAnchorMap() const override;
 
     void AddTrace(const QDateTime* time, const QString& source, const QString& text, int level);
+    void AddTrace(std::chrono::system_clock::time_point time, std::string_view source, std::string_view text, int level);
     void Refresh();
     void ClearTrace();
     void FillUserFilter(const std::vector<std::string>& accounts);
@@ -66,12 +70,16 @@ protected:
 
 private:
     void Rebuild();
+    // The i-th record kept, the oldest first.
+    CTraceRecord& Record(std::size_t i);
 
     CColorListBox* m_pList;
     QComboBox* m_pUser;
     QComboBox* m_pLevel;
     mutable std::mutex m_lock;
-    std::deque<CTraceRecord> m_records;
+    std::vector<CTraceRecord> m_ring;  // grows to kMaxRecords, then the oldest slot is reused
+    std::size_t m_nOldest = 0;         // the ring's slot of the oldest record
+    std::size_t m_nRecords = 0;
     std::size_t m_nShown = 0;
     int m_nLevelFilter = 3;
     QString m_sUserFilter = QStringLiteral("Show All");

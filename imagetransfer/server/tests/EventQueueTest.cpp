@@ -59,3 +59,50 @@ TEST(EventQueueTest, ProducersKeepTheirOrderUnderLoad)
     EXPECT_GE(wakes, 1);
     EXPECT_TRUE(queue.Drain().empty());
 }
+
+// The window's way: batches exchanged with the queue, whose spare slots still hold older records'
+// texts, longer and shorter ones, which a new record must replace whole.
+TEST(EventQueueTest, ExchangedBatchesCarryEachRecordWholeAndInOrder)
+{
+    constexpr int kProducers = 6, kEach = 3000;
+    const auto textOf = [](int producer, int i) {
+        // From empty to well past the short-string buffer, so slots change between short and long.
+        return std::string(static_cast<std::size_t>((i * 7 + producer) % 70), static_cast<char>('a' + producer)) +
+               std::to_string(i);
+    };
+    CEventQueue queue;
+    queue.SetKeepHistory(false);
+    std::vector<std::thread> producers;
+    for (int p = 0; p < kProducers; ++p)
+        producers.emplace_back([&, p] {
+            for (int i = 0; i < kEach; ++i) {
+                CServerEvent e;
+                e.kind = p;
+                e.value = static_cast<std::uint64_t>(i);
+                e.text = textOf(p, i);
+                if (i % 3 == 0)
+                    e.folder = "/srv/ftp/cam" + std::to_string(p) + "/2026/12/14/09/";
+                queue.Push(std::move(e));
+            }
+        });
+    std::vector<CServerEvent> batch;
+    std::vector<std::uint64_t> next(kProducers, 0);
+    int seen = 0;
+    while (seen < kProducers * kEach) {
+        queue.WaitForPending(std::chrono::milliseconds(100));
+        const std::size_t taken = queue.ExchangePending(batch);
+        ASSERT_LE(taken, batch.size());
+        for (std::size_t r = 0; r < taken; ++r) {
+            const CServerEvent& e = batch[r];
+            const int i = static_cast<int>(next[static_cast<std::size_t>(e.kind)]++);
+            ASSERT_EQ(e.value, static_cast<std::uint64_t>(i));
+            ASSERT_EQ(e.text, textOf(e.kind, i));
+            ASSERT_EQ(e.folder.empty(), i % 3 != 0) << "a spare slot's folder stayed behind";
+            ++seen;
+        }
+    }
+    for (auto& t : producers)
+        t.join();
+    EXPECT_EQ(queue.ExchangePending(batch), 0u);
+    EXPECT_EQ(queue.PendingCount(), 0u);
+}

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -47,6 +48,48 @@ TEST(EventPumpTest, TurnsEndAtTheirBoundAndKeepTheOrder)
         EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
         EXPECT_EQ(turnEnds, c.turnEnds);
     }
+}
+
+// Records are handed on by reference from the batch the queue filled. A handler that runs a nested
+// event loop (a dialog) lets the pump go on inside it, even into the next batch, and still reads its
+// own record afterwards, whatever the queue received meanwhile.
+TEST(EventPumpTest, AHandlerThatRunsANestedLoopKeepsItsRecord)
+{
+    CEventQueue queue;
+    queue.SetKeepHistory(false);
+    CEventPump pump(queue, 1000, std::chrono::milliseconds(8), [] { return std::int64_t {0}; });
+    pump.Attach();
+    const auto push = [&](int first, int last) {
+        for (int i = first; i <= last; ++i) {
+            CServerEvent record;
+            record.connectionId = i;
+            record.text = "record number " + std::to_string(i) + " with a text longer than a short string";
+            queue.Push(record);
+        }
+    };
+    std::vector<int> seen;
+    QObject::connect(&pump, &CEventPump::recordArrived, [&](const CServerEvent& e) {
+        seen.push_back(e.connectionId);
+        if (e.connectionId == 12)
+            push(20, 24);  // these would land in the first batch's slots, were it handed back
+        if (e.connectionId != 2)
+            return;
+        const std::string text = e.text;
+        push(10, 19);
+        QCoreApplication::processEvents();  // the rest of the batch and the next one go on in here
+        EXPECT_GE(seen.size(), 15u) << "the pump went on inside the nested loop";
+        EXPECT_EQ(e.connectionId, 2);
+        EXPECT_EQ(e.text, text);
+    });
+    push(0, 4);
+    for (int round = 0; round < 100 && seen.size() < 20; ++round)
+        QCoreApplication::processEvents();
+    std::vector<int> expected {0, 1, 2, 3, 4};
+    for (int i = 10; i <= 24; ++i)
+        expected.push_back(i);
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(pump.Backlog(), 0u);
+    pump.Detach();
 }
 
 }  // namespace
