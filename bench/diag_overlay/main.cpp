@@ -126,9 +126,15 @@ CDrawRequest MakeRequest(CDecodedImage decoded, std::shared_ptr<const CXmlObject
 //   page's overlay;
 // - the page takes the picture and that overlay, and fills its panes from it;
 // - the drawing thread draws the request (the overlay already built).
+// The steps' times in the rounds (decoding, page, drawing), for the breakdown.
+struct CStepTimes {
+    std::vector<double> decoding, page, drawing;
+};
+
 void ShowImage(const std::string& jpegPath, const std::string& xmlPath, CDiagOverlay& page, CDrawState& state,
-               CFramePool& frames, const CDecodeLimits& limits)
+               CFramePool& frames, const CDecodeLimits& limits, CStepTimes& times)
 {
+    auto start = std::chrono::steady_clock::now();
     CDecodeRequest decode{1, jpegPath, limits};
     decode.xmlPath = xmlPath;
     decode.visibility = page.m_visibility;
@@ -137,6 +143,8 @@ void ShowImage(const std::string& jpegPath, const std::string& xmlPath, CDiagOve
     CDecodeResult result = DecodeForView(decode);
     if (!result.xmlFile || !result.overlay)
         std::abort();  // the bench's own files: never
+    times.decoding.push_back(ElapsedMs(start));
+    start = std::chrono::steady_clock::now();
     page = std::move(*result.overlay);
     std::vector<std::unique_ptr<CDiagSymbol>> symbols;
     std::vector<std::unique_ptr<CDiagParcel>> parcels;
@@ -145,7 +153,10 @@ void ShowImage(const std::string& jpegPath, const std::string& xmlPath, CDiagOve
     page.SetImageFormat(&result.decoded.format);
     std::shared_ptr<const CXmlObject> document(result.xmlFile, &result.xmlFile->m_document);
     CDrawRequest request = MakeRequest(std::move(result.decoded), std::move(document), frames);
+    times.page.push_back(ElapsedMs(start));
+    start = std::chrono::steady_clock::now();
     DrawImageRequest(request, state);
+    times.drawing.push_back(ElapsedMs(start));
 }
 
 // The steps of ShowImage one by one, and the overlay drawn per primitive for comparison.
@@ -225,9 +236,10 @@ int main(int argc, char** argv)
     tjhandle handle = tjInitDecompress();
     // Rounds of ours and the peer's in turn, so that a burst of load elsewhere hits both.
     std::vector<double> ours, peer, ratios;
+    CStepTimes steps;
     for (int round = 0; round < runs; ++round) {
         auto start = std::chrono::steady_clock::now();
-        ShowImage(jpegPath, xmlPath, page, state, frames, limits);
+        ShowImage(jpegPath, xmlPath, page, state, frames, limits, steps);
         ours.push_back(ElapsedMs(start));
         start = std::chrono::steady_clock::now();
         tjDecompress2(handle, jpeg.data(), static_cast<unsigned long>(jpeg.size()), grey.data(), kImageWidth, 0,
@@ -245,6 +257,8 @@ int main(int argc, char** argv)
                                    overlay.m_boxes.size() + overlay.m_texts.size();
     std::printf("image: decode+draw %.2f ms (%zu primitives), tjDecompress2 %.2f ms, ratio %.2f (median of rounds %.2f, target <= 1.3)\n",
                 median(ours), primitives, median(peer), median(ours) / median(peer), median(ratios));
+    std::printf("  in the rounds: decoding with the XML alongside %.2f, page %.2f, drawing %.2f ms\n", median(steps.decoding),
+                median(steps.page), median(steps.drawing));
     const double decode = MedianMs(runs, [&] { DecodeImageData(QByteArrayView(jpegBytes), limits); });
     const double decodeFile = MedianMs(runs, [&] { DecodeForView({1, jpegPath, limits}); });
     CDrawState ahead;
