@@ -1,16 +1,18 @@
 // bench_diag_overlay [--quick]
-//   1. Per image, as the Image View shows it: decode a 2448 x 2048 grey JPEG through the viewer's
-//      codec into a buffer the page keeps, then the drawing thread's work for a 1280 x 1024 canvas,
-//      in a frame the page's pool keeps (DrawImageRequest: the grey picture scaled and converted
-//      in one pass, the overlay of a diagnostic XML with 2000 primitives built and drawn over it).
-//      The page reads the XML once and hands its parse to the drawing thread, which keeps the texts
-//      it laid out. The peer is tjDecompress2 of the same bytes. Target: ratio <= 1.3. A breakdown
-//      of one image follows, and the overlay drawn line by line (texts laid out at every call)
-//      beside it.
+//   1. Per image, as the Image View shows it: the decoding thread reads a 2448 x 2048 grey JPEG file
+//      and decodes it through the viewer's codec into a buffer the page keeps, while a worker reads
+//      the picture's diagnostic XML (2000 primitives) and builds the page's overlay and the drawing
+//      thread's from it; the page takes the overlay and fills its panes; then the drawing thread's
+//      work for a 1280 x 1024 canvas, in a frame the page's pool keeps (DrawImageRequest: the grey
+//      picture scaled and converted in one pass, the overlay drawn over it with the texts it laid
+//      out kept). The peer is tjDecompress2 of the same bytes in memory. Target: ratio <= 1.3. A
+//      breakdown of one image follows, and the overlay drawn line by line (texts laid out at every
+//      call) beside it.
 //   2. Reading a 4 MiB diagnostic document into the data model; the peer is libxml2's xmlReadMemory
 //      of the same bytes. Target: ratio <= 1.0.
 // Medians over the runs; --quick makes one run of each to prove the program works.
 
+#include "imagetransfer/viewer/DecodeThread.h"
 #include "imagetransfer/viewer/DiagOverlay.h"
 #include "imagetransfer/viewer/DiagXml.h"
 #include "imagetransfer/viewer/ImageCodec.h"
@@ -102,16 +104,6 @@ double ElapsedMs(std::chrono::steady_clock::time_point since)
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
 }
 
-// The page's reading of the XML: into a reader of its own, whose document the requests share.
-std::shared_ptr<const CXmlObject> ReadDocument(const std::string& path)
-{
-    auto file = std::make_shared<CXmlFile>();
-    file->m_sPath = path;
-    if (!file->ReadAndParse())
-        return nullptr;
-    return {file, &file->m_document};
-}
-
 CDrawRequest MakeRequest(CDecodedImage decoded, std::shared_ptr<const CXmlObject> document, CFramePool& frames)
 {
     CDrawRequest request;
@@ -127,14 +119,44 @@ CDrawRequest MakeRequest(CDecodedImage decoded, std::shared_ptr<const CXmlObject
     return request;
 }
 
-// What the Image View does for one received image: the page decodes the JPEG and reads the XML once,
-// the drawing thread draws (building its overlay from the page's parse).
-void ShowImage(const QByteArray& jpeg, const std::string& xmlPath, CDrawState& state, CFramePool& frames,
-               const CDecodeLimits& limits)
+// What the Image View does for one received image, step by step as the page takes them:
+// - the decoding thread reads the JPEG file and decodes it, while a worker reads and parses the XML,
+//   hands the document on to the drawing thread (which builds its overlay from it meanwhile: here the
+//   worker runs that build itself, as nothing else touches the drawing state then) and builds the
+//   page's overlay;
+// - the page takes the picture and that overlay, and fills its panes from it;
+// - the drawing thread draws the request (the overlay already built).
+// The steps' times in the rounds (decoding, page, drawing), for the breakdown.
+struct CStepTimes {
+    std::vector<double> decoding, page, drawing;
+};
+
+void ShowImage(const std::string& jpegPath, const std::string& xmlPath, CDiagOverlay& page, CDrawState& state,
+               CFramePool& frames, const CDecodeLimits& limits, CStepTimes& times)
 {
-    CDecodedImage decoded = DecodeImageData(QByteArrayView(jpeg), limits);
-    CDrawRequest request = MakeRequest(std::move(decoded), ReadDocument(xmlPath), frames);
+    auto start = std::chrono::steady_clock::now();
+    CDecodeRequest decode{1, jpegPath, limits};
+    decode.xmlPath = xmlPath;
+    decode.visibility = page.m_visibility;
+    decode.fontScale = page.m_nFontScale;
+    decode.xmlRead = [&state](std::shared_ptr<const CXmlObject> document) { PrepareOverlay(std::move(document), state); };
+    CDecodeResult result = DecodeForView(decode);
+    if (!result.xmlFile || !result.overlay)
+        std::abort();  // the bench's own files: never
+    times.decoding.push_back(ElapsedMs(start));
+    start = std::chrono::steady_clock::now();
+    page = std::move(*result.overlay);
+    std::vector<std::unique_ptr<CDiagSymbol>> symbols;
+    std::vector<std::unique_ptr<CDiagParcel>> parcels;
+    page.CollectSymbols(symbols);
+    page.CopyParcels(parcels);
+    page.SetImageFormat(&result.decoded.format);
+    std::shared_ptr<const CXmlObject> document(result.xmlFile, &result.xmlFile->m_document);
+    CDrawRequest request = MakeRequest(std::move(result.decoded), std::move(document), frames);
+    times.page.push_back(ElapsedMs(start));
+    start = std::chrono::steady_clock::now();
     DrawImageRequest(request, state);
+    times.drawing.push_back(ElapsedMs(start));
 }
 
 // The steps of ShowImage one by one, and the overlay drawn per primitive for comparison.
@@ -200,6 +222,12 @@ int main(int argc, char** argv)
     const std::vector<unsigned char> jpeg = MakeJpeg();
     const QByteArray jpegBytes(reinterpret_cast<const char*>(jpeg.data()), static_cast<qsizetype>(jpeg.size()));
     const std::string xmlPath = (dir.path() + "/image/diag_1.xml").toStdString();
+    const std::string jpegPath = (dir.path() + "/image/bench.jpg").toStdString();
+    {
+        std::ofstream out(jpegPath, std::ios::binary);
+        out.write(jpegBytes.constData(), jpegBytes.size());
+    }
+    CDiagOverlay page;  // the page's overlay, with the default settings
     CDrawState state;
     CFramePool frames;  // the page's frames, kept between drawings
     CDecodeLimits limits;  // and its buffers for the decoded pictures
@@ -208,9 +236,10 @@ int main(int argc, char** argv)
     tjhandle handle = tjInitDecompress();
     // Rounds of ours and the peer's in turn, so that a burst of load elsewhere hits both.
     std::vector<double> ours, peer, ratios;
+    CStepTimes steps;
     for (int round = 0; round < runs; ++round) {
         auto start = std::chrono::steady_clock::now();
-        ShowImage(jpegBytes, xmlPath, state, frames, limits);
+        ShowImage(jpegPath, xmlPath, page, state, frames, limits, steps);
         ours.push_back(ElapsedMs(start));
         start = std::chrono::steady_clock::now();
         tjDecompress2(handle, jpeg.data(), static_cast<unsigned long>(jpeg.size()), grey.data(), kImageWidth, 0,
@@ -228,8 +257,18 @@ int main(int argc, char** argv)
                                    overlay.m_boxes.size() + overlay.m_texts.size();
     std::printf("image: decode+draw %.2f ms (%zu primitives), tjDecompress2 %.2f ms, ratio %.2f (median of rounds %.2f, target <= 1.3)\n",
                 median(ours), primitives, median(peer), median(ours) / median(peer), median(ratios));
+    std::printf("  in the rounds: decoding with the XML alongside %.2f, page %.2f, drawing %.2f ms\n", median(steps.decoding),
+                median(steps.page), median(steps.drawing));
     const double decode = MedianMs(runs, [&] { DecodeImageData(QByteArrayView(jpegBytes), limits); });
-    std::printf("  one image: decode %.2f ms\n", decode);
+    const double decodeFile = MedianMs(runs, [&] { DecodeForView({1, jpegPath, limits}); });
+    CDrawState ahead;
+    const double decodeXml = MedianMs(runs, [&] {
+        CDecodeRequest request{1, jpegPath, limits};
+        request.xmlPath = xmlPath;
+        request.xmlRead = [&ahead](std::shared_ptr<const CXmlObject> document) { PrepareOverlay(std::move(document), ahead); };
+        DecodeForView(request);
+    });
+    std::printf("  one image: decode %.2f ms; from the file %.2f ms, with the XML alongside %.2f ms\n", decode, decodeFile, decodeXml);
     PrintBreakdown(jpegBytes, xmlPath, runs);
 
     // 2. A large document into the model.

@@ -2,8 +2,11 @@
 // The Image View's decoding thread: reads and decodes the image files the page is about to show, so
 // that a large picture, or tens of them a second, never hold up the window. Each request carries its
 // serial and goes back with it through the owner's event loop; the page takes only the result of the
-// request it still waits for and drops any other.
+// request it still waits for and drops any other. The picture's diagnostic XML, when it is known, is
+// read, parsed and built into an overlay alongside the decoding, so that it costs the picture no time.
 
+#include "imagetransfer/viewer/DiagOverlay.h"
+#include "imagetransfer/viewer/DiagXml.h"
 #include "imagetransfer/viewer/HandBack.h"
 #include "imagetransfer/viewer/ImageCodec.h"
 #include "imagetransfer/viewer/JobThread.h"
@@ -18,6 +21,13 @@ struct CDecodeRequest {
     std::uint64_t serial = 0;
     std::string path;
     CDecodeLimits limits;
+    // The picture's XML (empty: none), and the page's settings its overlay is built with.
+    std::string xmlPath{};
+    CVisibilityMap visibility{};
+    int fontScale = 100;
+    // Runs on the reading worker with the parsed document, before the overlay is built: the drawing
+    // thread can build its own from it meanwhile. Any thread may run it.
+    std::function<void(std::shared_ptr<const diagxml::CXmlObject>)> xmlRead{};
 };
 
 struct CDecodeResult {
@@ -25,9 +35,17 @@ struct CDecodeResult {
     std::string path;
     bool missing = false;  // no file at the path: nothing was decoded
     CDecodedImage decoded;
+    // The request's XML read without an error, or null (not asked for, or it failed: read it again to
+    // report); the overlay built from it with the request's settings, and those settings.
+    std::string xmlPath;
+    std::shared_ptr<diagxml::CXmlFile> xmlFile;
+    std::unique_ptr<CDiagOverlay> overlay;
+    CVisibilityMap builtWith;
+    int builtFontScale = 100;
 };
 
-// Reads and decodes one file: on the thread, and on the page's own where it must have the picture at once.
+// Reads and decodes one file, and reads its XML on a worker meanwhile: on the thread, and on the page's
+// own where it must have the picture at once.
 CDecodeResult DecodeForView(const CDecodeRequest& request);
 
 class CDecodeThread : public CJobThread<CDecodeRequest> {

@@ -47,6 +47,9 @@ public:
     CDiagOverlay() = default;
     CDiagOverlay(const CDiagOverlay&) = delete;
     CDiagOverlay& operator=(const CDiagOverlay&) = delete;
+    // An overlay read elsewhere (on a worker) takes the place of this one, settings included.
+    CDiagOverlay(CDiagOverlay&&) = default;
+    CDiagOverlay& operator=(CDiagOverlay&&) = default;
 
     void Clear();
     // Back to the state Clear leaves, the data read kept: what a drawing sets comes from the drawing.

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 QImage CDrawRequest::MakeFrame(const QSize& size)
 {
@@ -98,12 +99,16 @@ bool BuildOverlay(const CDrawRequest& r, CDrawState& state)
     CDiagOverlay& overlay = state.overlay;
     if (!r.xml)
         return false;
-    if (state.builtFrom != r.xml) {
+    if (state.builtFrom == r.xml) {
+        overlay.ResetView();
+    } else if (state.nextFrom == r.xml) {
+        std::swap(overlay, state.next);
+        std::swap(state.builtFrom, state.nextFrom);
+        state.nextFrom.reset();
+    } else {
         overlay.Clear();
         overlay.ReadElementTree(r.xml->GetRoot(), nullptr);
         state.builtFrom = r.xml;
-    } else {
-        overlay.ResetView();
     }
     return true;
 }
@@ -145,6 +150,19 @@ void DrawOverlay(QPainter& painter, CDrawRequest& r, CDrawState& state)
 
 }  // namespace
 
+void PrepareOverlay(std::shared_ptr<const diagxml::CXmlObject> document, CDrawState& state)
+{
+    if (!document || document == state.builtFrom || document == state.nextFrom)
+        return;
+    CDiagOverlay& next = state.next;
+    next.Clear();
+    // The names met so far and whether they show, as the overlay drawn now has them.
+    next.m_visibility = state.overlay.m_visibility;
+    next.m_nFontScale = state.overlay.m_nFontScale;
+    next.ReadElementTree(document->GetRoot(), nullptr);
+    state.nextFrom = std::move(document);
+}
+
 int DrawImageRequest(CDrawRequest& r, CDrawState& state)
 {
     if (r.frame.isNull())
@@ -185,6 +203,14 @@ void CImageThread::SetOwner(QObject* owner, DrawFinished finished)
     Post({imagethread::kSetOwner, nullptr, owner != nullptr});
 }
 
+bool CImageThread::PostPrepare(std::shared_ptr<const diagxml::CXmlObject> document)
+{
+    CImageThreadJob job;
+    job.message = imagethread::kPrepareOverlay;
+    job.document = std::move(document);
+    return Post(std::move(job));
+}
+
 bool CImageThread::PostDraw(std::unique_ptr<CDrawRequest> request)
 {
     return Post({imagethread::kDraw, std::move(request)});
@@ -212,6 +238,10 @@ void CImageThread::Handle(CImageThreadJob& job)
     case imagethread::kReloadSettings:
         m_state.overlay.LoadSettings(job.flag != 0);
         m_state.Invalidate();
+        break;
+    case imagethread::kPrepareOverlay:
+        if (m_bHasOwner)
+            PrepareOverlay(std::move(job.document), m_state);
         break;
     case imagethread::kDraw: {
         if (!m_bHasOwner || !job.request)

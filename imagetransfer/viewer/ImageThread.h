@@ -37,6 +37,7 @@ inline constexpr int kReloadSettings = kWmUser + 213;
 inline constexpr int kDraw = kWmUser + 214;
 inline constexpr int kDrawFinished = kWmUser + 215;
 inline constexpr int kSetOwner = kWmUser + 216;
+inline constexpr int kPrepareOverlay = kWmUser + 217;
 // Status of a finished request: 0 drawn; 7 the image or its frame could not be drawn.
 inline constexpr int kStatusOk = 0;
 inline constexpr int kStatusInvalid = 7;
@@ -90,16 +91,25 @@ struct CDrawRequest {
 
 // What the drawing thread keeps from one request to the next: the overlay with the settings, built
 // from the last document drawn (a zoom or a scroll of the same picture draws it again as it is), and
-// the texts laid out.
+// the texts laid out; and the overlay of the next picture, built while that picture still decodes.
 struct CDrawState {
     CDiagOverlay overlay;
     std::shared_ptr<const diagxml::CXmlObject> builtFrom;  // the document the overlay holds, or null
+    CDiagOverlay next;
+    std::shared_ptr<const diagxml::CXmlObject> nextFrom;
     CGlyphCache glyphs;
 
     // After the settings changed: the overlay is built anew (which names show decides what it holds).
-    void Invalidate() { builtFrom.reset(); }
+    void Invalidate()
+    {
+        builtFrom.reset();
+        nextFrom.reset();
+    }
 };
 
+// Builds the overlay of a document a request will bring soon, with the settings of the thread's
+// overlay, so that the drawing only takes it.
+void PrepareOverlay(std::shared_ptr<const diagxml::CXmlObject> document, CDrawState& state);
 // Draws one request with the thread's state; gives the status.
 int DrawImageRequest(CDrawRequest& request, CDrawState& state);
 
@@ -110,6 +120,7 @@ struct CImageThreadJob {
     std::unique_ptr<CDrawRequest> request;
     bool hasOwner = false;
     int flag = 0;
+    std::shared_ptr<const diagxml::CXmlObject> document{};  // for kPrepareOverlay
 };
 
 class CImageThread : public CJobThread<CImageThreadJob> {
@@ -122,6 +133,8 @@ public:
     void SetOwner(QObject* owner, DrawFinished finished);
     // WM_USER+214; false when the thread isn't running (the request is then freed).
     bool PostDraw(std::unique_ptr<CDrawRequest> request);
+    // WM_USER+217: build the overlay of the document ahead of the request that draws it. Any thread.
+    bool PostPrepare(std::shared_ptr<const diagxml::CXmlObject> document);
     // WM_USER+213: the overlay reads the visual settings again (flag 0) or writes them (1).
     void ReloadSettings(int flag);
     // For tests: runs on the thread before each drawing (a test holds a drawing there). Any thread.

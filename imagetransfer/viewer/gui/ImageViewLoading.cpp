@@ -106,7 +106,17 @@ void CImageViewPage::LoadImage(const std::string& path, int mode)
     Redraw();
 }
 
-void CImageViewPage::LoadXml(const CImageFile& descriptor, int mode)
+void CImageViewPage::AddXmlRead(CDecodeRequest& request, const CImageFile& xml) const
+{
+    request.xmlPath = xml.GetFullPath();
+    request.visibility = m_overlay.m_visibility;
+    request.fontScale = m_overlay.m_nFontScale;
+    if (CImageThread* thread = m_pThread.get(); thread && m_bXmlOverlay)
+        // The thread lives as long as the page, which stops the decoding first.
+        request.xmlRead = [thread](std::shared_ptr<const diagxml::CXmlObject> document) { thread->PostPrepare(std::move(document)); };
+}
+
+void CImageViewPage::LoadXml(const CImageFile& descriptor, int mode, CDecodeResult* read)
 {
     if ((mode == kLoadDirect) == m_bPaused)
         return;
@@ -114,20 +124,32 @@ void CImageViewPage::LoadXml(const CImageFile& descriptor, int mode)
     m_bXmlLoaded = false;
     m_sXmlPath = descriptor.GetFullPath();
     m_overlay.Clear();
-    m_pXmlFile = std::make_shared<diagxml::CXmlFile>();
-    m_pXmlFile->m_sPath = m_sXmlPath;
-    if (!m_pXmlFile->ReadAndParse() || !m_pXmlFile->GetLastError().empty()) {
-        m_pXmlFile.reset();
-        m_sXmlPath.clear();
-        return;
+    const bool wasRead = read && read->xmlFile && read->xmlPath == m_sXmlPath;
+    if (wasRead) {
+        m_pXmlFile = std::move(read->xmlFile);
+    } else {
+        m_pXmlFile = std::make_shared<diagxml::CXmlFile>();
+        m_pXmlFile->m_sPath = m_sXmlPath;
+        if (!m_pXmlFile->ReadAndParse() || !m_pXmlFile->GetLastError().empty()) {
+            m_pXmlFile.reset();
+            m_sXmlPath.clear();
+            return;
+        }
     }
     m_bXmlLoaded = true;
     if (m_pXmlFile->IsIncomplete() || m_pXmlFile->IsTruncated())
         // The overlay shows what the file holds; the operator must know that it may not be all.
         m_host.SetStatusText(
             QStringLiteral("Incomplete XML file: %1 (the overlay shows only its first part).").arg(Text(m_sXmlPath)));
+    // Built alongside the decoding, unless the settings changed since.
+    if (wasRead && read->overlay && read->builtWith.Entries() == m_overlay.m_visibility.Entries() &&
+        read->builtFontScale == m_overlay.m_nFontScale) {
+        m_overlay = std::move(*read->overlay);
+        read->overlay.reset();
+    } else {
+        m_overlay.ReadElementTree(m_pXmlFile->m_document.GetRoot(), nullptr);
+    }
     m_overlay.m_pXmlFile = m_pXmlFile.get();
-    m_overlay.ReadElementTree(m_pXmlFile->m_document.GetRoot(), nullptr);
     if (EqualNoCase(m_xml.m_sExtension, ".xml")) {
         m_xml.m_nIndex = std::atoi(m_overlay.m_camera.m_data.m_sTrayIndex.c_str());
         m_xml.m_sCameraName = m_overlay.m_camera.m_sCameraName;

@@ -116,9 +116,10 @@ void CImageViewPage::InitDialog()
 
 CImageViewPage::~CImageViewPage()
 {
-    // The threads go first: no request may come back to a page being destroyed.
-    StopImageThread();
+    // The threads go first: no request may come back to a page being destroyed. The decoding first
+    // of all: its XML reading posts to the drawing thread.
     m_pDecoder.reset();
+    StopImageThread();
     m_decoded = QImage();
     m_overlay.LoadSettings(true);
     m_overlay.Clear();
@@ -456,6 +457,8 @@ void CImageViewPage::RequestDecode()
     m_nDecodingArrival = m_nPendingArrival;
     m_nWantedDecode = ++m_nDecodeSerial;
     CDecodeRequest request{m_nWantedDecode, m_pendingImage.GetFullPath(), m_limits};
+    if (IsXmlTitleOfImage(m_pendingXml.m_sName, m_pendingImage.m_sName))
+        AddXmlRead(request, m_pendingXml);
     m_bDecodeUnderWay = m_pDecoder && m_pDecoder->PostDecode(request);
     if (!m_bDecodeUnderWay)
         ShowDecoded(DecodeForView(request));  // no thread (yet): here
@@ -488,9 +491,9 @@ void CImageViewPage::ShowDecoded(CDecodeResult result)
     ClearImage();
     // Its XML arrived before or after it: the one pending now, or the one pending when it was asked for.
     if (IsXmlTitleOfImage(m_pendingXml.m_sName, m_decodingImage.m_sName))
-        LoadXml(m_pendingXml, kLoadDirect);
+        LoadXml(m_pendingXml, kLoadDirect, &result);
     else if (IsXmlTitleOfImage(m_decodingXml.m_sName, m_decodingImage.m_sName))
-        LoadXml(m_decodingXml, kLoadDirect);
+        LoadXml(m_decodingXml, kLoadDirect, &result);
     MakeCurrent(m_decodingImage, kLoadDirect, &result);
     m_bPendingShown = m_nDecodingArrival == m_nPendingArrival;
     Redraw();

@@ -249,7 +249,10 @@ private:
     void TakeHistory();
     void ClearImage();
     void LoadImage(const std::string& path, int mode);
-    void LoadXml(const CImageFile& descriptor, int mode);
+    // read: a decoding's result that may hold the XML already read (taken from it when it does).
+    void LoadXml(const CImageFile& descriptor, int mode, CDecodeResult* read = nullptr);
+    // Asks the decoding to read the picture's XML alongside.
+    void AddXmlRead(CDecodeRequest& request, const CImageFile& xml) const;
     // Makes the file current; live, with the decoding given (from the thread) or made here.
     void MakeCurrent(const CImageFile& descriptor, int mode, CDecodeResult* decoded = nullptr);
     bool DecodeCurrent(const std::string& path);

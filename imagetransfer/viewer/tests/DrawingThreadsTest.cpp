@@ -1,6 +1,7 @@
 #include "ImageTestSupport.h"
 #include "platform/testing/TestPaths.h"
 
+#include "imagetransfer/viewer/DecodeThread.h"
 #include "imagetransfer/viewer/DrawingThread.h"
 #include "imagetransfer/viewer/ImageThread.h"
 #include "imagetransfer/viewer/NearestScale.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <thread>
 
 using namespace imagetest;
@@ -248,10 +250,11 @@ TEST_F(DrawingThreadsTest, RequestDrawsHatchImageAndOverlay)
     EXPECT_EQ(DrawImageRequest(*r, state), imagethread::kStatusInvalid);
 }
 
-// The thread keeps the overlay built from a document and the texts laid out between drawings. Each
-// drawing of a sequence with one state (zooms and scrolls of one picture, a second document and
-// back, a settings change, a drawing without XML in between) must give the pixels of the same
-// request drawn with a fresh state.
+// The thread keeps the overlay built from a document and the texts laid out between drawings, and
+// builds the overlay of a document ahead of its drawing. Each drawing of a sequence with one state
+// (zooms and scrolls of one picture, a second document and back, a document built ahead while
+// another is drawn, then a settings change before it is drawn, a drawing without XML in between)
+// must give the pixels of the same request drawn with a fresh state.
 TEST_F(DrawingThreadsTest, KeptOverlayDrawsTheFreshPixels)
 {
     int code = -1;
@@ -268,11 +271,20 @@ TEST_F(DrawingThreadsTest, KeptOverlayDrawsTheFreshPixels)
         float z;
         CViewPoint offset;
         bool hideTexts;  // the settings change: "Label" texts hidden
+        std::shared_ptr<const diagxml::CXmlObject> ahead = nullptr;  // built ahead, before the drawing
     };
     const Step steps[] = {
-        {first, 1.0f, {0, 0}, false},      {first, 4.0f, {-700, -300}, false}, {first, 4.0f, {-650, -310}, false},
-        {second, 1.0f, {10, 5}, false},    {first, 0.5f, {30, 20}, false},     {first, 1.0f, {0, 0}, true},
-        {first, 2.0f, {-100, -50}, true},  {nullptr, 1.0f, {0, 0}, true},      {first, 1.0f, {0, 0}, true},
+        {first, 1.0f, {0, 0}, false},
+        {first, 4.0f, {-700, -300}, false, second},  // built ahead while the first is drawn
+        {first, 4.0f, {-650, -310}, false},
+        {second, 1.0f, {10, 5}, false},              // taken
+        {first, 0.5f, {30, 20}, false},
+        {first, 1.0f, {0, 0}, false, second},
+        {first, 1.0f, {0, 0}, true},                 // the settings change after it was built ahead
+        {second, 1.0f, {0, 0}, true},
+        {first, 2.0f, {-100, -50}, true, first},     // built ahead with the new settings
+        {nullptr, 1.0f, {0, 0}, true},
+        {first, 1.0f, {0, 0}, true},
     };
     const auto request = [&](const Step& step) {
         auto r = Request(image, QSize(640, 480));
@@ -292,6 +304,7 @@ TEST_F(DrawingThreadsTest, KeptOverlayDrawsTheFreshPixels)
         SCOPED_TRACE(i);
         if (i > 0 && steps[i].hideTexts != steps[i - 1].hideTexts)
             applySettings(kept, steps[i].hideTexts);
+        PrepareOverlay(steps[i].ahead, kept);
         auto fromKept = request(steps[i]);
         ASSERT_EQ(DrawImageRequest(*fromKept, kept), imagethread::kStatusOk);
         CDrawState fresh;
@@ -306,6 +319,74 @@ TEST_F(DrawingThreadsTest, KeptOverlayDrawsTheFreshPixels)
             ASSERT_EQ(DrawImageRequest(*plain, fresh), imagethread::kStatusOk);
             EXPECT_FALSE(fromKept->frame == plain->frame);  // an overlay was drawn at all
         }
+    }
+}
+
+// The decoding reads the picture's XML alongside: the document goes to the hook before the overlay
+// is built, and that overlay holds what the page's own build with the same settings holds. An XML
+// that is missing or can't be read leaves nothing read (the page reads it again and reports), and
+// the picture decodes.
+TEST_F(DrawingThreadsTest, DecodingReadsTheXmlAlongside)
+{
+    int code = -1;
+    const std::string output = RunCommand(std::string(SYSTEM_PYTHON) + " " + Quote(MAKE_DIAG_XML_PY) + " --out " +
+                                              Quote(m_sDir) + " --seed 2 --count 1 --primitives 300 --width 320 --height 240",
+                                          &code);
+    ASSERT_EQ(code, 0) << output;
+    const std::string folder = m_sDir + "/folder.xml";
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    struct Case {
+        const char* name;
+        std::string xmlPath;
+        bool read;
+    };
+    const Case cases[] = {
+        {"whole", m_sDir + "/diag_2.xml", true},
+        {"missing", m_sDir + "/none.xml", false},
+        {"not a file", folder, false},
+    };
+    CVisibilityMap visibility;
+    visibility.Set("Label", 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDecodeRequest request{7, FixtureDir() + "/grey.jpg", CDecodeLimits{}};
+        request.xmlPath = c.xmlPath;
+        request.visibility = visibility;
+        request.fontScale = 150;
+        std::shared_ptr<const diagxml::CXmlObject> handed;
+        int calls = 0;
+        request.xmlRead = [&](std::shared_ptr<const diagxml::CXmlObject> document) {
+            handed = std::move(document);
+            ++calls;
+        };
+        const CDecodeResult result = DecodeForView(request);
+        EXPECT_EQ(result.serial, 7u);
+        EXPECT_TRUE(result.decoded.IsValid());
+        EXPECT_EQ(result.decoded.image.size(), QSize(320, 240));
+        if (!c.read) {
+            EXPECT_FALSE(result.xmlFile);
+            EXPECT_FALSE(result.overlay);
+            EXPECT_EQ(calls, 0);
+            continue;
+        }
+        ASSERT_TRUE(result.xmlFile && result.overlay);
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(handed.get(), &result.xmlFile->m_document);
+        const CDiagOverlay& built = *result.overlay;
+        CDiagOverlay own, shown;
+        own.m_visibility = visibility;
+        own.ReadElementTree(result.xmlFile->m_document.GetRoot(), nullptr);
+        shown.ReadElementTree(result.xmlFile->m_document.GetRoot(), nullptr);
+        EXPECT_EQ(built.m_nFontScale, 150);
+        EXPECT_EQ(built.m_pXmlFile, result.xmlFile.get());
+        EXPECT_EQ(result.builtWith.Entries(), visibility.Entries());
+        EXPECT_EQ(built.m_visibility.Entries(), own.m_visibility.Entries());
+        EXPECT_EQ(built.m_dots.size(), own.m_dots.size());
+        EXPECT_EQ(built.m_lines.size(), own.m_lines.size());
+        EXPECT_EQ(built.m_boxes.size(), own.m_boxes.size());
+        EXPECT_EQ(built.m_texts.size(), own.m_texts.size());
+        EXPECT_LT(built.m_texts.size(), shown.m_texts.size());  // the hidden names were left out
+        EXPECT_GT(built.m_dots.size() + built.m_lines.size() + built.m_boxes.size(), 0u);
     }
 }
 

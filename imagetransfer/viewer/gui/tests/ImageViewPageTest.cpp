@@ -29,6 +29,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <mutex>
 
 using namespace imageview;
 using viewertest::FakeHost;
@@ -154,7 +155,8 @@ TEST_F(ImageViewPageTest, ControlsAndToolBar)
     EXPECT_EQ(pdtest::Find<QAction>(typeZero.ToolBar(), "cmd40179"), nullptr);
 }
 
-// Sequences of received files: what is shown and which XML goes with it.
+// Sequences of received files: what is shown and which XML goes with it (read alongside the
+// decoding when it came first).
 TEST_F(ImageViewPageTest, LivePairing)
 {
     struct Case {
@@ -162,19 +164,26 @@ TEST_F(ImageViewPageTest, LivePairing)
         std::vector<std::string> files;  // "other:" another account; "pause" toggles the mode
         const char* image;
         const char* xml;                 // "" none
+        const char* alongside;           // the XML the last decoding read, "" none
     };
     const Case cases[] = {
-        {"XML before its image", {"T.xml", "T.jpg"}, "T.jpg", "T.xml"},
-        {"XML after its image", {"T.jpg", "T.xml"}, "T.jpg", "T.xml"},
-        {"variant pairs with the plain title", {"T.xml", "T_2.jpg"}, "T_2.jpg", "T.xml"},
-        {"two digits are not a variant", {"CAM_00.xml", "CAM_0012.jpg"}, "CAM_0012.jpg", ""},
-        {"another account is ignored", {"T.jpg", "other:U.jpg", "other:T.xml"}, "T.jpg", ""},
-        {"files while paused are ignored", {"T.jpg", "pause", "U.jpg", "U.xml"}, "T.jpg", ""},
+        {"XML before its image", {"T.xml", "T.jpg"}, "T.jpg", "T.xml", "T.xml"},
+        {"XML after its image", {"T.jpg", "T.xml"}, "T.jpg", "T.xml", ""},
+        {"variant pairs with the plain title", {"T.xml", "T_2.jpg"}, "T_2.jpg", "T.xml", "T.xml"},
+        {"two digits are not a variant", {"CAM_00.xml", "CAM_0012.jpg"}, "CAM_0012.jpg", "", ""},
+        {"another account is ignored", {"T.jpg", "other:U.jpg", "other:T.xml"}, "T.jpg", "", ""},
+        {"files while paused are ignored", {"T.jpg", "pause", "U.jpg", "U.xml"}, "T.jpg", "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TearDown();
         SetUp();
+        std::mutex mutex;
+        std::string alongside;
+        m_page->DecodeThread()->SetBeforeDecode([&](const CDecodeRequest& request) {
+            std::lock_guard lock(mutex);
+            alongside = request.xmlPath;
+        });
         for (const std::string& f : c.files) {
             if (f == "pause")
                 m_page->OnCommand(kLiveMode);
@@ -187,6 +196,11 @@ TEST_F(ImageViewPageTest, LivePairing)
         EXPECT_EQ(m_page->XmlPath(), *c.xml ? PathOf(c.xml) : std::string());
         if (*c.xml) {
             EXPECT_EQ(m_page->XmlDescriptor().m_nIndex, 17);
+        }
+        m_page->DecodeThread()->SetBeforeDecode(nullptr);
+        {
+            std::lock_guard lock(mutex);
+            EXPECT_EQ(alongside, *c.alongside ? PathOf(c.alongside) : std::string());
         }
         EXPECT_TRUE(DrawingsDone());
     }
