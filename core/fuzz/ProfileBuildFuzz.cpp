@@ -4,8 +4,7 @@
 #include "core/EwRepository.h"
 #include "core/ScanRepoBuilder.h"
 #include "kit/GwRcMgr.h"
-#include "kit/GwTest.h"
-#include "platform/fuzz/FuzzApplication.h"
+#include "kit/fuzz/FuzzBoxes.h"
 
 #include <QApplication>
 #include <QFile>
@@ -17,14 +16,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    // Messages are recorded by the kit's test driver, which answers boxes without building them.
-    static const bool driven = [] {
-        FuzzApplication<QApplication>();
-        GwTest::enable();
-        GwTest::set_boxes_unbuilt(true);
-        return true;
-    }();
-    (void)driven;
+    FuzzDriveBoxes();
     static QTemporaryDir dir;
     static const QString path = dir.filePath("fuzz.prf");
     QFile file(path);

@@ -11,8 +11,7 @@
 #include "core/EwExtraCommands.h"
 #include "core/EwRepository.h"
 #include "core/EwType.h"
-#include "kit/GwTest.h"
-#include "platform/fuzz/FuzzApplication.h"
+#include "kit/fuzz/FuzzBoxes.h"
 #include "views/FileRepositoryInterface.h"
 #include "views/ScriptFileConstants.h"
 #include "views/fuzz/Dxp73xFuzzDevice.h"
@@ -93,15 +92,7 @@ private:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    // The test driver records the reader's message boxes; it answers them without building their
-    // windows, which would cost more than the reading itself.
-    static const bool driven = [] {
-        FuzzApplication<QApplication>();
-        GwTest::enable();
-        GwTest::set_boxes_unbuilt(true);
-        return true;
-    }();
-    (void)driven;
+    FuzzDriveBoxes();
 
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     ScriptFileReader in;

@@ -9,6 +9,29 @@
 #include <thread>
 #include <vector>
 
+namespace {
+
+// Producers that each push `each` records, numbered from 0 in `value` with the producer in `kind`;
+// `fill` may add more to a record before it goes.
+template <class Fill>
+std::vector<std::thread> StartProducers(CEventQueue& queue, int producers, int each, Fill fill)
+{
+    std::vector<std::thread> threads;
+    for (int p = 0; p < producers; ++p)
+        threads.emplace_back([&queue, p, each, fill] {
+            for (int i = 0; i < each; ++i) {
+                CServerEvent e;
+                e.kind = p;
+                e.value = static_cast<std::uint64_t>(i);
+                fill(e, p, i);
+                queue.Push(std::move(e));
+            }
+        });
+    return threads;
+}
+
+}  // namespace
+
 TEST(EventQueueTest, WakesOnlyWhenAnEmptyQueueGetsARecord)
 {
     CEventQueue queue;
@@ -35,16 +58,7 @@ TEST(EventQueueTest, ProducersKeepTheirOrderUnderLoad)
     queue.SetKeepHistory(false);
     std::atomic<int> wakes {0};
     queue.SetWakeCallback([&] { ++wakes; });
-    std::vector<std::thread> producers;
-    for (int p = 0; p < kProducers; ++p)
-        producers.emplace_back([&, p] {
-            for (int i = 0; i < kEach; ++i) {
-                CServerEvent e;
-                e.kind = p;
-                e.value = static_cast<std::uint64_t>(i);
-                queue.Push(std::move(e));
-            }
-        });
+    std::vector<std::thread> producers = StartProducers(queue, kProducers, kEach, [](CServerEvent&, int, int) {});
     std::vector<std::uint64_t> next(kProducers, 0);
     int seen = 0;
     while (seen < kProducers * kEach) {
@@ -72,19 +86,11 @@ TEST(EventQueueTest, ExchangedBatchesCarryEachRecordWholeAndInOrder)
     };
     CEventQueue queue;
     queue.SetKeepHistory(false);
-    std::vector<std::thread> producers;
-    for (int p = 0; p < kProducers; ++p)
-        producers.emplace_back([&, p] {
-            for (int i = 0; i < kEach; ++i) {
-                CServerEvent e;
-                e.kind = p;
-                e.value = static_cast<std::uint64_t>(i);
-                e.text = textOf(p, i);
-                if (i % 3 == 0)
-                    e.folder = "/srv/ftp/cam" + std::to_string(p) + "/2026/12/14/09/";
-                queue.Push(std::move(e));
-            }
-        });
+    std::vector<std::thread> producers = StartProducers(queue, kProducers, kEach, [&](CServerEvent& e, int p, int i) {
+        e.text = textOf(p, i);
+        if (i % 3 == 0)
+            e.folder = "/srv/ftp/cam" + std::to_string(p) + "/2026/12/14/09/";
+    });
     std::vector<CServerEvent> batch;
     std::vector<std::uint64_t> next(kProducers, 0);
     int seen = 0;
