@@ -355,6 +355,13 @@ bool CApplicationDlg::Initialize()
     AccountsChanged();
     m_pUserAccounts->FillUserList();
     StartTunnelView();
+    // A stop signal is taken from before the server listens: whoever sees the port open may ask the
+    // program to stop, and it must then stop cleanly (log closed, settings kept), not die of it.
+    m_pSignalPipe = std::make_unique<CSignalPipe>();
+    if (m_pSignalPipe->Install())
+        connect(m_pSignalPipe.get(), &CSignalPipe::stopRequested, this, [this] { CloseProgram(true); });
+    else
+        m_pSignalPipe.reset();
     StartServer();
 
     if (m_config.m_bAlwaysOnTop)
@@ -382,11 +389,6 @@ bool CApplicationDlg::Initialize()
     m_lockedFoldersTimer.start(m_periods.lockedFoldersMs);
 
     qApp->installEventFilter(this);
-    m_pSignalPipe = std::make_unique<CSignalPipe>();
-    if (m_pSignalPipe->Install())
-        connect(m_pSignalPipe.get(), &CSignalPipe::stopRequested, this, [this] { CloseProgram(true); });
-    else
-        m_pSignalPipe.reset();
 
     if (m_commandLine.startMinimized && trayCreated) {
         m_bVisible = false;
