@@ -40,7 +40,7 @@ if [[ "$mode" == "--sim-only" ]]; then
 Built. Other programs in $build:
   app/dxpmain                         the configuration program (./run.sh starts it with a demo device)
   portserver/dbus/fanlink             the serial-port server (started by D-Bus on demand)
-  imagetransfer/server/picturedrop-server -port:2121   PictureDrop's FTP server, headless
+  imagetransfer/app/picturedrop-server -port:2121   PictureDrop's FTP server, headless
   ./run.sh --picturedrop              PictureDrop with its window and a demo feed (port 2121)
 
 Starting a demo $family device (simulator). Type "help" for its control commands, "quit" to stop.

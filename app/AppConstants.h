@@ -113,7 +113,7 @@ inline constexpr unsigned kMsgUploadFailed = 560;
 // The image-transfer program started from the device functions.
 inline constexpr const char* kPictureDropSetting = "PictureDropProgram";
 inline constexpr const char* kPictureDropName = "picturedrop";
-inline constexpr const char* kPictureDropInBuildTree = "../imagetransfer/server/app/picturedrop";
+inline constexpr const char* kPictureDropInBuildTree = "../imagetransfer/app/picturedrop";
 inline constexpr unsigned kErrPictureDropStart = 480;  // "Errors": "... %1 could not be started."
 // The device-function window's questions afterwards ("SetupInfos").
 inline constexpr const char* kDeviceFunctionsTitle = "Device Functions";

@@ -44,20 +44,19 @@ LAYERS = {
             "platform"],
     "readerbasis": ["devicedialogs", "sheets", "views", "devicelink", "core", "kit", "platform"],
     "plugins": ["readerbasis", "devicedialogs", "sheets", "views", "devicelink", "core", "kit", "platform"],
+    # PictureDrop: the FTP side and the image side sit below its programs; the image side builds on the
+    # FTP side's settings, accounts and file utilities. Only imagetransfer/app/ takes in both window sides.
     "imagetransfer/server": ["platform"],
     "imagetransfer/server/ftpclient": ["imagetransfer/server", "platform"],
-    "imagetransfer/server/gui": ["imagetransfer/server", "platform"],
     "imagetransfer/viewer/gridcheck": [],
     "imagetransfer/viewer": ["imagetransfer/viewer/gridcheck", "imagetransfer/server", "platform"],
-    "imagetransfer/viewer/gui": ["imagetransfer/viewer", "imagetransfer/viewer/gridcheck",
-                                 "imagetransfer/server/gui", "imagetransfer/server",
-                                 "platform"],
-    "imagetransfer/server/app": ["imagetransfer/viewer/gui", "imagetransfer/server/gui",
-                                 "imagetransfer/server/ftpclient", "imagetransfer/viewer", "imagetransfer/server",
-                                 "platform"],
-    "imagetransfer/server/program": ["imagetransfer/server/app", "imagetransfer/viewer/gui", "imagetransfer/server/gui",
-                                     "imagetransfer/server/ftpclient", "imagetransfer/viewer",
-                                     "imagetransfer/server", "platform"],
+    "imagetransfer/gui": ["imagetransfer/server", "platform"],
+    "imagetransfer/viewer/gui": ["imagetransfer/gui", "imagetransfer/viewer", "imagetransfer/viewer/gridcheck",
+                                 "imagetransfer/server", "platform"],
+    "imagetransfer/app/gui": ["imagetransfer/gui", "imagetransfer/server", "platform"],
+    "imagetransfer/app": ["imagetransfer/app/gui", "imagetransfer/viewer/gui", "imagetransfer/gui",
+                          "imagetransfer/server/ftpclient", "imagetransfer/viewer", "imagetransfer/viewer/gridcheck",
+                          "imagetransfer/server", "platform"],
 }
 PROGRAM_PARTS = re.compile(r"(^|/)(bench|[A-Za-z_]*tests|fuzz)(/|$)")
 

@@ -118,7 +118,7 @@ else
   where="127.0.0.1:$port"
 fi
 # The camera's page commands start the image-transfer program of this build.
-"$build/core/dxpcore-settings" "PictureDropProgram=$PWD/$build/imagetransfer/server/app/picturedrop"
+"$build/core/dxpcore-settings" "PictureDropProgram=$PWD/$build/imagetransfer/app/picturedrop"
 # The macro player opens its files in the demo macros first.
 "$build/core/dxpcore-settings" "MacroPath=$PWD/data/macros"
 

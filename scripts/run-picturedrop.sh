@@ -55,7 +55,7 @@ for name, size in (("label_0001.tif", (800, 400)), ("label_0002.tif", (800, 400)
     image.save(f"{folder}/{name}", compression="group4")
 PY
 fi
-"$build/imagetransfer/server/picturedrop-server" -writeusers \
+"$build/imagetransfer/app/picturedrop-server" -writeusers \
   $(for a in "${accounts[@]}"; do printf -- '-user:%s:%s:%s:uc ' "$a" "$a" "$demo/ftp/$a"; done)
 
 feed=${PD_FEED:-1}
@@ -74,7 +74,7 @@ else
   echo "The demo feed uploads a reading of cam1, cam2, cam3 and ctrl every 2 s (PD_FEED=0 turns it off)."
 fi
 
-"$build/imagetransfer/server/app/picturedrop" -port:2121 &
+"$build/imagetransfer/app/picturedrop" -port:2121 &
 app=$!
 feed_pid=
 stop_feed() { if [ -n "$feed_pid" ]; then kill "$feed_pid" 2>/dev/null || true; wait "$feed_pid" 2>/dev/null || true; fi; }

@@ -1,7 +1,7 @@
 #include "imagetransfer/viewer/gui/GridcheckDialog.h"
 
 #include "imagetransfer/server/FileUtils.h"
-#include "imagetransfer/server/gui/AnchorDialog.h"
+#include "imagetransfer/gui/AnchorDialog.h"
 #include "imagetransfer/viewer/gridcheck/ChartLayout.h"
 #include "imagetransfer/viewer/gui/ViewerHost.h"
 #include "imagetransfer/viewer/gui/ViewerResources.h"

@@ -3,7 +3,7 @@
 #include "imagetransfer/server/FileUtils.h"
 #include "imagetransfer/server/User.h"
 #include "imagetransfer/server/UserManager.h"
-#include "imagetransfer/server/gui/WindowUtils.h"
+#include "imagetransfer/gui/WindowUtils.h"
 #include "imagetransfer/viewer/ImageVariants.h"
 #include "imagetransfer/viewer/SearchThread.h"
 #include "imagetransfer/viewer/gui/ReadingCopyPrompt.h"

@@ -5,7 +5,7 @@
 // each hit becomes a row, and selecting a row moves the Tunnel View to that reading. The main window
 // creates the dialog hidden at start and shows it for Find Images (Ctrl+F).
 
-#include "imagetransfer/server/gui/AnchorDialog.h"
+#include "imagetransfer/gui/AnchorDialog.h"
 #include "imagetransfer/viewer/ImageSearch.h"
 
 #include <QDate>

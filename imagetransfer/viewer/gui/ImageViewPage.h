@@ -5,8 +5,8 @@
 // on the canvas. The drawing itself runs on the page's CImageThread.
 
 #include "imagetransfer/server/ImageFile.h"
-#include "imagetransfer/server/gui/AnchorDialog.h"
-#include "imagetransfer/server/gui/PageInterfaces.h"
+#include "imagetransfer/gui/AnchorDialog.h"
+#include "imagetransfer/gui/PageInterfaces.h"
 #include "imagetransfer/viewer/DiagOverlay.h"
 #include "imagetransfer/viewer/DiagXml.h"
 #include "imagetransfer/viewer/DecodeThread.h"

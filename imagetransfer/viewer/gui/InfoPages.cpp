@@ -1,9 +1,9 @@
 #include "imagetransfer/viewer/gui/InfoPages.h"
 
 #include "imagetransfer/server/FileUtils.h"
-#include "imagetransfer/server/gui/ColumnState.h"
-#include "imagetransfer/server/gui/DynListCtrl.h"
-#include "imagetransfer/server/gui/WindowUtils.h"
+#include "imagetransfer/gui/ColumnState.h"
+#include "imagetransfer/gui/DynListCtrl.h"
+#include "imagetransfer/gui/WindowUtils.h"
 #include "imagetransfer/viewer/CodeInfoRows.h"
 #include "imagetransfer/viewer/DiagSurface.h"
 

@@ -4,7 +4,7 @@
 // parcel, newest on top). Each owns the copies of the records it shows; a click on the image
 // selects the row of the code or parcel under it.
 
-#include "imagetransfer/server/gui/AnchorDialog.h"
+#include "imagetransfer/gui/AnchorDialog.h"
 #include "imagetransfer/viewer/DiagRecords.h"
 
 #include <functional>

@@ -5,7 +5,7 @@
 #include "imagetransfer/server/ProgramSettings.h"
 #include "imagetransfer/server/User.h"
 #include "imagetransfer/server/UserManager.h"
-#include "imagetransfer/server/gui/WindowUtils.h"
+#include "imagetransfer/gui/WindowUtils.h"
 #include "imagetransfer/viewer/OfflineHistory.h"
 #include "imagetransfer/viewer/Thumbnail.h"
 #include "imagetransfer/viewer/gui/OfflineChoosers.h"

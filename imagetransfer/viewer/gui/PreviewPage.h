@@ -4,8 +4,8 @@
 // files or one hour of the offline history, drawn by a loading thread while a progress dialog counts.
 // A double click or Enter hands the chosen image to the Image View.
 
-#include "imagetransfer/server/gui/AnchorDialog.h"
-#include "imagetransfer/server/gui/PageInterfaces.h"
+#include "imagetransfer/gui/AnchorDialog.h"
+#include "imagetransfer/gui/PageInterfaces.h"
 #include "imagetransfer/viewer/DiagOverlay.h"
 #include "imagetransfer/viewer/DiagXml.h"
 #include "imagetransfer/viewer/HandBack.h"

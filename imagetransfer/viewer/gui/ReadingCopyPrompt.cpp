@@ -1,6 +1,6 @@
 #include "imagetransfer/viewer/gui/ReadingCopyPrompt.h"
 
-#include "imagetransfer/server/gui/WindowUtils.h"
+#include "imagetransfer/gui/WindowUtils.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>

@@ -1,6 +1,6 @@
 #include "imagetransfer/viewer/gui/SelectUserDlg.h"
 
-#include "imagetransfer/server/gui/AnchorDialog.h"
+#include "imagetransfer/gui/AnchorDialog.h"
 
 #include <QDialogButtonBox>
 #include <QListWidget>

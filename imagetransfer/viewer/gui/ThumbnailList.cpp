@@ -1,6 +1,6 @@
 #include "imagetransfer/viewer/gui/ThumbnailList.h"
 
-#include "imagetransfer/server/gui/AnchorDialog.h"
+#include "imagetransfer/gui/AnchorDialog.h"
 
 #include <QLabel>
 #include <QPaintEvent>

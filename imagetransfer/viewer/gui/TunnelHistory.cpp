@@ -7,7 +7,7 @@
 #include "imagetransfer/server/User.h"
 #include "imagetransfer/server/UserHistory.h"
 #include "imagetransfer/server/UserManager.h"
-#include "imagetransfer/server/gui/WindowUtils.h"
+#include "imagetransfer/gui/WindowUtils.h"
 #include "imagetransfer/viewer/ImageVariants.h"
 #include "imagetransfer/viewer/OfflineHistory.h"
 #include "imagetransfer/viewer/gui/GoToImageDlg.h"

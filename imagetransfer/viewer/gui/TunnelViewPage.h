@@ -6,8 +6,8 @@
 // and the controller, is a tunnel project (.tvp file); the project members live in
 // TunnelViewProjects.cpp.
 
-#include "imagetransfer/server/gui/AnchorDialog.h"
-#include "imagetransfer/server/gui/PageInterfaces.h"
+#include "imagetransfer/gui/AnchorDialog.h"
+#include "imagetransfer/gui/PageInterfaces.h"
 #include "imagetransfer/viewer/DiagOverlay.h"
 #include "imagetransfer/viewer/DiagXml.h"
 #include "imagetransfer/viewer/TunnelCell.h"

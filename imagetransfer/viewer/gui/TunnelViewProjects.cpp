@@ -5,8 +5,8 @@
 
 #include "imagetransfer/server/FileUtils.h"
 #include "imagetransfer/server/ProgramSettings.h"
-#include "imagetransfer/server/gui/SmallDialogs.h"
-#include "imagetransfer/server/gui/WindowUtils.h"
+#include "imagetransfer/gui/SmallDialogs.h"
+#include "imagetransfer/gui/WindowUtils.h"
 #include "imagetransfer/viewer/ImageSearch.h"
 #include "imagetransfer/viewer/TunnelProject.h"
 #include "imagetransfer/viewer/gui/ViewerHost.h"

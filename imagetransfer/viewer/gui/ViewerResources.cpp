@@ -1,6 +1,6 @@
 #include "imagetransfer/viewer/gui/ViewerResources.h"
 
-#include "imagetransfer/server/gui/WindowUtils.h"
+#include "imagetransfer/gui/WindowUtils.h"
 
 #include <QApplication>
 #include <QPalette>

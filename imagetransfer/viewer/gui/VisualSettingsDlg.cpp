@@ -1,6 +1,6 @@
 #include "imagetransfer/viewer/gui/VisualSettingsDlg.h"
 
-#include "imagetransfer/server/gui/AnchorDialog.h"
+#include "imagetransfer/gui/AnchorDialog.h"
 #include "imagetransfer/viewer/DiagOverlay.h"
 
 #include <QCheckBox>

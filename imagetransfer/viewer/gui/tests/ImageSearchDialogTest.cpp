@@ -4,8 +4,8 @@
 
 #include "ViewerTestHost.h"
 
-#include "imagetransfer/server/gui/PdTest.h"
-#include "imagetransfer/server/gui/WindowUtils.h"
+#include "imagetransfer/gui/PdTest.h"
+#include "imagetransfer/gui/WindowUtils.h"
 #include "imagetransfer/server/tests/FtpTestSupport.h"
 #include "imagetransfer/viewer/gui/ImageSearchDialog.h"
 #include "imagetransfer/viewer/gui/TunnelViewPage.h"

@@ -7,7 +7,7 @@
 #include "imagetransfer/server/ProgramSettings.h"
 #include "imagetransfer/server/UserHistory.h"
 #include "imagetransfer/server/UserManager.h"
-#include "imagetransfer/server/gui/PdTest.h"
+#include "imagetransfer/gui/PdTest.h"
 #include "imagetransfer/server/tests/FtpTestSupport.h"
 #include "imagetransfer/viewer/gui/GridcheckDialog.h"
 #include "imagetransfer/viewer/gui/ImageCanvas.h"

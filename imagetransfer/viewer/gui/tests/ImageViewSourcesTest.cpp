@@ -4,8 +4,8 @@
 
 #include "imagetransfer/server/FileUtils.h"
 #include "imagetransfer/server/ImageFile.h"
-#include "imagetransfer/server/gui/PdTest.h"
-#include "imagetransfer/server/gui/WindowUtils.h"
+#include "imagetransfer/gui/PdTest.h"
+#include "imagetransfer/gui/WindowUtils.h"
 #include "imagetransfer/server/tests/FtpTestSupport.h"
 #include "imagetransfer/viewer/gui/GoToImageDlg.h"
 #include "imagetransfer/viewer/gui/ImageCanvas.h"

@@ -1,7 +1,7 @@
 // The code and parcel panes on their real lists.
 
 #include "imagetransfer/server/ProgramSettings.h"
-#include "imagetransfer/server/gui/DynListCtrl.h"
+#include "imagetransfer/gui/DynListCtrl.h"
 #include "imagetransfer/server/tests/FtpTestSupport.h"
 #include "imagetransfer/viewer/gui/InfoPages.h"
 

@@ -5,8 +5,8 @@
 
 #include "imagetransfer/server/FileUtils.h"
 #include "imagetransfer/server/ImageFile.h"
-#include "imagetransfer/server/gui/PdTest.h"
-#include "imagetransfer/server/gui/WindowUtils.h"
+#include "imagetransfer/gui/PdTest.h"
+#include "imagetransfer/gui/WindowUtils.h"
 #include "imagetransfer/server/tests/FtpTestSupport.h"
 #include "imagetransfer/viewer/gui/PreviewPage.h"
 #include "imagetransfer/viewer/gui/ThumbnailList.h"

@@ -1,7 +1,7 @@
 // The search thread against a small tree: hits and progress arrive as queued calls on the owner's
 // thread, and a walk held up past the wait is left to end alone without reaching its owner.
 
-#include "imagetransfer/server/gui/PdTest.h"
+#include "imagetransfer/gui/PdTest.h"
 #include "imagetransfer/server/tests/FtpTestSupport.h"
 #include "imagetransfer/viewer/SearchThread.h"
 

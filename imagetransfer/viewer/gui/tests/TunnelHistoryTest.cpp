@@ -5,7 +5,7 @@
 #include "ViewerTestHost.h"
 
 #include "imagetransfer/server/FileUtils.h"
-#include "imagetransfer/server/gui/PdTest.h"
+#include "imagetransfer/gui/PdTest.h"
 #include "imagetransfer/server/tests/FtpTestSupport.h"
 #include "imagetransfer/viewer/ImageVariants.h"
 #include "imagetransfer/viewer/gui/TunnelViewPage.h"

@@ -1,0 +1,108 @@
+#include "imagetransfer/app/SettingsTransfer.h"
+
+#include "imagetransfer/server/FileUtils.h"
+#include "imagetransfer/server/UserManager.h"
+#include "imagetransfer/app/gui/AccountDialogs.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include <algorithm>
+
+CSettingsTransfer::CSettingsTransfer(QWidget* owner, CUserManager& users)
+    : QObject(owner), m_pOwner(owner), m_users(users)
+{
+}
+
+void CSettingsTransfer::ExportConfiguration(CConfiguration& current)
+{
+    const QString path = QFileDialog::getSaveFileName(m_pOwner, tr("Export"), QStringLiteral("Configuration.ini"),
+                                                      tr("Configuration Files (*.ini)"));
+    if (path.isEmpty())
+        return;
+    if (!current.ReadWriteConfiguration(true, path.toStdString()))
+        QMessageBox::warning(m_pOwner, tr("Export"), tr("Cannot write %1.").arg(path));
+    else
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+void CSettingsTransfer::ImportConfiguration(const CConfiguration& current)
+{
+    const QString path = QFileDialog::getOpenFileName(m_pOwner, tr("Import"), QStringLiteral("Configuration.ini"),
+                                                      tr("Configuration Files (*.ini)"));
+    if (!path.isEmpty())
+        ImportConfigurationFrom(path.toStdString(), true, current);
+}
+
+bool CSettingsTransfer::ImportConfigurationFrom(const std::string& path, bool ask, const CConfiguration& current)
+{
+    if (ask && QMessageBox::warning(m_pOwner, QStringLiteral("PictureDrop"),
+                                    tr("Your current settings will be replaced.\nAre you sure you want to proceed?"),
+                                    QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return false;
+    CConfiguration imported = current;
+    if (!imported.ReadWriteConfiguration(false, path)) {
+        QMessageBox::warning(m_pOwner, tr("Import"), tr("Cannot read %1.").arg(QString::fromStdString(path)));
+        return false;
+    }
+    emit configurationImported(imported);
+    return true;
+}
+
+void CSettingsTransfer::ExportAccounts()
+{
+    const QString path = QFileDialog::getSaveFileName(m_pOwner, tr("Export"), QStringLiteral("Users.ini"), tr("User Accounts (*.ini)"));
+    if (path.isEmpty())
+        return;
+    // The file holds password hashes and camera passwords: the owner's only.
+    if (!m_users.LoadSave(true, path.toStdString()))
+        QMessageBox::warning(m_pOwner, tr("Export"), tr("Cannot write %1.").arg(path));
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+void CSettingsTransfer::ImportAccounts()
+{
+    const QString path = QFileDialog::getOpenFileName(m_pOwner, tr("Import"), QStringLiteral("Users.ini"), tr("User Accounts (*.ini)"));
+    if (path.isEmpty())
+        return;
+    const auto answer = QMessageBox::question(m_pOwner, QStringLiteral("PictureDrop"),
+                                              tr("Do you want to add the imported accounts to the list?\n"
+                                                 "Choose 'No' to replace the existing accounts."),
+                                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    if (answer == QMessageBox::Cancel)
+        return;
+    ImportAccountsFrom(path.toStdString(), answer == QMessageBox::Yes);
+}
+
+bool CSettingsTransfer::ImportAccountsFrom(const std::string& path, bool add)
+{
+    CUserManager imported;
+    if (!imported.LoadSave(false, path)) {
+        QMessageBox::warning(m_pOwner, tr("Import"), tr("Cannot read %1.").arg(QString::fromStdString(path)));
+        return false;
+    }
+    std::vector<CUser> accounts;
+    imported.GetUserList(accounts);
+    std::vector<CUser> list;
+    if (add)
+        m_users.GetUserList(list);
+    for (auto& account : accounts) {
+        std::string name = account.m_sName;
+        const bool homeOk = std::all_of(account.m_directories.begin(), account.m_directories.end(),
+                                        [](const CUserDirectory& d) { return !d.m_sPath.empty() && d.m_sPath[0] == '/'; });
+        if (!CleanAccountName(name) || name != account.m_sName || !homeOk) {
+            emit accountSkipped(tr("Skipped the imported account %1: its name or home folder is not usable.")
+                                    .arg(QString::fromStdString(Printable(account.m_sName))));
+            continue;
+        }
+        const auto same = std::find_if(list.begin(), list.end(), [&](const CUser& u) { return ToLower(u.m_sName) == ToLower(name); });
+        if (same != list.end())
+            *same = account;
+        else
+            list.push_back(account);
+    }
+    m_users.SetUserList(list);
+    emit accountsImported();
+    return true;
+}

@@ -1,0 +1,296 @@
+// The Tunnel View in the whole window: three cameras and a controller upload a reading with curl;
+// Ctrl+3 shows the three cells side by side, one turned by 180 degrees, with the controller's codes
+// and parcel beside them; Settings redraws them, Enter hands a cell to the Image View; the project
+// and the synchronised flag come back after a restart; Save keeps the project, Remove All empties it.
+
+#include "AppTestSupport.h"
+
+#include "imagetransfer/gui/DynListCtrl.h"
+#include "imagetransfer/gui/PdTest.h"
+#include "imagetransfer/server/tests/FtpTestSupport.h"
+#include "imagetransfer/viewer/gui/ImageViewPage.h"
+#include "imagetransfer/viewer/gui/InfoPages.h"
+#include "imagetransfer/viewer/gui/ThumbnailList.h"
+#include "imagetransfer/viewer/gui/TunnelViewPage.h"
+#include "imagetransfer/viewer/gui/VisualSettingsDlg.h"
+
+#include <QDateTime>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QTest>
+
+#include <QImage>
+
+#include <cstdlib>
+#include <fstream>
+
+using namespace pdapptest;
+
+namespace {
+
+// A reading of this hour: the Tunnel View files readings under the hour they were taken.
+const std::string& Token()
+{
+    static const std::string token =
+        QDateTime::currentDateTime().toString("yyyyMMddhhmmss").toStdString() + "000042";
+    return token;
+}
+
+class TunnelWindowTest : public WindowFixture {
+protected:
+    void Upload(const std::string& account, const std::string& file)
+    {
+        std::string out;
+        ASSERT_EQ(RunCommand("curl -sS -T " + file + " --user " + account + ":" + account + " ftp://127.0.0.1:" +
+                                 std::to_string(Port()) + "/",
+                             &out),
+                  0)
+            << out;
+    }
+    // A reading's picture of one colour, uploaded by the camera.
+    void UploadReading(const std::string& camera, const std::string& token, QRgb colour)
+    {
+        QImage picture(200, 100, QImage::Format_RGB32);
+        picture.fill(colour);
+        const std::string jpg = Folder(camera + "_" + token + ".jpg");
+        ASSERT_TRUE(picture.save(QString::fromStdString(jpg), "JPEG", 100));
+        Upload(camera, jpg);
+    }
+
+    // The window with three camera accounts and the controller's, the project "Demo" loaded (the
+    // third camera turned by 180 degrees, the controller on) and the Tunnel View shown (Ctrl+3).
+    void ShowDemoProject()
+    {
+        WriteConfiguration();
+        ShowWithAccounts({"cam1", "cam2", "cam3", "ctrl"}, 1200, 900);
+        tunnel = dlg->TunnelViewPage();
+        ftptest::WriteFileBytes(tunnel->ProjectsFolder() + "Demo.tvp",
+                                "[TunnelViewProject]\r\nLayout=2\r\nController=ctrl\r\n\r\n"
+                                "[1]\r\nName=cam1\r\nIsEmpty=0\r\nRotation=0\r\nDescription=0\xB0\r\n\r\n"
+                                "[2]\r\nName=cam2\r\nIsEmpty=0\r\nRotation=0\r\nDescription=0\xB0\r\n\r\n"
+                                "[3]\r\nName=cam3\r\nIsEmpty=0\r\nRotation=2\r\nDescription=180\xB0\r\n\r\n");
+        ASSERT_TRUE(tunnel->LoadProject("Demo"));
+        dlg->OnCommand(PageCommand(pdcmd::kTunnelView));  // Ctrl+3
+        ASSERT_EQ(dlg->CurrentPage(), 103);
+    }
+
+    // The project shown, then the controller's reading (one code, one parcel) and each camera's
+    // picture of it (red left half, blue right half), every cell drawn.
+    void ShowDemoReading()
+    {
+        ShowDemoProject();
+        if (HasFatalFailure())
+            return;
+        // The cells take their size from the laid-out grid; on a loaded machine the layout may come
+        // after the first drawings, so the images arrive once the grid has the window's width and the
+        // drawings of its empty cells are done: with ten drawings under way the page skips a received
+        // image, as it does when the camera feed outruns the drawing thread.
+        ASSERT_TRUE(pdtest::ProcessUntil(
+            [&] { return tunnel->Grid()->width() > 1000 && tunnel->DrawingsUnderWay() == 0; }, 30000));
+
+        const std::string xml = Folder("ctrl_" + Token() + ".xml");
+        std::ofstream(xml) << "<camera name=\"ctrl\" device=\"Controller\"><image><trayindex>4</trayindex>"
+                              "<parcel pos=\"0 0 199 0 199 99 0 99\"><dimension length=\"1\" width=\"2\" height=\"3\" unit=\"mm\"/>"
+                              "<volume value=\"6\" unit=\"l\"/></parcel><symbol type=\"DMX\" pos=\"50 20 150 20 150 80 50 80\">"
+                              "<result coding=\"HexAscii\">616263</result></symbol></image></camera>";
+        Upload("ctrl", xml);
+        QImage picture(200, 100, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x)
+                picture.setPixel(x, y, qRgb(255, 0, 0));
+        for (const std::string camera : {"cam1", "cam2", "cam3"}) {
+            const std::string jpg = Folder(camera + "_" + Token() + ".jpg");
+            ASSERT_TRUE(picture.save(QString::fromStdString(jpg), "JPEG", 100));
+            Upload(camera, jpg);
+        }
+        CCodeInfoPage* codes = dlg->TunnelCodePane();
+        ASSERT_TRUE(pdtest::ProcessUntil([&] {
+            // Every cell has its reading and the grid shows the reading's picture.
+            for (int i = 0; i < 3; ++i)
+                if (tunnel->Cell(i).m_sImagePath.empty() || tunnel->CellPicture(i).isNull())
+                    return false;
+            return tunnel->DrawingsUnderWay() == 0 && codes->List()->topLevelItemCount() == 1;
+        }, 30000));
+    }
+
+    // The program closed as the user closes it and started again on the same settings.
+    void Restart()
+    {
+        dlg->CloseProgram(true);
+        dlg.reset();
+        app->StopServices();
+        app.reset();
+        Start();
+        tunnel = dlg->TunnelViewPage();
+    }
+
+    CTunnelViewPage* tunnel = nullptr;
+};
+
+TEST_F(TunnelWindowTest, ThreeCamerasSideBySideWithTheControllersCodeAndParcel)
+{
+    ShowDemoReading();
+    ASSERT_FALSE(HasFatalFailure());
+    CCodeInfoPage* codes = dlg->TunnelCodePane();
+    EXPECT_EQ(codes->List()->topLevelItem(0)->text(1), "abc");
+    EXPECT_EQ(dlg->TunnelParcelPane()->List()->topLevelItemCount(), 1);
+
+    CThumbnailListCtrl* grid = tunnel->Grid();
+    ASSERT_TRUE(grid->isVisible());
+    ASSERT_TRUE(codes->isVisible());
+    EXPECT_FALSE(codes->size().isEmpty());
+    EXPECT_TRUE(dlg->rect().contains(QRect(grid->mapTo(dlg.get(), QPoint(0, 0)), grid->size())));
+    ASSERT_EQ(grid->count(), 3);
+    // The page area follows the window: the grid takes the width of the window but for the page bar.
+    EXPECT_GT(grid->width(), 1000);
+    // The grab, judged by PIL: in each third of the grid the picture's red half lies left of its blue
+    // half, except in the third cell, turned by 180 degrees.
+    const std::string png = Folder("tunnel.png");
+    ASSERT_TRUE(pdtest::GrabPng(grid, QString::fromStdString(png)));
+    if (const char* keep = std::getenv("PD_KEEP_GRAB"))
+        pdtest::GrabPng(dlg.get(), keep);
+    const ftptest::ProcessResult r = ftptest::RunPython(R"(
+import sys
+from PIL import Image
+im = Image.open(sys.argv[1]).convert("RGB")
+step = int(sys.argv[2])
+out = []
+for cell in range(3):
+    reds, blues = [], []
+    for x in range(cell * step, min((cell + 1) * step, im.width)):
+        for y in range(0, im.height, 3):
+            r, g, b = im.getpixel((x, y))
+            if r > 200 and g < 60 and b < 60:
+                reds.append(x)
+            elif b > 200 and r < 60 and g < 60:
+                blues.append(x)
+    if len(reds) < 500 or len(blues) < 500:
+        out.append("none")
+    else:
+        out.append("upright" if sum(reds) / len(reds) < sum(blues) / len(blues) else "turned")
+print(" ".join(out))
+)", {png, std::to_string(tunnel->Geometry().spacingX)});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.output, "upright upright turned\n");
+    EXPECT_TRUE(tunnel->ItemText(2).startsWith(QString::fromUtf8("User: cam3  -  Rotation: 180\xC2\xB0\nFile: cam3_")));
+}
+
+// The Settings dialog's OK redraws every cell with the settings read again.
+TEST_F(TunnelWindowTest, SettingsOkRedrawsEveryCell)
+{
+    ShowDemoReading();
+    ASSERT_FALSE(HasFatalFailure());
+    const long drawn = tunnel->DrawingsDone();
+    dlg->m_answerVisualSettings = [](CVisualSettingsDlg&) { return int(QDialog::Accepted); };
+    dlg->OnCommand(pdcmd::kSettings);
+    EXPECT_TRUE(pdtest::ProcessUntil([&] { return tunnel->DrawingsDone() >= drawn + 3 && tunnel->DrawingsUnderWay() == 0; }));
+}
+
+// Enter on the grid hands the selected cell's image to the Image View.
+TEST_F(TunnelWindowTest, EnterOnTheGridShowsTheSelectedCellsImage)
+{
+    ShowDemoReading();
+    ASSERT_FALSE(HasFatalFailure());
+    CThumbnailListCtrl* grid = tunnel->Grid();
+    grid->setCurrentRow(1);
+    grid->setFocus();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(grid, &enter);
+    ASSERT_TRUE(pdtest::ProcessUntil([&] { return dlg->CurrentPage() == 207 && dlg->ImageViewPage()->IsImageShown(); }));
+    EXPECT_EQ(dlg->ImageViewPage()->ImagePath(), tunnel->Cell(1).m_sImagePath);
+}
+
+// The project, its cells and the synchronised flag come back after a restart.
+TEST_F(TunnelWindowTest, ProjectAndSynchronisedFlagComeBackAfterARestart)
+{
+    ShowDemoProject();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(tunnel->IsSynchronized());
+    dlg->OnCommand(pdcmd::kSynchronize);  // Synchronize: off
+    ASSERT_FALSE(tunnel->IsSynchronized());
+    Restart();
+    EXPECT_EQ(tunnel->CurrentProjectPath(), tunnel->ProjectsFolder() + "Demo.tvp");
+    EXPECT_FALSE(tunnel->IsSynchronized());
+    ASSERT_EQ(tunnel->CellCount(), 3);
+    EXPECT_EQ(tunnel->Cell(2).m_sUser, "cam3");
+    EXPECT_EQ(tunnel->Cell(2).m_nRotation, 2);
+    EXPECT_TRUE(tunnel->IsControllerOn());
+    EXPECT_EQ(tunnel->ControllerAccount(), "ctrl");
+    EXPECT_TRUE(pdtest::ProcessUntil([&] { return tunnel->DrawingsUnderWay() == 0; }));
+}
+
+// Ctrl+S on the Tunnel View saves the project; "Remove All Users And Images" asks, then empties
+// every cell and switches the controller off, and the panes give way to the grid.
+TEST_F(TunnelWindowTest, SaveKeepsTheProjectAndRemoveAllEmptiesEveryCell)
+{
+    ShowDemoProject();
+    ASSERT_FALSE(HasFatalFailure());
+    dlg->OnCommand(pdcmd::kSaveImage);
+    EXPECT_EQ(dlg->StatusText(), "Saved Tunnel to Demo.tvp");
+    ASSERT_TRUE(pdtest::ProcessUntil([&] { return dlg->TunnelCodePane()->isVisible(); }));
+    QString asked;
+    pdtest::PressInNextMessageBox("Yes", &asked);
+    dlg->OnCommand(pdcmd::kRemoveAllUsers);
+    EXPECT_EQ(asked, "Clear Tunnel View?");
+    for (int i = 0; i < tunnel->CellCount(); ++i)
+        EXPECT_EQ(tunnel->Cell(i).m_bEmpty, 1) << i;
+    EXPECT_FALSE(tunnel->IsControllerOn());
+    EXPECT_TRUE(pdtest::ProcessUntil([&] {
+        return !dlg->TunnelCodePane()->isVisible() || dlg->TunnelCodePane()->height() == 0;
+    }));
+    EXPECT_TRUE(pdtest::ProcessUntil([&] { return tunnel->DrawingsUnderWay() == 0; }));
+}
+
+// Ctrl+Space pauses the tunnel on its newest reading; Ctrl+Left moves every camera to the reading
+// before, found by its timestamp in each camera's own history.
+TEST_F(TunnelWindowTest, PausedTunnelStepsAllCamerasToTheSameReading)
+{
+    WriteConfiguration();
+    ShowWithAccounts({"cam1", "cam2", "cam3"}, 1200, 900);
+    dlg->activateWindow();
+    tunnel = dlg->TunnelViewPage();
+    ftptest::WriteFileBytes(tunnel->ProjectsFolder() + "Demo.tvp",
+                            "[TunnelViewProject]\r\nLayout=2\r\n\r\n"
+                            "[1]\r\nName=cam1\r\nIsEmpty=0\r\nRotation=0\r\nDescription=0\xB0\r\n\r\n"
+                            "[2]\r\nName=cam2\r\nIsEmpty=0\r\nRotation=0\r\nDescription=0\xB0\r\n\r\n"
+                            "[3]\r\nName=cam3\r\nIsEmpty=0\r\nRotation=0\r\nDescription=0\xB0\r\n\r\n");
+    ASSERT_TRUE(tunnel->LoadProject("Demo"));
+    dlg->OnCommand(PageCommand(pdcmd::kTunnelView));  // Ctrl+3
+    ASSERT_EQ(dlg->CurrentPage(), 103);
+
+    // Reading 1 is red, reading 2 blue; cam3 missed reading 2, cam2 sent an extra one in between.
+    const std::string first = "20261213140000000001", between = "20261213140000000002", second = "20261213140000000003";
+    for (const char* camera : {"cam1", "cam2", "cam3"})
+        UploadReading(camera, first, qRgb(255, 0, 0));
+    UploadReading("cam2", between, qRgb(0, 255, 0));
+    for (const char* camera : {"cam1", "cam2"})
+        UploadReading(camera, second, qRgb(0, 0, 255));
+    ASSERT_TRUE(pdtest::ProcessUntil([&] {
+        return tunnel->Cell(1).m_sImagePath.find(second) != std::string::npos && tunnel->DrawingsUnderWay() == 0;
+    }, 30000));
+
+    QTest::keyClick(dlg.get(), Qt::Key_Space, Qt::ControlModifier);
+    ASSERT_TRUE(tunnel->IsPaused());
+    EXPECT_EQ(tunnel->StatusText(), " PAUSED");
+    QTest::keyClick(dlg.get(), Qt::Key_Left, Qt::ControlModifier);
+    ASSERT_TRUE(pdtest::ProcessUntil([&] {
+        return tunnel->DrawingsUnderWay() == 0 && tunnel->ItemText(1).contains("History: 1/3");
+    }, 30000)) << tunnel->ItemText(1).toStdString();
+    EXPECT_TRUE(tunnel->ItemText(0).contains("History: 1/2")) << tunnel->ItemText(0).toStdString();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NE(tunnel->Cell(i).m_sImagePath.find(first), std::string::npos) << i;
+        const QImage picture = tunnel->CellPicture(i);
+        ASSERT_FALSE(picture.isNull()) << i;
+        const QRgb centre = picture.pixel(picture.width() / 2, picture.height() / 2);
+        EXPECT_GT(qRed(centre), 200) << i;
+        EXPECT_LT(qBlue(centre), 60) << i;
+    }
+    // Back to the newest reading: cam3 has none of it.
+    QTest::keyClick(dlg.get(), Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_NE(tunnel->Cell(1).m_sImagePath.find(second), std::string::npos);
+    EXPECT_EQ(tunnel->Cell(2).m_sImagePath, "");
+    EXPECT_TRUE(pdtest::ProcessUntil([&] { return tunnel->DrawingsUnderWay() == 0; }));
+}
+
+}  // namespace

@@ -1,0 +1,142 @@
+// "Settings..." in the whole window: the dialog edits the Image View overlay's names and text size;
+// OK writes VisualSettings.ini (read back by Python's configparser), closing without OK writes nothing.
+
+#include "AppTestSupport.h"
+
+#include "imagetransfer/viewer/DiagOverlay.h"
+#include "imagetransfer/gui/PdTest.h"
+#include "imagetransfer/viewer/gui/ImageCanvas.h"
+#include "imagetransfer/viewer/gui/ImageViewPage.h"
+#include "imagetransfer/viewer/gui/VisualSettingsDlg.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+using namespace pdapptest;
+
+namespace {
+
+class VisualSettingsWindowTest : public WindowFixture {
+protected:
+    std::string IniPath() { return Folder("XDG_CONFIG_HOME") + "/Norv/PictureDrop/VisualSettings.ini"; }
+    // FontScale and the value of one name, as configparser reads the file.
+    std::string ReadBack(const std::string& name)
+    {
+        std::string out;
+        const std::string script = "import configparser, sys\nc = configparser.ConfigParser()\nc.optionxform = str\n"
+                                   "c.read(sys.argv[1])\nprint(c['Settings']['FontScale'], c['XML-Tags'].get(sys.argv[2]))";
+        std::ofstream(Folder("read.py")) << script;
+        EXPECT_EQ(RunCommand(std::string(SYSTEM_PYTHON) + " " + Folder("read.py") + " " + IniPath() + " " + name, &out), 0) << out;
+        return out;
+    }
+    // Deactivates the name, picks the scaling and closes with OK or with the close box.
+    void Answer(const QString& name, const QString& scaling, bool ok, bool* parcelEnabled = nullptr,
+                const char* button = "ctl1067")
+    {
+        dlg->m_answerVisualSettings = [=](CVisualSettingsDlg& dialog) {
+            dialog.show();
+            auto* names = dialog.findChild<QListWidget*>("ctl1040");
+            const auto items = names->findItems(name, Qt::MatchExactly);
+            EXPECT_EQ(items.size(), 1);
+            if (!items.isEmpty())
+                items.front()->setSelected(true);
+            dialog.findChild<QPushButton*>(button)->click();
+            auto* combo = dialog.findChild<QComboBox*>("ctl1053");
+            combo->setCurrentIndex(combo->findText(scaling));
+            if (parcelEnabled)
+                *parcelEnabled = dialog.findChild<QCheckBox*>("ctl1060")->isEnabled();
+            if (ok)
+                dialog.findChild<QPushButton*>("ctl1")->click();
+            else
+                dialog.reject();
+            return dialog.result();
+        };
+    }
+};
+
+}  // namespace
+
+TEST_F(VisualSettingsWindowTest, DeactivateThenOkWritesTheFile)
+{
+    Start();
+    dlg->OnCommand(PageCommand(pdcmd::kImageView));
+    CDiagOverlay& overlay = dlg->ImageViewPage()->Overlay();
+    overlay.m_visibility.Set("Grid", 1);
+    bool parcelEnabled = false;
+    Answer("Grid", "25%", true, &parcelEnabled);
+    dlg->OnCommand(pdcmd::kSettings);
+    EXPECT_TRUE(parcelEnabled) << "camera type 1 on the Image View";
+    EXPECT_EQ(overlay.m_nFontScale, 25);
+    EXPECT_EQ(ReadBack("Grid"), "25 0\n");
+}
+
+TEST_F(VisualSettingsWindowTest, CloseBoxKeepsTheFileButNotTheMap)
+{
+    Start();
+    dlg->OnCommand(PageCommand(pdcmd::kImageView));
+    CDiagOverlay& overlay = dlg->ImageViewPage()->Overlay();
+    overlay.m_visibility.Set("Grid", 1);
+    Answer("Grid", "200%", true);
+    dlg->OnCommand(pdcmd::kSettings);
+    ASSERT_EQ(ReadBack("Grid"), "200 0\n");
+    overlay.m_visibility.Set("Grid", 1);
+    Answer("Grid", "50%", true);
+    dlg->OnCommand(pdcmd::kSettings);
+    ASSERT_EQ(ReadBack("Grid"), "50 0\n");
+
+    overlay.m_visibility.Set("Mark", 1);
+    Answer("Mark", "100%", false);
+    const auto before = std::filesystem::last_write_time(IniPath());
+    dlg->OnCommand(pdcmd::kSettings);
+    EXPECT_EQ(std::filesystem::last_write_time(IniPath()), before);
+    EXPECT_EQ(ReadBack("Mark"), "50 None\n");
+    ASSERT_NE(overlay.m_visibility.Find("Mark"), nullptr);
+    EXPECT_EQ(*overlay.m_visibility.Find("Mark"), 0) << "Deactivate acts at once";
+    EXPECT_EQ(overlay.m_nFontScale, 50) << "the scaling needs OK";
+}
+
+TEST_F(VisualSettingsWindowTest, ReloadShowsAndHidesTheNamedPrimitives)
+{
+    ShowWithAccounts({"cam1"});
+    dlg->OnCommand(PageCommand(pdcmd::kImageView));
+    CImageViewPage* page = dlg->ImageViewPage();
+    auto* users = page->findChild<QComboBox*>("ctl1103");
+    users->setCurrentIndex(users->findText("cam1"));
+    emit users->activated(users->currentIndex());
+    QImage picture(200, 100, QImage::Format_Grayscale8);
+    picture.fill(128);
+    const std::string jpg = Folder("V.jpg"), xml = Folder("V.xml");
+    ASSERT_TRUE(picture.save(QString::fromStdString(jpg), "JPEG"));
+    std::ofstream(xml) << "<camera name=\"cam1\" device=\"MPT17x\"><image><trayindex>1</trayindex>"
+                          "<box name=\"Info\" pos=\"20 20 180 20 180 80 20 80\" color=\"0 0 255\"/></image></camera>";
+    for (const std::string& file : {jpg, xml}) {
+        std::string out;
+        ASSERT_EQ(RunCommand("curl -sS -T " + file + " --user cam1:cam1 ftp://127.0.0.1:" + std::to_string(Port()) + "/", &out), 0) << out;
+    }
+    ASSERT_TRUE(pdtest::ProcessUntil([&] { return page->IsXmlLoaded() && page->DrawsUnderWay() == 0; }, 30000));
+    dlg->OnCommand(pdcmd::kLiveMode);  // paused: the drawings follow the reloads only
+    ASSERT_TRUE(pdtest::ProcessUntil([&] { return page->DrawsUnderWay() == 0; }));
+    const auto blueAfter = [&](const char* button) {
+        Answer("Info", "100%", true, nullptr, button);
+        const int finished = page->DrawsFinished();
+        dlg->OnCommand(pdcmd::kSettings);
+        EXPECT_TRUE(pdtest::ProcessUntil([&] { return page->DrawsFinished() > finished && page->DrawsUnderWay() == 0; }));
+        const std::string png = Folder("grab.png");
+        EXPECT_TRUE(pdtest::GrabPng(page->Canvas(), QString::fromStdString(png)));
+        std::ofstream(Folder("blue.py")) << "from PIL import Image\nimport sys\nim = Image.open(sys.argv[1]).convert('RGB')\n"
+                                            "print(sum(1 for p in im.getdata() if p == (0, 0, 255)))\n";
+        std::string out;
+        EXPECT_EQ(RunCommand(std::string(SYSTEM_PYTHON) + " " + Folder("blue.py") + " " + png, &out), 0) << out;
+        return std::atoi(out.c_str());
+    };
+    EXPECT_GT(blueAfter("ctl1041"), 100) << "activated: the Info box is drawn";
+    EXPECT_EQ(blueAfter("ctl1067"), 0) << "deactivated: no Info pixel";
+    EXPECT_EQ(ReadBack("Info"), "100 0\n");
+}
