@@ -2,6 +2,8 @@
 // PictureDrop's small modal dialogs: the password prompt of protected commands, the hidden test and
 // tuning parameters, the camera type choice, a name entry, the About box and the tunnel layout choice.
 
+#include "imagetransfer/gui/CommandNumbers.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -49,7 +51,7 @@ struct CHiddenParams {
 class CHiddenParamsDialog : public QDialog {
     Q_OBJECT
 public:
-    static constexpr int kScaleTiffCommand = 40175;
+    static constexpr int kScaleTiffCommand = pdcmd::kScaleTiff;
 
     explicit CHiddenParamsDialog(const CHiddenParams& values, QWidget* parent = nullptr);
     CHiddenParams Values() const;

@@ -48,12 +48,12 @@ CSystemTray::CSystemTray(std::unique_ptr<CTrayBackend> backend, QObject* parent)
                 m_postCommand(command);
         });
     };
-    add(tr("Show Dialog..."), 40207);
+    add(tr("Show Dialog..."), pdcmd::kShowDialog);
     m_pMenu->addSeparator();
-    add(tr("Start Server"), 32773);
-    add(tr("Stop Server"), 32775);
+    add(tr("Start Server"), pdcmd::kStartServer);
+    add(tr("Stop Server"), pdcmd::kStopServer);
     m_pMenu->addSeparator();
-    add(tr("Exit"), 57665);
+    add(tr("Exit"), pdcmd::kExit);
 }
 
 CSystemTray::~CSystemTray()

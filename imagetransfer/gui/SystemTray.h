@@ -4,6 +4,8 @@
 // menu starts and stops the server and ends the program. The icon itself sits behind a backend, so
 // desktops without a notification area (and tests) work without one.
 
+#include "imagetransfer/gui/CommandNumbers.h"
+
 #include <QIcon>
 #include <QObject>
 #include <QString>
@@ -27,7 +29,7 @@ class CSystemTray : public QObject {
 public:
     static constexpr int kIconId = 130;
     static constexpr int kMaxTipLength = 127;
-    static constexpr int kShowDialogCommand = 1248;
+    static constexpr int kShowDialogCommand = pdcmd::kShowDialogTray;
     enum Mouse { kClick, kDoubleClick, kContext, kOther };
 
     // Without a backend, the desktop's own notification area.

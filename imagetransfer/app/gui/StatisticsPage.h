@@ -5,6 +5,7 @@
 // selected connections.
 
 #include "imagetransfer/gui/AnchorDialog.h"
+#include "imagetransfer/gui/CommandNumbers.h"
 #include "imagetransfer/gui/PageInterfaces.h"
 
 #include <QTimer>
@@ -40,7 +41,7 @@ class CStatisticsPage : public CAnchorDialog, public CPageInterface {
 public:
     static constexpr int kTemplate = 206;
     static constexpr int kServerListId = 1062, kUserListId = 1001, kUserGroupId = 1028, kServerGroupId = 1063;
-    static constexpr int kKickCommand = 32790;
+    static constexpr int kKickCommand = pdcmd::kKickUser;
     static constexpr int kTimerMs = 5000;
     static constexpr int kRateSeconds = kTimerMs / 1000;
     enum UserColumn {

@@ -6,6 +6,7 @@
 // text buffers, and becomes a line of the list only when it is shown.
 
 #include "imagetransfer/gui/AnchorDialog.h"
+#include "imagetransfer/gui/CommandNumbers.h"
 
 #include <QDateTime>
 
@@ -32,7 +33,7 @@ public:
     static constexpr int kTemplate = 205;
     static constexpr std::size_t kMaxRecords = 5000;
     static constexpr int kListId = 1000, kUserId = 1067, kLevelId = 32772, kGroupId = 1032;
-    static constexpr int kClearTraceCommand = 32787;
+    static constexpr int kClearTraceCommand = pdcmd::kClearTrace;
 
     explicit CTracePage(QWidget* parent = nullptr);
 

@@ -2,6 +2,8 @@
 // The buttons that open the tool bars of the Image View and the Tunnel View: live mode, history from
 // disk, the slideshows and stepping. A page adds its own rows after them.
 
+#include "imagetransfer/gui/CommandNumbers.h"
+
 #include <array>
 #include <cstddef>
 
@@ -12,13 +14,13 @@ struct CToolRow {
 };
 
 inline constexpr std::array<CToolRow, 7> kHistoryToolRows {{
-    {32806, "Start/Pause Live-Mode [Ctrl+Space]", true},
-    {40152, "Create History from Disk [Ctrl+H]", false},
+    {pdcmd::kLiveMode, "Start/Pause Live-Mode [Ctrl+Space]", true},
+    {pdcmd::kCreateHistory, "Create History from Disk [Ctrl+H]", false},
     {0, nullptr, false},
-    {40155, "Start Slideshow Backwards", true},
-    {40012, "Previous Image [Ctrl+Left Arrow]", false},
-    {40011, "Next Image [Ctrl+Right Arrow]", false},
-    {40156, "Start Slideshow", true},
+    {pdcmd::kSlideshowBackward, "Start Slideshow Backwards", true},
+    {pdcmd::kPrevious, "Previous Image [Ctrl+Left Arrow]", false},
+    {pdcmd::kNext, "Next Image [Ctrl+Right Arrow]", false},
+    {pdcmd::kSlideshowForward, "Start Slideshow", true},
 }};
 
 // The history rows followed by a page's own.

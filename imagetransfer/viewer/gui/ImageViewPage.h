@@ -6,6 +6,7 @@
 
 #include "imagetransfer/server/ImageFile.h"
 #include "imagetransfer/gui/AnchorDialog.h"
+#include "imagetransfer/gui/CommandNumbers.h"
 #include "imagetransfer/gui/PageInterfaces.h"
 #include "imagetransfer/viewer/DiagOverlay.h"
 #include "imagetransfer/viewer/DiagXml.h"
@@ -35,20 +36,21 @@ class QScrollBar;
 class QToolBar;
 
 namespace imageview {
+// The window's commands as the Image View names them.
 enum Command : int {
-    kLiveMode = 32806,
-    kCreateHistory = 40152,
-    kSlideshowBackward = 40155,
-    kPrevious = 40012,
-    kNext = 40011,
-    kSlideshowForward = 40156,
-    kZoomTool = 32808,
-    kMoveTool = 40013,
-    kPipette = 32809,
-    kTestPattern = 40179,
-    kInfoPanes = 40135,
-    kGoToImage = 40170,
-    kReload = 119,
+    kLiveMode = pdcmd::kLiveMode,
+    kCreateHistory = pdcmd::kCreateHistory,
+    kSlideshowBackward = pdcmd::kSlideshowBackward,
+    kPrevious = pdcmd::kPrevious,
+    kNext = pdcmd::kNext,
+    kSlideshowForward = pdcmd::kSlideshowForward,
+    kZoomTool = pdcmd::kZoom,
+    kMoveTool = pdcmd::kMark,
+    kPipette = pdcmd::kPipette,
+    kTestPattern = pdcmd::kTestPattern,
+    kInfoPanes = pdcmd::kInfoPanes,
+    kGoToImage = pdcmd::kGoToImage,
+    kReload = pdcmd::kRefresh,
 };
 // Control ids of template 207.
 enum Control : int {

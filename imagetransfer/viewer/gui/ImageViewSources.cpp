@@ -33,8 +33,8 @@ namespace {
 
 // The main window's commands that the Image View carries out itself.
 enum SourceCommand : int {
-    kLoadFolder = 32807, kLoadImages = 40204, kSaveImage = 40205, kScreenshot = 40145, kFullScreen = 40217,
-    kDeleteImage = 124,
+    kLoadFolder = pdcmd::kLoadFolder, kLoadImages = pdcmd::kLoadImages, kSaveImage = pdcmd::kSaveImage,
+    kScreenshot = pdcmd::kScreenshot, kFullScreen = pdcmd::kFullScreen, kDeleteImage = pdcmd::kDeleteImage,
 };
 constexpr int kFullScreenShift = 38;  // the top row moves up into the tool bar's place
 constexpr int kTopRow[] = {kUserLabel, kUserChooser, kOfflineDay, kOfflineHour, kTypeFilter, kModeText};

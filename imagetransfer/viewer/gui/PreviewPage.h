@@ -5,6 +5,7 @@
 // A double click or Enter hands the chosen image to the Image View.
 
 #include "imagetransfer/gui/AnchorDialog.h"
+#include "imagetransfer/gui/CommandNumbers.h"
 #include "imagetransfer/gui/PageInterfaces.h"
 #include "imagetransfer/viewer/DiagOverlay.h"
 #include "imagetransfer/viewer/DiagXml.h"
@@ -38,8 +39,10 @@ enum Control : int {
     kTemplateId = 184, kUserChooser = 1031, kOfflineDay = 1027, kOfflineHour = 1028, kApply = 1039, kModeText = 117,
     kMaxText = 1037, kMaxSlider = 1035, kSizeText = 1038, kSizeSlider = 1036, kShowDiagnosis = 1057, kList = 1023,
 };
-enum Command : int { kLiveMode = 32806, kCreateHistory = 40152, kClearView = 40147, kShowInImageView = 61455,
-                     kLoadFolder = 32807, kLoadImages = 40204 };
+enum Command : int {
+    kLiveMode = pdcmd::kLiveMode, kCreateHistory = pdcmd::kCreateHistory, kClearView = pdcmd::kClearView,
+    kShowInImageView = pdcmd::kShowInImageView, kLoadFolder = pdcmd::kLoadFolder, kLoadImages = pdcmd::kLoadImages,
+};
 inline constexpr int kMinCount = 2, kMaxCount = 100, kMinSizeStep = 10, kMaxSizeStep = 30;
 }  // namespace preview
 

@@ -7,6 +7,7 @@
 // TunnelViewProjects.cpp.
 
 #include "imagetransfer/gui/AnchorDialog.h"
+#include "imagetransfer/gui/CommandNumbers.h"
 #include "imagetransfer/gui/PageInterfaces.h"
 #include "imagetransfer/viewer/DiagOverlay.h"
 #include "imagetransfer/viewer/DiagXml.h"
@@ -41,22 +42,31 @@ enum Control : int {
     kTemplateId = 103, kControllerChooser = 1124, kProjectChooser = 1125, kOfflineFolder = 1027,
     kOfflineSubfolder = 1028, kControllerCheck = 1126, kStatusText = 117, kGrid = 1065,
 };
+// The window's commands as the Tunnel View names them.
 enum Command : int {
-    kAddUser = 40005, kCreateUser = 40194, kRemoveUser = 40006, kShowInImageView = 61455, kImageProperties = 40007,
-    kLoadImage = 40008, kNoRotation = 40024, kRotate90 = 40022, kRotate180 = 40023, kRotate270 = 40021,
-    kCopyImages = 40174, kFind = 40190,
+    kAddUser = pdcmd::kAddUser, kCreateUser = pdcmd::kCreateUser, kRemoveUser = pdcmd::kRemoveUser,
+    kShowInImageView = pdcmd::kShowInImageView, kImageProperties = pdcmd::kImageProperties,
+    kLoadImage = pdcmd::kLoadImage, kNoRotation = pdcmd::kNoRotation, kRotate90 = pdcmd::kRotate90,
+    kRotate180 = pdcmd::kRotate180, kRotate270 = pdcmd::kRotate270, kCopyImages = pdcmd::kCopyImages,
+    kFind = pdcmd::kFind,
     // The tool bar and Ctrl+G: stepping through the histories.
-    kLiveMode = 32806, kCreateHistory = 40152, kSlideshowBackward = 40155, kPrevious = 40012, kNext = 40011,
-    kSlideshowForward = 40156, kGoToImage = 40170,
+    kLiveMode = pdcmd::kLiveMode, kCreateHistory = pdcmd::kCreateHistory,
+    kSlideshowBackward = pdcmd::kSlideshowBackward, kPrevious = pdcmd::kPrevious, kNext = pdcmd::kNext,
+    kSlideshowForward = pdcmd::kSlideshowForward, kGoToImage = pdcmd::kGoToImage,
     // The main window's Tunnel menu.
-    kNewTunnel = 40209, kImportTunnel = 40211, kExportTunnel = 40210, kDeleteTunnel = 40213, kSetLayout = 40215,
-    kRemoveAll = 40018, kSynchronize = 40019, kSaveProject = 40205, kSaveTunnel = 40017, kViewXml = 40001,
+    kNewTunnel = pdcmd::kNewTunnel, kImportTunnel = pdcmd::kImportTunnel, kExportTunnel = pdcmd::kExportTunnel,
+    kDeleteTunnel = pdcmd::kDeleteTunnel, kSetLayout = pdcmd::kSetLayout, kRemoveAll = pdcmd::kRemoveAllUsers,
+    kSynchronize = pdcmd::kSynchronize, kSaveProject = pdcmd::kSaveImage, kSaveTunnel = pdcmd::kSaveTunnel,
+    kViewXml = pdcmd::kViewXml,
 };
 // Commands the page sends the main window.
-enum WindowCommand : int { kApplyInfoPanes = 144, kShowHandOver = 61456 };
+enum WindowCommand : int { kApplyInfoPanes = pdcmd::kTunnelInfoPanes, kShowHandOver = pdcmd::kShowTunnelHandOver };
 // Messages the main window hands on: the account and its files, a reading's token, a tunnel's name
 // and the images of its found readings.
-enum Message : int { kLoadIntoUserCell = 0x400 + 220, kGoToToken = 0x400 + 222, kLoadTunnelReadings = 0x400 + 225 };
+enum Message : int {
+    kLoadIntoUserCell = pdcmd::kLoadIntoUserCell, kGoToToken = pdcmd::kGoToToken,
+    kLoadTunnelReadings = pdcmd::kLoadTunnelReadings,
+};
 // The slideshows show the next reading this often.
 inline constexpr int kSlideshowPeriodMs = 2000;
 // A burst of uploads may not pile up work: received images are dropped beyond this many drawings.
