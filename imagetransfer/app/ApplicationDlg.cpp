@@ -268,22 +268,33 @@ bool CApplicationDlg::ImportAccountsFrom(const std::string& path, bool add)
 
 void CApplicationDlg::WireConfigurationPage()
 {
+    // The pages' questions are answered before their emit returns: direct connections only.
     CConfigurationPage* page = m_pConfiguration;
-    page->m_apply = [this] { OnCommand(kApplyConfiguration); };
-    page->m_reloadColumns = [this] { OnCommand(kReloadColumns); };
-    page->m_askPassword = [this] { return AskPassword(); };
-    page->m_currentLog = [this] { return m_app.Log().GetPath(); };
-    page->m_deleteFile = [this](const std::string& path) { m_app.QueueDeleteFile(path); };
-    page->m_clearLog = [this] { m_app.Log().Clear(); };
-    page->m_programPath = [] { return QCoreApplication::applicationFilePath().toStdString(); };
+    connect(page, &CConfigurationPage::applyRequested, this, [this] { OnCommand(kApplyConfiguration); },
+            Qt::DirectConnection);
+    connect(page, &CConfigurationPage::reloadColumnsRequested, this, [this] { OnCommand(kReloadColumns); },
+            Qt::DirectConnection);
+    connect(page, &CConfigurationPage::accessPasswordRequired, this, [this](bool* granted) { *granted = AskPassword(); },
+            Qt::DirectConnection);
+    connect(page, &CConfigurationPage::currentLogRequired, this,
+            [this](std::string* path) { *path = m_app.Log().GetPath(); }, Qt::DirectConnection);
+    connect(page, &CConfigurationPage::deleteFileRequested, this,
+            [this](const std::string& path) { m_app.QueueDeleteFile(path); }, Qt::DirectConnection);
+    connect(page, &CConfigurationPage::clearLogRequested, this, [this] { m_app.Log().Clear(); }, Qt::DirectConnection);
 
     CUserAccountsPage* accounts = m_pUserAccounts;
-    accounts->m_accountsChanged = [this] { OnCommand(kAccountsChanged); };
-    accounts->m_startClient = [this](const CUser& account) { StartFtpClient(account); };
-    accounts->m_stopClient = [this](const std::string& name) { StopFtpClient(name); };
-    accounts->m_hasClient = [this](const std::string& name) { return HasFtpClient(name); };
-    accounts->m_getFtpRoot = [this] { return m_sFtpRoot; };
-    accounts->m_setFtpRoot = [this](const std::string& root) { m_sFtpRoot = root; };
+    connect(accounts, &CUserAccountsPage::accountsChanged, this, [this] { OnCommand(kAccountsChanged); },
+            Qt::DirectConnection);
+    connect(accounts, &CUserAccountsPage::pullClientStartRequested, this,
+            [this](const CUser& account) { StartFtpClient(account); }, Qt::DirectConnection);
+    connect(accounts, &CUserAccountsPage::pullClientStopRequested, this,
+            [this](const std::string& name) { StopFtpClient(name); }, Qt::DirectConnection);
+    connect(accounts, &CUserAccountsPage::pullClientQueried, this,
+            [this](const std::string& name, bool* running) { *running = HasFtpClient(name); }, Qt::DirectConnection);
+    connect(accounts, &CUserAccountsPage::ftpRootRequired, this, [this](std::string* root) { *root = m_sFtpRoot; },
+            Qt::DirectConnection);
+    connect(accounts, &CUserAccountsPage::ftpRootChanged, this, [this](const std::string& root) { m_sFtpRoot = root; },
+            Qt::DirectConnection);
 }
 
 void CApplicationDlg::WireReceivedFiles()

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QMetaMethod>
 #include <QNetworkInterface>
 #include <QPlainTextEdit>
 #include <QProcessEnvironment>
@@ -275,8 +276,7 @@ bool CConfigurationPage::Apply()
 
 void CConfigurationPage::SendApply()
 {
-    if (m_apply)
-        m_apply();
+    emit applyRequested();
 }
 
 void CConfigurationPage::TakeImmediate()
@@ -292,8 +292,11 @@ void CConfigurationPage::TakeImmediate()
 
 bool CConfigurationPage::Ask(const QString& text)
 {
-    if (m_askYesNo)
-        return m_askYesNo(text);
+    if (isSignalConnected(QMetaMethod::fromSignal(&CConfigurationPage::questionAsked))) {
+        bool yes = false;
+        emit questionAsked(text, &yes);
+        return yes;
+    }
     return QMessageBox::question(this, QStringLiteral("PictureDrop"), text, QMessageBox::Yes | QMessageBox::No) ==
            QMessageBox::Yes;
 }
@@ -319,8 +322,7 @@ void CConfigurationPage::OnCameraTypeChanged(int type)
     }
     ShowCameraTypeFields();
     SendApply();
-    if (m_reloadColumns)
-        m_reloadColumns();
+    emit reloadColumnsRequested();
 }
 
 void CConfigurationPage::OnMinDiskSpaceToggled(bool on)
@@ -338,7 +340,9 @@ void CConfigurationPage::OnMinDiskSpaceToggled(bool on)
 
 void CConfigurationPage::TogglePasswordProtection()
 {
-    if (m_askPassword && m_askPassword()) {
+    bool granted = false;
+    emit accessPasswordRequired(&granted);
+    if (granted) {
         m_values.m_bPwdProtection = !m_values.m_bPwdProtection;
         m_pPassword->setChecked(m_values.m_bPwdProtection != 0);
         SendApply();
@@ -374,7 +378,8 @@ bool CConfigurationPage::WriteAutostart(bool on, const std::string& program)
 
 void CConfigurationPage::SetStartWithSession(bool on)
 {
-    const std::string program = m_programPath ? m_programPath() : QCoreApplication::applicationFilePath().toStdString();
+    const std::string program =
+        m_sProgramPath.empty() ? QCoreApplication::applicationFilePath().toStdString() : m_sProgramPath;
     if (WriteAutostart(on, program))
         m_values.m_bStartWithWindows = on;
     m_pAutostart->setChecked(m_values.m_bStartWithWindows != 0);
@@ -385,21 +390,23 @@ void CConfigurationPage::ClearLog()
 {
     if (!Ask(tr("Delete all log files?")))
         return;
-    const std::string current = m_currentLog ? m_currentLog() : std::string();
+    std::string current;
+    emit currentLogRequired(&current);
     const QString folder = QFileInfo(QString::fromStdString(current)).absolutePath();
     if (!current.empty()) {
         // Only the program's own log names: another program's files in that folder stay.
         for (const QString& name : QDir(folder).entryList({QStringLiteral("*.log")}, QDir::Files))
-            if (CStdLogFile::IsOwnLogFileName(name.toStdString()) && m_deleteFile)
-                m_deleteFile((folder + QLatin1Char('/') + name).toStdString());
+            if (CStdLogFile::IsOwnLogFileName(name.toStdString()))
+                emit deleteFileRequested((folder + QLatin1Char('/') + name).toStdString());
     }
-    if (m_clearLog)
-        m_clearLog();
+    emit clearLogRequested();
 }
 
 void CConfigurationPage::ViewLog()
 {
-    const QString current = m_currentLog ? QString::fromStdString(m_currentLog()) : QString();
+    std::string log;
+    emit currentLogRequired(&log);
+    const QString current = QString::fromStdString(log);
     const QString chosen = QFileDialog::getOpenFileName(this, tr("View Log"), current,
                                                         tr("Log Files (*.log);;All Files (*)"));
     if (chosen.isEmpty())

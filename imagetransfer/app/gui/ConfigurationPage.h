@@ -1,12 +1,12 @@
 #pragma once
 // The Configuration page: an edited copy of the configuration. Server values that need a restart
-// wait for "Apply"; everything else is applied at once (command 142 through m_apply).
+// wait for "Apply"; everything else is applied at once (command 142, applyRequested).
 
 #include "imagetransfer/server/Configuration.h"
 #include "imagetransfer/gui/AnchorDialog.h"
 #include "imagetransfer/gui/PageInterfaces.h"
 
-#include <functional>
+#include <utility>
 #include <string>
 
 class QCheckBox;
@@ -47,16 +47,8 @@ public:
     static std::string AutostartPath();
     static bool WriteAutostart(bool on, const std::string& program);
 
-    // Ends: apply (142), reload the column layouts (123), check the access password, ask Yes/No,
-    // the program's path, the current log file and the log's own clearing.
-    std::function<void()> m_apply;
-    std::function<void()> m_reloadColumns;
-    std::function<bool()> m_askPassword;
-    std::function<bool(const QString& text)> m_askYesNo;
-    std::function<std::string()> m_programPath;
-    std::function<std::string()> m_currentLog;
-    std::function<void(const std::string&)> m_deleteFile;
-    std::function<void()> m_clearLog;
+    // The program the autostart entry starts; empty: this program's own file (tests give their own).
+    void SetProgramPath(std::string path) { m_sProgramPath = std::move(path); }
 
     // Controls, for the window's tests.
     QSpinBox* PortBox() const { return m_pPort; }
@@ -78,6 +70,23 @@ public:
     void OnServerEvent(const CServerEvent&) override {}
     void OnLeave() override {}
     void OnShow() override { ShowFields(); }
+
+signals:
+    // The page tells the window what it asks for; the questions carry the answer back through their
+    // pointer, set by the receiver before emit returns (connect them directly, in the window's thread).
+    // Command 142: the values in force take the page's over.
+    void applyRequested();
+    // Command 123: the camera type changed; the window names the panes' column layouts again.
+    void reloadColumnsRequested();
+    // The password switch is guarded: *granted set when the access password was given.
+    void accessPasswordRequired(bool* granted);
+    // Ask Yes or No (tests answer it); without a receiver the page asks the person itself.
+    void questionAsked(const QString& text, bool* yes);
+    // The path of the log file in use now, for Clear Log and View Log.
+    void currentLogRequired(std::string* path);
+    // Clear Log: each of the program's log files to delete, then the log in use to clear.
+    void deleteFileRequested(const std::string& path);
+    void clearLogRequested();
 
 private:
     void BuildControls();
@@ -114,4 +123,5 @@ private:
     QLineEdit* m_pLogFolder = nullptr;
     QPushButton* m_pApply = nullptr;
     QListWidget* m_pAddresses = nullptr;
+    std::string m_sProgramPath;
 };

@@ -292,8 +292,7 @@ bool CUserAccountsPage::ApplyUser()
 void CUserAccountsPage::SaveUsers()
 {
     m_users.SetUserList(m_accounts);
-    if (m_accountsChanged)
-        m_accountsChanged();
+    emit accountsChanged();
 }
 
 std::string CUserAccountsPage::HomeWithUserName(std::string path, const std::string& name, bool addName)
@@ -307,7 +306,8 @@ std::string CUserAccountsPage::HomeWithUserName(std::string path, const std::str
 std::string CUserAccountsPage::RunAccountWizard(const std::string& suggestedName)
 {
     SettlePendingEdits();
-    const std::string root = m_getFtpRoot ? m_getFtpRoot() : std::string();
+    std::string root;
+    emit ftpRootRequired(&root);
     CWizardSheet wizard(QString::fromStdString(suggestedName), QString::fromStdString(root), this);
     if (wizard.exec() != QDialog::Accepted)
         return {};
@@ -333,8 +333,7 @@ std::string CUserAccountsPage::RunAccountWizard(const std::string& suggestedName
     user.SetPassword(wizard.Page1()->PasswordEdit()->text().toStdString());
     user.m_nMaxHistory = 0;
     const std::string home = WithoutTrailingSeparators(wizard.Page2()->HomeEdit()->text().trimmed().toStdString());
-    if (m_setFtpRoot)
-        m_setFtpRoot(home);
+    emit ftpRootChanged(home);
     CUserDirectory directory;
     directory.m_sPath = HomeWithUserName(home, name, wizard.Page2()->CreateUserFolder()->isChecked());
     ::mkdir(directory.m_sPath.c_str(), 0750);
@@ -451,22 +450,23 @@ void CUserAccountsPage::StartFtpClient()
     dialog.Store(*user);
     const CUser copy = *user;
     SaveUsers();
-    if (m_startClient)
-        m_startClient(copy);
+    emit pullClientStartRequested(copy);
     UpdateButtons();
 }
 
 void CUserAccountsPage::StopFtpClient()
 {
-    if (const CUser* user = Selected(); user && m_stopClient)
-        m_stopClient(user->m_sName);
+    if (const CUser* user = Selected())
+        emit pullClientStopRequested(user->m_sName);
     UpdateButtons();
 }
 
 void CUserAccountsPage::UpdateButtons()
 {
     const CUser* user = Selected();
-    const bool running = user && m_hasClient && m_hasClient(user->m_sName);
+    bool running = false;
+    if (user)
+        emit pullClientQueried(user->m_sName, &running);
     Button(tr("Start FTP Client..."))->setEnabled(user && !running);
     Button(tr("Stop FTP Client"))->setEnabled(running);
     for (const char* text : {"Rename...", "Delete...", "Edit..."})

@@ -7,7 +7,6 @@
 #include "imagetransfer/server/User.h"
 #include "imagetransfer/gui/PageInterfaces.h"
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,15 +46,6 @@ public:
     int SelectedRow() const { return m_nSelected; }
     bool IsModified() const { return m_bModified; }
 
-    // Ends: the accounts changed (1061), start or stop an account's pull client, whether one runs,
-    // and the remembered home root ("FtpRoot").
-    std::function<void()> m_accountsChanged;
-    std::function<void(const CUser&)> m_startClient;
-    std::function<void(const std::string&)> m_stopClient;
-    std::function<bool(const std::string&)> m_hasClient;
-    std::function<std::string()> m_getFtpRoot;
-    std::function<void(const std::string&)> m_setFtpRoot;
-
     QListWidget* UserList() const { return m_pUsers; }
     QTreeWidget* DirectoryList() const { return m_pDirectories; }
     QLineEdit* PasswordEdit() const { return m_pPassword; }
@@ -73,6 +63,19 @@ public:
     void OnServerEvent(const CServerEvent&) override {}
     void OnLeave() override {}
     void OnShow() override { UpdateButtons(); }
+
+signals:
+    // The page tells the window what it asks for; the questions carry the answer back through their
+    // pointer, set by the receiver before emit returns (connect them directly, in the window's thread).
+    // Command 1061: the account list was saved.
+    void accountsChanged();
+    // Start or stop an account's pull client; whether one runs now (*running).
+    void pullClientStartRequested(const CUser& account);
+    void pullClientStopRequested(const std::string& accountName);
+    void pullClientQueried(const std::string& accountName, bool* running);
+    // The remembered home root ("FtpRoot") that the account wizard offers, and a new one it chose.
+    void ftpRootRequired(std::string* root);
+    void ftpRootChanged(const std::string& root);
 
 private:
     void BuildControls();

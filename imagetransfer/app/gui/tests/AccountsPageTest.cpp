@@ -40,9 +40,10 @@ protected:
             m_users.AddOrReplaceUser(user);
         }
         m_page = std::make_unique<CUserAccountsPage>(m_users);
-        m_page->m_accountsChanged = [this] { ++m_nChanged; };
-        m_page->m_getFtpRoot = [this] { return m_sRoot; };
-        m_page->m_setFtpRoot = [this](const std::string& root) { m_sRoot = root; };
+        QObject::connect(m_page.get(), &CUserAccountsPage::accountsChanged, [this] { ++m_nChanged; });
+        QObject::connect(m_page.get(), &CUserAccountsPage::ftpRootRequired, [this](std::string* root) { *root = m_sRoot; });
+        QObject::connect(m_page.get(), &CUserAccountsPage::ftpRootChanged,
+                         [this](const std::string& root) { m_sRoot = root; });
     }
     std::string Path(const std::string& name) const { return (m_dir.path() + "/" + QString::fromStdString(name)).toStdString(); }
     std::vector<std::string> Names()

@@ -41,10 +41,13 @@ TEST(ConfigurationPageTest, CameraTypeFieldsAndDefaults)
         values.m_bJpegStreaming = 1;
         page.SetValues(values, false);
         std::vector<std::string> sent;
-        page.m_apply = [&] { sent.push_back("142"); };
-        page.m_reloadColumns = [&] { sent.push_back("123"); };
+        QObject::connect(&page, &CConfigurationPage::applyRequested, [&] { sent.push_back("142"); });
+        QObject::connect(&page, &CConfigurationPage::reloadColumnsRequested, [&] { sent.push_back("123"); });
         QString asked;
-        page.m_askYesNo = [&](const QString& text) { asked = text; return c.answerYes; };
+        QObject::connect(&page, &CConfigurationPage::questionAsked, [&](const QString& text, bool* yes) {
+            asked = text;
+            *yes = c.answerYes;
+        });
         page.OnCameraTypeChanged(c.type);
         EXPECT_EQ(asked, "Load default server and upload settings for this camera type?");
         EXPECT_EQ(sent, (std::vector<std::string> {"142", "123"}));
@@ -64,7 +67,7 @@ TEST(ConfigurationPageTest, ServerEditsWaitForApplyAndThePasswordGuardsItsSwitch
 {
     CConfigurationPage page;
     int applied = 0;
-    page.m_apply = [&] { ++applied; };
+    QObject::connect(&page, &CConfigurationPage::applyRequested, [&] { ++applied; });
     EXPECT_FALSE(page.ApplyButton()->isEnabled());
     page.PortBox()->setValue(2121);
     EXPECT_TRUE(page.HasUnappliedChanges());
@@ -79,8 +82,10 @@ TEST(ConfigurationPageTest, ServerEditsWaitForApplyAndThePasswordGuardsItsSwitch
     EXPECT_FALSE(page.HasUnappliedChanges());
 
     for (const bool passed : {false, true}) {
-        page.m_askPassword = [passed] { return passed; };
+        const auto answer = QObject::connect(&page, &CConfigurationPage::accessPasswordRequired,
+                                             [passed](bool* granted) { *granted = passed; });
         page.PasswordBox()->click();
+        QObject::disconnect(answer);
         EXPECT_EQ(page.PasswordBox()->isChecked(), passed);
         EXPECT_EQ(page.Values().m_bPwdProtection, passed ? 1 : 0);
     }
@@ -95,9 +100,9 @@ TEST(ConfigurationPageTest, AutostartEntryIsValidAndQuotedAndClearLogKeepsOtherF
     qputenv("XDG_CONFIG_HOME", (dir.path() + "/config").toUtf8());
     CConfigurationPage page;
     int applied = 0;
-    page.m_apply = [&] { ++applied; };
+    QObject::connect(&page, &CConfigurationPage::applyRequested, [&] { ++applied; });
     const std::string program = (dir.path() + "/my progs/picture$drop").toStdString();
-    page.m_programPath = [&] { return program; };
+    page.SetProgramPath(program);
     page.SetStartWithSession(true);
     const std::string entry = CConfigurationPage::AutostartPath();
     EXPECT_EQ(entry, (dir.path() + "/config/autostart/PictureDrop.desktop").toStdString());
@@ -118,10 +123,13 @@ TEST(ConfigurationPageTest, AutostartEntryIsValidAndQuotedAndClearLogKeepsOtherF
         std::ofstream((logs + "/" + name).toStdString()) << "x";
     std::vector<std::string> deleted;
     bool cleared = false;
-    page.m_currentLog = [&] { return (logs + "/20261212_PictureDrop.log").toStdString(); };
-    page.m_deleteFile = [&](const std::string& path) { deleted.push_back(path.substr(path.rfind('/') + 1)); };
-    page.m_clearLog = [&] { cleared = true; };
-    page.m_askYesNo = [](const QString& text) { return text == "Delete all log files?"; };
+    QObject::connect(&page, &CConfigurationPage::currentLogRequired,
+                     [&](std::string* path) { *path = (logs + "/20261212_PictureDrop.log").toStdString(); });
+    QObject::connect(&page, &CConfigurationPage::deleteFileRequested,
+                     [&](const std::string& path) { deleted.push_back(path.substr(path.rfind('/') + 1)); });
+    QObject::connect(&page, &CConfigurationPage::clearLogRequested, [&] { cleared = true; });
+    QObject::connect(&page, &CConfigurationPage::questionAsked,
+                     [](const QString& text, bool* yes) { *yes = text == "Delete all log files?"; });
     page.ClearLog();
     std::sort(deleted.begin(), deleted.end());
     EXPECT_EQ(deleted, (std::vector<std::string> {"20261211_PictureDrop.log", "20261212_PictureDrop.log"}));
