@@ -1,6 +1,6 @@
 #pragma once
-// The menus and accelerators of PictureDrop's main window and the routing of their commands: the
-// window's own commands run in CApplicationDlg, the others go to the page they belong to.
+// The rows of PictureDrop's main window's menus and accelerators, and the rules that grey their
+// entries; CCommandTable builds them and carries the commands out.
 
 #include "imagetransfer/app/AppCommands.h"
 
@@ -15,6 +15,9 @@ struct PageMenu {
     std::size_t count;
 };
 
+// The Server menu, first on every page, and the Help menu, last.
+PageMenu ServerMenu();
+PageMenu HelpMenu();
 // The popups of the page with this menu resource; none when the page has no menu of its own.
 PageMenu PageMenuOf(int menuResource);
 // Accelerator table 125.

@@ -8,6 +8,7 @@
 #include "imagetransfer/server/MiniDump.h"
 #include "imagetransfer/server/ProgramSettings.h"
 #include "imagetransfer/app/AppCommands.h"
+#include "imagetransfer/app/CommandTable.h"
 #include "imagetransfer/app/FTPServerApp.h"
 #include "imagetransfer/app/SettingsTransfer.h"
 #include "imagetransfer/app/SignalPipe.h"
@@ -89,7 +90,8 @@ QPixmap Led(bool online)
 }  // namespace
 
 CApplicationDlg::CApplicationDlg(CFTPServerApp& app, const std::vector<std::string>& arguments, QWidget* parent)
-    : QMainWindow(parent), m_app(app), m_commandLine(CCommandLine::Parse(arguments))
+    : QMainWindow(parent), m_app(app), m_commandLine(CCommandLine::Parse(arguments)),
+      m_pCommands(std::make_unique<CCommandTable>(*this))
 {
     InitPictureDropResources();
     CMiniDump::SetName("CApplicationDlg");
@@ -202,8 +204,8 @@ void CApplicationDlg::BuildWindow()
     m_pLed->setToolTip(tr("Online LED"));
     statusBar()->addPermanentWidget(m_pLed);
     SetLed(false);
-    BuildAccelerators();
-    BuildMenu(0);
+    m_pCommands->BuildAccelerators();
+    m_pCommands->BuildMenu(0);
     setMinimumSize(kMinWidth, kMinHeight);
 
     m_pTrace->m_setStatusText = [this](const QString& text) { SetStatusText(text); };
@@ -623,7 +625,7 @@ void CApplicationDlg::SwitchPage(int templateId)
         m_pPageBar->setCurrentRow(index);
     }
     ClearStaleStatus(false);
-    BuildMenu(index);
+    m_pCommands->BuildMenu(index);
 }
 
 void CApplicationDlg::OnPageBarSelection(int index)
@@ -767,6 +769,65 @@ void CApplicationDlg::Dispatch(const CServerEvent& e)
     }
 }
 
+void CApplicationDlg::OnCommand(int command)
+{
+    m_pCommands->Run(command);
+}
+
+void CApplicationDlg::OnWindowMessage(int message, const std::vector<std::string>& texts)
+{
+    m_pCommands->OnWindowMessage(message, texts);
+}
+
+QAction* CApplicationDlg::MenuAction(int command) const
+{
+    return m_pCommands->MenuAction(command);
+}
+
+QString CApplicationDlg::MenuTitles() const
+{
+    return m_pCommands->MenuTitles();
+}
+
+CommandState CApplicationDlg::CurrentCommandState() const
+{
+    return m_pCommands->CurrentState();
+}
+
+bool CApplicationDlg::IsMenuCommandEnabled(int command) const
+{
+    return m_pCommands->IsEnabled(command);
+}
+
+void CApplicationDlg::ShowDialog()
+{
+    m_bVisible = true;
+    showNormal();
+    raise();
+    activateWindow();
+    if (m_nCurrentIndex == kImageView)
+        m_pImageView->OnShow();
+}
+
+void CApplicationDlg::StartScalingThread()
+{
+    if (m_pScaling)
+        return;
+    m_pScaling = std::make_unique<CScalingThread>();
+    m_pScaling->SetTarget(&m_queue);
+    if (!m_pScaling->Start())
+        m_pScaling.reset();
+}
+
+void CApplicationDlg::StopScalingThread()
+{
+    if (!m_pScaling)
+        return;
+    m_pScaling->Quit();
+    m_pScaling->SetTarget(nullptr);
+    m_pScaling.reset();
+}
+
 void CApplicationDlg::ScheduleIdle()
 {
     if (m_bIdlePosted)
@@ -780,20 +841,10 @@ void CApplicationDlg::ScheduleIdle()
 
 void CApplicationDlg::Refresh()
 {
-    const CommandState state = CurrentCommandState();
+    const CommandState state = m_pCommands->CurrentState();
     if (!state.serverRunning && m_bLedOnline)
         SetLed(false);
-    for (const auto& [command, action] : m_menuActions) {
-        // Go to Image on a page without a history keeps its state.
-        if (const auto enabled = IsCommandEnabled(command, state))
-            action->setEnabled(*enabled);
-        if (command == kSynchronize)
-            action->setChecked(m_pTunnelView->IsSynchronized());
-        else if (command == kXmlOverlay)
-            action->setChecked(m_pImageView->XmlOverlay());
-        else if (command == kFullScreen)
-            action->setChecked(m_pImageView->IsFullScreen());
-    }
+    m_pCommands->RefreshMenu(state);
     m_pTrace->Refresh();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // PictureDrop's main window: a page bar, one page at a time, a status bar with the server LED and an
 // icon in the notification area. It is the hub of the program: the server's records, the pages'
-// messages and every menu command and accelerator arrive here and are routed on. Its helpers keep
-// a file each: the menus and the routing of commands (ApplicationCommands), settings import and
+// messages and every menu command and accelerator arrive here and are routed on. Its helpers are
+// classes of their own: the command table with the menus (CCommandTable), settings import and
 // export (SettingsTransfer), the pull clients (PullClients), the event pump (EventPump) and the
 // signal pipe (SignalPipe); they tell the window and its pages of changes by Qt signals.
 
@@ -32,6 +32,7 @@
 #include <vector>
 
 class CAnchorDialog;
+class CCommandTable;
 class CCodeInfoPage;
 class CElidedLabel;
 class CParcelInfoPage;
@@ -79,7 +80,7 @@ public:
     // The program's exit code once the window has closed.
     int ExitCode(int loopCode) const { return m_bClosed ? m_nExitCode : loopCode; }
 
-    // A menu command, accelerator or tray command.
+    // A menu command, accelerator or tray command: the command table carries it out.
     void OnCommand(int command);
     // Window messages of the pages (WM_USER+219 to +222, +225), each handed to the typed member of
     // the page it is for. The Tunnel View's drawings (WM_USER+212) reach its UpdateCellCaption from
@@ -188,9 +189,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The command table carries the window's commands out on the window's parts.
+    friend class CCommandTable;
+
     void BuildWindow();
-    void BuildMenu(int pageIndex);
-    void BuildAccelerators();
     void HandleCommandLine();
     void ReadSettings();
     void ApplyPlacement();
@@ -217,7 +219,6 @@ private:
     void ScheduleIdle();
     void Refresh();
     void FillImageViewUsers();
-    void ToggleXmlOverlay();
     void WireInfoPanes();
     // Names the panes' column layouts for the camera type and builds their columns (command 123).
     void ReloadInfoColumns();
@@ -231,19 +232,8 @@ private:
     void ShowSearchDialog();
     // The Tunnel View's set-up comes back: accounts, projects, the last project (start step 18).
     void StartTunnelView();
-    void ForwardToPage(int command);
-    // The window's own commands on the shown image: categories, View XML, the manual, scaling.
-    void SendToCategory(int number);
-    void Categorize();
-    void MoveOrCopyIntoFolder(const std::string& folder, int action);
-    void ViewXmlFile();
-    void OpenManual();
-    void ScaleFolder();
-    // Hands the file to the desktop; onFailure shows the command's own message when that fails.
-    void OpenWithDesktop(const QString& file, std::function<void(CDesktopOpener::Failure)> onFailure);
     void StartScalingThread();
     void StopScalingThread();
-    std::string CategoriesPath() const;
     void WireHelpers();
     void SaveAtClosing();
     int IndexOfTemplate(int templateId) const;
@@ -279,16 +269,13 @@ private:
     CSplitterControl* m_pTunnelInfoSplit = nullptr;
     CSplitterControl* m_pTunnelSplit = nullptr;
     std::unique_ptr<CSystemTray> m_pTray;
-    std::map<int, QAction*> m_menuActions;
-    std::vector<QAction*> m_accelerators;
     CUserHistoryArray m_history;
-    // Alt+1 .. Alt+0 read the categories without the dialog.
-    CCategoryStore m_categories;
     CReceivedFiles m_received {m_history};
     std::unique_ptr<CScalingThread> m_pScaling;
     std::unique_ptr<CDiskSpaceGuard> m_pGuard;
     CCPULoad m_cpuLoad;
     CDesktopOpener m_opener;
+    std::unique_ptr<CCommandTable> m_pCommands;
 
     QTimer m_diskSpaceTimer, m_lockedFoldersTimer, m_statusTimer;
 

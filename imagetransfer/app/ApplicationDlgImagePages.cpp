@@ -94,16 +94,6 @@ void CApplicationDlg::FillImageViewUsers()
     m_pPreview->FillUserList(UserManager(), m_pImageView->SelectedUser());
 }
 
-void CApplicationDlg::ToggleXmlOverlay()
-{
-    const bool on = !m_pImageView->XmlOverlay();
-    if (auto it = m_menuActions.find(kXmlOverlay); it != m_menuActions.end()) {
-        it->second->setCheckable(true);
-        it->second->setChecked(on);
-    }
-    m_pImageView->SetXmlOverlay(on);
-}
-
 void CApplicationDlg::ReloadImageThreadSettings()
 {
     m_pImageView->ReloadImageThreadSettings(0);
