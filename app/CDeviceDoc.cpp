@@ -366,7 +366,7 @@ void CDeviceDoc::CreateRepositories()
     MessageCollector messages;
     ScanRepoBuilder builder;
     builder.SetMessageSink(messages.sink());
-    m_pcoRepository = builder.build_repo(profile);
+    m_pcoRepository = builder.build_repo(profile).release();  // the document deletes it by hand
     app::ShowProfileErrors(profile, messages);
     // A profile without a single parameter group describes no device: no repository at all.
     if (m_pcoRepository && m_pcoRepository->size() == 0) {

@@ -209,9 +209,9 @@ GwString EwDataSet::bounds(const GwString& n) const
     return item ? item->bounds() : GwString();
 }
 
-DynGwStringPtrArray* EwDataSet::list_of_names() const
+std::unique_ptr<DynGwStringPtrArray> EwDataSet::list_of_names() const
 {
-    auto* names = new DynGwStringPtrArray(m_aItems.size() > 0 ? m_aItems.size() : 10, 10);
+    auto names = std::make_unique<DynGwStringPtrArray>(m_aItems.size() > 0 ? m_aItems.size() : 10, 10);
     for (const EwType* item : m_aItems)
         if (item)
             names->appendString(item->name());
@@ -278,9 +278,9 @@ void EwDataSet::diff_profiles(bool perParameter, DynGwStringPtrArray*& lines, Gw
         lines->appendString(combined);
 }
 
-DynGwStringPtrArray* EwDataSet::dump(const GwString& sep1, const GwString& sep2, int useProfile) const
+std::unique_ptr<DynGwStringPtrArray> EwDataSet::dump(const GwString& sep1, const GwString& sep2, int useProfile) const
 {
-    auto* lines = new DynGwStringPtrArray(m_aItems.size() > 0 ? m_aItems.size() : 10, 10);
+    auto lines = std::make_unique<DynGwStringPtrArray>(m_aItems.size() > 0 ? m_aItems.size() : 10, 10);
     for (const EwType* item : m_aItems) {
         if (!item)
             continue;

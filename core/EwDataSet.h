@@ -52,7 +52,7 @@ public:
     virtual int Offset(const GwString& n) const;
     virtual GwString bounds(const GwString& n) const;
     // New list of the parameters' names (data set) or of the data sets' names (repository).
-    virtual DynGwStringPtrArray* list_of_names() const;
+    virtual std::unique_ptr<DynGwStringPtrArray> list_of_names() const;
     // The parameter's lists; the parameter keeps ownership.
     virtual DynGwStringPtrArray* Mapping(const GwString& n) const;
     virtual DynGwStringPtrArray* Enumeration(const GwString& n) const;
@@ -87,7 +87,7 @@ public:
     void diff_profiles(bool perParameter, DynGwStringPtrArray*& lines, GwString groupName, bool useValue) const;
     // New list, one line per parameter: set name, sep1, parameter name, sep1, length, sep2, device
     // form, sep2, display form, sep2; useProfile != 0: the profile value in place of the value.
-    DynGwStringPtrArray* dump(const GwString& sep1, const GwString& sep2, int useProfile) const;
+    std::unique_ptr<DynGwStringPtrArray> dump(const GwString& sep1, const GwString& sep2, int useProfile) const;
 
     // A difference text of a parameter without its group code: the group name is cut only when the
     // text begins with it; a rest "NONAME" becomes empty and a rest beginning with "NONAME" loses

@@ -102,7 +102,7 @@ bool EwIntList::isValidDisplay(const GwString& display) const
 
 bool EwHexList::IsInEnumeration(const GwString& text) const
 {
-    return listContains(m_pException, text);
+    return listContains(m_pException.get(), text);
 }
 
 GwString EwHexList::Hex2TokenString(const GwString& hex, int) const

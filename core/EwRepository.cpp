@@ -250,16 +250,16 @@ int EwRepository::Offset(const GwString& n) const
 
 // ---- lists and listings ----
 
-DynGwStringPtrArray* EwRepository::list_of_names() const
+std::unique_ptr<DynGwStringPtrArray> EwRepository::list_of_names() const
 {
-    auto* names = new DynGwStringPtrArray(m_aDataSets.size() > 0 ? m_aDataSets.size() : 10, 10);
+    auto names = std::make_unique<DynGwStringPtrArray>(m_aDataSets.size() > 0 ? m_aDataSets.size() : 10, 10);
     for (const EwDataSet* dataSet : m_aDataSets)
         if (dataSet)
             names->appendString(dataSet->get_name());
     return names;
 }
 
-DynGwStringPtrArray* EwRepository::list_of_param_names(const GwString& groupName) const
+std::unique_ptr<DynGwStringPtrArray> EwRepository::list_of_param_names(const GwString& groupName) const
 {
     const EwDataSet* dataSet = item(groupName);
     return dataSet ? dataSet->list_of_names() : nullptr;
@@ -293,10 +293,9 @@ void EwRepository::rdump(std::ostream& out, const GwString& sep1, const GwString
     for (const EwDataSet* dataSet : m_aDataSets) {
         if (!dataSet)
             continue;
-        const DynGwStringPtrArray* lines = dataSet->dump(sep1, sep2, useProfile);
+        const std::unique_ptr<DynGwStringPtrArray> lines = dataSet->dump(sep1, sep2, useProfile);
         for (const GwString* line : *lines)
             out << (line ? line->str() : std::string()) << "\n";
-        delete lines;
         out << "\n";
     }
 }

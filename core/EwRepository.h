@@ -69,13 +69,13 @@ public:
     int Offset(const GwString& n) const override;
     GwString bounds(const GwString& n) const override;
     // New list of the data sets' names, in order.
-    DynGwStringPtrArray* list_of_names() const override;
+    std::unique_ptr<DynGwStringPtrArray> list_of_names() const override;
     DynGwStringPtrArray* Mapping(const GwString& n) const override;
     DynGwStringPtrArray* Enumeration(const GwString& n) const override;
     DynGwStringPtrArray* Exception(const GwString& n) const override;
 
     // New list of the parameter names of that data set; null when no data set has the name.
-    DynGwStringPtrArray* list_of_param_names(const GwString& groupName) const;
+    std::unique_ptr<DynGwStringPtrArray> list_of_param_names(const GwString& groupName) const;
     // Number of data sets with at least one parameter whose value differs from its profile value.
     int diff_measurement_method_1() const;
     // Each data set's diff_profiles with the same flags and its own name, in order.

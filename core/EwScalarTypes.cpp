@@ -78,7 +78,7 @@ bool EwBoolean::set_default(const GwString& v, bool)
 
 bool EwEnumType::IsValid(const GwString& v) const
 {
-    return listContains(m_pEnumeration, v);
+    return listContains(m_pEnumeration.get(), v);
 }
 
 GwString EwEnumType::toDevice(const GwString& v, bool raw) const
@@ -172,7 +172,7 @@ void EwRangeType::set_bounds(const GwString& low, const GwString& high)
 
 bool EwRangeInt::IsValid(const GwString& v) const
 {
-    if (listContains(m_pException, v))
+    if (listContains(m_pException.get(), v))
         return false;
     const int n = v.toInt();
     return n >= m_sLow.toInt() && n <= m_sHigh.toInt();
@@ -269,7 +269,7 @@ void EwRangeHex::set_bounds(const GwString& low, const GwString& high)
 
 bool EwRangeHex::IsValid(const GwString& v) const
 {
-    if (listContains(m_pException, v))
+    if (listContains(m_pException.get(), v))
         return false;
     bool ok = false;
     const int n = Hex2IntNumber(v, &ok);
@@ -389,7 +389,7 @@ GwString EwDisplayFormType::Default(bool raw) const
 
 bool EwRangeChar::IsValid(const GwString& v) const
 {
-    if (listContains(m_pException, v))
+    if (listContains(m_pException.get(), v))
         return false;
     if (v.length() >= 1 && !IsInHexDigitSet(GwString(v.at(0))))
         return false;

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -30,12 +31,7 @@ EwType::EwType(const GwString& name) : m_sName(name) {}
 
 EwType::EwType(const GwString& name, const GwString& typeKeyword) : m_sName(name), m_sType(typeKeyword) {}
 
-EwType::~EwType()
-{
-    delete m_pEnumeration;
-    delete m_pException;
-    delete m_pMapping;
-}
+EwType::~EwType() = default;
 
 bool EwType::set_prf_value(const GwString& v, bool)
 {
@@ -121,37 +117,32 @@ GwString EwType::IFOption() const
 
 void EwType::SetException(const GwString& text)
 {
-    delete m_pException;
     m_pException = listFromText(text);
 }
 
 DynGwStringPtrArray* EwType::Exception() const
 {
-    return m_pException;
+    return m_pException.get();
 }
 
 void EwType::SetEnumeration(const GwString& text)
 {
-    delete m_pEnumeration;
     m_pEnumeration = listFromText(text);
 }
 
 DynGwStringPtrArray* EwType::Enumeration() const
 {
-    return m_pEnumeration;
+    return m_pEnumeration.get();
 }
 
-void EwType::SetMapping(DynGwStringPtrArray* list)
+void EwType::SetMapping(std::unique_ptr<DynGwStringPtrArray> list)
 {
-    if (list == m_pMapping)
-        return;
-    delete m_pMapping;
-    m_pMapping = list;
+    m_pMapping = std::move(list);
 }
 
 DynGwStringPtrArray* EwType::Mapping() const
 {
-    return m_pMapping;
+    return m_pMapping.get();
 }
 
 GwString EwType::diff_profiles(bool useValue) const
@@ -189,9 +180,9 @@ int EwType::KWR755ConvertAxF(int n, bool toDevice)
     return truncate((static_cast<double>(n) - 19) * 0.98481 + 0.5);
 }
 
-DynGwStringPtrArray* EwType::listFromText(const GwString& text)
+std::unique_ptr<DynGwStringPtrArray> EwType::listFromText(const GwString& text)
 {
-    auto* list = new DynGwStringPtrArray(15, 10);
+    auto list = std::make_unique<DynGwStringPtrArray>(15, 10);
     const int count = text.fieldCount(",");
     for (int i = 0; i < count; ++i)
         list->appendString(text.field(i, ","));

@@ -11,6 +11,8 @@
 #include "core/EwPtrArrays.h"
 #include "kit/GwString.h"
 
+#include <memory>
+
 // A conversion between device number and display number: (number, toDevice) -> number.
 using EwConvertFunction = int (*)(int n, bool toDevice);
 
@@ -19,7 +21,7 @@ public:
     EwType();
     explicit EwType(const GwString& name);
     EwType(const GwString& name, const GwString& typeKeyword);
-    virtual ~EwType();  // deletes the enumeration, exception and mapping lists
+    virtual ~EwType();
 
     EwType(const EwType&) = delete;
     EwType& operator=(const EwType&) = delete;
@@ -57,9 +59,8 @@ public:
     virtual DynGwStringPtrArray* Exception() const;  // null when none; the parameter keeps ownership
     virtual void SetEnumeration(const GwString& text);
     virtual DynGwStringPtrArray* Enumeration() const;
-    // Takes ownership of the list (may be null); a list set before is deleted. (The original interface passes the
-    // pointer by reference; by value accepts the same call sites and a temporary.)
-    virtual void SetMapping(DynGwStringPtrArray* list);
+    // Replaces the list (may be null); a list set before is deleted.
+    virtual void SetMapping(std::unique_ptr<DynGwStringPtrArray> list);
     virtual DynGwStringPtrArray* Mapping() const;
     // Checks a value in device form.
     virtual bool IsValid(const GwString& v) const = 0;
@@ -103,7 +104,7 @@ public:
 
 protected:
     // Builds a list from a comma-separated text (initial size 15, growth 10).
-    static DynGwStringPtrArray* listFromText(const GwString& text);
+    static std::unique_ptr<DynGwStringPtrArray> listFromText(const GwString& text);
     // True when the list exists and holds an entry equal to the text.
     static bool listContains(const DynGwStringPtrArray* list, const GwString& text);
 
@@ -121,7 +122,7 @@ protected:
     EwConvertFunction m_pfnConvert = nullptr;
     GwString m_sTarget;
     GwString m_sIFOption;
-    DynGwStringPtrArray* m_pEnumeration = nullptr;
-    DynGwStringPtrArray* m_pException = nullptr;
-    DynGwStringPtrArray* m_pMapping = nullptr;
+    std::unique_ptr<DynGwStringPtrArray> m_pEnumeration;
+    std::unique_ptr<DynGwStringPtrArray> m_pException;
+    std::unique_ptr<DynGwStringPtrArray> m_pMapping;
 };

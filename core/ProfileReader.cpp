@@ -106,12 +106,12 @@ int ProfileReader::NrOfParameterInGroup(int g) const
     return m_pProfile->entry_count() - 1;
 }
 
-DynParameterDescriptionArray* ProfileReader::get_group_parameterdescriptions(int g)
+std::unique_ptr<DynParameterDescriptionArray> ProfileReader::get_group_parameterdescriptions(int g)
 {
     const GwString key = m_aGroupKeys.stringAt(g);
     if (g < 0 || g >= m_aGroupKeys.size() || !m_pProfile)
         return nullptr;
-    auto* result = new DynParameterDescriptionArray;
+    auto result = std::make_unique<DynParameterDescriptionArray>();
     m_nCurrentGroup = m_pProfile->select(key) ? g : -1;
     const int count = NrOfParameterInGroup(g);
     for (int p = 0; p < count; ++p) {

@@ -70,8 +70,8 @@ public:
     int NrOfParameterInGroup(int g) const;
     // The groups of "ParameterGroups", in order; empty when the file has none.
     const std::vector<GroupName>& all_group_names() const { return m_aGroupNames; }
-    // New array of the descriptions of group g (the caller owns it); null when g names no group.
-    DynParameterDescriptionArray* get_group_parameterdescriptions(int g);
+    // New array of the descriptions of group g; null when g names no group.
+    std::unique_ptr<DynParameterDescriptionArray> get_group_parameterdescriptions(int g);
 
     static void dump_DnyParamDescArray(const DynParameterDescriptionArray* array, std::ostream& out, int group);
 

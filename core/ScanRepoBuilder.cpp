@@ -1,5 +1,3 @@
-// check-source: allow raw-owner in this file (each type made by the factory table goes straight into its
-// repository, which owns it)
 #include "core/ScanRepoBuilder.h"
 
 #include "core/CoreConstants.h"
@@ -27,6 +25,7 @@ using Factory = std::function<EwType*(const GwString& name, const GwString& keyw
 template <typename T>
 Factory make()
 {
+    // check-source: allow raw-owner (each type the table makes goes straight into its repository, which owns it)
     return [](const GwString& name, const GwString& keyword) -> EwType* { return new T(name, keyword); };
 }
 
@@ -78,9 +77,9 @@ void ScanRepoBuilder::report(const GwString& message)
         m_sink(message);
 }
 
-EwRepository* ScanRepoBuilder::build_repo(GwString fileName)
+std::unique_ptr<EwRepository> ScanRepoBuilder::build_repo(GwString fileName)
 {
-    auto* repository = new EwRepository;
+    auto repository = std::make_unique<EwRepository>();
     build_into(*repository, fileName);
     return repository;
 }
@@ -93,7 +92,7 @@ void ScanRepoBuilder::build_into(EwRepository& repository, const GwString& fileN
     const int groupCount = m_pReader->number_of_groups();
     for (int g = 0; g < groupCount && g < static_cast<int>(groups.size()); ++g) {
         const GwString code = groups[static_cast<size_t>(g)].code;
-        std::unique_ptr<DynParameterDescriptionArray> descriptions(m_pReader->get_group_parameterdescriptions(g));
+        const std::unique_ptr<DynParameterDescriptionArray> descriptions = m_pReader->get_group_parameterdescriptions(g);
         if (!descriptions)
             continue;
         GwString oneOf = descriptions->size() > 0 ? descriptions->at(0)->oneOf : GwString();
@@ -181,7 +180,7 @@ std::vector<GwString> ScanRepoBuilder::TextsOf(GwCore* node, const std::vector<G
     return texts;
 }
 
-DynGwStringPtrArray* ScanRepoBuilder::GetMappedStrings(const GwString& name, const GwString& enumeration) const
+std::unique_ptr<DynGwStringPtrArray> ScanRepoBuilder::GetMappedStrings(const GwString& name, const GwString& enumeration) const
 {
     const GwString key = name.startsWith("{") ? name.mid(4) : name;
     const std::vector<GwString> values = splitAtCommas(enumeration);
@@ -196,7 +195,7 @@ DynGwStringPtrArray* ScanRepoBuilder::GetMappedStrings(const GwString& name, con
     }
     if (texts.empty())
         return nullptr;
-    auto* mapping = new DynGwStringPtrArray(static_cast<int>(texts.size()), 10);
+    auto mapping = std::make_unique<DynGwStringPtrArray>(static_cast<int>(texts.size()), 10);
     for (const GwString& text : texts)
         mapping->appendString(text);
     return mapping;

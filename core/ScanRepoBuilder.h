@@ -26,8 +26,8 @@ public:
     // The command-text file; "cmdtxt.ngw" of the data folder unless set.
     void SetCommandTextFile(const GwString& path) { m_sCommandTextFile = path; }
 
-    // A new repository (the caller owns it) from the profile at exactly this path.
-    EwRepository* build_repo(GwString fileName);
+    // A new repository from the profile at exactly this path.
+    std::unique_ptr<EwRepository> build_repo(GwString fileName);
     // The same into an existing (empty) repository, for repositories of a derived class.
     void build_into(EwRepository& repository, const GwString& fileName);
 
@@ -41,7 +41,7 @@ public:
 protected:
     EwType* CreateType(ParameterDescription* description);
     void InitMapping();
-    DynGwStringPtrArray* GetMappedStrings(const GwString& name, const GwString& enumeration) const;
+    std::unique_ptr<DynGwStringPtrArray> GetMappedStrings(const GwString& name, const GwString& enumeration) const;
 
 private:
     static GwCore* TableOf(GwCore* object, const GwString& key);

@@ -1,5 +1,6 @@
 #include "core/TextFunctions.h"
 
+#include "platform/HexDigit.h"
 #include "platform/PlatformPath.h"
 
 #include <cstdint>
@@ -23,17 +24,6 @@ constexpr ControlToken s_aControlTokens[] = {
 };
 constexpr int s_iControlTokenCount = static_cast<int>(sizeof s_aControlTokens / sizeof s_aControlTokens[0]);
 static_assert(s_iControlTokenCount == 34);
-
-int hexDigitValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
 
 GwString firstWord(const GwString& text)
 {
@@ -119,11 +109,11 @@ GwString Hex2Ascii(const GwString& hex)
     int i = 0;
     while (i < hex.length() && (hex.at(i) == ' ' || (hex.at(i) >= '\t' && hex.at(i) <= '\r')))
         ++i;
-    if (hexDigitValue(hex.at(i)) < 0)
+    if (platform::HexDigitValue(hex.at(i)) < 0)
         return {};
     unsigned lowByte = 0;
-    for (; i < hex.length() && hexDigitValue(hex.at(i)) >= 0; ++i)
-        lowByte = ((lowByte << 4) | static_cast<unsigned>(hexDigitValue(hex.at(i)))) & 0xFFu;
+    for (; i < hex.length() && platform::HexDigitValue(hex.at(i)) >= 0; ++i)
+        lowByte = ((lowByte << 4) | static_cast<unsigned>(platform::HexDigitValue(hex.at(i)))) & 0xFFu;
     return GwString(static_cast<char>(lowByte));
 }
 
@@ -157,14 +147,15 @@ int Hex2IntNumber(const GwString& hex, bool* ok)
     uint32_t sum = 0;
     for (int i = upper.length() - 1, k = 0; i >= 0; --i, ++k) {
         const char c = upper.at(i);
-        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) {
+        const int digit = platform::HexDigitValue(c);
+        if (digit < 0) {
             if (ok)
                 *ok = false;
             return -1;
         }
         // 16^k truncated to 32 bits: 0 from the ninth digit on.
         const uint32_t power = k < 8 ? (uint32_t{1} << (4 * k)) : 0;
-        sum += static_cast<uint32_t>(hexDigitValue(c)) * power;
+        sum += static_cast<uint32_t>(digit) * power;
     }
     if (ok)
         *ok = true;

@@ -107,7 +107,7 @@ public:
     virtual bool compare_scanner();
     virtual bool valid_bit_set() { return m_bValidBit; }
     virtual GwString GetChannel();
-    virtual DynGwStringPtrArray* ListOfScannerExtraGroups(EwRepository* repository);
+    virtual std::unique_ptr<DynGwStringPtrArray> ListOfScannerExtraGroups(EwRepository* repository);
     virtual int handle_extra_groups(EwExtraCommands* extras, EwRepository* repository);
     virtual void CheckSWVersion();
     virtual bool OpenGateway(const GwString& channel, bool askIdentity);

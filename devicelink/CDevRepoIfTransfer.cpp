@@ -51,9 +51,9 @@ bool is_system_message_for(const GwString& groupId, const GwString& reply)
     return reply.contains(kSystemMessageMark) && !Parser::reply_fits_group(groupId, reply);
 }
 
-std::unique_ptr<DynGwStringPtrArray> owned(DynGwStringPtrArray* list)
+std::unique_ptr<DynGwStringPtrArray> owned(std::unique_ptr<DynGwStringPtrArray> list)
 {
-    return std::unique_ptr<DynGwStringPtrArray>(list ? list : new DynGwStringPtrArray());
+    return list ? std::move(list) : std::make_unique<DynGwStringPtrArray>();
 }
 
 }  // namespace
@@ -421,9 +421,9 @@ void CDevRepoIf::DownloadExtras2Device(EwRepository* repository, DynGwStringPtrA
     }
 }
 
-DynGwStringPtrArray* CDevRepoIf::ListOfScannerExtraGroups(EwRepository* repository)
+std::unique_ptr<DynGwStringPtrArray> CDevRepoIf::ListOfScannerExtraGroups(EwRepository* repository)
 {
-    auto* list = new DynGwStringPtrArray();
+    auto list = std::make_unique<DynGwStringPtrArray>();
     GwString rest = GetParamGroupsOfDevice();
     while (!rest.isEmpty()) {
         const GwString id = rest.nextToken(",");
@@ -445,7 +445,7 @@ int CDevRepoIf::handle_extra_groups(EwExtraCommands* extras, EwRepository* repos
 
 void CDevRepoIf::read_extra_groups(EwRepository* repository, DynGwStringPtrArray& lines)
 {
-    const std::unique_ptr<DynGwStringPtrArray> groups(ListOfScannerExtraGroups(repository));
+    const std::unique_ptr<DynGwStringPtrArray> groups = ListOfScannerExtraGroups(repository);
     for (const GwString* group : *groups) {
         const GwString id = group ? *group : GwString();
         const GwString reply = UploadGroupFromDevice(id);

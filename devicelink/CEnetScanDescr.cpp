@@ -1,5 +1,6 @@
 #include "devicelink/CEnetScanDescr.h"
 
+#include "platform/HexDigit.h"
 #include "xml/CXmlParser.h"
 
 #include <utility>
@@ -92,8 +93,8 @@ bool CEnetScanDescr::GetMacAdrInHex(std::array<std::uint8_t, 6>& mac) const
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         int value = 0;
         int digits = 0;
-        while (at < text.size() && kitbag::HexDigit(text[at]) >= 0 && digits < 3) {
-            value = value * 16 + kitbag::HexDigit(text[at++]);
+        while (at < text.size() && platform::HexDigitValue(text[at]) >= 0 && digits < 3) {
+            value = value * 16 + platform::HexDigitValue(text[at++]);
             ++digits;
         }
         if (digits == 0 || digits > 2)

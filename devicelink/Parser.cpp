@@ -59,9 +59,9 @@ Parser::Parser()
 
 Parser::~Parser() = default;
 
-void Parser::set_param_names(DynGwStringPtrArray* names)
+void Parser::set_param_names(std::unique_ptr<DynGwStringPtrArray> names)
 {
-    m_papszParamNames.reset(names ? names : new DynGwStringPtrArray());
+    m_papszParamNames = names ? std::move(names) : std::make_unique<DynGwStringPtrArray>();
 }
 
 GwString Parser::param_prefix(const GwString& text, const GwString& groupId) const

@@ -29,8 +29,8 @@ public:
     // The first group of the repository whose ID begins the command text: 1 and the ID, else 0 and
     // the last ID tried.
     int get_group(EwRepository* repository, const GwString& command, GwString& group) const;
-    // Replaces the list of parameter names the parser works on (takes ownership; null empties it).
-    void set_param_names(DynGwStringPtrArray* names);
+    // Replaces the list of parameter names the parser works on (null empties it).
+    void set_param_names(std::unique_ptr<DynGwStringPtrArray> names);
     const DynGwStringPtrArray* param_names() const { return m_papszParamNames.get(); }
 
     static GwString remove_group_id(const GwString& name, const GwString& groupId);

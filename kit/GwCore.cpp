@@ -6,6 +6,7 @@
 #include "kit/GwShape.h"
 #include "kit/GwTest.h"
 #include "kit/GwWidgetGlue.h"
+#include "platform/HexDigit.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -71,17 +72,6 @@ constexpr std::array kColours{
     NamedColour{"orange", 0xFFA500},
     NamedColour{"TrailerPage", 0xFFFFE0},
 };
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 bool isIntegerText(const GwString& text)
 {
@@ -578,7 +568,7 @@ bool GwCore::colour_by_name(const GwString& name, GwPixel* colour)
     if (name.startsWith("#") && name.length() == 7) {
         GwPixel value = 0;
         for (int i = 1; i < 7; ++i) {
-            const int digit = hexDigit(name[i]);
+            const int digit = platform::HexDigitValue(name[i]);
             if (digit < 0)
                 return false;
             value = (value << 4) | static_cast<GwPixel>(digit);

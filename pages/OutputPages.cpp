@@ -1,6 +1,7 @@
 #include "pages/OutputPages.h"
 
 #include "core/EwRepository.h"
+#include "platform/HexDigit.h"
 #include "views/EwComboBox.h"
 #include "views/EwCtrlVw.h"
 #include "views/EwRadioCont.h"
@@ -53,14 +54,7 @@ bool ParseHex(const GwString& text, unsigned* number)
         return false;
     unsigned v = 0;
     for (int i = 0; i < text.length(); ++i) {
-        const char c = text[i];
-        int digit = -1;
-        if (c >= '0' && c <= '9')
-            digit = c - '0';
-        else if (c >= 'a' && c <= 'f')
-            digit = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F')
-            digit = c - 'A' + 10;
+        const int digit = platform::HexDigitValue(text[i]);
         if (digit < 0)
             return false;
         v = v * 16 + static_cast<unsigned>(digit);

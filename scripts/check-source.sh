@@ -7,7 +7,8 @@
 #                library of a folder's CMakeLists.txt (dxp_library ... LINKS) that links one above it:
 #                pages/ and tools/ thus reach the main program only through views/CDocumentSeam.h
 #   cctype       a <cctype> call (isdigit, toupper, ...) on a plain char: undefined for bytes >= 0x80
-#   raw-owner    "return new": an owning raw pointer handed to the caller instead of a std::unique_ptr
+#   raw-owner    "return new", or a local made by "new" and returned by the same function: an owning raw
+#                pointer handed to the caller instead of a std::unique_ptr
 #   wording      a word naming the documents the code was written from, in code or comments
 #   test-paths   a test or bench source writing a literal beside a path name of
 #                platform/testing/TestPaths.h (they are C strings): scripts/convert-test-paths.py mends it
@@ -58,6 +59,9 @@ LAYERS = {
                           "imagetransfer/server/ftpclient", "imagetransfer/viewer", "imagetransfer/viewer/gridcheck",
                           "imagetransfer/server", "platform"],
 }
+# Headers that include no project header and need no library, which every folder may include: the
+# one place of a helper that kit/ and xml/, which sit beside platform/, share with the rest.
+FREE_HEADERS = {"platform/HexDigit.h"}
 PROGRAM_PARTS = re.compile(r"(^|/)(bench|[A-Za-z_]*tests|fuzz)(/|$)")
 
 
@@ -80,6 +84,13 @@ CCTYPE = re.compile(r"(?<![\w.>:])(?:std::|::)?(isalnum|isalpha|isblank|iscntrl|
 UNSIGNED_ARG = re.compile(r"^\s*(static_cast<\s*unsigned char\s*>|\(\s*unsigned char\s*\)|static_cast<\s*int\s*>"
                           r"\(\s*static_cast<\s*unsigned char)")
 RAW_OWNER = re.compile(r"\breturn\s+new\b")
+# "T* x = new", "auto* x = new", "auto x = new": a local that holds what new made.
+NEW_LOCAL = re.compile(r"(?:\bauto\s*\*?|[\w:>]\s*\*)\s*(\w+)\s*=\s*new\b")
+# Made with a parent, which owns it (Qt's objects and the kit's): a Qt or kit class given arguments, or
+# a last argument that names the parent.
+PARENTED = re.compile(r"\bnew\s+(?:Q|Gw)[A-Z]\w*\s*\((?!\s*\))|[(,]\s*(?:this|&\w+|\w*[pP]arent|owner)\s*\)\s*;")
+RETURN_NAME = re.compile(r"\breturn\s+(\w+)\s*;")
+QUOTED = re.compile(r'"(?:[^"\\]|\\.)*"' + r"|'(?:[^'\\]|\\.)*'")
 # The words are spelt with a class so that this file does not name them itself.
 SOURCE_WORDS = re.compile(r"\b(sp[e]cs?|sp[e]cifications?)\b|\bPart[s]?\s+\d+\.\d+|\bpi[e]ce-\d+",
                         re.IGNORECASE)
@@ -174,12 +185,16 @@ def check_file(path, findings):
         return
     layer = layer_of(path)
     program = PROGRAM_PARTS.search(path) is not None
+    depth = 0
+    new_locals = {}  # name -> the brace depth of the block that declares it, while that block is open
     for i, line in enumerate(lines):
         include = re.match(r'\s*#\s*include\s+"([^"]+)"', line)
         if include and layer and not program:
             target = layer_of(include.group(1))
-            if target and target != layer and target not in LAYERS[layer]:
+            if target and target != layer and target not in LAYERS[layer] and include.group(1) not in FREE_HEADERS:
                 report("layering", i, f'{layer}/ includes "{include.group(1)}" from {target}/, above it')
+        if include and path in FREE_HEADERS:
+            report("layering", i, f'{path} is included by every folder: it includes no project header')
         code = line.split("//", 1)[0]
         for m in CCTYPE.finditer(code):
             argument = m.group(2)
@@ -188,6 +203,19 @@ def check_file(path, findings):
                                     "cast to unsigned char")
         if RAW_OWNER.search(code):
             report("raw-owner", i, "an owning raw pointer handed out: return a std::unique_ptr")
+        bare = QUOTED.sub('""', code)
+        returned = RETURN_NAME.search(bare)
+        if returned and returned.group(1) in new_locals:
+            report("raw-owner", i, f"{returned.group(1)}, made by new above, handed out: return a std::unique_ptr")
+        if not re.search(r"\bstatic\b", bare) and not PARENTED.search(bare):
+            for m in NEW_LOCAL.finditer(bare):
+                new_locals[m.group(1)] = depth
+        for ch in bare:
+            if ch == "{":
+                depth += 1
+            elif ch == "}":
+                depth -= 1
+                new_locals = {name: d for name, d in new_locals.items() if d <= depth}
         if TEST_PATH_LITERAL and TEST_PATH_PARTS.search(path):
             m = TEST_PATH_LITERAL.search(code)
             if m:

@@ -1,8 +1,8 @@
 #include "sim/SimControlChannel.h"
 
 #include "sim/SimServer.h"
+#include "platform/HexDigit.h"
 
-#include <cctype>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -16,22 +16,15 @@ constexpr int kMaxSystemMessages = 16;
 
 std::string error(const std::string& reason) { return "ERROR " + reason + "\n"; }
 
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return (c >= 'a' && c <= 'f') ? c - 'a' + 10 : -1;
-}
 } // namespace
 
 std::string SimControlChannel::unescape(const std::string& text)
 {
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && i + 3 < text.size() && text[i + 1] == 'x' && hexDigit(text[i + 2]) >= 0
-            && hexDigit(text[i + 3]) >= 0) {
-            out += static_cast<char>(hexDigit(text[i + 2]) * 16 + hexDigit(text[i + 3]));
+        if (text[i] == '\\' && i + 3 < text.size() && text[i + 1] == 'x' && platform::HexDigitValue(text[i + 2]) >= 0
+            && platform::HexDigitValue(text[i + 3]) >= 0) {
+            out += static_cast<char>(platform::HexDigitValue(text[i + 2]) * 16 + platform::HexDigitValue(text[i + 3]));
             i += 3;
         } else if (text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == 'r' || text[i + 1] == 'n')) {
             out += text[i + 1] == 'r' ? '\r' : '\n';

@@ -1,6 +1,7 @@
 #include "xml/CXmlElement.h"
 
 #include "xml/KitbagLimits.h"
+#include "platform/HexDigit.h"
 
 #include <array>
 #include <string_view>
@@ -34,7 +35,7 @@ int ReferenceValue(std::string_view body)
         return -1;
     int value = 0;
     for (char c : digits) {
-        const int d = hex ? HexDigit(c) : (c >= '0' && c <= '9' ? c - '0' : -1);
+        const int d = hex ? platform::HexDigitValue(c) : (c >= '0' && c <= '9' ? c - '0' : -1);
         if (d < 0)
             return -1;
         value = value * (hex ? 16 : 10) + d;
@@ -45,17 +46,6 @@ int ReferenceValue(std::string_view body)
 }
 
 } // namespace
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 std::string DecodeEntities(const std::string& text)
 {

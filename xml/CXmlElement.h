@@ -64,8 +64,6 @@ private:
     bool m_bValueSet = false;  // the character data ends at the first child or the end tag
 };
 
-// The value of a hexadecimal digit; -1 for any other character.
-int HexDigit(char c);
 // Decodes the five predefined entities and numeric references up to 0xFF; any other "&" stays.
 std::string DecodeEntities(const std::string& text);
 } // namespace kitbag

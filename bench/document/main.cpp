@@ -110,8 +110,12 @@ void measure(Timing& timing, const std::function<bool()>& step)
 bool readIntoBareRepository(const GwString& script)
 {
     std::unique_ptr<CDevRepoIf> device(CIfCreator().NewInterface(nullptr, kFamily));
-    EwRepository* parameters = ScanRepoBuilder().build_repo(device->GetDeviceDir() + device->GetFamilyName() + ".prf");
-    EwRepository* opData = NewOpDtRepo(device->GetFamilyName());
+    const std::unique_ptr<EwRepository> ownedParameters =
+        ScanRepoBuilder().build_repo(device->GetDeviceDir() + device->GetFamilyName() + ".prf");
+    const std::unique_ptr<EwRepository> ownedOpData(NewOpDtRepo(device->GetFamilyName()));
+    // The reader keeps references to these two pointers: they outlive it.
+    EwRepository* parameters = ownedParameters.get();
+    EwRepository* opData = ownedOpData.get();
     bool ok = parameters && opData;
     if (ok) {
         FileRepositoryInterface reader(device.get(), parameters, opData, nullptr);
@@ -120,8 +124,6 @@ bool readIntoBareRepository(const GwString& script)
         ok = reader.scriptfile_to_repository(&extras, script, box, GwString()) > 0;
         ErrorHandler::msgbox_destroy(box);
     }
-    delete parameters;
-    delete opData;
     return ok;
 }
 

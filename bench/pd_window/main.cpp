@@ -15,9 +15,12 @@
 // not logged in within kLoginWait counts as a failure and uploads nothing.
 // --stalls samples the window thread's stack whenever the timer is over 20 ms late and prints, after
 // each window run, the functions and stacks the late time went to (see StallSampler.h).
+// The uploads go to a scratch folder that is removed however the bench ends, by a signal too (see
+// ScratchGroup.h).
 
 #include "bench/common/Writeback.h"
 #include "bench/ftp_load/FtpCameraClient.h"
+#include "bench/pd_window/ScratchGroup.h"
 #include "bench/pd_window/StallSampler.h"
 #include "imagetransfer/app/ApplicationDlg.h"
 #include "imagetransfer/app/FTPServerApp.h"
@@ -33,7 +36,6 @@
 #include <QImage>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
@@ -390,31 +392,13 @@ double RunHeadless(const QString& root, int seconds)
     return filesPerSecond;
 }
 
-}  // namespace
 
-int main(int argc, char** argv)
+// The bench proper, in the child of RunInScratchGroup: the runs' folders go below `scratch`.
+int Bench(int& argc, char** argv, const QString& scratch, int seconds, int rounds, Mode mode, bool stalls)
 {
-    int seconds = 60;
-    int rounds = 2;
-    Mode mode = Mode::kPlain;
-    bool stalls = false;
-    for (int i = 1; i < argc; ++i)
-        stalls = stalls || std::string(argv[i]) == "--stalls";
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::string(argv[i]) == "--seconds")
-            seconds = std::max(1, std::atoi(argv[i + 1]));
-        if (std::string(argv[i]) == "--rounds")
-            rounds = std::max(1, std::atoi(argv[i + 1]));
-        if (std::string(argv[i]) == "--mode")
-            mode = std::string(argv[i + 1]) == "image" ? Mode::kImage
-                   : std::string(argv[i + 1]) == "tunnel" ? Mode::kTunnel
-                                                          : Mode::kPlain;
-    }
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication application(argc, argv);
-    QTemporaryDir dir;
-    if (!dir.isValid())
-        return 1;
+    const QDir dir(scratch);
     std::printf("pd_window: %d cameras, %d s each against the window and the headless server%s\n", kCameras, seconds,
                 mode == Mode::kImage    ? ", the Image View live on cam0"
                 : mode == Mode::kTunnel ? ", the Tunnel View live on cam0..cam5 in 3 x 2"
@@ -444,4 +428,29 @@ int main(int argc, char** argv)
     std::printf("ratio window / headless: %.2f, median of %d round(s) (target >= %s)\n", ratios[ratios.size() / 2],
                 rounds, mode == Mode::kTunnel ? "0.85" : "0.9");
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    int seconds = 60;
+    int rounds = 2;
+    Mode mode = Mode::kPlain;
+    bool stalls = false;
+    for (int i = 1; i < argc; ++i)
+        stalls = stalls || std::string(argv[i]) == "--stalls";
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::string(argv[i]) == "--seconds")
+            seconds = std::max(1, std::atoi(argv[i + 1]));
+        if (std::string(argv[i]) == "--rounds")
+            rounds = std::max(1, std::atoi(argv[i + 1]));
+        if (std::string(argv[i]) == "--mode")
+            mode = std::string(argv[i + 1]) == "image" ? Mode::kImage
+                   : std::string(argv[i + 1]) == "tunnel" ? Mode::kTunnel
+                                                          : Mode::kPlain;
+    }
+    return bench::RunInScratchGroup("pd_window", [&](const std::string& folder) {
+        return Bench(argc, argv, QString::fromStdString(folder), seconds, rounds, mode, stalls);
+    });
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <sstream>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 static_assert(!std::is_copy_constructible_v<EwDataSet>);
@@ -23,7 +24,7 @@ EwRangeInt* newInt(const char* name, const char* length, const char* low, const 
     parameter->set_length(length);
     parameter->set_bounds(low, high);
     parameter->SetException("");
-    return parameter;
+    return parameter;  // check-source: allow raw-owner (it goes straight into a data set, which owns it)
 }
 
 std::vector<GwString> texts(const DynGwStringPtrArray* list)
@@ -269,11 +270,11 @@ TEST(EwRepository, AsksEveryDataSetForFlagsTextsAndLists)
     e->set_length("1");
     e->SetEnumeration("0,1,2");
     e->SetException("9");
-    auto* mapping = new DynGwStringPtrArray(15, 10);
+    auto mapping = std::make_unique<DynGwStringPtrArray>(15, 10);
     mapping->appendString("None");
     mapping->appendString("Odd");
     mapping->appendString("Even");
-    e->SetMapping(mapping);
+    e->SetMapping(std::move(mapping));
     group->add_item(e);
     EXPECT_FALSE(repository->add_item(static_cast<EwDataSet*>(nullptr)));
     ASSERT_TRUE(repository->add_item(group));

@@ -5,14 +5,17 @@
 
 #include "core/EwScalarTypes.h"
 
+#include <memory>
+#include <utility>
+
 namespace {
 
 void setMapping(EwType& parameter, std::initializer_list<const char*> texts)
 {
-    auto* mapping = new DynGwStringPtrArray(15, 10);
+    auto mapping = std::make_unique<DynGwStringPtrArray>(15, 10);
     for (const char* text : texts)
         mapping->appendString(text);
-    parameter.SetMapping(mapping);
+    parameter.SetMapping(std::move(mapping));
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <memory>
 #include <type_traits>
+#include <utility>
 
 static_assert(!std::is_copy_constructible_v<EwString>, "parameters are never copied");
 static_assert(!std::is_copy_assignable_v<EwRangeInt>, "parameters are never assigned");
@@ -182,10 +184,11 @@ TEST(EwType, StringIgnoresEnumeration)
 TEST(EwType, MappingIsTakenOver)
 {
     EwEnumInt parameter("X");
-    auto* mapping = new DynGwStringPtrArray(15, 10);
+    auto mapping = std::make_unique<DynGwStringPtrArray>(15, 10);
     mapping->appendString("None");
-    parameter.SetMapping(mapping);
-    EXPECT_EQ(parameter.Mapping(), mapping);
+    const DynGwStringPtrArray* held = mapping.get();
+    parameter.SetMapping(std::move(mapping));
+    EXPECT_EQ(parameter.Mapping(), held);
     parameter.SetMapping(nullptr);  // deletes the list set before (checked by the sanitizer build)
     EXPECT_EQ(parameter.Mapping(), nullptr);
 }

@@ -7,12 +7,11 @@
 
 namespace {
 
-std::vector<GwString> Names(const DynGwStringPtrArray* list)
+std::vector<GwString> Names(const std::unique_ptr<DynGwStringPtrArray>& list)
 {
     std::vector<GwString> names;
     for (const GwString* n : *list)
         names.push_back(*n);
-    delete list;
     return names;
 }
 

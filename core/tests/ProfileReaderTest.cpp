@@ -22,7 +22,7 @@ protected:
 
     static std::unique_ptr<DynParameterDescriptionArray> Group(ProfileReader& reader, int g)
     {
-        return std::unique_ptr<DynParameterDescriptionArray>(reader.get_group_parameterdescriptions(g));
+        return reader.get_group_parameterdescriptions(g);
     }
 };
 

@@ -125,7 +125,7 @@ TEST_P(SerialDetectCase, FindsTheDeviceAndStoresItsSettings)
     CAutoBaudDetect detector(m_device.get(), m_serial);
     std::unique_ptr<EwRepository> repo;
     if (*c.protocolType) {
-        repo.reset(ScanRepoBuilder().build_repo(GwString(DXP_SOURCE_DIR) + "/data/DevDescr/DXP73x/DXP73x.prf"));
+        repo = ScanRepoBuilder().build_repo(GwString(DXP_SOURCE_DIR) + "/data/DevDescr/DXP73x/DXP73x.prf");
         sim::SimLineSettings line;
         sim::SimLineSettings::parse(c.line, line);
         const GwString hsd = line.parity == 'O' && line.dataBits == 7 ? "5" : "1";

@@ -1,5 +1,7 @@
 #include "imagetransfer/server/FileUtils.h"
 
+#include "platform/HexDigit.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -306,15 +308,9 @@ bool FromHex(const std::string& hex, std::string& bytes)
 {
     if (hex.size() % 2)
         return false;
-    auto digit = [](char c) -> int {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-    };
     std::string out;
     for (std::size_t i = 0; i < hex.size(); i += 2) {
-        const int hi = digit(hex[i]), lo = digit(hex[i + 1]);
+        const int hi = platform::HexDigitValue(hex[i]), lo = platform::HexDigitValue(hex[i + 1]);
         if (hi < 0 || lo < 0)
             return false;
         out.push_back(static_cast<char>(hi * 16 + lo));

@@ -37,7 +37,7 @@ protected:
         ASSERT_TRUE(gw_def_mgr()->use(kFixtures + "ReadingImagePages.cgw"));
         ASSERT_TRUE(gw_def_mgr()->use_func_desc(g_PageFuncDesc));
         ScanRepoBuilder builder;
-        m_repo.reset(builder.build_repo(kFixtures + "ReadingImagePages.prf"));
+        m_repo = builder.build_repo(kFixtures + "ReadingImagePages.prf");
         ASSERT_NE(m_repo, nullptr);
     }
 

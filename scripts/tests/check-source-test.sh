@@ -63,6 +63,59 @@ expect pages/tests/PathsTest.cpp "2: test-paths
 3: test-paths
 4: test-paths"
 
+# A local made by new and returned by the same function is an owner handed out as well; one whose
+# block has closed, one made with its Qt parent or a static one is not.
+mkdir -p "$work/core"
+cat >"$work/core/PlantedLocal.cpp" <<'CPP'
+#include "platform/HexDigit.h"
+EwType* make(const char* name)
+{
+    auto* type = new EwType(name);
+    const char* brace = "}";
+    if (name) {
+        return type;
+    }
+    return nullptr;
+}
+DynGwStringPtrArray* list()
+{
+    DynGwStringPtrArray* names = new DynGwStringPtrArray(10, 10);
+    return names;
+}
+int* scoped(int* p)
+{
+    {
+        int* p = new int(1);
+        delete p;
+    }
+    return p;
+}
+QLabel* label(QWidget* parent)
+{
+    auto* l = new QLabel(parent);
+    return l;
+}
+Registry* instance()
+{
+    static Registry* one = new Registry;
+    return one;
+}
+std::unique_ptr<int> owned()
+{
+    auto p = std::make_unique<int>(1);
+    return p;
+}
+CPP
+expect core/PlantedLocal.cpp "7: raw-owner
+14: raw-owner"
+
+# Every folder may include a header that includes nothing of the project; such a header may not.
+mkdir -p "$work/xml"
+printf '#include "platform/HexDigit.h"\n#include "platform/SafePath.h"\n' >"$work/xml/PlantedHex.cpp"
+expect xml/PlantedHex.cpp "2: layering"
+printf '#pragma once\n#include "platform/SafePath.h"\n' >"$work/platform/HexDigit.h"
+expect platform/HexDigit.h "2: layering"
+
 # A library links only the folders below its own: tools/ never the main program's library.
 mkdir -p "$work/app" "$work/tools"
 printf 'dxp_library(dxp_app LINKS dxptools kit)\n' >"$work/app/CMakeLists.txt"

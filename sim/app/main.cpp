@@ -264,13 +264,19 @@ struct ControlClient {
     std::string pending;
 };
 
-int serve(SimServer& server, const Options& o, int controlFd)
+// The signals that end the simulator in order (control socket removed), read from a signalfd.
+sigset_t stopSignals()
 {
     sigset_t signals;
     sigemptyset(&signals);
     sigaddset(&signals, SIGINT);
     sigaddset(&signals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    return signals;
+}
+
+int serve(SimServer& server, const Options& o, int controlFd)
+{
+    const sigset_t signals = stopSignals();
     const int signalFd = signalfd(-1, &signals, SFD_CLOEXEC);
 
     SimControlChannel control(server);
@@ -360,6 +366,10 @@ int main(int argc, char** argv)
 {
     if (argc == 4 && std::string(argv[1]) == "--send")
         return sendCommand(argv[2], argv[3]);
+    // Blocked before the server starts its threads, which inherit the mask: a stop signal that one
+    // of them took would end the program at once, leaving the control socket behind.
+    const sigset_t signals = stopSignals();
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     Options o;
     if (!parseArgs(argc, argv, o)) {
         std::cerr << kUsage;

@@ -61,6 +61,7 @@ public:
     Program& operator=(const Program&) = delete;
 
     bool started() const { return m_pid > 0; }
+    void signal(int number) const { ::kill(m_pid, number); }
     std::string line() { return m_stdout->readUntil('\n', kProgramDeadline); }
     void command(const std::string& text) const { [[maybe_unused]] auto n = ::write(m_stdin, text.data(), text.size()); }
     std::string answer()
@@ -103,6 +104,16 @@ int portOf(const std::string& line)
     return colon == std::string::npos ? 0 : std::atoi(line.c_str() + colon + 1);
 }
 
+// A socket path in the private runtime folder where there is one, so that nothing is left in the
+// shared temporary folder.
+std::string socketPath(const std::string& name)
+{
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::filesystem::path folder =
+        runtime && *runtime ? std::filesystem::path(runtime) : std::filesystem::temp_directory_path();
+    return folder / (name + std::to_string(getpid()));
+}
+
 } // namespace
 
 TEST(SimProgram, ListensOnAFreePortAndTakesCommandsOnStandardInput)
@@ -128,7 +139,7 @@ TEST(SimProgram, ListensOnAFreePortAndTakesCommandsOnStandardInput)
 
 TEST(SimProgram, ControlSocketTakesTheSameCommands)
 {
-    const std::string path = std::filesystem::temp_directory_path() / ("dxpsim-test-" + std::to_string(getpid()));
+    const std::string path = socketPath("dxpsim-test-");
     Program program({"--family", "MPT17x", "--tcp", "127.0.0.1:0", "--control-socket", path});
     ASSERT_TRUE(program.started());
     program.line();
@@ -177,7 +188,7 @@ TEST(SimProgram, RefusesUnknownOptionsAndFamilies)
 
 TEST(SimProgram, SendRunsOneControlCommandAndSaysHowItWent)
 {
-    const std::string path = std::filesystem::temp_directory_path() / ("dxpsim-send-" + std::to_string(getpid()));
+    const std::string path = socketPath("dxpsim-send-");
     Program program({"--tcp", "127.0.0.1:0", "--control-socket", path});
     ASSERT_TRUE(program.started());
     program.line();
@@ -203,4 +214,26 @@ TEST(SimProgram, SendRunsOneControlCommandAndSaysHowItWent)
     EXPECT_EQ(send("bogus", output), 1);
     EXPECT_EQ(output.rfind("ERROR", 0), 0u) << output;
     EXPECT_EQ(send("power", output), 0);
+}
+
+// The control socket goes when the program ends, by "quit" and by SIGTERM alike: the signal once
+// reached one of the server's threads and ended the program before it removed the socket.
+TEST(SimProgram, RemovesItsControlSocketWhenItEnds)
+{
+    for (const bool bySignal : {false, true}) {
+        const std::string path = socketPath("dxpsim-end-");
+        Program program({"--tcp", "127.0.0.1:0", "--control-socket", path});
+        ASSERT_TRUE(program.started());
+        program.line();
+        ASSERT_NE(program.line().find("ready"), std::string::npos);
+        ASSERT_TRUE(std::filesystem::exists(path));
+        if (bySignal) {
+            program.signal(SIGTERM);
+        } else {
+            program.command("quit\n");
+            EXPECT_EQ(program.answer(), "OK\n");
+        }
+        EXPECT_EQ(program.exitCode(), 0) << (bySignal ? "SIGTERM" : "quit");
+        EXPECT_FALSE(std::filesystem::exists(path)) << (bySignal ? "SIGTERM" : "quit");
+    }
 }

@@ -28,7 +28,7 @@ struct Dxp73xFuzzDevice {
             made.device.reset(CIfCreator().NewInterface(nullptr, "DXP73x"));
             ScanRepoBuilder builder;
             builder.SetCommandTextFile(DXP_SOURCE_DIR "/data/cmdtxt.ngw");
-            made.parameters.reset(builder.build_repo(DXP_SOURCE_DIR "/data/DevDescr/DXP73x/DXP73x.prf"));
+            made.parameters = builder.build_repo(DXP_SOURCE_DIR "/data/DevDescr/DXP73x/DXP73x.prf");
             made.opData.reset(NewOpDtRepo("DXP73x"));
             made.parametersRaw = made.parameters.get();
             made.opDataRaw = made.opData.get();

@@ -18,7 +18,7 @@ protected:
         ASSERT_NE(frame, nullptr);
         ScanRepoBuilder builder;
         builder.SetCommandTextFile(GwString(testpaths::Join(DXP_SOURCE_DIR, "/data/cmdtxt.ngw")));
-        m_pRepository.reset(builder.build_repo(viewsTestData("Compound.prf")));
+        m_pRepository = builder.build_repo(viewsTestData("Compound.prf"));
         ASSERT_NE(m_pRepository, nullptr);
         m_view = std::make_unique<GwView>("Compound", frame->child("Pages"), m_pRepository.get(), nullptr);
         ASSERT_TRUE(m_view->is_valid());

@@ -4,6 +4,9 @@
 
 #include "views/EwIntArrayCont.h"
 
+#include <memory>
+#include <utility>
+
 namespace {
 
 class EwIntArrayContTest : public ControlsTest {
@@ -95,10 +98,10 @@ TEST_F(EwIntArrayContTest, AtMostTenItemsKeepTheIndexOneDigit)
     auto* group = new EwDataSet("CE");
     auto* choice = new EwEnumInt("CEE", "ENUMERATEDINT");
     choice->set_length("1");
-    auto* mapping = new DynGwStringPtrArray;
+    auto mapping = std::make_unique<DynGwStringPtrArray>();
     for (int i = 0; i < 12; ++i)
         mapping->appendString(GwString::number(i));
-    choice->SetMapping(mapping);
+    choice->SetMapping(std::move(mapping));
     group->add_item(choice);
     repo->add_item(group);
     child("CEE")->set_help_id("");

@@ -97,18 +97,18 @@ protected:
     void useFamily(const GwString& family, const GwString& device = GwString())
     {
         m_pDevice.reset(CIfCreator().NewInterface(nullptr, device.isEmpty() ? family : device));
-        m_pParameters.reset(newParameters(family));
+        m_pParameters = newParameters(family);
         m_pOpData.reset(NewOpDtRepo(family));
         m_pParametersRaw = m_pParameters.get();
         m_pOpDataRaw = m_pOpData.get();
         m_pFiles = std::make_unique<FileRepositoryInterface>(m_pDevice.get(), m_pParametersRaw, m_pOpDataRaw, &m_frame);
     }
 
-    static EwRepository* newParameters(const GwString& family)
+    static std::unique_ptr<EwRepository> newParameters(const GwString& family)
     {
         ScanRepoBuilder builder;
         builder.SetCommandTextFile(sourceData("cmdtxt.ngw"));
-        EwRepository* repo = builder.build_repo(sourceData("DevDescr/") + family + "/" + family + ".prf");
+        std::unique_ptr<EwRepository> repo = builder.build_repo(sourceData("DevDescr/") + family + "/" + family + ".prf");
         EXPECT_NE(repo, nullptr) << family.str();
         return repo;
     }

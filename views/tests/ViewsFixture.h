@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 inline const GwFuncDesc g_ViewTestFuncDesc[] = {
     {"GwView::Key_CB", &GwView::Key_CB},
@@ -128,10 +129,10 @@ protected:
         auto* choice = new EwEnumInt("ABE", "ENUMERATEDINT");
         choice->set_length("1");
         choice->SetEnumeration("0,1,2");
-        auto* mapping = new DynGwStringPtrArray;
+        auto mapping = std::make_unique<DynGwStringPtrArray>();
         for (const char* text : {"Off", "On", "Auto"})
             mapping->appendString(text);
-        choice->SetMapping(mapping);
+        choice->SetMapping(std::move(mapping));
         group->add_item(choice);
         group->add_item(new EwString("ABS", "STRING"));
         group->add_item(new EwString("ABU", "STRING"));

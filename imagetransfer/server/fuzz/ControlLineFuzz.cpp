@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         dir.m_bAllowDownload = dir.m_bAllowRename = dir.m_bAllowDelete = 1;
         user.m_directories.push_back(dir);
         manager->AddOrReplaceUser(user);
-        return manager;
+        return manager;  // check-source: allow raw-owner (kept for the life of the process)
     }();
     const std::string home = root + "/home";
 
