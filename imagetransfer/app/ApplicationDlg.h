@@ -7,7 +7,6 @@
 // signal pipe (SignalPipe); they tell the window and its pages of changes by Qt signals.
 
 #include "imagetransfer/server/CPULoad.h"
-#include "imagetransfer/server/Categories.h"
 #include "imagetransfer/server/Configuration.h"
 #include "imagetransfer/server/ReceivedFiles.h"
 #include "imagetransfer/server/ServerNotifier.h"
@@ -22,11 +21,9 @@
 #include "imagetransfer/viewer/gui/ViewerHost.h"
 
 #include <QMainWindow>
-#include <QPointer>
 #include <QTimer>
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>

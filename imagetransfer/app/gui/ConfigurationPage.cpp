@@ -392,11 +392,14 @@ void CConfigurationPage::ClearLog()
         return;
     std::string current;
     emit currentLogRequired(&current);
-    const QString folder = QFileInfo(QString::fromStdString(current)).absolutePath();
+    const QFileInfo inUse(QString::fromStdString(current));
+    const QString folder = inUse.absolutePath();
     if (!current.empty()) {
-        // Only the program's own log names: another program's files in that folder stay.
+        // Only the program's own log names: another program's files in that folder stay. The log in
+        // use is cleared in place, never deleted: the file thread deletes later, and would take the
+        // fresh log that the clearing opens, so that every line after it was lost.
         for (const QString& name : QDir(folder).entryList({QStringLiteral("*.log")}, QDir::Files))
-            if (CStdLogFile::IsOwnLogFileName(name.toStdString()))
+            if (CStdLogFile::IsOwnLogFileName(name.toStdString()) && name != inUse.fileName())
                 emit deleteFileRequested((folder + QLatin1Char('/') + name).toStdString());
     }
     emit clearLogRequested();

@@ -132,6 +132,6 @@ TEST(ConfigurationPageTest, AutostartEntryIsValidAndQuotedAndClearLogKeepsOtherF
                      [](const QString& text, bool* yes) { *yes = text == "Delete all log files?"; });
     page.ClearLog();
     std::sort(deleted.begin(), deleted.end());
-    EXPECT_EQ(deleted, (std::vector<std::string> {"20261211_PictureDrop.log", "20261212_PictureDrop.log"}));
+    EXPECT_EQ(deleted, (std::vector<std::string> {"20261211_PictureDrop.log"})) << "the log in use is cleared, not deleted";
     EXPECT_TRUE(cleared);
 }
