@@ -1,47 +1,61 @@
 #pragma once
-// CDeviceDoc: the main program's document. It ties the current device type, its device interface,
-// the connection, the parameter repositories, the script-file and report managers, the page root
-// with its pages and the open project together. The frame creates one and routes its actions here.
+// CDeviceDoc: the main program's document, the coordinator the frame talks to. It ties the current
+// device type's session, the connection, the open project and the page views together. The
+// transfers (DeviceTransfers), the script files (ScriptFiles), the detection (DeviceDetection) and
+// the printed forms (DocumentReports) are classes of their own that work on it; the document keeps
+// the entries the frame, the pages and the tools call as one-line forwards to them. The frame
+// creates one and routes its actions here.
 //
-// Repositories, managers and pages exist only while a known device type is set; the device
-// interface always exists (for no device type it is the one for unrecognised devices). The
-// repository's changed flag is the document's modified state.
+// What belongs to the device type - interface, repositories, managers, page root - is the current
+// DeviceSession, replaced whole when the type changes. Repositories, managers and pages exist only
+// while a known device type is set; the device interface always exists (for no device type it is
+// the one for unrecognised devices). The repository's changed flag is the document's modified state.
 
+#include "app/DeviceDetection.h"
+#include "app/DeviceTransfers.h"
+#include "app/DocumentReports.h"
+#include "app/ScriptFiles.h"
 #include "kit/GwString.h"
 #include "views/CDocumentSeam.h"
 
-#include <functional>
 #include <memory>
 
 class ApplFrameMgr;
-class CAutoDetect;
 class CDevConnection;
 class CDevRepoIf;
 class CDlgHandler;
 class CProject;
+class DeviceSession;
 class EwCtrlVw;
 class EwExtraCommands;
 class EwRepository;
 class FileRepositoryInterface;
 class GwCore;
-class GwMessageBox;
 class GwTreeEntry;
 class ScriptPrintMgr;
 
 class CDeviceDoc : public CDocumentSeam {
 public:
-    CDeviceDoc(ApplFrameMgr* frame, EwRepository* repository);
+    CDeviceDoc(ApplFrameMgr* frame, std::unique_ptr<EwRepository> repository);
     ~CDeviceDoc() override;
     CDeviceDoc(const CDeviceDoc&) = delete;
     CDeviceDoc& operator=(const CDeviceDoc&) = delete;
 
     // ---- interface and accessors
+    // A new session for the named type with nothing but its interface (and the pages the old session
+    // kept for it); the old session goes whole.
     void SetInterface(const GwString& deviceName);
-    CDevRepoIf* GetInterface() const override { return m_pcoDevIf; }
-    EwRepository* GetRepository() const override { return m_pcoRepository; }
-    EwRepository* GetOperatingDataRepository() const { return m_pcoOpDataRepo; }
-    CDlgHandler* GetPageRoot() const override { return m_pcoPageRoot; }
+    // The things of the current device type; the session itself is replaced with every type, so
+    // callers ask for it (or these) again after a change and keep none of them across one.
+    DeviceSession& Session() const { return *m_pcoSession; }
+    CDevRepoIf* GetInterface() const override;
+    EwRepository* GetRepository() const override;
+    EwRepository* GetOperatingDataRepository() const;
+    CDlgHandler* GetPageRoot() const override;
     CProject* GetProject() const { return m_pcoProject.get(); }
+    ApplFrameMgr* Frame() const { return m_pcoFrame; }
+    DeviceTransfers& Transfers() { return m_oTransfers; }
+    ScriptFiles& Scripts() { return m_oScriptFiles; }
     EwExtraCommands* GetExtraCommands() const;
     GwTreeEntry* GetDeviceEntry() const override { return m_pcoDeviceEntry; }
     CDevConnection* GetConnection() const { return m_pcoConnection; }
@@ -55,9 +69,16 @@ public:
     // either the user is told what to do (the entry's text names it) and the result is false.
     bool ChooseMenuField(const GwString& entry);
     GwString GetFileTitle() const;
+    // The script's name; empty without one.
+    GwString CurrentFileName() const;
 
     // ---- device type
     bool SetDeviceType(const GwString& deviceName) { return SetDeviceType(deviceName, PageRead::Now); }
+    // Now: the pages show the factory defaults when the type is set. Later: a script follows at
+    // once, and the caller reads the pages when it is in (the defaults would be read into every
+    // page only to be read over).
+    enum class PageRead { Now, Later };
+    bool SetDeviceType(const GwString& deviceName, PageRead read);
     void SelectScanner(GwCore* list);
     bool IdentifyConnectedDevice();
     bool UpdateDeviceTypeLabel();
@@ -81,37 +102,27 @@ public:
     bool ReinitialiseConnection();
     bool ChangeCom();
 
-    // ---- transfers; each runs inside a CTransferBracket
-    // False when nothing was read (reported); true also when the save question was cancelled.
-    bool Upload() override;
-    bool ConnectAndUpload();
-    // False when cancelled or nothing (or not everything) was written.
-    bool Download();
-    // 0 cancelled, 1 temporary, 2 permanent, 3 and 4 the same with the temporary defaults off.
-    int AskDownloadMode();
-    bool DownloadOneParameter() override;
-    bool UploadOneParameter();
-    bool DownloadView() override;
-    bool UploadView() override;
-    void SetDefaultValue();
-    void OperatingData();
-    bool UploadOperatingData();
-
-    // ---- the bracket's steps
-    // Sends "O3" before (after false) or "O1" after a transfer in a controller project; whether it
-    // was sent.
-    bool SetProjectTransferMode(bool after);
-    // Opens (after false) or closes (after true) the CAN gateway or the project member's channel.
-    bool SwitchChannel(bool after);
-    bool OpenGateway(const GwString& channel);
-    bool CloseGateway();
+    // ---- transfers and the bracket's steps (DeviceTransfers)
+    bool Upload() override { return m_oTransfers.Upload(); }
+    bool ConnectAndUpload() { return m_oTransfers.ConnectAndUpload(); }
+    bool Download() { return m_oTransfers.Download(); }
+    bool DownloadOneParameter() override { return m_oTransfers.DownloadOneParameter(); }
+    bool UploadOneParameter() { return m_oTransfers.UploadOneParameter(); }
+    bool DownloadView() override { return m_oTransfers.DownloadView(); }
+    bool UploadView() override { return m_oTransfers.UploadView(); }
+    void SetDefaultValue() { m_oTransfers.SetDefaultValue(); }
+    void OperatingData() { m_oTransfers.OperatingData(); }
+    bool UploadOperatingData() { return m_oTransfers.UploadOperatingData(); }
+    bool SetProjectTransferMode(bool after) { return m_oTransfers.SetProjectTransferMode(after); }
+    bool SwitchChannel(bool after) { return m_oTransfers.SwitchChannel(after); }
+    bool OpenGateway(const GwString& channel) { return m_oTransfers.OpenGateway(channel); }
+    bool CloseGateway() { return m_oTransfers.CloseGateway(); }
     void SetCANThrough(bool on) { m_bCANThrough = on; }
 
-    // ---- CAN-through and detection
-    // The chosen channel as a number; 0 when cancelled or the gateway did not switch.
-    int ThroughCAN();
-    int AutoBaudDetect();
-    int NetworkDetect();
+    // ---- CAN-through and detection (DeviceDetection)
+    int ThroughCAN() { return m_oDetection.ThroughCAN(); }
+    int AutoBaudDetect() { return m_oDetection.AutoBaudDetect(); }
+    int NetworkDetect() { return m_oDetection.NetworkDetect(); }
 
     // ---- projects (CDeviceDocProjects.cpp); the actions return 1
     // The document owns the open project; another one given here replaces it unasked.
@@ -126,55 +137,39 @@ public:
     int DownloadProject();
     // A member entry of the member menu (its text is the member's label).
     int SelectDevice(GwCore* item);
-    // The member's script becomes the document's, the project's locked parameters disabled.
-    bool OpenMemberScript(const GwString& label, GwMessageBox*& box);
     int StoreSelectedProject();
     int StoreEntireProject();
     // The device interface of the moment on the document's connection (after a device-type change).
     void AttachConnection();
-    // A device interface for the type, to ask it what its family knows (the caller owns it).
-    static CDevRepoIf* NewInterfaceFor(const GwString& deviceType);
+    // A device interface for the type, to ask it what its family knows.
+    static std::unique_ptr<CDevRepoIf> NewInterfaceFor(const GwString& deviceType);
 
-    // ---- script files
-    FileRepositoryInterface* GetFileInterface() const override { return m_pcoFileIf.get(); }
-    // 1 when the file starts with the script header and names a device type (out: its device
-    // name); 0 otherwise, with the message shown here.
-    int ReadScriptHeader(const GwString& fileName, GwString& deviceType);
-    bool CheckScriptDeviceType(const GwString& deviceType);
-    // 6 nothing to ask, 15 cancel (also for a save that failed), else the box's answer or the
-    // result of SaveScript.
-    int QuerySave(bool silent) override;
-    int SaveScript(const GwString& fileName);
-    // The text of the save question for the document's script (empty: none yet).
-    GwString SaveQuestion(const GwString& fileName) const;
-    int WriteToFile();
-    int SaveAsFile();
-    // The Open item or a recent-file item "FILE0".."FILE9".
-    int ReadFromFile(GwCore* item);
-    void OpenStartupScript(const GwString& fileName);
-    bool LoadAssistantResult(const GwString& fileName);
-    // The name of the connected device when its family is not that of the device type; empty
-    // when they agree or no device is connected.
-    GwString ConnectedFamilyOtherThan(const GwString& deviceType) const;
-    bool CloseFile() override;
+    // ---- script files (ScriptFiles)
+    FileRepositoryInterface* GetFileInterface() const override;
+    int ReadScriptHeader(const GwString& fileName, GwString& deviceType)
+    {
+        return m_oScriptFiles.ReadScriptHeader(fileName, deviceType);
+    }
+    int QuerySave(bool silent) override { return m_oScriptFiles.QuerySave(silent); }
+    int SaveScript(const GwString& fileName) { return m_oScriptFiles.SaveScript(fileName); }
+    int WriteToFile() { return m_oScriptFiles.WriteToFile(); }
+    int SaveAsFile() { return m_oScriptFiles.SaveAsFile(); }
+    int ReadFromFile(GwCore* item) { return m_oScriptFiles.ReadFromFile(item); }
+    void OpenStartupScript(const GwString& fileName) { m_oScriptFiles.OpenStartupScript(fileName); }
+    bool CloseFile() override { return m_oScriptFiles.CloseFile(); }
+    int NewFile() { return m_oScriptFiles.NewFile(); }
+    // The script closed and the open project too (each may ask to save); false when one stays.
     bool CanClose();
-    int NewFile();
     // Closing on a termination signal: the edits and the open project are dropped (the caller
     // notes it).
     void DropEdits();
 
-    // ---- profile sheets (first forms)
-    // The sheet of the differences from the closest factory profile.
-    void Print();
-    // The sheet's options dialog, run modally.
-    void Configure();
-
-    // ---- reports (first forms)
-    // The printed report, with the page comment the user may change first; 1.
-    int PrintSclFile();
-    // The RTF report into a file the user names; 1.
-    int ExportRtf();
-    ScriptPrintMgr* GetPrintMgr() const { return m_pcoPrintMgr.get(); }
+    // ---- profile sheets and reports (DocumentReports)
+    void Print() { m_oReports.Print(); }
+    void Configure() { m_oReports.Configure(); }
+    int PrintSclFile() { return m_oReports.PrintSclFile(); }
+    int ExportRtf() { return m_oReports.ExportRtf(); }
+    ScriptPrintMgr* GetPrintMgr() const;
 
     // ---- device functions
     // The device-function window, opened by the widget (its process callback and help id go to
@@ -220,57 +215,38 @@ public:
     GwCore* GetFrameWindow() const override { return FrameWindow(); }
 
 private:
-    // The detection dialog with the detector; its result.
-    int RunDetection(CAutoDetect& detector);
-    // A step of a one-parameter or one-page transfer inside the bracket with the device in
-    // parametrisation; when it fails and nobody said why, the SetupInfos text with the name.
-    bool InParametrization(const std::function<bool()>& step, unsigned failureText, const GwString& name);
-    // Whether the user wants the device the detection found read now.
-    bool AskToUploadFound(const char* title);
     GwCore* FrameWindow() const;
     GwCore* ChildOfFrame(const char* name) const;
     GwString DeviceFile(const GwString& name) const;
     void ShowInfo(const GwString& text);
     void HideInfo();
-    GwString CurrentFileName() const;
     // Whether the pages of the current device type serve the named one as they stand: the same
     // model of the same family from the same files, and no project open.
     bool PagesFit(const GwString& deviceName) const;
     // The page root, its pages, the device view and the page tree deleted.
     void DeletePageViews();
-    // Now: the pages show the factory defaults when the type is set. Later: a script follows at
-    // once, and the caller reads the pages when it is in (the defaults would be read into every
-    // page only to be read over).
-    enum class PageRead { Now, Later };
-    bool SetDeviceType(const GwString& deviceName, PageRead read);
-    // The script's values into the repository after its header named the device type, and the
-    // pages read once with what the reader left there (whether or not it succeeded); the reader's
-    // result (0 when the type could not be set).
-    int LoadScript(const GwString& fileName, const GwString& deviceType, GwMessageBox*& box);
-    // A script read: it heads the recent list and becomes the document's file.
-    void TakeScript(const GwString& fileName);
     // The open project closed (it may ask to save) and deleted; false when the user kept it.
     bool CloseOldProject();
     // The project is the document's now, and the recent-project menu names it.
     void TakeProject(std::unique_ptr<CProject> project);
 
     ApplFrameMgr* m_pcoFrame;
-    // The repositories are plain pointers because the script-file manager holds references to
-    // these two members and sees every replacement; the document deletes them.
-    std::unique_ptr<FileRepositoryInterface> m_pcoFileIf;
-    // Refers to the device interface: deleted before the interface is replaced.
-    std::unique_ptr<ScriptPrintMgr> m_pcoPrintMgr;
-    CDlgHandler* m_pcoPageRoot = nullptr;
-    EwRepository* m_pcoRepository = nullptr;
-    EwRepository* m_pcoOpDataRepo = nullptr;
     bool m_bCANThrough = false;
-    CDevRepoIf* m_pcoDevIf = nullptr;
-    std::unique_ptr<CProject> m_pcoProject;  // the open project, none without one
+    // The open project, none without one. Declared before the session, so that it goes after the
+    // pages and the repositories of its member, as a project closes after its member's script.
+    std::unique_ptr<CProject> m_pcoProject;
+    // Never null once the constructor has run: the type of the moment, or none.
+    std::unique_ptr<DeviceSession> m_pcoSession;
+    // Not owned: the current control view (owned by its page) and the frame's connection.
     EwCtrlVw* m_pcoCurrentCtrlVw = nullptr;
     CDevConnection* m_pcoConnection = nullptr;
     GwTreeEntry* m_pcoDeviceEntry = nullptr;
-    // The device view: the MDI child the page root is installed on.
+    // The device view: the MDI child the page root is installed on (the frame's MDI area owns it).
     GwCore* m_pcoDeviceView = nullptr;
+    DeviceTransfers m_oTransfers{*this};
+    ScriptFiles m_oScriptFiles{*this};
+    DeviceDetection m_oDetection{*this};
+    DocumentReports m_oReports{*this};
 };
 
 // True when the file exists; otherwise the error text, when there is one, is shown.

@@ -102,7 +102,7 @@ void CDeviceDoc::StartAssistant()
         window->restore();
     }
     if (status == 0)
-        LoadAssistantResult(output);
+        m_oScriptFiles.LoadAssistantResult(output);
     else
         ErrorHandler::show_error(ErrorHandler::warning(app::kWarnAssistantNoResult));
     gb_InitMgr->ReadInitFile();
@@ -185,7 +185,7 @@ void appendTelegram(std::string& text, const GwString& command)
 int CDeviceDoc::ParameterExport()
 {
     // Without a device type there is no repository to compare with the factory defaults.
-    if (!m_pcoRepository || !m_pcoFileIf)
+    if (!GetRepository() || !GetFileInterface())
         return 0;
     CFileSelector selector("IDD_FILESELECTOR", ErrorHandler::GetParent(), 1);
     selector.SetFilter(app::kExportFilter);
@@ -196,13 +196,13 @@ int CDeviceDoc::ParameterExport()
 
     std::string text;
     appendTelegram(text, app::kModeParametrization);
-    appendTelegram(text, m_pcoDevIf->GetFactoryDefaultCmd());
+    appendTelegram(text, GetInterface()->GetFactoryDefaultCmd());
     StoreActiveView();
     // The factory defaults become the profile values: the difference list holds exactly what a
     // device with factory settings must be told (the profile values keep them afterwards).
-    m_pcoFileIf->commandfile_to_repository(DeviceFile(m_pcoDevIf->GetDefaultCmdFile()), 1);
+    GetFileInterface()->commandfile_to_repository(DeviceFile(GetInterface()->GetDefaultCmdFile()), 1);
     DynGwStringPtrArray* raw = nullptr;
-    m_pcoRepository->diff_profiles(false, raw, true);
+    GetRepository()->diff_profiles(false, raw, true);
     std::unique_ptr<DynGwStringPtrArray> lines(raw);
     if (EwExtraCommands* extras = GetExtraCommands()) {
         raw = lines.release();

@@ -118,7 +118,7 @@ int CDeviceDoc::DownloadProject()
     if (!m_pcoProject)
         return 1;
     StoreActiveView();
-    const int mode = AskDownloadMode();
+    const int mode = m_oTransfers.AskDownloadMode();
     if (mode == 0)
         return 1;
     // A modified document with a name is saved unasked; one without a name is asked about, since
@@ -144,7 +144,7 @@ int CDeviceDoc::UploadProject()
     GwMessageBox* box = ErrorHandler::info_msg(ErrorHandler::GetStr(msg::kLoadingMember, "SetupInfos"));
     const GwString label = m_pcoProject->GetCurrentLabel();
     if (!label.isEmpty())
-        OpenMemberScript(label, box);
+        m_oScriptFiles.OpenMemberScript(label, box);
     ErrorHandler::msgbox_destroy(box);
     if (m_pcoFrame)
         m_pcoFrame->Refresh();
@@ -159,40 +159,12 @@ int CDeviceDoc::SelectDevice(GwCore* item)
     const GwString label = item->id();
     StoreActiveView();
     GwMessageBox* box = ErrorHandler::info_msg(ErrorHandler::GetStr(msg::kLoadingMember, "SetupInfos"));
-    if (!OpenMemberScript(label, box))
+    if (!m_oScriptFiles.OpenMemberScript(label, box))
         ErrorHandler::show_error(ErrorHandler::GetStr(msg::kMemberNotLoaded, "SetupInfos"));
     ErrorHandler::msgbox_destroy(box);
     if (m_pcoFrame)
         m_pcoFrame->Refresh();
     return 1;
-}
-
-bool CDeviceDoc::OpenMemberScript(const GwString& label, GwMessageBox*& box)
-{
-    if (!m_pcoProject)
-        return false;
-    const GwString key = m_pcoProject->GetKeyOfLabel(label);
-    const GwString file = m_pcoProject->GetMemberFile(key);
-    GwString type;
-    if (!FileExists(file, GwString()) || ReadScriptHeader(file, type) <= 0)
-        return false;
-    if (QuerySave(false) == app::kAnswerCancel)
-        return true;
-    if (!SetDeviceType(type))
-        return false;
-    ChangeCom();
-    if (!m_pcoFileIf || m_pcoFileIf->scriptfile_to_repository(GetExtraCommands(), file, box, GwString()) <= 0)
-        return false;
-    ReadViews();
-    if (m_pcoRepository)
-        m_pcoRepository->ResetChanged();
-    m_pcoFileIf->set_filename(file);
-    GwString locked = m_pcoProject->GetDeviceFilter(m_pcoDevIf);
-    if (m_pcoPageRoot)
-        for (GwString name = locked.nextToken(" "); !name.isEmpty(); name = locked.nextToken(" "))
-            m_pcoPageRoot->DisableInAllPages(name.c_str());
-    m_pcoProject->SetCurrentMember(key);
-    return true;
 }
 
 int CDeviceDoc::StoreSelectedProject()

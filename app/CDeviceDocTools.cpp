@@ -43,7 +43,7 @@ void CDeviceDoc::DeviceFunctions(GwCore* widget)
             return;
         const GwCallback process = widget ? widget->lookup_callback(GwCB_PROCESS) : GwCallback();
         CFuncHnd window(tools::kFuncDialog, app::kMainResourceFile, g_MainFuncDesc, ErrorHandler::GetParent(),
-                        m_pcoConnection, m_pcoDevIf, m_pcoRepository, process,
+                        m_pcoConnection, GetInterface(), GetRepository(), process,
                         widget ? widget->help_id() : GwString());
         if (GwCore* dialog = window.dialog())
             dialog->go();
@@ -79,18 +79,18 @@ int CDeviceDoc::Terminal(const GwString& mode)
         if (connectFirst) {
             channelSwitched = SwitchChannel(false);
             if (m_pcoConnection)
-                m_pcoDevIf->Initialize(m_pcoConnection, app::kModeOperation);
+                GetInterface()->Initialize(m_pcoConnection, app::kModeOperation);
         } else if (!ReinitialiseConnection()) {
             return 1;
         }
     }
-    const GwString enabledModes = m_pcoDevIf ? m_pcoDevIf->GetEnabledOPModes() : GwString();
+    const GwString enabledModes = GetInterface() ? GetInterface()->GetEnabledOPModes() : GwString();
     auto terminal = std::make_unique<CTerminal>(tools::kTerminalDialog, app::kMainResourceFile, g_MainFuncDesc,
                                                 ErrorHandler::GetParent(), mode, enabledModes, m_pcoConnection);
     const int result = RunDialog(terminal->dialog());
     if (connectFirst) {
-        if (m_pcoDevIf->ConnectionState() != 0)
-            m_pcoDevIf->change_scanner_mode(app::kModeOperation);
+        if (GetInterface()->ConnectionState() != 0)
+            GetInterface()->change_scanner_mode(app::kModeOperation);
         // Also when the device went away meanwhile: an open member channel would take the next
         // telegrams of the document.
         if (channelSwitched)
@@ -105,16 +105,16 @@ int CDeviceDoc::Terminal(const GwString& mode)
 bool CDeviceDoc::PictureOutputAvailable() const
 {
     // Offline too: saved pictures are opened, zoomed, saved and printed without the device.
-    return m_pcoDevIf && m_pcoRepository && !m_pcoRepository->value(tools::picture::kEnabled, true).isEmpty();
+    return GetInterface() && GetRepository() && !GetRepository()->value(tools::picture::kEnabled, true).isEmpty();
 }
 
 int CDeviceDoc::PictureOutput()
 {
     // Without an interface nothing is switched, so no channel can be left open.
-    if (!m_pcoDevIf)
+    if (!GetInterface())
         return 1;
     // Not connected: the window works on files alone, and nothing is sent to the device.
-    if (m_pcoDevIf->ConnectionState() == 0) {
+    if (GetInterface()->ConnectionState() == 0) {
         CPictureOutput window(tools::picture::kDialog, ErrorHandler::GetParent(), nullptr);
         RunDialog(window.dialog());
         return 1;
@@ -126,10 +126,10 @@ int CDeviceDoc::PictureOutput()
         return 1;
     {
         CPictureOutput window(tools::picture::kDialog, ErrorHandler::GetParent(),
-                              bracket.IsOnline() ? m_pcoDevIf : nullptr, CProjectPause::For(*this));
+                              bracket.IsOnline() ? GetInterface() : nullptr, CProjectPause::For(*this));
         RunDialog(window.dialog());
         if (bracket.IsOnline())
-            m_pcoDevIf->change_scanner_mode(tools::picture::kModeOperation);
+            GetInterface()->change_scanner_mode(tools::picture::kModeOperation);
     }
     return 1;
 }
@@ -137,16 +137,16 @@ int CDeviceDoc::PictureOutput()
 int CDeviceDoc::IOMonitoring()
 {
     // The interface is asked for before anything is switched, so no channel can be left open.
-    if (!m_pcoDevIf)
+    if (!GetInterface())
         return 1;
-    if (!m_pcoDevIf->Initialize(m_pcoConnection, app::kModeOperation)) {
+    if (!GetInterface()->Initialize(m_pcoConnection, app::kModeOperation)) {
         ErrorHandler::show_error(ErrorHandler::GetStr(app::kInfoNoParameterMode, "SetupInfos"));
         return 1;
     }
     if (!SwitchChannel(false))
         return 1;
     {
-        CIOSignalChoice choice(tools::io::kSignalChoiceDialog, FrameWindow(), m_pcoDevIf);
+        CIOSignalChoice choice(tools::io::kSignalChoiceDialog, FrameWindow(), GetInterface());
         if (GwCore* dialog = choice.dialog())
             dialog->go();
     }
@@ -158,9 +158,9 @@ int CDeviceDoc::BackgroundAnalysis(const GwString& entry)
 {
     namespace bg = tools::background;
     // The interface is asked for before anything is switched, so no channel can be left open.
-    if (!m_pcoDevIf)
+    if (!GetInterface())
         return 1;
-    if (!m_pcoDevIf->Initialize(m_pcoConnection, bg::kModeOperation)) {
+    if (!GetInterface()->Initialize(m_pcoConnection, bg::kModeOperation)) {
         ErrorHandler::show_error(ErrorHandler::GetStr(app::kInfoNoParameterMode, "SetupInfos"));
         return 1;
     }
@@ -169,11 +169,11 @@ int CDeviceDoc::BackgroundAnalysis(const GwString& entry)
     {
         std::unique_ptr<CBckgrndAna> window;
         if (entry == bg::kEntryTwoHeads)
-            window = std::make_unique<CBckgrndAnaX>(bg::kDialog, FrameWindow(), m_pcoDevIf);
+            window = std::make_unique<CBckgrndAnaX>(bg::kDialog, FrameWindow(), GetInterface());
         else if (entry == bg::kEntryController)
-            window = std::make_unique<CBckgrndAnaKWR755>(bg::kDialog, FrameWindow(), m_pcoDevIf);
+            window = std::make_unique<CBckgrndAnaKWR755>(bg::kDialog, FrameWindow(), GetInterface());
         else
-            window = std::make_unique<CBckgrndAnaStd>(bg::kDialog, FrameWindow(), m_pcoDevIf);
+            window = std::make_unique<CBckgrndAnaStd>(bg::kDialog, FrameWindow(), GetInterface());
         RunDialog(window->dialog());
     }
     SwitchChannel(true);
@@ -182,7 +182,7 @@ int CDeviceDoc::BackgroundAnalysis(const GwString& entry)
 
 int CDeviceDoc::AlignmentCheck()
 {
-    if (!m_pcoDevIf)
+    if (!GetInterface())
         return 1;
     bool changed = false;
     bool online = false;
@@ -193,7 +193,7 @@ int CDeviceDoc::AlignmentCheck()
         if (bracket.ChannelFailed())
             return 1;
         online = bracket.IsOnline();
-        CAlignmentCheck window(tools::alignment::kDialog, FrameWindow(), m_pcoDevIf, online, m_pcoRepository,
+        CAlignmentCheck window(tools::alignment::kDialog, FrameWindow(), GetInterface(), online, GetRepository(),
                                CProjectPause::For(*this));
         const int result = RunDialog(window.dialog());
         changed = result == tools::alignment::kResultOK && window.Connected() && window.ParametersChanged();

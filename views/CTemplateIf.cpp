@@ -47,8 +47,14 @@ bool is_letter(char c)
 
 }  // namespace
 
+CTemplateIf::CTemplateIf(CDevRepoIf* device, const RepositorySource* repositories)
+    : m_pDevice(device), m_pRepositories(repositories)
+{
+}
+
 CTemplateIf::CTemplateIf(CDevRepoIf* device, EwRepository*& parameters, EwRepository*& opData)
-    : m_rpParameters(parameters), m_rpOpData(opData), m_pDevice(device)
+    : m_pDevice(device), m_pcoHeld(std::make_unique<HeldRepositories>(parameters, opData)),
+      m_pRepositories(m_pcoHeld.get())
 {
 }
 
@@ -155,7 +161,7 @@ int CTemplateIf::write_from_template(const GwString& templatePath, const GwStrin
                                      const std::function<bool(QSaveFile&)>& extras,
                                      const std::function<GwString(const GwString&)>& text)
 {
-    if (!m_rpParameters)
+    if (!parameterRepo())
         return 1;
     if (file.isEmpty())
         return 0;
@@ -187,7 +193,7 @@ int CTemplateIf::write_from_template(const GwString& templatePath, const GwStrin
 void CTemplateIf::notice_extra_of_group(const GwString& command, bool& suppressed)
 {
     GwString group;
-    if (suppressed || !get_group(m_rpParameters, command.mid(1), group))
+    if (suppressed || !get_group(parameterRepo(), command.mid(1), group))
         return;
     const GwString text = ErrorHandler::warning(msg::kExtraOfGroup, 1) + command + "\n"
                           + ErrorHandler::warning(msg::kExtraOfGroupEnd) + group;

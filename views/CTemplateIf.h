@@ -4,12 +4,14 @@
 // Type, Version, Created_by) or the name of a parameter, whose value in device form replaces it.
 // Scripts (FileRepositoryInterface) and reports build on it.
 //
-// The repositories are the holder's pointers, held by reference, so that a repository the holder
+// The repositories are asked of their source at every use, so that a repository the holder
 // rebuilds later is the one used.
 
 #include "devicelink/Parser.h"
+#include "views/RepositorySource.h"
 
 #include <functional>
+#include <memory>
 
 class CDevRepoIf;
 class EwRepository;
@@ -18,6 +20,9 @@ class ScriptFileReader;
 
 class CTemplateIf : public Parser {
 public:
+    // The source outlives the manager: the document's session owns both.
+    CTemplateIf(CDevRepoIf* device, const RepositorySource* repositories);
+    // For a holder that keeps the repositories as plain members (see HeldRepositories).
     CTemplateIf(CDevRepoIf* device, EwRepository*& parameters, EwRepository*& opData);
     ~CTemplateIf() override;
 
@@ -51,11 +56,14 @@ protected:
     // The line and its line break; false when the write failed.
     static bool write_line(QSaveFile& out, const GwString& line);
 
-    EwRepository*& m_rpParameters;
-    EwRepository*& m_rpOpData;
+    EwRepository* parameterRepo() const { return m_pRepositories->Parameters(); }
+    EwRepository* opDataRepo() const { return m_pRepositories->OperatingData(); }
+
     CDevRepoIf* m_pDevice;
 
 private:
+    std::unique_ptr<const RepositorySource> m_pcoHeld;  // set only by the holder's constructor
+    const RepositorySource* m_pRepositories;
     // Finds the parameter a key names: its repository, its name and the length of the key text it
     // matched; false when none does.
     bool find_parameter(EwRepository* parameters, EwRepository* opData, const GwString& key, EwRepository*& where,

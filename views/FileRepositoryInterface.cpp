@@ -51,6 +51,12 @@ bool next_section_line(ScriptFileReader& in, GwString& line, int& lineNumber)
 
 }  // namespace
 
+FileRepositoryInterface::FileRepositoryInterface(CDevRepoIf* device, const RepositorySource* repositories,
+                                                 GwCore* frame)
+    : CTemplateIf(device, repositories), m_pFrame(frame)
+{
+}
+
 FileRepositoryInterface::FileRepositoryInterface(CDevRepoIf* device, EwRepository*& parameters,
                                                  EwRepository*& opData, GwCore* frame)
     : CTemplateIf(device, parameters, opData), m_pFrame(frame)
@@ -203,7 +209,7 @@ bool FileRepositoryInterface::ReadExtraSection(EwExtraCommands* extras, ScriptFi
 int FileRepositoryInterface::scriptfile_to_repository(EwExtraCommands* extras, const GwString& file,
                                                       GwMessageBox*& box, const GwString& commandFile)
 {
-    EwRepository* parameters = m_rpParameters;
+    EwRepository* parameters = parameterRepo();
     if (!parameters)
         return 1;
     if (file.isEmpty())
@@ -222,7 +228,7 @@ int FileRepositoryInterface::scriptfile_to_repository(EwExtraCommands* extras, c
 int FileRepositoryInterface::script_to_repository(EwExtraCommands* extras, ScriptFileReader& in, const GwString& file,
                                                   GwMessageBox*& box, ScriptFileReader* defaults)
 {
-    EwRepository* parameters = m_rpParameters;
+    EwRepository* parameters = parameterRepo();
     if (!parameters)
         return 1;
     if (!box)
@@ -245,7 +251,7 @@ int FileRepositoryInterface::script_to_repository(EwExtraCommands* extras, Scrip
     int result = ReadSection(parameters, file, extras, in, kParameterSection, lineNumber) ? 1 : 0;
     ReadExtraSection(extras, in, file, lineNumber);
     // Without an operating-data repository there is nowhere to put the read-only sections.
-    if (EwRepository* opData = m_rpOpData) {
+    if (EwRepository* opData = opDataRepo()) {
         ReadSection(opData, file, nullptr, in, kOpDataSection, lineNumber);
         ReadSection(opData, file, nullptr, in, kNotebookSection, lineNumber);
     }
@@ -271,7 +277,7 @@ GwString FileRepositoryInterface::sets_group(DynGwStringPtrArray* groups, const 
 
 void FileRepositoryInterface::load_to_repository(DynGwStringPtrArray* lines, int target)
 {
-    EwRepository* repository = m_rpParameters;
+    EwRepository* repository = parameterRepo();
     if (!repository || !lines)
         return;
     const std::unique_ptr<DynGwStringPtrArray> groups(repository->list_of_names());
@@ -308,7 +314,7 @@ int FileRepositoryInterface::commandfile_to_repository(const GwString& file, int
 {
     if (file.isEmpty())
         return 0;
-    if (!m_rpParameters)
+    if (!parameterRepo())
         return -1;
     ScriptFileReader in;
     if (!in.open(file))
@@ -331,7 +337,7 @@ void FileRepositoryInterface::commands_to_repository(ScriptFileReader& in, int t
 
 bool FileRepositoryInterface::WriteOneParameter(const GwString& file, const GwString& name)
 {
-    EwRepository* repository = m_rpParameters;
+    EwRepository* repository = parameterRepo();
     if (!repository || name.isEmpty())
         return false;
     const GwString value = repository->value(name, true);
@@ -446,11 +452,11 @@ int FileRepositoryInterface::repository_to_scriptfile(EwExtraCommands* extras, c
                                                       const GwString& tpl)
 {
     const GwString templatePath = template_path(tpl);
-    EwRepository* parameters = m_rpParameters;
+    EwRepository* parameters = parameterRepo();
     return write_from_template(
         templatePath, file,
         [&](QSaveFile& out) { return !extras || write_extras_to_file(out, extras->item_list()); },
         [&](const GwString& line) {
-            return apply_type_corrections(instantiate_line(parameters, m_rpOpData, line, templatePath, mode));
+            return apply_type_corrections(instantiate_line(parameters, opDataRepo(), line, templatePath, mode));
         });
 }

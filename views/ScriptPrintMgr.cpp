@@ -128,11 +128,23 @@ GwString last_path_part(const GwString& file)
 
 }  // namespace
 
+ScriptPrintMgr::ScriptPrintMgr(CDevRepoIf* device, const RepositorySource* repositories)
+    : CTemplateIf(device, repositories), m_pcoPrinter(std::make_unique<GwPrinterDCEx>()),
+      m_iTopMargin(kTopMargin), m_iLeftMargin(kLeftMargin), m_iBottomMargin(kBottomMargin)
+{
+    ChooseTemplates();
+}
+
 ScriptPrintMgr::ScriptPrintMgr(CDevRepoIf* device, EwRepository*& parameters, EwRepository*& opData)
     : CTemplateIf(device, parameters, opData), m_pcoPrinter(std::make_unique<GwPrinterDCEx>()),
       m_iTopMargin(kTopMargin), m_iLeftMargin(kLeftMargin), m_iBottomMargin(kBottomMargin)
 {
-    const GwString folder = device ? device->GetDeviceDir() : GwString();
+    ChooseTemplates();
+}
+
+void ScriptPrintMgr::ChooseTemplates()
+{
+    const GwString folder = m_pDevice ? m_pDevice->GetDeviceDir() : GwString();
     m_sPrintTemplate = choose_template(folder, kPrintPrefix);
     m_sRtfTemplate = choose_template(folder, kRtfPrefix);
 }
@@ -577,7 +589,7 @@ int ScriptPrintMgr::Repo2Printer(EwExtraCommands* extras, GwCore* parent, int mo
         return 0;
     }
     InfoBox box(ErrorHandler::error_msg(msg::kPrinting));
-    EwRepository* parameters = m_rpParameters;
+    EwRepository* parameters = parameterRepo();
     init_for_print();
     init_page(file);
     GwString line;
@@ -591,7 +603,7 @@ int ScriptPrintMgr::Repo2Printer(EwExtraCommands* extras, GwCore* parent, int mo
             print_body_line(GwString(), file);
             continue;
         }
-        const GwString result = instantiate_line(parameters, m_rpOpData, line, m_sPrintTemplate, mode);
+        const GwString result = instantiate_line(parameters, opDataRepo(), line, m_sPrintTemplate, mode);
         if (!result.isEmpty())
             print_body_line(result, file);
     }
@@ -678,13 +690,13 @@ bool ScriptPrintMgr::write_extras_to_file(QSaveFile& out, DynGwStringPtrArray* l
 
 int ScriptPrintMgr::repository_to_rtffile(EwExtraCommands* extras, const GwString& file, int mode)
 {
-    EwRepository* parameters = m_rpParameters;
+    EwRepository* parameters = parameterRepo();
     m_iOutput = 1;
     m_bRtf = true;
     const int written = write_from_template(
         m_sRtfTemplate, file,
         [&](QSaveFile& out) { return !extras || write_extras_to_file(out, extras->item_list()); },
-        [&](const GwString& line) { return instantiate_line(parameters, m_rpOpData, line, m_sRtfTemplate, mode); });
+        [&](const GwString& line) { return instantiate_line(parameters, opDataRepo(), line, m_sRtfTemplate, mode); });
     m_bRtf = false;
     return written;
 }

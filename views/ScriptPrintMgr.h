@@ -28,6 +28,8 @@ extern GwString g_sPrintComment;
 
 class ScriptPrintMgr : public CTemplateIf {
 public:
+    // The repositories are asked of their source at every use; the source outlives the manager.
+    ScriptPrintMgr(CDevRepoIf* device, const RepositorySource* repositories);
     ScriptPrintMgr(CDevRepoIf* device, EwRepository*& parameters, EwRepository*& opData);
     ~ScriptPrintMgr() override;
 
@@ -103,6 +105,8 @@ protected:
     bool write_extras_to_file(QSaveFile& out, DynGwStringPtrArray* lines);
 
 private:
+    // The print and RTF templates of the device's folder, else the general ones.
+    void ChooseTemplates();
     // The text of the last key among args[firstKey], args[firstKey + 2], ... (before the default)
     // that equals the value, else the default (a "$$name" default: that parameter's value).
     GwString translation(const DynGwStringPtrArray& args, int firstKey, const GwString& value, const GwString& line,

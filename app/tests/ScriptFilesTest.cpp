@@ -3,6 +3,8 @@
 
 #include "AppFixture.h"
 
+#include "app/AppConstants.h"
+
 #include "pages/CDlgHandler.h"
 
 #include "views/FileRepositoryInterface.h"
@@ -148,4 +150,46 @@ TEST_F(ScriptFilesTest, NewFileSetsTheChosenTypeWithoutAName)
     GwTest::answer_dialog("CreateNewFile", 15);
     EXPECT_EQ(doc()->NewFile(), 1);
     EXPECT_EQ(doc()->GetInterface()->GetDeviceName(), "MPT175");
+}
+
+// A script of another device type than the document's opens only when the user agrees. Refused, the
+// document stays as it was - its type, its values and the file it is saved to.
+TEST_F(ScriptFilesTest, ScriptOfAnotherTypeOpensOnlyWhenAgreed)
+{
+    writeIni({.askForSave = false});
+    gb_InitMgr->ReadInitFile();
+    ASSERT_TRUE(doc()->SetDeviceType("MPT175"));
+    GwTest::queue_file(path("other.scl"));
+    ASSERT_EQ(doc()->Scripts().SaveAsFile(), 1);
+    ASSERT_TRUE(doc()->SetDeviceType("DXP73x"));
+    edit("LKX", "0123");
+    GwTest::queue_file(path("mine.scl"));
+    ASSERT_EQ(doc()->Scripts().SaveAsFile(), 1);
+
+    struct Case {
+        int answer;
+        const char* type;
+        const char* title;
+    };
+    for (const Case& c : {Case{app::kAnswerNo, "DXP73x", "mine.scl"}, Case{app::kAnswerYes, "MPT175", "other.scl"}}) {
+        SCOPED_TRACE(c.answer);
+        GwTest::reset();
+        GwTest::queue_file(path("other.scl"));
+        GwTest::queue_answer(c.answer);
+        doc()->Scripts().ReadFromFile(child("OPEN"));
+        const GwString questionTitle = ErrorHandler::error_msg(app::kErrScriptTypeTitle);
+        const auto& boxes = GwTest::boxes();
+        EXPECT_EQ(std::count_if(boxes.begin(), boxes.end(), [&](const auto& box) { return box.title == questionTitle; }),
+                  1);
+        EXPECT_EQ(doc()->GetInterface()->GetDeviceName(), c.type);
+        EXPECT_EQ(doc()->GetFileTitle(), path(c.title));
+        EXPECT_EQ(doc()->GetRepository()->HasChanged(), 0);
+        // Saving now writes the document's own file: a refused script stays as it was and still
+        // asks (the next case) when it is opened.
+        ASSERT_EQ(doc()->Scripts().WriteToFile(), 1);
+    }
+    GwTest::queue_answer(app::kAnswerYes);
+    GwTest::queue_file(path("mine.scl"));
+    ASSERT_GT(doc()->ReadFromFile(child("OPEN")), 0);
+    EXPECT_EQ(doc()->GetRepository()->value("LKX", true), "0123");
 }
