@@ -7,6 +7,7 @@
 #include "app/AppConstants.h"
 #include "app/CDeviceDoc.h"
 #include "app/CProject.h"
+#include "app/FrameProjectMenu.h"
 #include "app/InstalledLanguages.h"
 #include "core/EwRepository.h"
 #include "core/InitMgr.h"
@@ -133,7 +134,7 @@ void ApplFrameMgr::UpdateMenus()
     ShowChild("ID_DEVICE", withProject);
     EnableChild("ID_STORE_ENTIRE_PRJ", withProject);
     EnableChild("ID_STORE_SELECTED_PRJ", withProject);
-    UpdateProjectItems();
+    m_pcoProjectMenu->UpdateProjectItems();
     for (const char* name : kProjectItems)
         EnableChild(name, withProject);
     EnableChild("ID_PRJ_DETECT", connected);

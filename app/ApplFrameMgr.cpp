@@ -5,6 +5,9 @@
 #include "app/CInterfaceDlgMgr.h"
 #include "app/CSplash.h"
 #include "app/CallbackTables.h"
+#include "app/FramePageTree.h"
+#include "app/FrameProjectMenu.h"
+#include "app/FrameToolWindows.h"
 #include "core/DXPApplication.h"
 #include "core/ErrorHandler.h"
 #include "core/EwRepository.h"
@@ -18,11 +21,7 @@
 #include "kit/GwQt.h"
 #include "kit/GwRcMgr.h"
 #include "kit/GwTree.h"
-#include "monitor/CCtrlMonitor.h"
-#include "monitor/MonitorConstants.h"
 #include "pages/CDlgHandler.h"
-#include "tools/CMacroPlayer.h"
-#include "tools/ToolsConstants.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -56,17 +55,34 @@ int RunDialog(GwCore* window)
 ApplFrameMgr::ApplFrameMgr(const char* dialogName, const char* resourceFile, const GwFuncDesc* table)
     : GwView(dialogName, resourceFile, table, nullptr, nullptr)
 {
+    m_pcoProjectMenu = std::make_unique<FrameProjectMenu>(this);
+    m_pcoPageTree = std::make_unique<FramePageTree>(this);
     m_pcoDocument = std::make_unique<CDeviceDoc>(this, nullptr);
-    m_pcoMacroPlayer = std::make_unique<CMacroPlayer>(tools::kMacroDialog, window(), &m_pcoConnection);
+    m_pcoToolWindows = std::make_unique<FrameToolWindows>(window(), &m_pcoConnection);
 }
 
 ApplFrameMgr::~ApplFrameMgr()
 {
-    HideMacroPlayer();
-    m_pcoMacroPlayer.reset();
-    m_pcoCtrlMonitor.reset();
+    // The player stops before the connection it plays on goes; the document forgets the
+    // connection before it goes.
+    m_pcoToolWindows.reset();
     ReleaseConnection();
     m_pcoDocument.reset();
+}
+
+void ApplFrameMgr::UpdateProjectMenu(const GwString& newProject)
+{
+    m_pcoProjectMenu->UpdateProjectMenu(newProject);
+}
+
+GwTree* ApplFrameMgr::Tree() const
+{
+    return m_pcoPageTree->Tree();
+}
+
+GwCore* ApplFrameMgr::DockingFrame() const
+{
+    return m_pcoPageTree->DockingFrame();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -84,16 +100,16 @@ int ApplFrameMgr::OnShow(GwCore* w, GwEvent* e, const GwUD& ud)
     PlaceWindow();
     if (GwCore* label = child("VERSION_LABEL"))
         label->start_timer(app::kFirstTimerMs);
-    CreateDockingTree();
+    m_pcoPageTree->CreateDockingTree();
     CheckUnitAndLanguage();
     FillDeviceTypeList();
     CreateRecentFileItems();
-    CreateRecentProjectItems();
+    m_pcoProjectMenu->CreateRecentProjectItems();
     CreateToolItems();
     RunWelcomeDialog();
     CreateConnection();
     if (gb_InitMgr->ReadReg("ShowObserver", 0) != 0)
-        OpenCommunicationMonitor();
+        m_pcoToolWindows->OpenCommunicationMonitor();
     LoadInitialContents();
     OfferAssistant();
     Layout();
@@ -268,9 +284,9 @@ bool ApplFrameMgr::CloseFrame(bool ask)
     StorePlacement();
     window()->hide();
     // A play must not go on without its window and connection.
-    HideMacroPlayer();
+    m_pcoToolWindows->HideMacroPlayer();
     // Hidden after the main window, an open observer keeps "ShowObserver" and opens at the next start.
-    HideCommunicationMonitor();
+    m_pcoToolWindows->HideCommunicationMonitor();
     ReleaseConnection();
     return true;
 }
@@ -285,10 +301,10 @@ void ApplFrameMgr::StorePlacement()
     if (GwCore* main = child("main_cont"))
         main->dimension(&width, &height);
     gb_InitMgr->SetAppFrmRect({x, y, width, height});
-    if (m_pcoDockingFrame) {
+    if (GwCore* docked = m_pcoPageTree->DockingFrame()) {
         int treeWidth = 0;
         int treeHeight = 0;
-        m_pcoDockingFrame->dimension(&treeWidth, &treeHeight);
+        docked->dimension(&treeWidth, &treeHeight);
         gb_InitMgr->SetDockTreeWidth(treeWidth);
     }
 }
@@ -399,38 +415,6 @@ int ApplFrameMgr::OnChangeConnectionState(GwCore* w, GwEvent* e, const GwUD& ud)
     return 1;
 }
 
-int ApplFrameMgr::OnViewDeviceTree(GwCore* w, GwEvent* e, const GwUD& ud)
-{
-    (void)ud;
-    if (!m_pcoDockingFrame)
-        return 1;
-    GwCore* item = child("VIEW_DEVICE_TREE");
-    if (w && w == item) {
-        if (item->value() != 0)
-            m_pcoDockingFrame->show();
-        else
-            m_pcoDockingFrame->hide();
-    } else if (item) {
-        // The hide event comes while the frame is still visible: the event says where it goes.
-        const bool shown = e ? e->reason() != GwCB_HIDE : m_pcoDockingFrame->is_visible();
-        item->set_value(shown ? 1 : 0);
-    }
-    return 1;
-}
-
-int ApplFrameMgr::OnTreeShowDialog(GwCore* w, GwEvent* e, const GwUD& ud)
-{
-    (void)w;
-    (void)e;
-    (void)ud;
-    GwTreeEntry* entry = m_pcoTree ? m_pcoTree->selected_entry() : nullptr;
-    if (!entry || entry->text_colour() == "grey")
-        return 1;
-    if (CDlgHandler* root = m_pcoDocument->GetPageRoot(); root && !entry->user_data().text().isEmpty())
-        root->ShowDialog(entry->user_data().text());
-    return 1;
-}
-
 int ApplFrameMgr::OnChangeCom(GwCore* w, GwEvent* e, const GwUD&)
 {
     // The status field opens the dialog on a double click only.
@@ -523,7 +507,7 @@ int ApplFrameMgr::OnChangeMode(GwCore* w, GwEvent*, const GwUD&)
 }
 
 // ---------------------------------------------------------------------------------------------
-// connection and monitor
+// connection
 
 void ApplFrameMgr::CreateConnection()
 {
@@ -554,57 +538,6 @@ void ApplFrameMgr::ReleaseConnection()
     m_pcoConnection.reset();
 }
 
-void ApplFrameMgr::HideMacroPlayer()
-{
-    if (GwCore* player = m_pcoMacroPlayer ? m_pcoMacroPlayer->dialog() : nullptr)
-        player->hide();
-}
-
-int ApplFrameMgr::OnOpenMacroPlayer(GwCore* w, GwEvent*, const GwUD&)
-{
-    GwCore* player = m_pcoMacroPlayer ? m_pcoMacroPlayer->dialog() : nullptr;
-    if (!player || !w)
-        return 1;
-    if (w->value() != 0)
-        player->show();
-    else
-        player->hide();
-    return 1;
-}
-
-void ApplFrameMgr::OpenCommunicationMonitor()
-{
-    if (!m_pcoCtrlMonitor)
-        m_pcoCtrlMonitor = std::make_unique<CCtrlMonitor>(monitor::kObserverDialog, monitor::kObserverResourceFile,
-                                                          g_DllFuncDesc, window(), nullptr, DXPApplication::Instance());
-    if (GwCore* observer = m_pcoCtrlMonitor->dialog())
-        observer->show();
-}
-
-void ApplFrameMgr::HideCommunicationMonitor()
-{
-    if (GwCore* observer = m_pcoCtrlMonitor ? m_pcoCtrlMonitor->dialog() : nullptr)
-        observer->hide();
-}
-
-int ApplFrameMgr::OnCtrlMonitor(GwCore* w, GwEvent* e, const GwUD& ud)
-{
-    (void)w;
-    (void)e;
-    (void)ud;
-    GwCallbackGuard guard;
-    if (!guard.entered())
-        return 1;
-    // Asked of the window itself: a flag left at 1 by an observer that could not open would
-    // otherwise keep the menu from ever opening it.
-    GwCore* observer = m_pcoCtrlMonitor ? m_pcoCtrlMonitor->dialog() : nullptr;
-    if (observer && observer->is_visible())
-        HideCommunicationMonitor();
-    else
-        OpenCommunicationMonitor();
-    return 1;
-}
-
 // ---------------------------------------------------------------------------------------------
 // what the window shows
 
@@ -622,43 +555,6 @@ void ApplFrameMgr::Refresh()
 void ApplFrameMgr::UpdatePictureItems()
 {
     ShowChild("PICTURE_OUTPUT", m_pcoDocument && m_pcoDocument->PictureOutputAvailable());
-}
-
-void ApplFrameMgr::CreateDockingTree()
-{
-    GwCore* prototype = gw_def_mgr()->load("DockingFrames");
-    GwCore* placeholder = child("DockingContainer");
-    if (!placeholder || !placeholder->parent())
-        return;
-    auto* container = new GwCore(GwKind::DockingContainer, placeholder->id(), placeholder->parent());
-    container->set_rectangle(placeholder->rectangle());
-    CopyChildrenAndResources(placeholder, container);
-    delete placeholder;
-    container->show();  // made after its parent was shown
-
-    GwCore* treeProto = prototype ? prototype->child("ID_TREE") : nullptr;
-    GwRectangle rect = treeProto ? treeProto->rectangle() : GwRectangle{0, 0, app::kDefaultTreeWidth, 0};
-    rect.width = gb_InitMgr->ReadReg("DockTreeWidth", app::kDefaultTreeWidth);
-    m_pcoDockingFrame = new GwCore(GwKind::DockingFrame, "DockedTree", container);
-    m_pcoDockingFrame->set_rectangle(rect);
-    m_pcoDockingFrame->show();
-    m_pcoTree = new GwTree("TREE_CONTROL", m_pcoDockingFrame);
-    m_pcoTree->set_rectangle({1, 1, rect.width - 2, rect.height - 2});
-    m_pcoTree->add_callback(GwCB_DEFAULT, GwString("ApplFrameMgr::TreeShowDialog_CB"));
-    m_pcoDockingFrame->add_callback(GwCB_HIDE, GwString("ApplFrameMgr::ViewDeviceTree_CB"));
-    m_pcoDockingFrame->add_callback(GwCB_SHOW, GwString("ApplFrameMgr::ViewDeviceTree_CB"));
-    if (treeProto)
-        m_pcoTree->set_background(treeProto->background());
-    if (prototype)
-        gw_def_mgr()->free("DockingFrames");
-}
-
-void ApplFrameMgr::CopyChildrenAndResources(GwCore* source, GwCore* target)
-{
-    for (int i = 0; i < source->child_count(); ++i)
-        gw_def_mgr()->copy(source->nth_child(i), target);
-    for (const GwString& name : source->resource_names())
-        target->set_resource(name, source->resource(name));
 }
 
 int ApplFrameMgr::FillDeviceTypeList()

@@ -1,8 +1,9 @@
 #pragma once
-// ApplFrameMgr: the view of the main window "AF". It owns the document, the device connection, the
-// communication monitor, the macro player and the docked page tree, and receives every event of
-// the main window: its start-up sequence runs at the first show, its timer removes the splash and
-// then keeps the title up to date, its close asks the document and stores the placement.
+// ApplFrameMgr: the view of the main window "AF". It owns the document, the device connection and
+// the parts of the window that are subjects of their own: the project menu (FrameProjectMenu), the
+// docked page tree (FramePageTree) and the tool windows beside it (FrameToolWindows). It receives
+// the main window's own events: its start-up sequence runs at the first show, its timer removes the
+// splash and then keeps the title up to date, its close asks the document and stores the placement.
 
 #include "devicelink/CDevConnection.h"
 #include "views/GwView.h"
@@ -10,10 +11,11 @@
 #include <memory>
 #include <vector>
 
-class CCtrlMonitor;
 class CDeviceDoc;
 class CDevRepoIf;
-class CMacroPlayer;
+class FramePageTree;
+class FrameProjectMenu;
+class FrameToolWindows;
 class GwTree;
 
 class ApplFrameMgr : public GwView {
@@ -44,10 +46,6 @@ public:
     int OnPrintSclFile(GwCore* w, GwEvent* e, const GwUD& ud);
     int OnExportRtf(GwCore* w, GwEvent* e, const GwUD& ud);
     int OnChangeConnectionState(GwCore* w, GwEvent* e, const GwUD& ud);
-    int OnViewDeviceTree(GwCore* w, GwEvent* e, const GwUD& ud);
-    int OnTreeShowDialog(GwCore* w, GwEvent* e, const GwUD& ud);
-    // The menu toggle "CTRL_MONITOR": hides an open observer, else opens it.
-    int OnCtrlMonitor(GwCore* w, GwEvent* e, const GwUD& ud);
     // The profile sheet and its options.
     int OnPrint(GwCore* w, GwEvent* e, const GwUD& ud);
     int OnConfigure(GwCore* w, GwEvent* e, const GwUD& ud);
@@ -75,9 +73,6 @@ public:
     // The terminal; from an operating-mode entry it opens switched to the entry's mode.
     int OnTerminal(GwCore* w, GwEvent* e, const GwUD& ud);
     int OnChangeMode(GwCore* w, GwEvent* e, const GwUD& ud);
-    // The menu toggle "MACROPLAYER" shows or hides the macro player (not guarded: the player is
-    // no modal action).
-    int OnOpenMacroPlayer(GwCore* w, GwEvent* e, const GwUD& ud);
     // Units and language (not guarded: they change settings and re-read pages only). A unit
     // switch keeps the active page's unsaved edits; the language counts from the next start.
     int OnMetric(GwCore* w, GwEvent* e, const GwUD& ud);
@@ -86,28 +81,11 @@ public:
     // Starts the image-transfer program (not guarded).
     int OnStartPictureDrop(GwCore* w, GwEvent* e, const GwUD& ud);
 
-    // ---- the project menu and the member menu (ApplFrameProjects.cpp; guarded)
-    int OnNewProject(GwCore* w, GwEvent* e, const GwUD& ud);
-    int OnOpenProject(GwCore* w, GwEvent* e, const GwUD& ud);
-    int OnCloseProject(GwCore* w, GwEvent* e, const GwUD& ud);
-    int OnSaveProject(GwCore* w, GwEvent* e, const GwUD& ud);
-    int OnSaveAsProject(GwCore* w, GwEvent* e, const GwUD& ud);
-    int OnSettingsProject(GwCore* w, GwEvent* e, const GwUD& ud);
-    int OnDetectProject(GwCore* w, GwEvent* e, const GwUD& ud);
-    int OnDownloadProject(GwCore* w, GwEvent* e, const GwUD& ud);
-    int OnUploadProject(GwCore* w, GwEvent* e, const GwUD& ud);
-    int OnStoreEntireProject(GwCore* w, GwEvent* e, const GwUD& ud);
-    int OnStoreSelectedProject(GwCore* w, GwEvent* e, const GwUD& ud);
-    int OnSelectDevice(GwCore* w, GwEvent* e, const GwUD& ud);
-    // The recent-project items "PROJECT0".."PROJECT9" of "ID_PROJECT", after a separator.
-    void CreateRecentProjectItems();
-    // The project heads the recent list (when named) and the items show the list.
+    // The document names the project it opened or saved: the project menu's recent list shows it.
     void UpdateProjectMenu(const GwString& newProject);
-    // The member menu's entries and the save item's text by the open project.
-    void UpdateProjectItems();
 
-    // ---- About, the settings editor, the sibling programs, the parameter export and the tree's
-    // pop-up menu (ApplFrameTools.cpp)
+    // ---- About, the settings editor, the sibling programs and the parameter export
+    // (ApplFrameTools.cpp)
     int OnAbout(GwCore* w, GwEvent* e, const GwUD& ud);
     int OnExtendedOptions(GwCore* w, GwEvent* e, const GwUD& ud);
     // The Tools entries "TOOL0".."TOOL9" of the settings' tools, each with its command line.
@@ -118,31 +96,18 @@ public:
     // A Tools entry: the connection is released for the tool's run and made afresh after it.
     int OnStartTool(GwCore* w, GwEvent* e, const GwUD& ud);
     int OnParameterExport(GwCore* w, GwEvent* e, const GwUD& ud);
-    // The tree's pop-up: "HIDE" takes the selected page's tab away; as the menu opens, "HIDE" is
-    // offered for a page with a tab and "SHOW" for an enabled page.
-    int OnTreeHideDialog(GwCore* w, GwEvent* e, const GwUD& ud);
-    int OnTreePopupShown(GwCore* w, GwEvent* e, const GwUD& ud);
 
     // Closing on a termination signal: like the window's close, without questions (unsaved edits
     // are dropped); the placement is stored and the loop ends.
     void CloseWithoutQuestions();
 
-    // ---- connection and monitor
+    // ---- connection
     void CreateConnection();
     // Takes the connection away (the document first forgets it).
     void ReleaseConnection();
-    // Creates the observer on first use (it follows whichever connection is current) and shows it.
-    void OpenCommunicationMonitor();
-    void HideCommunicationMonitor();
-    // Hiding stops a play and closes its file.
-    void HideMacroPlayer();
-    CCtrlMonitor* CtrlMonitor() const { return m_pcoCtrlMonitor.get(); }
-    CMacroPlayer* MacroPlayer() const { return m_pcoMacroPlayer.get(); }
 
     // ---- what the window shows
     void Refresh();
-    void CreateDockingTree();
-    void CopyChildrenAndResources(GwCore* source, GwCore* target);
     int FillDeviceTypeList();
     int AddDeviceTypes(GwCore* list, const GwString& pattern);
     void CreateRecentFileItems();
@@ -165,12 +130,18 @@ public:
     static GwString ShortenMenuPath(const GwString& path);
     // A menu entry's text as the user reads it, without its access-key marks.
     static GwString EntryText(GwCore* item);
+    // A recent-list item: "&" + its number + the shortened entry, hidden for an empty entry.
+    static void ShowRecentEntry(GwCore* item, int index, const GwString& entry);
 
     // ---- accessors
     CDeviceDoc* Document() const { return m_pcoDocument.get(); }
+    FrameProjectMenu* ProjectMenu() const { return m_pcoProjectMenu.get(); }
+    FrameToolWindows* ToolWindows() const { return m_pcoToolWindows.get(); }
     CDevConnection* Connection() const { return m_pcoConnection.get(); }
-    GwTree* Tree() const { return m_pcoTree; }
-    GwCore* DockingFrame() const { return m_pcoDockingFrame; }
+    FramePageTree* PageTree() const { return m_pcoPageTree.get(); }
+    // The docked page tree, which the document fills, and its frame.
+    GwTree* Tree() const;
+    GwCore* DockingFrame() const;
     GwCore* window() const { return dialog(); }
 
 private:
@@ -192,21 +163,18 @@ private:
     void SwitchUnit(const char* unit);
     // The item named after the choice ticked, the others of its group unticked.
     void TickOneOf(const std::vector<GwString>& group, const GwString& chosen);
-    // A recent-list item: "&" + its number + the shortened entry, hidden for an empty entry.
-    static void ShowRecentEntry(GwCore* item, int index, const GwString& entry);
     // While the channel field's user data is "blink", its background alternates at each tick.
     void BlinkChannel();
     GwString ChannelText(CDevRepoIf* device, GwString& blink) const;
 
     bool m_bBlinkOn = false;                   // the channel field shows the highlight
     bool m_bStarted = false;                   // the start-up sequence runs at the first show only
-    std::unique_ptr<CCtrlMonitor> m_pcoCtrlMonitor;  // created on first use
     GwString m_sScriptFile;
     CDevConnectionPtr m_pcoConnection;
+    std::unique_ptr<FrameProjectMenu> m_pcoProjectMenu;
+    std::unique_ptr<FramePageTree> m_pcoPageTree;
     std::unique_ptr<CDeviceDoc> m_pcoDocument;
-    std::unique_ptr<CMacroPlayer> m_pcoMacroPlayer;  // lives as long as the frame
-    GwCore* m_pcoDockingFrame = nullptr;       // in the window's object tree, which deletes it
-    GwTree* m_pcoTree = nullptr;               // in the docking frame
+    std::unique_ptr<FrameToolWindows> m_pcoToolWindows;  // the tool windows go before the connection
 };
 
 // Runs a loaded dialog modally; its result, 0 for no window.

@@ -1,5 +1,5 @@
 // The frame's actions around the document's sibling programs and exports, the About dialog and
-// the settings editor, and the page tree's pop-up menu.
+// the settings editor.
 
 #include "app/ApplFrameMgr.h"
 
@@ -9,9 +9,6 @@
 #include "app/CEditInitFile.h"
 #include "core/InitMgr.h"
 #include "kit/GwRcMgr.h"
-#include "kit/GwTree.h"
-#include "pages/CDlgHandler.h"
-#include "pages/PageConstants.h"
 
 #include <memory>
 
@@ -92,53 +89,5 @@ int ApplFrameMgr::OnParameterExport(GwCore*, GwEvent*, const GwUD&)
     GwCallbackGuard guard;
     if (guard.entered())
         m_pcoDocument->ParameterExport();
-    return 1;
-}
-
-namespace {
-
-GwString selectedPage(GwTree* tree, GwTreeEntry** entry)
-{
-    *entry = tree ? tree->selected_entry() : nullptr;
-    return *entry ? (*entry)->user_data().text() : GwString();
-}
-
-}  // namespace
-
-int ApplFrameMgr::OnTreeHideDialog(GwCore*, GwEvent*, const GwUD&)
-{
-    GwTreeEntry* entry = nullptr;
-    const GwString page = selectedPage(m_pcoTree, &entry);
-    if (CDlgHandler* root = m_pcoDocument->GetPageRoot(); root && !page.isEmpty())
-        root->ClosePage(page);
-    return 1;
-}
-
-int ApplFrameMgr::OnTreePopupShown(GwCore* w, GwEvent*, const GwUD&)
-{
-    GwTreeEntry* entry = nullptr;
-    const GwString page = selectedPage(m_pcoTree, &entry);
-    // The items are found in the pop-up that opens (the widget, or the menu above an item).
-    GwCore* menu = w;
-    while (menu && !menu->child("HIDE") && menu->parent())
-        menu = menu->parent();
-    GwCore* hide = menu ? menu->child("HIDE") : nullptr;
-    GwCore* show = menu ? menu->child("SHOW") : nullptr;
-    if (hide)
-        hide->enable();
-    if (show)
-        show->enable();
-    if (!entry)
-        return 1;
-    // Only a page whose tab is in the tab container can be hidden.
-    GwCore* tabs = child(pages::kTabContainer);
-    GwCore* tab = nullptr;
-    for (int i = 0; tabs && !page.isEmpty() && i < tabs->child_count(); ++i)
-        if (tabs->nth_child(i)->id() == page)
-            tab = tabs->nth_child(i);
-    if (hide && (!tab || !tab->is_considered()))
-        hide->disable();
-    if (show && entry->text_colour() == "grey")
-        show->disable();
     return 1;
 }

@@ -112,9 +112,3 @@ int CInterfaceDlgMgr::OnStandard(GwCore*, GwEvent*, const GwUD&)
     Defaults();
     return 1;
 }
-
-int CInterfaceDlgMgr::Standard_CB(GwCore* w, GwEvent* e, const GwUD& ud)
-{
-    auto* view = dynamic_cast<CInterfaceDlgMgr*>(GET_VIEW_FROM(w));
-    return view ? view->OnStandard(w, e, ud) : 1;
-}

@@ -20,8 +20,6 @@ public:
     int OnQuit(GwCore* w, GwEvent* e, const GwUD& ud) override;
     int OnStandard(GwCore* w, GwEvent* e, const GwUD& ud);
 
-    static int Standard_CB(GwCore* w, GwEvent* e, const GwUD& ud);
-
 private:
     void BindControls();
     // The system's serial ports and the port in use (a pseudo-terminal is none of the system's).

@@ -7,6 +7,7 @@
 #include "kit/GwCore.h"
 #include "platform/SerialPorts.h"
 #include "views/EwComboBox.h"
+#include "views/ViewCallbacks.h"
 
 namespace {
 
@@ -53,15 +54,6 @@ const GwFuncDesc kFuncDesc[] = {
 
 } // namespace
 
-// The member of the widget's view when it has one; the callbacks answer 1 whatever it returns.
-template <int (DetectDlgMgr::*Member)(GwCore*, GwEvent*, const GwUD&)>
-int DetectDlgMgr::Forward(GwCore* w, GwEvent* e, const GwUD& ud)
-{
-    if (auto* view = dynamic_cast<DetectDlgMgr*>(GwView::GET_VIEW_FROM(w)))
-        (view->*Member)(w, e, ud);
-    return 1;
-}
-
 const GwFuncDesc* DetectDlgMgr::FuncDesc()
 {
     return kFuncDesc;
@@ -98,22 +90,22 @@ void DetectDlgMgr::SetTexts(unsigned button, const GwString& state)
 
 int DetectDlgMgr::Cancel_CB(GwCore* w, GwEvent* e, const GwUD& ud)
 {
-    return Forward<&DetectDlgMgr::OnCancel>(w, e, ud);
+    return ViewTrampoline<DetectDlgMgr, &DetectDlgMgr::OnCancel>(w, e, ud);
 }
 
 int DetectDlgMgr::Button_CB(GwCore* w, GwEvent* e, const GwUD& ud)
 {
-    return Forward<&DetectDlgMgr::OnButton>(w, e, ud);
+    return ViewTrampoline<DetectDlgMgr, &DetectDlgMgr::OnButton>(w, e, ud);
 }
 
 int DetectDlgMgr::Timer_CB(GwCore* w, GwEvent* e, const GwUD& ud)
 {
-    return Forward<&DetectDlgMgr::OnTimer>(w, e, ud);
+    return ViewTrampoline<DetectDlgMgr, &DetectDlgMgr::OnTimer>(w, e, ud);
 }
 
 int DetectDlgMgr::ChooseCom_CB(GwCore* w, GwEvent* e, const GwUD& ud)
 {
-    return Forward<&DetectDlgMgr::OnChooseCom>(w, e, ud);
+    return ViewTrampoline<DetectDlgMgr, &DetectDlgMgr::OnChooseCom>(w, e, ud);
 }
 
 int DetectDlgMgr::OnShow(GwCore*, GwEvent*, const GwUD&)

@@ -41,8 +41,6 @@ public:
     static const GwFuncDesc* FuncDesc();
 
 private:
-    template <int (DetectDlgMgr::*Member)(GwCore*, GwEvent*, const GwUD&)>
-    static int Forward(GwCore* w, GwEvent* e, const GwUD& ud);
     void Report(int result);
     void FillPortList();
     void SetTexts(unsigned button, const GwString& state);

@@ -117,14 +117,6 @@ void CCtrlMonitor::RemoveCallbacks()
     m_bHooked = false;
 }
 
-int CCtrlMonitor::Hide_CB(GwCore* w, GwEvent* e, const GwUD& ud)
-{
-    auto* self = dynamic_cast<CCtrlMonitor*>(GwView::GET_VIEW_FROM(w));
-    if (!self)
-        return 1;
-    return self->OnHide(w, e, ud);
-}
-
 int CCtrlMonitor::Resize_CB(GwCore* w, GwEvent* e, const GwUD& ud)
 {
     (void)e;

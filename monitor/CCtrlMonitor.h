@@ -22,7 +22,6 @@ public:
     // Stores the place; while the main window is visible (the user closed the observer) unticks the
     // menu toggle and notes "ShowObserver" 0; unhooks the dispatch callbacks.
     int OnHide(GwCore* w, GwEvent* e, const GwUD& ud);
-    static int Hide_CB(GwCore* w, GwEvent* e, const GwUD& ud);
     // The window's size changed: the container fills it, the list fills the container above the
     // log-file toggle.
     static int Resize_CB(GwCore* w, GwEvent* e, const GwUD& ud);

@@ -240,14 +240,6 @@ void CMonitor::LogWrite(const GwString& text, int direction)
     }
 }
 
-int CMonitor::Logfile_CB(GwCore* w, GwEvent* e, const GwUD& ud)
-{
-    auto* self = dynamic_cast<CMonitor*>(GwView::GET_VIEW_FROM(w));
-    if (!self)
-        return 1;
-    return self->OnLogfile(w, e, ud);
-}
-
 int CMonitor::OnLogfile(GwCore* w, GwEvent* e, const GwUD& ud)
 {
     (void)e;

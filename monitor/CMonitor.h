@@ -59,7 +59,6 @@ public:
 
     // The "LOGFILE" toggle: on opens a log file (and goes off again when none was opened), off
     // closes it.
-    static int Logfile_CB(GwCore* w, GwEvent* e, const GwUD& ud);
     int OnLogfile(GwCore* w, GwEvent* e, const GwUD& ud);
     // Asks for a file and opens it for appending; 1 when a log file is open afterwards. A file that
     // cannot be opened is reported (error 4 and the path) and gives 0.

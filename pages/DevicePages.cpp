@@ -108,12 +108,6 @@ int CPageDeviceConf::OnShowOutput1(GwCore* w, GwEvent* e, const GwUD& ud)
     return 1;
 }
 
-int CPageDeviceConf::ShowOutput1_CB(GwCore* w, GwEvent* e, const GwUD& ud)
-{
-    auto* page = dynamic_cast<CPageDeviceConf*>(GwView::GET_VIEW_FROM(w));
-    return page ? page->OnShowOutput1(w, e, ud) : 1;
-}
-
 CPageAuxConf::CPageAuxConf(EwRepository* repository, const char* dialogName, CDocumentSeam* document, GwCore* parent)
     : CDlgHandler(dialogName, parent, repository, document)
 {

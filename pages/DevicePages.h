@@ -11,7 +11,6 @@ public:
     // While the external illumination of a "-3L" camera uses output 1 ("IPe" "1"), the output's
     // controls "ROA"/"ROW" are greyed and "BMP Output1Info" tells why.
     int OnShowOutput1(GwCore* w, GwEvent* e, const GwUD& ud);
-    static int ShowOutput1_CB(GwCore* w, GwEvent* e, const GwUD& ud);
 };
 
 class CPageAuxConf : public CDlgHandler {

@@ -62,13 +62,7 @@ int CPageImageAcqConf::OnShowWarningIAS(GwCore*, GwEvent*, const GwUD&)
         else
             bitmap->hide();
     }
-    return 0;
-}
-
-int CPageImageAcqConf::ShowWarningIAS_CB(GwCore* w, GwEvent* e, const GwUD& ud)
-{
-    auto* page = dynamic_cast<CPageImageAcqConf*>(GwView::GET_VIEW_FROM(w));
-    return page ? page->OnShowWarningIAS(w, e, ud) : 0;
+    return 1;
 }
 
 CPageExtrasConf::CPageExtrasConf(EwRepository* repository, const char* dialogName, CDocumentSeam* document,
@@ -78,7 +72,7 @@ CPageExtrasConf::CPageExtrasConf(EwRepository* repository, const char* dialogNam
     if (dialog())
         m_pExtras = std::make_unique<EwExtraCommands>(dialog());
     if (GwCore* text = m_pExtras ? m_pExtras->GetTextCtrl() : nullptr)
-        text->add_callback(GwCB_KEY, &CPageExtrasConf::TextKey_CB);
+        text->add_callback(GwCB_KEY, ViewTrampoline<CPageExtrasConf, &CPageExtrasConf::OnTextKey>);
 }
 
 CPageExtrasConf::~CPageExtrasConf() = default;
@@ -97,12 +91,6 @@ int CPageExtrasConf::OnTextKey(GwCore*, GwEvent* e, const GwUD&)
     if (typed || e->key() == GwKEY_BACKSPACE || e->key() == GwKEY_DELETE)
         m_pRepository->SetChanged();
     return 1;
-}
-
-int CPageExtrasConf::TextKey_CB(GwCore* w, GwEvent* e, const GwUD& ud)
-{
-    auto* page = dynamic_cast<CPageExtrasConf*>(GwView::GET_VIEW_FROM(w));
-    return page ? page->OnTextKey(w, e, ud) : 1;
 }
 
 GwString CPageExtrasConf::StripReplyHeader(const GwString& reply)
@@ -142,13 +130,5 @@ int CPageExtrasConf::OnUpdateInfo(GwCore* w, GwEvent*, const GwUD&)
             content += ErrorHandler::GetStr(kIdentity[i].label, "SetupInfos") + ":\t" + replies[i] + "\n";
     }
     text->set_text(content);
-    return 1;
-}
-
-int CPageExtrasConf::UpdateInfo_CB(GwCore* w, GwEvent* e, const GwUD& ud)
-{
-    auto* page = dynamic_cast<CPageExtrasConf*>(GwView::GET_VIEW_FROM(w));
-    if (page)
-        page->OnUpdateInfo(w, e, ud);
     return 1;
 }

@@ -10,9 +10,8 @@ public:
     CPageImageAcqConf(EwRepository* repository, const char* dialogName, CDocumentSeam* document, GwCore* parent);
     ~CPageImageAcqConf() override;
 
-    // Shows "BMP WarningIAS" while "LKD" is "1"; gives 0, as the resource's value event expects.
+    // Shows "BMP WarningIAS" while "LKD" is "1".
     int OnShowWarningIAS(GwCore* w, GwEvent* e, const GwUD& ud);
-    static int ShowWarningIAS_CB(GwCore* w, GwEvent* e, const GwUD& ud);
 };
 
 // The page of the extra command lines: it owns the document's extra commands, bound to its text
@@ -27,10 +26,8 @@ public:
 
     // Typing into the command text marks the configuration changed; the key always goes on.
     int OnTextKey(GwCore* w, GwEvent* e, const GwUD& ud);
-    static int TextKey_CB(GwCore* w, GwEvent* e, const GwUD& ud);
     // The device's type, location, firmware and serial number in the command text.
     int OnUpdateInfo(GwCore* w, GwEvent* e, const GwUD& ud);
-    static int UpdateInfo_CB(GwCore* w, GwEvent* e, const GwUD& ud);
 
     // A reply without its first three blank-separated words.
     static GwString StripReplyHeader(const GwString& reply);

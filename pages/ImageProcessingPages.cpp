@@ -140,12 +140,6 @@ int CEditImageProcessing::OnChangeIllumination(GwCore* w, GwEvent*, const GwUD&)
     return 1;
 }
 
-int CEditImageProcessing::ChangeIllumination_CB(GwCore* w, GwEvent* e, const GwUD& ud)
-{
-    auto* page = dynamic_cast<CEditImageProcessing*>(GwView::GET_VIEW_FROM(w));
-    return page ? page->OnChangeIllumination(w, e, ud) : 1;
-}
-
 CEditScannerPosition::CEditScannerPosition(EwRepository* repository, const char* dialogName, CDocumentSeam* document,
                                            GwCore* parent)
     : CDlgHandler(dialogName, parent, repository, document)
@@ -176,12 +170,6 @@ int CEditScannerPosition::OnOrientationChanged(GwCore* w, GwEvent*, const GwUD&)
     for (const char* name : kFlippedOffsets)
         m_pRepository->SetOffset(name, -m_pRepository->Offset(name));
     return 1;
-}
-
-int CEditScannerPosition::OrientationChanged_CB(GwCore* w, GwEvent* e, const GwUD& ud)
-{
-    auto* page = dynamic_cast<CEditScannerPosition*>(GwView::GET_VIEW_FROM(w));
-    return page ? page->OnOrientationChanged(w, e, ud) : 1;
 }
 
 CEditObjectPolling::CEditObjectPolling(EwRepository* repository, const char* dialogName, CDocumentSeam* document,

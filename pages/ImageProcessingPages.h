@@ -12,7 +12,6 @@ public:
 
     // A tick of the picture's timer: the next picture, and the timer started again.
     int OnChangeIllumination(GwCore* w, GwEvent* e, const GwUD& ud);
-    static int ChangeIllumination_CB(GwCore* w, GwEvent* e, const GwUD& ud);
 
     // The picture that follows the shown one for the illumination mode at that position.
     static GwString NextIlluminationPicture(int position, const GwString& shown);
@@ -29,7 +28,6 @@ public:
 
     // The widget's identifier is the orientation in degrees ("45" or "225").
     int OnOrientationChanged(GwCore* w, GwEvent* e, const GwUD& ud);
-    static int OrientationChanged_CB(GwCore* w, GwEvent* e, const GwUD& ud);
 };
 
 class CEditObjectPolling : public CDlgHandler {

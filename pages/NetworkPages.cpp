@@ -151,12 +151,6 @@ int CPageCANConf::OnChooseBitmap(GwCore* w, GwEvent* e, const GwUD& ud)
     return 1;
 }
 
-int CPageCANConf::ChooseBitmap_CB(GwCore* w, GwEvent* e, const GwUD& ud)
-{
-    auto* page = dynamic_cast<CPageCANConf*>(GwView::GET_VIEW_FROM(w));
-    return page ? page->OnChooseBitmap(w, e, ud) : 1;
-}
-
 CPageEthernetConf::CPageEthernetConf(EwRepository* repository, const char* dialogName, CDocumentSeam* document, GwCore* parent)
     : CDlgHandler(dialogName, parent, repository, document)
 {

@@ -17,7 +17,6 @@ public:
     // The timer callback of the pictures "CNM_BMP" and "CNT_BMP" (rules start it when the CAN
     // settings change): picks the topology picture for the mode ("CNM") or the termination ("CNT").
     int OnChooseBitmap(GwCore* w, GwEvent* e, const GwUD& ud);
-    static int ChooseBitmap_CB(GwCore* w, GwEvent* e, const GwUD& ud);
 };
 
 class CPageEthernetConf : public CDlgHandler {

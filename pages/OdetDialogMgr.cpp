@@ -4,6 +4,7 @@
 #include "core/TextFunctions.h"
 #include "kit/GwApplication.h"
 #include "views/EwCtrlVw.h"
+#include "views/ViewCallbacks.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ OdetDialogMgr::OdetDialogMgr(EwRepository* repository, const char* dialogName, C
     }
     for (int n = 1; n <= kOdetteFields; ++n)
         if (GwCore* position = child(GwString::format("O%dP", n).c_str()))
-            position->add_callback(GwCB_FOCUS_OUT, &OdetDialogMgr::FocusOut_CB);
+            position->add_callback(GwCB_FOCUS_OUT, ViewTrampoline<OdetDialogMgr, &OdetDialogMgr::OnFocusOut>);
 }
 
 OdetDialogMgr::~OdetDialogMgr() = default;
@@ -140,22 +141,4 @@ GwString OdetDialogMgr::RemoveEntryBefore(const GwString& original, int cursor)
     if (!text.isEmpty() && text[0] == kEntrySeparator)
         text.remove(0, 1);
     return text;
-}
-
-int OdetDialogMgr::FocusOut_CB(GwCore* w, GwEvent* e, const GwUD& ud)
-{
-    auto* page = dynamic_cast<OdetDialogMgr*>(GwView::GET_VIEW_FROM(w));
-    return page ? page->OnFocusOut(w, e, ud) : 1;
-}
-
-int OdetDialogMgr::Button_CB(GwCore* w, GwEvent* e, const GwUD& ud)
-{
-    auto* page = dynamic_cast<OdetDialogMgr*>(GwView::GET_VIEW_FROM(w));
-    return page ? page->OnButton(w, e, ud) : 1;
-}
-
-int OdetDialogMgr::Input_CB(GwCore* w, GwEvent* e, const GwUD& ud)
-{
-    auto* page = dynamic_cast<OdetDialogMgr*>(GwView::GET_VIEW_FROM(w));
-    return page ? page->OnInput(w, e, ud) : 1;
 }

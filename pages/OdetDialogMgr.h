@@ -16,9 +16,6 @@ public:
     // 1 lets the kit handle the key, 0 means the page consumed it.
     int OnInput(GwCore* w, GwEvent* e, const GwUD& ud);
 
-    static int FocusOut_CB(GwCore* w, GwEvent* e, const GwUD& ud);
-    static int Button_CB(GwCore* w, GwEvent* e, const GwUD& ud);
-    static int Input_CB(GwCore* w, GwEvent* e, const GwUD& ud);
 
     // The text after Backspace with the cursor at that position: one whole entry goes with one
     // neighbouring blank. Position 0 changes nothing.

@@ -210,12 +210,6 @@ int OutputDlgMgr::OnSelect(GwCore* w, GwEvent* e, const GwUD& ud)
     return 1;
 }
 
-int OutputDlgMgr::Select_CB(GwCore* w, GwEvent* e, const GwUD& ud)
-{
-    auto* page = dynamic_cast<OutputDlgMgr*>(GwView::GET_VIEW_FROM(w));
-    return page ? page->OnSelect(w, e, ud) : 1;
-}
-
 CExtDataStringDlgMgr::CExtDataStringDlgMgr(EwRepository* repository, const char* dialogName, CDocumentSeam* document, GwCore* parent)
     : CDlgHandler(dialogName, parent, repository, document)
 {

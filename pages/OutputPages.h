@@ -20,7 +20,6 @@ public:
     // Enables each group container whose words occur in a chosen value of the page.
     void EnableGroups();
     int OnSelect(GwCore* w, GwEvent* e, const GwUD& ud);
-    static int Select_CB(GwCore* w, GwEvent* e, const GwUD& ud);
 
 private:
     bool ReadBitToggles();

@@ -77,7 +77,7 @@ def literal_beside_test_path():
 
 TEST_PATH_LITERAL = literal_beside_test_path()
 # The sources that take their paths from that header (fuzz targets and the programs keep their own).
-TEST_PATH_PARTS = re.compile(r"(^|/)(bench|tests|device_tests|app_tests)(/|$)")
+TEST_PATH_PARTS = re.compile(r"(^|/)(bench|tests|device_tests|app_tests|window_tests)(/|$)")
 
 CCTYPE = re.compile(r"(?<![\w.>:])(?:std::|::)?(isalnum|isalpha|isblank|iscntrl|isdigit|isgraph|islower|isprint|"
                     r"ispunct|isspace|isupper|isxdigit|tolower|toupper)\(\s*([^()]*(?:\([^()]*\))?[^()]*)\)")

@@ -10,6 +10,7 @@
 #include "sheets/ProfileSheetPrinter.h"
 #include "sheets/SheetConstants.h"
 #include "views/FileRepositoryInterface.h"
+#include "views/ViewCallbacks.h"
 
 #include <QFileInfo>
 
@@ -36,13 +37,6 @@ public:
 private:
     GwMessageBox* m_pBox;
 };
-
-template <int (TeachInProfiles::*Member)(GwCore*, GwEvent*, const GwUD&)>
-int forward(GwCore* w, GwEvent* e, const GwUD& ud)
-{
-    auto* view = dynamic_cast<TeachInProfiles*>(GwView::GET_VIEW_FROM(w));
-    return view ? (view->*Member)(w, e, ud) : 1;
-}
 
 }  // namespace
 
@@ -238,30 +232,30 @@ int TeachInProfiles::OnFileSaveAs(GwCore* w, GwEvent* e, const GwUD& ud)
 
 int TeachInProfiles::Create_CB(GwCore* w, GwEvent* e, const GwUD& ud)
 {
-    return forward<&TeachInProfiles::OnCreate>(w, e, ud);
+    return ViewTrampoline<TeachInProfiles, &TeachInProfiles::OnCreate>(w, e, ud);
 }
 
 int TeachInProfiles::Ok_CB(GwCore* w, GwEvent* e, const GwUD& ud)
 {
-    return forward<&TeachInProfiles::OnOk>(w, e, ud);
+    return ViewTrampoline<TeachInProfiles, &TeachInProfiles::OnOk>(w, e, ud);
 }
 
 int TeachInProfiles::Cancel_CB(GwCore* w, GwEvent* e, const GwUD& ud)
 {
-    return forward<&TeachInProfiles::OnCancel>(w, e, ud);
+    return ViewTrampoline<TeachInProfiles, &TeachInProfiles::OnCancel>(w, e, ud);
 }
 
 int TeachInProfiles::FileOpen_CB(GwCore* w, GwEvent* e, const GwUD& ud)
 {
-    return forward<&TeachInProfiles::OnFileOpen>(w, e, ud);
+    return ViewTrampoline<TeachInProfiles, &TeachInProfiles::OnFileOpen>(w, e, ud);
 }
 
 int TeachInProfiles::FileSave_CB(GwCore* w, GwEvent* e, const GwUD& ud)
 {
-    return forward<&TeachInProfiles::OnFileSave>(w, e, ud);
+    return ViewTrampoline<TeachInProfiles, &TeachInProfiles::OnFileSave>(w, e, ud);
 }
 
 int TeachInProfiles::FileSaveAs_CB(GwCore* w, GwEvent* e, const GwUD& ud)
 {
-    return forward<&TeachInProfiles::OnFileSaveAs>(w, e, ud);
+    return ViewTrampoline<TeachInProfiles, &TeachInProfiles::OnFileSaveAs>(w, e, ud);
 }

@@ -3,6 +3,7 @@
 #include "kit/GwCore.h"
 #include "tools/AlignmentConstants.h"
 #include "views/EwScaledCtrlVw.h"
+#include "views/ViewCallbacks.h"
 
 #include <utility>
 
@@ -98,68 +99,57 @@ int CAlignmentCheck::OnOK(GwCore*, GwEvent*, const GwUD&)
 // ---------------------------------------------------------------------------------------------
 // callbacks
 
-namespace {
-
-template <int (CAlignmentCheck::*Body)(GwCore*, GwEvent*, const GwUD&)>
-int forwardToCheck(GwCore* w, GwEvent* e, const GwUD& ud)
-{
-    auto* view = dynamic_cast<CAlignmentCheck*>(GwView::GET_VIEW_FROM(w));
-    return view ? (view->*Body)(w, e, ud) : 1;
-}
-
-}  // namespace
-
 int CAlignmentCheck::Calculate_CB(GwCore* w, GwEvent* e, const GwUD& ud)
 {
-    return forwardToCheck<&CAlignmentCheck::OnCalculate>(w, e, ud);
+    return ViewTrampoline<CAlignmentCheck, &CAlignmentCheck::OnCalculate>(w, e, ud);
 }
 
 int CAlignmentCheck::ShowDeviation_CB(GwCore* w, GwEvent* e, const GwUD& ud)
 {
-    return forwardToCheck<&CAlignmentCheck::OnShowDeviation>(w, e, ud);
+    return ViewTrampoline<CAlignmentCheck, &CAlignmentCheck::OnShowDeviation>(w, e, ud);
 }
 
 int CAlignmentCheck::ShowScanplane_CB(GwCore* w, GwEvent* e, const GwUD& ud)
 {
-    return forwardToCheck<&CAlignmentCheck::OnShowScanplane>(w, e, ud);
+    return ViewTrampoline<CAlignmentCheck, &CAlignmentCheck::OnShowScanplane>(w, e, ud);
 }
 
 int CAlignmentCheck::PositionToParameter_CB(GwCore* w, GwEvent* e, const GwUD& ud)
 {
-    return forwardToCheck<&CAlignmentCheck::OnPositionToParameter>(w, e, ud);
+    return ViewTrampoline<CAlignmentCheck, &CAlignmentCheck::OnPositionToParameter>(w, e, ud);
 }
 
 int CAlignmentCheck::PositionToInput_CB(GwCore* w, GwEvent* e, const GwUD& ud)
 {
-    return forwardToCheck<&CAlignmentCheck::OnPositionToInput>(w, e, ud);
+    return ViewTrampoline<CAlignmentCheck, &CAlignmentCheck::OnPositionToInput>(w, e, ud);
 }
 
 int CAlignmentCheck::AnglesToParameter_CB(GwCore* w, GwEvent* e, const GwUD& ud)
 {
-    return forwardToCheck<&CAlignmentCheck::OnAnglesToParameter>(w, e, ud);
+    return ViewTrampoline<CAlignmentCheck, &CAlignmentCheck::OnAnglesToParameter>(w, e, ud);
 }
 
 int CAlignmentCheck::ReadPoValue_CB(GwCore* w, GwEvent* e, const GwUD& ud)
 {
-    return forwardToCheck<&CAlignmentCheck::OnReadPoValue>(w, e, ud);
+    return ViewTrampoline<CAlignmentCheck, &CAlignmentCheck::OnReadPoValue>(w, e, ud);
 }
 
 int CAlignmentCheck::LaserOn_CB(GwCore* w, GwEvent* e, const GwUD& ud)
 {
-    return forwardToCheck<&CAlignmentCheck::OnLaserOn>(w, e, ud);
+    return ViewTrampoline<CAlignmentCheck, &CAlignmentCheck::OnLaserOn>(w, e, ud);
 }
 
 int CAlignmentCheck::Measure_CB(GwCore* w, GwEvent* e, const GwUD& ud)
 {
-    return forwardToCheck<&CAlignmentCheck::OnMeasure>(w, e, ud);
+    return ViewTrampoline<CAlignmentCheck, &CAlignmentCheck::OnMeasure>(w, e, ud);
 }
 
 int CAlignmentCheck::KeyInput_CB(GwCore* w, GwEvent* e, const GwUD& ud)
 {
-    return forwardToCheck<&CAlignmentCheck::OnKeyInput>(w, e, ud);
+    return ViewTrampoline<CAlignmentCheck, &CAlignmentCheck::OnKeyInput>(w, e, ud);
 }
 
 int CAlignmentCheck::OK_CB(GwCore* w, GwEvent* e, const GwUD& ud)
 {
-    return forwardToCheck<&CAlignmentCheck::OnOK>(w, e, ud);
+    return ViewTrampoline<CAlignmentCheck, &CAlignmentCheck::OnOK>(w, e, ud);
 }

@@ -19,6 +19,7 @@
 #include "views/CFileSelector.h"
 #include "views/EwRadioCont.h"
 #include "views/EwToggle.h"
+#include "views/ViewCallbacks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,13 +42,6 @@ int settingOf(const char* name, bool raw = true)
 int roundUpTo4(int n)
 {
     return (n + 3) / 4 * 4;
-}
-
-template <int (CPictureOutput::*Member)(GwCore*, GwEvent*, const GwUD&)>
-int forward(GwCore* w, GwEvent* e, const GwUD& ud)
-{
-    auto* window = dynamic_cast<CPictureOutput*>(GwView::GET_VIEW_FROM(w));
-    return window ? (window->*Member)(w, e, ud) : 1;
 }
 
 // The name without a tool button's "TB_", so that a tool button zooms as its menu entry does.
@@ -549,16 +543,16 @@ int CPictureOutput::OnOptions(GwCore* w, GwEvent*, const GwUD&)
 
 // ---- the callbacks by name
 
-int CPictureOutput::OpenFile_CB(GwCore* w, GwEvent* e, const GwUD& ud) { return forward<&CPictureOutput::OnOpenFile>(w, e, ud); }
-int CPictureOutput::Resize_CB(GwCore* w, GwEvent* e, const GwUD& ud) { return forward<&CPictureOutput::OnResize>(w, e, ud); }
-int CPictureOutput::Print_CB(GwCore* w, GwEvent* e, const GwUD& ud) { return forward<&CPictureOutput::OnPrint>(w, e, ud); }
-int CPictureOutput::SaveAs_CB(GwCore* w, GwEvent* e, const GwUD& ud) { return forward<&CPictureOutput::OnSaveAs>(w, e, ud); }
-int CPictureOutput::ReceivePicture_CB(GwCore* w, GwEvent* e, const GwUD& ud) { return forward<&CPictureOutput::OnReceivePicture>(w, e, ud); }
-int CPictureOutput::Options_CB(GwCore* w, GwEvent* e, const GwUD& ud) { return forward<&CPictureOutput::OnOptions>(w, e, ud); }
-int CPictureOutput::Zoom_CB(GwCore* w, GwEvent* e, const GwUD& ud) { return forward<&CPictureOutput::OnZoom>(w, e, ud); }
-int CPictureOutput::MouseMove_CB(GwCore* w, GwEvent* e, const GwUD& ud) { return forward<&CPictureOutput::OnMouseMove>(w, e, ud); }
-int CPictureOutput::MouseButton_CB(GwCore* w, GwEvent* e, const GwUD& ud) { return forward<&CPictureOutput::OnMouseButton>(w, e, ud); }
-int CPictureOutput::Expose_CB(GwCore* w, GwEvent* e, const GwUD& ud) { return forward<&CPictureOutput::OnExpose>(w, e, ud); }
+int CPictureOutput::OpenFile_CB(GwCore* w, GwEvent* e, const GwUD& ud) { return ViewTrampoline<CPictureOutput, &CPictureOutput::OnOpenFile>(w, e, ud); }
+int CPictureOutput::Resize_CB(GwCore* w, GwEvent* e, const GwUD& ud) { return ViewTrampoline<CPictureOutput, &CPictureOutput::OnResize>(w, e, ud); }
+int CPictureOutput::Print_CB(GwCore* w, GwEvent* e, const GwUD& ud) { return ViewTrampoline<CPictureOutput, &CPictureOutput::OnPrint>(w, e, ud); }
+int CPictureOutput::SaveAs_CB(GwCore* w, GwEvent* e, const GwUD& ud) { return ViewTrampoline<CPictureOutput, &CPictureOutput::OnSaveAs>(w, e, ud); }
+int CPictureOutput::ReceivePicture_CB(GwCore* w, GwEvent* e, const GwUD& ud) { return ViewTrampoline<CPictureOutput, &CPictureOutput::OnReceivePicture>(w, e, ud); }
+int CPictureOutput::Options_CB(GwCore* w, GwEvent* e, const GwUD& ud) { return ViewTrampoline<CPictureOutput, &CPictureOutput::OnOptions>(w, e, ud); }
+int CPictureOutput::Zoom_CB(GwCore* w, GwEvent* e, const GwUD& ud) { return ViewTrampoline<CPictureOutput, &CPictureOutput::OnZoom>(w, e, ud); }
+int CPictureOutput::MouseMove_CB(GwCore* w, GwEvent* e, const GwUD& ud) { return ViewTrampoline<CPictureOutput, &CPictureOutput::OnMouseMove>(w, e, ud); }
+int CPictureOutput::MouseButton_CB(GwCore* w, GwEvent* e, const GwUD& ud) { return ViewTrampoline<CPictureOutput, &CPictureOutput::OnMouseButton>(w, e, ud); }
+int CPictureOutput::Expose_CB(GwCore* w, GwEvent* e, const GwUD& ud) { return ViewTrampoline<CPictureOutput, &CPictureOutput::OnExpose>(w, e, ud); }
 
 // ---- the options
 

@@ -8,6 +8,7 @@
 #include "monitor/MonitorConstants.h"
 #include "tools/ChooseDistCfgDlgMgr.h"
 #include "tools/ToolsConstants.h"
+#include "views/ViewCallbacks.h"
 
 using namespace tools;
 
@@ -86,7 +87,7 @@ int CTerminal::OnShow(GwCore* w, GwEvent* e, const GwUD& ud)
             list->select_item(list->item_position(entry));
     if (GwCore* list = List()) {
         list->remove_callbacks(GwCB_DEFAULT);
-        list->add_callback(GwCB_DEFAULT, &CTerminal::ListDefault_CB);
+        list->add_callback(GwCB_DEFAULT, ViewTrampoline<CTerminal, &CTerminal::OnListDefault>);
     }
     if (Connection()) {
         ShowChild("LIST", 1);
@@ -366,12 +367,6 @@ int CTerminal::OnListDefault(GwCore* w, GwEvent* e, const GwUD& ud)
         cmd->set_focus();
     }
     return 1;
-}
-
-int CTerminal::ListDefault_CB(GwCore* w, GwEvent* e, const GwUD& ud)
-{
-    auto* self = dynamic_cast<CTerminal*>(GwView::GET_VIEW_FROM(w));
-    return self ? self->OnListDefault(w, e, ud) : 1;
 }
 
 // ---------------------------------------------------------------------------------------------

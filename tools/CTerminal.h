@@ -49,11 +49,9 @@ public:
     int OnChangeTerminalMode(GwCore* w, GwEvent* e, const GwUD& ud);
     int OnConvert(GwCore* w, GwEvent* e, const GwUD& ud);
     int OnStopReceive(GwCore* w, GwEvent* e, const GwUD& ud);
+    // Bound by OnShow as the list's default action (a double click on a line).
     int OnListDefault(GwCore* w, GwEvent* e, const GwUD& ud);
     int OnHide(GwCore* w, GwEvent* e, const GwUD& ud);
-
-    // Bound by OnShow as the list's default action (a double click on a line).
-    static int ListDefault_CB(GwCore* w, GwEvent* e, const GwUD& ud);
 
     // Set while a mode button's change runs: a second one waits its turn by being dropped, and
     // the device's echoes do not move the buttons meanwhile.

@@ -26,13 +26,4 @@ void ClearRefused(GwCore* field);
 // Ends the editor's modal run without storing anything.
 int CloseWithoutStoring(GwView* editor);
 
-// The trampoline of an editor's own handler: the editor of the widget's dialog answers, or 1 when
-// the dialog has no editor of that class.
-template <class Editor, int (Editor::*handler)(GwCore*, GwEvent*, const GwUD&)>
-int Forward(GwCore* w, GwEvent* e, const GwUD& ud)
-{
-    auto* editor = dynamic_cast<Editor*>(GwView::GET_VIEW_FROM(w));
-    return editor ? (editor->*handler)(w, e, ud) : 1;
-}
-
 }  // namespace editors

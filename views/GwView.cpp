@@ -12,6 +12,7 @@
 #include "views/NorvForMaskMgr.h"
 #include "views/NorvStrDialogMgr.h"
 #include "views/ViewConstants.h"
+#include "views/ViewCallbacks.h"
 
 
 #include <algorithm>
@@ -74,13 +75,6 @@ DynGwStringPtrArray localAddresses()
     for (const std::string& address : platform::localIPv4Addresses())
         addresses.appendString(GwString(address));
     return addresses;
-}
-
-template <int (GwView::*Handler)(GwCore*, GwEvent*, const GwUD&)>
-int forward(GwCore* w, GwEvent* e, const GwUD& ud)
-{
-    GwView* view = GwView::GET_VIEW_FROM(w);
-    return view ? (view->*Handler)(w, e, ud) : 1;
 }
 
 }  // namespace
@@ -785,44 +779,44 @@ int GwView::OnOpenPopup(GwCore* w, GwEvent* e, const GwUD& ud)
 
 // ---- the kit's callbacks
 
-int GwView::Key_CB(GwCore* w, GwEvent* e, const GwUD& ud) { return forward<&GwView::OnKey>(w, e, ud); }
-int GwView::Show_CB(GwCore* w, GwEvent* e, const GwUD& ud) { return forward<&GwView::OnShow>(w, e, ud); }
-int GwView::Save_CB(GwCore* w, GwEvent* e, const GwUD& ud) { return forward<&GwView::OnSave>(w, e, ud); }
-int GwView::Quit_CB(GwCore* w, GwEvent* e, const GwUD& ud) { return forward<&GwView::OnQuit>(w, e, ud); }
+int GwView::Key_CB(GwCore* w, GwEvent* e, const GwUD& ud) { return ViewTrampoline<GwView, &GwView::OnKey>(w, e, ud); }
+int GwView::Show_CB(GwCore* w, GwEvent* e, const GwUD& ud) { return ViewTrampoline<GwView, &GwView::OnShow>(w, e, ud); }
+int GwView::Save_CB(GwCore* w, GwEvent* e, const GwUD& ud) { return ViewTrampoline<GwView, &GwView::OnSave>(w, e, ud); }
+int GwView::Quit_CB(GwCore* w, GwEvent* e, const GwUD& ud) { return ViewTrampoline<GwView, &GwView::OnQuit>(w, e, ud); }
 int GwView::ScrollSlider_CB(GwCore* w, GwEvent* e, const GwUD& ud)
 {
-    return forward<&GwView::OnScrollSlider>(w, e, ud);
+    return ViewTrampoline<GwView, &GwView::OnScrollSlider>(w, e, ud);
 }
 int GwView::CheckToggleArray_CB(GwCore* w, GwEvent* e, const GwUD& ud)
 {
-    return forward<&GwView::OnCheckToggleArray>(w, e, ud);
+    return ViewTrampoline<GwView, &GwView::OnCheckToggleArray>(w, e, ud);
 }
-int GwView::CharEdit_CB(GwCore* w, GwEvent* e, const GwUD& ud) { return forward<&GwView::OnCharEdit>(w, e, ud); }
-int GwView::StringEdit_CB(GwCore* w, GwEvent* e, const GwUD& ud) { return forward<&GwView::OnStringEdit>(w, e, ud); }
+int GwView::CharEdit_CB(GwCore* w, GwEvent* e, const GwUD& ud) { return ViewTrampoline<GwView, &GwView::OnCharEdit>(w, e, ud); }
+int GwView::StringEdit_CB(GwCore* w, GwEvent* e, const GwUD& ud) { return ViewTrampoline<GwView, &GwView::OnStringEdit>(w, e, ud); }
 int GwView::FormatMaskEdit_CB(GwCore* w, GwEvent* e, const GwUD& ud)
 {
-    return forward<&GwView::OnFormatMaskEdit>(w, e, ud);
+    return ViewTrampoline<GwView, &GwView::OnFormatMaskEdit>(w, e, ud);
 }
-int GwView::ListEdit_CB(GwCore* w, GwEvent* e, const GwUD& ud) { return forward<&GwView::OnListEdit>(w, e, ud); }
-int GwView::ListKey_CB(GwCore* w, GwEvent* e, const GwUD& ud) { return forward<&GwView::OnListKey>(w, e, ud); }
+int GwView::ListEdit_CB(GwCore* w, GwEvent* e, const GwUD& ud) { return ViewTrampoline<GwView, &GwView::OnListEdit>(w, e, ud); }
+int GwView::ListKey_CB(GwCore* w, GwEvent* e, const GwUD& ud) { return ViewTrampoline<GwView, &GwView::OnListKey>(w, e, ud); }
 int GwView::AddTableItem_CB(GwCore* w, GwEvent* e, const GwUD& ud)
 {
-    return forward<&GwView::OnAddTableItem>(w, e, ud);
+    return ViewTrampoline<GwView, &GwView::OnAddTableItem>(w, e, ud);
 }
 int GwView::RemoveTableItem_CB(GwCore* w, GwEvent* e, const GwUD& ud)
 {
-    return forward<&GwView::OnRemoveTableItem>(w, e, ud);
+    return ViewTrampoline<GwView, &GwView::OnRemoveTableItem>(w, e, ud);
 }
-int GwView::ShowDialog_CB(GwCore* w, GwEvent* e, const GwUD& ud) { return forward<&GwView::OnShowDialog>(w, e, ud); }
+int GwView::ShowDialog_CB(GwCore* w, GwEvent* e, const GwUD& ud) { return ViewTrampoline<GwView, &GwView::OnShowDialog>(w, e, ud); }
 int GwView::EnableDisable_CB(GwCore* w, GwEvent* e, const GwUD& ud)
 {
-    return forward<&GwView::OnEnableDisable>(w, e, ud);
+    return ViewTrampoline<GwView, &GwView::OnEnableDisable>(w, e, ud);
 }
 int GwView::DetectLocalIP_CB(GwCore* w, GwEvent* e, const GwUD& ud)
 {
-    return forward<&GwView::OnDetectLocalIP>(w, e, ud);
+    return ViewTrampoline<GwView, &GwView::OnDetectLocalIP>(w, e, ud);
 }
-int GwView::OpenPopup_CB(GwCore* w, GwEvent* e, const GwUD& ud) { return forward<&GwView::OnOpenPopup>(w, e, ud); }
+int GwView::OpenPopup_CB(GwCore* w, GwEvent* e, const GwUD& ud) { return ViewTrampoline<GwView, &GwView::OnOpenPopup>(w, e, ud); }
 
 std::vector<ControlParam> GwView::ControlParams()
 {

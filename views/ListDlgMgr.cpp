@@ -5,6 +5,7 @@
 #include "views/EditorSupport.h"
 #include "views/EwComboBox.h"
 #include "views/ViewConstants.h"
+#include "views/ViewCallbacks.h"
 
 #include <vector>
 
@@ -246,5 +247,5 @@ int ListDlgMgr::OnHide(GwCore* w, GwEvent* e, const GwUD& ud)
 
 int ListDlgMgr::Hide_CB(GwCore* w, GwEvent* e, const GwUD& ud)
 {
-    return editors::Forward<ListDlgMgr, &ListDlgMgr::OnHide>(w, e, ud);
+    return ViewTrampoline<ListDlgMgr, &ListDlgMgr::OnHide>(w, e, ud);
 }

@@ -4,6 +4,7 @@
 #include "kit/GwCore.h"
 #include "views/EditorSupport.h"
 #include "views/ViewConstants.h"
+#include "views/ViewCallbacks.h"
 
 std::unique_ptr<DynGwStringPtrArray> NorvCharDialogMgr::m_papszAll;
 
@@ -141,10 +142,10 @@ int NorvCharDialogMgr::OnCancel(GwCore* w, GwEvent* e, const GwUD& ud)
 
 int NorvCharDialogMgr::Button_CB(GwCore* w, GwEvent* e, const GwUD& ud)
 {
-    return editors::Forward<NorvCharDialogMgr, &NorvCharDialogMgr::OnButton>(w, e, ud);
+    return ViewTrampoline<NorvCharDialogMgr, &NorvCharDialogMgr::OnButton>(w, e, ud);
 }
-int NorvCharDialogMgr::OK_CB(GwCore* w, GwEvent* e, const GwUD& ud) { return editors::Forward<NorvCharDialogMgr, &NorvCharDialogMgr::OnOK>(w, e, ud); }
+int NorvCharDialogMgr::OK_CB(GwCore* w, GwEvent* e, const GwUD& ud) { return ViewTrampoline<NorvCharDialogMgr, &NorvCharDialogMgr::OnOK>(w, e, ud); }
 int NorvCharDialogMgr::Cancel_CB(GwCore* w, GwEvent* e, const GwUD& ud)
 {
-    return editors::Forward<NorvCharDialogMgr, &NorvCharDialogMgr::OnCancel>(w, e, ud);
+    return ViewTrampoline<NorvCharDialogMgr, &NorvCharDialogMgr::OnCancel>(w, e, ud);
 }

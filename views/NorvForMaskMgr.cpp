@@ -5,6 +5,7 @@
 #include "kit/GwCore.h"
 #include "views/EditorSupport.h"
 #include "views/ViewConstants.h"
+#include "views/ViewCallbacks.h"
 
 namespace {
 
@@ -176,9 +177,9 @@ int NorvForMaskMgr::OnCancel(GwCore* w, GwEvent* e, const GwUD& ud)
     return editors::CloseWithoutStoring(this);
 }
 
-int NorvForMaskMgr::Focus_CB(GwCore* w, GwEvent* e, const GwUD& ud) { return editors::Forward<NorvForMaskMgr, &NorvForMaskMgr::OnFocus>(w, e, ud); }
-int NorvForMaskMgr::OK_CB(GwCore* w, GwEvent* e, const GwUD& ud) { return editors::Forward<NorvForMaskMgr, &NorvForMaskMgr::OnOK>(w, e, ud); }
+int NorvForMaskMgr::Focus_CB(GwCore* w, GwEvent* e, const GwUD& ud) { return ViewTrampoline<NorvForMaskMgr, &NorvForMaskMgr::OnFocus>(w, e, ud); }
+int NorvForMaskMgr::OK_CB(GwCore* w, GwEvent* e, const GwUD& ud) { return ViewTrampoline<NorvForMaskMgr, &NorvForMaskMgr::OnOK>(w, e, ud); }
 int NorvForMaskMgr::Cancel_CB(GwCore* w, GwEvent* e, const GwUD& ud)
 {
-    return editors::Forward<NorvForMaskMgr, &NorvForMaskMgr::OnCancel>(w, e, ud);
+    return ViewTrampoline<NorvForMaskMgr, &NorvForMaskMgr::OnCancel>(w, e, ud);
 }

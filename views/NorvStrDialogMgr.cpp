@@ -7,6 +7,7 @@
 #include "views/EditorSupport.h"
 #include "views/EwScrolledTable.h"
 #include "views/ViewConstants.h"
+#include "views/ViewCallbacks.h"
 
 std::unique_ptr<DynGwStringPtrArray> NorvStrDialogMgr::m_papszVarCodeIdent;
 std::unique_ptr<DynGwStringPtrArray> NorvStrDialogMgr::m_papszVarCodeDescr;
@@ -191,10 +192,10 @@ int NorvStrDialogMgr::OnCancel(GwCore* w, GwEvent* e, const GwUD& ud)
 
 int NorvStrDialogMgr::Button_CB(GwCore* w, GwEvent* e, const GwUD& ud)
 {
-    return editors::Forward<NorvStrDialogMgr, &NorvStrDialogMgr::OnButton>(w, e, ud);
+    return ViewTrampoline<NorvStrDialogMgr, &NorvStrDialogMgr::OnButton>(w, e, ud);
 }
-int NorvStrDialogMgr::OK_CB(GwCore* w, GwEvent* e, const GwUD& ud) { return editors::Forward<NorvStrDialogMgr, &NorvStrDialogMgr::OnOK>(w, e, ud); }
+int NorvStrDialogMgr::OK_CB(GwCore* w, GwEvent* e, const GwUD& ud) { return ViewTrampoline<NorvStrDialogMgr, &NorvStrDialogMgr::OnOK>(w, e, ud); }
 int NorvStrDialogMgr::Cancel_CB(GwCore* w, GwEvent* e, const GwUD& ud)
 {
-    return editors::Forward<NorvStrDialogMgr, &NorvStrDialogMgr::OnCancel>(w, e, ud);
+    return ViewTrampoline<NorvStrDialogMgr, &NorvStrDialogMgr::OnCancel>(w, e, ud);
 }

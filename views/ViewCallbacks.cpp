@@ -17,14 +17,12 @@ std::vector<GwString>& pendingNames()
 
 int SharedShow_CB(GwCore* w, GwEvent* e, const GwUD& ud)
 {
-    GwView* view = GwView::GET_VIEW_FROM(w);
-    return view ? view->OnShow(w, e, ud) : 1;
+    return ViewTrampoline<GwView, &GwView::OnShow>(w, e, ud);
 }
 
 int SharedQuit_CB(GwCore* w, GwEvent* e, const GwUD& ud)
 {
-    GwView* view = GwView::GET_VIEW_FROM(w);
-    return view ? view->OnQuit(w, e, ud) : 1;
+    return ViewTrampoline<GwView, &GwView::OnQuit>(w, e, ud);
 }
 
 int PendingCallback(GwCore* w, GwEvent* e, const GwUD& ud)

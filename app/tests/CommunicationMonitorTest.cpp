@@ -6,6 +6,7 @@
 #include "AppFixture.h"
 #include "platform/testing/TestPaths.h"
 
+#include "app/FrameToolWindows.h"
 #include "monitor/CCtrlMonitor.h"
 #include "sim/SimDevice.h"
 
@@ -20,7 +21,7 @@ class CommunicationMonitorTest : public DeviceAppTest {
 protected:
     GwCore* observerList() const
     {
-        CCtrlMonitor* observer = m_frame->CtrlMonitor();
+        CCtrlMonitor* observer = m_frame->ToolWindows()->CtrlMonitor();
         return observer ? observer->List() : nullptr;
     }
 };
@@ -30,10 +31,10 @@ TEST_F(CommunicationMonitorTest, UploadTrafficShowsInTokenForm)
     startDevice();
     writeIni({});
     startProgram();
-    EXPECT_EQ(m_frame->CtrlMonitor(), nullptr);
+    EXPECT_EQ(m_frame->ToolWindows()->CtrlMonitor(), nullptr);
     ASSERT_TRUE(GwTest::click(child("CTRL_MONITOR")));
     ASSERT_NE(observerList(), nullptr);
-    EXPECT_TRUE(m_frame->CtrlMonitor()->dialog()->is_visible());
+    EXPECT_TRUE(m_frame->ToolWindows()->CtrlMonitor()->dialog()->is_visible());
     EXPECT_EQ(child("CTRL_MONITOR")->value(), 1);
 
     const size_t before = telegrams().size();
@@ -83,7 +84,7 @@ TEST_F(CommunicationMonitorTest, ClosingStoresThePlaceAndReopeningRestoresIt)
     startProgram();
     GwCore* menu = child("CTRL_MONITOR");
     ASSERT_TRUE(GwTest::click(menu));
-    CCtrlMonitor* observer = m_frame->CtrlMonitor();
+    CCtrlMonitor* observer = m_frame->ToolWindows()->CtrlMonitor();
     ASSERT_NE(observer, nullptr);
     EXPECT_EQ(gb_InitMgr->ShowObserver(), 1);
     observer->dialog()->move(123, 77);
@@ -99,7 +100,7 @@ TEST_F(CommunicationMonitorTest, ClosingStoresThePlaceAndReopeningRestoresIt)
 
     observer->dialog()->move(0, 0);
     ASSERT_TRUE(GwTest::click(menu));
-    EXPECT_EQ(m_frame->CtrlMonitor(), observer);  // the same window again
+    EXPECT_EQ(m_frame->ToolWindows()->CtrlMonitor(), observer);  // the same window again
     EXPECT_TRUE(observer->dialog()->is_visible());
     int x = 0;
     int y = 0;
@@ -128,7 +129,7 @@ TEST_F(CommunicationMonitorTest, FirstOpeningShowsATelegramLineOfEightyCharacter
     EXPECT_GE(telegramWidth, list->fontMetrics().horizontalAdvance(QString(80, QLatin1Char('0'))));
     int x = 0;
     int y = 0;
-    m_frame->CtrlMonitor()->dialog()->position(&x, &y);
+    m_frame->ToolWindows()->CtrlMonitor()->dialog()->position(&x, &y);
     EXPECT_GT(x, 0);
     EXPECT_GT(y, 0);
 }
@@ -139,7 +140,7 @@ TEST_F(CommunicationMonitorTest, AnObserverOpenAtTheEndOpensAtTheNextStart)
     writeIni({});
     startProgram();
     ASSERT_TRUE(GwTest::click(child("CTRL_MONITOR")));
-    m_frame->CtrlMonitor()->dialog()->move(140, 90);
+    m_frame->ToolWindows()->CtrlMonitor()->dialog()->move(140, 90);
     m_frame->CloseWithoutQuestions();
     EXPECT_EQ(readByConfigparser(gb_InitMgr->settings_file(), "Settings", "ShowObserver,ObsMonXPos,ObsMonYPos"),
               "ShowObserver=dword:00000001;ObsMonXPos=dword:0000008c;ObsMonYPos=dword:0000005a");
@@ -148,7 +149,7 @@ TEST_F(CommunicationMonitorTest, AnObserverOpenAtTheEndOpensAtTheNextStart)
     ErrorHandler::reset();
     gw_def_mgr()->reset();
     startProgram();
-    CCtrlMonitor* observer = m_frame->CtrlMonitor();
+    CCtrlMonitor* observer = m_frame->ToolWindows()->CtrlMonitor();
     ASSERT_NE(observer, nullptr);
     EXPECT_TRUE(observer->dialog()->is_visible());
     EXPECT_EQ(child("CTRL_MONITOR")->value(), 1);

@@ -6,6 +6,7 @@
 #include "app/AppConstants.h"
 #include "app/CNetworkProject.h"
 #include "app/CProject.h"
+#include "app/FrameProjectMenu.h"
 #include "kit/GwQt.h"
 #include "pages/CDlgHandler.h"
 #include "sim/SimServer.h"
@@ -422,7 +423,7 @@ TEST_F(ProjectTest, SaveAsCopiesTheScriptsAndCloseAsksForAModifiedProject)
 TEST_F(ProjectTest, RecentProjectsKeepTenAndOpenFromTheMenu)
 {
     for (int i = 0; i < 11; ++i)
-        m_frame->UpdateProjectMenu(path(("p" + std::to_string(i) + ".npj").c_str()));
+        m_frame->ProjectMenu()->UpdateProjectMenu(path(("p" + std::to_string(i) + ".npj").c_str()));
     GwCore* menu = child("ID_PROJECT");
     ASSERT_NE(menu->child("PROJECT9"), nullptr);
     EXPECT_TRUE(menu->child("PROJECT9")->is_visible());

@@ -13,6 +13,7 @@
 #include "monitor/CMonitor.h"
 #include "platform/testing/TestPaths.h"
 #include "views/GwView.h"
+#include "views/ViewCallbacks.h"
 
 #include <gtest/gtest.h>
 
@@ -25,8 +26,8 @@
 
 inline const GwFuncDesc g_MonitorTestFuncDesc[] = {
     {"CCtrlMonitor::Show_CB", &GwView::Show_CB},
-    {"CCtrlMonitor::Hide_CB", &CCtrlMonitor::Hide_CB},
-    {"CTerminal::Logfile_CB", &CMonitor::Logfile_CB},
+    {"CCtrlMonitor::Hide_CB", ViewTrampoline<CCtrlMonitor, &CCtrlMonitor::OnHide>},
+    {"CTerminal::Logfile_CB", ViewTrampoline<CMonitor, &CMonitor::OnLogfile>},
     {nullptr, nullptr},
 };
 

@@ -2,7 +2,7 @@
 // without a second scan head, the distance rows with their converted focus values on the models
 // that have them, the dynamics columns of combo boxes or toggles, and a shorter assignment table.
 
-#include "app/tests/AppFixture.h"
+#include "pages/tests/PageFixture.h"
 #include "platform/testing/TestPaths.h"
 
 #include "core/ErrorHandler.h"
@@ -12,7 +12,6 @@
 #include "pages/CEditAssignmentTable.h"
 #include "pages/CEditDistanceConfiguration.h"
 #include "pages/CEditDynamicCharacteristics.h"
-#include "pages/tests/InterfaceOnlyDocument.h"
 #include "views/CDocumentSeam.h"
 #include "views/EwComboBox.h"
 #include "views/EwGraph.h"
@@ -20,26 +19,24 @@
 #include "views/EwSpinButton.h"
 #include "views/EwSpreadViews.h"
 #include "views/EwToggle.h"
+#include "views/testing/SeamDouble.h"
 
 #include <memory>
 
-using namespace apptest;
-
 namespace {
 
-class PageClassesTest : public AppTest {
+class PageClassesTest : public PageTest {
 protected:
     void SetUp() override
     {
-        AppTest::SetUp();
-        startProgram();
+        PageTest::SetUp();
         ASSERT_TRUE(gw_def_mgr()->use(testpaths::Join(DXP_SOURCE_DIR, "/pages/tests/data/PageClasses.cgw")));
     }
 
     template <class Page>
     std::unique_ptr<Page> make(const char* dialog, CDocumentSeam* document = nullptr)
     {
-        auto page = std::make_unique<Page>(nullptr, dialog, document, ErrorHandler::AppFrm());
+        auto page = std::make_unique<Page>(nullptr, dialog, document, frame());
         EXPECT_TRUE(page->is_valid()) << dialog;
         return page;
     }
@@ -99,7 +96,7 @@ TEST_F(PageClassesTest, DistanceRowsShowTheFocusConvertedOnlyForTheModelsThatHav
     CDXQ705If dxq;
     CDXP73xIf other;
     for (CDevRepoIf* device : {static_cast<CDevRepoIf*>(&other), static_cast<CDevRepoIf*>(&dxq)}) {
-        InterfaceOnlyDocument document(device);
+        SeamDouble document(device);
         auto page = make<CEditDistanceConfiguration>("Distance rows", &document);
         EXPECT_EQ(page->ctrlSize(), 24) << device->GetDeviceName().str();  // rows 5 to 8 bind nothing
         page->child("A1F")->set_text("abc");  // not a number: converted as 0

@@ -1,7 +1,7 @@
 // The reading pulse, KLARO, region, specials and image acquisition condition pages: which control
 // view each field gets from the dialog the family file built, and the values they show and store.
 
-#include "app/tests/AppFixture.h"
+#include "pages/tests/PageFixture.h"
 #include "platform/testing/TestPaths.h"
 
 #include "core/ErrorHandler.h"
@@ -22,29 +22,26 @@
 #include <memory>
 #include <typeindex>
 
-using namespace apptest;
-
 namespace {
 
-const GwString kFixtures = testpaths::Join(DXP_SOURCE_DIR, "/pages/tests/data/");
+const GwString kReadingImageFixtures = testpaths::Join(DXP_SOURCE_DIR, "/pages/tests/data/");
 
-class ReadingImagePagesTest : public AppTest {
+class ReadingImagePagesTest : public PageTest {
 protected:
     void SetUp() override
     {
-        AppTest::SetUp();
-        startProgram();
-        ASSERT_TRUE(gw_def_mgr()->use(kFixtures + "ReadingImagePages.cgw"));
+        PageTest::SetUp();
+        ASSERT_TRUE(gw_def_mgr()->use(kReadingImageFixtures + "ReadingImagePages.cgw"));
         ASSERT_TRUE(gw_def_mgr()->use_func_desc(g_PageFuncDesc));
         ScanRepoBuilder builder;
-        m_repo = builder.build_repo(kFixtures + "ReadingImagePages.prf");
+        m_repo = builder.build_repo(kReadingImageFixtures + "ReadingImagePages.prf");
         ASSERT_NE(m_repo, nullptr);
     }
 
     template <class Page>
     std::unique_ptr<Page> make(const char* dialog)
     {
-        auto page = std::make_unique<Page>(m_repo.get(), dialog, nullptr, ErrorHandler::AppFrm());
+        auto page = std::make_unique<Page>(m_repo.get(), dialog, nullptr, frame());
         EXPECT_TRUE(page->is_valid()) << dialog;
         return page;
     }

@@ -2,7 +2,7 @@
 // the models give them: choices as combo boxes or radio groups, names differing in letter case,
 // a file with the first set only, and the containers each model shows.
 
-#include "app/tests/AppFixture.h"
+#include "pages/tests/PageFixture.h"
 #include "platform/testing/TestPaths.h"
 
 #include "core/ErrorHandler.h"
@@ -10,31 +10,28 @@
 #include "kit/GwRcMgr.h"
 #include "pages/ExtraCodeSettingsPages.h"
 #include "pages/TwoDCodePages.h"
-#include "pages/tests/InterfaceOnlyDocument.h"
 #include "views/EwComboBox.h"
 #include "views/EwRadioCont.h"
 #include "views/EwToggle.h"
+#include "views/testing/SeamDouble.h"
 
 #include <memory>
 #include <typeinfo>
 
-using namespace apptest;
-
 namespace {
 
-class TwoDCodePagesTest : public AppTest {
+class TwoDCodePagesTest : public PageTest {
 protected:
     void SetUp() override
     {
-        AppTest::SetUp();
-        startProgram();
+        PageTest::SetUp();
         ASSERT_TRUE(gw_def_mgr()->use(testpaths::Join(DXP_SOURCE_DIR, "/pages/tests/data/CodePages.cgw")));
     }
 
     template <class Page>
     std::unique_ptr<Page> make(const char* dialog, CDocumentSeam* document = nullptr)
     {
-        auto page = std::make_unique<Page>(nullptr, dialog, document, ErrorHandler::AppFrm());
+        auto page = std::make_unique<Page>(nullptr, dialog, document, frame());
         EXPECT_TRUE(page->is_valid()) << dialog;
         return page;
     }
@@ -82,7 +79,7 @@ TEST_F(TwoDCodePagesTest, OptimizationNamesMatchInTheirLetterCase)
 TEST_F(TwoDCodePagesTest, ParameterSetsBindWhatTheFileHoldsAndFitTheModel)
 {
     CMPT175If full;
-    InterfaceOnlyDocument fullDocument(&full);
+    SeamDouble fullDocument(&full);
     auto first = make<CEditDPSDlgMgr>("DPS first set", &fullDocument);
     std::vector<GwString> names;
     for (const auto& [widget, view] : bindings(*first))
@@ -98,7 +95,7 @@ TEST_F(TwoDCodePagesTest, ParameterSetsBindWhatTheFileHoldsAndFitTheModel)
     };
     const Case cases[] = {{&full, true, true}, {&small, false, true}, {&threeLens, false, false}};
     for (const Case& c : cases) {
-        InterfaceOnlyDocument document(c.device);
+        SeamDouble document(c.device);
         auto page = make<CEditDPSDlgMgr>("DPS sets", &document);
         const GwString model = c.device->GetDeviceName();
         EXPECT_EQ(page->ctrlSize(), 4) << model.str();

@@ -8,6 +8,7 @@
 #include "views/EwComboBox.h"
 #include "views/EwTextLen.h"
 #include "views/EwToggle.h"
+#include "views/ViewCallbacks.h"
 
 namespace {
 
@@ -46,6 +47,26 @@ public:
     int quits = 0;
     int guardedRuns = 0;
     int nestedResult = 0;
+
+    // A handler that consumes its event (a page that swallows a key answers 0).
+    int OnConsume(GwCore*, GwEvent*, const GwUD&)
+    {
+        ++consumed;
+        return 0;
+    }
+    int consumed = 0;
+};
+
+// A view of another class, whose handler must never be reached through a RecordingView's widget.
+class OtherView : public GwView {
+public:
+    using GwView::GwView;
+    int OnOther(GwCore*, GwEvent*, const GwUD&)
+    {
+        ++reached;
+        return 0;
+    }
+    int reached = 0;
 };
 
 class TestApplication : public DXPApplication {
@@ -169,6 +190,20 @@ TEST_F(GwViewTest, CallbacksReachTheNearestViewAndNothingWithoutOne)
     GwCore* lone = gw_def_mgr()->load("TipTexts");
     EXPECT_EQ(GwView::Key_CB(lone->child("ABX"), nullptr, GwUD()), 1);
     EXPECT_EQ(GwView::Quit_CB(nullptr, nullptr, GwUD()), 1);
+}
+
+TEST_F(GwViewTest, TrampolineReachesOnlyAViewOfItsClassAndPassesItsAnswerOn)
+{
+    GwCore* field = m_view->child("ABX");
+    GwCore* lone = gw_def_mgr()->load("TipTexts")->child("ABX");
+    // The member's own answer goes to the kit: 0 keeps a consumed key from going on.
+    EXPECT_EQ((ViewTrampoline<RecordingView, &RecordingView::OnConsume>(field, nullptr, GwUD())), 0);
+    EXPECT_EQ(m_view->consumed, 1);
+    // A view of another class, or none at all: 1 and nothing called, never a miscast.
+    EXPECT_EQ((ViewTrampoline<OtherView, &OtherView::OnOther>(field, nullptr, GwUD())), 1);
+    EXPECT_EQ((ViewTrampoline<RecordingView, &RecordingView::OnConsume>(lone, nullptr, GwUD())), 1);
+    EXPECT_EQ((ViewTrampoline<RecordingView, &RecordingView::OnConsume>(nullptr, nullptr, GwUD())), 1);
+    EXPECT_EQ(m_view->consumed, 1);
 }
 
 TEST_F(GwViewTest, AliasNamesServeTheSameHandler)

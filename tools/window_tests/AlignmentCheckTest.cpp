@@ -2,7 +2,7 @@
 // fields, the device dialogue against the simulator (settings forced and given back, the focus
 // sweep, point angles and measurements, a lost link), and the document's action around it.
 
-#include "tools/tests/ToolsFixture.h"
+#include "tools/window_tests/ToolsFixture.h"
 
 #include "app/AppConstants.h"
 #include "app/ApplFrameMgr.h"
