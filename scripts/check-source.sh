@@ -45,19 +45,21 @@ LAYERS = {
             "platform"],
     "readerbasis": ["devicedialogs", "sheets", "views", "devicelink", "core", "kit", "platform"],
     "plugins": ["readerbasis", "devicedialogs", "sheets", "views", "devicelink", "core", "kit", "platform"],
-    # PictureDrop: the FTP side and the image side sit below its programs; the image side builds on the
-    # FTP side's settings, accounts and file utilities. Only imagetransfer/app/ takes in both window sides.
-    "imagetransfer/server": ["platform"],
-    "imagetransfer/server/ftpclient": ["imagetransfer/server", "platform"],
+    # PictureDrop: its two engines, the FTP side (server/) and the image side (viewer/), sit side by side on
+    # the settings, accounts and files of base/; neither includes the other. Only imagetransfer/app/ takes
+    # in both.
+    "imagetransfer/base": ["platform"],
+    "imagetransfer/server": ["imagetransfer/base", "platform"],
+    "imagetransfer/server/ftpclient": ["imagetransfer/server", "imagetransfer/base", "platform"],
     "imagetransfer/viewer/gridcheck": [],
-    "imagetransfer/viewer": ["imagetransfer/viewer/gridcheck", "imagetransfer/server", "platform"],
-    "imagetransfer/gui": ["imagetransfer/server", "platform"],
+    "imagetransfer/viewer": ["imagetransfer/viewer/gridcheck", "imagetransfer/base", "platform"],
+    "imagetransfer/gui": ["imagetransfer/base", "platform"],
     "imagetransfer/viewer/gui": ["imagetransfer/gui", "imagetransfer/viewer", "imagetransfer/viewer/gridcheck",
-                                 "imagetransfer/server", "platform"],
-    "imagetransfer/app/gui": ["imagetransfer/gui", "imagetransfer/server", "platform"],
+                                 "imagetransfer/base", "platform"],
+    "imagetransfer/app/gui": ["imagetransfer/gui", "imagetransfer/server", "imagetransfer/base", "platform"],
     "imagetransfer/app": ["imagetransfer/app/gui", "imagetransfer/viewer/gui", "imagetransfer/gui",
                           "imagetransfer/server/ftpclient", "imagetransfer/viewer", "imagetransfer/viewer/gridcheck",
-                          "imagetransfer/server", "platform"],
+                          "imagetransfer/server", "imagetransfer/base", "platform"],
 }
 # Headers that include no project header and need no library, which every folder may include: the
 # one place of a helper that kit/ and xml/, which sit beside platform/, share with the rest.

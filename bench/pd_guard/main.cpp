@@ -2,9 +2,9 @@
 // account) against `find -maxdepth 4 -type d` over the same tree, in the same run. The guard reads
 // only the oldest branch, so the ratio should stay well below 0.1.
 
+#include "imagetransfer/base/UserManager.h"
 #include "imagetransfer/server/DiskSpaceGuard.h"
 #include "imagetransfer/server/LockedFolders.h"
-#include "imagetransfer/server/UserManager.h"
 
 #include <chrono>
 #include <cstdio>

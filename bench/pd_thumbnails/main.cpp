@@ -5,7 +5,7 @@
 //   (target: at least 0.8). --quick uses 5 small images: it only proves the harness.
 
 #include "bench/common/PeerOutput.h"
-#include "imagetransfer/server/FileUtils.h"
+#include "imagetransfer/base/FileUtils.h"
 #include "imagetransfer/viewer/Thumbnail.h"
 #include "platform/testing/TestPaths.h"
 

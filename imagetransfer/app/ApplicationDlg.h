@@ -6,18 +6,18 @@
 // export (SettingsTransfer), the pull clients (PullClients), the event pump (EventPump) and the
 // signal pipe (SignalPipe); they tell the window and its pages of changes by Qt signals.
 
-#include "imagetransfer/server/CPULoad.h"
-#include "imagetransfer/server/Configuration.h"
-#include "imagetransfer/server/ReceivedFiles.h"
-#include "imagetransfer/server/ServerNotifier.h"
-#include "imagetransfer/server/User.h"
-#include "imagetransfer/server/UserHistory.h"
 #include "imagetransfer/app/ApplicationCommands.h"
 #include "imagetransfer/app/CommandLine.h"
 #include "imagetransfer/app/EventPump.h"
 #include "imagetransfer/app/PullClients.h"
+#include "imagetransfer/base/CPULoad.h"
+#include "imagetransfer/base/ServerNotifier.h"
+#include "imagetransfer/base/User.h"
+#include "imagetransfer/base/UserHistory.h"
 #include "imagetransfer/gui/DesktopOpener.h"
 #include "imagetransfer/gui/SmallDialogs.h"
+#include "imagetransfer/server/Configuration.h"
+#include "imagetransfer/server/ReceivedFiles.h"
 #include "imagetransfer/viewer/gui/ViewerHost.h"
 
 #include <QMainWindow>

@@ -1,6 +1,6 @@
 #include "imagetransfer/app/CommandLine.h"
 
-#include "imagetransfer/server/FileUtils.h"
+#include "imagetransfer/base/FileUtils.h"
 
 #include <QFileInfo>
 #include <QString>

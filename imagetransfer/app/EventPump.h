@@ -4,7 +4,7 @@
 // timers are never starved however many cameras deliver. Records keep their order. They stay in the
 // queue until the backlog is empty and then change hands all at once (see CEventQueue::ExchangePending).
 
-#include "imagetransfer/server/ServerNotifier.h"
+#include "imagetransfer/base/ServerNotifier.h"
 
 #include <QObject>
 

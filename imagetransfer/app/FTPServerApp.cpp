@@ -1,10 +1,10 @@
 #include "imagetransfer/app/FTPServerApp.h"
 
-#include "imagetransfer/server/AppPaths.h"
-#include "imagetransfer/server/FileUtils.h"
-#include "imagetransfer/server/MiniDump.h"
 #include "imagetransfer/app/ApplicationDlg.h"
+#include "imagetransfer/base/AppPaths.h"
+#include "imagetransfer/base/FileUtils.h"
 #include "imagetransfer/gui/WindowUtils.h"
+#include "imagetransfer/server/MiniDump.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,10 +3,10 @@
 // single instance, threads, crash guard), owns what lives for the whole run (the FTP server, the
 // daily log, the file thread, the locked-folder list, the settings store) and runs the main window.
 
+#include "imagetransfer/base/ProgramSettings.h"
 #include "imagetransfer/server/FileThread.h"
 #include "imagetransfer/server/FtpServer.h"
 #include "imagetransfer/server/LockedFolders.h"
-#include "imagetransfer/server/ProgramSettings.h"
 #include "imagetransfer/server/StdLogFile.h"
 
 #include <QObject>

@@ -1,6 +1,6 @@
 #include "imagetransfer/app/PullClients.h"
 
-#include "imagetransfer/server/FileUtils.h"
+#include "imagetransfer/base/FileUtils.h"
 #include "imagetransfer/server/ftpclient/FTPClientThread.h"
 
 CPullClients::CPullClients(CEventQueue& queue, QObject* parent) : QObject(parent), m_queue(queue) {}

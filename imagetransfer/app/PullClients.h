@@ -2,8 +2,8 @@
 // The pull clients: one FTP client per account that fetches its camera's images itself. They run
 // under ids of their own, above every server connection's, and are kept by lower-case account name.
 
-#include "imagetransfer/server/ServerNotifier.h"
-#include "imagetransfer/server/User.h"
+#include "imagetransfer/base/ServerNotifier.h"
+#include "imagetransfer/base/User.h"
 
 #include <QObject>
 

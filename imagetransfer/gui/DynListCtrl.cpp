@@ -1,6 +1,6 @@
 #include "imagetransfer/gui/DynListCtrl.h"
 
-#include "imagetransfer/server/ProgramSettings.h"
+#include "imagetransfer/base/ProgramSettings.h"
 #include "imagetransfer/gui/ColumnState.h"
 
 #include <QFontMetrics>

@@ -2,8 +2,8 @@
 // How the main window talks to its pages: commands and their page-internal enabling, unapplied edits,
 // server records and received files, leaving and showing.
 
-#include "imagetransfer/server/ImageFile.h"
-#include "imagetransfer/server/ServerNotifier.h"
+#include "imagetransfer/base/ImageFile.h"
+#include "imagetransfer/base/ServerNotifier.h"
 
 #include <QWidget>
 

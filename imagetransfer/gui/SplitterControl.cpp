@@ -1,6 +1,6 @@
 #include "imagetransfer/gui/SplitterControl.h"
 
-#include "imagetransfer/server/ProgramSettings.h"
+#include "imagetransfer/base/ProgramSettings.h"
 
 #include <QApplication>
 #include <QKeyEvent>

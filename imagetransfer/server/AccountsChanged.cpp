@@ -1,11 +1,11 @@
 #include "imagetransfer/server/AccountsChanged.h"
 
-#include "imagetransfer/server/AppPaths.h"
+#include "imagetransfer/base/AppPaths.h"
+#include "imagetransfer/base/FileUtils.h"
+#include "imagetransfer/base/ProgramSettings.h"
+#include "imagetransfer/base/UserHistory.h"
 #include "imagetransfer/server/DiskSpaceGuard.h"
-#include "imagetransfer/server/FileUtils.h"
 #include "imagetransfer/server/FtpServer.h"
-#include "imagetransfer/server/ProgramSettings.h"
-#include "imagetransfer/server/UserHistory.h"
 
 #include <sys/stat.h>
 

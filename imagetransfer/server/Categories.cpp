@@ -1,7 +1,7 @@
 #include "imagetransfer/server/Categories.h"
 
-#include "imagetransfer/server/FileUtils.h"
-#include "imagetransfer/server/IniFile.h"
+#include "imagetransfer/base/FileUtils.h"
+#include "imagetransfer/base/IniFile.h"
 
 using namespace categories;
 

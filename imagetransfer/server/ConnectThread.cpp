@@ -1,7 +1,7 @@
 #include "imagetransfer/server/ConnectThread.h"
 
+#include "imagetransfer/base/FileUtils.h"
 #include "imagetransfer/server/ControlSocket.h"
-#include "imagetransfer/server/FileUtils.h"
 #include "imagetransfer/server/FtpServer.h"
 #include "imagetransfer/server/MiniDump.h"
 

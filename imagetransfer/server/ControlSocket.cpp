@@ -1,7 +1,7 @@
 #include "imagetransfer/server/ControlSocket.h"
 
+#include "imagetransfer/base/FileUtils.h"
 #include "imagetransfer/server/ConnectThread.h"
-#include "imagetransfer/server/FileUtils.h"
 #include "imagetransfer/server/FtpSession.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "imagetransfer/server/DataSocket.h"
 
+#include "imagetransfer/base/FileUtils.h"
 #include "imagetransfer/server/ControlSocket.h"
-#include "imagetransfer/server/FileUtils.h"
 #include "imagetransfer/server/FtpConstants.h"
 
 #include <arpa/inet.h>

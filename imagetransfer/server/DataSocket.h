@@ -3,7 +3,7 @@
 // (passive) or that the server opened to the client (active). Lives on its session's thread.
 // An upload is written under a temporary name and gets its real name only when it is complete.
 
-#include "imagetransfer/server/QPCTimer.h"
+#include "imagetransfer/base/QPCTimer.h"
 #include "imagetransfer/server/SocketHandle.h"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "imagetransfer/server/DiskSpaceGuard.h"
 
-#include "imagetransfer/server/FileUtils.h"
+#include "imagetransfer/base/FileUtils.h"
+#include "imagetransfer/base/UserManager.h"
 #include "imagetransfer/server/LockedFolders.h"
-#include "imagetransfer/server/UserManager.h"
 
 #include <sys/stat.h>
 #include <sys/statvfs.h>

@@ -1,9 +1,9 @@
 #include "imagetransfer/server/FileThread.h"
 
-#include "imagetransfer/server/FileUtils.h"
+#include "imagetransfer/base/FileUtils.h"
+#include "imagetransfer/base/QPCTimer.h"
+#include "imagetransfer/base/ServerNotifier.h"
 #include "imagetransfer/server/FtpConstants.h"
-#include "imagetransfer/server/QPCTimer.h"
-#include "imagetransfer/server/ServerNotifier.h"
 
 #include <fcntl.h>
 #include <filesystem>

@@ -2,6 +2,8 @@
 // Reply texts, limits and time-outs of the FTP server in one place. Cameras parse the replies line by
 // line, so every text here is part of the wire interface and must stay byte for byte as it is.
 
+#include "imagetransfer/base/AppPaths.h"
+
 #include <cstddef>
 
 #include <sys/socket.h>
@@ -75,7 +77,7 @@ inline constexpr const char* kReplyCantAccessFilePrefix = "450 can't access file
 // Defaults of the server object.
 inline constexpr const char* kDefaultWelcome = "PictureDrop - Norv AG";
 inline constexpr const char* kDefaultGoodbye = "Bye";
-inline constexpr const char* kProgramName = "PictureDrop";
+inline constexpr const char* kProgramName = apppaths::kProgramName;
 inline constexpr int kDefaultPort = 21;
 inline constexpr int kDefaultTimeoutMinutes = 15;
 inline constexpr int kDefaultReceiveBufferKb = 64;

@@ -1,7 +1,7 @@
 #include "imagetransfer/server/FtpServer.h"
 
+#include "imagetransfer/base/FileUtils.h"
 #include "imagetransfer/server/ConnectThread.h"
-#include "imagetransfer/server/FileUtils.h"
 
 #include <arpa/inet.h>
 #include <cerrno>

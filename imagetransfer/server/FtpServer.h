@@ -2,11 +2,11 @@
 // The FTP server of PictureDrop: one listening socket, one thread per client connection, the server
 // settings and the traffic counters. Records go to the consumer through the notifier's queue.
 
+#include "imagetransfer/base/ServerNotifier.h"
+#include "imagetransfer/base/UserManager.h"
 #include "imagetransfer/server/FtpConstants.h"
 #include "imagetransfer/server/FtpSession.h"
-#include "imagetransfer/server/ServerNotifier.h"
 #include "imagetransfer/server/SocketHandle.h"
-#include "imagetransfer/server/UserManager.h"
 
 #include <atomic>
 #include <chrono>

@@ -4,9 +4,9 @@
 // reads the server's own settings, so a change reaches the connections accepted after it and none sees
 // a setting half-written.
 
+#include "imagetransfer/base/ServerNotifier.h"
+#include "imagetransfer/base/UserManager.h"
 #include "imagetransfer/server/FtpConstants.h"
-#include "imagetransfer/server/ServerNotifier.h"
-#include "imagetransfer/server/UserManager.h"
 
 #include <atomic>
 #include <cstdint>

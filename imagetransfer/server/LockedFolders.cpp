@@ -1,7 +1,7 @@
 #include "imagetransfer/server/LockedFolders.h"
 
+#include "imagetransfer/base/ServerNotifier.h"
 #include "imagetransfer/server/FileThread.h"
-#include "imagetransfer/server/ServerNotifier.h"
 
 #include <algorithm>
 

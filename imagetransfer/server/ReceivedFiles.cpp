@@ -1,6 +1,6 @@
 #include "imagetransfer/server/ReceivedFiles.h"
 
-#include "imagetransfer/server/FileUtils.h"
+#include "imagetransfer/base/FileUtils.h"
 
 #include <ctime>
 

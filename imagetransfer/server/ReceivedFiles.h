@@ -3,9 +3,9 @@
 // images get their half-size copy, streamed JPEGs their line count, and the image pages and the
 // statistics hear of it. Window-free: the program with or without its window wires the ends.
 
-#include "imagetransfer/server/ImageFile.h"
-#include "imagetransfer/server/ServerNotifier.h"
-#include "imagetransfer/server/UserHistory.h"
+#include "imagetransfer/base/ImageFile.h"
+#include "imagetransfer/base/ServerNotifier.h"
+#include "imagetransfer/base/UserHistory.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "imagetransfer/server/StdLogFile.h"
 
-#include "imagetransfer/server/FileUtils.h"
+#include "imagetransfer/base/FileUtils.h"
 #include "imagetransfer/server/FtpConstants.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "imagetransfer/viewer/CodeInfoRows.h"
 
-#include "imagetransfer/server/FileUtils.h"
+#include "imagetransfer/base/FileUtils.h"
 #include "imagetransfer/viewer/DiagRecords.h"
 
 #include <algorithm>

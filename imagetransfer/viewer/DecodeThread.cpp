@@ -1,6 +1,6 @@
 #include "imagetransfer/viewer/DecodeThread.h"
 
-#include "imagetransfer/server/FileUtils.h"
+#include "imagetransfer/base/FileUtils.h"
 
 #include <future>
 #include <system_error>

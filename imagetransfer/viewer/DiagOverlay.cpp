@@ -1,7 +1,7 @@
 #include "imagetransfer/viewer/DiagOverlay.h"
 
-#include "imagetransfer/server/AppPaths.h"
-#include "imagetransfer/server/IniFile.h"
+#include "imagetransfer/base/AppPaths.h"
+#include "imagetransfer/base/IniFile.h"
 #include "imagetransfer/viewer/DiagXml.h"
 
 #include <algorithm>

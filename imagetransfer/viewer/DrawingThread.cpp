@@ -1,6 +1,6 @@
 #include "imagetransfer/viewer/DrawingThread.h"
 
-#include "imagetransfer/server/FileUtils.h"
+#include "imagetransfer/base/FileUtils.h"
 #include "imagetransfer/viewer/DiagSurface.h"
 #include "imagetransfer/viewer/ImageCodec.h"
 #include "imagetransfer/viewer/ImageVariants.h"

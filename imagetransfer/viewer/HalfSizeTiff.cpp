@@ -1,6 +1,6 @@
 #include "imagetransfer/viewer/HalfSizeTiff.h"
 
-#include "imagetransfer/server/FileUtils.h"
+#include "imagetransfer/base/FileUtils.h"
 
 #include <bit>
 

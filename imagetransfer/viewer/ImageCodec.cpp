@@ -1,7 +1,7 @@
 #include "imagetransfer/viewer/ImageCodec.h"
 
-#include "imagetransfer/server/FileUtils.h"
-#include "imagetransfer/server/ProgramSettings.h"
+#include "imagetransfer/base/FileUtils.h"
+#include "imagetransfer/base/ProgramSettings.h"
 #include "imagetransfer/viewer/ByteReader.h"
 #include "imagetransfer/viewer/JpegMarkers.h"
 #include "imagetransfer/viewer/RegularFile.h"

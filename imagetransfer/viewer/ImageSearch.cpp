@@ -1,6 +1,6 @@
 #include "imagetransfer/viewer/ImageSearch.h"
 
-#include "imagetransfer/server/FileUtils.h"
+#include "imagetransfer/base/FileUtils.h"
 #include "imagetransfer/viewer/DiagOverlay.h"
 #include "imagetransfer/viewer/DiagXml.h"
 #include "imagetransfer/viewer/ImageVariants.h"

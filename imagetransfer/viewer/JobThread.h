@@ -3,7 +3,7 @@
 // posted, on a thread named for debuggers and running below normal priority. Quit ends it after the
 // job under way; jobs still queued are dropped (their owned objects go with them).
 
-#include "imagetransfer/server/FileUtils.h"
+#include "imagetransfer/base/FileUtils.h"
 
 #include <condition_variable>
 #include <deque>

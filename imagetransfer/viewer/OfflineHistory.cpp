@@ -1,6 +1,6 @@
 #include "imagetransfer/viewer/OfflineHistory.h"
 
-#include "imagetransfer/server/FileUtils.h"
+#include "imagetransfer/base/FileUtils.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,6 +1,6 @@
 #include "imagetransfer/viewer/ReadingCopy.h"
 
-#include "imagetransfer/server/FileUtils.h"
+#include "imagetransfer/base/FileUtils.h"
 
 #include <QFile>
 

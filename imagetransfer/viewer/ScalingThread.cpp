@@ -1,9 +1,9 @@
 #include "imagetransfer/viewer/ScalingThread.h"
 
-#include "imagetransfer/server/CPULoad.h"
-#include "imagetransfer/server/FileUtils.h"
-#include "imagetransfer/server/FtpConstants.h"
-#include "imagetransfer/server/QPCTimer.h"
+#include "imagetransfer/base/AppPaths.h"
+#include "imagetransfer/base/CPULoad.h"
+#include "imagetransfer/base/FileUtils.h"
+#include "imagetransfer/base/QPCTimer.h"
 
 #include <ctime>
 #include <sys/resource.h>
@@ -59,7 +59,7 @@ void CScalingThread::Quit()
     m_wake.notify_one();
     m_thread.join();
     if (dropped > 0)
-        PostTraceFormat(-1, ftp::kProgramName, kLogInfo, kLogInfo, "Dropped %u TIFF scaling requests.",
+        PostTraceFormat(-1, apppaths::kProgramName, kLogInfo, kLogInfo, "Dropped %u TIFF scaling requests.",
                         static_cast<unsigned>(dropped));
     m_idle.notify_all();
 }
@@ -108,7 +108,7 @@ void CScalingThread::Handle(const CRequest& request)
         const std::int64_t age = m_now() - request.time;
         const int load = m_cpuLoad();
         if (load > kMaxCpuLoadPercent || age > kMaxRequestAgeSeconds) {
-            PostTraceFormat(-1, ftp::kProgramName, kLogWarning, kLogWarning, "Cannot create %s due to CPU overload!",
+            PostTraceFormat(-1, apppaths::kProgramName, kLogWarning, kLogWarning, "Cannot create %s due to CPU overload!",
                             targetName.c_str());
             return;
         }
@@ -119,9 +119,9 @@ void CScalingThread::Handle(const CRequest& request)
     source.SetStopFlag(&m_stop);
     if (MakeHalfTiff(source, request.path, target, *m_table)) {
         const unsigned elapsed = stopwatch.Stop();
-        PostTraceFormat(-1, ftp::kProgramName, kLogInfo, kLogInfo, "Created %s in %u ms.", targetName.c_str(), elapsed);
+        PostTraceFormat(-1, apppaths::kProgramName, kLogInfo, kLogInfo, "Created %s in %u ms.", targetName.c_str(), elapsed);
     } else if (!m_stop) {
-        PostTraceFormat(-1, ftp::kProgramName, kLogWarning, kLogWarning,
+        PostTraceFormat(-1, apppaths::kProgramName, kLogWarning, kLogWarning,
                         "Cannot create %s, maybe original file was already deleted.", targetName.c_str());
     }
 }

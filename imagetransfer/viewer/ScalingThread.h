@@ -4,7 +4,7 @@
 // requests are skipped when they waited too long or the processor is busy, so a burst of uploads
 // can't pile up work; manual requests (time 0) are always made.
 
-#include "imagetransfer/server/ServerNotifier.h"
+#include "imagetransfer/base/ServerNotifier.h"
 #include "imagetransfer/viewer/HalfSizeTiff.h"
 
 #include <atomic>

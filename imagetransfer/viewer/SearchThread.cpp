@@ -1,6 +1,6 @@
 #include "imagetransfer/viewer/SearchThread.h"
 
-#include "imagetransfer/server/FileUtils.h"
+#include "imagetransfer/base/FileUtils.h"
 #include "imagetransfer/viewer/HandBack.h"
 
 #include <atomic>

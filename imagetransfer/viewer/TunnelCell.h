@@ -2,7 +2,7 @@
 // One cell of the Tunnel View: the account it shows, its history and its last picture. A heap copy
 // of a cell is the drawing job of CDrawingThread, which fills in the picture and the image's size.
 
-#include "imagetransfer/server/UserHistory.h"
+#include "imagetransfer/base/UserHistory.h"
 
 #include <QImage>
 

@@ -1,7 +1,7 @@
 #include "imagetransfer/viewer/TunnelNavigation.h"
 
-#include "imagetransfer/server/FileUtils.h"
-#include "imagetransfer/server/ImageFile.h"
+#include "imagetransfer/base/FileUtils.h"
+#include "imagetransfer/base/ImageFile.h"
 #include "imagetransfer/viewer/ImageVariants.h"
 
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "imagetransfer/viewer/TunnelProject.h"
 
-#include "imagetransfer/server/IniFile.h"
+#include "imagetransfer/base/IniFile.h"
 #include "imagetransfer/viewer/RegularFile.h"
 #include "imagetransfer/viewer/TunnelGeometry.h"
 

@@ -123,6 +123,22 @@ printf '# The device functions.\ndxp_library(dxptools LINKS dxp_app\n  kit SOURC
 expect tools/CMakeLists.txt "2: layering"
 expect app/CMakeLists.txt ""
 
+# PictureDrop's two engines sit side by side on base/: neither includes the other, nor links it; only
+# the program folder above takes in both.
+mkdir -p "$work/imagetransfer/viewer" "$work/imagetransfer/server" "$work/imagetransfer/app"
+printf '#include "imagetransfer/base/FileUtils.h"\n#include "imagetransfer/server/FtpServer.h"\n' \
+  >"$work/imagetransfer/viewer/Planted.cpp"
+expect imagetransfer/viewer/Planted.cpp "2: layering"
+printf '#include "imagetransfer/base/IniFile.h"\n#include "imagetransfer/viewer/ImageCodec.h"\n' \
+  >"$work/imagetransfer/server/Planted.cpp"
+expect imagetransfer/server/Planted.cpp "2: layering"
+printf '#include "imagetransfer/server/FtpServer.h"\n#include "imagetransfer/viewer/ImageCodec.h"\n' \
+  >"$work/imagetransfer/app/Planted.cpp"
+expect imagetransfer/app/Planted.cpp ""
+printf 'dxp_library(picturedrop_server LINKS platform)\n' >"$work/imagetransfer/server/CMakeLists.txt"
+printf 'dxp_library(picturedrop_viewer LINKS picturedrop_server platform)\n' >"$work/imagetransfer/viewer/CMakeLists.txt"
+expect imagetransfer/viewer/CMakeLists.txt "1: layering"
+
 if ! out=$("$here/check-source.sh" 2>&1); then
   echo "FAIL: the tree as it stands does not pass:"; echo "$out"; failed=1
 fi

@@ -1,6 +1,6 @@
 #include "imagetransfer/app/gui/AccountDialogs.h"
 
-#include "imagetransfer/server/FileUtils.h"
+#include "imagetransfer/base/FileUtils.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

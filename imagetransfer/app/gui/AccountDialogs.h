@@ -2,7 +2,7 @@
 // The dialogs of the User Accounts page: the pull client's settings, the New Account wizard, Edit
 // Directory and Rename User.
 
-#include "imagetransfer/server/User.h"
+#include "imagetransfer/base/User.h"
 
 #include <QDialog>
 #include <QWizard>

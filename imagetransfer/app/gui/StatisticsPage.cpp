@@ -1,8 +1,8 @@
 #include "imagetransfer/app/gui/StatisticsPage.h"
 
-#include "imagetransfer/server/FileUtils.h"
-#include "imagetransfer/server/FtpConstants.h"
+#include "imagetransfer/base/FileUtils.h"
 #include "imagetransfer/gui/WindowUtils.h"
+#include "imagetransfer/server/FtpConstants.h"
 
 #include <QContextMenuEvent>
 #include <QDateTime>

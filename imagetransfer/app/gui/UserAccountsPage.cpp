@@ -1,8 +1,8 @@
 #include "imagetransfer/app/gui/UserAccountsPage.h"
 
-#include "imagetransfer/server/FileUtils.h"
-#include "imagetransfer/server/UserManager.h"
 #include "imagetransfer/app/gui/AccountDialogs.h"
+#include "imagetransfer/base/FileUtils.h"
+#include "imagetransfer/base/UserManager.h"
 
 #include <QCheckBox>
 #include <QComboBox>

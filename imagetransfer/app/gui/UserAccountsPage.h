@@ -4,7 +4,7 @@
 // at once (Users.ini, then command 1061): the server checks rights per command, so cameras that stay
 // logged in keep working.
 
-#include "imagetransfer/server/User.h"
+#include "imagetransfer/base/User.h"
 #include "imagetransfer/gui/PageInterfaces.h"
 
 #include <string>

@@ -4,19 +4,19 @@
 // minutes, and on SIGHUP reads Configuration.ini and Users.ini again (restarting the listener only
 // when a listening value changed; running sessions stay).
 
+#include "imagetransfer/base/AppPaths.h"
+#include "imagetransfer/base/CPULoad.h"
+#include "imagetransfer/base/ProgramSettings.h"
+#include "imagetransfer/base/UserHistory.h"
 #include "imagetransfer/server/AccountsChanged.h"
-#include "imagetransfer/server/AppPaths.h"
-#include "imagetransfer/server/CPULoad.h"
 #include "imagetransfer/server/Configuration.h"
 #include "imagetransfer/server/DiskSpaceGuard.h"
 #include "imagetransfer/server/FileThread.h"
 #include "imagetransfer/server/FtpServer.h"
 #include "imagetransfer/server/LockedFolders.h"
 #include "imagetransfer/server/MiniDump.h"
-#include "imagetransfer/server/ProgramSettings.h"
 #include "imagetransfer/server/ReceivedFiles.h"
 #include "imagetransfer/server/StdLogFile.h"
-#include "imagetransfer/server/UserHistory.h"
 #include "imagetransfer/viewer/DnlJpegFile.h"
 #include "imagetransfer/viewer/ScalingThread.h"
 

@@ -1,9 +1,9 @@
 #include "AppTestSupport.h"
 
-#include "imagetransfer/server/AppPaths.h"
+#include "imagetransfer/app/gui/TracePage.h"
+#include "imagetransfer/base/AppPaths.h"
 #include "imagetransfer/gui/ColorListBox.h"
 #include "imagetransfer/gui/PdTest.h"
-#include "imagetransfer/app/gui/TracePage.h"
 
 #include <QAction>
 #include <QDir>

@@ -4,9 +4,9 @@
 
 #include "AppTestSupport.h"
 
-#include "imagetransfer/server/FileUtils.h"
-#include "imagetransfer/server/ProgramSettings.h"
 #include "imagetransfer/app/AppCommands.h"
+#include "imagetransfer/base/FileUtils.h"
+#include "imagetransfer/base/ProgramSettings.h"
 #include "imagetransfer/gui/PdTest.h"
 #include "imagetransfer/gui/WindowUtils.h"
 #include "imagetransfer/server/tests/FtpTestSupport.h"

@@ -1,7 +1,7 @@
 // The splitter and the column-configurable list as real widgets, with their layouts kept in a
 // settings store of the test's own.
 
-#include "imagetransfer/server/ProgramSettings.h"
+#include "imagetransfer/base/ProgramSettings.h"
 #include "imagetransfer/gui/ColumnState.h"
 #include "imagetransfer/gui/DynListCtrl.h"
 #include "imagetransfer/gui/SplitterControl.h"

@@ -1,6 +1,6 @@
 #include "imagetransfer/server/ftpclient/FTPClientThread.h"
 
-#include "imagetransfer/server/FileUtils.h"
+#include "imagetransfer/base/FileUtils.h"
 #include "imagetransfer/server/ftpclient/FtpClientConstants.h"
 
 #include <pthread.h>

@@ -4,8 +4,8 @@
 // the account's home, optionally deletes them on the camera, reports each file like an upload to
 // the server, logs out and starts again after the loop time.
 
-#include "imagetransfer/server/ServerNotifier.h"
-#include "imagetransfer/server/User.h"
+#include "imagetransfer/base/ServerNotifier.h"
+#include "imagetransfer/base/User.h"
 #include "imagetransfer/server/ftpclient/FtpClientSession.h"
 
 #include <atomic>

@@ -4,7 +4,7 @@
 // libcurl keeps the control connection open between requests and logs in again by itself when
 // the camera dropped it.
 
-#include "imagetransfer/server/QPCTimer.h"
+#include "imagetransfer/base/QPCTimer.h"
 #include "imagetransfer/server/ftpclient/FtpClientConfig.h"
 
 #include <atomic>

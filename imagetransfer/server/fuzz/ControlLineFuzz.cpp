@@ -3,10 +3,10 @@
 // password line is traced as "PASS" and one star for each byte of the password, nothing else.
 // The server's tests run this harness on a few lines too (ControlLineReaderTest).
 
+#include "imagetransfer/base/UserManager.h"
 #include "imagetransfer/server/ControlLineReader.h"
 #include "imagetransfer/server/FtpConstants.h"
 #include "imagetransfer/server/SafePath.h"
-#include "imagetransfer/server/UserManager.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -2,10 +2,10 @@
 // names it refuses, and the move job of the file thread that sending to a category uses.
 
 #include "FtpTestSupport.h"
+#include "imagetransfer/base/ServerNotifier.h"
 #include "imagetransfer/server/Categories.h"
 #include "imagetransfer/server/FileThread.h"
 #include "imagetransfer/server/FtpConstants.h"
-#include "imagetransfer/server/ServerNotifier.h"
 
 #include <chrono>
 #include <filesystem>

@@ -1,10 +1,8 @@
-// Crash report, processor load, stopwatch and ping.
+// Crash report and ping.
 
 #include "FtpTestSupport.h"
-#include "imagetransfer/server/CPULoad.h"
 #include "imagetransfer/server/IcmpPing.h"
 #include "imagetransfer/server/MiniDump.h"
-#include "imagetransfer/server/QPCTimer.h"
 #include "platform/ElfVersion.h"
 
 #include <csignal>
@@ -22,30 +20,6 @@ namespace fs = std::filesystem;
 // The crash report names this program's version texts from its block.
 DXP_VERSION_BLOCK("CompanyName=Norv AG\0ProductName=Crash Test\0FileDescription=Module lines\0"
                   "FileVersion=V 5.2.7\0ProductVersion=V 1.2\0");
-
-TEST(DiagnosticsTest, StopwatchStoppedTwiceGivesZero)
-{
-    CQPCTimer watch;
-    EXPECT_EQ(watch.Stop(), 0u);
-    watch.Start();
-    watch.Stop();
-    EXPECT_EQ(watch.Stop(), 0u);
-}
-
-TEST(DiagnosticsTest, ProcessorLoadFromCounters)
-{
-    CCPULoad load;
-    EXPECT_EQ(load.GetCPULoadFrom("cpu 100 0 100 800 0 0 0 0"), 0);            // primes
-    EXPECT_EQ(load.GetCPULoadFrom("cpu 200 0 200 800 0 0 0 0"), 100);          // no idle time passed
-    EXPECT_EQ(load.GetCPULoadFrom("cpu 200 0 200 900 0 0 0 0"), 0);            // only idle time passed
-    EXPECT_EQ(load.GetCPULoadFrom("cpu 250 0 200 950 0 0 0 0"), 50);
-    EXPECT_EQ(load.GetCPULoadFrom("garbage"), -1);
-    CCPULoad real;
-    EXPECT_EQ(real.GetCPULoad(), 0);
-    const int value = real.GetCPULoad();
-    EXPECT_GE(value, 0);
-    EXPECT_LE(value, 100);
-}
 
 TEST(DiagnosticsTest, CrashWritesOnePrivateBacktraceReport)
 {

@@ -1,8 +1,8 @@
 // The disk-space guard on real folder trees with the free space given by a seam.
 
+#include "imagetransfer/base/UserManager.h"
 #include "imagetransfer/server/DiskSpaceGuard.h"
 #include "imagetransfer/server/LockedFolders.h"
-#include "imagetransfer/server/UserManager.h"
 
 #include "FtpTestSupport.h"
 

@@ -1,6 +1,6 @@
 #include "imagetransfer/viewer/gui/GoToImageDlg.h"
 
-#include "imagetransfer/server/FileUtils.h"
+#include "imagetransfer/base/FileUtils.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

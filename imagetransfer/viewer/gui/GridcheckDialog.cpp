@@ -1,6 +1,6 @@
 #include "imagetransfer/viewer/gui/GridcheckDialog.h"
 
-#include "imagetransfer/server/FileUtils.h"
+#include "imagetransfer/base/FileUtils.h"
 #include "imagetransfer/gui/AnchorDialog.h"
 #include "imagetransfer/viewer/gridcheck/ChartLayout.h"
 #include "imagetransfer/viewer/gui/ViewerHost.h"

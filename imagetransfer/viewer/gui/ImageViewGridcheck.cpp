@@ -1,7 +1,7 @@
 // The Image View's side of the test-pattern analysis: the command on the shown image, the results as
 // the analyser hands them over, the outlines over the image and the click on a chart.
 
-#include "imagetransfer/server/FileUtils.h"
+#include "imagetransfer/base/FileUtils.h"
 #include "imagetransfer/viewer/gridcheck/DecoGridcheck.h"
 #include "imagetransfer/viewer/gui/GridcheckDialog.h"
 #include "imagetransfer/viewer/gui/ImageViewPage.h"

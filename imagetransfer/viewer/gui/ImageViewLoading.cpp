@@ -3,7 +3,7 @@
 
 #include "imagetransfer/viewer/gui/ImageViewPage.h"
 
-#include "imagetransfer/server/FileUtils.h"
+#include "imagetransfer/base/FileUtils.h"
 #include "imagetransfer/gui/WindowUtils.h"
 #include "imagetransfer/viewer/ImageVariants.h"
 #include "imagetransfer/viewer/gui/ViewerHost.h"

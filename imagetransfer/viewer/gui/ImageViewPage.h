@@ -4,13 +4,13 @@
 // user browses that account's history, step by step or as a slideshow, and zooms, moves and measures
 // on the canvas. The drawing itself runs on the page's CImageThread.
 
-#include "imagetransfer/server/ImageFile.h"
+#include "imagetransfer/base/ImageFile.h"
 #include "imagetransfer/gui/AnchorDialog.h"
 #include "imagetransfer/gui/CommandNumbers.h"
 #include "imagetransfer/gui/PageInterfaces.h"
+#include "imagetransfer/viewer/DecodeThread.h"
 #include "imagetransfer/viewer/DiagOverlay.h"
 #include "imagetransfer/viewer/DiagXml.h"
-#include "imagetransfer/viewer/DecodeThread.h"
 #include "imagetransfer/viewer/ImageCodec.h"
 #include "imagetransfer/viewer/ImageThread.h"
 #include "imagetransfer/viewer/ViewGeometry.h"

@@ -2,9 +2,9 @@
 // loads, lists handed over by the other pages — and its file commands: go to, delete, save,
 // screenshot and full screen.
 
-#include "imagetransfer/server/FileUtils.h"
-#include "imagetransfer/server/User.h"
-#include "imagetransfer/server/UserManager.h"
+#include "imagetransfer/base/FileUtils.h"
+#include "imagetransfer/base/User.h"
+#include "imagetransfer/base/UserManager.h"
 #include "imagetransfer/gui/WindowUtils.h"
 #include "imagetransfer/viewer/ImageCodec.h"
 #include "imagetransfer/viewer/ImageVariants.h"

@@ -1,6 +1,6 @@
 #include "imagetransfer/viewer/gui/InfoPages.h"
 
-#include "imagetransfer/server/FileUtils.h"
+#include "imagetransfer/base/FileUtils.h"
 #include "imagetransfer/gui/ColumnState.h"
 #include "imagetransfer/gui/DynListCtrl.h"
 #include "imagetransfer/gui/WindowUtils.h"

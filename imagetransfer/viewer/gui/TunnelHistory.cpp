@@ -3,10 +3,10 @@
 
 #include "imagetransfer/viewer/gui/TunnelViewPage.h"
 
-#include "imagetransfer/server/FileUtils.h"
-#include "imagetransfer/server/User.h"
-#include "imagetransfer/server/UserHistory.h"
-#include "imagetransfer/server/UserManager.h"
+#include "imagetransfer/base/FileUtils.h"
+#include "imagetransfer/base/User.h"
+#include "imagetransfer/base/UserHistory.h"
+#include "imagetransfer/base/UserManager.h"
 #include "imagetransfer/gui/WindowUtils.h"
 #include "imagetransfer/viewer/ImageVariants.h"
 #include "imagetransfer/viewer/OfflineHistory.h"

@@ -3,8 +3,8 @@
 
 #include "imagetransfer/viewer/gui/TunnelViewPage.h"
 
-#include "imagetransfer/server/FileUtils.h"
-#include "imagetransfer/server/ProgramSettings.h"
+#include "imagetransfer/base/FileUtils.h"
+#include "imagetransfer/base/ProgramSettings.h"
 #include "imagetransfer/gui/SmallDialogs.h"
 #include "imagetransfer/gui/WindowUtils.h"
 #include "imagetransfer/viewer/ImageSearch.h"

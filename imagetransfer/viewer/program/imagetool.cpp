@@ -3,8 +3,8 @@
 //   halve <file>       the half-size copy "<title>_2<ext>" of a 1-bit TIFF
 //   patch-dnl <file>   the line count of a streamed JPEG copied into its header
 
-#include "imagetransfer/server/FileUtils.h"
-#include "imagetransfer/server/QPCTimer.h"
+#include "imagetransfer/base/FileUtils.h"
+#include "imagetransfer/base/QPCTimer.h"
 #include "imagetransfer/viewer/DnlJpegFile.h"
 #include "imagetransfer/viewer/HalfSizeTiff.h"
 #include "imagetransfer/viewer/ImageCodec.h"

@@ -133,7 +133,7 @@ TEST(GridcheckGrades, ReportMatchesItsCopyAndReadsBack)
     const std::string dir = imagetest::MakeTempDir();
     const std::string path = dir + "/report.txt";
     ASSERT_TRUE(WriteGridcheckReport(path, header, {Result(300, 296, 4, 208), cut, belt}));
-    const auto read = ftptest::RunPython(
+    const auto read = basetest::RunPython(
         "import sys\n"
         "lines = open(sys.argv[1], 'rb').read().decode('ascii').split('\\r\\n')\n"
         "assert lines[-1] == '', 'ends with CR LF'\n"

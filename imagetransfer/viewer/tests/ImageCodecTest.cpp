@@ -1,6 +1,6 @@
 #include "ImageTestSupport.h"
 
-#include "imagetransfer/server/ProgramSettings.h"
+#include "imagetransfer/base/ProgramSettings.h"
 #include "imagetransfer/viewer/ImageCodec.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 
 #include "imagetransfer/viewer/ImageSearch.h"
 
-#include "imagetransfer/server/FileUtils.h"
-#include "imagetransfer/server/tests/FtpTestSupport.h"
+#include "imagetransfer/base/FileUtils.h"
+#include "imagetransfer/base/tests/FileTestSupport.h"
 
 #include <QDateTime>
 
@@ -34,7 +34,7 @@ class ImageSearchTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_sHome = ftptest::MakeTempDir() + "/ctrl";
+        m_sHome = basetest::MakeTempDir() + "/ctrl";
         // Reading n of hour h: token 20231103hh0000 + six digits of n, tray n, code "DEMO" + six digits.
         for (const auto& [hour, reading] : std::vector<std::pair<std::string, int>> {
                  {"10", 123}, {"10", 1123}, {"10", 456}, {"11", 2123}, {"24", 3123}}) {
@@ -52,7 +52,7 @@ protected:
     void Write(const std::string& folder, const std::string& name, const std::string& text)
     {
         fs::create_directories(m_sHome + "/" + folder);
-        ftptest::WriteFileBytes(m_sHome + "/" + folder + "/" + name, text);
+        basetest::WriteFileBytes(m_sHome + "/" + folder + "/" + name, text);
     }
     CSearchRequest Request(const std::string& pattern, bool code, bool tray) const
     {
@@ -127,9 +127,9 @@ TEST_F(ImageSearchTest, TunnelsAreSearchedThroughTheirControllerOrFirstAccount)
 {
     const std::string folder = fs::path(m_sHome).parent_path().string() + "/Projects";
     fs::create_directories(folder);
-    ftptest::WriteFileBytes(folder + "/A.tvp", "[TunnelViewProject]\r\nLayout=2\r\nController=ctrl\r\n\r\n[1]\r\nName=cam1\r\n");
-    ftptest::WriteFileBytes(folder + "/B.tvp", "[TunnelViewProject]\r\nLayout=2\r\n\r\n[1]\r\nName=cam7\r\nIsEmpty=0\r\n");
-    ftptest::WriteFileBytes(folder + "/C.tvp", "[Other]\r\nName=x\r\n");
+    basetest::WriteFileBytes(folder + "/A.tvp", "[TunnelViewProject]\r\nLayout=2\r\nController=ctrl\r\n\r\n[1]\r\nName=cam1\r\n");
+    basetest::WriteFileBytes(folder + "/B.tvp", "[TunnelViewProject]\r\nLayout=2\r\n\r\n[1]\r\nName=cam7\r\nIsEmpty=0\r\n");
+    basetest::WriteFileBytes(folder + "/C.tvp", "[Other]\r\nName=x\r\n");
     const auto tunnels = CollectTunnelSearchAccounts(folder, {"A", "B", "C", "Missing"});
     EXPECT_EQ(tunnels, (std::vector<std::pair<std::string, std::string>> {{"A", "ctrl"}, {"B", "cam7"}}));
 }

@@ -1,7 +1,7 @@
 #include "ImageTestSupport.h"
 #include "platform/testing/TestPaths.h"
 
-#include "imagetransfer/server/tests/FtpTestSupport.h"
+#include "imagetransfer/base/tests/FileTestSupport.h"
 
 #include <QCryptographicHash>
 
@@ -36,7 +36,7 @@ CTempDirs& TempDirs()
 
 std::string MakeTempDir()
 {
-    std::string dir = ftptest::MakeTempDir();
+    std::string dir = basetest::MakeTempDir();
     TempDirs().dirs.push_back(dir);
     return dir;
 }
@@ -64,7 +64,7 @@ std::string Sha256(const std::string& path)
 std::string RunCommand(const std::string& commandLine, int* exitCode)
 {
     // Standard output only: Qt's and libjpeg's warnings go to stderr.
-    const ftptest::ProcessResult result = ftptest::RunCommand("sh -c " + Quote(commandLine + " 2>/dev/null"));
+    const basetest::ProcessResult result = basetest::RunCommand("sh -c " + Quote(commandLine + " 2>/dev/null"));
     if (exitCode)
         *exitCode = result.exitCode;
     return result.output;

@@ -1,7 +1,7 @@
 #pragma once
 // Shared by the viewer's tests: the generated fixtures, outside programs and file helpers.
 
-#include "imagetransfer/server/tests/FtpTestSupport.h"
+#include "imagetransfer/base/tests/FileTestSupport.h"
 
 #include <cstdint>
 #include <string>
@@ -13,9 +13,9 @@ namespace imagetest {
 const std::string& FixtureDir();
 // A fresh private folder, removed when the program ends.
 std::string MakeTempDir();
-using ftptest::ReadFileBytes;
-using ftptest::WriteFileBytes;
-inline std::string Quote(const std::string& text) { return ftptest::ShellQuote(text); }
+using basetest::ReadFileBytes;
+using basetest::WriteFileBytes;
+inline std::string Quote(const std::string& text) { return basetest::ShellQuote(text); }
 std::string Sha256(const std::string& path);
 
 // Runs a command line through the shell, bounded in time; gives its standard output and exit code.

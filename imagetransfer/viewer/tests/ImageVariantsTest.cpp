@@ -164,7 +164,7 @@ TEST_F(FindByTimestampTest, NeighbourHoursAgreeWithZoneinfo)
         "    t = datetime.datetime(y, m, dd, h, 30, tzinfo=z).timestamp()\n"
         "    f = lambda s: datetime.datetime.fromtimestamp(s, z).strftime('%Y/%m/%d/%H/')\n"
         "    print(f(t - 3600), f(t + 3600))\n";
-    const auto expected = ftptest::RunPython(script, {dates, dates + std::size(dates)});
+    const auto expected = basetest::RunPython(script, {dates, dates + std::size(dates)});
     ASSERT_EQ(expected.exitCode, 0) << expected.output;
     // Our side: put files in the neighbours python names and find them from the reference hour.
     std::istringstream lines(expected.output);

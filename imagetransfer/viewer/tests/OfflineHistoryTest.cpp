@@ -1,4 +1,4 @@
-#include "imagetransfer/server/tests/FtpTestSupport.h"
+#include "imagetransfer/base/tests/FileTestSupport.h"
 #include "imagetransfer/viewer/OfflineHistory.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +7,7 @@
 
 namespace fs = std::filesystem;
 using offline::ForeignFolder;
-using namespace ftptest;
+using namespace basetest;
 
 namespace {
 

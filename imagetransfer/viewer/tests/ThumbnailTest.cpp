@@ -1,9 +1,9 @@
 #include "ImageTestSupport.h"
-#include "imagetransfer/server/tests/FtpTestSupport.h"
-#include "imagetransfer/viewer/ImageCodec.h"
-#include "imagetransfer/viewer/NearestScale.h"
+#include "imagetransfer/base/tests/FileTestSupport.h"
 #include "imagetransfer/viewer/DiagOverlay.h"
 #include "imagetransfer/viewer/DiagXml.h"
+#include "imagetransfer/viewer/ImageCodec.h"
+#include "imagetransfer/viewer/NearestScale.h"
 #include "imagetransfer/viewer/Thumbnail.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +25,7 @@ QRect DrawnArea(const QImage& image)
 
 TEST(ThumbnailTest, PlacedWithoutEnlarging)
 {
-    const std::string dir = ftptest::MakeTempDir();
+    const std::string dir = basetest::MakeTempDir();
     struct {
         int w, h;
         QRect drawn;
@@ -44,18 +44,18 @@ TEST(ThumbnailTest, PlacedWithoutEnlarging)
         EXPECT_EQ(DrawnArea(thumbnail), c.drawn) << c.w << "x" << c.h;
     }
     // An unreadable file gives a white square.
-    ftptest::WriteFileBytes(dir + "/broken.jpg", "not a jpeg");
+    basetest::WriteFileBytes(dir + "/broken.jpg", "not a jpeg");
     EXPECT_TRUE(DrawnArea(MakeThumbnail(dir + "/broken.jpg", 100, nullptr, nullptr)).isEmpty());
-    ftptest::RemoveTree(dir);
+    basetest::RemoveTree(dir);
 }
 
 TEST(ThumbnailTest, OverlayOfTheXmlFile)
 {
-    const std::string dir = ftptest::MakeTempDir();
+    const std::string dir = basetest::MakeTempDir();
     QImage image(400, 200, QImage::Format_RGB32);
     image.fill(qRgb(128, 128, 128));
     ASSERT_TRUE(image.save(QString::fromStdString(dir + "/T.bmp")));
-    ftptest::WriteFileBytes(dir + "/T.xml", "<camera name=\"c\" device=\"d\"><image><trayindex>1</trayindex>"
+    basetest::WriteFileBytes(dir + "/T.xml", "<camera name=\"c\" device=\"d\"><image><trayindex>1</trayindex>"
                                             "<CodeDMx>100 50 300 50 300 150 100 150</CodeDMx></image></camera>");
     CDiagOverlay overlay;
     diagxml::CXmlFile xml;
@@ -67,7 +67,7 @@ TEST(ThumbnailTest, OverlayOfTheXmlFile)
             green += with.pixel(x, y) == qRgb(0, 255, 0);
     EXPECT_GT(green, 50);
     EXPECT_NE(with, without);
-    ftptest::RemoveTree(dir);
+    basetest::RemoveTree(dir);
 }
 
 // A grey JPEG is decoded at an eighth, pixel for pixel what PIL's draft gives of the same file, and
@@ -75,14 +75,14 @@ TEST(ThumbnailTest, OverlayOfTheXmlFile)
 // colour JPEG still comes through the ordinary decoder, placed the same way.
 TEST(ThumbnailTest, GreyJpegAtAnEighthAsPilDraftsIt)
 {
-    const std::string dir = ftptest::MakeTempDir();
+    const std::string dir = basetest::MakeTempDir();
     int code = -1;
     const std::string script =
         "import sys; from PIL import Image; d = sys.argv[1]\n"
         "Image.effect_noise((2592, 1944), 40).save(d + '/g.jpg', quality=90)\n"
         "im = Image.open(d + '/g.jpg'); im.draft('L', (200, 200)); im.load(); im.save(d + '/g8.png')\n"
         "Image.effect_noise((1000, 500), 40).convert('RGB').save(d + '/c.jpg', quality=90)\n";
-    ftptest::WriteFileBytes(dir + "/make.py", script);
+    basetest::WriteFileBytes(dir + "/make.py", script);
     const std::string output = imagetest::RunCommand(std::string(SYSTEM_PYTHON) + " " + imagetest::Quote(dir + "/make.py") + " " +
                                                          imagetest::Quote(dir),
                                                      &code);
@@ -102,7 +102,7 @@ TEST(ThumbnailTest, GreyJpegAtAnEighthAsPilDraftsIt)
     DrawImageNearest(expected, pil, 0, 25, 200, 150);
     EXPECT_TRUE(thumbnail == expected);
     EXPECT_EQ(DrawnArea(MakeThumbnail(dir + "/c.jpg", 200, nullptr, nullptr)), QRect(0, 50, 200, 100));
-    ftptest::RemoveTree(dir);
+    basetest::RemoveTree(dir);
 }
 
 }  // namespace

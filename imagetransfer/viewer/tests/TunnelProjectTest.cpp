@@ -1,6 +1,6 @@
 // The Tunnel View's cell geometry and its project files, read back by Python's configparser.
 
-#include "imagetransfer/server/tests/FtpTestSupport.h"
+#include "imagetransfer/base/tests/FileTestSupport.h"
 #include "imagetransfer/viewer/TunnelGeometry.h"
 #include "imagetransfer/viewer/TunnelProject.h"
 
@@ -43,8 +43,8 @@ TEST(TunnelGeometryTest, CellSizesFollowTheLayoutAndStayUsable)
 
 class TunnelProjectTest : public ::testing::Test {
 protected:
-    void SetUp() override { m_sDir = ftptest::MakeTempDir(); }
-    void TearDown() override { ftptest::RemoveTree(m_sDir); }
+    void SetUp() override { m_sDir = basetest::MakeTempDir(); }
+    void TearDown() override { basetest::RemoveTree(m_sDir); }
     std::string Path(const std::string& name) const { return m_sDir + "/" + name; }
     std::string m_sDir;
 };
@@ -59,7 +59,7 @@ TEST_F(TunnelProjectTest, WrittenFileIsLatin1WithCrLfAndReadsBackInConfigparser)
     const std::string expected = "[TunnelViewProject]\r\nLayout=1\r\nController=\r\n\r\n"
                                  "[1]\r\nName=Camera1\r\nIsEmpty=0\r\nRotation=1\r\nDescription=90\xB0\r\n\r\n"
                                  "[2]\r\nName=\r\nIsEmpty=1\r\nRotation=0\r\nDescription=0\xB0\r\n\r\n";
-    EXPECT_EQ(ftptest::ReadFileBytes(path), expected);
+    EXPECT_EQ(basetest::ReadFileBytes(path), expected);
 
     const std::string script = R"(
 import configparser, sys
@@ -69,7 +69,7 @@ p.read(sys.argv[1], encoding="latin-1")
 for s in p.sections():
     print("[%s]" % s + "".join(" %s=%s" % (k, v) for k, v in p.items(s)))
 )";
-    const ftptest::ProcessResult r = ftptest::RunPython(script, {path});
+    const basetest::ProcessResult r = basetest::RunPython(script, {path});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(r.output, "[TunnelViewProject] Layout=1 Controller=\n"
                         "[1] Name=Camera1 IsEmpty=0 Rotation=1 Description=90\xC2\xB0\n"
@@ -109,7 +109,7 @@ TEST_F(TunnelProjectTest, ReadingTakesWhatTheFileSaysAndRefusesOtherFiles)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string path = Path("case.tvp");
-        ftptest::WriteFileBytes(path, c.text);
+        basetest::WriteFileBytes(path, c.text);
         CTunnelProjectData data;
         ASSERT_EQ(data.Read(path, 3), c.result);
         if (c.result != ReadResult::kRead)

@@ -1,6 +1,6 @@
 #include "ImageTestSupport.h"
 
-#include "imagetransfer/server/AppPaths.h"
+#include "imagetransfer/base/AppPaths.h"
 #include "imagetransfer/viewer/DiagOverlay.h"
 #include "imagetransfer/viewer/DiagXml.h"
 
@@ -72,7 +72,7 @@ TEST_F(VisualSettingsTest, SavedFileReadsBackInConfigParser)
     const std::string path = m_sDir + "/saved.ini";
     ASSERT_TRUE(overlay.LoadSettingsFile(path, true));
 
-    const auto result = ftptest::RunPython(
+    const auto result = basetest::RunPython(
         "import configparser, sys\n"
         "p = configparser.RawConfigParser(delimiters=('=',), interpolation=None)\n"
         "p.optionxform = str\n"

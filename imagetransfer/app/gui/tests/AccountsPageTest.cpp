@@ -1,9 +1,9 @@
 // The User Accounts page and its dialogs, driven through their real widgets offscreen.
 
-#include "imagetransfer/server/UserManager.h"
 #include "imagetransfer/app/gui/AccountDialogs.h"
-#include "imagetransfer/gui/PdTest.h"
 #include "imagetransfer/app/gui/UserAccountsPage.h"
+#include "imagetransfer/base/UserManager.h"
+#include "imagetransfer/gui/PdTest.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,9 +4,9 @@
 
 #include "ViewerTestHost.h"
 
+#include "imagetransfer/base/tests/FileTestSupport.h"
 #include "imagetransfer/gui/PdTest.h"
 #include "imagetransfer/gui/WindowUtils.h"
-#include "imagetransfer/server/tests/FtpTestSupport.h"
 #include "imagetransfer/viewer/gui/ImageSearchDialog.h"
 #include "imagetransfer/viewer/gui/TunnelViewPage.h"
 
@@ -45,7 +45,7 @@ class ImageSearchDialogTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_sDir = ftptest::MakeTempDir();
+        m_sDir = basetest::MakeTempDir();
         m_host = std::make_unique<FakeHost>(m_sDir, m_sDir + "/homes");
         m_page = std::make_unique<CTunnelViewPage>(*m_host);
         const std::string projects = m_sDir + "/Projects/";
@@ -72,7 +72,7 @@ protected:
     }
     static void Project(const std::string& path, const std::string& controller, const std::string& first)
     {
-        ftptest::WriteFileBytes(path, "[TunnelViewProject]\r\nLayout=0\r\n" + controller + "\r\n[1]\r\nName=" + first +
+        basetest::WriteFileBytes(path, "[TunnelViewProject]\r\nLayout=0\r\n" + controller + "\r\n[1]\r\nName=" + first +
                                           "\r\nIsEmpty=0\r\nRotation=0\r\nDescription=0\xB0\r\n");
     }
     // The reading's XML file (tray index = its count, one code "C<count>") in the account's hour folder.
@@ -81,12 +81,12 @@ protected:
         const std::string base = m_sDir + "/homes/" + account + "/2023/11/03/" + std::to_string(hour) + "/" + account +
                                  "_" + Token(count, hour);
         fs::create_directories(fs::path(base).parent_path());
-        ftptest::WriteFileBytes(base + ".xml", "<camera><image><trayindex>" + std::to_string(count) +
+        basetest::WriteFileBytes(base + ".xml", "<camera><image><trayindex>" + std::to_string(count) +
                                                    "</trayindex><symbol type=\"DMX\" pos=\"0 0 9 0 9 9 0 9\"><result>C" +
                                                    std::to_string(count) + "</result></symbol></image></camera>");
         m_written[fs::path(base).filename().string() + ".xml"] = base + ".xml";
         if (withImage) {
-            ftptest::WriteFileBytes(base + ".jpg", "jpeg of " + base);
+            basetest::WriteFileBytes(base + ".jpg", "jpeg of " + base);
             m_written[fs::path(base).filename().string() + ".jpg"] = base + ".jpg";
         }
         return base + ".xml";
@@ -152,7 +152,7 @@ TEST_F(ImageSearchDialogTest, InvalidRequestsGiveTheirBoxAndStartNothing)
 
     // The tunnel on show has no account in its first cell.
     Control<QCheckBox>(kTimeRange)->setChecked(false);
-    ftptest::WriteFileBytes(m_page->ProjectsFolder() + "Empty.tvp",
+    basetest::WriteFileBytes(m_page->ProjectsFolder() + "Empty.tvp",
                             "[TunnelViewProject]\r\nLayout=0\r\n\r\n[1]\r\nName=\r\nIsEmpty=1\r\n");
     ASSERT_TRUE(m_page->LoadProject("Empty"));
     Ask("12");
@@ -339,8 +339,8 @@ TEST_F(ImageSearchDialogTest, CopyFilesCopiesEverySearchAccountsFilesOfTheHits)
         const std::string account = name.rfind("cam10", 0) == 0 ? "cam10" : "cam2";
         const std::string original = name.substr(0, name.size() - account.size() - 5) + name.substr(name.size() - 4);
         ASSERT_TRUE(m_written.count(original)) << name;
-        const ftptest::ProcessResult r =
-            ftptest::RunCommand("cmp " + ftptest::ShellQuote(m_written[original]) + " " + ftptest::ShellQuote(entry.path().string()));
+        const basetest::ProcessResult r =
+            basetest::RunCommand("cmp " + basetest::ShellQuote(m_written[original]) + " " + basetest::ShellQuote(entry.path().string()));
         EXPECT_EQ(r.exitCode, 0) << name << r.output;
     }
     std::sort(names.begin(), names.end());

@@ -3,12 +3,12 @@
 
 #include "imagetransfer/viewer/gui/ImageViewPage.h"
 #include "ViewerTestHost.h"
-#include "imagetransfer/server/FileUtils.h"
-#include "imagetransfer/server/ProgramSettings.h"
-#include "imagetransfer/server/UserHistory.h"
-#include "imagetransfer/server/UserManager.h"
+#include "imagetransfer/base/FileUtils.h"
+#include "imagetransfer/base/ProgramSettings.h"
+#include "imagetransfer/base/UserHistory.h"
+#include "imagetransfer/base/UserManager.h"
+#include "imagetransfer/base/tests/FileTestSupport.h"
 #include "imagetransfer/gui/PdTest.h"
-#include "imagetransfer/server/tests/FtpTestSupport.h"
 #include "imagetransfer/viewer/gui/GridcheckDialog.h"
 #include "imagetransfer/viewer/gui/ImageCanvas.h"
 #include "imagetransfer/viewer/gui/ViewerHost.h"
@@ -41,7 +41,7 @@ class ImageViewPageTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_sDir = ftptest::MakeTempDir();
+        m_sDir = basetest::MakeTempDir();
         m_host = std::make_unique<FakeHost>(m_sDir);
         m_page = std::make_unique<CImageViewPage>(*m_host);
         m_page->InitDialog();
@@ -65,7 +65,7 @@ protected:
         const std::string path = PathOf(name);
         if (!absent) {
             if (GetFileExtension(name) == ".xml")
-                ftptest::WriteFileBytes(path, "<camera name=\"c\" device=\"d\"><image><trayindex>17</trayindex>"
+                basetest::WriteFileBytes(path, "<camera name=\"c\" device=\"d\"><image><trayindex>17</trayindex>"
                                               "<CodeDMx>2 2 20 2 20 20 2 20</CodeDMx></image></camera>");
             else
                 ASSERT_TRUE(Grey(w, h).save(QString::fromStdString(path), "JPEG"));
@@ -259,8 +259,8 @@ TEST_F(ImageViewPageTest, MissingAndInvalidFiles)
     Receive("gone.jpg", "cam1", 64, 48, true);
     EXPECT_EQ(Text(kFileLine), QString::fromStdString(" Missing File: " + PathOf("gone.jpg")));
     Receive("whole.jpg");
-    const std::string bytes = ftptest::ReadFileBytes(PathOf("whole.jpg"));
-    ftptest::WriteFileBytes(PathOf("cut.jpg"), bytes.substr(0, bytes.size() / 2));
+    const std::string bytes = basetest::ReadFileBytes(PathOf("whole.jpg"));
+    basetest::WriteFileBytes(PathOf("cut.jpg"), bytes.substr(0, bytes.size() / 2));
     Receive("cut.jpg", "cam1", 64, 48, true);
     EXPECT_EQ(Text(kFileLine), QString::fromStdString(" Invalid File: " + PathOf("cut.jpg")));
     EXPECT_FALSE(m_host->m_sStatus.isEmpty());
@@ -283,7 +283,7 @@ TEST_F(ImageViewPageTest, TemporaryCopiesOfLongNamesAndFailedCopies)
 
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     const std::string saved = runtime ? runtime : "";
-    ftptest::WriteFileBytes(PathOf("not-a-folder"), "x");
+    basetest::WriteFileBytes(PathOf("not-a-folder"), "x");
     ::setenv("XDG_RUNTIME_DIR", PathOf("not-a-folder").c_str(), 1);
     m_page->OnCommand(kReload);
     if (saved.empty())
@@ -586,7 +586,7 @@ TEST_F(ImageViewPageTest, TestPatternOnCroppedImage)
                            + " --size 1280x1024 --dpi 300 296 --rotate 4")
                               .c_str()),
               0);
-    ftptest::WriteFileBytes(PathOf("P.xml"), "<camera name=\"c\" device=\"d\"><image><trayindex>1</trayindex>"
+    basetest::WriteFileBytes(PathOf("P.xml"), "<camera name=\"c\" device=\"d\"><image><trayindex>1</trayindex>"
                                              "<parcel pos=\"100 20 1180 20 1180 1010 100 1010\" objectid=\"1\"/></image></camera>");
     Receive("P.xml", "cam1", 0, 0, true);
     Receive("P.bmp", "cam1", 0, 0, true);

@@ -2,11 +2,11 @@
 
 #include "ViewerTestHost.h"
 
-#include "imagetransfer/server/FileUtils.h"
-#include "imagetransfer/server/ImageFile.h"
+#include "imagetransfer/base/FileUtils.h"
+#include "imagetransfer/base/ImageFile.h"
+#include "imagetransfer/base/tests/FileTestSupport.h"
 #include "imagetransfer/gui/PdTest.h"
 #include "imagetransfer/gui/WindowUtils.h"
-#include "imagetransfer/server/tests/FtpTestSupport.h"
 #include "imagetransfer/viewer/gui/GoToImageDlg.h"
 #include "imagetransfer/viewer/gui/ImageCanvas.h"
 #include "imagetransfer/viewer/gui/ImageViewPage.h"
@@ -31,7 +31,7 @@ class ImageViewSourcesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_sDir = ftptest::MakeTempDir();
+        m_sDir = basetest::MakeTempDir();
         m_host = std::make_unique<FakeHost>(m_sDir, m_sDir + "/homes");
         m_page = std::make_unique<CImageViewPage>(*m_host);
         m_page->InitDialog();
@@ -55,7 +55,7 @@ protected:
     }
     void Xml(const std::string& relative)
     {
-        ftptest::WriteFileBytes(m_sDir + "/" + relative, "<camera name=\"c\" device=\"d\"><image><trayindex>3</trayindex></image></camera>");
+        basetest::WriteFileBytes(m_sDir + "/" + relative, "<camera name=\"c\" device=\"d\"><image><trayindex>3</trayindex></image></camera>");
     }
     QComboBox* Combo(int id) { return pdtest::Find<QComboBox>(m_page.get(), QStringLiteral("ctl%1").arg(id)); }
     // The deletions of stored files (the temporary copies go the same way).
@@ -211,9 +211,9 @@ TEST_F(ImageViewSourcesTest, SaveCopiesImageAndXmlWhilePaused)
     m_page->m_askSavePath = [this](const QString&) { return QString::fromStdString(m_sDir + "/out/saved.jpg"); };
     m_page->ShowImageList({image}, 0);
     m_page->OnCommand(40205);
-    EXPECT_EQ(ftptest::ReadFileBytes(m_sDir + "/out/saved.jpg"), ftptest::ReadFileBytes(image));
+    EXPECT_EQ(basetest::ReadFileBytes(m_sDir + "/out/saved.jpg"), basetest::ReadFileBytes(image));
     // The XML takes the image's new name, so that the two pair again; a variant keeps its rule.
-    EXPECT_EQ(ftptest::ReadFileBytes(m_sDir + "/out/saved.xml"), ftptest::ReadFileBytes(m_sDir + "/s/T.xml"));
+    EXPECT_EQ(basetest::ReadFileBytes(m_sDir + "/out/saved.xml"), basetest::ReadFileBytes(m_sDir + "/s/T.xml"));
     EXPECT_FALSE(fs::exists(m_sDir + "/out/T.xml"));
     std::string paired;
     EXPECT_TRUE(FindXmlFile(m_sDir + "/out/saved.jpg", paired));
@@ -222,7 +222,7 @@ TEST_F(ImageViewSourcesTest, SaveCopiesImageAndXmlWhilePaused)
     m_page->m_askSavePath = [this](const QString&) { return QString::fromStdString(m_sDir + "/out/W_2.jpg"); };
     m_page->ShowImageList({variant}, 0);
     m_page->OnCommand(40205);
-    EXPECT_EQ(ftptest::ReadFileBytes(m_sDir + "/out/W.xml"), ftptest::ReadFileBytes(m_sDir + "/s/V.xml"));
+    EXPECT_EQ(basetest::ReadFileBytes(m_sDir + "/out/W.xml"), basetest::ReadFileBytes(m_sDir + "/s/V.xml"));
     EXPECT_TRUE(FindXmlFile(m_sDir + "/out/W_2.jpg", paired));
     EXPECT_EQ(paired, m_sDir + "/out/W.xml");
 
@@ -240,7 +240,7 @@ TEST_F(ImageViewSourcesTest, SaveCopiesImageAndXmlWhilePaused)
     ASSERT_EQ(Shown(), "L.jpg");
     m_page->m_askSavePath = [this](const QString&) { return QString::fromStdString(m_sDir + "/out/live.jpg"); };
     m_page->OnCommand(40205);
-    EXPECT_EQ(ftptest::ReadFileBytes(m_sDir + "/out/live.jpg"), ftptest::ReadFileBytes(live));
+    EXPECT_EQ(basetest::ReadFileBytes(m_sDir + "/out/live.jpg"), basetest::ReadFileBytes(live));
     EXPECT_FALSE(fs::exists(m_sDir + "/out/L.xml"));
 
     // A ".tiff" file ends the command without a dialog.
@@ -263,7 +263,7 @@ TEST_F(ImageViewSourcesTest, ScreenshotAndFullScreen)
         return png;
     };
     m_page->OnCommand(40145);
-    const auto check = ftptest::RunPython("from PIL import Image\nimport sys\nim = Image.open(sys.argv[1])\nprint(im.size[0] > 0 and im.size[1] > 0)", {png.toStdString()});
+    const auto check = basetest::RunPython("from PIL import Image\nimport sys\nim = Image.open(sys.argv[1])\nprint(im.size[0] > 0 and im.size[1] > 0)", {png.toStdString()});
     EXPECT_NE(check.output.find("True"), std::string::npos) << check.output;
     EXPECT_EQ(m_page->VisibleImageRect().x(), 0);
 

@@ -1,8 +1,8 @@
 // The code and parcel panes on their real lists.
 
-#include "imagetransfer/server/ProgramSettings.h"
+#include "imagetransfer/base/ProgramSettings.h"
+#include "imagetransfer/base/tests/FileTestSupport.h"
 #include "imagetransfer/gui/DynListCtrl.h"
-#include "imagetransfer/server/tests/FtpTestSupport.h"
 #include "imagetransfer/viewer/gui/InfoPages.h"
 
 #include <QCoreApplication>
@@ -35,7 +35,7 @@ int SelectedRow(const CDynListCtrl& list)
 
 class InfoPagesTest : public ::testing::Test {
 protected:
-    void SetUp() override { m_sDir = ftptest::MakeTempDir(); }
+    void SetUp() override { m_sDir = basetest::MakeTempDir(); }
     void TearDown() override { std::filesystem::remove_all(m_sDir); }
     std::string m_sDir;
 };
@@ -111,7 +111,7 @@ TEST_F(InfoPagesTest, ColumnLayoutsPerCameraTypeAreSaved)
         page.InitRows();
         EXPECT_EQ(page.List()->ColumnCount(), 0);
     }
-    const auto read = ftptest::RunPython(
+    const auto read = basetest::RunPython(
         "import configparser, sys\nc = configparser.ConfigParser()\nc.read(sys.argv[1])\n"
         "s = c['PictureDropSettings']\nprint(s['SymbolListCtrl175\\\\Column%20Count'], s['SymbolListCtrl105\\\\Column%20Count'])",
         {path});

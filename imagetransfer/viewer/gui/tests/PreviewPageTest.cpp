@@ -3,11 +3,11 @@
 
 #include "ViewerTestHost.h"
 
-#include "imagetransfer/server/FileUtils.h"
-#include "imagetransfer/server/ImageFile.h"
+#include "imagetransfer/base/FileUtils.h"
+#include "imagetransfer/base/ImageFile.h"
+#include "imagetransfer/base/tests/FileTestSupport.h"
 #include "imagetransfer/gui/PdTest.h"
 #include "imagetransfer/gui/WindowUtils.h"
-#include "imagetransfer/server/tests/FtpTestSupport.h"
 #include "imagetransfer/viewer/gui/PreviewPage.h"
 #include "imagetransfer/viewer/gui/ThumbnailList.h"
 
@@ -33,7 +33,7 @@ class PreviewPageTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_sDir = ftptest::MakeTempDir();
+        m_sDir = basetest::MakeTempDir();
         m_host = std::make_unique<FakeHost>(m_sDir, m_sDir + "/homes");
         MakePage();
     }
@@ -99,7 +99,7 @@ TEST_F(PreviewPageTest, LateXmlRedrawsTheNewestThumbnail)
     const std::string image = Image("x/T.bmp", qRgb(128, 128, 128));
     Receive(image);
     const QImage before = m_page->Thumbnail(0);
-    ftptest::WriteFileBytes(m_sDir + "/x/U.xml", "<camera name=\"c\" device=\"d\"><image><CodeDMx>5 5 60 5 60 40 5 40</CodeDMx></image></camera>");
+    basetest::WriteFileBytes(m_sDir + "/x/U.xml", "<camera name=\"c\" device=\"d\"><image><CodeDMx>5 5 60 5 60 40 5 40</CodeDMx></image></camera>");
     Receive(m_sDir + "/x/U.xml");  // another name: nothing changes
     EXPECT_EQ(m_page->Thumbnail(0), before);
     fs::rename(m_sDir + "/x/U.xml", m_sDir + "/x/T.xml");

@@ -1,8 +1,8 @@
 // The search thread against a small tree: hits and progress arrive as queued calls on the owner's
 // thread, and a walk held up past the wait is left to end alone without reaching its owner.
 
+#include "imagetransfer/base/tests/FileTestSupport.h"
 #include "imagetransfer/gui/PdTest.h"
-#include "imagetransfer/server/tests/FtpTestSupport.h"
 #include "imagetransfer/viewer/SearchThread.h"
 
 #include <QObject>
@@ -23,10 +23,10 @@ class SearchThreadTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_sDir = ftptest::MakeTempDir();
+        m_sDir = basetest::MakeTempDir();
         for (const char* hour : {"10", "11"}) {
             fs::create_directories(m_sDir + "/ctrl/2023/11/03/" + hour);
-            ftptest::WriteFileBytes(m_sDir + "/ctrl/2023/11/03/" + hour + "/ctrl_20231103" + hour + "0000000123.xml",
+            basetest::WriteFileBytes(m_sDir + "/ctrl/2023/11/03/" + hour + "/ctrl_20231103" + hour + "0000000123.xml",
                                     "<camera><image><trayindex>123</trayindex></image></camera>");
         }
     }

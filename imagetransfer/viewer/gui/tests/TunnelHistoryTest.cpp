@@ -4,9 +4,9 @@
 
 #include "ViewerTestHost.h"
 
-#include "imagetransfer/server/FileUtils.h"
+#include "imagetransfer/base/FileUtils.h"
+#include "imagetransfer/base/tests/FileTestSupport.h"
 #include "imagetransfer/gui/PdTest.h"
-#include "imagetransfer/server/tests/FtpTestSupport.h"
 #include "imagetransfer/viewer/ImageVariants.h"
 #include "imagetransfer/viewer/gui/TunnelViewPage.h"
 
@@ -30,7 +30,7 @@ class TunnelHistoryTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_sDir = ftptest::MakeTempDir();
+        m_sDir = basetest::MakeTempDir();
         m_host = std::make_unique<FakeHost>(m_sDir, m_sDir + "/homes");
         m_page = std::make_unique<CTunnelViewPage>(*m_host);
         m_page->InitDialog(m_sDir + "/Projects");

@@ -3,13 +3,13 @@
 
 #include "ViewerTestHost.h"
 
-#include "imagetransfer/server/FileUtils.h"
-#include "imagetransfer/server/ImageFile.h"
+#include "imagetransfer/base/FileUtils.h"
+#include "imagetransfer/base/ImageFile.h"
+#include "imagetransfer/base/tests/FileTestSupport.h"
 #include "imagetransfer/gui/DynListCtrl.h"
 #include "imagetransfer/gui/PdTest.h"
 #include "imagetransfer/gui/SmallDialogs.h"
 #include "imagetransfer/gui/WindowUtils.h"
-#include "imagetransfer/server/tests/FtpTestSupport.h"
 #include "imagetransfer/viewer/gui/InfoPages.h"
 #include "imagetransfer/viewer/gui/SelectUserDlg.h"
 #include "imagetransfer/viewer/gui/ThumbnailList.h"
@@ -40,7 +40,7 @@ class TunnelViewPageTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_sDir = ftptest::MakeTempDir();
+        m_sDir = basetest::MakeTempDir();
         m_host = std::make_unique<FakeHost>(m_sDir, m_sDir + "/homes");
         m_code = std::make_unique<CCodeInfoPage>(&m_host->m_settings, [] { return 1; });
         m_parcel = std::make_unique<CParcelInfoPage>(&m_host->m_settings);
@@ -88,7 +88,7 @@ protected:
     {
         const std::string path = m_sDir + "/homes/" + user + kHour + user + "_" + token + ".xml";
         fs::create_directories(fs::path(path).parent_path());
-        ftptest::WriteFileBytes(path, text);
+        basetest::WriteFileBytes(path, text);
         return path;
     }
     void Receive(const std::string& path, const std::string& user)
@@ -283,7 +283,7 @@ TEST_F(TunnelViewPageTest, RotationTurnsTheCellPicture)
     const std::string png = m_sDir + "/cell.png";
     ASSERT_TRUE(m_page->CellPicture(0).save(QString::fromStdString(png)));
     // Turned clockwise, the red left half of the picture lies above its blue right half.
-    const ftptest::ProcessResult r = ftptest::RunPython(R"(
+    const basetest::ProcessResult r = basetest::RunPython(R"(
 import sys
 from PIL import Image
 im = Image.open(sys.argv[1]).convert("RGB")
@@ -368,7 +368,7 @@ TEST_F(TunnelViewPageTest, ControllerPanesFollowTheFirstCellsReading)
 TEST_F(TunnelViewPageTest, ProjectChooserCommands)
 {
     m_page->FillProjectList();
-    ASSERT_TRUE(ftptest::PathExists(Project("Default")));
+    ASSERT_TRUE(basetest::PathExists(Project("Default")));
     EXPECT_EQ(m_page->ProjectChooser()->count(), 1);
     EXPECT_EQ(m_page->ProjectChooser()->currentText(), "Default");
 
@@ -385,7 +385,7 @@ TEST_F(TunnelViewPageTest, ProjectChooserCommands)
         m_page->NewTunnel();
         EXPECT_EQ(seen, r.text) << r.name;
     }
-    EXPECT_FALSE(ftptest::PathExists(m_sDir + "/x.tvp"));
+    EXPECT_FALSE(basetest::PathExists(m_sDir + "/x.tvp"));
     EXPECT_EQ(m_page->ProjectChooser()->count(), 1);
 
     AddUser(0, "cam1");
@@ -396,7 +396,7 @@ TEST_F(TunnelViewPageTest, ProjectChooserCommands)
     EXPECT_EQ(m_page->ProjectChooser()->currentText(), "Line 2.5");
     EXPECT_EQ(m_page->CellCount(), 3);
     EXPECT_EQ(m_page->Cell(0).m_bEmpty, 1) << "a new tunnel starts empty";
-    EXPECT_NE(ftptest::ReadFileBytes(Project("Default")).find("Name=cam1"), std::string::npos) << "the former one was saved";
+    EXPECT_NE(basetest::ReadFileBytes(Project("Default")).find("Name=cam1"), std::string::npos) << "the former one was saved";
     ASSERT_TRUE(m_page->LoadProject("Default")) << "by name, not by its dot";
     EXPECT_EQ(m_page->Cell(0).m_sUser, "cam1");
     ASSERT_TRUE(m_page->LoadProject("Line 2.5"));
@@ -411,8 +411,8 @@ TEST_F(TunnelViewPageTest, ProjectChooserCommands)
     EXPECT_EQ(m_page->ProjectChooser()->currentText(), "Line 2.5");
     pdtest::PressInNextMessageBox("Yes");
     m_page->OnCommand(kDeleteTunnel);
-    EXPECT_TRUE(ftptest::PathExists(outside + "/exported.tvp"));
-    EXPECT_FALSE(ftptest::PathExists(Project("Line 2.5")));
+    EXPECT_TRUE(basetest::PathExists(outside + "/exported.tvp"));
+    EXPECT_FALSE(basetest::PathExists(Project("Line 2.5")));
     EXPECT_EQ(m_page->CurrentProjectPath(), Project("Default"));
     QString seen;
     pdtest::PressInNextMessageBox("OK", &seen);
@@ -420,7 +420,7 @@ TEST_F(TunnelViewPageTest, ProjectChooserCommands)
     EXPECT_EQ(seen, "You cannot delete the last tunnel.");
 
     // Importing a title that is taken asks first; No changes nothing.
-    ftptest::WriteFileBytes(outside + "/Default.tvp", "[TunnelViewProject]\r\nLayout=1\r\n");
+    basetest::WriteFileBytes(outside + "/Default.tvp", "[TunnelViewProject]\r\nLayout=1\r\n");
     m_page->m_askImportFile = [&] { return QString::fromStdString(outside + "/Default.tvp"); };
     pdtest::PressInNextMessageBox("No", &seen);
     m_page->OnCommand(kImportTunnel);
@@ -429,14 +429,14 @@ TEST_F(TunnelViewPageTest, ProjectChooserCommands)
     pdtest::PressInNextMessageBox("Yes");
     m_page->OnCommand(kImportTunnel);
     EXPECT_EQ(m_page->Layout(), 1);
-    EXPECT_NE(ftptest::ReadFileBytes(Project("Default")).find("Layout=1"), std::string::npos);
+    EXPECT_NE(basetest::ReadFileBytes(Project("Default")).find("Layout=1"), std::string::npos);
     Settle();
 }
 
 TEST_F(TunnelViewPageTest, LoadingTakesTheFileOrKeepsTheGridAndTheCurrentProjectSurvivesARestart)
 {
     AddUser(0, "cam1");
-    ftptest::WriteFileBytes(m_sDir + "/bad.tvp", "[Other]\r\nLayout=1\r\n");
+    basetest::WriteFileBytes(m_sDir + "/bad.tvp", "[Other]\r\nLayout=1\r\n");
     EXPECT_FALSE(m_page->LoadProject(m_sDir + "/bad.tvp"));
     EXPECT_EQ(m_host->m_sStatus, "Couldn't load Tunnel from bad.tvp");
     EXPECT_EQ(m_page->CurrentProjectPath(), Project("Default"));
@@ -444,7 +444,7 @@ TEST_F(TunnelViewPageTest, LoadingTakesTheFileOrKeepsTheGridAndTheCurrentProject
     EXPECT_EQ(m_page->Cell(0).m_sUser, "cam1");
 
     // Unknown accounts start the wizard once each, an account without a name with an empty preset.
-    ftptest::WriteFileBytes(m_sDir + "/odd.tvp", "[TunnelViewProject]\r\nLayout=7\r\nController=gone\r\n"
+    basetest::WriteFileBytes(m_sDir + "/odd.tvp", "[TunnelViewProject]\r\nLayout=7\r\nController=gone\r\n"
                                                  "[1]\r\nIsEmpty=0\r\n[2]\r\nName=gone\r\nIsEmpty=0\r\nRotation=2\r\n");
     m_host->m_sWizardAnswer = "cam2";
     ASSERT_TRUE(m_page->LoadProject(m_sDir + "/odd.tvp"));
@@ -462,8 +462,8 @@ TEST_F(TunnelViewPageTest, LoadingTakesTheFileOrKeepsTheGridAndTheCurrentProject
         std::string stored;
         bool kept;
     };
-    ftptest::WriteFileBytes(m_sDir + "/Projects/X.TVP", "[TunnelViewProject]\r\n");
-    ftptest::WriteFileBytes(m_sDir + "/Projects/Setup.ini", "[TunnelViewProject]\r\n");
+    basetest::WriteFileBytes(m_sDir + "/Projects/X.TVP", "[TunnelViewProject]\r\n");
+    basetest::WriteFileBytes(m_sDir + "/Projects/Setup.ini", "[TunnelViewProject]\r\n");
     const Case cases[] = {{"capital extension", m_sDir + "/Projects/X.TVP", true},
                           {"missing file", Project("Missing"), false},
                           {"not a project extension", m_sDir + "/Projects/Setup.ini", false}};

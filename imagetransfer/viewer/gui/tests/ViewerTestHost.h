@@ -2,9 +2,9 @@
 // A fake main window for the image pages' tests: three accounts, a history, settings in a temporary
 // folder, the file thread's jobs done at once and the posted commands recorded.
 
-#include "imagetransfer/server/ProgramSettings.h"
-#include "imagetransfer/server/UserHistory.h"
-#include "imagetransfer/server/UserManager.h"
+#include "imagetransfer/base/ProgramSettings.h"
+#include "imagetransfer/base/UserHistory.h"
+#include "imagetransfer/base/UserManager.h"
 #include "imagetransfer/viewer/gui/ViewerHost.h"
 
 #include <QString>

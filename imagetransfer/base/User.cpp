@@ -1,6 +1,6 @@
-#include "imagetransfer/server/User.h"
+#include "imagetransfer/base/User.h"
 
-#include "imagetransfer/server/PasswordHash.h"
+#include "imagetransfer/base/PasswordHash.h"
 
 void CUser::SetPassword(const std::string& plain)
 {

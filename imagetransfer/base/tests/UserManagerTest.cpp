@@ -1,11 +1,11 @@
 // Accounts, Users.ini and the mapping of virtual paths, without a network.
 
-#include "FtpTestSupport.h"
-#include "imagetransfer/server/FileUtils.h"
-#include "imagetransfer/server/IniFile.h"
-#include "imagetransfer/server/LoginCache.h"
-#include "imagetransfer/server/PasswordHash.h"
-#include "imagetransfer/server/UserManager.h"
+#include "FileTestSupport.h"
+#include "imagetransfer/base/FileUtils.h"
+#include "imagetransfer/base/IniFile.h"
+#include "imagetransfer/base/LoginCache.h"
+#include "imagetransfer/base/PasswordHash.h"
+#include "imagetransfer/base/UserManager.h"
 
 #include <algorithm>
 #include <atomic>
@@ -13,7 +13,7 @@
 #include <thread>
 #include <sys/stat.h>
 
-using namespace ftptest;
+using namespace basetest;
 namespace fs = std::filesystem;
 
 class UserManagerTest : public ::testing::Test {

@@ -2,7 +2,7 @@
 // The program's own settings store (in place of its registry section "PictureDropSettings"): window
 // state, viewer options and the secrets, which are kept only as salted hashes.
 
-#include "imagetransfer/server/UserManager.h"
+#include "imagetransfer/base/UserManager.h"
 
 #include <string>
 

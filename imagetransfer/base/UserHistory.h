@@ -2,8 +2,8 @@
 // The images and files each account has received while the program runs, newest first, trimmed to
 // the account's maximum; and the browsing list with a cursor that the viewer pages step through.
 
-#include "imagetransfer/server/HistoryList.h"
-#include "imagetransfer/server/User.h"
+#include "imagetransfer/base/HistoryList.h"
+#include "imagetransfer/base/User.h"
 
 #include <functional>
 #include <string>

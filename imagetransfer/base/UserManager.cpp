@@ -1,8 +1,8 @@
-#include "imagetransfer/server/UserManager.h"
+#include "imagetransfer/base/UserManager.h"
 
-#include "imagetransfer/server/FileUtils.h"
-#include "imagetransfer/server/IniFile.h"
-#include "imagetransfer/server/PasswordHash.h"
+#include "imagetransfer/base/FileUtils.h"
+#include "imagetransfer/base/IniFile.h"
+#include "imagetransfer/base/PasswordHash.h"
 #include "platform/SafePath.h"
 
 #include <algorithm>

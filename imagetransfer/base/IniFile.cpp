@@ -1,4 +1,4 @@
-#include "imagetransfer/server/IniFile.h"
+#include "imagetransfer/base/IniFile.h"
 
 #include <cerrno>
 #include <climits>

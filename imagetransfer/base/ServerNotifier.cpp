@@ -1,4 +1,4 @@
-#include "imagetransfer/server/ServerNotifier.h"
+#include "imagetransfer/base/ServerNotifier.h"
 
 #include <cstdarg>
 #include <cstdio>

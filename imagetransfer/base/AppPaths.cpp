@@ -1,4 +1,4 @@
-#include "imagetransfer/server/AppPaths.h"
+#include "imagetransfer/base/AppPaths.h"
 
 #include <cstdlib>
 #include <fcntl.h>

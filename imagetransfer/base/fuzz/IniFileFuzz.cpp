@@ -1,6 +1,6 @@
 // Fuzz target: a settings file of any content is read, written and read back to the same sections.
 
-#include "imagetransfer/server/IniFile.h"
+#include "imagetransfer/base/IniFile.h"
 
 #include <QDir>
 #include <QTemporaryDir>

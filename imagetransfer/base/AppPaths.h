@@ -6,6 +6,9 @@
 
 namespace apppaths {
 
+// The program's name where it signs its own traces and log lines.
+inline constexpr const char* kProgramName = "PictureDrop";
+
 // "<config>/Norv/PictureDrop/", created when missing; empty when no folder can be made.
 std::string GetAppDataFolder();
 // A settings file or folder there ("Configuration.ini", "Users.ini", "Projects"...): a missing file is

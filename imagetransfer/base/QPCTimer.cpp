@@ -1,4 +1,4 @@
-#include "imagetransfer/server/QPCTimer.h"
+#include "imagetransfer/base/QPCTimer.h"
 
 void CQPCTimer::Start()
 {

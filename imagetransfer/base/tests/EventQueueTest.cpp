@@ -1,7 +1,7 @@
 // The queue between the server's threads and the window: a wake call only for a push into an empty
 // queue, and each producer's records in order.
 
-#include "imagetransfer/server/ServerNotifier.h"
+#include "imagetransfer/base/ServerNotifier.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "imagetransfer/server/HistoryList.h"
+#include "imagetransfer/base/HistoryList.h"
 
 #include <algorithm>
 #include <cassert>

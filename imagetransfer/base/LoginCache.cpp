@@ -1,4 +1,4 @@
-#include "imagetransfer/server/LoginCache.h"
+#include "imagetransfer/base/LoginCache.h"
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>

@@ -1,4 +1,4 @@
-#include "imagetransfer/server/FileUtils.h"
+#include "imagetransfer/base/FileUtils.h"
 
 #include "platform/HexDigit.h"
 

@@ -1,6 +1,6 @@
-#include "imagetransfer/server/UserHistory.h"
+#include "imagetransfer/base/UserHistory.h"
 
-#include "imagetransfer/server/FileUtils.h"
+#include "imagetransfer/base/FileUtils.h"
 
 void CUserHistoryArray::Rebuild(const std::vector<CUser>& accounts)
 {

@@ -1,11 +1,11 @@
 // The image-file descriptor: path parts, file information and the file-received record.
 
-#include "FtpTestSupport.h"
-#include "imagetransfer/server/ImageFile.h"
+#include "FileTestSupport.h"
+#include "imagetransfer/base/ImageFile.h"
 
 #include <sys/stat.h>
 
-using namespace ftptest;
+using namespace basetest;
 
 TEST(ImageFileTest, PartsOfMissingFilesAreKept)
 {

@@ -1,4 +1,4 @@
-#include "imagetransfer/server/PasswordHash.h"
+#include "imagetransfer/base/PasswordHash.h"
 
 #include <crypt.h>
 

@@ -1,7 +1,7 @@
-#include "imagetransfer/server/ImageFile.h"
+#include "imagetransfer/base/ImageFile.h"
 
-#include "imagetransfer/server/FileUtils.h"
-#include "imagetransfer/server/ServerNotifier.h"
+#include "imagetransfer/base/FileUtils.h"
+#include "imagetransfer/base/ServerNotifier.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,8 +1,8 @@
-#include "imagetransfer/server/ProgramSettings.h"
+#include "imagetransfer/base/ProgramSettings.h"
 
-#include "imagetransfer/server/AppPaths.h"
-#include "imagetransfer/server/FileUtils.h"
-#include "imagetransfer/server/PasswordHash.h"
+#include "imagetransfer/base/AppPaths.h"
+#include "imagetransfer/base/FileUtils.h"
+#include "imagetransfer/base/PasswordHash.h"
 
 #include <QFile>
 #include <QSettings>

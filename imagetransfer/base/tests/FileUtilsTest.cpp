@@ -1,14 +1,14 @@
 // File, folder, path and text helpers.
 
-#include "FtpTestSupport.h"
-#include "imagetransfer/server/FileUtils.h"
+#include "FileTestSupport.h"
+#include "imagetransfer/base/FileUtils.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <pthread.h>
 #include <thread>
 
-using namespace ftptest;
+using namespace basetest;
 namespace fs = std::filesystem;
 
 TEST(FileUtilsTest, Formatting)

@@ -1,4 +1,4 @@
-#include "imagetransfer/server/CPULoad.h"
+#include "imagetransfer/base/CPULoad.h"
 
 #include <fstream>
 #include <sstream>

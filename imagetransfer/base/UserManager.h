@@ -2,8 +2,8 @@
 // The account list with the login check, the service login and the rules that map virtual FTP
 // paths onto physical folders with their rights. Every outside path goes through safepath.
 
-#include "imagetransfer/server/LoginCache.h"
-#include "imagetransfer/server/User.h"
+#include "imagetransfer/base/LoginCache.h"
+#include "imagetransfer/base/User.h"
 
 #include <atomic>
 #include <mutex>

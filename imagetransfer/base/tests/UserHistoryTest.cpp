@@ -1,6 +1,6 @@
 // Per-account histories and the browsing list.
 
-#include "imagetransfer/server/UserHistory.h"
+#include "imagetransfer/base/UserHistory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The settings-file reader and writer, cross-checked with Python's configparser.
 
-#include "FtpTestSupport.h"
-#include "imagetransfer/server/IniFile.h"
+#include "FileTestSupport.h"
+#include "imagetransfer/base/IniFile.h"
 
 #include <sys/stat.h>
 
-using namespace ftptest;
+using namespace basetest;
 
 class IniFileTest : public ::testing::Test {
 protected:
