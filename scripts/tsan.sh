@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the multi-threaded parts with ThreadSanitizer in build/tsan and runs their tests: the FTP server
-# and its pull client, PictureDrop's viewer (the drawing and scaling threads), its image pages (the Image
+# Builds the multi-threaded parts with ThreadSanitizer in build/tsan and runs their tests: PictureDrop's
+# event queue, the FTP server and its pull client, PictureDrop's viewer (the drawing and scaling threads), its image pages (the Image
 # View with its image thread, the Preview's thumbnail loader) and its window (the event pump), the port
 # server, the device links and the simulator. Any report fails the run, also one from a process a test started (the port server the bus
 # starts, a helper program).
@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-suites=(picturedrop_server_tests picturedrop_ftpclient_tests picturedrop_viewer_tests picturedrop_viewer_gui_tests
+suites=(picturedrop_base_tests picturedrop_server_tests picturedrop_ftpclient_tests picturedrop_viewer_tests picturedrop_viewer_gui_tests
         picturedrop_app_tests
         portserver_core_tests portserver_serial_tests portserver_dbus_tests
         dxplink_tests devicelink_tests dxpsim_tests)
