@@ -17,6 +17,7 @@
 #include "readerbasis/ReaderBasisConstants.h"
 #include "readerbasis/ReaderBasisSupport.h"
 #include "views/FileRepositoryInterface.h"
+#include "views/RepositorySource.h"
 
 #include <QFile>
 
@@ -61,11 +62,9 @@ DXPReaderBasis::DXPReaderBasis(CDevRepoIf* deviceInterface) : m_pDevIf(deviceInt
 DXPReaderBasis::~DXPReaderBasis()
 {
     m_pFileRepo.reset();
-    delete m_pOpDtRepo;
-    m_pOpDtRepo = nullptr;
+    m_pOpDtRepo.reset();
     m_pExtraCommands.reset();
-    delete m_pParaRepo;
-    m_pParaRepo = nullptr;
+    m_pParaRepo.reset();
     m_pDevIf.reset();
     if (!m_bKeepSettingsFile)
         DeleteSettingsFile();
@@ -197,7 +196,7 @@ bool DXPReaderBasis::IsScannerValueValid(const GwString& name, const GwString& v
 bool DXPReaderBasis::SetScannerValue(const GwString& name, const GwString& value, bool sendNow, bool showError,
                                      bool raw, EwRepository* repository)
 {
-    EwRepository* target = repository ? repository : m_pParaRepo;
+    EwRepository* target = repository ? repository : m_pParaRepo.get();
     unsigned refusal = 0;
     if (!target || !target->set_value(name, value, raw))
         refusal = kMsgValueRefused;

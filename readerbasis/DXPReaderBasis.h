@@ -27,6 +27,7 @@ class EwRepository;
 class FileRepositoryInterface;
 class GwCore;
 class GwMessageBox;
+class RepositorySource;
 
 // One-bit choices of the host (1, 2, 4 ...); a model's mask of one of them is the OR of the values
 // it supports.
@@ -325,9 +326,9 @@ public:
     static DXPReaderBasis* CreateInstance(const GwString& id, GwCore* core);
 
     CDevRepoIf* GetDeviceInterface() const { return m_pDevIf.get(); }
-    EwRepository* GetParaRepository() const { return m_pParaRepo; }
+    EwRepository* GetParaRepository() const { return m_pParaRepo.get(); }
     FileRepositoryInterface* GetFileRepoIf() const { return m_pFileRepo.get(); }
-    EwRepository* GetOpDataRepository() const { return m_pOpDtRepo; }
+    EwRepository* GetOpDataRepository() const { return m_pOpDtRepo.get(); }
     // What the profile reader and the repository builder reported while the repository was last
     // built (short lines, unknown type keywords, a misused BOOLEAN): the model layer shows no box,
     // its caller does. Empty after a clean load.
@@ -414,10 +415,11 @@ private:
     std::unique_ptr<CDevRepoIf> m_pDevIf;                     // 1
     GwString m_sId;                                           // 2
     std::unique_ptr<EwExtraCommands> m_pExtraCommands;        // 3
-    // 4, 5: owned, but plain pointers: the script-file manager holds references to them so that it
-    // always sees the repositories InitRepository built last.
-    EwRepository* m_pParaRepo = nullptr;                      // 4
-    EwRepository* m_pOpDtRepo = nullptr;                      // 5
+    std::unique_ptr<EwRepository> m_pParaRepo;                // 4
+    std::unique_ptr<EwRepository> m_pOpDtRepo;                // 5
+    // What the script-file manager asks for the two above at every use: the model itself, so the
+    // manager always sees the repositories InitRepository built last.
+    std::unique_ptr<RepositorySource> m_pRepositories;
     std::unique_ptr<FileRepositoryInterface> m_pFileRepo;     // 6
     GwCore* m_pCore = nullptr;                                // 7, not owned
     GwString m_sSettingsFile;                                 // 8

@@ -18,6 +18,7 @@
 #include "readerbasis/ReaderBasisSupport.h"
 #include "sheets/TeachInProfiles.h"
 #include "views/FileRepositoryInterface.h"
+#include "views/RepositorySource.h"
 #include "views/ScriptFileReader.h"
 
 #include <QByteArray>
@@ -30,11 +31,24 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 using namespace readerbasis;
 
 namespace {
+
+// The model's two repositories as its script-file manager asks for them: through the model, so a
+// repository InitRepository replaces later is the one the manager sees.
+class ReaderModelRepositories : public RepositorySource {
+public:
+    explicit ReaderModelRepositories(const DXPReaderBasis& model) : m_pModel(&model) {}
+    EwRepository* Parameters() const override { return m_pModel->GetParaRepository(); }
+    EwRepository* OperatingData() const override { return m_pModel->GetOpDataRepository(); }
+
+private:
+    const DXPReaderBasis* m_pModel;
+};
 
 GwString ErrorText(unsigned number) { return ErrorHandler::error_msg(number, 1); }
 GwString WarningText(unsigned number) { return ErrorHandler::warning(number, 1); }
@@ -92,10 +106,11 @@ bool DXPReaderBasis::InitRepository()
 
     m_pFileRepo.reset();
     CreateOpDtRepo(GetFamilyID());
-    delete m_pParaRepo;
-    m_pParaRepo = parameters.release();
+    m_pParaRepo = std::move(parameters);
     m_pParaRepo->ResetChanged();
-    m_pFileRepo = std::make_unique<FileRepositoryInterface>(m_pDevIf.get(), m_pParaRepo, m_pOpDtRepo,
+    if (!m_pRepositories)
+        m_pRepositories = std::make_unique<ReaderModelRepositories>(*this);
+    m_pFileRepo = std::make_unique<FileRepositoryInterface>(m_pDevIf.get(), m_pRepositories.get(),
                                                             m_pCore ? m_pCore->frame() : nullptr);
     gb_InitMgr->SetLastDeviceType(GetId());
     m_bRepositoryReady = true;
@@ -104,8 +119,7 @@ bool DXPReaderBasis::InitRepository()
 
 void DXPReaderBasis::CreateOpDtRepo(const GwString& familyId)
 {
-    delete m_pOpDtRepo;
-    m_pOpDtRepo = NewOpDtRepoForModel(familyId);
+    m_pOpDtRepo.reset(NewOpDtRepoForModel(familyId));
 }
 
 bool DXPReaderBasis::UpdateRepository()
@@ -118,7 +132,7 @@ bool DXPReaderBasis::UpdateRepositoryOne(const GwString& name)
 {
     if (!m_pDevIf)
         return false;
-    const GwString value = m_pDevIf->UploadOneParameter(m_pParaRepo, name);
+    const GwString value = m_pDevIf->UploadOneParameter(m_pParaRepo.get(), name);
     m_pDevIf->change_scanner_mode(kModeOperation);
     return !value.isEmpty();
 }
@@ -131,7 +145,7 @@ bool DXPReaderBasis::UploadFromDXP()
     if (!m_pDevIf)
         return false;
     m_pDevIf->AskConnectedID();
-    return m_pDevIf->Upload(m_pParaRepo, m_pOpDtRepo, m_pExtraCommands.get());
+    return m_pDevIf->Upload(m_pParaRepo.get(), m_pOpDtRepo.get(), m_pExtraCommands.get());
 }
 
 int DXPReaderBasis::StorePermanentOrTemporary()
@@ -170,7 +184,7 @@ bool DXPReaderBasis::DownloadToDXP(bool ask)
             return false;
     }
     m_pDevIf->AskConnectedID();
-    return m_pDevIf->Download(m_pParaRepo, m_pExtraCommands.get(), mode);
+    return m_pDevIf->Download(m_pParaRepo.get(), m_pExtraCommands.get(), mode);
 }
 
 bool DXPReaderBasis::LoadFactoryDefaultsIntoRepository()
@@ -392,7 +406,7 @@ bool DXPReaderBasis::RestoreEssentialCommParameters()
 // own failures in boxes, so the printout counts as made once it has run.
 bool DXPReaderBasis::PrintBarcode(GwCore* /*core*/)
 {
-    TeachInProfiles sheet(m_pParaRepo, GwString(), nullptr);
+    TeachInProfiles sheet(m_pParaRepo.get(), GwString(), nullptr);
     sheet.OnPrint(m_pExtraCommands.get(), m_pFileRepo.get());
     return true;
 }

@@ -40,7 +40,7 @@ private:
 
 }  // namespace
 
-TeachInProfiles::TeachInProfiles(EwRepository*& repository, const GwString& dialogName, GwCore* parent)
+TeachInProfiles::TeachInProfiles(EwRepository* repository, const GwString& dialogName, GwCore* parent)
     : GwView(dialogName.str().c_str(), parent, repository, nullptr)
 {
     if (!m_bPRINTPRFloaded) {

@@ -15,7 +15,7 @@ public:
     // Set once the layout settings were loaded by the first view made in this run.
     static bool m_bPRINTPRFloaded;
 
-    TeachInProfiles(EwRepository*& repository, const GwString& dialogName, GwCore* parent);
+    TeachInProfiles(EwRepository* repository, const GwString& dialogName, GwCore* parent);
     ~TeachInProfiles() override;
 
     int OnPrint(EwExtraCommands* extras, FileRepositoryInterface* files);

@@ -52,12 +52,6 @@ CTemplateIf::CTemplateIf(CDevRepoIf* device, const RepositorySource* repositorie
 {
 }
 
-CTemplateIf::CTemplateIf(CDevRepoIf* device, EwRepository*& parameters, EwRepository*& opData)
-    : m_pDevice(device), m_pcoHeld(std::make_unique<HeldRepositories>(parameters, opData)),
-      m_pRepositories(m_pcoHeld.get())
-{
-}
-
 CTemplateIf::~CTemplateIf() = default;
 
 GwString CTemplateIf::date_text(long long secondsSinceEpoch)
@@ -91,26 +85,21 @@ bool CTemplateIf::tpl_special_cases(EwRepository* opData, const GwString& key, G
     return true;
 }
 
-bool CTemplateIf::find_parameter(EwRepository* parameters, EwRepository* opData, const GwString& key,
-                                 EwRepository*& where, GwString& name, int& length)
+EwRepository* CTemplateIf::find_parameter(EwRepository* parameters, EwRepository* opData, const GwString& key,
+                                          GwString& name, int& length)
 {
     if (is_unnamed_group_key(key)) {
         // The single parameter of these groups is named after the group alone.
         const int prefix = key.startsWith("{") ? kChannelPrefixLength : 0;
         length = prefix + 2;
         name = key.left(length) + kNoName;
-        where = parameters;
-        return true;
+        return parameters;
     }
-    if (get_param(parameters, key, name, length)) {
-        where = parameters;
-        return true;
-    }
-    if (opData && get_param(opData, key, name, length)) {
-        where = opData;
-        return true;
-    }
-    return false;
+    if (get_param(parameters, key, name, length))
+        return parameters;
+    if (opData && get_param(opData, key, name, length))
+        return opData;
+    return nullptr;
 }
 
 GwString CTemplateIf::instantiate_line(EwRepository* parameters, EwRepository* opData, const GwString& line,
@@ -126,10 +115,10 @@ GwString CTemplateIf::instantiate_line(EwRepository* parameters, EwRepository* o
     if (tpl_special_cases(opData, key, special, source))
         return before + special;
 
-    EwRepository* where = nullptr;
     GwString name;
     int length = 0;
-    if (!find_parameter(parameters, opData, key, where, name, length))
+    EwRepository* where = find_parameter(parameters, opData, key, name, length);
+    if (!where)
         return ";" + line;
     const GwString value = mode <= 0 ? where->value(name, true) : where->prf_value(name, true);
     return before + value + key.mid(length);

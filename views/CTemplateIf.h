@@ -22,8 +22,6 @@ class CTemplateIf : public Parser {
 public:
     // The source outlives the manager: the document's session owns both.
     CTemplateIf(CDevRepoIf* device, const RepositorySource* repositories);
-    // For a holder that keeps the repositories as plain members (see HeldRepositories).
-    CTemplateIf(CDevRepoIf* device, EwRepository*& parameters, EwRepository*& opData);
     ~CTemplateIf() override;
 
     // Mode 0 or less takes current values, 1 or more profile values. The source text stands in
@@ -62,10 +60,9 @@ protected:
     CDevRepoIf* m_pDevice;
 
 private:
-    std::unique_ptr<const RepositorySource> m_pcoHeld;  // set only by the holder's constructor
     const RepositorySource* m_pRepositories;
-    // Finds the parameter a key names: its repository, its name and the length of the key text it
-    // matched; false when none does.
-    bool find_parameter(EwRepository* parameters, EwRepository* opData, const GwString& key, EwRepository*& where,
-                        GwString& name, int& length);
+    // Finds the parameter a key names: its repository (null when none does), with its name and the
+    // length of the key text it matched.
+    EwRepository* find_parameter(EwRepository* parameters, EwRepository* opData, const GwString& key, GwString& name,
+                                 int& length);
 };

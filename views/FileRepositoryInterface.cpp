@@ -57,12 +57,6 @@ FileRepositoryInterface::FileRepositoryInterface(CDevRepoIf* device, const Repos
 {
 }
 
-FileRepositoryInterface::FileRepositoryInterface(CDevRepoIf* device, EwRepository*& parameters,
-                                                 EwRepository*& opData, GwCore* frame)
-    : CTemplateIf(device, parameters, opData), m_pFrame(frame)
-{
-}
-
 FileRepositoryInterface::~FileRepositoryInterface() = default;
 
 // ---- the current file name

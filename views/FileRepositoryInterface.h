@@ -20,8 +20,6 @@ class FileRepositoryInterface : public CTemplateIf {
 public:
     // The repositories are asked of their source at every use; the source outlives the manager.
     FileRepositoryInterface(CDevRepoIf* device, const RepositorySource* repositories, GwCore* frame);
-    // For a holder that keeps the repositories as plain members (see HeldRepositories).
-    FileRepositoryInterface(CDevRepoIf* device, EwRepository*& parameters, EwRepository*& opData, GwCore* frame);
     ~FileRepositoryInterface() override;
 
     // ---- the current file name

@@ -8,7 +8,7 @@
 
 std::unique_ptr<DynGwStringPtrArray> NorvCharDialogMgr::m_papszAll;
 
-NorvCharDialogMgr::NorvCharDialogMgr(EwRepository*& repository, const GwString& dialogName, CDocumentSeam* document,
+NorvCharDialogMgr::NorvCharDialogMgr(EwRepository* repository, const GwString& dialogName, CDocumentSeam* document,
                                      GwCore* parent)
     : GwView(dialogName.c_str(), parent, repository, document)
 {

@@ -9,7 +9,7 @@
 
 class NorvCharDialogMgr : public GwView {
 public:
-    NorvCharDialogMgr(EwRepository*& repository, const GwString& dialogName, CDocumentSeam* document, GwCore* parent);
+    NorvCharDialogMgr(EwRepository* repository, const GwString& dialogName, CDocumentSeam* document, GwCore* parent);
     ~NorvCharDialogMgr() override;
 
     // 0 without a control or a character list. Direct mode works on the target (the control's own

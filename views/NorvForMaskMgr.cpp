@@ -38,7 +38,7 @@ GwString withDigit(const GwString& t, char c)
 
 }  // namespace
 
-NorvForMaskMgr::NorvForMaskMgr(EwRepository*& repository, const GwString& dialogName, CDocumentSeam* document,
+NorvForMaskMgr::NorvForMaskMgr(EwRepository* repository, const GwString& dialogName, CDocumentSeam* document,
                                GwCore* parent)
     : GwView(dialogName.c_str(), parent, repository, document)
 {

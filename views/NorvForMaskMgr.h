@@ -7,7 +7,7 @@
 
 class NorvForMaskMgr : public GwView {
 public:
-    NorvForMaskMgr(EwRepository*& repository, const GwString& dialogName, CDocumentSeam* document, GwCore* parent);
+    NorvForMaskMgr(EwRepository* repository, const GwString& dialogName, CDocumentSeam* document, GwCore* parent);
     ~NorvForMaskMgr() override = default;
 
     // Shows the control's mask in pairs; always 0.

@@ -22,7 +22,7 @@ bool takesTypedChar(const GwEvent* e)
 
 }  // namespace
 
-NorvStrDialogMgr::NorvStrDialogMgr(EwRepository*& repository, const GwString& dialogName, CDocumentSeam* document,
+NorvStrDialogMgr::NorvStrDialogMgr(EwRepository* repository, const GwString& dialogName, CDocumentSeam* document,
                                    GwCore* parent)
     : GwView(dialogName.c_str(), parent, repository, document)
 {

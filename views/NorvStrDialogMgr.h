@@ -10,7 +10,7 @@
 
 class NorvStrDialogMgr : public GwView {
 public:
-    NorvStrDialogMgr(EwRepository*& repository, const GwString& dialogName, CDocumentSeam* document, GwCore* parent);
+    NorvStrDialogMgr(EwRepository* repository, const GwString& dialogName, CDocumentSeam* document, GwCore* parent);
     // Removes the rows it added and gives the dialog its title back.
     ~NorvStrDialogMgr() override;
 

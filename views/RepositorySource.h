@@ -16,17 +16,21 @@ public:
     virtual EwRepository* OperatingData() const = 0;
 };
 
-// The two repositories of a holder that keeps them as plain pointer members and replaces them
-// itself (the readers' model layer, tests and tools): it sees every replacement.
-class HeldRepositories : public RepositorySource {
+// Two repositories a holder names itself, for holders without a source of their own (tests, fuzz
+// targets, tools): the holder sets them here whenever it replaces one, and the managers see the
+// change at their next use. It holds the pointers, never a reference into the holder.
+class RepositoryPair : public RepositorySource {
 public:
-    HeldRepositories(EwRepository*& parameters, EwRepository*& opData) : m_rpParameters(parameters), m_rpOpData(opData)
+    explicit RepositoryPair(EwRepository* parameters = nullptr, EwRepository* opData = nullptr)
+        : m_pParameters(parameters), m_pOpData(opData)
     {
     }
-    EwRepository* Parameters() const override { return m_rpParameters; }
-    EwRepository* OperatingData() const override { return m_rpOpData; }
+    EwRepository* Parameters() const override { return m_pParameters; }
+    EwRepository* OperatingData() const override { return m_pOpData; }
+    void SetParameters(EwRepository* parameters) { m_pParameters = parameters; }
+    void SetOperatingData(EwRepository* opData) { m_pOpData = opData; }
 
 private:
-    EwRepository*& m_rpParameters;
-    EwRepository*& m_rpOpData;
+    EwRepository* m_pParameters;
+    EwRepository* m_pOpData;
 };

@@ -135,13 +135,6 @@ ScriptPrintMgr::ScriptPrintMgr(CDevRepoIf* device, const RepositorySource* repos
     ChooseTemplates();
 }
 
-ScriptPrintMgr::ScriptPrintMgr(CDevRepoIf* device, EwRepository*& parameters, EwRepository*& opData)
-    : CTemplateIf(device, parameters, opData), m_pcoPrinter(std::make_unique<GwPrinterDCEx>()),
-      m_iTopMargin(kTopMargin), m_iLeftMargin(kLeftMargin), m_iBottomMargin(kBottomMargin)
-{
-    ChooseTemplates();
-}
-
 void ScriptPrintMgr::ChooseTemplates()
 {
     const GwString folder = m_pDevice ? m_pDevice->GetDeviceDir() : GwString();

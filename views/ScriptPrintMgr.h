@@ -30,7 +30,6 @@ class ScriptPrintMgr : public CTemplateIf {
 public:
     // The repositories are asked of their source at every use; the source outlives the manager.
     ScriptPrintMgr(CDevRepoIf* device, const RepositorySource* repositories);
-    ScriptPrintMgr(CDevRepoIf* device, EwRepository*& parameters, EwRepository*& opData);
     ~ScriptPrintMgr() override;
 
     // The output text of one template line; mode 0 or less takes current values, 1 or more profile

@@ -42,6 +42,7 @@
 #include "platform/testing/TestPaths.h"
 #include "sim/SimLauncher.h"
 #include "views/FileRepositoryInterface.h"
+#include "views/RepositorySource.h"
 
 #include <QApplication>
 #include <QFile>
@@ -113,12 +114,11 @@ bool readIntoBareRepository(const GwString& script)
     const std::unique_ptr<EwRepository> ownedParameters =
         ScanRepoBuilder().build_repo(device->GetDeviceDir() + device->GetFamilyName() + ".prf");
     const std::unique_ptr<EwRepository> ownedOpData(NewOpDtRepo(device->GetFamilyName()));
-    // The reader keeps references to these two pointers: they outlive it.
-    EwRepository* parameters = ownedParameters.get();
-    EwRepository* opData = ownedOpData.get();
-    bool ok = parameters && opData;
+    // The reader asks this pair for the two repositories: it outlives the reader.
+    const RepositoryPair repositories(ownedParameters.get(), ownedOpData.get());
+    bool ok = ownedParameters && ownedOpData;
     if (ok) {
-        FileRepositoryInterface reader(device.get(), parameters, opData, nullptr);
+        FileRepositoryInterface reader(device.get(), &repositories, nullptr);
         EwExtraCommands extras;
         GwMessageBox* box = nullptr;
         ok = reader.scriptfile_to_repository(&extras, script, box, GwString()) > 0;

@@ -3,6 +3,7 @@
 #include "readerbasis/tests/TestModel.h"
 
 #include "core/EwRepository.h"
+#include "views/FileRepositoryInterface.h"
 
 using namespace modeltest;
 
@@ -123,6 +124,27 @@ TEST_F(ScriptFiles, ProfileMessagesGoToTheCallerNotIntoBoxes)
     EXPECT_EQ(model.ProfileMessages(), expected);
     EXPECT_EQ(model.GetParaRepository()->GetTypePtr("SZI"), nullptr);
     EXPECT_NE(model.GetParaRepository()->GetTypePtr("SZE"), nullptr);
+}
+
+// The script-file manager outlives a replaced operating-data repository: it reads into the one the
+// model holds now (the old one is gone: a kept pointer to it would be used after its delete).
+TEST_F(ScriptFiles, TheScriptManagerReadsIntoTheOperatingDataOfTheMoment)
+{
+    CopyOfDemoData("DXP73x", {});
+    TestModel73x model;
+    ASSERT_TRUE(model.Init("DXP731", &m_frame)) << BoxTexts();
+    FileRepositoryInterface* files = model.GetFileRepoIf();
+    ASSERT_NE(files, nullptr);
+    model.CreateOpDtRepo(model.GetFamilyID());
+    ASSERT_NE(model.GetOpDataRepository(), nullptr);
+    ASSERT_EQ(model.GetFileRepoIf(), files);
+
+    const GwString file = Write("[Parameter]\nSZE=2\n[Operating_Data_RO]\nIDv=V7.01\n");
+    GwMessageBox* box = nullptr;
+    EXPECT_EQ(files->scriptfile_to_repository(nullptr, file, box, GwString()), 1);
+    ErrorHandler::msgbox_destroy(box);
+    EXPECT_EQ(model.GetOpDataRepository()->value("IDv", true), "V7.01");
+    EXPECT_EQ(model.GetScannerValue("SZE"), "2");
 }
 
 TEST_F(ScriptFiles, AScriptOfAnotherFamilyIsRefused)

@@ -8,6 +8,7 @@ class TestModel73x : public RbtModel {
 public:
     using DXPReaderBasis::AddCodeType;
     using DXPReaderBasis::AddConfiguration;
+    using DXPReaderBasis::CreateOpDtRepo;
     using DXPReaderBasis::Init;
     using DXPReaderBasis::RemoveCodeType;
     using DXPReaderBasis::GetCodeNameForCodeID;

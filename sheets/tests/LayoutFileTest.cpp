@@ -110,7 +110,7 @@ TEST_F(LayoutFileTest, ValuesAreReadByKeyAndBadFilesChangeNothing)
 
 TEST_F(LayoutFileTest, TheSavedDefaultIsReadAtTheNextStartAndAMissingOneIsOffered)
 {
-    EwRepository* repository = m_pParametersRaw;
+    EwRepository* repository = m_pParameters.get();
     {
         TeachInProfiles first(repository, sheets::kOptionsDialog, &m_frame);
         EXPECT_EQ(prfsettingfile, shipped_default_layout_file());

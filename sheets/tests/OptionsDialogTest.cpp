@@ -14,7 +14,7 @@ protected:
     // the script must end the run (OK, Cancel or a hide).
     int runOptions(const std::function<void(GwCore*)>& script)
     {
-        EwRepository* repository = m_pParametersRaw;
+        EwRepository* repository = m_pParameters.get();
         TeachInProfiles view(repository, sheets::kOptionsDialog, &m_frame);
         GwTest::script_dialog(sheets::kOptionsDialog, [script](GwCore* d) { script(d); });
         const int result = view.dialog() ? view.dialog()->go() : -1;

@@ -12,7 +12,7 @@ namespace {
 // A dialog whose n-th command-file load fails (the file gone between the search and the reload).
 class FailingLoads : public TeachInProfiles {
 public:
-    FailingLoads(EwRepository*& repository, GwCore* parent, int failingLoad)
+    FailingLoads(EwRepository* repository, GwCore* parent, int failingLoad)
         : TeachInProfiles(repository, sheets::kOptionsDialog, parent), m_nFailing(failingLoad)
     {
     }
@@ -78,7 +78,7 @@ TEST_F(TeachInTest, ClosestBaseAndAdditionGiveTheWordTableInBothGroupModes)
     for (const Case& c : cases) {
         GwTest::reset();
         use_group_flag = c.groupFlag;
-        EwRepository* repository = m_pParametersRaw;
+        EwRepository* repository = m_pParameters.get();
         TeachInProfiles view(repository, sheets::kOptionsDialog, &m_frame);
         run(view, &extras);
         // Ties keep the lower digit; the addition that does not lower the count is left out.
@@ -103,7 +103,7 @@ TEST_F(TeachInTest, ClosestBaseAndAdditionGiveTheWordTableInBothGroupModes)
 
 TEST_F(TeachInTest, MissingFilesAndAFailedReload)
 {
-    EwRepository* repository = m_pParametersRaw;
+    EwRepository* repository = m_pParameters.get();
     use_group_flag = 0;
     // No addition: Errors 44, and the sheet is printed all the same.
     deviceFolder({"3PRF3"});
@@ -145,7 +145,7 @@ TEST_F(TeachInTest, CommandsNoSymbolHoldsRefuseTheSheet)
 {
     deviceFolder({"3PRF3"});
     ASSERT_TRUE(m_pParameters->set_value("DIN", "STRA\xDF" "E", true));
-    EwRepository* repository = m_pParametersRaw;
+    EwRepository* repository = m_pParameters.get();
     TeachInProfiles view(repository, sheets::kOptionsDialog, &m_frame);
     run(view);
     ASSERT_FALSE(GwTest::boxes().empty());

@@ -9,6 +9,7 @@
 #include "core/ScanRepoBuilder.h"
 #include "devicelink/CDevRepoIf.h"
 #include "devicelink/CIfCreator.h"
+#include "views/RepositorySource.h"
 
 #include <memory>
 
@@ -16,24 +17,25 @@ struct Dxp73xFuzzDevice {
     std::unique_ptr<CDevRepoIf> device;
     std::unique_ptr<EwRepository> parameters;
     std::unique_ptr<EwRepository> opData;
-    // The repositories as the interfaces take them, by reference to a pointer.
-    EwRepository* parametersRaw = nullptr;
-    EwRepository* opDataRaw = nullptr;
+    // The two repositories as the script and report managers ask for them.
+    RepositoryPair repositories;
 
     static Dxp73xFuzzDevice& Get()
     {
-        static Dxp73xFuzzDevice demo = [] {
-            gb_InitMgr->SetDataDir(DXP_SOURCE_DIR "/data");
-            Dxp73xFuzzDevice made;
-            made.device.reset(CIfCreator().NewInterface(nullptr, "DXP73x"));
-            ScanRepoBuilder builder;
-            builder.SetCommandTextFile(DXP_SOURCE_DIR "/data/cmdtxt.ngw");
-            made.parameters = builder.build_repo(DXP_SOURCE_DIR "/data/DevDescr/DXP73x/DXP73x.prf");
-            made.opData.reset(NewOpDtRepo("DXP73x"));
-            made.parametersRaw = made.parameters.get();
-            made.opDataRaw = made.opData.get();
-            return made;
-        }();
+        static Dxp73xFuzzDevice demo;
         return demo;
+    }
+
+private:
+    Dxp73xFuzzDevice()
+    {
+        gb_InitMgr->SetDataDir(DXP_SOURCE_DIR "/data");
+        device.reset(CIfCreator().NewInterface(nullptr, "DXP73x"));
+        ScanRepoBuilder builder;
+        builder.SetCommandTextFile(DXP_SOURCE_DIR "/data/cmdtxt.ngw");
+        parameters = builder.build_repo(DXP_SOURCE_DIR "/data/DevDescr/DXP73x/DXP73x.prf");
+        opData.reset(NewOpDtRepo("DXP73x"));
+        repositories.SetParameters(parameters.get());
+        repositories.SetOperatingData(opData.get());
     }
 };

@@ -32,16 +32,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FuzzApplication<QApplication>();
     GwTest::enable();
     Dxp73xFuzzDevice& demo = Dxp73xFuzzDevice::Get();
-    EwRepository*& parametersRaw = demo.parametersRaw;
-    EwRepository*& opDataRaw = demo.opDataRaw;
-    ScriptPrintMgr report(demo.device.get(), parametersRaw, opDataRaw);
+    ScriptPrintMgr report(demo.device.get(), &demo.repositories);
 
     ScriptFileReader in;
     in.set_text(std::string_view(reinterpret_cast<const char*>(data), size));
     for (int i = 0; i < in.line_count(); ++i) {
         const GwString& line = in.line(i);
         for (int mode : {0, 1}) {
-            const GwString output = report.instantiate_line(parametersRaw, opDataRaw, line, "fuzz.tpl", mode);
+            const GwString output = report.instantiate_line(demo.parameters.get(), demo.opData.get(), line, "fuzz.tpl", mode);
             // A NUL byte reaches the output only from the template itself.
             check(output.find('\0') < 0 || line.find('\0') >= 0);
         }

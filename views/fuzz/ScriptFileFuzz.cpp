@@ -114,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // Read as a script file is read, without the file: the door of every script is the reader.
     Dxp73xFuzzDevice& demo = Dxp73xFuzzDevice::Get();
-    FileRepositoryInterface files(demo.device.get(), demo.parametersRaw, demo.opDataRaw, nullptr);
+    FileRepositoryInterface files(demo.device.get(), &demo.repositories, nullptr);
     // Every input starts from the family's defaults, as a script read starts from them. They are
     // read once; each input then puts back only what the one before changed.
     static const DefaultsSnapshot defaults(files, *demo.parameters);

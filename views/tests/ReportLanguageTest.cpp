@@ -69,7 +69,7 @@ TEST_F(ReportLanguage, LinesOfOneReport)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        m_pReport = std::make_unique<ScriptPrintMgr>(m_pDevice.get(), m_pParametersRaw, m_pOpDataRaw);
+        m_pReport = std::make_unique<ScriptPrintMgr>(m_pDevice.get(), &m_repositories);
         setValue("TFQ", "XXAB");
         setValue("GNNONAME", "07");
         setValue("IDv", "V9.9");
@@ -105,7 +105,7 @@ TEST_F(ReportLanguage, ValueFormsModesAndTheDate)
         << date.str();
 
     // Without a parameter repository a line stays as it is.
-    EXPECT_EQ(m_pReport->instantiate_line(nullptr, m_pOpDataRaw, "$$TFQ", "src", 0), "$$TFQ");
+    EXPECT_EQ(m_pReport->instantiate_line(nullptr, m_repositories.OperatingData(), "$$TFQ", "src", 0), "$$TFQ");
 }
 
 // A camera model reports its speeds in a unit of its own: where no parameter bears the name
@@ -119,7 +119,7 @@ TEST_F(ReportLanguage, ModelNamesTheDevicesModelWhereNoParameterBearsIt)
         EXPECT_EQ(lines({"$$DECODE(Model,MPT122,cm/s,mm/s)", "$$IF(Model,MPT122)122$$ELSE other$$ENDIF"}), expected);
     }
     // Without a device it names nothing, as an unknown parameter.
-    m_pReport = std::make_unique<ScriptPrintMgr>(nullptr, m_pParametersRaw, m_pOpDataRaw);
+    m_pReport = std::make_unique<ScriptPrintMgr>(nullptr, &m_repositories);
     EXPECT_EQ(lines({"$$DECODE(Model,MPT122,cm/s,mm/s)"}), "$$DECODE(Model,MPT122,cm/s,mm/s)");
 }
 

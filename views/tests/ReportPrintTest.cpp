@@ -28,7 +28,7 @@ protected:
         for (const auto& [name, text] : files)
             writeBytes(GwString::fromQString(folder + "/" + name), text);
         gb_InitMgr->SetDataDir(GwString::fromQString(m_dir.filePath("data")));
-        m_pReport = std::make_unique<ScriptPrintMgr>(m_pDevice.get(), m_pParametersRaw, m_pOpDataRaw);
+        m_pReport = std::make_unique<ScriptPrintMgr>(m_pDevice.get(), &m_repositories);
     }
 
     // Lines per page as the body font measures on the recorder's page.

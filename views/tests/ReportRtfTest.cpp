@@ -18,7 +18,7 @@ protected:
         ASSERT_TRUE(QDir().mkpath(folder));
         writeBytes(GwString::fromQString(folder + "/rtf_000.tpl"), text);
         gb_InitMgr->SetDataDir(GwString::fromQString(m_dir.filePath("data")));
-        m_pReport = std::make_unique<ScriptPrintMgr>(m_pDevice.get(), m_pParametersRaw, m_pOpDataRaw);
+        m_pReport = std::make_unique<ScriptPrintMgr>(m_pDevice.get(), &m_repositories);
     }
 
     // unrtf's plain text of the file, without its header comment lines.
@@ -120,7 +120,7 @@ TEST_F(ReportRtf, FailuresKeepTheOldFile)
                                            + ErrorHandler::error_msg(scriptfile::msg::kScriptNotWritten, 1) + file);
 
     // Without a parameter repository nothing is written, and that is no failure.
-    m_pParametersRaw = nullptr;
+    m_repositories.SetParameters(nullptr);
     EXPECT_EQ(m_pReport->repository_to_rtffile(nullptr, file, 0), 1);
     EXPECT_EQ(readBytes(file), "old report");
 }

@@ -32,7 +32,7 @@ protected:
         m_pReport.reset();
         useFamily(family, device);
         ASSERT_EQ(m_pFiles->commandfile_to_repository(defaultCommandFile(), 0), 1);
-        m_pReport = std::make_unique<ScriptPrintMgr>(m_pDevice.get(), m_pParametersRaw, m_pOpDataRaw);
+        m_pReport = std::make_unique<ScriptPrintMgr>(m_pDevice.get(), &m_repositories);
     }
 
     void setValue(const char* name, const GwString& value)
@@ -49,7 +49,8 @@ protected:
         for (size_t i = 0; i < template_lines.size(); ++i) {
             if (i)
                 joined += "|";
-            joined += m_pReport->instantiate_line(m_pParametersRaw, m_pOpDataRaw, template_lines[i], "src.tpl", mode);
+            joined += m_pReport->instantiate_line(m_repositories.Parameters(), m_repositories.OperatingData(),
+                                                  template_lines[i], "src.tpl", mode);
         }
         return joined;
     }

@@ -200,7 +200,7 @@ TEST_F(ScriptRead, SectionsFoundByExactHeader)
 
 TEST_F(ScriptRead, WithoutOperatingDataTheReadOnlySectionsAreSkipped)
 {
-    m_pOpDataRaw = nullptr;
+    m_repositories.SetOperatingData(nullptr);
     EwExtraCommands extras;
     EXPECT_EQ(read("[Parameter]\nLKV=2\n[Operating_Data_RO]\nIDv=V1\n", &extras), 1);
     EXPECT_EQ(value("LKV"), "2");
@@ -211,7 +211,7 @@ TEST_F(ScriptRead, EmptyNameAndMissingRepository)
 {
     GwMessageBox* box = nullptr;
     EXPECT_EQ(m_pFiles->scriptfile_to_repository(nullptr, GwString(), box, GwString()), 0);
-    m_pParametersRaw = nullptr;
+    m_repositories.SetParameters(nullptr);
     EXPECT_EQ(m_pFiles->scriptfile_to_repository(nullptr, TempPath("none.scl"), box, GwString()), 1);
 }
 
@@ -263,7 +263,7 @@ TEST_F(ScriptFileTest, CommandFilesOfTheControllerFindTheirChannels)
 
     EXPECT_EQ(m_pFiles->commandfile_to_repository(GwString(), 0), 0);
     EXPECT_EQ(m_pFiles->commandfile_to_repository(TempPath("missing"), 0), -1);
-    m_pParametersRaw = nullptr;
+    m_repositories.SetParameters(nullptr);
     EXPECT_EQ(m_pFiles->commandfile_to_repository(file, 0), -1);
 }
 
@@ -286,9 +286,8 @@ TEST_F(ScriptFileTest, TheGroupListedFirstWinsALineThatTwoGroupsBegin)
     longer->add_item(oneCharacter);
     repo->add_item(shorter);
     repo->add_item(longer);
-    EwRepository* parameters = repo.get();
-    EwRepository* opData = nullptr;
-    FileRepositoryInterface files(nullptr, parameters, opData, &m_frame);
+    const RepositoryPair repositories(repo.get());
+    FileRepositoryInterface files(nullptr, &repositories, &m_frame);
     const GwString file = TempPath("groups.scl");
     writeBytes(file, "[Parameter]\nABCD=5\n");
     GwMessageBox* box = nullptr;

@@ -20,6 +20,7 @@
 #include "kit/GwTest.h"
 #include "platform/testing/TestPaths.h"
 #include "views/FileRepositoryInterface.h"
+#include "views/RepositorySource.h"
 #include "views/ScriptFileConstants.h"
 
 #include <QFile>
@@ -99,9 +100,9 @@ protected:
         m_pDevice.reset(CIfCreator().NewInterface(nullptr, device.isEmpty() ? family : device));
         m_pParameters = newParameters(family);
         m_pOpData.reset(NewOpDtRepo(family));
-        m_pParametersRaw = m_pParameters.get();
-        m_pOpDataRaw = m_pOpData.get();
-        m_pFiles = std::make_unique<FileRepositoryInterface>(m_pDevice.get(), m_pParametersRaw, m_pOpDataRaw, &m_frame);
+        m_repositories.SetParameters(m_pParameters.get());
+        m_repositories.SetOperatingData(m_pOpData.get());
+        m_pFiles = std::make_unique<FileRepositoryInterface>(m_pDevice.get(), &m_repositories, &m_frame);
     }
 
     static std::unique_ptr<EwRepository> newParameters(const GwString& family)
@@ -126,8 +127,8 @@ protected:
     std::unique_ptr<CDevRepoIf> m_pDevice;
     std::unique_ptr<EwRepository> m_pParameters;
     std::unique_ptr<EwRepository> m_pOpData;
-    EwRepository* m_pParametersRaw = nullptr;
-    EwRepository* m_pOpDataRaw = nullptr;
+    // What the managers ask for the two repositories; a test sets one to null to take it away.
+    RepositoryPair m_repositories;
     std::unique_ptr<FileRepositoryInterface> m_pFiles;
 };
 

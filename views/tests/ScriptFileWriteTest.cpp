@@ -128,7 +128,7 @@ TEST_F(ScriptWrite, FailuresLeaveTheOldScript)
     EXPECT_EQ(readBytes(file), "old script\r\n");
 
     EXPECT_EQ(m_pFiles->repository_to_scriptfile(nullptr, GwString(), 0, GwString()), 0);
-    m_pParametersRaw = nullptr;
+    m_repositories.SetParameters(nullptr);
     EXPECT_EQ(m_pFiles->repository_to_scriptfile(nullptr, file, 0, GwString()), 1);
     EXPECT_EQ(readBytes(file), "old script\r\n");
 }
