@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QSettings>
 
 #include <array>
 #include <cstdio>
@@ -25,6 +26,12 @@ void WindowFixture::SetUp()
         QDir().mkpath(QString::fromStdString(path));
         ::setenv(name, path.c_str(), 1);
     }
+    // Qt fixes its own settings folder (the file dialog's QtProject.conf) at the first use in the
+    // process; point it at this test's folder, or a later dialog writes into the removed folder of
+    // the program's first test and leaves it behind in /tmp.
+    const QString config = QString::fromStdString(Folder("XDG_CONFIG_HOME"));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config);
     WriteConfiguration();
 }
 

@@ -2,6 +2,7 @@
 // they were; a patch changes only the two bytes of the frame header's line count.
 
 #include "imagetransfer/viewer/DnlJpegFile.h"
+#include "platform/testing/ScratchFolder.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -24,13 +25,14 @@ std::string ReadAll(const std::string& path)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    // In the temporary folder that the fuzz script gives (in memory there).
-    static const std::string dir = [] {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/pddnlfuzz.XXXXXX";
-        return ::mkdtemp(pattern.data()) ? pattern : std::string("/tmp");
-    }();
-    const std::string path = dir + "/stream.jpg";
+    // In a folder of its own under the temporary folder that the fuzz script gives (in memory
+    // there); it goes when the run ends, as the replay test runs this target on every test run.
+    static const testpaths::ScratchFolder folder("pddnlfuzz");
+    if (folder.Path().empty()) {
+        std::fprintf(stderr, "DnlPatchFuzz: no scratch folder could be made\n");
+        std::exit(2);
+    }
+    const std::string path = folder.Path() + "/stream.jpg";
     const std::string before(reinterpret_cast<const char*>(data), size);
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -3,6 +3,7 @@
 // picture (blur, noise, a chart cut by the border) must show in the values the way it should.
 
 #include "imagetransfer/viewer/gridcheck/DecoGridcheck.h"
+#include "platform/testing/ScratchFolder.h"
 #include "platform/testing/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -22,13 +23,12 @@ struct GreyPicture {
     std::vector<std::uint8_t> pixels;
 };
 
+// The charts of one run (about 15 MB); empty when no folder could be made, and the charts then
+// fail to be written, which the tests report.
 const std::string& TempDir()
 {
-    static const std::string dir = [] {
-        char pattern[] = "/tmp/gridchecktest.XXXXXX";
-        return std::string(::mkdtemp(pattern) ? pattern : "/tmp");
-    }();
-    return dir;
+    static const testpaths::ScratchFolder folder("gridchecktest");
+    return folder.Path();
 }
 
 // A binary PGM as PIL writes it: "P5 w h 255" and the rows.
