@@ -432,7 +432,9 @@ TEST(FtpClientSessionTest, StalledRetrFailsWithTimeOut)
     CFtpPeerServer peer;
     CFtpPeerOptions options;
     options.root = temp;
-    options.workDir = temp + "/../" + fs::path(temp).filename().string() + ".work";
+    // Beside the root, not in it, and written without "..": once the root is removed, a path
+    // through it no longer leads anywhere and the work folder would stay behind.
+    options.workDir = temp + ".work";
     options.user = "cam1";
     options.password = kPassword;
     options.stallRetrName = "stall.jpg";
