@@ -5,7 +5,6 @@
 #include "app/CProject.h"
 #include "app/CurrentField.h"
 #include "app/DeviceSession.h"
-#include "app/CallbackTables.h"
 #include "app/ProjectConstants.h"
 #include "core/CoreConstants.h"
 #include "core/ErrorHandler.h"
@@ -16,23 +15,20 @@
 #include "core/StaticRepo.h"
 #include "devicelink/CDevRepoIf.h"
 #include "devicelink/CIfCreator.h"
+#include "devicelink/ProtocolConstants.h"
 #include "kit/GwQt.h"
 #include "kit/GwRcMgr.h"
 #include "kit/GwTree.h"
 #include "pages/CDlgHandler.h"
 #include "pages/PageFuncDesc.h"
 #include "views/FileRepositoryInterface.h"
-#include "views/ScriptPrintMgr.h"
 #include "views/HelpManager.h"
+#include "views/ScriptPrintMgr.h"
 
 #include <QFileInfo>
 
 #include <memory>
 #include <vector>
-
-namespace {
-
-}  // namespace
 
 bool FileExists(const GwString& path, const GwString& errorText)
 {
@@ -242,7 +238,7 @@ bool CDeviceDoc::PagesFit(const GwString& deviceName) const
         return false;
     const std::unique_ptr<CDevRepoIf> next = NewInterfaceFor(deviceName);
     CDevRepoIf* now = GetInterface();
-    return next && next->GetDeviceID() != DeviceSession::kUnrecognisedDeviceId && next->GetDeviceID() == now->GetDeviceID() &&
+    return next && next->GetDeviceID() != protocol::kUnknownId && next->GetDeviceID() == now->GetDeviceID() &&
         next->GetDeviceName() == now->GetDeviceName() && next->GetFamilyName() == now->GetFamilyName() &&
         next->GetDeviceDir() == now->GetDeviceDir();
 }
@@ -278,7 +274,7 @@ bool CDeviceDoc::IdentifyConnectedDevice()
 
 bool CDeviceDoc::UpdateDeviceTypeLabel()
 {
-    if (GetInterface()->GetDeviceID() == DeviceSession::kUnrecognisedDeviceId)
+    if (GetInterface()->GetDeviceID() == protocol::kUnknownId)
         return false;
     GwCore* list = ChildOfFrame("SCANNER_TYPE");
     const GwString name = GetInterface()->GetDeviceName();

@@ -22,9 +22,6 @@ class ScriptPrintMgr;
 
 class DeviceSession : public RepositorySource {
 public:
-    // The device ID of the interface for unrecognised devices.
-    static constexpr const char* kUnrecognisedDeviceId = "00";
-
     // The interface of the named device type (the unrecognised devices' one for a name no family
     // knows, and for ""); no repositories, managers or pages yet.
     explicit DeviceSession(const GwString& deviceName);

@@ -12,6 +12,7 @@
 #include "core/EwRepository.h"
 #include "core/InitMgr.h"
 #include "devicelink/CDevRepoIf.h"
+#include "devicelink/ProtocolConstants.h"
 #include "kit/GwMessageBox.h"
 #include "kit/GwRcMgr.h"
 #include "pages/CDlgHandler.h"
@@ -106,7 +107,7 @@ GwString ScriptFiles::ConnectedFamilyOtherThan(const GwString& deviceType) const
         return {};
     const std::unique_ptr<CDevRepoIf> connected(CDeviceDoc::NewInterfaceFor(CDevRepoIf::GetConnectedID()));
     const std::unique_ptr<CDevRepoIf> script(CDeviceDoc::NewInterfaceFor(deviceType));
-    if (!connected || !script || connected->GetDeviceID() == DeviceSession::kUnrecognisedDeviceId)
+    if (!connected || !script || connected->GetDeviceID() == protocol::kUnknownId)
         return {};
     return connected->GetFamilyName() == script->GetFamilyName() ? GwString() : CDevRepoIf::GetConnectedDeviceName();
 }

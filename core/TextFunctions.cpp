@@ -143,11 +143,9 @@ GwString Hex2Token(const GwString& hex)
 
 int Hex2IntNumber(const GwString& hex, bool* ok)
 {
-    const GwString upper = hex.upper();
     uint32_t sum = 0;
-    for (int i = upper.length() - 1, k = 0; i >= 0; --i, ++k) {
-        const char c = upper.at(i);
-        const int digit = platform::HexDigitValue(c);
+    for (int i = hex.length() - 1, k = 0; i >= 0; --i, ++k) {
+        const int digit = platform::HexDigitValue(hex.at(i));
         if (digit < 0) {
             if (ok)
                 *ok = false;

@@ -152,7 +152,7 @@ bool CDevRepoIf::Upload(EwRepository* repository, EwRepository* opData, EwExtraC
 
 bool CDevRepoIf::read_group_replies(EwRepository* repository, DynGwStringPtrArray& replies)
 {
-    const auto groups = owned(repository->list_of_names());
+    const auto groups = repository->list_of_names();
     for (const GwString* group : *groups) {
         const GwString id = group ? *group : GwString();
         GwString reply = UploadGroupFromDevice(id);
@@ -207,7 +207,7 @@ bool CDevRepoIf::StoreInRepo(EwExtraCommands* extras, EwRepository* repository, 
     if (extras)
         extras->clear_extras();
     bool allStored = true;
-    const auto groups = owned(repository->list_of_names());
+    const auto groups = repository->list_of_names();
     for (int i = 0; i < replies->size() && i < groups->size(); ++i) {
         const GwString group = groups->stringAt(i);
         const GwString reply = replies->stringAt(i);
@@ -321,7 +321,7 @@ bool CDevRepoIf::DownloadParameterSet2Device(EwExtraCommands* extras, EwReposito
         set_connection_status(false);
         return false;
     }
-    const auto groups = owned(repository->list_of_names());
+    const auto groups = repository->list_of_names();
     for (const GwString* group : *groups) {
         const GwString id = group ? *group : GwString();
         GwString telegram = "3" + id;

@@ -84,8 +84,8 @@ Family largerFamily()
     Family best = candidates[0];
     int most = -1;
     for (const Family& f : candidates) {
-        std::unique_ptr<EwRepository> repo(
-            ScanRepoBuilder().build_repo(GwString(kDataDir + "/DevDescr/" + f.name + "/" + f.name + ".prf")));
+        const std::unique_ptr<EwRepository> repo =
+            ScanRepoBuilder().build_repo(GwString(kDataDir + "/DevDescr/" + f.name + "/" + f.name + ".prf"));
         int count = 0;
         for (int s = 0; repo && s < repo->size(); ++s)
             count += repo->at(s)->size();

@@ -64,7 +64,7 @@ std::unique_ptr<EwRepository> loadProfile(const std::string& dataDir, const std:
     ScanRepoBuilder builder;
     builder.SetMessageSink(ErrorHandler::error_box_sink());
     const std::string path = dataDir + "/DevDescr/" + family + "/" + family + ".prf";
-    return std::unique_ptr<EwRepository>(builder.build_repo(GwString(path)));
+    return builder.build_repo(GwString(path));
 }
 
 int parameterCount(const EwRepository& repository)

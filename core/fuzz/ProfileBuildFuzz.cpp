@@ -4,9 +4,9 @@
 #include "core/EwRepository.h"
 #include "core/ScanRepoBuilder.h"
 #include "kit/GwRcMgr.h"
+#include "kit/GwTest.h"
 #include "kit/fuzz/FuzzBoxes.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     ScanRepoBuilder builder;
     builder.SetCommandTextFile(DXP_SOURCE_DIR "/data/cmdtxt.ngw");
-    std::unique_ptr<EwRepository> repo(builder.build_repo(GwString::fromQString(path)));
+    const std::unique_ptr<EwRepository> repo = builder.build_repo(GwString::fromQString(path));
     (void)repo->size();
     GwTest::reset();
     return 0;

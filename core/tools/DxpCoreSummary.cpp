@@ -44,7 +44,7 @@ void PrintFamily(const GwString& family)
     const GwString profile = gb_InitMgr->device_description_file(family, family + ".prf");
     ScanRepoBuilder builder;
     builder.SetMessageSink(ErrorHandler::error_box_sink());
-    std::unique_ptr<EwRepository> repo(builder.build_repo(profile));
+    const std::unique_ptr<EwRepository> repo = builder.build_repo(profile);
     std::printf("Family %s (%s)\n", family.c_str(), profile.c_str());
     if (const ProfileReader* reader = builder.Reader()) {
         std::printf("  models:");

@@ -789,11 +789,6 @@ QString CApplicationDlg::MenuTitles() const
     return m_pCommands->MenuTitles();
 }
 
-CommandState CApplicationDlg::CurrentCommandState() const
-{
-    return m_pCommands->CurrentState();
-}
-
 bool CApplicationDlg::IsMenuCommandEnabled(int command) const
 {
     return m_pCommands->IsEnabled(command);

@@ -6,7 +6,6 @@
 // export (SettingsTransfer), the pull clients (PullClients), the event pump (EventPump) and the
 // signal pipe (SignalPipe); they tell the window and its pages of changes by Qt signals.
 
-#include "imagetransfer/app/ApplicationCommands.h"
 #include "imagetransfer/app/CommandLine.h"
 #include "imagetransfer/app/EventPump.h"
 #include "imagetransfer/app/PullClients.h"
@@ -114,8 +113,6 @@ public:
     CPageInterface* Page(int index) const;
     // The menu entry of the command in the menu shown; null when the page's menu has none.
     QAction* MenuAction(int command) const;
-    // What the enable rules of the commands look at now.
-    pdcmd::CommandState CurrentCommandState() const;
     // The scaling thread runs (TIFF scaling on, or a folder was scaled).
     bool IsScalingThreadRunning() const { return m_pScaling != nullptr; }
     CScalingThread* ScalingThread() const { return m_pScaling.get(); }
@@ -158,10 +155,8 @@ public:
     void PostWindowMessage(int message, std::vector<std::string> texts) override;
     std::string RunAccountWizard(const std::string& presetName) override;
     void ForgetImage(const std::string& user, const std::string& path) override { m_history.RemoveImage(user, path); }
-    const std::string& FtpRoot() const { return m_sFtpRoot; }
     const std::string& CurUser() const { return m_sCurUser; }
     void SetStatusText(const QString& text) override;
-    bool IsHiddenByFlag() const { return !m_bVisible; }
 
     TimerPeriods m_periods;
     std::function<void()> m_onDiskSpaceTimer;   // the disk-space guard's check

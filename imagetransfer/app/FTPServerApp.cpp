@@ -3,6 +3,7 @@
 #include "imagetransfer/app/ApplicationDlg.h"
 #include "imagetransfer/base/AppPaths.h"
 #include "imagetransfer/base/FileUtils.h"
+#include "imagetransfer/gui/CommandNumbers.h"
 #include "imagetransfer/gui/WindowUtils.h"
 #include "imagetransfer/server/MiniDump.h"
 

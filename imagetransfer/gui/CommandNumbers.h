@@ -87,8 +87,6 @@ enum Command : int {
 // Window messages that the pages and threads send the window (WM_USER + n).
 enum Message : int {
     kWmUser = 0x400,
-    kStartFtpClient = kWmUser + 217,
-    kStopFtpClient = kWmUser + 218,
     kShowImageList = kWmUser + 219,
     kLoadIntoUserCell = kWmUser + 220,
     kShowImageAtToken = kWmUser + 221,

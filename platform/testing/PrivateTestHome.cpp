@@ -7,10 +7,9 @@
 // a test starts inherit it, so they see what the test wrote. A test that names a folder of its own
 // (by setting XDG_CONFIG_HOME) still wins.
 
+#include "platform/testing/ScratchFolder.h"
+
 #include <cstdlib>
-#include <filesystem>
-#include <string>
-#include <system_error>
 
 namespace {
 
@@ -18,25 +17,13 @@ class PrivateTestHome {
 public:
     PrivateTestHome()
     {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/dxp-test-config-XXXXXX";
-        if (!mkdtemp(pattern.data()))
-            return;  // keep the inherited folder: a shared one beats none
-        m_path = pattern;
-        setenv("XDG_CONFIG_HOME", m_path.c_str(), 1);
+        // Without a folder of its own the inherited one stays: a shared one beats none.
+        if (!m_folder.Path().empty())
+            setenv("XDG_CONFIG_HOME", m_folder.Path().c_str(), 1);
     }
-    ~PrivateTestHome()
-    {
-        if (m_path.empty())
-            return;
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    PrivateTestHome(const PrivateTestHome&) = delete;
-    PrivateTestHome& operator=(const PrivateTestHome&) = delete;
 
 private:
-    std::string m_path;
+    testpaths::ScratchFolder m_folder{"dxp-test-config-"};
 };
 
 const PrivateTestHome g_privateTestHome;

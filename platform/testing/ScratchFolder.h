@@ -13,11 +13,11 @@ namespace testpaths {
 
 class ScratchFolder {
 public:
-    // prefix: the folder's name before the random part, e.g. "gridchecktest".
-    explicit ScratchFolder(const std::string& prefix)
+    // stem: the folder's name before its six random characters, e.g. "gridchecktest.".
+    explicit ScratchFolder(const std::string& stem)
     {
         const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/" + prefix + ".XXXXXX";
+        std::string pattern = std::string(base && *base ? base : "/tmp") + "/" + stem + "XXXXXX";
         if (::mkdtemp(pattern.data()))
             m_sPath = pattern;
     }

@@ -274,9 +274,9 @@ sigset_t stopSignals()
     return signals;
 }
 
-int serve(SimServer& server, const Options& o, int controlFd)
+// signals: the stop signals, blocked since the start, which the loop takes through a descriptor.
+int serve(SimServer& server, const Options& o, int controlFd, const sigset_t& signals)
 {
-    const sigset_t signals = stopSignals();
     const int signalFd = signalfd(-1, &signals, SFD_CLOEXEC);
 
     SimControlChannel control(server);
@@ -410,7 +410,7 @@ int main(int argc, char** argv)
         ioDemo->start();
     }
     std::cout << "dxpsim: " << o.family << " ready; type \"help\" for the control commands" << std::endl;
-    const int rc = serve(server, o, controlFd);
+    const int rc = serve(server, o, controlFd, signals);
     ioDemo.reset();
     server.stop();
     return rc;

@@ -11,12 +11,12 @@
 #include "core/EwExtraCommands.h"
 #include "core/EwRepository.h"
 #include "core/EwType.h"
+#include "kit/GwTest.h"
 #include "kit/fuzz/FuzzBoxes.h"
 #include "views/FileRepositoryInterface.h"
 #include "views/ScriptFileConstants.h"
 #include "views/fuzz/Dxp73xFuzzDevice.h"
 
-#include <QApplication>
 #include <QFile>
 
 #include <algorithm>

@@ -15,6 +15,9 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include <chrono>
+
+#include <chrono>
 #include <fstream>
 
 using namespace pdapptest;
@@ -55,6 +58,8 @@ TEST_F(PageSignalsWindowTest, ConfigurationAsksTheWindowsPasswordAndClearsItsLog
     std::ofstream(other) << "other";
     pdtest::PressInNextMessageBox("Yes");
     page->ClearLog();
+    // Every queued delete has run before the log is looked at: a late one would take the new log.
+    ASSERT_TRUE(app->FileThread().WaitIdle(std::chrono::seconds(10)));
     EXPECT_TRUE(pdtest::ProcessUntil([&] { return !Exists(old); }));
     EXPECT_TRUE(Exists(other));
     EXPECT_TRUE(pdtest::ProcessUntil([&] { return ReadFile(log).find("CLEARED LOGFILE") != std::string::npos; }))

@@ -96,9 +96,9 @@ TEST_F(WindowTest, CtrlDigitsSwitchPagesAndMenus)
     EXPECT_TRUE(dlg->ImageViewPage()->IsPaused());
     // A message for the Tunnel View brings its page up; one without its texts changes nothing.
     dlg->OnCommand(PageCommand(pdcmd::kServerTrace));
-    dlg->OnWindowMessage(tunnelview::kLoadIntoUserCell, {});
+    dlg->OnWindowMessage(pdcmd::kLoadIntoUserCell, {});
     EXPECT_EQ(dlg->CurrentPage(), 205);
-    dlg->OnWindowMessage(tunnelview::kLoadIntoUserCell, {"nobody"});
+    dlg->OnWindowMessage(pdcmd::kLoadIntoUserCell, {"nobody"});
     EXPECT_EQ(dlg->CurrentPage(), 103);
 }
 

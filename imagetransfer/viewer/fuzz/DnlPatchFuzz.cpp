@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     // In a folder of its own under the temporary folder that the fuzz script gives (in memory
     // there); it goes when the run ends, as the replay test runs this target on every test run.
-    static const testpaths::ScratchFolder folder("pddnlfuzz");
+    static const testpaths::ScratchFolder folder("pddnlfuzz.");
     if (folder.Path().empty()) {
         std::fprintf(stderr, "DnlPatchFuzz: no scratch folder could be made\n");
         std::exit(2);

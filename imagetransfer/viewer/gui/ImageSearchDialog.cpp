@@ -388,9 +388,9 @@ void CImageSearchDialog::OnResultSelected(int row)
         for (int i = 0; i < m_pList->topLevelItemCount(); ++i)
             if (m_pList->topLevelItem(i)->text(kTunnelColumn).toStdString() == tunnel)
                 texts.push_back(m_results[static_cast<std::size_t>(i)]);
-        m_host.PostWindowMessage(tunnelview::kLoadTunnelReadings, std::move(texts));
+        m_host.PostWindowMessage(pdcmd::kLoadTunnelReadings, std::move(texts));
     }
-    m_host.PostWindowMessage(tunnelview::kGoToToken, {token});
+    m_host.PostWindowMessage(pdcmd::kGoToToken, {token});
 }
 
 void CImageSearchDialog::CopyFiles()

@@ -61,12 +61,6 @@ enum Command : int {
 };
 // Commands the page sends the main window.
 enum WindowCommand : int { kApplyInfoPanes = pdcmd::kTunnelInfoPanes, kShowHandOver = pdcmd::kShowTunnelHandOver };
-// Messages the main window hands on: the account and its files, a reading's token, a tunnel's name
-// and the images of its found readings.
-enum Message : int {
-    kLoadIntoUserCell = pdcmd::kLoadIntoUserCell, kGoToToken = pdcmd::kGoToToken,
-    kLoadTunnelReadings = pdcmd::kLoadTunnelReadings,
-};
 // The slideshows show the next reading this often.
 inline constexpr int kSlideshowPeriodMs = 2000;
 // A burst of uploads may not pile up work: received images are dropped beyond this many drawings.

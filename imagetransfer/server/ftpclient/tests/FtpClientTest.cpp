@@ -4,6 +4,7 @@
 #include "imagetransfer/server/ftpclient/FTPClientThread.h"
 #include "imagetransfer/server/ftpclient/FtpClientConstants.h"
 #include "imagetransfer/server/ftpclient/peers/FtpPeerServer.h"
+#include "platform/testing/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -425,16 +426,17 @@ TEST(FtpClientSessionTest, StalledRetrFailsWithTimeOut)
     SKIP_UNLESS_PEER_READY(FtpPeerKind::Pyftpdlib);
     if (!CIcmpPing().IsReady())
         GTEST_SKIP() << kNoIcmp;
-    std::string temp = (fs::temp_directory_path() / "pdstall.XXXXXX").string();
-    ASSERT_NE(::mkdtemp(temp.data()), nullptr);
+    // Root and work folder in one scratch folder, removed however the test ends.
+    const testpaths::ScratchFolder scratch("pdstall.");
+    ASSERT_FALSE(scratch.Path().empty());
+    const std::string temp = scratch.Path() + "/root";
+    fs::create_directories(temp);
     WriteAll(temp + "/stall.jpg", Bytes(4000, 1));
     WriteAll(temp + "/ok.jpg", Bytes(4000, 2));
     CFtpPeerServer peer;
     CFtpPeerOptions options;
     options.root = temp;
-    // Beside the root, not in it, and written without "..": once the root is removed, a path
-    // through it no longer leads anywhere and the work folder would stay behind.
-    options.workDir = temp + ".work";
+    options.workDir = scratch.Path() + "/work";  // beside the root, not in it
     options.user = "cam1";
     options.password = kPassword;
     options.stallRetrName = "stall.jpg";
@@ -468,9 +470,6 @@ TEST(FtpClientSessionTest, StalledRetrFailsWithTimeOut)
     EXPECT_EQ(ReadAll(temp + "/local/ok.jpg"), Bytes(4000, 2));
     session.CloseInternetSession();
     peer.Stop();
-    std::error_code ec;
-    fs::remove_all(temp, ec);
-    fs::remove_all(options.workDir, ec);
 }
 
 TEST(FtpClientSessionTest, HostThatIsAUrlOrUnreachableFailsTheCheck)

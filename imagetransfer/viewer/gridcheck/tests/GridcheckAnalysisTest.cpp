@@ -27,7 +27,7 @@ struct GreyPicture {
 // fail to be written, which the tests report.
 const std::string& TempDir()
 {
-    static const testpaths::ScratchFolder folder("gridchecktest");
+    static const testpaths::ScratchFolder folder("gridchecktest.");
     return folder.Path();
 }
 

@@ -32,7 +32,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kLoadTunnel = tunnelview::kLoadTunnelReadings, kGoTo = tunnelview::kGoToToken;
+constexpr int kLoadTunnel = pdcmd::kLoadTunnelReadings, kGoTo = pdcmd::kGoToToken;
 
 std::string Token(int count, int hour = 10)
 {
