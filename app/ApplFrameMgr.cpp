@@ -523,10 +523,12 @@ void ApplFrameMgr::CreateConnection()
                                           &DXPApplication::DispatchSend_CB);
     m_pcoConnection.reset(connection);
     m_pcoConnection->Enable(true);
-    // The link is ready when this returns: the socket's connect has been confirmed, or the serial
-    // port is open, ours and its channel set up. No pause follows: it would only hold up the window
-    // and the first request, which takes the link as it finds it either way.
     m_pcoDocument->SetConnection(connection);
+    // A serial port opened just now gets its pause before the first request: the device, or a
+    // converter powered by the port, starts when DTR and RTS rise. A TCP link goes on at once: its
+    // connect has been confirmed by the device.
+    if (m_pcoConnection.get() == connection)
+        connection->SettleAfterOpen();
 }
 
 void ApplFrameMgr::ReleaseConnection()

@@ -12,12 +12,14 @@
 #include "core/EwType.h"
 #include "core/StaticRepo.h"
 #include "devicedialogs/NorvODDialogMgr.h"
+#include "devicelink/CDevConnection.h"
 #include "devicelink/CDevRepoIf.h"
 #include "kit/GwRcMgr.h"
 #include "pages/CDlgHandler.h"
 #include "views/EwCtrlVw.h"
 #include "views/GwView.h"
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -79,15 +81,15 @@ bool DeviceTransfers::Upload()
         restoreTransferSnapshot(*repository(), before);
         changedBefore ? repository()->SetChanged() : repository()->ResetChanged();
     };
-    CTransferBracket bracket(m_rDocument);
-    if (!bracket.IsOpen()) {
+    const std::unique_ptr<CTransferBracket> bracket = OpenBracketConnectingAgain();
+    if (!bracket->IsOpen()) {
         keepBefore();
         return false;
     }
     const TransferErrorWatch errors;
     m_rDocument.FactoryDefaults(false, false);
     const bool ok = device()->Upload(repository(), opData(), m_rDocument.GetExtraCommands());
-    bracket.Close();
+    bracket->Close();
     if (!ok) {
         keepBefore();
         errors.report(ErrorHandler::error_msg(app::kMsgUploadFailed));
@@ -95,6 +97,29 @@ bool DeviceTransfers::Upload()
     m_rDocument.ReadViews();
     RefreshFrame();
     return ok;
+}
+
+// A device that was switched off and on by itself has closed the link, and may close the first one
+// made while it starts as well: the bracket is opened once more before the user hears of it.
+std::unique_ptr<CTransferBracket> DeviceTransfers::OpenBracketConnectingAgain()
+{
+    std::unique_ptr<CTransferBracket> bracket;
+    bool closedByDevice = false;
+    {
+        CDevConnection::ErrorHold held(m_rDocument.GetConnection());
+        bracket = std::make_unique<CTransferBracket>(m_rDocument, app::kModeOperation, CTransferBracket::Report::Quiet);
+        closedByDevice = !bracket->IsOnline() && held.PeerClosed();
+        if (closedByDevice)
+            held.Drop();
+    }  // what the link reported is passed on here, before the transfer's own box
+    if (closedByDevice) {
+        bracket.reset();
+        // Opening the bracket opens the link anew; this time every failure is reported.
+        return std::make_unique<CTransferBracket>(m_rDocument);
+    }
+    if (!bracket->IsOnline())
+        ErrorHandler::show_error(ErrorHandler::GetStr(app::kInfoNoParameterMode, "SetupInfos"));
+    return bracket;
 }
 
 bool DeviceTransfers::ConnectAndUpload()

@@ -10,8 +10,10 @@
 #include "kit/GwString.h"
 
 #include <functional>
+#include <memory>
 
 class CDeviceDoc;
+class CTransferBracket;
 class CDevRepoIf;
 class EwRepository;
 
@@ -52,6 +54,9 @@ public:
     bool CloseGateway();
 
 private:
+    // The bracket of an upload in operation ("11"); when the device had closed the link, it is
+    // opened once more before anything is reported.
+    std::unique_ptr<CTransferBracket> OpenBracketConnectingAgain();
     // A step of a one-parameter or one-page transfer inside the bracket with the device in
     // parametrisation; when it fails and nobody said why, the SetupInfos text with the name.
     bool InParametrization(const std::function<bool()>& step, unsigned failureText, const GwString& name);

@@ -100,6 +100,10 @@ void CDevConnection::Detach()
     if (!timerServesOther)
         UnhookTimer();
     m_pcoFrame = nullptr;
+    // A connection on its way out reports nothing more, also nothing it held back.
+    for (ErrorHold* hold = m_pHold; hold; hold = hold->m_pOuter)
+        hold->m_pConnection = nullptr;
+    m_pHold = nullptr;
     m_pfnError = nullptr;
     m_pfnReceive = nullptr;
     m_pfnSend = nullptr;
@@ -153,9 +157,7 @@ bool CDevConnection::CallError_CB(const GwString& text)
     m_bError = true;
     Reset();
     DumpLine(devlink::kDumpError, text);
-    if (!m_pfnError)
-        return false;
-    return m_pfnError(text) != 0;
+    return PassOnError(text);
 }
 
 bool CDevConnection::CallReceive_CB(const GwString& text)
@@ -170,6 +172,7 @@ bool CDevConnection::CallReceive_CB(const GwString& text)
 
 bool CDevConnection::CallSend_CB(const GwString& text)
 {
+    ++m_nSentWrites;
     DumpLine(devlink::kDumpSent, text);
     if (!m_pfnSend)
         return false;
@@ -184,7 +187,56 @@ void CDevConnection::ReportOverflow()
 
 bool CDevConnection::CallErrorCallbackOnly(const GwString& text)
 {
-    return m_pfnError && m_pfnError(text) != 0;
+    return PassOnError(text);
+}
+
+bool CDevConnection::PassOnError(const GwString& text)
+{
+    if (!m_pfnError)
+        return false;
+    if (m_pHold) {
+        m_pHold->m_aHeld.push_back(text);
+        return true;
+    }
+    return m_pfnError(text) != 0;
+}
+
+void CDevConnection::NotePeerClosed()
+{
+    if (m_pHold)
+        m_pHold->m_bPeerClosed = true;
+}
+
+// ---- held error reports
+
+CDevConnection::ErrorHold::ErrorHold(CDevConnection* connection) : m_pConnection(connection)
+{
+    if (!m_pConnection)
+        return;
+    m_pOuter = m_pConnection->m_pHold;
+    m_pConnection->m_pHold = this;
+}
+
+CDevConnection::ErrorHold::~ErrorHold()
+{
+    CDevConnection* connection = m_pConnection;
+    if (!connection)
+        return;
+    connection->m_pHold = m_pOuter;
+    if (m_pOuter)
+        m_pOuter->m_bPeerClosed = m_pOuter->m_bPeerClosed || m_bPeerClosed;
+    // A callback may delete the connection: each report goes through the connection as it is then.
+    RequestScope scope(*connection);
+    for (const GwString& text : m_aHeld) {
+        if (!scope)
+            break;
+        connection->PassOnError(text);
+    }
+}
+
+void CDevConnection::ErrorHold::Drop()
+{
+    m_aHeld.clear();
 }
 
 int CDevConnection::HandleTimeout()

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 class GwCore;
 class GwEvent;
@@ -49,6 +50,10 @@ public:
     // StartTx, the data, StopTx; also assigned back to data.
     virtual GwString PackData(GwString& data);
     virtual bool Initialise(const GwString& parameters) = 0;
+    // Gives a link opened just now the time its device needs before the first request; nothing on
+    // a link that is not new. The caller decides where a pause may go (not between two tries of a
+    // detection): the frame calls it once after it created its connection.
+    virtual void SettleAfterOpen() {}
     virtual int AsyncReceive() = 0;
     virtual GwString Read() = 0;
     virtual GwString ReadFramed() = 0;
@@ -100,6 +105,34 @@ public:
     bool RegisterAssistant();
     int ClientType() const { return m_nClientType; }
     bool HasError() const { return m_bError; }
+
+    // How many writes went out: each one that reached the link was handed to the send callbacks.
+    // A write that leaves the count as it was did not go out (a closed link, a refused port).
+    unsigned long long SentWrites() const { return m_nSentWrites; }
+
+    // Keeps the link's error reports back for its life, so that a caller may try again before the
+    // user hears of a failure, and notes whether the device closed the link meanwhile. When the
+    // scope ends the reports kept are passed on in their order, unless Drop() forgot them; a
+    // connection deleted meanwhile passes nothing on. Scopes nest: the inner one hands its reports
+    // to the outer one.
+    class ErrorHold {
+    public:
+        explicit ErrorHold(CDevConnection* connection);
+        ~ErrorHold();
+        ErrorHold(const ErrorHold&) = delete;
+        ErrorHold& operator=(const ErrorHold&) = delete;
+        // The device closed the link (or reset it) while the scope held.
+        bool PeerClosed() const { return m_bPeerClosed; }
+        bool IsEmpty() const { return m_aHeld.empty(); }
+        void Drop();
+
+    private:
+        friend class CDevConnection;
+        CDevConnection* m_pConnection;
+        ErrorHold* m_pOuter = nullptr;
+        std::vector<GwString> m_aHeld;
+        bool m_bPeerClosed = false;
+    };
 
     // Lets the event loop handle what is waiting (timers, dialogs, other callbacks), then returns.
     static void EmulateMultitask();
@@ -164,6 +197,8 @@ protected:
     void ReportOverflow();
     // Straight to the error callback: no error flag, no reset, nothing in the dump.
     bool CallErrorCallbackOnly(const GwString& text);
+    // The device itself closed the link: a holder of the reports may connect again.
+    void NotePeerClosed();
     bool DeletePending() const { return m_bDeletePending; }
     void ClearError() { m_bError = false; }
     // The receive buffer of the telegram under way.
@@ -179,6 +214,8 @@ private:
     // Closes the connection at once for a Destroy() during a request.
     void Detach();
     void ScheduleDeletion();
+    // To the error callback, or into the hold when one is taken.
+    bool PassOnError(const GwString& text);
 
     int m_nClientType = 0;
     GwCore* m_pcoFrame = nullptr;
@@ -205,6 +242,8 @@ private:
     std::uint8_t m_byModeAfterRequest = 0;
     bool m_bDeletePending = false;
     bool m_bDeletionScheduled = false;
+    unsigned long long m_nSentWrites = 0;
+    ErrorHold* m_pHold = nullptr;
 
     static CDevConnection* mg_pcoDevConnection;
     static std::uint32_t mg_dwTimeout;

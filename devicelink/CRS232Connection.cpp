@@ -393,6 +393,7 @@ bool CRS232Connection::Initialise(const GwString& parameters)
     try {
         if (m_pServer && ServerIsOpen() && port == m_sPortName && rest == m_sPortParams)
             return true;
+        m_bUnsettled = false;
         m_sPortName = port;
         m_sPortParams = rest;
         if (!m_pServer) {
@@ -415,11 +416,22 @@ bool CRS232Connection::Initialise(const GwString& parameters)
         }
         // Asked for here, with the port, so that the first request does not wait for it.
         m_pServer->openDirectChannel();
+        m_bUnsettled = true;
         return true;
     } catch (const CComError& error) {
         OutputCOMError(error);
         return false;
     }
+}
+
+void CRS232Connection::SettleAfterOpen()
+{
+    if (!m_bUnsettled)
+        return;
+    m_bUnsettled = false;
+    // On the kit's clock, with the events going on: the window stays alive, and a test's manual
+    // clock passes it at once.
+    GwWaitFor(nullptr, devlink::kSerialSettleMs);
 }
 
 CRS232Connection::FrameStep CRS232Connection::TakeFramedChar(int c, bool& started)

@@ -41,6 +41,8 @@ public:
     bool Reset() override;
     // "<port>:<baud>,<parity>,<data bits>,<stop bits>"; true when the port is open and ours.
     bool Initialise(const GwString& parameters) override;
+    // After the port was opened (not after an Initialise that found it open as asked): a pause.
+    void SettleAfterOpen() override;
     int AsyncReceive() override;
     GwString Read() override;
     GwString ReadFramed() override;
@@ -128,6 +130,8 @@ private:
     GwString m_sPortParams;
     std::shared_ptr<fanlink::CFanlinkClient> m_pServer;
     bool m_bLateData = false;
+    // The port was opened and has not had its pause yet.
+    bool m_bUnsettled = false;
     // Characters fetched from the server but not yet taken by a read.
     GwString m_sFetched;
     // The last fetch found nothing at the server.

@@ -95,6 +95,8 @@ GwString CTCPIPConnection::TranslateWSAError(int code)
 
 bool CTCPIPConnection::CallError_CB(const GwString& text)
 {
+    if (m_nLastError == ECONNRESET || m_nLastError == EPIPE)
+        NotePeerClosed();
     const GwString message = text + " : " + TranslateWSAError(m_nLastError);
     m_nLastError = 0;
     Close();

@@ -1,7 +1,8 @@
 #pragma once
 // CTCPIPConnection: the TCP/IP link, a client stream socket to the device's address and port.
 // Telegrams run framed with the connection's framing bytes, or unframed when the framed flag is
-// clear. Every reported error also closes the socket; the next Initialise opens a new one.
+// clear. Every reported error also closes the socket; the next Initialise opens a new one. Opened,
+// the link needs no pause before its first request: the device has answered the connect.
 
 #include "devicelink/CDevConnection.h"
 #include "devicelink/LinkConstants.h"

@@ -37,6 +37,9 @@ inline constexpr int kWatchdogPeriodMs = 5000;    // keeps this client's last ac
 inline constexpr int kWatchdogStopMs = 5000;      // longest wait for the watchdog thread to end
 inline constexpr int kSendWaitMs = 1000;          // TCP: one wait for the socket to take more bytes
 inline constexpr int kPingWaitMs = 1000;
+// A serial port opened just now: a device or a converter powered by the port starts when DTR and
+// RTS rise, and a request sent before it is ready is lost.
+inline constexpr int kSerialSettleMs = 100;
 inline constexpr int kMaxTimerPeriodMs = 0x7FFFFFFF;
 
 // Bus exchange: how long and how often a device is polled before the select is given up.

@@ -139,6 +139,13 @@ std::string SimControlChannel::execute(const std::string& line, bool& quit)
         m_server.dropLinkAfter(n);
         return kOk;
     }
+    if (command == "drop-each") {
+        const int n = std::atoi(rest.c_str());
+        if (n <= 0)
+            return error("drop-each <n>: each of the next n requests kills the link it arrives on");
+        m_server.dropEachLink(n);
+        return kOk;
+    }
     if (command == "power") {
         m_server.powerCycle();
         return kOk;
@@ -167,9 +174,10 @@ std::string SimControlChannel::execute(const std::string& line, bool& quit)
     }
     if (command == "help")
         return "inject <text> | inject-raw <bytes> | next err|busy|silent|split [<ms>]|delay <ms> | on <prefix> <fault> | drop <n> | "
-               "drop-on <prefix> | answer <request> <r1> [<r2> ...] | answer-clear | "
+               "drop-on <prefix> | drop-each <n> | answer <request> <r1> [<r2> ...] | answer-clear | "
                "autosetup-result <name>=<value> ... | calibration-result <name>=<value> ... | power | dump | "
-               "format <P,D> | set <name> <value> | get <name> | quit\n" + std::string(kOk);
+               "format <P,D> | set <name> <value> | get <name> | quit\n" +
+            std::string(kOk);
     return error("unknown command " + command);
 }
 

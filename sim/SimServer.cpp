@@ -489,10 +489,14 @@ void SimServer::onTelegram(Link& link, const std::string& telegram, bool viaBus)
         m_received.erase(m_received.begin(), m_received.begin() + kMaxReceivedLog / 2);
     m_received.push_back(telegram);
     ++m_telegramCount;
+    const bool dropEach = m_dropEach > 0;
     const bool dropHere = (m_dropAfter > 0 && --m_dropAfter == 0)
         || (!m_dropOn.empty() && telegram.rfind(m_dropOn, 0) == 0);
-    if (dropHere) {
-        m_dropOn.clear();
+    if (dropEach)
+        --m_dropEach;
+    if (dropHere || dropEach) {
+        if (dropHere)
+            m_dropOn.clear();
         dropLink(link);
         return;
     }
@@ -711,6 +715,11 @@ void SimServer::dropLinkAfter(int telegrams)
     call([&] { m_dropAfter = std::max(0, telegrams); });
 }
 
+void SimServer::dropEachLink(int requests)
+{
+    call([&] { m_dropEach = std::max(0, requests); });
+}
+
 void SimServer::powerCycle()
 {
     call([&] {
@@ -718,6 +727,7 @@ void SimServer::powerCycle()
         m_faults.clear();
         m_dropAfter = 0;
         m_dropOn.clear();
+        m_dropEach = 0;
         m_ptyDead = false;
         for (auto& link : m_links) {
             link->out.clear();

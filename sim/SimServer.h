@@ -74,6 +74,7 @@ public:
     void clearScriptedAnswers();
     void dropLinkAfter(int telegrams);                   // the link dies as the n-th next request arrives
     void dropLinkOn(const std::string& prefix);          // ... or as a request beginning with prefix arrives
+    void dropEachLink(int requests);  // each of the next n requests kills its link
     void powerCycle();                                   // TCP links close; working = permanent
     std::string dumpState();
     void setClientFormat(const std::string& format);     // "O,7": what a pty client set (parity, data bits)
@@ -147,6 +148,7 @@ private:
     std::deque<PendingFault> m_faults;
     int m_dropAfter = 0;
     std::string m_dropOn;
+    int m_dropEach = 0;
     std::size_t m_telegramCount = 0;
     std::string m_clientFormat;
     std::function<std::string()> m_clientFormatSource;

@@ -147,6 +147,41 @@ TEST_F(TransferTest, UploadAfterTheDeviceDroppedTheLinkConnectsAgainOnce)
     EXPECT_EQ(doc()->GetRepository()->value("LKX", true), "0321");
 }
 
+// A device switched off and on by itself may close the first link made while it starts: the upload
+// from the tool bar connects once more and reads it without a word. A device that closes that one
+// too gets no third try, and the user sees what the link said and the transfer's own box.
+TEST_F(TransferTest, UploadConnectsOnceMoreWhenTheDeviceClosedTheLinkAsItStarted)
+{
+    connect("DXP73x", "DXP73x");
+    EwCtrlVw* lkx = control("Edit Reading Conf", "LKX");
+    ASSERT_NE(lkx, nullptr);
+    ASSERT_TRUE(doc()->Upload());
+    m_server->powerCycle();
+    m_server->withDevice([](sim::SimDevice& d) { d.setValue("LKX", "0321"); });
+    m_server->dropEachLink(1);
+    GwTest::reset();
+    mark();
+    ASSERT_TRUE(GwTest::click(child("TB_UF")));
+    EXPECT_EQ(boxTexts(), std::vector<GwString>{});
+    EXPECT_EQ(doc()->GetRepository()->value("LKX", true), "0321");
+    EXPECT_EQ(lkx->value(), doc()->GetRepository()->value("LKX", false));
+    const auto requests = sent();
+    ASSERT_GE(requests.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(requests.begin(), requests.begin() + 2), (std::vector<std::string>{"11", "11"}));
+    EXPECT_EQ(std::count(requests.begin(), requests.end(), "3?LK"), 1) << ::testing::PrintToString(requests);
+
+    m_server->dropEachLink(2);
+    GwTest::reset();
+    mark();
+    GwTest::click(child("TB_UF"));
+    EXPECT_EQ(errorTexts(),
+              (std::vector<GwString>{"Receive error : Connection closed by server",
+                                     ErrorHandler::GetStr(app::kInfoNoParameterMode, "SetupInfos")}));
+    EXPECT_EQ(sent(), (std::vector<std::string>{"11", "11"}));
+    EXPECT_EQ(lkx->value(), doc()->GetRepository()->value("LKX", false));
+    EXPECT_EQ(doc()->GetRepository()->value("LKX", true), "0321");
+}
+
 TEST_F(TransferTest, CancelledSaveQuestionSendsNothing)
 {
     connect("DXP73x", "DXP73x");

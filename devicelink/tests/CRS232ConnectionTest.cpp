@@ -5,8 +5,9 @@
 #include "core/CoreConstants.h"
 #include "core/ErrorHandler.h"
 #include "devicelink/LinkConstants.h"
-#include "devicelink/tests/LinkTestSupport.h"
 #include "devicelink/tests/LinkPrivateBus.h"
+#include "devicelink/tests/LinkTestSupport.h"
+#include "kit/GwClock.h"
 #include "portserver/client/CFanlinkClient.h"
 
 #include <functional>
@@ -83,6 +84,28 @@ TEST_F(SerialLinkTest, FramedRequestGetsItsReplyAndBothAreDispatched)
     EXPECT_EQ(rec().telegrams(), std::vector<GwString>{framed("11")});
     EXPECT_TRUE(rec().errors.empty());
     EXPECT_EQ(m_sim->receivedTelegrams(), std::vector<std::string>{"11"});
+}
+
+// A port opened just now pauses once before its first request, on the kit's clock (here the manual
+// one, so the pause costs no time); an Initialise that finds the port open as asked does not.
+TEST_F(SerialLinkTest, PortOpenedJustNowSettlesOnceBeforeTheFirstRequest)
+{
+    connect();
+    const auto settled = [&] {
+        GwClock::set_manual(true);
+        const long long before = GwClock::now_ms();
+        m_conn->SettleAfterOpen();
+        const long long passed = GwClock::now_ms() - before;
+        GwClock::set_manual(false);
+        return passed;
+    };
+    EXPECT_EQ(settled(), devlink::kSerialSettleMs);
+    EXPECT_EQ(settled(), 0);
+    ASSERT_TRUE(m_conn->Initialise(portParameters()));
+    EXPECT_EQ(settled(), 0);
+    ASSERT_TRUE(m_conn->Initialise(GwString(m_sim->ptyPath()) + ":19200,N,8,1"));
+    EXPECT_EQ(settled(), devlink::kSerialSettleMs);
+    EXPECT_EQ(m_conn->WriteReadFramed("11"), "11");
 }
 
 TEST_F(SerialLinkTest, ReplySplitOverTwoWritesIsOneTelegram)

@@ -284,6 +284,60 @@ TEST_F(TcpLinkTest, DeviceClosingTheLinkIsAReceiveErrorAndClosesTheSocket)
     EXPECT_EQ(m_conn->WriteReadFramed("11"), "11");
 }
 
+// A caller that may connect again holds the link's reports back: they come when its scope ends,
+// unless it dropped them, and the scope says whether the device closed the link.
+TEST_F(TcpLinkTest, HeldReportsComeAtTheEndOfTheScopeAndSayWhetherTheDeviceClosed)
+{
+    connect();
+    const GwString address = GwString("127.0.0.1:") + GwString::number(m_sim->tcpPort());
+    const GwString closed("Receive error : Connection closed by server");
+    {
+        CDevConnection::ErrorHold held(m_conn.get());
+        m_sim->dropLinkAfter(1);
+        EXPECT_EQ(m_conn->WriteReadFramed("11"), "");
+        EXPECT_TRUE(held.PeerClosed());
+        EXPECT_EQ(rec().errors, std::vector<GwString>{});
+    }
+    EXPECT_EQ(rec().errors, std::vector<GwString>{closed});
+    // A write on the closed link does not go out, and the count of writes says so.
+    const unsigned long long sent = m_conn->SentWrites();
+    m_conn->WriteFramed("11");
+    EXPECT_EQ(m_conn->SentWrites(), sent);
+    ASSERT_TRUE(m_conn->Initialise(address));
+    m_conn->WriteFramed("11");
+    EXPECT_EQ(m_conn->SentWrites(), sent + 1);
+
+    rec().clear();
+    {
+        CDevConnection::ErrorHold held(m_conn.get());
+        m_sim->dropLinkAfter(1);
+        m_conn->WriteReadFramed("11");
+        held.Drop();
+    }
+    EXPECT_EQ(rec().errors, std::vector<GwString>{});
+
+    // A failure of the link's own is no close by the device.
+    {
+        CDevConnection::ErrorHold held(m_conn.get());
+        EXPECT_FALSE(m_conn->Initialise("127.0.0.1:0"));
+        EXPECT_FALSE(held.PeerClosed());
+        EXPECT_FALSE(held.IsEmpty());
+    }
+    ASSERT_EQ(rec().errors.size(), 1u);
+    EXPECT_TRUE(rec().errors[0].startsWith("Invalid IP address")) << rec().errors[0];
+
+    // A connection deleted under the scope says nothing more.
+    rec().clear();
+    ASSERT_TRUE(m_conn->Initialise(address));
+    {
+        CDevConnection::ErrorHold held(m_conn.get());
+        m_sim->dropLinkAfter(1);
+        m_conn->WriteReadFramed("11");
+        m_conn.reset();
+    }
+    EXPECT_EQ(rec().errors, std::vector<GwString>{});
+}
+
 TEST_F(TcpLinkTest, RequestHandsOnEverythingThatArrivedBeforeItAndReadsOnlyItsReply)
 {
     int port = 0;

@@ -29,6 +29,7 @@ TEST(SimControlChannel, CommandsReachTheDevice)
     EXPECT_EQ(control.execute("on err", quit).rfind("ERROR", 0), 0u);
     EXPECT_EQ(control.execute("next delay -5", quit).rfind("ERROR", 0), 0u);
     EXPECT_EQ(control.execute("drop 0", quit).rfind("ERROR", 0), 0u);
+    EXPECT_EQ(control.execute("drop-each x", quit).rfind("ERROR", 0), 0u);
     EXPECT_EQ(control.execute("bogus", quit).rfind("ERROR", 0), 0u);
     EXPECT_FALSE(quit);
     EXPECT_EQ(control.execute("quit", quit), "OK\n");

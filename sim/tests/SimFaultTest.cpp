@@ -77,6 +77,19 @@ TEST(SimFault, LinkDropsMidUpload)
     EXPECT_EQ(again->request("11"), stx("11"));
 }
 
+TEST(SimFault, EachOfTheNextRequestsKillsItsLink)
+{
+    TcpSim sim;
+    sim.server.dropEachLink(2);
+    sim.peer->send(stx("11"));
+    EXPECT_TRUE(sim.peer->closedByPeer());
+    auto second = Peer::tcp(sim.server.tcpPort());
+    second->send(stx("11"));
+    EXPECT_TRUE(second->closedByPeer());
+    auto third = Peer::tcp(sim.server.tcpPort());
+    EXPECT_EQ(third->request("11"), stx("11"));
+}
+
 TEST(SimFault, PowerCycleClosesTheLinkAndForgetsUnsavedValues)
 {
     TcpSim sim;

@@ -199,3 +199,15 @@ TEST_F(NetworkWizardTest, TheNetworkPageShowsTheMembersAndOpensTheDeviceFunction
     ASSERT_TRUE(GwTest::click(network->child("BT_DEVICE_FUNCTIONS")));
     EXPECT_TRUE(opened);
 }
+
+TEST_F(NetworkWizardTest, ExpNoMembers)
+{
+    connectTo("WQE755");
+    std::cerr << "OML " << doc()->GetRepository()->value("OML", true).str() << "\n";
+    pickMembers({});
+    GwTest::queue_answer(6);
+    GwTest::queue_answer(17);
+    runFromTools("F_GEO_FIRST", {{text(60), "ID_NXT"}});
+    std::cerr << "BOXES " << ::testing::PrintToString(boxes()) << "\n";
+    std::cerr << "SENT " << ::testing::PrintToString(sent()) << "\n";
+}
