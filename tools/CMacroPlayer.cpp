@@ -188,6 +188,7 @@ int CMacroPlayer::OnStartMacro(GwCore* w, GwEvent* e, const GwUD& ud)
     if (*alive) {
         OnStopMacro(w, e, ud);
         ReportTooLongLines();
+        ReportLineNotSent();
     }
     return 1;
 }
@@ -207,7 +208,18 @@ bool CMacroPlayer::PlayLine(const macro::Line& line)
         m_nLineNumber = 0;
         SetProgress(0);
         break;
-    case macro::Command::Send: connection->WriteFramed(GwString(command.text)); break;
+    case macro::Command::Send: {
+        // A write that went out was handed to the send callbacks; on a closed link nothing went.
+        const unsigned long long sent = connection->SentWrites();
+        connection->WriteFramed(GwString(command.text));
+        if (CurrentConnection() != connection)
+            return false;
+        if (connection->SentWrites() == sent) {
+            m_nNotSentLine = m_nLineNumber;
+            return false;
+        }
+        break;
+    }
     case macro::Command::TooLong: m_aTooLong.push_back(m_nLineNumber); break;
     case macro::Command::Nothing: break;
     }
@@ -241,6 +253,15 @@ void CMacroPlayer::ReportTooLongLines()
     m_aTooLong.clear();
     ErrorHandler::show_error(
         ErrorHandler::GetStr(kErrMacroLinesTooLong, "Errors", numbers, GwString::number(macro::kMaxLine)));
+}
+
+void CMacroPlayer::ReportLineNotSent()
+{
+    if (m_nNotSentLine == 0)
+        return;
+    const int line = m_nNotSentLine;
+    m_nNotSentLine = 0;
+    ErrorHandler::show_error(ErrorHandler::GetStr(kErrMacroLineNotSent, "Errors", GwString::number(line)));
 }
 
 int CMacroPlayer::OnStopMacro(GwCore* w, GwEvent* e, const GwUD& ud)

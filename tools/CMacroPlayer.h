@@ -5,8 +5,9 @@
 //
 // The frame creates the player once and keeps it; the player always uses the frame's current
 // connection, which it reads through the frame's connection field at every line, so a play never
-// outlives the connection: one gone mid-play stops it like Stop. Hiding the window stops a play too
-// and closes the file. The play runs inside the Start callback and lets the GUI handle its events
+// outlives the connection: one gone mid-play stops it like Stop, and so does a telegram that did
+// not go out (a link the device closed), with a box naming its line. Hiding the window stops a
+// play too and closes the file. The play runs inside the Start callback and lets the GUI handle its events
 // between lines, so Stop, Pause and Rewind reach it.
 
 #include "devicelink/CDevConnection.h"
@@ -45,11 +46,14 @@ private:
     enum class Buttons { Shown, FileChosen, Playing, Paused, Idle };
     void EnableButtons(Buttons state);
     CDevConnection* CurrentConnection() const;
-    // One line of the file; false when the play must end (the connection went away).
+    // One line of the file; false when the play must end (the connection went away, or a telegram
+    // did not go out: then m_nNotSentLine names its line).
     bool PlayLine(const macro::Line& line);
     void Wait(int ms);
     // The lines too long to send, named in one box.
     void ReportTooLongLines();
+    // The line whose telegram did not go out, in one box.
+    void ReportLineNotSent();
     void SetProgress(int value);
     GwCore* FrameToggle() const;
 
@@ -63,6 +67,7 @@ private:
     bool m_bPlaying = false;
     int m_nWaitPasses = 0;
     std::vector<int> m_aTooLong;
+    int m_nNotSentLine = 0;
     // False once the player is gone: the play loop, which lets events run, checks it after each.
     std::shared_ptr<bool> m_pAlive = std::make_shared<bool>(true);
 };

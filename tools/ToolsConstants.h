@@ -315,6 +315,7 @@ inline constexpr const char* kMacroEditorSetting = "MacroEditor";
 inline constexpr const char* kDesktopOpener = "xdg-open";
 inline constexpr int kMacroPassMs = 10;  // a wait's pass, and the pause after every line
 inline constexpr unsigned kErrMacroLinesTooLong = 505;  // "Errors": %1 the line numbers
+inline constexpr unsigned kErrMacroLineNotSent = 660;  // "Errors": %1 the line number
 // The editor's start errors, fixed texts.
 inline constexpr const char* kEditorOutOfMemory = "System is out of Memory";
 inline constexpr const char* kEditorNotFound = "'%1' is not found !";

@@ -506,6 +506,12 @@ ERRORS.update({
          "Choose the browser under Help > Choose browser... (the setting \"Browser\").",
 })
 
+# The macro player whose line did not go out (the link to the device is closed or not ours).
+ERRORS.update({
+    660: "Line %1 of the macro could not be sent: the link to the device is not open. The macro was stopped "
+         "there.",
+})
+
 SECTIONS = [("Errors", ERRORS), ("Warnings", WARNINGS), ("SetupInfos", SETUP_INFOS),
             ("AssistInfos", ASSIST_INFOS)]
 

@@ -219,6 +219,28 @@ TEST_F(MacroPlayerTest, ALineTooLongIsNamedNotSent)
     EXPECT_EQ(boxes(), std::vector<GwString>{ErrorHandler::GetStr(505, "Errors", "2", "399")});
 }
 
+// A link the device closed takes no telegram: the play stops at that line and says which, and the
+// progress stays there. Started again on the dead link, it stops at its first telegram.
+TEST_F(MacroPlayerTest, APlayIntoALinkTheDeviceClosedStopsAtTheLineAndSaysSo)
+{
+    connectTo("DXP73x");
+    const auto notSent = [](int line) { return ErrorHandler::GetStr(660, "Errors", GwString::number(line)); };
+    const auto progress = [this] { return player()->dialog()->child("ID_PROGRESS")->value(); };
+    const std::vector<bool> idle{true, true, false, false, false, true};
+    m_server->dropLinkOn("21");
+    openMacro("21\n$R\n22\n23\n");
+    EXPECT_EQ(play(), std::vector<std::string>{"21"});
+    EXPECT_EQ(boxes(), (std::vector<GwString>{"Receive error : Connection closed by server", notSent(3)}));
+    EXPECT_EQ(progress(), 3);
+    EXPECT_FALSE(player()->IsPlaying());
+    EXPECT_EQ(enabled(), idle);
+
+    EXPECT_EQ(play(), std::vector<std::string>{});
+    EXPECT_EQ(boxes(), std::vector<GwString>{notSent(1)});
+    EXPECT_EQ(progress(), 1);
+    EXPECT_EQ(enabled(), idle);
+}
+
 TEST_F(MacroPlayerTest, APlayEndsWhenItsConnectionOrWindowGoes)
 {
     connectTo("DXP73x");
