@@ -17,6 +17,19 @@ GwString text(unsigned number) { return ErrorHandler::GetStr(number, "SetupInfos
 
 int geometryRestoreWaitMs() { return static_cast<int>(gb_InitMgr->TimeoutStandard()); }
 
+// Whether the controller's member list (its display form, members apart) names a member; its
+// closing "00" is none.
+bool NamesAMember(const GwString& list)
+{
+    GwString tokens = list;
+    for (GwString t = tokens.nextToken(kMemberSeparators); !t.isEmpty(); t = tokens.nextToken(kMemberSeparators)) {
+        const bool twoDigits = t.length() == 2 && t[0] >= '0' && t[0] <= '9' && t[1] >= '0' && t[1] <= '9';
+        if (twoDigits && t.toInt() >= 1 && t.toInt() <= kNetworkMembers)
+            return true;
+    }
+    return false;
+}
+
 // A result the device is still working on.
 bool NotReady(int result) { return result == -1 || result == 1 || result == 2; }
 
@@ -50,6 +63,11 @@ unsigned CFuncGeometryTeachIn::RunWithResultDialog()
     WaitForReplyContaining(kModeOperation, "");
     if (!Device() || !Repository() || Device()->UploadOneParameter(Repository(), kMemberListParam).isEmpty())
         return 0;
+    // A list of no members is as empty as no list: said once, and nothing goes to the network.
+    if (!NamesAMember(Repository()->value(kMemberListParam, false))) {
+        ErrorHandler::Info(text(kInfGeometryNoMembers));
+        return 0;
+    }
     m_pcoMembers = SelectNetworkMembers(Repository()->value(kMemberListParam, false), text(kInfGeometryMembers));
     if (!m_pcoMembers)
         return 0;

@@ -506,6 +506,11 @@ ERRORS.update({
          "Choose the browser under Help > Choose browser... (the setting \"Browser\").",
 })
 
+# The geometry teach-in on a controller whose member list names no member.
+SETUP_INFOS.update({
+    190: "The controller has no members on its network: there is no member to teach in.",
+})
+
 # The macro player whose line did not go out (the link to the device is closed or not ours).
 ERRORS.update({
     660: "Line %1 of the macro could not be sent: the link to the device is not open. The macro was stopped "

@@ -88,6 +88,33 @@ TEST_F(NetworkWizardTest, TheGeometryTeachInListsEachMembersResultAndOffersThePr
     EXPECT_EQ(shown.back(), info(74));
 }
 
+// A controller without members: the teach-in says so once and sends nothing to the network, with
+// no member choice, no gateway and no result list on the way.
+TEST_F(NetworkWizardTest, WithoutMembersTheTeachInSaysSoOnceAndEnds)
+{
+    connectTo("WQE755");
+    bool chosen = false;
+    GwTest::script_dialog("SelectNetworkMembersQZT", [&](GwCore* d) {
+        chosen = true;
+        GwTest::click(d->child("ID_OK"));
+    });
+    bool shown = false;
+    GwTest::script_dialog("Project Result", [&](GwCore* d) {
+        shown = true;
+        GwTest::click(d->child("ID_CLOSE"));
+    });
+    for (const char* entry : {"F_GEO_FIRST", "F_GEO_REPEATED"}) {
+        SCOPED_TRACE(entry);
+        auto window = makeWindow();
+        EXPECT_EQ(runEntry(*window, entry, {}), 0u);
+        EXPECT_EQ(boxes(), std::vector<GwString>{text(190)});
+        EXPECT_FALSE(sentAny(sent(), "OCHN"));
+        EXPECT_FALSE(sentAny(sent(), "2"));
+    }
+    EXPECT_FALSE(chosen);
+    EXPECT_FALSE(shown);
+}
+
 TEST_F(NetworkWizardTest, CancellingTheTeachInEndsItOnEveryStartedMember)
 {
     connectNetwork();
@@ -198,16 +225,4 @@ TEST_F(NetworkWizardTest, TheNetworkPageShowsTheMembersAndOpensTheDeviceFunction
     });
     ASSERT_TRUE(GwTest::click(network->child("BT_DEVICE_FUNCTIONS")));
     EXPECT_TRUE(opened);
-}
-
-TEST_F(NetworkWizardTest, ExpNoMembers)
-{
-    connectTo("WQE755");
-    std::cerr << "OML " << doc()->GetRepository()->value("OML", true).str() << "\n";
-    pickMembers({});
-    GwTest::queue_answer(6);
-    GwTest::queue_answer(17);
-    runFromTools("F_GEO_FIRST", {{text(60), "ID_NXT"}});
-    std::cerr << "BOXES " << ::testing::PrintToString(boxes()) << "\n";
-    std::cerr << "SENT " << ::testing::PrintToString(sent()) << "\n";
 }
