@@ -7,7 +7,9 @@
 
 #include "app/AppConstants.h"
 #include "devicedialogs/DetectDlgMgr.h"
+#include "devicelink/LinkConstants.h"
 #include "devicelink/tests/LinkPrivateBus.h"
+#include "kit/GwClock.h"
 #include "kit/GwCore.h"
 #include "sim/SimLineSettings.h"
 #include "sim/SimServer.h"
@@ -175,6 +177,17 @@ TEST_F(ConnectTest, PseudoTerminalThroughThePortServer)
     GwTest::answer_dialog(app::kDownloadModeDialog, app::kAnswerPermanent);
     EXPECT_TRUE(doc()->Download());
     EXPECT_EQ(simValue("LKX"), "0555");
+
+    // A new connection lets the port it opened settle before the first request: the device, or
+    // a converter powered by the port, starts when DTR and RTS rise. Measured on the kit's manual
+    // clock, which passes the pause at once.
+    GwClock::set_manual(true);
+    const long long before = GwClock::now_ms();
+    m_frame->CreateConnection();
+    const long long passed = GwClock::now_ms() - before;
+    GwClock::set_manual(false);
+    EXPECT_GE(passed, devlink::kSerialSettleMs);
+    EXPECT_TRUE(doc()->GetInterface()->Initialize(doc()->GetConnection(), "11"));
 }
 
 // The CAN gateway: a channel opens the gateway and reads the device behind it; "00" closes it and
