@@ -126,7 +126,8 @@ void CFTPServer::Wake()
 
 void CFTPServer::Stop()
 {
-    if (m_thread.joinable()) {
+    const bool wasRunning = m_thread.joinable();
+    if (wasRunning) {
         m_bStopRequested = true;
         Wake();
         m_thread.join();
@@ -135,6 +136,8 @@ void CFTPServer::Stop()
     m_listenSocket.Close();
     StopConnections();
     ReapEnded();
+    if (wasRunning)
+        StoppedStatisticsTick();
 }
 
 void CFTPServer::ServerLoop()
@@ -300,6 +303,7 @@ void CFTPServer::HandleDiskFull()
     m_listenSocket.Close();
     StopConnections();
     ReapEnded();
+    StoppedStatisticsTick();
     // Wait for the restart, unless the server is stopped meanwhile.
     pollfd wake {m_wake.Get(), POLLIN, 0};
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_running.m_nDiskFullRestartMs);
@@ -351,4 +355,13 @@ void CFTPServer::StatisticsTick()
     const std::uint64_t bytes = m_counters.m_nBytesReceivedInPeriod.exchange(0);
     PostCounter(ftp::kCounterFilesPerSecond, seconds ? static_cast<std::uint64_t>(files * 10.0 / seconds) : 0);
     PostCounter(ftp::kCounterBytesPerSecond, seconds ? bytes / seconds : 0);
+}
+
+void CFTPServer::StoppedStatisticsTick()
+{
+    // Without it the window would go on showing the last period's rates, and the connections that
+    // the stop ended, until the server runs again.
+    StatisticsTick();
+    PostCounter(ftp::kCounterFilesPerSecond, 0);
+    PostCounter(ftp::kCounterBytesPerSecond, 0);
 }

@@ -74,6 +74,8 @@ private:
     void ServerLoop();
     void AcceptClient();
     void StatisticsTick();
+    // The last report of a run: the counts as they end, and no rates while nothing runs.
+    void StoppedStatisticsTick();
     void StopConnections();
     void ReapEnded();
     void Wake();

@@ -185,7 +185,11 @@ bool CXmlObject::Parse(const char* text, std::size_t n)
         }
         ++i;
     }
-    m_bIncomplete = !m_bTruncated && ((inTag && !m_sTag.empty()) || (!m_root.m_sName.empty() && !m_bRootEnded));
+    // A text that holds something but no element at all (a file cut after its declaration, or not
+    // XML) is no more complete than one cut inside its first element.
+    const bool noElement = m_root.m_sName.empty() && !TrimXmlSpace(std::string_view(text, n)).empty();
+    m_bIncomplete =
+        !m_bTruncated && ((inTag && !m_sTag.empty()) || (!m_root.m_sName.empty() && !m_bRootEnded) || noElement);
     return true;
 }
 

@@ -60,7 +60,8 @@ public:
     const CXmlElement& GetRoot() const { return m_root; }
     bool IsTruncated() const { return m_bTruncated; }
     // The text ended before the document did: inside a tag, or without the end tag of the first
-    // element (a file cut in transfer or still being written). The tree holds what came before.
+    // element (a file cut in transfer or still being written), or it holds no element at all though
+    // it isn't blank. The tree holds what came before.
     bool IsIncomplete() const { return m_bIncomplete; }
 
 private:

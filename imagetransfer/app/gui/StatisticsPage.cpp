@@ -187,7 +187,7 @@ CUserStatistics* CStatisticsPage::FindRecord(int threadId)
     if (threadId == 0)
         return nullptr;
     for (auto& record : m_records)
-        if (record.m_nThreadId == threadId)
+        if (std::find(record.m_sessions.begin(), record.m_sessions.end(), threadId) != record.m_sessions.end())
             return &record;
     return nullptr;
 }
@@ -199,16 +199,6 @@ QTreeWidgetItem* CStatisticsPage::FindRow(const CUserStatistics& record) const
     for (int i = 0; i < m_pUserList->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = m_pUserList->topLevelItem(i);
         if (item->text(kColUser).compare(name, Qt::CaseInsensitive) == 0 && item->text(kColAddress) == address)
-            return item;
-    }
-    return nullptr;
-}
-
-QTreeWidgetItem* CStatisticsPage::FindRow(int threadId) const
-{
-    for (int i = 0; i < m_pUserList->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = m_pUserList->topLevelItem(i);
-        if (item->data(0, Qt::UserRole).toInt() == threadId)
             return item;
     }
     return nullptr;
@@ -232,6 +222,8 @@ void CStatisticsPage::OnClientConnected(int threadId, const std::string& userNam
     }
     record->m_bChanged = true;
     record->m_bConnected = true;
+    if (std::find(record->m_sessions.begin(), record->m_sessions.end(), threadId) == record->m_sessions.end())
+        record->m_sessions.push_back(threadId);
     record->m_nThreadId = threadId;
     record->m_nRole = role;
     record->m_sLoginTime = QLocale::c().toString(QDateTime::currentDateTime(), QStringLiteral("dd MMM yyyy - HH:mm:ss")).toStdString();
@@ -251,8 +243,20 @@ void CStatisticsPage::OnClientDisconnected(int threadId)
     CUserStatistics* record = FindRecord(threadId);
     if (!record)
         return;
+    std::erase(record->m_sessions, threadId);
+    QTreeWidgetItem* item = FindRow(*record);
+    if (!record->m_sessions.empty()) {
+        // Another session of the account goes on: the row stays connected and names that one.
+        record->m_nThreadId = record->m_sessions.back();
+        record->m_bChanged = true;
+        if (item) {
+            item->setData(0, Qt::UserRole, record->m_nThreadId);
+            item->setText(kColThreadId, QString::number(record->m_nThreadId));
+        }
+        return;
+    }
     record->m_bConnected = false;
-    if (QTreeWidgetItem* item = FindRow(threadId)) {
+    if (item) {
         item->setData(0, Qt::UserRole, 0);
         for (const int column : {kColThreadId, kColLoginTime, kColUploadRate, kColFilesRate})
             item->setText(column, QString());
@@ -331,7 +335,8 @@ void CStatisticsPage::KickSelected()
             if (!record)
                 continue;  // a disconnected row carries 0
             if (record->m_nRole == 0)
-                connections.push_back(record->m_nThreadId);
+                // The row stands for the account at its address: every session of it ends.
+                connections.insert(connections.end(), record->m_sessions.begin(), record->m_sessions.end());
             else
                 clients.push_back(record->m_sUserName);
         }

@@ -28,7 +28,10 @@ public:
     int m_nRole = 0;           // 0 a connection to our server, 1 a camera our pull client polls
     bool m_bChanged = false;
     bool m_bConnected = false;
-    int m_nThreadId = 0;
+    int m_nThreadId = 0;  // the newest live session's, 0 when none is live
+    // Every live session of the account from this address, oldest first: a camera may hold several
+    // at once, and each one's uploads count.
+    std::vector<int> m_sessions;
     int m_nFiles = 0;
     int m_nIntervalFiles = 0;
     std::uint64_t m_nBytes = 0;
@@ -96,7 +99,6 @@ private:
     CUserStatistics* FindRecord(const std::string& userName, const std::string& address);
     CUserStatistics* FindRecord(int threadId);
     QTreeWidgetItem* FindRow(const CUserStatistics& record) const;
-    QTreeWidgetItem* FindRow(int threadId) const;
     void SizeUserColumns();
 
     QTreeWidget* m_pServerList = nullptr;

@@ -19,9 +19,10 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
-#include <QMouseEvent>
 #include <QToolBar>
 
 #include <filesystem>
@@ -375,4 +376,79 @@ TEST_F(GridcheckWindowTest, DemoFeedChartOfCam3)
     EXPECT_EQ(Dialog()->IlluminationGrade(), gridgrade::kGreen);
     EXPECT_EQ(Value(gridgrade::kRotation), "4");
     EXPECT_TRUE(Save()->isEnabled());
+}
+
+namespace {
+
+// Every row of the dialog at its full height and apart from the others, the hint with all its lines,
+// and no band left empty below the last row.
+void ExpectRowsFit(CGridcheckDialog* dialog, const char* when)
+{
+    SCOPED_TRACE(when);
+    QCoreApplication::processEvents();
+    std::vector<QRect> rows;
+    for (QLabel* label : dialog->findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(dialog))
+            continue;
+        const int needed = label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height();
+        EXPECT_GE(label->height(), needed) << label->objectName().toStdString() << " " << label->text().toStdString();
+        const QRect rect(label->mapTo(dialog, QPoint(0, 0)), label->size());
+        EXPECT_TRUE(dialog->rect().contains(rect)) << label->text().toStdString();
+        for (const QRect& other : rows)
+            EXPECT_FALSE(rect.intersects(other)) << label->text().toStdString();
+        rows.push_back(rect);
+    }
+    const int content = dialog->layout()->hasHeightForWidth() ? dialog->layout()->totalHeightForWidth(dialog->width())
+                                                              : dialog->layout()->totalSizeHint().height();
+    EXPECT_LE(dialog->height(), content + 4) << "a band left empty";
+}
+
+}  // namespace
+
+// Two charts tilted 12 degrees to either side, with an image without a chart between them: the
+// dialog shows the deviation of both as 12, the report the analyser's angle, clockwise 12 and 348;
+// the dialog's rows fit after a result followed by the hint and the other way round.
+TEST_F(GridcheckWindowTest, ChartsTiltedToEitherSideAndTheRowsBetweenRuns)
+{
+    ShowImageViewOfCam1();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string right = Folder("R_0001.bmp"), grey = Folder("G_0002.jpg"), left = Folder("L_0003.bmp");
+    for (const auto& [file, angle] : {std::pair{right, "12"}, std::pair{left, "-12"}})
+        ASSERT_EQ(RunCommand(std::string(SYSTEM_PYTHON) +
+                             testpaths::Join(" ", DXP_SOURCE_DIR, "/data/tools/make_test_chart.py ") + file +
+                             " --size 1280x1024 --dpi 250 250 --rotate " + angle),
+                  0);
+    QImage plain(120, 80, QImage::Format_Grayscale8);
+    plain.fill(150);
+    ASSERT_TRUE(plain.save(QString::fromStdString(grey), "JPEG"));
+    for (const std::string& file : {right, grey, left})
+        Upload(file);
+    ASSERT_TRUE(
+        pdtest::ProcessUntil([&] { return Page()->ImagePath().find("L_0003.bmp") != std::string::npos; }, 30000));
+    dlg->OnCommand(pdcmd::kLiveMode);
+    ASSERT_TRUE(Drawn());
+
+    const auto analyseAndReport = [&](const char* title) {
+        PressCtrlT();
+        EXPECT_EQ(Dialog()->KeptResults().size(), 1u) << title;
+        EXPECT_EQ(Value(gridgrade::kRotation), "12") << title;
+        const std::string report = Folder(std::string(title) + ".txt");
+        SaveReport(report, "No");
+        return ReadFile(report);
+    };
+    const std::string counterClockwise = analyseAndReport("L_0003");
+    EXPECT_NE(counterClockwise.find("Rotation Angle: 348\r\n"), std::string::npos) << counterClockwise;
+    ExpectRowsFit(Dialog(), "a result");
+
+    ShowPrevious("G_0002.jpg");
+    ASSERT_FALSE(HasFatalFailure());
+    PressCtrlT();
+    ASSERT_FALSE(Dialog()->NoChartText().isEmpty());
+    ExpectRowsFit(Dialog(), "the hint after a result");
+
+    ShowPrevious("R_0001.bmp");
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string clockwise = analyseAndReport("R_0001");
+    EXPECT_NE(clockwise.find("Rotation Angle: 12\r\n"), std::string::npos) << clockwise;
+    ExpectRowsFit(Dialog(), "a result after the hint");
 }

@@ -257,6 +257,7 @@ void CGridcheckDialog::ShowNoChart(const std::string& imageName)
             .arg(gridcheck::kChartSize, 0, 'f', 3)
             .arg(gridcheck::kFrameWidth, 0, 'f', 3));
     m_pNoChart->show();
+    FitToContents();
     show();
 }
 
@@ -279,6 +280,20 @@ void CGridcheckDialog::TransferTexts()
         message->setText(QtText(m_sRotationMessage));
         message->setVisible(!m_sRotationMessage.empty());
     }
+    FitToContents();
+}
+
+void CGridcheckDialog::FitToContents()
+{
+    // The hint and the rotation messages come and go between runs: the window takes the height its
+    // rows need at its width, so that none is squeezed or cut and no empty band stays below them.
+    // Before the first showing the placement sizes it.
+    if (!m_bPlaced)
+        return;
+    QLayout* rows = layout();
+    rows->activate();
+    const int needed = rows->hasHeightForWidth() ? rows->totalHeightForWidth(width()) : rows->totalSizeHint().height();
+    resize(width(), std::max(needed, rows->totalMinimumSize().height()));
 }
 
 void CGridcheckDialog::UpdateGradePictures()

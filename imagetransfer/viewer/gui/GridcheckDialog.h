@@ -65,6 +65,7 @@ private:
     void BuildControls();
     void PlaceOnScreen();
     void TransferTexts();
+    void FitToContents();
     void UpdateGradePictures();
     int OverallGrade() const;
 

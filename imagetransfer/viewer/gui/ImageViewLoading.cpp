@@ -86,6 +86,8 @@ void CImageViewPage::ClearImage()
     m_geometry.m_bCropApplied = false;
     m_geometry.SetImageSize(0, 0);
     DropGridcheckMarks();
+    // What the pipette read belongs to the image that goes.
+    ShowPipette(QString(), QString());
 }
 
 void CImageViewPage::LoadImage(const std::string& path, int mode)
@@ -137,10 +139,6 @@ void CImageViewPage::LoadXml(const CImageFile& descriptor, int mode, CDecodeResu
         }
     }
     m_bXmlLoaded = true;
-    if (m_pXmlFile->IsIncomplete() || m_pXmlFile->IsTruncated())
-        // The overlay shows what the file holds; the operator must know that it may not be all.
-        m_host.SetStatusText(
-            QStringLiteral("Incomplete XML file: %1 (the overlay shows only its first part).").arg(Text(m_sXmlPath)));
     // Built alongside the decoding, unless the settings changed since.
     if (wasRead && read->overlay && read->builtWith.Entries() == m_overlay.m_visibility.Entries() &&
         read->builtFontScale == m_overlay.m_nFontScale) {
@@ -165,6 +163,20 @@ void CImageViewPage::LoadXml(const CImageFile& descriptor, int mode, CDecodeResu
     }
     if (mode == kLoadCopy && !MakeTempCopy(m_sXmlPath, m_sTempXml))
         m_host.SetStatusText(QStringLiteral("Couldn't create temporary copy of %1.").arg(Text(m_sXmlPath)));
+    else
+        ReportIncompleteXml();
+}
+
+void CImageViewPage::ReportIncompleteXml()
+{
+    // The overlay shows what the file holds; the operator must know that it may not be all. The
+    // message belongs to the image shown: an XML read before its image is reported once the image
+    // is current, else the window would take it for a message of the image before.
+    if (m_sImagePath.empty() || !m_bXmlLoaded || !m_pXmlFile)
+        return;
+    if (m_pXmlFile->IsIncomplete() || m_pXmlFile->IsTruncated())
+        m_host.SetStatusText(
+            QStringLiteral("Incomplete XML file: %1 (the overlay shows only its first part).").arg(Text(m_sXmlPath)));
 }
 
 void CImageViewPage::ComputeCropFromParcels()
@@ -243,6 +255,7 @@ void CImageViewPage::MakeCurrent(const CImageFile& descriptor, int mode, CDecode
     m_image.m_bValid = m_decoded.width() > 0 && m_decoded.height() > 0;
     if (m_bXmlLoaded)
         m_overlay.SetImageFormat(&m_format);
+    ReportIncompleteXml();
     UpdateStatusTexts();
     m_geometry.ResetZoom();
     RecomputeView();

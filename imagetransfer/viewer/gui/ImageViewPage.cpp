@@ -732,8 +732,10 @@ void CImageViewPage::ToggleTool(int command)
     for (bool* t : tools)
         *t = false;
     *tools[index] = on;
-    if (command == kPipette && !on)
+    if (command == kPipette && !on) {
         ShowDistance(QString());
+        ShowPipette(QString(), QString());
+    }
     m_pCanvas->UpdateCursor();
 }
 
@@ -900,9 +902,8 @@ void CImageViewPage::OnDrawFinished(std::unique_ptr<CDrawRequest> request, int s
             m_bInvalidFile = true;
             UpdateStatusTexts();
         }
-        if (m_bPaused)
-            SetControlText(kZoomText,
-                           QStringLiteral(" Zoom: ") + QStringLiteral(" %1 %").arg(m_geometry.ZoomPercent()));
+        // Live too: the label belongs to the frame on the canvas, whatever the mode.
+        SetControlText(kZoomText, QStringLiteral(" Zoom: ") + QStringLiteral(" %1 %").arg(m_geometry.ZoomPercent()));
         m_pCanvas->SetFrame(request->frame);
         m_nShownSerial = request->serial;
     } else {

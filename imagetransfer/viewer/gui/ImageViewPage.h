@@ -265,6 +265,8 @@ private:
     void DropDecodeUnderWay();
     void ApplyCrop();
     void ComputeCropFromParcels();
+    // The status bar's word on an XML file that ended early, once its image is the current one.
+    void ReportIncompleteXml();
     bool MakeTempCopy(const std::string& path, std::string& copy);
     void DeleteTempCopies();
     void ShowPending();

@@ -66,8 +66,8 @@ TEST(DiagXmlTest, ParsesByTheReadingRules)
         EXPECT_EQ(ParseDump(c.text), c.tree) << c.what;
 }
 
-// A text that stops before the end of its first element is incomplete (a file cut in transfer); the
-// cameras' unmatched and missing inner end tags are not.
+// A text that stops before the end of its first element, or holds none, is incomplete (a file cut in
+// transfer); the cameras' unmatched and missing inner end tags are not.
 TEST(DiagXmlTest, TellsAnIncompleteText)
 {
     const struct {
@@ -84,6 +84,9 @@ TEST(DiagXmlTest, TellsAnIncompleteText)
         {"<a><b x=\"1", true},
         {"<a>text", true},
         {"<camera><image><CodeDMx>1 2 3", true},
+        {" \r\n", false},
+        {"<?xml version=\"1.0\"?>\r\n", true},
+        {"not a diagnostic file", true},
     };
     for (const auto& c : cases) {
         CXmlObject document;

@@ -71,6 +71,7 @@ TEST(StatisticsPageTest, PartnerRowsRatesAndLastRefresh)
 
     // A disconnect empties the live columns; the next tick shows the totals once more, then no more.
     page.OnFileReceived(12, "/srv/cam1/", "last.jpg", 10);
+    page.OnClientDisconnected(11);  // both sessions of the partner end
     page.OnClientDisconnected(12);
     EXPECT_EQ(Cell(page, 1, CStatisticsPage::kColUploadRate), "");
     EXPECT_EQ(page.UserList()->topLevelItem(1)->data(0, Qt::UserRole).toInt(), 0);
@@ -113,4 +114,34 @@ TEST(StatisticsPageTest, ColumnTitlesAreNotCut)
         const QString title = list->headerItem()->text(column);
         EXPECT_GE(list->columnWidth(column), metrics.horizontalAdvance(title)) << title.toStdString();
     }
+}
+
+// An account with two sessions at once from one address: both sessions' files count, the row stays
+// connected while either lives, and Kick ends both.
+TEST(StatisticsPageTest, SessionsAtOnceShareTheirRow)
+{
+    CStatisticsPage page;
+    std::vector<int> kicked;
+    page.m_kickConnection = [&](int id) { kicked.push_back(id); };
+    page.OnClientConnected(31, "cam7", "10.0.0.7", 0);
+    page.OnClientConnected(32, "cam7", "10.0.0.7", 0);
+    page.OnFileReceived(31, "/srv/cam7/", "a.jpg", 100);
+    page.OnFileReceived(32, "/srv/cam7/", "b.jpg", 100);
+    page.OnClientDisconnected(32);
+    page.OnFileReceived(31, "/srv/cam7/", "c.jpg", 100);
+    page.OnTimer();
+    ASSERT_EQ(page.UserList()->topLevelItemCount(), 1);
+    EXPECT_EQ(Cell(page, 0, CStatisticsPage::kColFiles), "3");
+    EXPECT_EQ(Cell(page, 0, CStatisticsPage::kColLastFile), "/srv/cam7/c.jpg");
+    EXPECT_EQ(Cell(page, 0, CStatisticsPage::kColThreadId), "31");
+    EXPECT_FALSE(Cell(page, 0, CStatisticsPage::kColLoginTime).isEmpty());
+
+    page.OnClientConnected(33, "cam7", "10.0.0.7", 0);
+    page.UserList()->selectAll();
+    page.OnCommand(CStatisticsPage::kKickCommand);
+    EXPECT_EQ(kicked, (std::vector<int>{31, 33}));
+    page.OnClientDisconnected(31);
+    page.OnClientDisconnected(33);
+    EXPECT_TRUE(Cell(page, 0, CStatisticsPage::kColLoginTime).isEmpty());
+    EXPECT_EQ(page.UserList()->topLevelItem(0)->data(0, Qt::UserRole).toInt(), 0);
 }

@@ -104,6 +104,11 @@ const ChartCase kCases[] = {
     {"upside down", 250, 260, 183, 1.0, 4, 190},
     {"three quarters", 300, 285, 268, 0, 2, 230},
     {"turned left", 280, 280, 350, 0.5, 1, 210},
+    // Tilted alike to either side: the angle tells the two apart.
+    {"tilted 12 clockwise", 250, 250, 12, 0, 0, 210},
+    {"tilted 12 counter-clockwise", 250, 250, -12, 0, 0, 210},
+    {"tilted 12 counter-clockwise, blurred", 260, 252, -12, 0.8, 3, 205},
+    {"tilted 12 clockwise, blurred", 260, 252, 12, 0.8, 3, 205},
 };
 
 TEST(GridcheckAnalysis, MeasuresHowTheChartWasDrawn)
