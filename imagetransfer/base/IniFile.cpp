@@ -127,7 +127,7 @@ bool CIniFile::ReadFile()
     }
     m_readErrors.clear();
     m_repeatedSections.clear();
-    m_sectionLines.clear();
+    m_sectionIndex.clear();
     m_damagedSections.clear();
     ReadState state;
     std::string line;
@@ -186,25 +186,21 @@ void CIniFile::AddReadError(ReadState& state, const std::string& text)
 {
     if (m_readErrors.size() < kMaxReadErrors)
         m_readErrors.push_back({state.line, text});
-    if (state.inSection &&
-        std::find(m_damagedSections.begin(), m_damagedSections.end(), state.section) == m_damagedSections.end())
-        m_damagedSections.push_back(state.section);
+    if (state.inSection)
+        m_damagedSections.insert(state.section);
 }
 
 bool CIniFile::IsSectionDamaged(const std::string& keyName) const
 {
-    return std::find(m_damagedSections.begin(), m_damagedSections.end(), keyName) != m_damagedSections.end();
+    return m_damagedSections.count(keyName) != 0;
 }
 
 int CIniFile::GetKeyLine(int keyIndex) const
 {
     if (keyIndex < 0 || keyIndex >= GetKeyCount())
         return 0;
-    const std::string& name = m_keyNames[static_cast<std::size_t>(keyIndex)];
-    for (const auto& seen : m_sectionLines)
-        if (seen.text == name)
-            return seen.line;
-    return 0;
+    const auto seen = m_sectionIndex.find(m_keyNames[static_cast<std::size_t>(keyIndex)]);
+    return seen == m_sectionIndex.end() ? 0 : seen->second.line;
 }
 
 void CIniFile::ParseLine(const std::string& line, ReadState& state)
@@ -220,12 +216,12 @@ void CIniFile::ParseLine(const std::string& line, ReadState& state)
         state.section = SectionName(line);
         state.inSection = true;
         state.pendingValue.clear();
-        const auto seen = std::find_if(m_sectionLines.begin(), m_sectionLines.end(),
-                                       [&](const CIniFileError& s) { return s.text == state.section; });
-        if (seen != m_sectionLines.end())
+        // Each name once in either list, however often a hostile file repeats it.
+        const auto [seen, first] = m_sectionIndex.try_emplace(state.section, SectionSeen{state.line, false});
+        if (!first && !seen->second.repeated) {
+            seen->second.repeated = true;
             m_repeatedSections.push_back({state.line, state.section});
-        else
-            m_sectionLines.push_back({state.line, state.section});
+        }
         return;
     }
     if (state.inSection && state.section == kCommentSection) {
@@ -237,7 +233,7 @@ void CIniFile::ParseLine(const std::string& line, ReadState& state)
         // A section line cut short: the values below it are some section's, but not the one above.
         state.inSection = false;
         state.section = SectionName(line);
-        m_damagedSections.push_back(state.section);
+        m_damagedSections.insert(state.section);
         AddReadError(state, "section line without \"]\"");
         return;
     }

@@ -2,6 +2,8 @@
 // One small settings file held in memory: ordered sections of ordered name/value pairs, read from and
 // written back to disk whole. Names compare exactly; nothing is ever sorted.
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,7 +31,8 @@ public:
     // A section that held such a line, or whose own section line was broken: its values may be
     // incomplete or not its own.
     bool IsSectionDamaged(const std::string& keyName) const;
-    // Section lines that named a section a second time (the section goes on there), with the name.
+    // Sections named by a second section line (the section goes on there): the line of the first
+    // repetition and the name, each name once.
     const std::vector<CIniFileError>& GetRepeatedSections() const { return m_repeatedSections; }
     // The line of the section line that first named the section; 0 for one made in memory.
     int GetKeyLine(int keyIndex) const;
@@ -80,9 +83,13 @@ private:
     std::string m_sPath;
     std::vector<key> m_keys;
     std::vector<std::string> m_keyNames;
-    std::vector<CIniFileError> m_sectionLines;  // each section line's first appearance: line and name
+    struct SectionSeen {
+        int line = 0;  // of its first section line
+        bool repeated = false;
+    };
+    std::map<std::string, SectionSeen> m_sectionIndex;  // every name a section line gave in the last read
     std::vector<CIniFileError> m_readErrors;
     std::vector<CIniFileError> m_repeatedSections;
-    std::vector<std::string> m_damagedSections;
+    std::set<std::string> m_damagedSections;
     std::string m_sLastError;
 };

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <ctime>
 #include <dirent.h>
+#include <set>
 #include <sys/stat.h>
 
 namespace {
@@ -398,18 +399,19 @@ CUserManager::ReadResult CUserManager::ReadAccounts(const std::string& path, std
     }
     errors = ini.GetReadErrors();
     // Two sections of one name (names match without case) leave it open whose password counts.
-    std::vector<std::string> twice;
+    std::set<std::string> twice;
     for (const auto& repeated : ini.GetRepeatedSections()) {
         errors.push_back({repeated.line, "the account [" + Printable(repeated.text) + "] a second time"});
-        twice.push_back(LowerLoginName(repeated.text));
+        twice.insert(LowerLoginName(repeated.text));
     }
-    for (int k = 0; k < ini.GetKeyCount(); ++k)
-        for (int j = 0; j < k; ++j)
-            if (EqualNoCase(ini.GetKeyName(j), ini.GetKeyName(k)) && ini.GetKeyName(j) != ini.GetKeyName(k)) {
-                errors.push_back(
-                    {ini.GetKeyLine(k), "the account [" + Printable(ini.GetKeyName(k)) + "] a second time"});
-                twice.push_back(LowerLoginName(ini.GetKeyName(k)));
-            }
+    std::set<std::string> names;
+    for (int k = 0; k < ini.GetKeyCount(); ++k) {
+        const std::string name = ini.GetKeyName(k);
+        if (!names.insert(LowerLoginName(name)).second) {
+            errors.push_back({ini.GetKeyLine(k), "the account [" + Printable(name) + "] a second time"});
+            twice.insert(LowerLoginName(name));
+        }
+    }
     std::stable_sort(errors.begin(), errors.end(),
                      [](const CIniFileError& a, const CIniFileError& b) { return a.line < b.line; });
     const bool damaged = !errors.empty();
@@ -417,7 +419,7 @@ CUserManager::ReadResult CUserManager::ReadAccounts(const std::string& path, std
         const std::string s = ini.GetKeyName(k);
         if (s.empty())
             continue;  // values before any section name no account
-        if (ini.IsSectionDamaged(s) || std::find(twice.begin(), twice.end(), LowerLoginName(s)) != twice.end())
+        if (ini.IsSectionDamaged(s) || twice.count(LowerLoginName(s)))
             continue;
         // In a damaged file only an account with every key the program writes counts as whole: stray
         // bytes that happen to look like a section must not open an account without a password.
