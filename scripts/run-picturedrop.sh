@@ -81,9 +81,16 @@ stop_feed() { if [ -n "$feed_pid" ]; then kill "$feed_pid" 2>/dev/null || true; 
 trap stop_feed EXIT
 trap 'kill "$app" 2>/dev/null || true' INT TERM
 if [ "$feed" != 0 ]; then
-  # The feed starts once the server listens, so its first reading isn't refused.
+  # The feed starts once the server takes logins, so its first reading isn't refused. The probe logs
+  # in and says QUIT like any client: a connection dropped unread would show in the trace as an error.
   for _ in $(seq 100); do
-    (exec 3<>/dev/tcp/127.0.0.1/2121) 2>/dev/null && break
+    /usr/bin/python3 - <<'PY' 2>/dev/null && break
+import ftplib
+f = ftplib.FTP()
+f.connect('127.0.0.1', 2121, timeout=2)
+f.login('cam1', 'cam1')
+f.quit()
+PY
     kill -0 "$app" 2>/dev/null || break
     sleep 0.1
   done

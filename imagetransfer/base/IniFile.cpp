@@ -1,5 +1,9 @@
 #include "imagetransfer/base/IniFile.h"
 
+#include <QFile>
+#include <QSaveFile>
+
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -15,23 +19,11 @@ constexpr const char* kErrKey = "Unable to locate specified key.";
 constexpr const char* kErrValue = "Unable to locate specified value.";
 constexpr mode_t kNewFileMode = 0644;
 constexpr const char* kCommentSection = "Comment";
-// One line with its line end holds at most this many bytes; the rest of a longer line is dropped so
-// that a broken file cannot make a value of any size.
+// One line with its line end holds at most this many bytes; a longer line is not taken at all, so
+// that a broken file can neither make a value of any size nor a value cut short.
 constexpr std::size_t kMaxLineBytes = 2047;
-
-bool WriteAll(int fd, const std::string& text)
-{
-    std::size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        written += static_cast<std::size_t>(n);
-    }
-    return true;
-}
+// A broken file names its first few faults; more of them say nothing new.
+constexpr std::size_t kMaxReadErrors = 20;
 
 // The permission bits the new file gets: those asked for, else the old file's, else the usual ones.
 mode_t TargetMode(const std::string& path, unsigned mode)
@@ -57,18 +49,17 @@ std::string FolderOf(const std::string& path)
 bool WriteReplacing(const std::string& path, const std::string& text, unsigned mode)
 {
     const mode_t target = TargetMode(path, mode);
-    std::string temp = path + ".XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0)
+    QSaveFile file(QFile::decodeName(path.c_str()));
+    if (!file.open(QIODevice::WriteOnly))
         return false;
-    bool ok = ::fchmod(fd, target) == 0 && WriteAll(fd, text) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (ok)
-        ok = ::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temp.c_str());
+    const auto size = static_cast<qint64>(text.size());
+    if (::fchmod(file.handle(), target) != 0 || file.write(text.data(), size) != size) {
+        file.cancelWriting();
+        file.commit();  // drops the temporary file
         return false;
     }
+    if (!file.commit())
+        return false;
     // The new name itself must survive a power loss too.
     const int dir = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
@@ -134,13 +125,16 @@ bool CIniFile::ReadFile()
         m_sLastError = kErrOpen;
         return false;
     }
-    std::string section, pendingName, pendingValue;
+    m_readErrors.clear();
+    m_repeatedSections.clear();
+    m_sectionIndex.clear();
+    m_damagedSections.clear();
+    ReadState state;
     std::string line;
-    bool lineTooLong = false;
     bool atEnd = false;
     while (!atEnd) {
         line.clear();
-        lineTooLong = false;
+        bool tooLong = false;
         std::size_t bytes = 0;
         int c = 0;
         while ((c = std::fgetc(file)) != EOF) {
@@ -150,49 +144,113 @@ bool CIniFile::ReadFile()
             if (line.size() < kMaxLineBytes)
                 line.push_back(static_cast<char>(c));
             else
-                lineTooLong = true;
+                tooLong = true;
         }
         if (bytes == 0)
             break;
         atEnd = c == EOF;
+        ++state.line;
+        if (tooLong) {
+            AddReadError(state, "line longer than " + std::to_string(kMaxLineBytes) + " bytes");
+            continue;
+        }
         // A NUL ends the text of its line; CR and LF are dropped wherever they stand.
-        if (const auto nul = line.find('\0'); nul != std::string::npos)
+        if (const auto nul = line.find('\0'); nul != std::string::npos) {
+            AddReadError(state, "NUL byte");
             line.resize(nul);
+        }
         std::string clean;
-        for (char ch : line)
+        bool control = false;
+        for (char ch : line) {
+            const auto byte = static_cast<unsigned char>(ch);
             if (ch != '\r' && ch != '\n')
                 clean.push_back(ch);
-        (void)lineTooLong;
-        ParseLine(clean, section, pendingName, pendingValue);
+            control = control || (byte < 0x20 && ch != '\t' && ch != '\r') || byte == 0x7f;
+        }
+        if (control) {
+            AddReadError(state, "control character");
+            continue;
+        }
+        ParseLine(clean, state);
     }
+    const bool readWhole = !std::ferror(file);
     std::fclose(file);
+    if (!readWhole) {
+        m_sLastError = kErrOpen;
+        return false;  // a file read only in part is no file to go by
+    }
     return true;
 }
 
-void CIniFile::ParseLine(const std::string& line, std::string& section, std::string& pendingName,
-                         std::string& pendingValue)
+void CIniFile::AddReadError(ReadState& state, const std::string& text)
+{
+    if (m_readErrors.size() < kMaxReadErrors)
+        m_readErrors.push_back({state.line, text});
+    if (state.inSection)
+        m_damagedSections.insert(state.section);
+}
+
+bool CIniFile::IsSectionDamaged(const std::string& keyName) const
+{
+    return m_damagedSections.count(keyName) != 0;
+}
+
+int CIniFile::GetKeyLine(int keyIndex) const
+{
+    if (keyIndex < 0 || keyIndex >= GetKeyCount())
+        return 0;
+    const auto seen = m_sectionIndex.find(m_keyNames[static_cast<std::size_t>(keyIndex)]);
+    return seen == m_sectionIndex.end() ? 0 : seen->second.line;
+}
+
+void CIniFile::ParseLine(const std::string& line, ReadState& state)
 {
     if (line.empty()) {
-        if (!pendingValue.empty()) {
-            SetValue(section, pendingName, pendingValue, true);
-            pendingValue.clear();
+        if (!state.pendingValue.empty()) {
+            SetValue(state.section, state.pendingName, state.pendingValue, true);
+            state.pendingValue.clear();
         }
         return;
     }
     if (line.front() == '[' && line.back() == ']') {
-        section = SectionName(line);
+        state.section = SectionName(line);
+        state.inSection = true;
+        state.pendingValue.clear();
+        // Each name once in either list, however often a hostile file repeats it.
+        const auto [seen, first] = m_sectionIndex.try_emplace(state.section, SectionSeen{state.line, false});
+        if (!first && !seen->second.repeated) {
+            seen->second.repeated = true;
+            m_repeatedSections.push_back({state.line, state.section});
+        }
         return;
     }
-    if (section == kCommentSection) {
-        pendingName = kCommentSection;
-        pendingValue += line + "\r\n";
+    if (state.inSection && state.section == kCommentSection) {
+        state.pendingName = kCommentSection;
+        state.pendingValue += line + "\r\n";
+        return;
+    }
+    if (line.front() == '[') {
+        // A section line cut short: the values below it are some section's, but not the one above.
+        state.inSection = false;
+        state.section = SectionName(line);
+        m_damagedSections.insert(state.section);
+        AddReadError(state, "section line without \"]\"");
         return;
     }
     const auto eq = line.find('=');
-    if (eq == std::string::npos)
-        return;  // neither section nor value: nothing this format means by it
-    SetValue(section, line.substr(0, eq), line.substr(eq + 1), true);
-    pendingValue.clear();
+    if (eq == std::string::npos) {
+        AddReadError(state, "neither a section nor a value");
+        return;
+    }
+    if (state.inSection)
+        SetValue(state.section, line.substr(0, eq), line.substr(eq + 1), true);
+    state.pendingValue.clear();
+}
+
+bool CIniFile::CopyFileReplacing(const std::string& from, const std::string& to, unsigned mode)
+{
+    std::string bytes;
+    return ReadWhole(from, bytes) && WriteReplacing(to, bytes, mode);
 }
 
 std::string CIniFile::ToText() const

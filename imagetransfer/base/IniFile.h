@@ -2,8 +2,16 @@
 // One small settings file held in memory: ordered sections of ordered name/value pairs, read from and
 // written back to disk whole. Names compare exactly; nothing is ever sorted.
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
+
+// A line of a settings file that the reader could not take, by its number (the first line is 1).
+struct CIniFileError {
+    int line = 0;
+    std::string text;
+};
 
 class CIniFile {
 public:
@@ -14,7 +22,20 @@ public:
     void SetPath(const std::string& path) { m_sPath = path; }
     const std::string& GetPath() const { return m_sPath; }
 
+    // True after a complete read, also of a damaged file: what it could not take is in GetReadErrors.
+    // A line the reader cannot take never moves values into another section: after a broken section
+    // line, the values up to the next sound one belong to no section.
     bool ReadFile();
+    // The lines of the last ReadFile that were not taken; empty for a sound file.
+    const std::vector<CIniFileError>& GetReadErrors() const { return m_readErrors; }
+    // A section that held such a line, or whose own section line was broken: its values may be
+    // incomplete or not its own.
+    bool IsSectionDamaged(const std::string& keyName) const;
+    // Sections named by a second section line (the section goes on there): the line of the first
+    // repetition and the name, each name once.
+    const std::vector<CIniFileError>& GetRepeatedSections() const { return m_repeatedSections; }
+    // The line of the section line that first named the section; 0 for one made in memory.
+    int GetKeyLine(int keyIndex) const;
     // Replaces the file whole: the old file stays until the new one is on disk. A non-zero mode gives
     // the file those permission bits (0600 for secrets); otherwise an existing file keeps its own.
     bool WriteFile(unsigned mode = 0);
@@ -41,16 +62,34 @@ public:
 
     // Decimal conversion as the settings files use it: blanks, sign, digits; no digits give 0.
     static int ToInt(const std::string& text);
+    // Puts a copy of a file's bytes beside it under another name, replacing that one whole.
+    static bool CopyFileReplacing(const std::string& from, const std::string& to, unsigned mode);
 
 private:
     struct key {
         std::vector<std::string> names;
         std::vector<std::string> values;
     };
-    void ParseLine(const std::string& line, std::string& section, std::string& pendingName, std::string& pendingValue);
+    struct ReadState {
+        int line = 0;
+        std::string section;
+        bool inSection = true;  // false after a broken section line: its values belong nowhere
+        std::string pendingName;
+        std::string pendingValue;
+    };
+    void ParseLine(const std::string& line, ReadState& state);
+    void AddReadError(ReadState& state, const std::string& text);
 
     std::string m_sPath;
     std::vector<key> m_keys;
     std::vector<std::string> m_keyNames;
+    struct SectionSeen {
+        int line = 0;  // of its first section line
+        bool repeated = false;
+    };
+    std::map<std::string, SectionSeen> m_sectionIndex;  // every name a section line gave in the last read
+    std::vector<CIniFileError> m_readErrors;
+    std::vector<CIniFileError> m_repeatedSections;
+    std::set<std::string> m_damagedSections;
     std::string m_sLastError;
 };

@@ -17,8 +17,8 @@ constexpr const char* kMethod = "$y$";
 // instead of running all at once, so CPU and memory stay bounded.
 std::counting_semaphore<kMaxConcurrentHashes>& HashSlots()
 {
-    static std::counting_semaphore<kMaxConcurrentHashes> slots(kMaxConcurrentHashes);
-    return slots;
+    static std::counting_semaphore<kMaxConcurrentHashes> hashSlots(kMaxConcurrentHashes);
+    return hashSlots;
 }
 
 std::atomic<int> g_running{0};

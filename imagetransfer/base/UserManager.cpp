@@ -10,11 +10,14 @@
 #include <cstdio>
 #include <ctime>
 #include <dirent.h>
+#include <set>
 #include <sys/stat.h>
 
 namespace {
 
 constexpr unsigned kUsersIniMode = 0600;  // holds password hashes and the camera passwords
+// Where a damaged Users.ini goes when the accounts are changed on purpose: beside it, this appended.
+constexpr const char* kDamagedCopySuffix = ".damaged";
 constexpr long long kYearShownAfterSeconds = 356LL * 24 * 3600;
 
 std::string LowerLoginName(std::string text)
@@ -104,6 +107,40 @@ void LoadAccountKeys(CIniFile& ini, const std::string& section, CUser& user, CUs
         else
             home.*key.homeNumber = ini.GetIntDefault(section, key.name, key.numberDefault);
     }
+}
+
+bool HasEveryKey(CIniFile& ini, const std::string& section)
+{
+    std::string value;
+    if (!ini.QueryValue(section, "PwdHash", value) && !ini.QueryValue(section, "EncodedPwd", value))
+        return false;
+    for (const AccountKey& key : kAccountKeys)
+        if (!ini.QueryValue(section, key.name, value))
+            return false;
+    return true;
+}
+
+CUser AccountFromIni(CIniFile& ini, const std::string& s)
+{
+    CUser user;
+    user.m_sName = s;
+    user.m_sPasswordHash = ini.GetStringDefault(s, "PwdHash", "");
+    std::string camera;
+    if (FromHex(ini.GetStringDefault(s, "CameraPwd", ""), camera)) {
+        ScrambleText(camera);
+        user.m_sPassword = camera;
+    }
+    // An older file keeps the password only scrambled: it becomes a hash and is not written again.
+    std::string legacy;
+    if (user.m_sPasswordHash.empty() && ini.QueryValue(s, "EncodedPwd", legacy) && !legacy.empty()) {
+        ScrambleText(legacy);
+        user.SetPassword(legacy);
+    }
+    CUserDirectory dir;
+    dir.m_bIsHome = 1;
+    LoadAccountKeys(ini, s, user, dir);
+    user.m_directories.push_back(dir);
+    return user;
 }
 
 bool Allows(const CUserDirectory& dir, UserRight right)
@@ -211,13 +248,13 @@ void CUserManager::GetUserList(std::vector<CUser>& list)
     list = m_users;
 }
 
-void CUserManager::SetUserList(const std::vector<CUser>& list)
+bool CUserManager::SetUserList(const std::vector<CUser>& list)
 {
     std::lock_guard lock(m_lock);
     m_users = list;
     m_nGeneration.fetch_add(1, std::memory_order_release);
     m_loginCache.Clear();
-    SaveLocked();
+    return SaveLocked(SaveWhen::Deliberate);
 }
 
 void CUserManager::AddOrReplaceUser(const CUser& account)
@@ -317,10 +354,25 @@ void CUserManager::SetUsersIniPath(const std::string& path)
     m_sUsersIniPath = path;
 }
 
+std::string CUserManager::GetUsersIniPath()
+{
+    std::shared_lock lock(m_lock);
+    return m_sUsersIniPath;
+}
+
 bool CUserManager::SaveLocked(SaveWhen when)
 {
     if (m_sUsersIniPath.empty())
         return false;
+    if (!m_sDamagedUsersIni.empty() && m_sUsersIniPath == m_sDamagedUsersIni) {
+        // A damaged file stays as it is until someone changes the accounts on purpose; then its bytes
+        // go beside it first, for whatever the reader could not take.
+        if (when != SaveWhen::Deliberate)
+            return false;
+        if (!CIniFile::CopyFileReplacing(m_sUsersIniPath, m_sUsersIniPath + kDamagedCopySuffix, kUsersIniMode))
+            return false;
+        m_sDamagedUsersIni.clear();
+    }
     CIniFile ini(m_sUsersIniPath);
     for (const auto& user : m_users) {
         const std::string& s = user.m_sName;
@@ -332,6 +384,50 @@ bool CUserManager::SaveLocked(SaveWhen when)
         SaveAccountKeys(ini, s, user, dir);
     }
     return when == SaveWhen::Changed ? ini.WriteFileIfChanged(kUsersIniMode) : ini.WriteFile(kUsersIniMode);
+}
+
+CUserManager::ReadResult CUserManager::ReadAccounts(const std::string& path, std::vector<CUser>& accounts,
+                                                    std::vector<CIniFileError>& errors)
+{
+    CIniFile ini(path);
+    if (!ini.ReadFile()) {
+        struct stat st {};
+        if (path.empty() || ::stat(path.c_str(), &st) != 0)
+            return ReadResult::Missing;
+        errors.push_back({0, ini.GetLastError().empty() ? "Unable to open ini file." : ini.GetLastError()});
+        return ReadResult::Damaged;
+    }
+    errors = ini.GetReadErrors();
+    // Two sections of one name (names match without case) leave it open whose password counts.
+    std::set<std::string> twice;
+    for (const auto& repeated : ini.GetRepeatedSections()) {
+        errors.push_back({repeated.line, "the account [" + Printable(repeated.text) + "] a second time"});
+        twice.insert(LowerLoginName(repeated.text));
+    }
+    std::set<std::string> names;
+    for (int k = 0; k < ini.GetKeyCount(); ++k) {
+        const std::string name = ini.GetKeyName(k);
+        if (!names.insert(LowerLoginName(name)).second) {
+            errors.push_back({ini.GetKeyLine(k), "the account [" + Printable(name) + "] a second time"});
+            twice.insert(LowerLoginName(name));
+        }
+    }
+    std::stable_sort(errors.begin(), errors.end(),
+                     [](const CIniFileError& a, const CIniFileError& b) { return a.line < b.line; });
+    const bool damaged = !errors.empty();
+    for (int k = 0; k < ini.GetKeyCount(); ++k) {
+        const std::string s = ini.GetKeyName(k);
+        if (s.empty())
+            continue;  // values before any section name no account
+        if (ini.IsSectionDamaged(s) || twice.count(LowerLoginName(s)))
+            continue;
+        // In a damaged file only an account with every key the program writes counts as whole: stray
+        // bytes that happen to look like a section must not open an account without a password.
+        if (damaged && !HasEveryKey(ini, s))
+            continue;
+        accounts.push_back(AccountFromIni(ini, s));
+    }
+    return damaged ? ReadResult::Damaged : ReadResult::Sound;
 }
 
 bool CUserManager::LoadSave(bool save, const std::string& path, bool keep)
@@ -346,35 +442,43 @@ bool CUserManager::LoadSave(bool save, const std::string& path, bool keep)
         m_sUsersIniPath = previous;
         return ok;
     }
-    CIniFile ini(path.empty() ? m_sUsersIniPath : path);
-    if (!ini.ReadFile())
+    const std::string source = path.empty() ? m_sUsersIniPath : path;
+    std::vector<CUser> accounts;
+    m_loadErrors.clear();
+    if (ReadAccounts(source, accounts, m_loadErrors) != ReadResult::Sound)
+        return false;  // the accounts in force stay, and so does the file
+    ApplyReadAccounts(accounts, keep);
+    if (source == m_sUsersIniPath)
+        m_sDamagedUsersIni.clear();
+    // Reading writes the file back complete, with every key of every account, when that differs.
+    SaveLocked(SaveWhen::Changed);
+    return true;
+}
+
+bool CUserManager::LoadAtStart()
+{
+    std::lock_guard lock(m_lock);
+    std::vector<CUser> accounts;
+    m_loadErrors.clear();
+    const ReadResult result = ReadAccounts(m_sUsersIniPath, accounts, m_loadErrors);
+    if (result == ReadResult::Missing)
         return false;
+    ApplyReadAccounts(accounts, false);
+    if (result == ReadResult::Damaged) {
+        m_sDamagedUsersIni = m_sUsersIniPath;
+        return false;
+    }
+    SaveLocked(SaveWhen::Changed);
+    return true;
+}
+
+void CUserManager::ApplyReadAccounts(const std::vector<CUser>& accounts, bool keep)
+{
     m_loginCache.Clear();
     if (!keep)
         m_users.clear();
     m_nGeneration.fetch_add(1, std::memory_order_release);
-    for (int k = 0; k < ini.GetKeyCount(); ++k) {
-        const std::string s = ini.GetKeyName(k);
-        if (s.empty())
-            continue;  // values before any section name no account
-        CUser user;
-        user.m_sName = s;
-        user.m_sPasswordHash = ini.GetStringDefault(s, "PwdHash", "");
-        std::string camera;
-        if (FromHex(ini.GetStringDefault(s, "CameraPwd", ""), camera)) {
-            ScrambleText(camera);
-            user.m_sPassword = camera;
-        }
-        // An older file keeps the password only scrambled: it becomes a hash and is not written again.
-        std::string legacy;
-        if (user.m_sPasswordHash.empty() && ini.QueryValue(s, "EncodedPwd", legacy) && !legacy.empty()) {
-            ScrambleText(legacy);
-            user.SetPassword(legacy);
-        }
-        CUserDirectory dir;
-        dir.m_bIsHome = 1;
-        LoadAccountKeys(ini, s, user, dir);
-        user.m_directories.push_back(dir);
+    for (const auto& user : accounts) {
         auto it = std::find_if(m_users.begin(), m_users.end(),
                                [&](const CUser& u) { return EqualNoCase(u.m_sName, user.m_sName); });
         if (it != m_users.end())
@@ -382,9 +486,18 @@ bool CUserManager::LoadSave(bool save, const std::string& path, bool keep)
         else
             m_users.push_back(user);
     }
-    // Reading writes the file back complete, with every key of every account, when that differs.
-    SaveLocked(SaveWhen::Changed);
-    return true;
+}
+
+std::vector<CIniFileError> CUserManager::GetLoadErrors()
+{
+    std::shared_lock lock(m_lock);
+    return m_loadErrors;
+}
+
+bool CUserManager::IsUsersIniDamaged()
+{
+    std::shared_lock lock(m_lock);
+    return !m_sDamagedUsersIni.empty();
 }
 
 // ---- virtual paths ----

@@ -2,6 +2,7 @@
 // The account list with the login check, the service login and the rules that map virtual FTP
 // paths onto physical folders with their rights. Every outside path goes through safepath.
 
+#include "imagetransfer/base/IniFile.h"
 #include "imagetransfer/base/LoginCache.h"
 #include "imagetransfer/base/User.h"
 
@@ -33,7 +34,9 @@ public:
     bool CheckLogin(const std::string& name, const std::string& password, CUser* account = nullptr);
     bool GetUser(const std::string& name, CUser& account);
     void GetUserList(std::vector<CUser>& list);
-    void SetUserList(const std::vector<CUser>& list);
+    // The accounts as someone chose them: saved also over a damaged Users.ini, whose bytes are kept
+    // beside it first (".damaged" appended). False when the file could not be written.
+    bool SetUserList(const std::vector<CUser>& list);
     void AddOrReplaceUser(const CUser& account);
 
     // The service login: true when name and password match the configured service credentials.
@@ -45,7 +48,18 @@ public:
     void BuildServiceAccount(const std::string& loginName);
 
     void SetUsersIniPath(const std::string& path);
+    std::string GetUsersIniPath();
+    // Reading refuses a damaged file whole (false, and the accounts and the file stay as they are);
+    // GetLoadErrors says what was wrong. Saving skips a damaged Users.ini taken at start.
     bool LoadSave(bool save, const std::string& path = {}, bool keep = false);
+    // The first reading of Users.ini: a damaged file still gives the accounts it holds whole, and it is
+    // neither rewritten nor replaced until the accounts are changed on purpose (SetUserList). False for
+    // a missing, unreadable or damaged file.
+    bool LoadAtStart();
+    // What the last reading found wrong, each with its line; line 0: the file itself.
+    std::vector<CIniFileError> GetLoadErrors();
+    // True while the accounts come from a damaged Users.ini that was left as it is.
+    bool IsUsersIniDamaged();
 
     // Changes with every change of the accounts: a session may keep what it worked out from them
     // while this stays the same.
@@ -75,8 +89,16 @@ private:
     };
     bool FindUser(const std::string& name, CUser& account) const;
     int Resolve(const std::string& path, const std::string& userName, Resolved& out);
-    enum class SaveWhen { Always, Changed };
+    // Always: every save of the program's own; Changed: only when the bytes differ; Deliberate: the
+    // accounts as someone chose them, saved even over a damaged file.
+    enum class SaveWhen { Always, Changed, Deliberate };
     bool SaveLocked(SaveWhen when = SaveWhen::Always);
+    // The whole accounts of a Users.ini into accounts; a damaged file also gives its errors. A file
+    // that exists but cannot be read is damaged: nothing may be written over it either.
+    enum class ReadResult { Missing, Sound, Damaged };
+    static ReadResult ReadAccounts(const std::string& path, std::vector<CUser>& accounts,
+                                   std::vector<CIniFileError>& errors);
+    void ApplyReadAccounts(const std::vector<CUser>& accounts, bool keep);
 
     // Every command of every session reads the accounts; only the window and a reload change them.
     std::shared_mutex m_lock;
@@ -90,6 +112,8 @@ private:
     std::string m_sKnownServiceName;
     CServiceCredentials m_service;
     std::string m_sUsersIniPath;
+    std::string m_sDamagedUsersIni;  // the path of a damaged file taken at start, left as it is
+    std::vector<CIniFileError> m_loadErrors;
     // Passwords that already passed the slow hash: emptied whenever the accounts or the service
     // credentials change, and useless anyway once an account's stored hash differs.
     CLoginCache m_loginCache;

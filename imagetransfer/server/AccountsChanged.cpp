@@ -11,14 +11,21 @@
 
 #include <algorithm>
 
-std::vector<std::string> AccountNames(CFTPServer& server)
+namespace {
+std::vector<std::string> AccountNamesOf(CUserManager& users)
 {
     std::vector<CUser> accounts;
-    server.GetUserManager().GetUserList(accounts);
+    users.GetUserList(accounts);
     std::vector<std::string> names;
     for (const auto& a : accounts)
         names.push_back(a.m_sName);
     return names;
+}
+}  // namespace
+
+std::vector<std::string> AccountNames(CFTPServer& server)
+{
+    return AccountNamesOf(server.GetUserManager());
 }
 
 std::vector<std::string> OnAccountsChanged(CFTPServer& server, const CAccountsChange& change,
@@ -50,5 +57,27 @@ std::vector<std::string> OnAccountsChanged(CFTPServer& server, const CAccountsCh
     if (guard)
         guard->RebuildHomeDrives();
     traces.emplace_back("User Accounts have been updated.");
+    return traces;
+}
+
+std::vector<std::string> UsersIniDamageTraces(CUserManager& users, bool atStart)
+{
+    const std::string file = users.GetUsersIniPath();
+    std::vector<std::string> traces;
+    for (const auto& error : users.GetLoadErrors()) {
+        if (error.line == 0)
+            traces.push_back("Cannot read " + file + ": " + error.text);
+        else
+            traces.push_back(file + " is damaged at line " + std::to_string(error.line) + ": " + error.text + ".");
+    }
+    if (atStart) {
+        std::string names;
+        for (const auto& name : AccountNamesOf(users))
+            names += (names.empty() ? "" : ", ") + Printable(name);
+        traces.push_back("The accounts it holds whole are used (" + (names.empty() ? std::string("none") : names) +
+                         "); the file is left as it is until the accounts are changed.");
+    } else {
+        traces.push_back("The accounts in force stay; the file is left as it is.");
+    }
     return traces;
 }

@@ -10,6 +10,7 @@
 class CDiskSpaceGuard;
 class CFTPServer;
 class CUserHistoryArray;
+class CUserManager;
 
 struct CAccountsChange {
     std::string anonymousPasswordHash;  // the configured hash of the anonymous account
@@ -22,3 +23,8 @@ std::vector<std::string> OnAccountsChanged(CFTPServer& server, const CAccountsCh
                                            CUserHistoryArray& history, CDiskSpaceGuard* guard);
 // The names of the accounts now.
 std::vector<std::string> AccountNames(CFTPServer& server);
+
+// The error traces of a damaged Users.ini, each fault with its line, then what happens with it: at
+// start the accounts it holds whole are used, on a later reading those in force stay. Both leave the
+// file as it is.
+std::vector<std::string> UsersIniDamageTraces(CUserManager& users, bool atStart);

@@ -3,10 +3,14 @@
 #include "imagetransfer/base/FileUtils.h"
 #include "imagetransfer/server/ConnectThread.h"
 #include "imagetransfer/server/FtpSession.h"
+#include "imagetransfer/server/SystemErrorText.h"
+#include "platform/SafePath.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
+#include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
@@ -23,14 +27,38 @@ std::string Quoted(const std::string& text)
 }
 
 // Makes a folder with every missing level above it; failures of single levels show in later checks.
-// True when the folder itself was made now.
-bool MakeEveryLevel(const std::string& path)
+// 0 when the folder itself was made now, else the error of its own level.
+int MakeEveryLevel(const std::string& path)
 {
-    bool made = false;
+    int error = ENOENT;
     for (std::size_t pos = 1; pos <= path.size(); ++pos)
         if (pos == path.size() || path[pos] == '/')
-            made = ::mkdir(path.substr(0, pos).c_str(), 0777) == 0;
-    return made;
+            error = ::mkdir(path.substr(0, pos).c_str(), 0777) == 0 ? 0 : errno;
+    return error;
+}
+
+// Why a folder name from a client can never be made, or empty when it could: names the account
+// rules refuse ("..", control characters) and names longer than a file system takes.
+std::string RefusedFolderName(const std::string& argument)
+{
+    for (const auto& part : platform::splitVirtualPath(CUserManager::NormalizeVirtual(argument))) {
+        if (!platform::isPlainName(part))
+            return ftp::kReplyFilenameInvalid;
+        if (part.size() > NAME_MAX) {
+            char reply[128];
+            std::snprintf(reply, sizeof reply, ftp::kReplyFolderNameTooLongFormat, part.size(),
+                          static_cast<std::size_t>(NAME_MAX));
+            return reply;
+        }
+    }
+    return {};
+}
+
+// TYPE takes the representations whose bytes travel unchanged: files always go as they are stored.
+bool IsSupportedType(std::string type)
+{
+    std::transform(type.begin(), type.end(), type.begin(), [](unsigned char c) { return std::toupper(c); });
+    return type == "A" || type == "A N" || type == "I" || type == "L 8";
 }
 
 bool SameAddress(const std::string& a, const std::string& b)
@@ -174,7 +202,7 @@ void CControlSocket::Dispatch(const std::string& command, const std::string& arg
 
 void CControlSocket::OnType(const std::string& arg)
 {
-    SendResponse(ftp::kReplyTypeSetPrefix + arg);
+    SendResponse(IsSupportedType(arg) ? ftp::kReplyTypeSetPrefix + arg : std::string(ftp::kReplyTypeNotSupported));
 }
 
 void CControlSocket::OnRest(const std::string&)
@@ -537,13 +565,29 @@ void CControlSocket::OnMkd(const std::string& arg)
         SendResponse(ftp::kReplyCreateDirDenied);
         return;
     }
-    SendResponse(MakeEveryLevel(physical) ? ftp::kReplyDirectoryCreated : ftp::kReplyCreateDirError);
+    if (const std::string refused = RefusedFolderName(arg); !refused.empty()) {
+        SendResponse(refused);
+        return;
+    }
+    if (physical.empty()) {
+        SendResponse(ftp::kReplyDirectoryNotFound);  // nothing of the path lies in the account
+        return;
+    }
+    const int error = MakeEveryLevel(physical);
+    if (error == 0)
+        SendResponse(ftp::kReplyDirectoryCreated);
+    else if (error == EEXIST)
+        SendResponse(ftp::kReplyDirectoryExists);  // another client made it a moment ago
+    else
+        SendResponse(ftp::kReplyCreateDirErrorPrefix + ftp::SystemErrorText(error) + ".");
 }
 
 void CControlSocket::OnRnfr(const std::string& arg)
 {
     CUserManager& users = m_session.users;
     std::string physical;
+    // A refused source leaves none behind: the next RNTO must not move an earlier file instead.
+    m_sRenameSource.clear();
     if (users.CheckFileAccess(m_sUserName, arg, m_sCurrentDir, UserRight::Rename, physical) == kPathOk) {
         m_sRenameSource = physical;
         m_bRenameIsFile = true;

@@ -3,6 +3,7 @@
 #include "imagetransfer/base/FileUtils.h"
 #include "imagetransfer/server/ControlSocket.h"
 #include "imagetransfer/server/FtpConstants.h"
+#include "imagetransfer/server/SystemErrorText.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -28,21 +29,7 @@ constexpr std::size_t kMaxFileNameBytes = NAME_MAX;
 // The reason a file could not be read or written, for the reply and the trace.
 std::string CantAccessReply(int error)
 {
-    struct Reason {
-        int error;
-        const char* text;
-    };
-    static constexpr Reason kReasons[] = {
-        {ENAMETOOLONG, "name too long"},       {ENOSPC, "disk full"},          {EDQUOT, "disk quota exceeded"},
-        {EACCES, "permission denied"},         {EPERM, "permission denied"},   {EROFS, "read-only file system"},
-        {ENOENT, "no such file or folder"},    {ENOTDIR, "no such folder"},    {EISDIR, "is a folder"},
-        {ELOOP, "symbolic link not followed"}, {EIO, "input/output error"},    {EMFILE, "too many open files"},
-        {ENFILE, "too many open files"},       {EINVAL, "not a regular file"}, {EFBIG, "file too large"},
-    };
-    for (const Reason& r : kReasons)
-        if (r.error == error)
-            return std::string(ftp::kReplyCantAccessFilePrefix) + r.text + ".";
-    return std::string(ftp::kReplyCantAccessFilePrefix) + "system error " + std::to_string(error) + ".";
+    return std::string(ftp::kReplyCantAccessFilePrefix) + ftp::SystemErrorText(error) + ".";
 }
 
 bool MakeAddress(const std::string& text, int port, sockaddr_in& addr)

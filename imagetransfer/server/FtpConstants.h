@@ -33,6 +33,7 @@ inline constexpr const char* kReplyPortOk = "200 Port command successful";
 inline constexpr const char* kReplyIllegalPort = "500 Illegal PORT command.";
 inline constexpr const char* kReplyPasvFormat = "227 Entering Passive Mode (%s,%d,%d)";
 inline constexpr const char* kReplyTypeSetPrefix = "200 Type set to ";
+inline constexpr const char* kReplyTypeNotSupported = "504 Command not implemented for that parameter.";
 inline constexpr const char* kReplyNotImplemented = "502 Command not implemented.";
 inline constexpr const char* kReplyPermissionDenied = "550 Permission denied";
 inline constexpr const char* kReplyFileNotFound = "550 File not found";
@@ -46,7 +47,10 @@ inline constexpr const char* kReplyDeleteDirectoryError = "450 Internal error de
 inline constexpr const char* kReplyDirectoryExists = "550 Directory already exists";
 inline constexpr const char* kReplyCreateDirDenied = "550 Can't create directory. Permission denied";
 inline constexpr const char* kReplyDirectoryCreated = "250 Directory created successfully";
-inline constexpr const char* kReplyCreateDirError = "450 Internal error creating the directory.";
+// A folder the system could not make names the reason after this prefix ("...: disk full.").
+inline constexpr const char* kReplyCreateDirErrorPrefix = "450 Internal error creating the directory: ";
+inline constexpr const char* kReplyFolderNameTooLongFormat =
+    "550 Filename invalid: name too long (%zu bytes, at most %zu).";
 inline constexpr const char* kReplyRenameFileReady = "350 File exists, ready for destination name.";
 inline constexpr const char* kReplyRenameDirReady = "350 Directory exists, ready for destination name.";
 inline constexpr const char* kReplyRenameNotFound = "550 file/directory not found";

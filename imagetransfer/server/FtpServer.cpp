@@ -1,6 +1,7 @@
 #include "imagetransfer/server/FtpServer.h"
 
 #include "imagetransfer/base/FileUtils.h"
+#include "imagetransfer/server/AccountsChanged.h"
 #include "imagetransfer/server/ConnectThread.h"
 
 #include <arpa/inet.h>
@@ -85,8 +86,11 @@ CFTPServer::~CFTPServer()
 
 bool CFTPServer::Create(CEventQueue* target)
 {
-    m_userManager.LoadSave(false);
     SetTarget(target);
+    // A damaged Users.ini is said at once, where the operator looks: the log and the Server Trace.
+    if (!m_userManager.LoadAtStart() && m_userManager.IsUsersIniDamaged())
+        for (const auto& text : UsersIniDamageTraces(m_userManager, true))
+            TraceServer(ftp::kLevelError, text);
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -63,7 +64,15 @@ QPushButton* CUserAccountsPage::Button(const QString& text) const
 
 void CUserAccountsPage::BuildControls()
 {
-    auto* layout = new QHBoxLayout(this);
+    auto* page = new QVBoxLayout(this);
+    m_pDamage = new QLabel(this);
+    m_pDamage->setObjectName(QStringLiteral("UsersIniDamage"));
+    m_pDamage->setWordWrap(true);
+    m_pDamage->setStyleSheet(QStringLiteral("color: #b00000;"));
+    m_pDamage->hide();
+    page->addWidget(m_pDamage);
+    auto* layout = new QHBoxLayout;
+    page->addLayout(layout, 1);
     auto* left = new QVBoxLayout;
     auto* right = new QVBoxLayout;
     layout->addLayout(left, 1);
@@ -173,6 +182,7 @@ void CUserAccountsPage::SelectRow(int row)
 void CUserAccountsPage::FillUserList()
 {
     m_users.GetUserList(m_accounts);
+    ShowDamage();
     m_bShowing = true;
     m_pUsers->clear();
     for (const auto& account : m_accounts)
@@ -291,8 +301,29 @@ bool CUserAccountsPage::ApplyUser()
 
 void CUserAccountsPage::SaveUsers()
 {
-    m_users.SetUserList(m_accounts);
+    if (!m_users.SetUserList(m_accounts))
+        QMessageBox::warning(this, QStringLiteral("PictureDrop"),
+                             tr("The accounts are in force, but %1 could not be written.")
+                                 .arg(QString::fromStdString(m_users.GetUsersIniPath())));
+    ShowDamage();
     emit accountsChanged();
+}
+
+// The accounts shown may be fewer than the file names: say so while the damaged file stands.
+void CUserAccountsPage::ShowDamage()
+{
+    const bool damaged = m_users.IsUsersIniDamaged();
+    if (damaged) {
+        const auto errors = m_users.GetLoadErrors();
+        const QString file = QString::fromStdString(m_users.GetUsersIniPath());
+        const QString where = errors.empty() || errors.front().line == 0
+            ? QString()
+            : tr(" at line %1 (%2)").arg(errors.front().line).arg(QString::fromStdString(errors.front().text));
+        m_pDamage->setText(tr("%1 is damaged%2. Only the accounts it holds whole are shown and in force; the "
+                              "file is left as it is until a change is applied, which keeps it as %1.damaged.")
+                               .arg(file, where));
+    }
+    m_pDamage->setVisible(damaged);
 }
 
 std::string CUserAccountsPage::HomeWithUserName(std::string path, const std::string& name, bool addName)

@@ -13,6 +13,7 @@
 class CUserManager;
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -52,6 +53,8 @@ public:
     QCheckBox* HistoryBox() const { return m_pHistoryCheck; }
     QSpinBox* HistoryValue() const { return m_pHistory; }
     QComboBox* PositionBox() const { return m_pPosition; }
+    // The notice of a damaged Users.ini; hidden while the file is sound.
+    QLabel* DamageNotice() const { return m_pDamage; }
     QPushButton* Button(const QString& text) const;
 
     // The page's part of the window's interface.
@@ -79,6 +82,7 @@ signals:
 
 private:
     void BuildControls();
+    void ShowDamage();
     void SettlePendingEdits();
     void SetModified(bool modified);
     void ShowDirectories();
@@ -97,6 +101,7 @@ private:
     bool m_bShowing = false;
     bool m_bPasswordEdited = false;
 
+    QLabel* m_pDamage = nullptr;
     QListWidget* m_pUsers = nullptr;
     QTreeWidget* m_pDirectories = nullptr;
     QLineEdit* m_pPassword = nullptr;

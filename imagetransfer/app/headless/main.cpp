@@ -290,8 +290,15 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    if (options.writeUsers)
+    if (options.writeUsers) {
+        // A damaged file is the operator's to look at before anything is written over it.
+        if (users.IsUsersIniDamaged()) {
+            for (const auto& text : UsersIniDamageTraces(users, false))
+                std::fprintf(stderr, "picturedrop-server: %s\n", text.c_str());
+            return 1;
+        }
         return users.LoadSave(true) ? 0 : 1;
+    }
 
     CLockedFolders lockedFolders;
     CFileThread fileThread(&server);
@@ -401,10 +408,13 @@ int main(int argc, char** argv)
                                  server.GetStartError());
             }
         }
-        if (!users.LoadSave(false))
+        if (users.LoadSave(false))
+            accountsChanged();
+        else if (users.GetLoadErrors().empty())
             trace(2, "Cannot read " + appData + "Users.ini: the accounts in force stay.");
         else
-            accountsChanged();
+            for (const auto& text : UsersIniDamageTraces(users, false))
+                trace(1, text);
     };
 
     int exitCode = 0;

@@ -1,10 +1,12 @@
 // Fuzz target: a settings file of any content is read, written and read back to the same sections.
+// What the reader could not take is named by a line of the file, and what it writes is always sound.
 
 #include "imagetransfer/base/IniFile.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -25,10 +27,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CIniFile ini(path);
     if (!ini.ReadFile())
         return 0;
+    // Every fault names a line that is there: lines end at LF, and a last line may lack its LF.
+    const auto bytes = reinterpret_cast<const char*>(data);
+    const int lines = static_cast<int>(std::count(bytes, bytes + size, '\n')) + (size && bytes[size - 1] != '\n');
+    for (const auto& error : ini.GetReadErrors())
+        if (error.line < 1 || error.line > lines || error.text.empty())
+            __builtin_trap();
+    for (const auto& repeated : ini.GetRepeatedSections())
+        if (repeated.line < 1 || repeated.line > lines)
+            __builtin_trap();
     ini.SetPath(dir + "/out.ini");
     ini.WriteFile();
     CIniFile back(dir + "/out.ini");
     back.ReadFile();
+    // A comment's first line goes out behind "Comment=", which may make it too long to read back.
+    if (!back.GetReadErrors().empty() && ini.FindKey("Comment") < 0)
+        __builtin_trap();
     // Values with line breaks (comments) may split; the sections themselves must all come back.
     for (int k = 0; k < ini.GetKeyCount(); ++k) {
         const std::string name = ini.GetKeyName(k);

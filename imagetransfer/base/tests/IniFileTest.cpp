@@ -5,6 +5,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 using namespace basetest;
 
 class IniFileTest : public ::testing::Test {
@@ -72,15 +74,76 @@ TEST_F(IniFileTest, CommentSectionCollectsLines)
     EXPECT_EQ(ini.GetValue("X", "a"), "1");
 }
 
-TEST_F(IniFileTest, OverlongAndBrokenLinesAreBounded)
+// A line the reader cannot take is named with its line, costs only its own section, and never moves
+// values into another one.
+TEST_F(IniFileTest, LinesTheReaderCannotTakeAreReportedWithTheirLine)
 {
-    std::string text = "[S]\nlong=" + std::string(10000, 'v') + "\nnext=1\nbin=a\0b\n";
-    text.push_back('\0');
-    WriteFileBytes(Path("d.ini"), text);
-    CIniFile ini(Path("d.ini"));
-    ASSERT_TRUE(ini.ReadFile());
-    EXPECT_EQ(ini.GetValue("S", "long").size(), 2047u - 5u);
-    EXPECT_EQ(ini.GetValue("S", "next"), "1");
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::pair<int, std::string>> errors;
+        std::string kept;  // what the reader holds, as it would write it
+        std::vector<std::string> damaged;  // sections whose values may not be whole
+    };
+    const std::string longLine = "long=" + std::string(10000, 'v');
+    const Case cases[] = {
+        {"cut section line",
+         "[a]\nx=1\n[b\ny=2\n[c]\nz=3\n",
+         {{3, "section line without \"]\""}},
+         "[a]\r\nx=1\r\n\r\n[c]\r\nz=3\r\n\r\n",
+         {"b"}},
+        {"cut line, then the section again",
+         "[a]\nx=1\n[b\ny=2\n[b]\nw=4\n",
+         {{3, "section line without \"]\""}},
+         "[a]\r\nx=1\r\n\r\n[b]\r\nw=4\r\n\r\n",
+         {"b"}},
+        {"overlong line",
+         "[S]\n" + longLine + "\nnext=1\n",
+         {{2, "line longer than 2047 bytes"}},
+         "[S]\r\nnext=1\r\n\r\n",
+         {"S"}},
+        {"NUL byte",
+         std::string("[S]\nbin=a\0b\n[T]\nk=1\n", 20),
+         {{2, "NUL byte"}},
+         "[S]\r\nbin=a\r\n\r\n[T]\r\nk=1\r\n\r\n",
+         {"S"}},
+        {"control characters", "[S]\nk=\x01\x02\nj=1\n", {{2, "control character"}}, "[S]\r\nj=1\r\n\r\n", {"S"}},
+        {"neither section nor value",
+         "x=0\n[S]\njunk\nk=1\n",
+         {{3, "neither a section nor a value"}},
+         "[]\r\nx=0\r\n\r\n[S]\r\nk=1\r\n\r\n",
+         {"S"}},
+        {"comment lines are free",
+         "[Comment]\n[odd\nplain\n\n",
+         {},
+         "[Comment]\r\nComment=[odd\r\nplain\r\n\r\n\r\n",
+         {}},
+    };
+    for (const Case& c : cases) {
+        WriteFileBytes(Path("e.ini"), c.text);
+        CIniFile ini(Path("e.ini"));
+        ASSERT_TRUE(ini.ReadFile()) << c.name;
+        std::vector<std::pair<int, std::string>> errors;
+        for (const auto& e : ini.GetReadErrors())
+            errors.emplace_back(e.line, e.text);
+        EXPECT_EQ(errors, c.errors) << c.name;
+        EXPECT_EQ(ini.ToText(), c.kept) << c.name;
+        for (const char* section : {"a", "b", "c", "S", "T", ""}) {
+            const bool expected = std::find(c.damaged.begin(), c.damaged.end(), section) != c.damaged.end();
+            EXPECT_EQ(ini.IsSectionDamaged(section), expected) << c.name << " [" << section << "]";
+        }
+    }
+    // A section named again goes on where it was; the reader says where it came back.
+    WriteFileBytes(Path("r.ini"), "[A]\nx=1\n[B]\ny=1\n[A]\nz=1\n");
+    CIniFile repeated(Path("r.ini"));
+    ASSERT_TRUE(repeated.ReadFile());
+    EXPECT_TRUE(repeated.GetReadErrors().empty());
+    ASSERT_EQ(repeated.GetRepeatedSections().size(), 1u);
+    EXPECT_EQ(repeated.GetRepeatedSections()[0].line, 5);
+    EXPECT_EQ(repeated.GetRepeatedSections()[0].text, "A");
+    EXPECT_EQ(repeated.GetKeyLine(0), 1);
+    EXPECT_EQ(repeated.GetKeyLine(1), 3);
+    EXPECT_EQ(repeated.ToText(), "[A]\r\nx=1\r\nz=1\r\n\r\n[B]\r\ny=1\r\n\r\n");
 }
 
 TEST_F(IniFileTest, WrittenFileReadsTheSameInConfigparser)

@@ -1,11 +1,12 @@
 // Accounts, Users.ini and the mapping of virtual paths, without a network.
 
+#include "imagetransfer/base/UserManager.h"
+#include "DamagedUsersIni.h"
 #include "FileTestSupport.h"
 #include "imagetransfer/base/FileUtils.h"
 #include "imagetransfer/base/IniFile.h"
 #include "imagetransfer/base/LoginCache.h"
 #include "imagetransfer/base/PasswordHash.h"
-#include "imagetransfer/base/UserManager.h"
 
 #include <algorithm>
 #include <atomic>
@@ -301,4 +302,57 @@ TEST_F(UserManagerTest, ALoginStormRunsAtMostTwoSlowHashesAtOnce)
     EXPECT_EQ(refused, 8);
     EXPECT_GE(passwordhash::PeakConcurrentHashes(), 1);
     EXPECT_LE(passwordhash::PeakConcurrentHashes(), passwordhash::kMaxConcurrentHashes);
+}
+
+// A damaged Users.ini: at start the accounts it holds whole are used; a later reading changes no
+// account; and the file keeps its bytes until someone changes the accounts on purpose.
+TEST_F(UserManagerTest, DamagedUsersIniNeverMergesAccountsNorIsRewritten)
+{
+    const std::string path = m_sTemp + "/Users.ini";
+    CUser alice = Account("alice", kAlicePassword, m_sTemp + "/alice");
+    alice.m_directories[0].m_bAllowDelete = 0;
+    const CUser bob = Account("bob", kBobPassword, m_sTemp + "/bob");
+    ASSERT_TRUE(m_users.SetUserList({alice, bob}));
+    const std::string sound = ReadFileBytes(path);
+    const auto logsIn = [](CUserManager& users, const char* name, const char* password) {
+        return users.CheckLogin(name, password);
+    };
+    for (const auto& c : DamagedUsersIniCases(sound)) {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes(path, c.bytes);
+        CUserManager started;
+        started.SetUsersIniPath(path);
+        EXPECT_FALSE(started.LoadAtStart());
+        EXPECT_TRUE(started.IsUsersIniDamaged());
+        const auto errors = started.GetLoadErrors();
+        ASSERT_FALSE(errors.empty());
+        EXPECT_GT(errors.front().line, 0);
+        EXPECT_EQ(logsIn(started, "alice", kAlicePassword), c.aliceLogsIn);
+        EXPECT_EQ(logsIn(started, "bob", kBobPassword), c.bobLogsIn);
+        EXPECT_FALSE(logsIn(started, "alice", kBobPassword));
+        // What the program saves by itself does not reach the damaged file.
+        started.AddOrReplaceUser(Account("anonymous", "x", m_sTemp + "/anonymous"));
+        EXPECT_FALSE(started.LoadSave(true));
+        EXPECT_EQ(ReadFileBytes(path), c.bytes);
+
+        // Reading it again while the sound accounts are in force changes nothing.
+        EXPECT_FALSE(m_users.LoadSave(false));
+        EXPECT_FALSE(m_users.GetLoadErrors().empty());
+        EXPECT_TRUE(logsIn(m_users, "alice", kAlicePassword));
+        EXPECT_TRUE(logsIn(m_users, "bob", kBobPassword));
+        EXPECT_FALSE(logsIn(m_users, "alice", kBobPassword));
+        EXPECT_EQ(ReadFileBytes(path), c.bytes);
+
+        // Accounts changed on purpose are saved, and the damaged bytes are kept beside them.
+        std::vector<CUser> list;
+        started.GetUserList(list);
+        ASSERT_TRUE(started.SetUserList(list));
+        EXPECT_FALSE(started.IsUsersIniDamaged());
+        EXPECT_EQ(ReadFileBytes(path + ".damaged"), c.bytes);
+        CUserManager reread;
+        reread.SetUsersIniPath(path);
+        EXPECT_TRUE(reread.LoadAtStart());
+        EXPECT_EQ(logsIn(reread, "alice", kAlicePassword), c.aliceLogsIn);
+        ::unlink((path + ".damaged").c_str());
+    }
 }

@@ -159,7 +159,44 @@ void CFTPClientThread::OnLogin()
     if (m_bLoggedIn)
         Trace(kLevelInfo, kTraceLoggedIn);
     else
+        TraceLoginFailure();
+}
+
+// A camera that is off or has no FTP server must not read as a wrong password, nor the other way round.
+void CFTPClientThread::TraceLoginFailure()
+{
+    using Failure = CFtpClientSession::ConnectFailure;
+    const CFtpClientConfig& config = m_session.Config();
+    const std::string host = Printable(config.host);
+    const int port = config.port;
+    switch (m_session.LastConnectFailure()) {
+    case Failure::UnusableAddress:
+        PostTraceFormat(m_nThreadId, m_sAccount, kLevelError, kLevelError, kTraceUnusableAddressFormat, host.c_str());
+        return;
+    case Failure::NoPingAnswer:
+        PostTraceFormat(m_nThreadId, m_sAccount, kLevelError, kLevelError, kTraceNoPingAnswerFormat, host.c_str());
+        return;
+    case Failure::Refused:
+        PostTraceFormat(m_nThreadId, m_sAccount, kLevelError, kLevelError, kTraceConnectRefusedFormat, host.c_str(),
+                        port);
+        return;
+    case Failure::Unreachable:
+        PostTraceFormat(m_nThreadId, m_sAccount, kLevelError, kLevelError, kTraceUnreachableFormat, host.c_str(), port);
+        return;
+    case Failure::TimedOut:
+        PostTraceFormat(m_nThreadId, m_sAccount, kLevelError, kLevelError, kTraceConnectTimedOutFormat, host.c_str(),
+                        port);
+        return;
+    case Failure::LoginRefused:
+    case Failure::None: Trace(kLevelError, kTraceLoginFailed); return;
+    case Failure::Other: break;
+    }
+    const std::string reason = m_session.LastErrorText();
+    if (reason.empty())
         Trace(kLevelError, kTraceLoginFailed);
+    else
+        PostTraceFormat(m_nThreadId, m_sAccount, kLevelError, kLevelError, kTraceLoginFailedReasonFormat,
+                        reason.c_str());
 }
 
 void CFTPClientThread::OnLogout()

@@ -57,6 +57,7 @@ private:
     void ExitInstance();
     void Dispatch(int message);
     void OnLogin();
+    void TraceLoginFailure();
     void OnLogout();
     void OnList();
     void OnNextFile();

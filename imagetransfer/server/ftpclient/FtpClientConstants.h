@@ -36,7 +36,17 @@ inline constexpr const char* kTraceThreadStarted = "FTP Client Thread started.";
 inline constexpr const char* kTraceThreadStopped = "FTP Client Thread stopped.";
 inline constexpr const char* kTraceLoggedIn = "FTP Client logged in.";
 inline constexpr const char* kTraceLoggedOut = "FTP Client logged out.";
+// Only the camera refusing the login reads "Cannot login to server!"; a camera that was never
+// reached says so, with the address and port it was looked for at.
 inline constexpr const char* kTraceLoginFailed = "Cannot login to server!";
+inline constexpr const char* kTraceLoginFailedReasonFormat = "Cannot login to server! %s.";
+inline constexpr const char* kTraceUnusableAddressFormat = "Cannot connect to server: the address %s is not usable.";
+inline constexpr const char* kTraceNoPingAnswerFormat = "Cannot reach server %s: it does not answer the ping.";
+inline constexpr const char* kTraceConnectRefusedFormat = "Cannot connect to server %s:%d: connection refused.";
+inline constexpr const char* kTraceUnreachableFormat = "Cannot connect to server %s:%d: host unreachable.";
+inline constexpr const char* kTraceConnectTimedOutFormat = "Cannot connect to server %s:%d: no answer in time.";
+// The start every one of these traces shares, for whoever looks for a failed cycle start.
+inline constexpr const char* kTraceConnectFailedStart = "Cannot connect to server ";
 inline constexpr const char* kTraceListFormat = "LIST %d";
 inline constexpr const char* kTraceRetrFormat =
     "RETR %s [Size: %s, Time: %u ms (Connect) / %u ms (Transfer) / %u ms (Close), Rate: %.2f Mbit/s]";

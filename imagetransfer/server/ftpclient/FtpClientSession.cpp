@@ -6,6 +6,7 @@
 
 #include <curl/curl.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -296,15 +297,22 @@ int CFtpClientSession::Perform(const Request& r)
 bool CFtpClientSession::Connect()
 {
     m_nLastError = 0;
+    m_connectFailure = ConnectFailure::Other;
     if (!m_bSession)
         return false;
-    if (m_pCurl)
+    if (m_pCurl) {
+        m_connectFailure = ConnectFailure::None;
         return true;
+    }
     m_sCurrentFolder.clear();
-    if (!CheckServer())
+    if (!CheckServer()) {
+        m_connectFailure = m_sServer.empty() ? ConnectFailure::UnusableAddress : ConnectFailure::NoPingAnswer;
         return false;
-    if (m_sScheme != "ftp" || m_sServer.empty())
+    }
+    if (m_sScheme != "ftp" || m_sServer.empty()) {
+        m_connectFailure = ConnectFailure::UnusableAddress;
         return false;
+    }
     if (!OpenConnectionHandle()) {
         m_nLastError = kErrorOther;
         return false;
@@ -313,10 +321,36 @@ bool CFtpClientSession::Connect()
     login.noBody = true;
     if (const int code = Perform(login); code != CURLE_OK) {
         m_nLastError = code;
+        m_connectFailure = ClassifyConnectFailure(code);
         m_pCurl.reset();
         return false;
     }
+    m_connectFailure = ConnectFailure::None;
     return true;
+}
+
+CFtpClientSession::ConnectFailure CFtpClientSession::ClassifyConnectFailure(int code) const
+{
+    long osError = 0;
+    curl_easy_getinfo(m_pCurl.get(), CURLINFO_OS_ERRNO, &osError);
+    switch (code) {
+    case CURLE_LOGIN_DENIED: return ConnectFailure::LoginRefused;
+    case CURLE_OPERATION_TIMEDOUT: return ConnectFailure::TimedOut;
+    case CURLE_COULDNT_CONNECT:
+        if (osError == ECONNREFUSED)
+            return ConnectFailure::Refused;
+        if (osError == ETIMEDOUT)
+            return ConnectFailure::TimedOut;
+        return ConnectFailure::Unreachable;
+    default: return ConnectFailure::Other;
+    }
+}
+
+std::string CFtpClientSession::LastErrorText() const
+{
+    if (m_nLastError <= 0 || m_nLastError >= CURL_LAST)
+        return {};
+    return curl_easy_strerror(static_cast<CURLcode>(m_nLastError));
 }
 
 void CFtpClientSession::Disconnect()

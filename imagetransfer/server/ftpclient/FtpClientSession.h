@@ -24,6 +24,17 @@ struct CFtpTransferItem {
 class CFtpClientSession {
 public:
     using Pinger = std::function<bool(const std::string& address)>;
+    // Why the last Connect failed: the camera was never reached, or it refused the login.
+    enum class ConnectFailure {
+        None,
+        UnusableAddress,
+        NoPingAnswer,
+        Refused,
+        Unreachable,
+        TimedOut,
+        LoginRefused,
+        Other
+    };
 
     CFtpClientSession();
     ~CFtpClientSession();
@@ -59,6 +70,9 @@ public:
 
     bool IsReachable() const { return m_bReachable; }
     int LastError() const { return m_nLastError; }
+    ConnectFailure LastConnectFailure() const { return m_connectFailure; }
+    // libcurl's words for the last failure of Connect (for the failures without words of their own).
+    std::string LastErrorText() const;
     std::uint64_t LastByteCount() const { return m_nByteCount; }
     std::uint32_t OpenTimeMs() const { return m_nOpenTime; }
     std::uint32_t TransferTimeMs() const { return m_nTransferTime; }
@@ -78,6 +92,8 @@ private:
     // Runs one request on the connection; returns libcurl's code.
     int Perform(const Request& request);
     bool OpenConnectionHandle();
+    // Sorts a failed login request by what the socket and the camera said.
+    ConnectFailure ClassifyConnectFailure(int code) const;
 
     CFtpClientConfig m_config;
     bool m_bSession = false;
@@ -86,6 +102,7 @@ private:
     std::string m_sServer;
     bool m_bReachable = false;
     int m_nLastError = 0;
+    ConnectFailure m_connectFailure = ConnectFailure::None;
     std::string m_sCurrentFolder;
     CQPCTimer m_timer;
     std::uint32_t m_nOpenTime = 0;

@@ -83,6 +83,66 @@ TEST_F(FtpCommandsTest, CommandRepliesInOrder)
     EXPECT_EQ(renamed.address, "0.0.0.0");
 }
 
+// Replies that must carry their reason, read by a real client: each row is one command, in order.
+TEST_F(FtpCommandsTest, RefusalsNameTheirReasonToFtplib)
+{
+    const std::string home = AddAccount("cam", "pw");
+    WriteFileBytes(home + "/a.jpg", "a");
+    WriteFileBytes(home + "/c.jpg", "c");
+    StartServer();
+    const std::string longName(300, 'n');
+    struct Row {
+        std::string command;
+        std::string reply;
+    };
+    const std::vector<Row> rows = {
+        // A failed RNFR leaves no source behind, whatever an earlier RNFR found.
+        {"RNFR a.jpg", "350 File exists, ready for destination name."},
+        {"RNFR missing.jpg", "550 file/directory not found"},
+        {"RNTO b.jpg", "503 Bad sequence of commands!"},
+        {"RNFR c.jpg", "350 File exists, ready for destination name."},
+        {"RNFR ../etc", "550 file/directory not found"},
+        {"RNTO b.jpg", "503 Bad sequence of commands!"},
+        // The source stays after a rename, so a second RNTO tries the old source again.
+        {"RNFR c.jpg", "350 File exists, ready for destination name."},
+        {"RNTO d.jpg", "250 file renamed successfully"},
+        {"RNTO e.jpg", "450 Internal error renaming the file"},
+        {"MKD " + longName, "550 Filename invalid: name too long (300 bytes, at most 255)."},
+        {"MKD new/" + longName + "/x", "550 Filename invalid: name too long (300 bytes, at most 255)."},
+        {"MKD a/../b", "550 Filename invalid"},
+        {"MKD bad\x01name", "550 Filename invalid"},
+        {"MKD a.jpg/sub", "450 Internal error creating the directory: no such folder."},
+        {"MKD deep/er", "250 Directory created successfully"},
+        {"TYPE A", "200 Type set to A"},
+        {"TYPE i", "200 Type set to i"},
+        {"TYPE L 8", "200 Type set to L 8"},
+        {"TYPE Z", "504 Command not implemented for that parameter."},
+        {"TYPE E", "504 Command not implemented for that parameter."},
+        {"TYPE A T", "504 Command not implemented for that parameter."},
+    };
+    std::vector<std::string> args = {std::to_string(Port())};
+    for (const auto& row : rows)
+        args.push_back(row.command);
+    const auto r = RunPython(CamFtplibClient(R"PY(
+for command in sys.argv[2:]:
+    try:
+        print(f.sendcmd(command))
+    except ftplib.Error as e:
+        print(e)
+f.quit()
+)PY"),
+                             args);
+    std::vector<std::string> replies;
+    std::size_t start = 0;
+    for (std::size_t end; (end = r.output.find('\n', start)) != std::string::npos; start = end + 1)
+        replies.push_back(r.output.substr(start, end - start));
+    ASSERT_EQ(replies.size(), rows.size()) << r.output;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(replies[i], rows[i].reply) << rows[i].command.substr(0, 40);
+    EXPECT_EQ(ListTree(home), (std::vector<std::string>{"a.jpg", "d.jpg"}));
+    EXPECT_TRUE(fs::is_directory(home + "/deep/er"));
+}
+
 TEST_F(FtpCommandsTest, RightsAreEnforced)
 {
     const std::string home = AddAccount("cam", "pw", Rights {0, 0, 0, 0, 0});

@@ -1,6 +1,7 @@
 // The headless program as an operator or the benchmark runs it.
 
 #include "FtpTestSupport.h"
+#include "imagetransfer/base/tests/DamagedUsersIni.h"
 #include "platform/testing/TestPaths.h"
 
 #include <arpa/inet.h>
@@ -220,5 +221,65 @@ TEST(ProgramTest, HangupReloadsFilesKeepsSessionsAndEndsRemovedAccounts)
 
     program.Signal(SIGTERM);
     EXPECT_EQ(program.WaitExit(10s), 0) << program.Output();
+    RemoveTree(temp);
+}
+
+// A damaged Users.ini, at start and on SIGHUP: who can log in, what the operator is told, and the
+// file's bytes after the program ended.
+TEST(ProgramTest, DamagedUsersIniKeepsAccountsApartAndIsLeftAsItIs)
+{
+    const std::string temp = MakeTempDir();
+    const std::string users = temp + "/config/Norv/PictureDrop/Users.ini";
+    {
+        Program writer({"-writeusers", "-user:alice:" + std::string(kAlicePassword) + ":" + temp + "/ftp/alice:du",
+                        "-user:bob:" + std::string(kBobPassword) + ":" + temp + "/ftp/bob:duxc"},
+                       temp);
+        ASSERT_EQ(writer.WaitExit(10s), 0) << writer.Output();
+    }
+    const std::string sound = ReadFileBytes(users);
+    const auto logsIn = [](int port, const char* name, const char* password) {
+        RawClient c(port);
+        return c.Login(name, password);
+    };
+    for (const auto& c : DamagedUsersIniCases(sound)) {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes(users, sound);
+        {
+            Program program({"-port:0", "-bind:127.0.0.1", "-verbose"}, temp);
+            ASSERT_TRUE(program.WaitForOutput("listening on", 10s)) << program.Output();
+            const int port = PortFrom(program.Output());
+            WriteFileBytes(users, c.bytes);
+            program.Signal(SIGHUP);
+            ASSERT_TRUE(
+                program.WaitForOutput("[1] PictureDrop: The accounts in force stay; the file is left as it is.", 10s))
+                << program.Output();
+            EXPECT_NE(program.Output().find("[1] PictureDrop: " + users + " is damaged at line "), std::string::npos);
+            EXPECT_TRUE(logsIn(port, "alice", kAlicePassword));
+            EXPECT_TRUE(logsIn(port, "bob", kBobPassword));
+            EXPECT_FALSE(logsIn(port, "alice", kBobPassword));
+            program.Signal(SIGTERM);
+            EXPECT_EQ(program.WaitExit(10s), 0) << program.Output();
+        }
+        EXPECT_EQ(ReadFileBytes(users), c.bytes) << "after SIGHUP";
+        {
+            Program program({"-port:0", "-bind:127.0.0.1", "-verbose"}, temp);
+            ASSERT_TRUE(program.WaitForOutput("listening on", 10s)) << program.Output();
+            const int port = PortFrom(program.Output());
+            ASSERT_TRUE(program.WaitForOutput("the file is left as it is until the accounts are changed.", 10s))
+                << program.Output();
+            EXPECT_NE(program.Output().find("[1] PictureDrop: " + users + " is damaged at line "), std::string::npos);
+            EXPECT_EQ(logsIn(port, "alice", kAlicePassword), c.aliceLogsIn);
+            EXPECT_EQ(logsIn(port, "bob", kBobPassword), c.bobLogsIn);
+            EXPECT_FALSE(logsIn(port, "alice", kBobPassword));
+            program.Signal(SIGTERM);
+            EXPECT_EQ(program.WaitExit(10s), 0) << program.Output();
+        }
+        EXPECT_EQ(ReadFileBytes(users), c.bytes) << "after a start";
+        EXPECT_FALSE(PathExists(users + ".damaged"));
+    }
+    // Writing accounts over a damaged file waits for the operator.
+    Program writer({"-writeusers", "-user:carol:pw:" + temp + "/ftp/carol"}, temp);
+    EXPECT_EQ(writer.WaitExit(10s), 1);
+    EXPECT_NE(writer.Output().find(" is damaged at line "), std::string::npos) << writer.Output();
     RemoveTree(temp);
 }

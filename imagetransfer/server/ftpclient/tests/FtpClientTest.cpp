@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -402,7 +406,8 @@ TEST_P(FtpClientTest, ServerStoppedMidCycleLogsInAgainAndResumes)
     ASSERT_TRUE(WaitCount(
         [](const CServerEvent& e) {
             return e.code == kEventTrace &&
-                   (e.text.rfind("Failed to download", 0) == 0 || e.text == ftpclient::kTraceLoginFailed);
+                (e.text.rfind("Failed to download", 0) == 0 ||
+                 e.text.rfind(ftpclient::kTraceConnectFailedStart, 0) == 0);
         },
         1));
     StartPeer({}, port);
@@ -489,4 +494,64 @@ TEST(FtpClientSessionTest, HostThatIsAUrlOrUnreachableFailsTheCheck)
     config.host = "127.0.0.1";
     session.UpdateConfig(config);
     EXPECT_FALSE(session.CheckServer());
+}
+
+// A camera that was never reached reads differently from one that refused the login: the operator
+// looks for a cable or a wrong address in the one case and for a password in the other.
+TEST(FtpClientThreadTest, UnreachableCameraIsNotReportedAsAFailedLogin)
+{
+    // A loopback port that nobody listens on: bound once, then given back.
+    const int closedPort = [] {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof addr;
+        ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &length);
+        ::close(fd);
+        return static_cast<int>(ntohs(addr.sin_port));
+    }();
+    struct Case {
+        const char* host;
+        bool pingAnswers;
+        std::string trace;
+    };
+    const Case cases[] = {
+        {"127.0.0.1", true,
+         "Cannot connect to server 127.0.0.1:" + std::to_string(closedPort) + ": connection refused."},
+        {"127.0.0.1", false, "Cannot reach server 127.0.0.1: it does not answer the ping."},
+        {"ftp://127.0.0.1", true, "Cannot connect to server: the address ftp://127.0.0.1 is not usable."},
+    };
+    const testpaths::ScratchFolder scratch("pdrefused.");
+    for (const Case& c : cases) {
+        CUser account;
+        account.m_sName = "cam1";
+        account.SetPassword(kPassword);
+        CUserDirectory home;
+        home.m_sPath = scratch.Path();
+        home.m_bIsHome = 1;
+        account.m_directories.push_back(home);
+        account.m_sCameraAddress = c.host;
+        account.m_nCameraPort = closedPort;
+        account.m_nLoopTime = 100000;  // one cycle is enough
+        CEventQueue queue;
+        auto client = CFTPClientThread::CreateForAccount(account, &queue);
+        client->Session().SetPinger([&c](const std::string&) { return c.pingAnswers; });
+        ASSERT_TRUE(client->Start());
+        bool failed = false;
+        for (const auto deadline = std::chrono::steady_clock::now() + kEventWait;
+             !failed && std::chrono::steady_clock::now() < deadline;) {
+            queue.WaitForPending(1s);
+            queue.Drain();
+            for (const auto& e : queue.History())
+                failed = failed || (e.code == kEventTrace && e.traceLevel == ftpclient::kLevelError);
+        }
+        client->Stop();
+        std::vector<std::string> errors;
+        for (const auto& e : queue.History())
+            if (e.code == kEventTrace && e.traceLevel == ftpclient::kLevelError)
+                errors.push_back(e.text);
+        EXPECT_EQ(errors, std::vector<std::string>{c.trace}) << c.host << " ping " << c.pingAnswers;
+    }
 }

@@ -1,0 +1,112 @@
+// A damaged Users.ini through the window's start-up: the accounts it holds whole log in, the User
+// Accounts page and the Server Trace say what is wrong, closing leaves the file as it is, and only a
+// change applied on the page writes it, keeping the damaged bytes beside it.
+
+#include "AppTestSupport.h"
+
+#include "bench/ftp_load/FtpCameraClient.h"
+#include "imagetransfer/app/gui/TracePage.h"
+#include "imagetransfer/app/gui/UserAccountsPage.h"
+#include "imagetransfer/base/UserManager.h"
+#include "imagetransfer/base/tests/DamagedUsersIni.h"
+
+#include <QLabel>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using namespace pdapptest;
+
+namespace {
+
+class UsersIniWindowTest : public WindowFixture {
+protected:
+    std::string UsersIni() const { return Folder("XDG_CONFIG_HOME") + "/Norv/PictureDrop/Users.ini"; }
+
+    // alice and bob as the program writes them; alice may not delete.
+    std::string WriteSoundFile()
+    {
+        CUserManager writer;
+        writer.SetUsersIniPath(UsersIni());
+        std::vector<CUser> accounts;
+        for (const char* name : {"alice", "bob"}) {
+            CUser user;
+            user.m_sName = name;
+            user.SetPassword(std::string(name) == "alice" ? basetest::kAlicePassword : basetest::kBobPassword);
+            CUserDirectory home;
+            home.m_sPath = Folder(std::string("ftp/") + name);
+            home.m_bIsHome = 1;
+            home.m_bAllowDelete = std::string(name) == "bob";
+            user.m_directories.push_back(home);
+            accounts.push_back(user);
+        }
+        EXPECT_TRUE(writer.SetUserList(accounts));
+        return ReadFile(UsersIni());
+    }
+
+    void WriteBytes(const std::string& bytes) const
+    {
+        std::ofstream(UsersIni(), std::ios::binary | std::ios::trunc) << bytes;
+    }
+
+    bool LogsIn(const char* name, const char* password)
+    {
+        CFtpCameraClient client(std::chrono::milliseconds(10000));
+        double ms = 0;
+        return client.Connect(Port(), ms) && client.Login(name, password, ms);
+    }
+
+    void Close()
+    {
+        dlg->CloseProgram(true);
+        dlg.reset();
+        app->StopServices();
+        app.reset();
+    }
+};
+
+}  // namespace
+
+TEST_F(UsersIniWindowTest, DamagedFileIsShownKeptApartAndLeftAsItIs)
+{
+    const std::string sound = WriteSoundFile();
+    const auto cases = basetest::DamagedUsersIniCases(sound);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(c.bytes);
+        Start();
+        dlg->resize(1000, 800);
+        dlg->show();
+        dlg->OnCommand(PageCommand(pdcmd::kUserAccounts));
+        ASSERT_TRUE(WaitIdle());
+        CUserAccountsPage* page = dlg->UserAccountsPage();
+        QLabel* notice = page->DamageNotice();
+        EXPECT_TRUE(notice->isVisible());
+        EXPECT_TRUE(page->rect().contains(QRect(notice->mapTo(page, QPoint(0, 0)), notice->size())));
+        EXPECT_TRUE(notice->text().startsWith(QString::fromStdString(UsersIni()) + " is damaged at line "))
+            << notice->text().toStdString();
+        EXPECT_TRUE(HasTrace(dlg->TracePage(), "the file is left as it is until the accounts are changed."));
+        EXPECT_EQ(LogsIn("alice", basetest::kAlicePassword), c.aliceLogsIn);
+        EXPECT_EQ(LogsIn("bob", basetest::kBobPassword), c.bobLogsIn);
+        EXPECT_FALSE(LogsIn("alice", basetest::kBobPassword));
+        const bool aliceListed = !page->UserList()->findItems("alice", Qt::MatchExactly).isEmpty();
+        EXPECT_EQ(aliceListed, c.aliceLogsIn);
+        Close();
+        EXPECT_EQ(ReadFile(UsersIni()), c.bytes) << "closing writes nothing over the damaged file";
+    }
+
+    // A change applied on the page is saved; the damaged bytes stay beside the new file.
+    const auto& cut = cases.front();
+    WriteBytes(cut.bytes);
+    Start();
+    CUserAccountsPage* page = dlg->UserAccountsPage();
+    page->SaveUsers();
+    EXPECT_TRUE(page->DamageNotice()->isHidden());
+    EXPECT_EQ(ReadFile(UsersIni() + ".damaged"), cut.bytes);
+    Close();
+    CUserManager reread;
+    reread.SetUsersIniPath(UsersIni());
+    EXPECT_TRUE(reread.LoadAtStart());
+    EXPECT_TRUE(reread.CheckLogin("alice", basetest::kAlicePassword));
+    EXPECT_FALSE(reread.CheckLogin("bob", basetest::kBobPassword));
+}
