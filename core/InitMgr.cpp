@@ -58,14 +58,20 @@ GwString fromSystemName(const char* bytes)
     return GwString::fromQString(QFile::decodeName(bytes));
 }
 
-// A time-out beyond the 32-bit range stays the largest one instead of wrapping to a short one;
-// a negative number keeps what it always gave (its 32-bit two's complement).
-unsigned readUnsigned(const GwString& value)
+// The time-out a value gives: the kit's leading decimal digits (none give 0). False for a
+// negative number and for one beyond core::kTimeoutMaxMs, however many digits it has.
+bool readTimeout(const GwString& value, unsigned* ms)
 {
-    const long long number = value.toLongLong();
-    if (number > UINT32_MAX)
-        return UINT32_MAX;
-    return static_cast<unsigned>(std::max<long long>(number, INT32_MIN));
+    if (value.startsWith("-"))
+        return false;
+    unsigned long long number = 0;
+    for (int i = 0; i < value.length() && value[i] >= '0' && value[i] <= '9'; ++i) {
+        number = number * 10 + static_cast<unsigned>(value[i] - '0');
+        if (number > core::kTimeoutMaxMs)
+            return false;
+    }
+    *ms = static_cast<unsigned>(number);
+    return true;
 }
 
 }  // namespace
@@ -189,10 +195,21 @@ void InitMgr::ApplyIniLine(const GwString& line)
     }
     for (const TimeoutKey& k : timeoutKeys) {
         if (LineHasKey(line, k.key)) {
-            this->*k.timeout = readUnsigned(GetIniValue(line, k.key));
+            ApplyTimeout(line, k.key, k.timeout);
             return;
         }
     }
+}
+
+void InitMgr::ApplyTimeout(const GwString& line, const char* key, unsigned InitMgr::*timeout)
+{
+    unsigned ms = 0;
+    if (readTimeout(GetIniValue(line, key), &ms)) {
+        this->*timeout = ms;
+        return;
+    }
+    // The line is shown as the user wrote it, cut where a long run of digits would fill the box.
+    m_oRefused.add(line.length() > core::kTimeoutShownMax ? line.left(core::kTimeoutShownMax) + "..." : line);
 }
 
 void InitMgr::AppendTool(const GwString& tool)
@@ -204,6 +221,7 @@ void InitMgr::AppendTool(const GwString& tool)
 
 void InitMgr::Reset()
 {
+    m_oRefused = MessageCollector();
     m_nFiles = 0;
     m_nTools = 0;
     m_nProjects = 0;
