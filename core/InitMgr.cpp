@@ -276,11 +276,13 @@ GwString InitMgr::IniText() const
     line(kLogOnlyReceive, TranslateBoolean(m_bLogOnlyReceive));
     line(kAskForSave, TranslateBoolean(m_bAskForSave));
     line(kSerialDump, TranslateBoolean(m_bSerialDump));
-    // A tool is written as it is; only one that ends in ";" gets a second one, because reading
-    // takes one off the end.
+    // A tool is written as it is; only one whose end reading would take off gets a ";" after it:
+    // reading takes one ";" off the end, blanks and tabs before it, and a CR at the line's end.
     for (int i = 0; i < m_nTools; ++i) {
         const GwString& tool = m_aTools[static_cast<size_t>(i)];
-        line(kTool, tool.endsWith(";") ? tool + ";" : tool);
+        const char last = tool.at(tool.length() - 1);
+        const bool guarded = last == ';' || last == ' ' || last == '\t' || last == '\r';
+        line(kTool, guarded ? tool + ";" : tool);
     }
     line(kTimeoutStandard, GwString::number(m_uTimeoutStandard) + ";");
     line(kTimeoutStandardPlus, GwString::number(m_uTimeoutStandardPlus) + ";");

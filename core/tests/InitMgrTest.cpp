@@ -183,14 +183,16 @@ TEST_F(InitMgrTest, WrittenFileReadsBackIdentically)
 
 TEST_F(InitMgrTest, ToolEndingInSemicolonSurvivesRoundTrips)
 {
-    // Reading takes one ";" off the end of a value, so a tool that ends in one must keep it.
-    ASSERT_TRUE(ReadIni("Tool=Batch|run a;;\nTool=Plain|run b\n"));
-    ASSERT_EQ(m_settings.GetTool(0), "Batch|run a;");
-    for (int round = 0; round < 2; ++round) {
+    // Reading takes one ";" off the end of a value, blanks before it and a CR at the line's end, so
+    // a tool that ends in one of them must keep it (the CR one was lost whole, found by fuzzing).
+    ASSERT_TRUE(ReadIni("Tool=Batch|run a;;\nTool=Plain|run b\nTool=Blank|run c ;\nTool=\r;\n"));
+    const std::vector<GwString> tools = {"Batch|run a;", "Plain|run b", "Blank|run c ", "\r"};
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_EQ(m_settings.tool_count(), 4) << "round " << round;
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(m_settings.GetTool(i), tools[static_cast<size_t>(i)]) << "round " << round;
         ASSERT_TRUE(m_settings.WriteInitFile());
         ASSERT_TRUE(m_settings.ReadInitFile());
-        EXPECT_EQ(m_settings.GetTool(0), "Batch|run a;") << "round " << round;
-        EXPECT_EQ(m_settings.GetTool(1), "Plain|run b") << "round " << round;
     }
     EXPECT_TRUE(ReadFile(m_settings.inifn()).contains("Tool=Plain|run b\n"));
 }
