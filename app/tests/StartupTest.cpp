@@ -265,3 +265,22 @@ TEST_F(AppTest, StartupScriptOfAnUnusableTypeGivesTheMessageOfFileOpen)
         gw_def_mgr()->reset();
     }
 }
+
+// A time-out of dxpmain.ini that is negative or too long is refused at the start with a box naming
+// the file and the line, and the time-out keeps its value.
+TEST_F(AppTest, RefusedTimeoutOfTheIniFileIsShownAtTheStart)
+{
+    writeIni({});
+    QFile ini(path("dxpmain.ini").toQString());
+    ASSERT_TRUE(ini.open(QIODevice::Append));
+    ini.write("TimeoutStandard=-1;\nTimeoutLong=2147483648;\n");
+    ini.close();
+    GwTest::reset();
+    startProgram();
+    EXPECT_EQ(gb_InitMgr->TimeoutStandard(), 1000u);  // the ini file's earlier line
+    EXPECT_EQ(gb_InitMgr->TimeoutLong(), 1000u);
+    EXPECT_EQ(
+        boxTexts(),
+        std::vector<GwString>{ErrorHandler::GetStr(app::kErrSettingsRefused, "Errors", path("dxpmain.ini"), "3600000") +
+                              "\nTimeoutStandard=-1;\nTimeoutLong=2147483648;\n"});
+}
