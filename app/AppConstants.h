@@ -131,6 +131,7 @@ inline constexpr int kAboutStartDelayMs = 500;  // the link's program starts onc
 inline constexpr unsigned kErrSettingsUnreadable = 540;  // "Errors": the settings file %1 cannot be read
 inline constexpr unsigned kErrProfileBroken = 620;  // "Errors": "%1" the profile; its messages follow
 inline constexpr unsigned kErrProfileMoreLines = 621;  // "Errors": "%1" the messages not listed
+inline constexpr unsigned kErrSettingsRefused = 650;  // "Errors": "%1" the ini file, "%2" the longest time-out
 inline constexpr const char* kAssistantSetting = "AssistantProgram";
 inline constexpr const char* kAssistantOutputFile = "~ASSITMP.SCL";
 inline constexpr const char* kAssistantOutputOption = "/OUTPUT";

@@ -513,7 +513,7 @@ void ApplFrameMgr::CreateConnection()
 {
     GwWaitObject wait;
     ReleaseConnection();
-    const GwString kind = gb_StaticRepo ? gb_StaticRepo->value("INTERFACESELECTION", true) : GwString();
+    const GwString kind = StaticSetting("INTERFACESELECTION");
     CDevConnection* connection = nullptr;
     if (kind == "SERIAL")
         connection = new CRS232Connection(window(), &CDevRepoIf::ReceivedError_CB, &DXPApplication::DispatchReceive_CB,

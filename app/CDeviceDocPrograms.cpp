@@ -9,6 +9,7 @@
 
 #include "app/AppConstants.h"
 #include "app/ApplFrameMgr.h"
+#include "app/ProfileErrors.h"
 #include "core/CoreConstants.h"
 #include "core/ErrorHandler.h"
 #include "core/EwExtraCommands.h"
@@ -106,6 +107,7 @@ void CDeviceDoc::StartAssistant()
     else
         ErrorHandler::show_error(ErrorHandler::warning(app::kWarnAssistantNoResult));
     gb_InitMgr->ReadInitFile();
+    app::ShowRefusedSettings();
     m_pcoFrame->Refresh();
 }
 

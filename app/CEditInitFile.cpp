@@ -1,6 +1,7 @@
 #include "app/CEditInitFile.h"
 
 #include "app/AppConstants.h"
+#include "app/ProfileErrors.h"
 #include "core/CoreConstants.h"
 #include "core/ErrorHandler.h"
 #include "core/InitMgr.h"
@@ -129,5 +130,6 @@ int CEditInitFile::OnOK(GwCore* w, GwEvent* e, const GwUD& ud)
         window->hide();
     }
     gb_InitMgr->ReadInitFile();
+    app::ShowRefusedSettings();
     return 1;
 }

@@ -223,6 +223,12 @@ void ReadSettings(const StartupArguments& arguments, const GwString& programFold
     gw_def_mgr()->set_language(gb_InitMgr->get_language().toInt());
 }
 
+void ShowSettingsMessages(const GwString& staticRepoFile, const MessageCollector& profileMessages)
+{
+    app::ShowProfileErrors(staticRepoFile, profileMessages);
+    app::ShowRefusedSettings();
+}
+
 StartupArguments ReadArguments(int argc, const char* const* argv)
 {
     StartupArguments arguments;
@@ -299,7 +305,7 @@ int DXPMainRoutine(const StartupArguments& arguments)
     int result = app::kExitOk;
     if (frame->window()) {
         ErrorHandler::init(frame->window(), dataDir + "/" + app::kMessageFile);
-        app::ShowProfileErrors(gb_InitMgr->data_file(core::kStaticRepoFile), staticRepoMessages);
+        ShowSettingsMessages(gb_InitMgr->data_file(core::kStaticRepoFile), staticRepoMessages);
         theApp.AddReceive_CB(&CDevRepoIf::ReceivedData_CB);
         theApp.AddSend_CB(&CDevRepoIf::SendData_CB);
         frame->SetScriptFile(arguments.scriptFile);

@@ -29,6 +29,9 @@ GwString DefaultIniFile();
 // repository's profile go to `profileMessages` when given: the message file is not read yet.
 void ReadSettings(const StartupArguments& arguments, const GwString& programFolder,
                   MessageCollector* profileMessages = nullptr);
+// Once the message file is read: the messages of the static repository's profile and the lines
+// of the ini file whose values were refused, each load in a box of its own.
+void ShowSettingsMessages(const GwString& staticRepoFile, const MessageCollector& profileMessages);
 // The library's resource file, then the main program's, each with its callback table when it
 // registers; the data folder and its bitmaps become the kit's search folders.
 void RegisterResourceFiles(const GwString& dataDir);

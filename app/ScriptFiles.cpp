@@ -61,9 +61,14 @@ bool ScriptFiles::CheckScriptDeviceType(const GwString& deviceType)
 {
     if (!device() || device()->GetDeviceName().contains(deviceType))
         return true;
+    return AskForOtherType(deviceType, device()->GetDeviceName());
+}
+
+bool ScriptFiles::AskForOtherType(const GwString& scriptType, const GwString& deviceName)
+{
     const GwString text = ErrorHandler::warning(app::kWarnOtherDevice1, 1) +
-        ErrorHandler::warning(app::kWarnOtherDevice2) + deviceType + "\n" +
-        ErrorHandler::warning(app::kWarnOtherDevice3) + device()->GetDeviceName();
+        ErrorHandler::warning(app::kWarnOtherDevice2) + scriptType + "\n" +
+        ErrorHandler::warning(app::kWarnOtherDevice3) + deviceName;
     return ErrorHandler::Question(ErrorHandler::error_msg(app::kErrScriptTypeTitle), text, app::kButtonsYesNo) ==
         app::kAnswerYes;
 }
@@ -90,13 +95,18 @@ void ScriptFiles::OpenStartupScript(const GwString& fileName)
     if (fileName.isEmpty())
         return;
     GwString type;
-    if (ReadScriptHeader(fileName, type) > 0) {
+    int read = ReadScriptHeader(fileName, type);
+    if (read > 0) {
         GwMessageBox* box = nullptr;
-        const int read = LoadScript(fileName, type, box);
+        read = LoadScript(fileName, type, box);
         ErrorHandler::msgbox_destroy(box);
         if (read > 0)
             TakeScript(fileName);
     }
+    // As File > Open does: a script that was not read is named, whatever stopped it (a type no
+    // family knows leaves no message of its own), so the window is never empty without a word.
+    if (read <= 0)
+        ErrorHandler::show_error(ErrorHandler::error_msg(app::kErrFileMissing, 1) + fileName);
     if (repository())
         repository()->ResetChanged();
 }
@@ -118,11 +128,13 @@ bool ScriptFiles::LoadAssistantResult(const GwString& fileName)
     GwString type;
     bool ok = FileExists(fileName, GwString()) && ReadScriptHeader(fileName, type) != 0;
     // Settings for another kind of device than the one connected would replace the document and
-    // reach that device with the next download: they are refused.
+    // reach that device with the next download: the user decides, as when opening such a script.
     if (const GwString other = ok ? ConnectedFamilyOtherThan(type) : GwString(); !other.isEmpty()) {
         HideScriptInfo();
-        ErrorHandler::show_error(ErrorHandler::GetStr(app::kWarnAssistantOtherDevice, "Warnings", type, other));
-        return false;
+        if (!AskForOtherType(type, other)) {
+            ErrorHandler::show_error(ErrorHandler::GetStr(app::kWarnAssistantOtherDevice, "Warnings", type, other));
+            return false;
+        }
     }
     if (ok) {
         if (repository())

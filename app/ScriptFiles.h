@@ -50,6 +50,9 @@ public:
     bool OpenMemberScript(const GwString& label, GwMessageBox*& box);
 
 private:
+    // The question whether a script of another device type shall replace the document's; true
+    // for yes. deviceName is the device the script does not fit.
+    static bool AskForOtherType(const GwString& scriptType, const GwString& deviceName);
     // The script's values into the repository after its header named the device type, and the
     // pages read once with what the reader left there (whether or not it succeeded); the reader's
     // result (0 when the type could not be set).

@@ -14,6 +14,10 @@ inline constexpr unsigned kTimeoutStandardPlusMs = 3000;
 inline constexpr unsigned kTimeoutLongMs = 8000;
 inline constexpr unsigned kTimeoutLongPlusMs = 20000;
 inline constexpr unsigned kTimeoutNetworkMs = 100000;
+// The longest time-out taken from the ini file: the link waits on the GUI thread, so a longer one
+// is a typing error that would freeze the program for hours (or, wrapped, days).
+inline constexpr unsigned kTimeoutMaxMs = 3600000;
+inline constexpr int kTimeoutShownMax = 40;  // characters of a refused line shown in the message
 
 inline constexpr int kIniLineMax = 1023;            // longer lines are ignored whole
 inline constexpr int kRecentSlots = 10;             // slots of each recent list and of the tools

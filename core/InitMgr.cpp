@@ -58,14 +58,20 @@ GwString fromSystemName(const char* bytes)
     return GwString::fromQString(QFile::decodeName(bytes));
 }
 
-// A time-out beyond the 32-bit range stays the largest one instead of wrapping to a short one;
-// a negative number keeps what it always gave (its 32-bit two's complement).
-unsigned readUnsigned(const GwString& value)
+// The time-out a value gives: the kit's leading decimal digits (none give 0). False for a
+// negative number and for one beyond core::kTimeoutMaxMs, however many digits it has.
+bool readTimeout(const GwString& value, unsigned* ms)
 {
-    const long long number = value.toLongLong();
-    if (number > UINT32_MAX)
-        return UINT32_MAX;
-    return static_cast<unsigned>(std::max<long long>(number, INT32_MIN));
+    if (value.startsWith("-"))
+        return false;
+    unsigned long long number = 0;
+    for (int i = 0; i < value.length() && value[i] >= '0' && value[i] <= '9'; ++i) {
+        number = number * 10 + static_cast<unsigned>(value[i] - '0');
+        if (number > core::kTimeoutMaxMs)
+            return false;
+    }
+    *ms = static_cast<unsigned>(number);
+    return true;
 }
 
 }  // namespace
@@ -189,10 +195,21 @@ void InitMgr::ApplyIniLine(const GwString& line)
     }
     for (const TimeoutKey& k : timeoutKeys) {
         if (LineHasKey(line, k.key)) {
-            this->*k.timeout = readUnsigned(GetIniValue(line, k.key));
+            ApplyTimeout(line, k.key, k.timeout);
             return;
         }
     }
+}
+
+void InitMgr::ApplyTimeout(const GwString& line, const char* key, unsigned InitMgr::*timeout)
+{
+    unsigned ms = 0;
+    if (readTimeout(GetIniValue(line, key), &ms)) {
+        this->*timeout = ms;
+        return;
+    }
+    // The line is shown as the user wrote it, cut where a long run of digits would fill the box.
+    m_oRefused.add(line.length() > core::kTimeoutShownMax ? line.left(core::kTimeoutShownMax) + "..." : line);
 }
 
 void InitMgr::AppendTool(const GwString& tool)
@@ -204,6 +221,7 @@ void InitMgr::AppendTool(const GwString& tool)
 
 void InitMgr::Reset()
 {
+    m_oRefused = MessageCollector();
     m_nFiles = 0;
     m_nTools = 0;
     m_nProjects = 0;
@@ -258,11 +276,13 @@ GwString InitMgr::IniText() const
     line(kLogOnlyReceive, TranslateBoolean(m_bLogOnlyReceive));
     line(kAskForSave, TranslateBoolean(m_bAskForSave));
     line(kSerialDump, TranslateBoolean(m_bSerialDump));
-    // A tool is written as it is; only one that ends in ";" gets a second one, because reading
-    // takes one off the end.
+    // A tool is written as it is; only one whose end reading would take off gets a ";" after it:
+    // reading takes one ";" off the end, blanks and tabs before it, and a CR at the line's end.
     for (int i = 0; i < m_nTools; ++i) {
         const GwString& tool = m_aTools[static_cast<size_t>(i)];
-        line(kTool, tool.endsWith(";") ? tool + ";" : tool);
+        const char last = tool.at(tool.length() - 1);
+        const bool guarded = last == ';' || last == ' ' || last == '\t' || last == '\r';
+        line(kTool, guarded ? tool + ";" : tool);
     }
     line(kTimeoutStandard, GwString::number(m_uTimeoutStandard) + ";");
     line(kTimeoutStandardPlus, GwString::number(m_uTimeoutStandardPlus) + ";");

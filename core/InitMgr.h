@@ -4,6 +4,7 @@
 // settings store (platform::SettingsStore, keys "Settings" and "Recent File List").
 // There is one instance, g_InitMgr, reached through gb_InitMgr.
 
+#include "core/MessageCollector.h"
 #include "kit/GwConstants.h"
 #include "kit/GwString.h"
 
@@ -47,6 +48,10 @@ public:
     // False when the name is empty or the file cannot be opened; the values then keep their
     // earlier state. The static repository and the recent lists are filled either way.
     bool ReadInitFile();
+    // The lines of the last ReadInitFile whose time-out was refused (negative, not a number of
+    // the 32-bit range or longer than core::kTimeoutMaxMs); the time-out kept its value. The
+    // caller shows them: the reader has no message file.
+    const MessageCollector& RefusedLines() const { return m_oRefused; }
     // Writes the file through a temporary file that replaces it only when complete; false when it
     // could not be written (the old file is then untouched).
     bool WriteInitFile();
@@ -142,6 +147,7 @@ protected:
     static bool LineHasKey(const GwString& line, const GwString& key);
     static GwString TranslateBoolean(bool flag);
     void ApplyIniLine(const GwString& line);
+    void ApplyTimeout(const GwString& line, const char* key, unsigned InitMgr::*timeout);
     void AppendTool(const GwString& tool);
     void Reset();
     void ReadFilenames();
@@ -183,6 +189,7 @@ private:
     unsigned m_uTimeoutLong;
     unsigned m_uTimeoutLongPlus;
     unsigned m_uTimeoutNetwork;
+    MessageCollector m_oRefused;
 };
 
 extern InitMgr g_InitMgr;

@@ -27,6 +27,11 @@ ProfileReader::ProfileReader(GwString fileName, MessageSink sink)
 
 ProfileReader::~ProfileReader() = default;
 
+bool ProfileReader::FileRead() const
+{
+    return m_pProfile && m_pProfile->valid();
+}
+
 void ProfileReader::report(const GwString& message)
 {
     m_aMessages.push_back(message);

@@ -62,6 +62,8 @@ public:
     // The derivates of the file last read (the family name when it has no "Derivates" section).
     std::vector<GwString> Derivates() const;
 
+    // Whether the file could be read at all (a missing or oversized file reads as empty).
+    bool FileRead() const;
     GwString DevFamilyName() const { return m_sFamilyName; }
     GwString ResourceFileName() const { return m_sResourceFile; }
     int number_of_groups() const { return m_nGroups; }

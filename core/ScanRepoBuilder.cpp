@@ -19,6 +19,11 @@ constexpr const char* kBoolean = "BOOLEAN";
 constexpr int kBooleanEnumerationMax = 3;
 constexpr const char* kUnknownType = "DEBUG: Parser error: Unknown parameter type !";
 constexpr const char* kBadBoolean = "DEBUG: Incorrect use of BOOLEAN-type ";
+constexpr const char* kNotRead = "The file cannot be read.";
+constexpr const char* kNoGroups =
+    "The file names no parameter groups (its section [ParameterGroups] is missing or empty).";
+constexpr const char* kMissingSectionHead = "The section [";
+constexpr const char* kMissingSectionTail = "] of a parameter group is missing: the file may be cut short.";
 
 using Factory = std::function<EwType*(const GwString& name, const GwString& keyword)>;
 
@@ -90,11 +95,19 @@ void ScanRepoBuilder::build_into(EwRepository& repository, const GwString& fileN
     InitMapping();
     const std::vector<GroupName>& groups = m_pReader->all_group_names();
     const int groupCount = m_pReader->number_of_groups();
+    // A file that is no profile, or one cut short, would otherwise give a repository without
+    // (some of) its parameters and not a word about it.
+    if (!m_pReader->FileRead())
+        report(kNotRead);
+    else if (groupCount <= 0)
+        report(kNoGroups);
     for (int g = 0; g < groupCount && g < static_cast<int>(groups.size()); ++g) {
         const GwString code = groups[static_cast<size_t>(g)].code;
         const std::unique_ptr<DynParameterDescriptionArray> descriptions = m_pReader->get_group_parameterdescriptions(g);
         if (!descriptions)
             continue;
+        if (m_pReader->NrOfParameterInGroup(g) < 0)
+            report(kMissingSectionHead + groups[static_cast<size_t>(g)].key + kMissingSectionTail);
         GwString oneOf = descriptions->size() > 0 ? descriptions->at(0)->oneOf : GwString();
         // Every sub-group is a data set of its own holding all parameters of the section; a
         // trailing comma adds one named by the group code alone.

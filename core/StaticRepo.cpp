@@ -5,7 +5,7 @@
 #include "core/ScanRepoBuilder.h"
 #include "platform/SerialPorts.h"
 
-EwRepository* gb_StaticRepo = nullptr;
+StaticRepository* gb_StaticRepo = nullptr;
 
 namespace {
 
@@ -76,7 +76,20 @@ const Mirror kMirror[] = {
     {"ASSStartWithDefaults", "ASSStartWithDefaults", "0"},
 };
 
+GwString storeDefault(const Mirror& m)
+{
+    return m.storeDefault ? GwString(m.storeDefault) : DefaultSerialPort();
+}
+
 }  // namespace
+
+bool StaticRepository::MayStore(const char* parameter) const
+{
+    if (!GetTypePtr(parameter))
+        return false;
+    const auto refused = m_aRefused.find(parameter);
+    return refused == m_aRefused.end() || value(parameter, true) != refused->second;
+}
 
 GwString DefaultSerialPort()
 {
@@ -94,7 +107,7 @@ void InitStaticRepo(const MessageSink& sink)
 void InitStaticRepo(const GwString& profile, const MessageSink& sink)
 {
     DeleteStaticRepo();
-    auto* repository = new EwRepository;
+    auto* repository = new StaticRepository;
     ScanRepoBuilder builder;
     builder.SetMessageSink(sink);
     builder.build_into(*repository, profile);
@@ -117,19 +130,35 @@ void StaticRepoFromStore(const InitMgr& settings)
 {
     if (!gb_StaticRepo)
         return;
+    gb_StaticRepo->ClearRefused();
     for (const Mirror& m : kMirror)
-        gb_StaticRepo->set_value(m.parameter,
-                                 settings.ReadReg(m.storeName, m.storeDefault ? GwString(m.storeDefault) : DefaultSerialPort()),
-                                 true);
+        if (!gb_StaticRepo->set_value(m.parameter, settings.ReadReg(m.storeName, storeDefault(m)), true))
+            gb_StaticRepo->NoteRefused(m.parameter, gb_StaticRepo->value(m.parameter, true));
 }
 
 void StaticRepoToStore(const InitMgr& settings)
 {
     if (!gb_StaticRepo)
         return;
+    auto store = [&settings](const Mirror& m) {
+        if (gb_StaticRepo->MayStore(m.parameter))
+            settings.WriteReg(m.storeName, gb_StaticRepo->value(m.parameter, true));
+    };
     // "DoNotConnect" first, then the others in read order.
-    settings.WriteReg(kMirror[1].storeName, gb_StaticRepo->value(kMirror[1].parameter, true));
+    store(kMirror[1]);
     for (size_t i = 0; i < std::size(kMirror); ++i)
         if (i != 1)
-            settings.WriteReg(kMirror[i].storeName, gb_StaticRepo->value(kMirror[i].parameter, true));
+            store(kMirror[i]);
+}
+
+GwString StaticSetting(const char* parameter)
+{
+    if (!gb_StaticRepo)
+        return {};
+    if (gb_StaticRepo->GetTypePtr(parameter))
+        return gb_StaticRepo->value(parameter, true);
+    for (const Mirror& m : kMirror)
+        if (GwString(m.parameter) == parameter)
+            return gb_InitMgr->ReadReg(m.storeName, storeDefault(m));
+    return {};
 }

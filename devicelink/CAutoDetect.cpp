@@ -41,9 +41,10 @@ const char* const kListBauds[] = {"2400", "9600", "19200", "4800", "38400", "576
 const char* const kListFormats[] = {"E,8,1", "O,8,1", "N,7,1", "E,7,1", "O,7,1"};
 const char* const kFirstRow[] = {"9600", "2400", "19200", "4800", "38400", "57600", "1200", "300", "600"};
 
+// The user's setting also when the static repository's profile lacks the parameter.
 GwString StaticValue(const char* name)
 {
-    return gb_StaticRepo ? gb_StaticRepo->value(name, true) : GwString();
+    return StaticSetting(name);
 }
 
 GwString Hex2(unsigned byte)

@@ -39,9 +39,7 @@ namespace {
 
 GwString static_value(const char* name, const char* fallback)
 {
-    if (!gb_StaticRepo)
-        return fallback;
-    const GwString value = gb_StaticRepo->value(name, true);
+    const GwString value = StaticSetting(name);
     return value.isEmpty() ? GwString(fallback) : value;
 }
 

@@ -168,7 +168,7 @@ protected:
         m_frame = std::make_unique<ApplFrameMgr>("AF", (dataDir + "/dxpmain.cgw").c_str(), g_MainFuncDesc);
         ASSERT_NE(m_frame->window(), nullptr) << gw_def_mgr()->last_error();
         ErrorHandler::init(m_frame->window(), dataDir + "/txts.ngw");
-        app::ShowProfileErrors(staticRepoFile, staticRepoMessages);
+        ShowSettingsMessages(staticRepoFile, staticRepoMessages);
         theApp.InitApplication();
         theApp.AddReceive_CB(&CDevRepoIf::ReceivedData_CB);
         theApp.AddSend_CB(&CDevRepoIf::SendData_CB);

@@ -9,6 +9,7 @@
 #include "core/StaticRepo.h"
 #include "devicelink/CDevRepoIf.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -118,4 +119,112 @@ TEST(ProfileMessages, ABoxListsTheFirstMessagesAndCountsTheRest)
     EXPECT_EQ(messages.total(), MessageCollector::kMaxKept + 5);
     ASSERT_EQ(messages.kept().size(), MessageCollector::kMaxKept);
     EXPECT_EQ(messages.kept().back(), "line " + GwString::number(static_cast<long>(MessageCollector::kMaxKept - 1)));
+}
+
+namespace {
+
+// Damaged copies of a file: made from its text, each a case of the tables below.
+struct Damage {
+    const char* name;
+    QByteArray (*make)(const QByteArray& text);
+    const char* expectedLine;  // a line of the box that says what is wrong
+};
+
+QByteArray randomBytes(const QByteArray&)
+{
+    QByteArray bytes;
+    unsigned state = 77;  // a fixed seed: the same bytes every run, NUL and line ends among them
+    for (int i = 0; i < 4096; ++i) {
+        state = state * 1103515245u + 12345u;
+        bytes.append(static_cast<char>((state >> 16) & 0xff));
+    }
+    return bytes;
+}
+
+QByteArray firstHalf(const QByteArray& text)
+{
+    return text.left(text.size() / 2);
+}
+
+QByteArray nothing(const QByteArray&)
+{
+    return {};
+}
+
+const Damage kDamages[] = {
+    {"random bytes", &randomBytes, "The file names no parameter groups"},
+    {"cut in half", &firstHalf, "] of a parameter group is missing: the file may be cut short."},
+    {"empty", &nothing, "The file names no parameter groups"},
+};
+
+bool damageFile(const QString& file, const Damage& damage)
+{
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray damaged = damage.make(in.readAll());
+    in.close();
+    QFile out(file);
+    return out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(damaged) == damaged.size();
+}
+
+}  // namespace
+
+// A damaged connection profile is named at the start; the program still connects where the user's
+// settings say, and closing it leaves the user's stored connection settings as they were.
+TEST_F(ProfileErrorsTest, ADamagedConnectionProfileIsNamedAndTheUsersSettingsStay)
+{
+    for (const Damage& damage : kDamages) {
+        SCOPED_TRACE(damage.name);
+        startDevice("DXP73x");  // seeds the user's settings with its address
+        const std::string port = std::to_string(m_server->tcpPort());
+        gb_InitMgr->WriteReg("Comport", "/dev/ttyUSB7");
+        gb_InitMgr->WriteReg("Baudrate", "19200");
+        const std::string stored =
+            "SelectedInterface=TCPIP;IPAddress=127.0.0.1;IPPort=" + port + ";Comport=/dev/ttyUSB7;Baudrate=19200";
+        const std::string keys = "SelectedInterface,IPAddress,IPPort,Comport,Baudrate";
+        ASSERT_EQ(readByConfigparser(gb_InitMgr->settings_file(), "Settings", keys), stored);
+        const GwString data = dataCopy(
+            "DXP73x", [&](const QString& dir) { EXPECT_TRUE(damageFile(dir + "/../../statrepo.ini", damage)); });
+        writeIni({.immediateConnect = true});
+        gb_InitMgr->SetDataDir(data);
+        const GwString file = gb_InitMgr->data_file("statrepo.ini");
+        GwTest::reset();
+        startProgram(GwString(), data);
+
+        const auto shown = boxesStartingWith(ErrorHandler::GetStr(app::kErrProfileBroken, "Errors", file));
+        ASSERT_EQ(shown.size(), 1u) << ::testing::PrintToString(boxTexts());
+        EXPECT_TRUE(shown[0].contains(damage.expectedLine)) << shown[0].str();
+        // Connected to the user's device, which answered.
+        ASSERT_NE(doc()->GetInterface(), nullptr);
+        EXPECT_EQ(doc()->GetInterface()->GetDeviceName(), "DXP73x");
+        EXPECT_TRUE(child("ID_COM_STATE")->text().contains("127.0.0.1")) << child("ID_COM_STATE")->text().str();
+
+        // The program's end writes the settings back: nothing the repository could not hold.
+        gb_InitMgr->WriteInitFile();
+        EXPECT_EQ(readByConfigparser(gb_InitMgr->settings_file(), "Settings", keys), stored);
+
+        m_frame.reset();
+        ErrorHandler::reset();
+        DeleteStaticRepo();
+        gw_def_mgr()->reset();
+        QFile::remove(gb_InitMgr->settings_file().toQString());
+        QDir(QString::fromStdString(data.str())).removeRecursively();
+    }
+}
+
+// A family profile cut short says so when the family is loaded.
+TEST_F(ProfileErrorsTest, AFamilyProfileCutShortSaysSo)
+{
+    startDevice("DXP73x");
+    const GwString data =
+        dataCopy("DXP73x", [&](const QString& dir) { EXPECT_TRUE(damageFile(dir + "/DXP73x.prf", kDamages[1])); });
+    writeIni({.immediateConnect = true});
+    GwTest::reset();
+    startProgram(GwString(), data);
+    ASSERT_NE(doc()->GetInterface(), nullptr);
+    const GwString profile = doc()->GetInterface()->GetDeviceDir() + "DXP73x.prf";
+    const auto shown = boxesStartingWith(ErrorHandler::GetStr(app::kErrProfileBroken, "Errors", profile));
+    ASSERT_EQ(shown.size(), 1u) << ::testing::PrintToString(boxTexts());
+    EXPECT_TRUE(shown[0].contains(kDamages[1].expectedLine)) << shown[0].str();
 }

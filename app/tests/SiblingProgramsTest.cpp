@@ -5,7 +5,9 @@
 #include "FixturePrograms.h"
 #include "platform/testing/TestPaths.h"
 
+#include "app/AppConstants.h"
 #include "app/CDeviceDoc.h"
+#include "devicelink/CDevRepoIf.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -203,4 +205,54 @@ TEST_F(SiblingProgramsTest, PictureDropStartsEachTimeOrSaysWhyNot)
     EXPECT_TRUE(doc()->StartPictureDrop());
     EXPECT_TRUE(waitInRealTime([&] { return readFile(marker) == "run\nrun\n"; })) << readFile(marker);
     EXPECT_EQ(GwTest::boxes().size(), 1u);
+}
+
+namespace {
+
+class AssistantOnADeviceTest : public DeviceAppTest {};
+
+}  // namespace
+
+// Settings the assistant wrote for another family than the connected device's are offered with the
+// question of File > Open: loaded when the user agrees, else left with a word why.
+TEST_F(AssistantOnADeviceTest, ResultForAnotherFamilyIsLoadedOnlyWhenAgreed)
+{
+    startDevice("DXP73x");
+    writeIni({.immediateConnect = true});
+    const std::string program = path("assistant").str();
+    ASSERT_TRUE(writeFixtureProgram(program, 0,
+                                    "printf '[Norv AG, Script DXP Language]\\n[DXP_Type_Target]\\nType=175\\n"
+                                    "[Parameter]\\n[Extras]\\n[Operating_Data_RO]\\n[Notebook_RO]\\n' > \"$2\"\n"));
+    gb_InitMgr->WriteReg("AssistantProgram", GwString(program));
+
+    const struct {
+        int answer;
+        const char* deviceType;
+        bool refusedBox;
+    } cases[] = {{app::kAnswerNo, "DXP73x", true}, {app::kAnswerYes, "MPT175", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        startProgram();
+        ASSERT_EQ(doc()->GetInterface()->GetDeviceName(), "DXP73x");
+        const GwString connected = CDevRepoIf::GetConnectedDeviceName();
+        ASSERT_FALSE(connected.isEmpty());
+        const GwString questionTitle = ErrorHandler::error_msg(app::kErrScriptTypeTitle);
+        GwTest::reset();
+        GwTest::queue_answer(c.answer);
+        ASSERT_TRUE(GwTest::click(child("START_ASSISTANT")));
+        const auto& boxes = GwTest::boxes();
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_EQ(boxes[0].title, questionTitle);
+        EXPECT_TRUE(boxes[0].text.contains("175")) << boxes[0].text.str();
+        EXPECT_TRUE(boxes[0].text.endsWith(connected)) << boxes[0].text.str();
+        EXPECT_EQ(boxes.size(), c.refusedBox ? 2u : 1u) << ::testing::PrintToString(boxTexts());
+        if (c.refusedBox) {
+            EXPECT_EQ(boxes.back().text,
+                      ErrorHandler::GetStr(app::kWarnAssistantOtherDevice, "Warnings", "MPT175", connected));
+        }
+        EXPECT_EQ(doc()->GetInterface()->GetDeviceName(), c.deviceType);
+        EXPECT_EQ(doc()->GetFileTitle(), "No File");
+        m_frame.reset();
+        gw_def_mgr()->reset();
+    }
 }

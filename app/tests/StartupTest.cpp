@@ -4,6 +4,7 @@
 
 #include "AppFixture.h"
 
+#include "app/AppConstants.h"
 #include "app/CSplash.h"
 #include "devicelink/CRS232Connection.h"
 #include "devicelink/CTCPIPConnection.h"
@@ -226,4 +227,60 @@ TEST_F(DeviceAppTest, FailedUploadSaysSoAndKeepsTheValuesHeldBefore)
     const auto texts = boxTexts();
     EXPECT_NE(std::find(texts.begin(), texts.end(), ErrorHandler::warning(83)), texts.end()) << ::testing::PrintToString(texts);
     EXPECT_EQ(std::find(texts.begin(), texts.end(), ErrorHandler::error_msg(560)), texts.end());
+}
+
+// A start-up script whose type is unknown or garbled opens no device type and says so with the
+// message that File > Open gives for the same file.
+TEST_F(AppTest, StartupScriptOfAnUnusableTypeGivesTheMessageOfFileOpen)
+{
+    writeIni({});
+    const struct {
+        const char* name;
+        QByteArray text;
+    } cases[] = {
+        {"type no family knows", "[Norv AG, Script DXP Language]\r\n[DXP_Type_Target]\r\nType=999\r\n"},
+        {"NUL in the type", QByteArray("[Norv AG, Script DXP Language]\n[DXP_Type_Target]\nType=73x\0x\n", 60)},
+        {"path as the type", "[Norv AG, Script DXP Language]\n[DXP_Type_Target]\nType=../DevDescr/DXP73x\n"},
+        {"CR CR LF line ends", "[Norv AG, Script DXP Language]\r\r\n[DXP_Type_Target]\r\r\nType=73x\r\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const GwString script = path("garbled.scl");
+        QFile file(script.toQString());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(c.text), c.text.size());
+        file.close();
+        GwTest::reset();
+        startProgram(script);
+        const std::vector<GwString> atStart = boxTexts();
+        EXPECT_EQ(doc()->GetRepository(), nullptr);
+        ASSERT_FALSE(atStart.empty());
+        EXPECT_EQ(atStart.back(), ErrorHandler::error_msg(app::kErrFileMissing, 1) + script);
+
+        GwTest::reset();
+        GwTest::queue_file(script);
+        EXPECT_LE(doc()->ReadFromFile(child("OPEN")), 0);
+        EXPECT_EQ(boxTexts(), atStart);
+        m_frame.reset();
+        gw_def_mgr()->reset();
+    }
+}
+
+// A time-out of dxpmain.ini that is negative or too long is refused at the start with a box naming
+// the file and the line, and the time-out keeps its value.
+TEST_F(AppTest, RefusedTimeoutOfTheIniFileIsShownAtTheStart)
+{
+    writeIni({});
+    QFile ini(path("dxpmain.ini").toQString());
+    ASSERT_TRUE(ini.open(QIODevice::Append));
+    ini.write("TimeoutStandard=-1;\nTimeoutLong=2147483648;\n");
+    ini.close();
+    GwTest::reset();
+    startProgram();
+    EXPECT_EQ(gb_InitMgr->TimeoutStandard(), 1000u);  // the ini file's earlier line
+    EXPECT_EQ(gb_InitMgr->TimeoutLong(), 1000u);
+    EXPECT_EQ(
+        boxTexts(),
+        std::vector<GwString>{ErrorHandler::GetStr(app::kErrSettingsRefused, "Errors", path("dxpmain.ini"), "3600000") +
+                              "\nTimeoutStandard=-1;\nTimeoutLong=2147483648;\n"});
 }

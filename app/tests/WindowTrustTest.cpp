@@ -352,7 +352,8 @@ TEST_F(WindowTrustTest, ConnectOnTheCameraQuickStartLoadsOnlySettingsOfTheCamera
     const std::string before = deviceState();
     const GwString lkx = doc()->GetRepository()->value("LKX", true);
 
-    // The demo assistant of a line-scanner run: its script is refused, the camera's stays.
+    // The demo assistant of a line-scanner run: the user refuses its script, the camera's stays.
+    GwTest::queue_answer(app::kAnswerNo);
     ASSERT_TRUE(GwTest::click(quickstart->child("BT_CONNECT")));
     EXPECT_TRUE(boxShown(ErrorHandler::GetStr(108, "Warnings", "DXP73x", "MPT175"))) << ::testing::PrintToString(boxTexts());
     EXPECT_EQ(doc()->GetInterface()->GetDeviceName(), "MPT175");

@@ -54,9 +54,7 @@ TEST_F(InitMgrTest, IniLinesFollowTheExactKeyRules)
         {"TimeoutStandardPlus=5000;\n", 2000, true, true},
         {"TimeoutStandard=100\nTimeoutStandard=200\n", 200, true, true},
         {"TimeoutStandard=abc\n", 0, true, true},
-        {"TimeoutStandard=4294967295;\n", 4294967295u, true, true},
-        {"TimeoutStandard=4294967296;\n", 4294967295u, true, true},  // saturates, never wraps to 0
-        {"TimeoutStandard=99999999999999999999\n", 4294967295u, true, true},
+        {"TimeoutStandard=3600000;\n", 3600000, true, true},  // the longest taken
         {"ImmediateConnect=no\n", 2000, false, true},
         {"ImmediateConnect=\n", 2000, true, true},
         {"ImmediateConnect=maybe\n", 2000, true, true},
@@ -76,6 +74,44 @@ TEST_F(InitMgrTest, IniLinesFollowTheExactKeyRules)
     EXPECT_EQ(m_settings.TimeoutLong(), 8000u);
     EXPECT_EQ(m_settings.TimeoutLongPlus(), 20000u);
     EXPECT_EQ(m_settings.TimeoutNetwork(), 100000u);
+}
+
+// A negative or overlong time-out is refused whole: it never wraps or saturates into a wait of
+// days. The time-out keeps its value, the line is handed to the caller, and the file is written
+// back with the value kept.
+TEST_F(InitMgrTest, OutOfRangeTimeoutsAreRefusedAndKeepTheirValue)
+{
+    const char* refused[] = {
+        "TimeoutStandard=-1;",         "TimeoutStandard=-2147483648;", "TimeoutStandard=3600001;",
+        "TimeoutStandard=2147483648;", "TimeoutStandard=4294967296;",  "TimeoutStandard=99999999999999999999",
+    };
+    for (const char* line : refused) {
+        InitMgr settings;
+        const GwString path = TempPath("refused.ini");
+        WriteFile(path, (GwString(line) + "\nTimeoutNetwork=7;\n").c_str());
+        EXPECT_TRUE(settings.Init(path));
+        EXPECT_EQ(settings.TimeoutStandard(), 2000u) << line;
+        EXPECT_EQ(settings.TimeoutNetwork(), 7u) << line;
+        EXPECT_EQ(settings.RefusedLines().kept(), std::vector<GwString>{line});
+        ASSERT_TRUE(settings.WriteInitFile());
+        EXPECT_TRUE(ReadFile(path).contains("TimeoutStandard=2000;\n")) << ReadFile(path).toStdString();
+        EXPECT_TRUE(settings.ReadInitFile());
+        EXPECT_TRUE(settings.RefusedLines().empty()) << line;  // each reading reports its own
+    }
+
+    // Every time-out key; a refused line after a good one keeps the good one; a run of digits is cut.
+    const GwString digits(std::string(100, '9'));
+    ASSERT_TRUE(ReadIni(("TimeoutLong=1234;\nTimeoutLong=-5;\nTimeoutStandardPlus=-1\nTimeoutLongPlus=-1\n"
+                         "TimeoutNetwork=" +
+                         digits + "\n")
+                            .c_str()));
+    EXPECT_EQ(m_settings.TimeoutLong(), 1234u);
+    EXPECT_EQ(m_settings.TimeoutStandardPlus(), 3000u);
+    EXPECT_EQ(m_settings.TimeoutLongPlus(), 20000u);
+    EXPECT_EQ(m_settings.TimeoutNetwork(), 100000u);
+    EXPECT_EQ(m_settings.RefusedLines().kept(),
+              (std::vector<GwString>{"TimeoutLong=-5;", "TimeoutStandardPlus=-1", "TimeoutLongPlus=-1",
+                                     ("TimeoutNetwork=" + digits).left(40) + "..."}));
 }
 
 TEST_F(InitMgrTest, ToolsKeepTheFirstNineAndSkipEmptyOnes)
@@ -147,14 +183,16 @@ TEST_F(InitMgrTest, WrittenFileReadsBackIdentically)
 
 TEST_F(InitMgrTest, ToolEndingInSemicolonSurvivesRoundTrips)
 {
-    // Reading takes one ";" off the end of a value, so a tool that ends in one must keep it.
-    ASSERT_TRUE(ReadIni("Tool=Batch|run a;;\nTool=Plain|run b\n"));
-    ASSERT_EQ(m_settings.GetTool(0), "Batch|run a;");
-    for (int round = 0; round < 2; ++round) {
+    // Reading takes one ";" off the end of a value, blanks before it and a CR at the line's end, so
+    // a tool that ends in one of them must keep it (the CR one was lost whole, found by fuzzing).
+    ASSERT_TRUE(ReadIni("Tool=Batch|run a;;\nTool=Plain|run b\nTool=Blank|run c ;\nTool=\r;\n"));
+    const std::vector<GwString> tools = {"Batch|run a;", "Plain|run b", "Blank|run c ", "\r"};
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_EQ(m_settings.tool_count(), 4) << "round " << round;
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(m_settings.GetTool(i), tools[static_cast<size_t>(i)]) << "round " << round;
         ASSERT_TRUE(m_settings.WriteInitFile());
         ASSERT_TRUE(m_settings.ReadInitFile());
-        EXPECT_EQ(m_settings.GetTool(0), "Batch|run a;") << "round " << round;
-        EXPECT_EQ(m_settings.GetTool(1), "Plain|run b") << "round " << round;
     }
     EXPECT_TRUE(ReadFile(m_settings.inifn()).contains("Tool=Plain|run b\n"));
 }

@@ -287,10 +287,39 @@ TEST_F(ScanRepoBuilderTest, GeneralTextsFollowTheirSharedTableToo)
     EXPECT_EQ(Mapping(*repo, "Hz"), (std::vector<GwString>{"Off", "On"}));
 }
 
-TEST_F(ScanRepoBuilderTest, UnreadableProfileGivesAnEmptyRepository)
+// A file that is no profile, or one cut short, says so: the builder's messages name what is wrong,
+// and the groups that were read are built all the same.
+TEST_F(ScanRepoBuilderTest, FilesThatAreNoProfileOrCutShortSaySo)
 {
-    auto repo = Build(TempPath("missing.prf"));
-    EXPECT_EQ(repo->size(), 0);
-    const GwString broken = Write("broken.prf", "\x01\x02garbage without structure\n[unclosed\n::::\n");
-    EXPECT_EQ(Build(broken)->size(), 0);
+    const char* whole = "[GeneralInformation]\nVersion: Test\n[ParameterGroups]\nA: G\nB: H\nC: K\n"
+                        "[A]\nOneOf:\nx: X;INT;2;NA;9;0;NA;NA;NA;NA\n[B]\nOneOf:\ny: Y;INT;2;NA;9;0;NA;NA;NA;NA\n"
+                        "[C]\nOneOf:\nz: Z;INT;2;NA;9;0;NA;NA;NA;NA\n";
+    const struct {
+        const char* name;
+        GwString file;
+        std::vector<GwString> messages;
+        int parameters;
+    } cases[] = {
+        {"whole", Write("whole.prf", whole), {}, 3},
+        {"missing", TempPath("missing.prf"), {"The file cannot be read."}, 0},
+        {"garbage",
+         Write("garbage.prf", "\x01\x02garbage without structure\n[unclosed\n::::\n"),
+         {"The file names no parameter groups (its section [ParameterGroups] is missing or empty)."},
+         0},
+        {"empty",
+         Write("empty.prf", ""),
+         {"The file names no parameter groups (its section [ParameterGroups] is missing or empty)."},
+         0},
+        {"cut after the first group",
+         Write("cut.prf", std::string(whole).substr(0, std::string(whole).find("[B]")).c_str()),
+         {"The section [B] of a parameter group is missing: the file may be cut short.",
+          "The section [C] of a parameter group is missing: the file may be cut short."},
+         1},
+    };
+    for (const auto& c : cases) {
+        ScanRepoBuilder builder;
+        const std::unique_ptr<EwRepository> repo = builder.build_repo(c.file);
+        EXPECT_EQ(builder.Messages(), c.messages) << c.name;
+        EXPECT_EQ(ParameterCount(*repo), c.parameters) << c.name;
+    }
 }

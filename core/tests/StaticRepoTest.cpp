@@ -103,6 +103,18 @@ TEST_F(StaticRepoTest, RejectedStoreValueLeavesTheProfileValue)
     EXPECT_EQ(gb_StaticRepo->value("COMPARBAUDRATE", true), "");
     EXPECT_EQ(gb_StaticRepo->value("COMPARPARITY", true), "");
     EXPECT_EQ(gb_StaticRepo->value("COMID", true), DefaultSerialPort());
+    // The end of the program leaves the texts the repository could not hold as the user stored
+    // them; the port it could hold is written.
+    Stop();
+    EXPECT_EQ(m_settings.ReadReg("Baudrate", GwString()), "12345");
+    EXPECT_EQ(m_settings.ReadReg("Parity", GwString()), "X");
+    EXPECT_EQ(m_settings.ReadReg("Comport", GwString()), DefaultSerialPort());
+    // A value the user sets since goes over the stored text.
+    Start();
+    ASSERT_TRUE(gb_StaticRepo->set_value("COMPARBAUDRATE", "19200", true));
+    Stop();
+    EXPECT_EQ(m_settings.ReadReg("Baudrate", GwString()), "19200");
+    EXPECT_EQ(m_settings.ReadReg("Parity", GwString()), "X");
 }
 
 TEST_F(StaticRepoTest, MissingProfileGivesAnEmptyRepository)

@@ -517,6 +517,12 @@ ERRORS.update({
          "there.",
 })
 
+# Time-outs of the ini file that were refused at reading: the file, the longest time-out taken.
+ERRORS.update({
+    650: "The settings file %1 holds time-outs below 0 or above %2 ms. They were not taken; "
+         "these time-outs keep their previous values:",
+})
+
 SECTIONS = [("Errors", ERRORS), ("Warnings", WARNINGS), ("SetupInfos", SETUP_INFOS),
             ("AssistInfos", ASSIST_INFOS)]
 
