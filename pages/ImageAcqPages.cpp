@@ -61,7 +61,8 @@ CPageRoiSettings::CPageRoiSettings(EwRepository* repository, const char* dialogN
 CPageRoiSettings::~CPageRoiSettings() = default;
 
 // "TFP" and "TFD" take their view from the exact kind the family file gave them: a subclass of
-// the combo box (or of the container) holds radio buttons, or is a plain field.
+// the combo box (or of the container) holds radio buttons, or is a plain field. The kit's own radio
+// container is a container of the kit's class: its buttons show the value, where a text would not.
 SpecialsDialogMgr::SpecialsDialogMgr(EwRepository* repository, const char* dialogName, CDocumentSeam* document,
                                      GwCore* parent)
     : CDlgHandler(dialogName, parent, repository, document)
@@ -77,7 +78,7 @@ SpecialsDialogMgr::SpecialsDialogMgr(EwRepository* repository, const char* dialo
         Bind<EwComboBox>("TFP");
     else
         Bind<EwRadioCont>("TFP");
-    if (WidgetIsExactly("TFD", GwCONTAINER_CLASS))
+    if (WidgetIsExactly("TFD", GwCONTAINER_CLASS) || WidgetIsExactly("TFD", GwKind::RadioContainer))
         Bind<EwRadioCont>("TFD");
     else
         Bind<EwCtrlVw>("TFD");

@@ -19,7 +19,8 @@ bool EwComboBox::set_value(const GwString& v)
         UpdateFriendView();
         return true;
     }
-    if (!v.isEmpty())
+    // A device value the items lack is held read-only by the reading, its tip saying why.
+    if (!v.isEmpty() && !IsReading())
         ErrorHandler::show_error(views::kComboBoxValueError + id());
     UpdateFriendView();
     widget->set_text(shown);

@@ -10,7 +10,8 @@ public:
     ~EwComboBox() override = default;
 
     // Selects the item equal to the value and runs the select scripts; a value that is no item is
-    // reported (unless empty), shown as text all the same, and answered false.
+    // reported (unless empty, or read from the repository), shown as text all the same, and
+    // answered false.
     bool set_value(const GwString& v) override;
     // The combo box text; empty for a single blank.
     GwString value() const override;

@@ -1,5 +1,7 @@
 #include "views/EwCtrlVw.h"
 
+#include "core/CoreConstants.h"
+#include "core/ErrorHandler.h"
 #include "core/EwRepository.h"
 #include "core/EwType.h"
 #include "kit/GwCore.h"
@@ -110,6 +112,14 @@ GwString EwCtrlVw::DataBaseID() const
     return IsMultiple() ? MultipleID(0) : id();
 }
 
+bool EwCtrlVw::ReadValue(const GwString& v)
+{
+    m_bReading = true;
+    const bool shown = set_value(v);
+    m_bReading = false;
+    return shown;
+}
+
 void EwCtrlVw::NoteRead(const GwString& v, bool shown)
 {
     if (!shown && !v.isEmpty())
@@ -125,6 +135,9 @@ bool EwCtrlVw::UnchangedSinceRead() const
     return m_bRead && value() == m_sShownAtRead;
 }
 
+// A widget with a text of its own shows the raw text there, if it takes it; any other widget (radio
+// buttons, toggles, sliders, lists) would go on showing what it showed before, so a read-only field
+// with the raw text takes its place.
 void EwCtrlVw::HoldUnshown(const GwString& raw)
 {
     GwCore* widget = control();
@@ -132,13 +145,57 @@ void EwCtrlVw::HoldUnshown(const GwString& raw)
         return;
     if (!m_bUnshown) {
         m_bEnabledBeforeHold = widget->is_enabled();
+        m_bVisibleBeforeHold = widget->is_visible();
         m_sTipBeforeHold = widget->tip();
     }
     m_bUnshown = true;
-    if (widget->is_a(GwKind::Edit) || widget->is_a(GwKind::ComboBox))
-        widget->set_text(raw);
-    widget->set_tip(raw);
+    const GwString why = ErrorHandler::GetStr(views::kInfUnshownValue, core::kSectionSetupInfos, raw);
+    const bool ownText = (widget->is_a(GwKind::Edit) || widget->is_a(GwKind::ComboBox)) && widget->set_text(raw);
+    if (ownText || !ShowHeldText(widget, raw, why))
+        RemoveHeldText();
+    widget->set_tip(why);
     widget->set_enabled(false);
+}
+
+bool EwCtrlVw::ShowHeldText(GwCore* widget, const GwString& raw, const GwString& why)
+{
+    GwCore* parent = widget->parent();
+    if (!parent)
+        return false;
+    GwCore* field = HeldTextField();
+    if (!field) {
+        field = new GwCore(GwKind::Label, id() + views::kHeldTextSuffix, parent);
+        m_pcoHeldText = field;
+        m_pHeldTextAlive = field->alive_token();
+    }
+    field->set_rectangle(widget->rectangle());
+    field->set_border(true);
+    field->set_text(raw);
+    field->set_tip(why);
+    field->set_enabled(false);
+    if (m_bVisibleBeforeHold)
+        field->show();
+    else
+        field->hide();
+    widget->hide();
+    return true;
+}
+
+GwCore* EwCtrlVw::HeldTextField() const
+{
+    return m_pHeldTextAlive && *m_pHeldTextAlive ? m_pcoHeldText : nullptr;
+}
+
+void EwCtrlVw::RemoveHeldText()
+{
+    GwCore* field = HeldTextField();
+    m_pcoHeldText = nullptr;
+    m_pHeldTextAlive.reset();
+    if (!field)
+        return;
+    delete field;
+    if (GwCore* widget = control(); widget && m_bVisibleBeforeHold)
+        widget->show();
 }
 
 void EwCtrlVw::ReleaseUnshown()
@@ -147,6 +204,7 @@ void EwCtrlVw::ReleaseUnshown()
     if (!m_bUnshown || !widget)
         return;
     m_bUnshown = false;
+    RemoveHeldText();
     widget->set_tip(m_sTipBeforeHold);
     widget->set_enabled(m_bEnabledBeforeHold);
 }

@@ -53,16 +53,25 @@ public:
     // The parameter the control view reads: the first of its list, else the one named like it.
     GwString DataBaseID() const;
 
+    // set_value for the view's reading of the repository: a value the control cannot show is then
+    // held as the reading notes it (NoteRead), not reported by a box of its own.
+    bool ReadValue(const GwString& v);
+
     // What the view's reading left behind, so that storing tells a user's change from a value the
     // page only looked at. A value the control view could not show as it stands (a form it does
-    // not know) is kept as it came: the widget is read-only until a value it can show arrives,
-    // and shows the raw text where it has a text of its own, always in its tip.
+    // not know) is kept as it came: the widget is read-only until a value it can show arrives and
+    // shows the raw text, in its own field where it has one that takes the text, else in a
+    // read-only field put in its place (the widget hidden meanwhile); the tip says why.
     void NoteRead(const GwString& v, bool shown);
     // True after a reading when the widget still gives what it gave right after that reading.
     bool UnchangedSinceRead() const;
     bool HoldsUnshownValue() const { return m_bUnshown; }
+    // The field that shows a held value in the widget's place; null when the widget shows it.
+    GwCore* HeldTextField() const;
 
 protected:
+    // True inside ReadValue.
+    bool IsReading() const { return m_bReading; }
     virtual void UpdateFriendView();
     // Tries the value on the parameter's profile value (raw or display form), which goes back as it
     // was; colours the widget by the outcome.
@@ -79,12 +88,20 @@ private:
     void Paint(GwPixel colour, bool defaultColour) const;
     void HoldUnshown(const GwString& raw);
     void ReleaseUnshown();
+    // Puts the read-only field in the widget's place with the text; false when it cannot.
+    bool ShowHeldText(GwCore* widget, const GwString& raw, const GwString& why);
+    void RemoveHeldText();
 
     bool m_bRead = false;
+    bool m_bReading = false;
     GwString m_sShownAtRead;
     bool m_bUnshown = false;
     bool m_bEnabledBeforeHold = true;
+    bool m_bVisibleBeforeHold = true;
     GwString m_sTipBeforeHold;
+    // Owned by the dialog; the alive token tells when the dialog has deleted it.
+    GwCore* m_pcoHeldText = nullptr;
+    std::shared_ptr<bool> m_pHeldTextAlive;
 
     bool m_bMultiple = false;
     std::unique_ptr<DynGwStringPtrArray> m_pParamList;

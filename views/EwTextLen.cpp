@@ -8,7 +8,11 @@ bool EwTextLen::set_value(const GwString& v)
     GwCore* widget = control();
     if (!widget || v.length() < views::kTextLenPrefixDigits)
         return false;
-    // The prefix is recomputed from the text on the way back, so its digits are not checked here.
+    // The prefix is recomputed from the text on the way back, so its count is not checked here;
+    // a value without the two digits in front has no text to show ("HI" would show as empty).
+    for (int i = 0; i < views::kTextLenPrefixDigits; ++i)
+        if (v[i] < '0' || v[i] > '9')
+            return false;
     return widget->set_text(v.mid(views::kTextLenPrefixDigits));
 }
 

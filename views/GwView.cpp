@@ -3,6 +3,7 @@
 #include "core/DXPApplication.h"
 #include "core/ErrorHandler.h"
 #include "core/EwRepository.h"
+#include "core/EwType.h"
 #include "devicelink/CDevRepoIf.h"
 #include "kit/GwCore.h"
 #include "kit/GwRcMgr.h"
@@ -11,9 +12,8 @@
 #include "views/NorvCharDialogMgr.h"
 #include "views/NorvForMaskMgr.h"
 #include "views/NorvStrDialogMgr.h"
-#include "views/ViewConstants.h"
 #include "views/ViewCallbacks.h"
-
+#include "views/ViewConstants.h"
 
 #include <algorithm>
 #include <iterator>
@@ -247,11 +247,31 @@ bool GwView::lesen()
             continue;
         }
         const GwString v = m_pRepository->value(name, false);
-        const bool shown = ctrlVw->set_value(v);
+        const bool shown = ctrlVw->ReadValue(v) && ShowsAsItStands(ctrlVw, name, v);
         ctrlVw->NoteRead(v, shown);
         result = shown && result;
     }
     return result;
+}
+
+bool GwView::ShowsAsItStands(const EwCtrlVw* ctrlVw, const GwString& name, const GwString& v) const
+{
+    const GwCore* widget = ctrlVw->control();
+    // A field of its own shows the text itself, converted for display where its view converts.
+    if (!widget || widget->is_a(GwKind::Edit) || widget->is_a(GwKind::Text) || widget->is_a(GwKind::ComboBox) ||
+        widget->is_a(GwKind::SpinButton))
+        return true;
+    const GwString back = ctrlVw->value();
+    if (back == v)
+        return true;
+    // Another form of the same value ("08" for "8") is the same once the repository converted it;
+    // the profile value serves as scratch and goes back as it was.
+    EwType* parameter = m_pRepository->GetTypePtr(name);
+    const GwString held = parameter->stored_prf_value();
+    const bool taken = m_pRepository->set_prf_value(name, back, false);
+    const bool same = taken && m_pRepository->prf_value(name, true) == m_pRepository->value(name, true);
+    parameter->restore_prf_value(held);
+    return same;
 }
 
 bool GwView::speichern()

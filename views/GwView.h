@@ -170,6 +170,10 @@ protected:
     CDocumentSeam* m_pDocument = nullptr;
 
 private:
+    // Whether the control view shows the value it took as it stands: what it gives back is the
+    // same value. A control of buttons or of several fields can take a value it shows only in
+    // part (a letter without a button, fewer parts than fields, a number beyond its range).
+    bool ShowsAsItStands(const EwCtrlVw* ctrlVw, const GwString& name, const GwString& v) const;
     void LoadDialog(const char* dialogName, GwCore* parent);
     EwCtrlVw* FindCtrlVwByName(const GwCore* w);
     EwCtrlVw* FindCtrlVwByAncestor(const GwCore* w);

@@ -112,4 +112,10 @@ inline constexpr int kLoadFlag = 1;
 inline constexpr const char* kCtrlViewArrayError = "Error in ctrl view array";
 inline constexpr const char* kComboBoxValueError = "DEBUG: ComboBox set_value error ";
 
+// ---- A value a control cannot show
+// The field put in the control's place while it holds such a value: the control's name and this.
+inline constexpr const char* kHeldTextSuffix = "_HELD";
+// SetupInfos: the tip of such a control, the value as "%1".
+inline constexpr unsigned kInfUnshownValue = 170;
+
 }  // namespace views

@@ -523,6 +523,12 @@ ERRORS.update({
          "these time-outs keep their previous values:",
 })
 
+# The tip of a page's control that holds a device value it cannot show (shown read-only as it came).
+SETUP_INFOS.update({
+    170: "The device holds \"%1\", which this control cannot show. The value is kept as it is and shown "
+         "here as the device sent it; the control can be changed again once it holds a value it shows.",
+})
+
 SECTIONS = [("Errors", ERRORS), ("Warnings", WARNINGS), ("SetupInfos", SETUP_INFOS),
             ("AssistInfos", ASSIST_INFOS)]
 

@@ -110,7 +110,8 @@ TEST_F(ReadingImagePagesTest, RegionPageBindsItsFieldsRegionByRegion)
     EXPECT_EQ(bound, expected);
 }
 
-// Only the kit's own combo box (container) counts; a class of the family file's does not.
+// Only the kit's own combo box (container, radio container) counts; a class of the family file's
+// does not.
 TEST_F(ReadingImagePagesTest, SpecialsChooseTheViewByTheExactKind)
 {
     struct Case {
@@ -119,7 +120,8 @@ TEST_F(ReadingImagePagesTest, SpecialsChooseTheViewByTheExactKind)
         std::type_index tfd;
     };
     for (const Case& c : {Case{"Specials combo", typeid(EwComboBox), typeid(EwRadioCont)},
-                          Case{"Specials subclass", typeid(EwRadioCont), typeid(EwCtrlVw)}}) {
+                          Case{"Specials subclass", typeid(EwRadioCont), typeid(EwCtrlVw)},
+                          Case{"Specials radio", typeid(EwRadioCont), typeid(EwRadioCont)}}) {
         auto page = make<SpecialsDialogMgr>(c.dialog);
         EXPECT_EQ(std::type_index(typeid(*viewOf(*page, "TFP"))), c.tfp) << c.dialog;
         EXPECT_EQ(std::type_index(typeid(*viewOf(*page, "TFD"))), c.tfd) << c.dialog;

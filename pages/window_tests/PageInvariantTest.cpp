@@ -2,7 +2,9 @@
 // device and opening every page of the tree (every code type's page with its code on) changes
 // nothing: the document stays unchanged, a download leaves the device's working and permanent
 // sets as they were, and a script saved and opened again holds the same values. Every page shows
-// each value as the device holds it, judged for each kind of control by its own conversion.
+// each value as the device holds it, judged for each kind of control by its own conversion; a value
+// outside what a control usually shows, set on the device beforehand, is shown as the device holds
+// it or, where the control truly cannot, read-only with its raw text, and a download keeps it.
 // Then one value of each kind of control is changed on its page, and exactly those parameters
 // change on the device.
 
@@ -67,6 +69,97 @@ std::ostream& operator<<(std::ostream& out, const Family& f)
 // Device-form values by name: "W name" for the working set, "P name" for the permanent one where
 // it differs, each prefixed by the channel of a member ("01 W LKX").
 using DeviceSets = std::map<std::string, std::string>;
+
+// A device value outside the set a kind of control usually shows, set on the device before the
+// program connects, and what the control shows of it: its own text, the button that is on, or
+// the raw text read-only in its place.
+struct Unusual {
+    const char* family;
+    const char* page;
+    const char* parameter;  // also the widget's name
+    const char* device;  // device form
+    const char* shown;
+    bool readOnly;
+    const char* prefix = "";  // before the name on the device: a controller's own parameters
+    const char* shownIn = nullptr;  // the widget that shows the value, when not the control's own
+};
+
+// One row or more for every kind of control the demo pages bind.
+const std::vector<Unusual>& unusualValues()
+{
+    static const std::vector<Unusual> rows = {
+        // Values no button, field or item shows as it stands: the raw text, read-only.
+        {"DXP73x", "Specials", "TFP", "8043440D0A00", "80 C D CR LF ", true},
+        {"DXP73x", "Edit Code39", "CObL", "I07012", "I07012", true},
+        {"DXP73x", "Edit RK512", "RKF", "X0A", "X0A", true},
+        {"DXP73x", "Edit RK512", "RKH", "X01020304", "X01020304", true},
+        {"DXP73x", "Edit Ethernet TCP/IP", "GWI", "1.2.3", "1.2.3", true},
+        {"DXP73x", "Specials", "TFQ", "HI", "HI", true},
+        {"DXP73x", "Edit Code Length List", "TFL", "99", "99", true},
+        {"DXP73x", "Edit Code Verification", "MJC", "099ABC", "099ABC", true},
+        {"MPT17x", "Edit Data Matrix", "TDwB", "9.99.9", "9.99.9", true},
+        {"MPT17x", "Edit Data Matrix", "TDwh", "FFFFFFFF", "FFFFFFFF", true},
+        // Values at the edges of what a control shows, or its first choice.
+        {"DXP73x", "Specials", "TFD", "0", "Fixed", false},
+        {"DXP73x", "Edit Reading Conf", "LKN", "2", "Secure", false},
+        {"DXP73x", "Edit Reading Conf", "LKB", "98", "99", false},
+        {"DXP73x", "Edit Reading Conf", "AFM", "9", "9", false},
+        {"DXP73x", "Edit Reading Pulse", "LTT", "999", "9990", false},
+        {"DXP73x", "Edit Reading Pulse", "LTB", "5999", "5999", false},
+        {"DXP73x", "Edit Reading Pulse", "LTL", "0", "off", false},
+        {"DXP73x", "Edit Reading Pulse", "LTD", "5999", "59", false},  // 99 in its minutes field
+        {"DXP73x", "Show Background", "BGW", "FE010200", "FE 01 02 ", false},
+        {"DXP73x", "Edit Assignment Table", "ADW", "8888", "8 8 8 8", false},
+        {"DXP73x", "Edit Dynamic Characteristics", "LKM", "4", "4", false},
+        {"DXP73x", "Edit CAN Conf", "CNS", "0800", "8", false},
+        {"DXP73x", "Edit CAN Inputs", "CNQ", "FF", "1 2 3 4 5 6 7 8", false},
+        {"DXP73x", "Edit Data Conf", "SPB", "FF", "FF", false},
+        {"DXP73x", "Edit Codabar", "COaC", "1999999999999", "on 99 99 99 99 99 99", false},
+        {"DXP73x", "Edit 25IL", "CEeM", "99 99", "99 99", false},
+        {"DXP73x", "Edit 25IL Specials", "COeS", "9999", "9 9 9 9", false},
+        {"DXP73x", "Edit Optimization", "SZH", "3", "3", false},
+        {"DXP73x", "Edit Data Matrix Optimization", "TDws", "100", "100", false},
+        {"MPT17x", "Edit Code Properties", "IPB", "255", "255", false},
+        {"KWR755", "Edit Slave Conf", "OML", "0100", "01|Not used|X1F|LEFT SCANNER|X1D", false, "{00}"},
+        {"KWR755", "Edit Slave Conf", "X1F", "0", "01|Not used|X1F|LEFT SCANNER|X1D", false, "{00}", "OML"},
+    };
+    return rows;
+}
+
+// What a user sees of a widget: the text of a field, list or label, whether a toggle is on, a
+// slider's position; of a container the texts of its buttons that are on and of its fields.
+GwString visibleText(const GwCore* w)
+{
+    if (w->is_a(GwKind::Edit) || w->is_a(GwKind::ComboBox) || w->is_a(GwKind::SpinButton) || w->is_a(GwKind::Text) ||
+        w->is_a(GwKind::Label))
+        return w->text();
+    if (w->is_a(GwKind::RadioToggle) || w->is_a(GwKind::Toggle))
+        return w->value() != 0 ? "on" : "off";
+    if (w->is_a(GwKind::Slider))
+        return GwString::number(w->value());
+    if (w->is_a(GwKind::List)) {
+        GwString rows;
+        for (int i = 0; i < w->item_count(); ++i)
+            rows += (i > 0 ? " / " : "") + w->item_text(i);
+        return rows;
+    }
+    if (!w->is_a(GwKind::Container))
+        return {};
+    GwString parts;
+    for (int i = 0; i < w->child_count(); ++i) {
+        const GwCore* c = w->nth_child(i);
+        GwString part;
+        if (!c->is_visible())
+            continue;
+        if (c->is_a(GwKind::RadioToggle) || c->is_a(GwKind::Toggle))
+            part = c->value() == 0 ? GwString() : c->text().isEmpty() ? c->id() : c->text();
+        else if (!c->is_a(GwKind::Label))
+            part = visibleText(c);
+        if (!part.isEmpty())
+            parts += (parts.isEmpty() ? "" : " ") + part;
+    }
+    return parts;
+}
 
 // A control the change step uses: the page, the widget and its control view's kind.
 struct Sample {
@@ -184,6 +277,9 @@ protected:
         const GwString display = repository()->value(name, false);
         const GwString device = repository()->value(name, true);
         GwCore* widget = ctrlVw->control();
+        // A value the control cannot show: its raw text, in the control's own field or in its place.
+        if (ctrlVw->HoldsUnshownValue())
+            return {ctrlVw->HeldTextField() ? ctrlVw->HeldTextField()->text() : widget->text(), display};
         const std::type_index kind(typeid(*ctrlVw));
         if (kind == typeid(EwCtrlVw) && widget->is_a(GwKind::Edit))
             return {widget->text(), ctrlVw->ConvertForSet(display)};
@@ -321,6 +417,46 @@ protected:
         return false;
     }
 
+    // Sets the rows' values on the device, working and permanent alike.
+    void setUnusualValues()
+    {
+        m_server->withDevice([&](sim::SimDevice& d) {
+            for (const Unusual& row : unusualValues())
+                if (GetParam().family == std::string(row.family)) {
+                    const std::string name = std::string(row.prefix) + row.parameter;
+                    EXPECT_TRUE(d.setStoredValue(name, row.device)) << name << "=" << row.device;
+                }
+        });
+    }
+
+    // Each row's control shows what the row says, editable or read-only with the reason in its tip.
+    void checkUnusualValues()
+    {
+        for (const Unusual& row : unusualValues()) {
+            if (GetParam().family != std::string(row.family))
+                continue;
+            SCOPED_TRACE(std::string(row.page) + " " + row.parameter + "=" + row.device);
+            CDlgHandler* p = page(row.page);
+            ASSERT_NE(p, nullptr);
+            ASSERT_TRUE(m_opened.count(row.page));
+            EwCtrlVw* ctrlVw = p->GetCtrlVwFromCtrl(p->child(row.parameter));
+            ASSERT_NE(ctrlVw, nullptr);
+            GwCore* held = ctrlVw->HeldTextField();
+            const GwCore* shownBy = held ? held : row.shownIn ? p->child(row.shownIn) : ctrlVw->control();
+            ASSERT_NE(shownBy, nullptr);
+            // Drawings and tables show no text: what they give back stands for what they show.
+            const GwString text = visibleText(shownBy).isEmpty() && !held ? ctrlVw->value() : visibleText(shownBy);
+            EXPECT_TRUE(shownBy->is_shown());
+            EXPECT_EQ(text, row.shown);
+            EXPECT_EQ(!ctrlVw->control()->is_sensitive() && ctrlVw->HoldsUnshownValue(), row.readOnly);
+            if (row.readOnly) {
+                const GwString tip = shownBy->tip();
+                EXPECT_TRUE(tip.contains("cannot show") && tip.contains(row.shown)) << tip.str();
+                EXPECT_FALSE(shownBy->is_sensitive());
+            }
+        }
+    }
+
     std::set<GwString> m_opened;
     int m_nPagesOpened = 0;
     int m_nCompared = 0;
@@ -336,6 +472,7 @@ TEST_P(PageInvariantTest, LookingChangesNothingAndAChangeArrivesExactly)
     ASSERT_FALSE(HasFatalFailure());
     // Every code type on but Pharma, which switches the others off: its page comes in a second round.
     switchCodes([](const std::string& name) { return name != "COoA"; });
+    setUnusualValues();
     writeIni({});
     gb_InitMgr->set_unit("METRIC");
     startProgram();
@@ -345,6 +482,7 @@ TEST_P(PageInvariantTest, LookingChangesNothingAndAChangeArrivesExactly)
     switchCodes([](const std::string& name) { return name == "COoA"; });
     ASSERT_TRUE(doc()->Upload());
     openEveryPage();
+    checkUnusualValues();
     // The network controller has the fewest pages of the demo families.
     EXPECT_GE(m_nPagesOpened, 2);
     EXPECT_GT(m_nCompared, 5);

@@ -2,6 +2,7 @@
 
 #include "ControlsFixture.h"
 
+#include "core/ErrorHandler.h"
 #include "views/EwRadioCont.h"
 
 namespace {
@@ -209,6 +210,64 @@ TEST_F(EwRadioContTest, CodeLengthLimitsDependOnTheGroup)
         else
             EXPECT_EQ(field->foreground(), colour("red")) << c.value;
     }
+}
+
+// A value no button shows, read from the repository: no button stays marked, a read-only field
+// with the raw text and the reason in its tip takes the container's place, storing leaves the
+// value alone, and a value the buttons show gives the container back.
+TEST_F(EwRadioContTest, ReadingHoldsAValueNoButtonShowsAsItsRawText)
+{
+    struct Messages {
+        explicit Messages(GwCore* frame)
+        {
+            ErrorHandler::init(frame, GwString(testpaths::Join(DXP_SOURCE_DIR, "/data/txts.ngw")));
+        }
+        ~Messages() { ErrorHandler::reset(); }
+    } messages(m_pcoPages->frame());
+    EwRepository repo;
+    auto* group = new EwDataSet("SZ");
+    group->add_item(new EwString("SZE", "STRING"));
+    repo.add_item(group);
+    auto* lengths = new EwDataSet("CO");
+    lengths->add_item(new EwString("COaL", "STRING"));
+    repo.add_item(lengths);
+    m_view = std::make_unique<GwView>("Radios", m_pcoPages, &repo, nullptr);
+    EwCtrlVw* views[] = {bind<EwRadioCont>("SZE"), bind<EwCORadioCont>("COaL")};
+    repo.set_value("SZE", "1", true);
+    repo.set_value("COaL", "I04 20", true);
+    ASSERT_TRUE(m_view->lesen());
+
+    repo.set_value("SZE", "7", true);
+    repo.set_value("COaL", "I07012", true);  // two lengths run together: no field holds them
+    EXPECT_FALSE(m_view->lesen());
+    for (EwCtrlVw* view : views) {
+        const GwString raw = repo.value(view->id(), false);
+        SCOPED_TRACE(raw.str());
+        GwCore* held = view->HeldTextField();
+        ASSERT_NE(held, nullptr);
+        EXPECT_EQ(held->text(), raw);
+        EXPECT_EQ(held->rectangle(), view->control()->rectangle());
+        EXPECT_TRUE(held->is_visible());
+        EXPECT_FALSE(held->is_enabled());
+        EXPECT_TRUE(held->tip().contains("\"" + raw + "\", which this control cannot show")) << held->tip().str();
+        EXPECT_FALSE(view->control()->is_visible());
+        EXPECT_FALSE(view->control()->is_enabled());
+    }
+    EXPECT_TRUE(m_view->speichern());
+    EXPECT_EQ(repo.value("SZE", true), GwString("7"));
+    EXPECT_EQ(repo.value("COaL", true), GwString("I07012"));
+
+    repo.set_value("SZE", "2", true);
+    repo.set_value("COaL", "I05 30", true);
+    EXPECT_TRUE(m_view->lesen());
+    for (EwCtrlVw* view : views) {
+        EXPECT_EQ(view->HeldTextField(), nullptr);
+        EXPECT_EQ(child((view->id() + "_HELD").c_str()), nullptr);
+        EXPECT_TRUE(view->control()->is_visible());
+        EXPECT_TRUE(view->control()->is_enabled());
+    }
+    EXPECT_EQ(onButtons("SZE"), GwString("2 "));
+    EXPECT_EQ(views[1]->value(), GwString("I05 30"));
 }
 
 }  // namespace
