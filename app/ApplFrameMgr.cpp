@@ -5,6 +5,7 @@
 #include "app/CInterfaceDlgMgr.h"
 #include "app/CSplash.h"
 #include "app/CallbackTables.h"
+#include "app/CurrentField.h"
 #include "app/FramePageTree.h"
 #include "app/FrameProjectMenu.h"
 #include "app/FrameToolWindows.h"
@@ -59,6 +60,14 @@ ApplFrameMgr::ApplFrameMgr(const char* dialogName, const char* resourceFile, con
     m_pcoPageTree = std::make_unique<FramePageTree>(this);
     m_pcoDocument = std::make_unique<CDeviceDoc>(this, nullptr);
     m_pcoToolWindows = std::make_unique<FrameToolWindows>(window(), &m_pcoConnection);
+    m_pcoFocusMemory = std::make_unique<currentfield::FocusMemory>(window() ? window()->widget() : nullptr);
+    // A click on the menu bar leaves the focus where it is, in the field the menu's one-field
+    // entries act on: neither the bar nor the window behind it takes it.
+    if (window()) {
+        window()->set_focusable(false);
+        if (GwCore* bar = child("MENUBAR"))
+            bar->set_focusable(false);
+    }
 }
 
 ApplFrameMgr::~ApplFrameMgr()
@@ -73,6 +82,11 @@ ApplFrameMgr::~ApplFrameMgr()
 void ApplFrameMgr::UpdateProjectMenu(const GwString& newProject)
 {
     m_pcoProjectMenu->UpdateProjectMenu(newProject);
+}
+
+QWidget* ApplFrameMgr::FocusBeforeMenu() const
+{
+    return m_pcoFocusMemory->FocusBeforeMenu();
 }
 
 GwTree* ApplFrameMgr::Tree() const

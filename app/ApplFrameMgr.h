@@ -17,6 +17,10 @@ class FramePageTree;
 class FrameProjectMenu;
 class FrameToolWindows;
 class GwTree;
+class QWidget;
+namespace currentfield {
+class FocusMemory;
+}
 
 class ApplFrameMgr : public GwView {
 public:
@@ -138,6 +142,8 @@ public:
     FrameProjectMenu* ProjectMenu() const { return m_pcoProjectMenu.get(); }
     FrameToolWindows* ToolWindows() const { return m_pcoToolWindows.get(); }
     CDevConnection* Connection() const { return m_pcoConnection.get(); }
+    // The widget that held the window's focus before one of its menus took it.
+    QWidget* FocusBeforeMenu() const;
     FramePageTree* PageTree() const { return m_pcoPageTree.get(); }
     // The docked page tree, which the document fills, and its frame.
     GwTree* Tree() const;
@@ -175,6 +181,7 @@ private:
     std::unique_ptr<FramePageTree> m_pcoPageTree;
     std::unique_ptr<CDeviceDoc> m_pcoDocument;
     std::unique_ptr<FrameToolWindows> m_pcoToolWindows;  // the tool windows go before the connection
+    std::unique_ptr<currentfield::FocusMemory> m_pcoFocusMemory;
 };
 
 // Runs a loaded dialog modally; its result, 0 for no window.
