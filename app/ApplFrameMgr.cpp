@@ -373,10 +373,7 @@ int ApplFrameMgr::OnDeviceFunctions(GwCore* w, GwEvent*, const GwUD&)
 
 int ApplFrameMgr::OnPictureOutput(GwCore*, GwEvent*, const GwUD&)
 {
-    return guarded([this] {
-        if (m_pcoDocument->PictureOutputAvailable())
-            m_pcoDocument->PictureOutput();
-    });
+    return guarded([this] { m_pcoDocument->PictureOutput(); });
 }
 
 int ApplFrameMgr::OnIOMonitoring(GwCore*, GwEvent*, const GwUD&)
@@ -559,16 +556,10 @@ void ApplFrameMgr::Refresh()
 {
     UpdateTitle();
     UpdateMenus();
-    UpdatePictureItems();
     UpdateStatusBar();
     if (!m_pcoDocument || !m_pcoDocument->GetPageRoot())
         if (GwCore* list = child("SCANNER_TYPE"))
             list->deselect_all();
-}
-
-void ApplFrameMgr::UpdatePictureItems()
-{
-    ShowChild("PICTURE_OUTPUT", m_pcoDocument && m_pcoDocument->PictureOutputAvailable());
 }
 
 int ApplFrameMgr::FillDeviceTypeList()

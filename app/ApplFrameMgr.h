@@ -37,7 +37,7 @@ public:
     int OnResize(GwCore* w, GwEvent* e, const GwUD& ud);
     int OnClose(GwCore* w, GwEvent* e, const GwUD& ud);
 
-    // ---- actions of the menus and tool bar that exist so far
+    // ---- actions of the menus and tool bar
     int OnSelectScanner(GwCore* w, GwEvent* e, const GwUD& ud);
     int OnNewFile(GwCore* w, GwEvent* e, const GwUD& ud);
     int OnCloseFile(GwCore* w, GwEvent* e, const GwUD& ud);
@@ -64,7 +64,7 @@ public:
     int OnSetDefaultValue(GwCore* w, GwEvent* e, const GwUD& ud);
     int OnOperatingData(GwCore* w, GwEvent* e, const GwUD& ud);
     int OnThroughCAN(GwCore* w, GwEvent* e, const GwUD& ud);
-    // The picture output, when the document can offer it (guarded).
+    // The picture output, on the device or on saved files (guarded).
     int OnPictureOutput(GwCore* w, GwEvent* e, const GwUD& ud);
     // The I/O monitoring's signal choice (guarded).
     int OnIOMonitoring(GwCore* w, GwEvent* e, const GwUD& ud);
@@ -120,8 +120,6 @@ public:
     void UpdateStatusBar();
     // Shows, hides, enables and ticks the items by the document's state.
     void UpdateMenus();
-    // The picture output is offered while a device of a family with pictures is connected.
-    void UpdatePictureItems();
     // The device family's items: taken out before a device type's views are built, added from the
     // family's resource file after its pages were created.
     void UpdateDeviceToolbar();
