@@ -363,7 +363,33 @@ int ApplFrameMgr::OnSaveAsFile(GwCore*, GwEvent*, const GwUD&)
 
 int ApplFrameMgr::OnUpLoad(GwCore*, GwEvent*, const GwUD&)
 {
-    return guarded([this] { m_pcoDocument->Upload(); });
+    return guarded([this] {
+        if (m_pcoDocument->GetRepository())
+            m_pcoDocument->Upload();
+        else
+            UploadWithoutDeviceType();
+    });
+}
+
+void ApplFrameMgr::UploadWithoutDeviceType()
+{
+    // The connected device names its type, as at a start with the immediate connection. A project
+    // chooses its member's type itself.
+    const unsigned errorsBefore = ErrorHandler::ErrorsShown();
+    if (!m_pcoDocument->GetProject()) {
+        m_pcoDocument->AttachConnection();
+        if (m_pcoDocument->ConnectAndUpload()) {
+            Refresh();
+            return;
+        }
+    }
+    // A device type that could not be loaded has been reported already.
+    if (ErrorHandler::ErrorsShown() == errorsBefore) {
+        CDevRepoIf* device = m_pcoDocument->GetInterface();
+        ErrorHandler::show_data(ErrorHandler::GetStr(app::kInfoNoDeviceToUpload, "SetupInfos",
+                                                     device ? device->GetConnectionParam() : GwString()));
+    }
+    Refresh();
 }
 
 int ApplFrameMgr::OnDeviceFunctions(GwCore* w, GwEvent*, const GwUD&)
@@ -443,7 +469,14 @@ int ApplFrameMgr::OnChangeCom(GwCore* w, GwEvent* e, const GwUD&)
 
 int ApplFrameMgr::OnDownLoad(GwCore*, GwEvent*, const GwUD&)
 {
-    return guarded([this] { m_pcoDocument->Download(); });
+    return guarded([this] {
+        // The entry stays enabled without a device type; asking for the storage first would only
+        // lead to nothing.
+        if (!m_pcoDocument->GetRepository())
+            ErrorHandler::show_data(ErrorHandler::GetStr(app::kInfoNothingToDownload, "SetupInfos"));
+        else
+            m_pcoDocument->Download();
+    });
 }
 
 GwString ApplFrameMgr::EntryText(GwCore* item)

@@ -149,6 +149,9 @@ public:
     GwCore* window() const { return dialog(); }
 
 private:
+    // Device > Upload while no device type is chosen: the connected device is identified and read,
+    // else the user is told why nothing was read.
+    void UploadWithoutDeviceType();
     void PlaceWindow();
     // Status bar at the bottom of the client container, the docking container above it.
     void Layout();
