@@ -173,8 +173,11 @@ public:
 
     // ---- device functions
     // The device-function window, opened by the widget (its process callback and help id go to
-    // the window); afterwards the transfers its wizards call for.
+    // the window); afterwards the transfers its wizards call for. A project is detected only on a
+    // device that offers projects.
     void DeviceFunctions(GwCore* widget);
+    // Whether the device's family forms projects (its Project menu is shown).
+    bool ProjectsOffered() const;
     // The terminal, switched at opening to the mode (empty: none); its "device functions" end
     // opens the device-function window. 1.
     int Terminal(const GwString& mode);

@@ -64,10 +64,16 @@ void CDeviceDoc::DeviceFunctions(GwCore* widget)
         if (m_pcoProject) {
             if (ask(app::kInfFunctionsProjectUpload, 0))
                 UploadProject();
-        } else if (ask(app::kInfFunctionsProjectDetect, 0)) {
+        } else if (ProjectsOffered() && ask(app::kInfFunctionsProjectDetect, 0)) {
             DetectProject();
         }
     }
+}
+
+bool CDeviceDoc::ProjectsOffered() const
+{
+    // As the Project menu: a device whose family forms no project is never asked to detect one.
+    return GetInterface() && GetInterface()->IsProjectEnable();
 }
 
 int CDeviceDoc::Terminal(const GwString& mode)
