@@ -80,6 +80,7 @@ inline constexpr unsigned kInfoNoOperatingDataDialog = 151;
 // "SetupInfos": Download and Upload while no device type is chosen (after File > Close).
 inline constexpr unsigned kInfoNothingToDownload = 200;
 inline constexpr unsigned kInfoNoDeviceToUpload = 201;
+inline constexpr unsigned kInfoChooseMemberToUpload = 202;
 inline constexpr unsigned kWarnAssistantLoading = 67;
 inline constexpr unsigned kWarnAssistantFailed = 68;
 inline constexpr unsigned kWarnUnknownType = 87;

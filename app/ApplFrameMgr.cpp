@@ -373,15 +373,17 @@ int ApplFrameMgr::OnUpLoad(GwCore*, GwEvent*, const GwUD&)
 
 void ApplFrameMgr::UploadWithoutDeviceType()
 {
-    // The connected device names its type, as at a start with the immediate connection. A project
-    // chooses its member's type itself.
+    // A project's member brings its own device type.
+    if (m_pcoDocument->GetProject()) {
+        ErrorHandler::show_data(ErrorHandler::GetStr(app::kInfoChooseMemberToUpload, "SetupInfos"));
+        return;
+    }
+    // The connected device names its type, as at a start with the immediate connection.
     const unsigned errorsBefore = ErrorHandler::ErrorsShown();
-    if (!m_pcoDocument->GetProject()) {
-        m_pcoDocument->AttachConnection();
-        if (m_pcoDocument->ConnectAndUpload()) {
-            Refresh();
-            return;
-        }
+    m_pcoDocument->AttachConnection();
+    if (m_pcoDocument->ConnectAndUpload()) {
+        Refresh();
+        return;
     }
     // A device type that could not be loaded has been reported already.
     if (ErrorHandler::ErrorsShown() == errorsBefore) {

@@ -166,7 +166,8 @@ TEST_F(MenusTest, ItemsFollowTheDocumentsState)
 
 // After File > Close the Device menu's Upload and Download stay enabled, as the tool bar's do
 // not: Upload reads the connected device (its type named by the device), Download says why it
-// sends nothing, and so does Upload when no device answers.
+// sends nothing, and so does Upload in a project (its member brings the type) and when no device
+// answers.
 TEST_F(MenusTest, UploadAndDownloadAfterCloseActOrSayWhyNot)
 {
     connectAndRead();
@@ -198,8 +199,17 @@ TEST_F(MenusTest, UploadAndDownloadAfterCloseActOrSayWhyNot)
     EXPECT_EQ(simValue("LKX"), "0321");
     EXPECT_EQ(differences(*doc()->GetRepository()), std::vector<std::string>{});
 
-    // No device to name the type.
+    // In a project the member brings the type: nothing is asked of the device.
     ASSERT_TRUE(GwTest::click(child("CLOSE")));
+    doc()->AdoptProject(std::make_unique<CNetworkProject>());
+    GwTest::reset();
+    const auto beforeProject = m_server->receivedTelegrams().size();
+    ASSERT_TRUE(GwTest::click(child("UPLOAD")));
+    EXPECT_EQ(boxTexts(), std::vector<GwString>{ErrorHandler::GetStr(app::kInfoChooseMemberToUpload, "SetupInfos")});
+    EXPECT_EQ(m_server->receivedTelegrams().size(), beforeProject);
+    doc()->AdoptProject(nullptr);
+
+    // No device to name the type.
     const GwString connection = doc()->GetInterface()->GetConnectionParam();
     m_server.reset();
     GwTest::reset();

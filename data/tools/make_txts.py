@@ -513,6 +513,7 @@ SETUP_INFOS.update({
          "device-type list, or open a script (File > Open...).",
     201: "No device type is chosen, and no device answered on %1 to name its type. Choose the device "
          "type in the device-type list, or check the connection (Device > Interface...).",
+    202: "No device type is chosen. Choose a member of the open project in the Members menu.",
 })
 
 SECTIONS = [("Errors", ERRORS), ("Warnings", WARNINGS), ("SetupInfos", SETUP_INFOS),
