@@ -77,6 +77,10 @@ inline constexpr unsigned kWarnAssistantOtherDevice = 108;
 // "SetupInfos": a one-field entry without a field; operating data without their dialog.
 inline constexpr unsigned kInfoNoCurrentField = 150;
 inline constexpr unsigned kInfoNoOperatingDataDialog = 151;
+// "SetupInfos": Download and Upload while no device type is chosen (after File > Close).
+inline constexpr unsigned kInfoNothingToDownload = 200;
+inline constexpr unsigned kInfoNoDeviceToUpload = 201;
+inline constexpr unsigned kInfoChooseMemberToUpload = 202;
 inline constexpr unsigned kWarnAssistantLoading = 67;
 inline constexpr unsigned kWarnAssistantFailed = 68;
 inline constexpr unsigned kWarnUnknownType = 87;

@@ -5,6 +5,7 @@
 #include "app/CInterfaceDlgMgr.h"
 #include "app/CSplash.h"
 #include "app/CallbackTables.h"
+#include "app/CurrentField.h"
 #include "app/FramePageTree.h"
 #include "app/FrameProjectMenu.h"
 #include "app/FrameToolWindows.h"
@@ -59,6 +60,14 @@ ApplFrameMgr::ApplFrameMgr(const char* dialogName, const char* resourceFile, con
     m_pcoPageTree = std::make_unique<FramePageTree>(this);
     m_pcoDocument = std::make_unique<CDeviceDoc>(this, nullptr);
     m_pcoToolWindows = std::make_unique<FrameToolWindows>(window(), &m_pcoConnection);
+    m_pcoFocusMemory = std::make_unique<currentfield::FocusMemory>(window() ? window()->widget() : nullptr);
+    // A click on the menu bar leaves the focus where it is, in the field the menu's one-field
+    // entries act on: neither the bar nor the window behind it takes it.
+    if (window()) {
+        window()->set_focusable(false);
+        if (GwCore* bar = child("MENUBAR"))
+            bar->set_focusable(false);
+    }
 }
 
 ApplFrameMgr::~ApplFrameMgr()
@@ -73,6 +82,11 @@ ApplFrameMgr::~ApplFrameMgr()
 void ApplFrameMgr::UpdateProjectMenu(const GwString& newProject)
 {
     m_pcoProjectMenu->UpdateProjectMenu(newProject);
+}
+
+QWidget* ApplFrameMgr::FocusBeforeMenu() const
+{
+    return m_pcoFocusMemory->FocusBeforeMenu();
 }
 
 GwTree* ApplFrameMgr::Tree() const
@@ -349,7 +363,35 @@ int ApplFrameMgr::OnSaveAsFile(GwCore*, GwEvent*, const GwUD&)
 
 int ApplFrameMgr::OnUpLoad(GwCore*, GwEvent*, const GwUD&)
 {
-    return guarded([this] { m_pcoDocument->Upload(); });
+    return guarded([this] {
+        if (m_pcoDocument->GetRepository())
+            m_pcoDocument->Upload();
+        else
+            UploadWithoutDeviceType();
+    });
+}
+
+void ApplFrameMgr::UploadWithoutDeviceType()
+{
+    // A project's member brings its own device type.
+    if (m_pcoDocument->GetProject()) {
+        ErrorHandler::show_data(ErrorHandler::GetStr(app::kInfoChooseMemberToUpload, "SetupInfos"));
+        return;
+    }
+    // The connected device names its type, as at a start with the immediate connection.
+    const unsigned errorsBefore = ErrorHandler::ErrorsShown();
+    m_pcoDocument->AttachConnection();
+    if (m_pcoDocument->ConnectAndUpload()) {
+        Refresh();
+        return;
+    }
+    // A device type that could not be loaded has been reported already.
+    if (ErrorHandler::ErrorsShown() == errorsBefore) {
+        CDevRepoIf* device = m_pcoDocument->GetInterface();
+        ErrorHandler::show_data(ErrorHandler::GetStr(app::kInfoNoDeviceToUpload, "SetupInfos",
+                                                     device ? device->GetConnectionParam() : GwString()));
+    }
+    Refresh();
 }
 
 int ApplFrameMgr::OnDeviceFunctions(GwCore* w, GwEvent*, const GwUD&)
@@ -359,10 +401,7 @@ int ApplFrameMgr::OnDeviceFunctions(GwCore* w, GwEvent*, const GwUD&)
 
 int ApplFrameMgr::OnPictureOutput(GwCore*, GwEvent*, const GwUD&)
 {
-    return guarded([this] {
-        if (m_pcoDocument->PictureOutputAvailable())
-            m_pcoDocument->PictureOutput();
-    });
+    return guarded([this] { m_pcoDocument->PictureOutput(); });
 }
 
 int ApplFrameMgr::OnIOMonitoring(GwCore*, GwEvent*, const GwUD&)
@@ -432,7 +471,14 @@ int ApplFrameMgr::OnChangeCom(GwCore* w, GwEvent* e, const GwUD&)
 
 int ApplFrameMgr::OnDownLoad(GwCore*, GwEvent*, const GwUD&)
 {
-    return guarded([this] { m_pcoDocument->Download(); });
+    return guarded([this] {
+        // The entry stays enabled without a device type; asking for the storage first would only
+        // lead to nothing.
+        if (!m_pcoDocument->GetRepository())
+            ErrorHandler::show_data(ErrorHandler::GetStr(app::kInfoNothingToDownload, "SetupInfos"));
+        else
+            m_pcoDocument->Download();
+    });
 }
 
 GwString ApplFrameMgr::EntryText(GwCore* item)
@@ -547,16 +593,10 @@ void ApplFrameMgr::Refresh()
 {
     UpdateTitle();
     UpdateMenus();
-    UpdatePictureItems();
     UpdateStatusBar();
     if (!m_pcoDocument || !m_pcoDocument->GetPageRoot())
         if (GwCore* list = child("SCANNER_TYPE"))
             list->deselect_all();
-}
-
-void ApplFrameMgr::UpdatePictureItems()
-{
-    ShowChild("PICTURE_OUTPUT", m_pcoDocument && m_pcoDocument->PictureOutputAvailable());
 }
 
 int ApplFrameMgr::FillDeviceTypeList()

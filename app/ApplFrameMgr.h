@@ -17,6 +17,10 @@ class FramePageTree;
 class FrameProjectMenu;
 class FrameToolWindows;
 class GwTree;
+class QWidget;
+namespace currentfield {
+class FocusMemory;
+}
 
 class ApplFrameMgr : public GwView {
 public:
@@ -33,7 +37,7 @@ public:
     int OnResize(GwCore* w, GwEvent* e, const GwUD& ud);
     int OnClose(GwCore* w, GwEvent* e, const GwUD& ud);
 
-    // ---- actions of the menus and tool bar that exist so far
+    // ---- actions of the menus and tool bar
     int OnSelectScanner(GwCore* w, GwEvent* e, const GwUD& ud);
     int OnNewFile(GwCore* w, GwEvent* e, const GwUD& ud);
     int OnCloseFile(GwCore* w, GwEvent* e, const GwUD& ud);
@@ -60,7 +64,7 @@ public:
     int OnSetDefaultValue(GwCore* w, GwEvent* e, const GwUD& ud);
     int OnOperatingData(GwCore* w, GwEvent* e, const GwUD& ud);
     int OnThroughCAN(GwCore* w, GwEvent* e, const GwUD& ud);
-    // The picture output, when the document can offer it (guarded).
+    // The picture output, on the device or on saved files (guarded).
     int OnPictureOutput(GwCore* w, GwEvent* e, const GwUD& ud);
     // The I/O monitoring's signal choice (guarded).
     int OnIOMonitoring(GwCore* w, GwEvent* e, const GwUD& ud);
@@ -116,8 +120,6 @@ public:
     void UpdateStatusBar();
     // Shows, hides, enables and ticks the items by the document's state.
     void UpdateMenus();
-    // The picture output is offered while a device of a family with pictures is connected.
-    void UpdatePictureItems();
     // The device family's items: taken out before a device type's views are built, added from the
     // family's resource file after its pages were created.
     void UpdateDeviceToolbar();
@@ -138,6 +140,8 @@ public:
     FrameProjectMenu* ProjectMenu() const { return m_pcoProjectMenu.get(); }
     FrameToolWindows* ToolWindows() const { return m_pcoToolWindows.get(); }
     CDevConnection* Connection() const { return m_pcoConnection.get(); }
+    // The widget that held the window's focus before one of its menus took it.
+    QWidget* FocusBeforeMenu() const;
     FramePageTree* PageTree() const { return m_pcoPageTree.get(); }
     // The docked page tree, which the document fills, and its frame.
     GwTree* Tree() const;
@@ -145,6 +149,9 @@ public:
     GwCore* window() const { return dialog(); }
 
 private:
+    // Device > Upload while no device type is chosen: the connected device is identified and read,
+    // else the user is told why nothing was read.
+    void UploadWithoutDeviceType();
     void PlaceWindow();
     // Status bar at the bottom of the client container, the docking container above it.
     void Layout();
@@ -175,6 +182,7 @@ private:
     std::unique_ptr<FramePageTree> m_pcoPageTree;
     std::unique_ptr<CDeviceDoc> m_pcoDocument;
     std::unique_ptr<FrameToolWindows> m_pcoToolWindows;  // the tool windows go before the connection
+    std::unique_ptr<currentfield::FocusMemory> m_pcoFocusMemory;
 };
 
 // Runs a loaded dialog modally; its result, 0 for no window.

@@ -124,7 +124,7 @@ bool CDeviceDoc::StoreActiveView()
 
 bool CDeviceDoc::ChooseMenuField(const GwString& entry)
 {
-    EwCtrlVw* field = currentfield::Focused(FrameWindow());
+    EwCtrlVw* field = currentfield::Focused(FrameWindow(), m_pcoFrame ? m_pcoFrame->FocusBeforeMenu() : nullptr);
     if (!field && currentfield::IsOnPages(GetPageRoot(), m_pcoCurrentCtrlVw))
         field = m_pcoCurrentCtrlVw;
     m_pcoCurrentCtrlVw = field;

@@ -173,8 +173,11 @@ public:
 
     // ---- device functions
     // The device-function window, opened by the widget (its process callback and help id go to
-    // the window); afterwards the transfers its wizards call for.
+    // the window); afterwards the transfers its wizards call for. A project is detected only on a
+    // device that offers projects.
     void DeviceFunctions(GwCore* widget);
+    // Whether the device's family forms projects (its Project menu is shown).
+    bool ProjectsOffered() const;
     // The terminal, switched at opening to the mode (empty: none); its "device functions" end
     // opens the device-function window. 1.
     int Terminal(const GwString& mode);
@@ -197,12 +200,12 @@ public:
     // Writes the telegrams that turn a device with factory settings into the current one into a
     // file the user names; 1 written, 0 cancelled or not written.
     int ParameterExport();
-    // The picture output window on the device: opened in operation mode with the channel open,
-    // or without the device when it does not answer (files can still be opened); 1.
+    // The picture output window: on a connected device of a family that sends pictures, opened in
+    // operation mode with the channel open; otherwise, or when the device does not answer, on
+    // saved picture files alone. 1.
     int PictureOutput();
-    // Whether the picture output may open: a device interface that is connected, of a family whose
-    // parameters hold the picture group.
-    bool PictureOutputAvailable() const;
+    // Whether the device of the current type sends pictures: its parameters hold the picture group.
+    bool PicturesFromDevice() const;
     // The I/O monitoring's signal choice on the device in operation, with the channel open; 1.
     int IOMonitoring();
     // The window of the entry's user data: "BackgroundAnalysisX" two heads in the narrow range,

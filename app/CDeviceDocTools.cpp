@@ -64,10 +64,16 @@ void CDeviceDoc::DeviceFunctions(GwCore* widget)
         if (m_pcoProject) {
             if (ask(app::kInfFunctionsProjectUpload, 0))
                 UploadProject();
-        } else if (ask(app::kInfFunctionsProjectDetect, 0)) {
+        } else if (ProjectsOffered() && ask(app::kInfFunctionsProjectDetect, 0)) {
             DetectProject();
         }
     }
+}
+
+bool CDeviceDoc::ProjectsOffered() const
+{
+    // As the Project menu: a device whose family forms no project is never asked to detect one.
+    return GetInterface() && GetInterface()->IsProjectEnable();
 }
 
 int CDeviceDoc::Terminal(const GwString& mode)
@@ -102,10 +108,9 @@ int CDeviceDoc::Terminal(const GwString& mode)
     return 1;
 }
 
-bool CDeviceDoc::PictureOutputAvailable() const
+bool CDeviceDoc::PicturesFromDevice() const
 {
-    // Offline too: saved pictures are opened, zoomed, saved and printed without the device.
-    return GetInterface() && GetRepository() && !GetRepository()->value(tools::picture::kEnabled, true).isEmpty();
+    return GetRepository() && !GetRepository()->value(tools::picture::kEnabled, true).isEmpty();
 }
 
 int CDeviceDoc::PictureOutput()
@@ -113,8 +118,10 @@ int CDeviceDoc::PictureOutput()
     // Without an interface nothing is switched, so no channel can be left open.
     if (!GetInterface())
         return 1;
-    // Not connected: the window works on files alone, and nothing is sent to the device.
-    if (GetInterface()->ConnectionState() == 0) {
+    // Saved pictures are opened, zoomed, saved and printed without the device: for a family that
+    // sends none, before a device type is chosen, and while no device is connected. Nothing is
+    // sent to the device then.
+    if (!PicturesFromDevice() || GetInterface()->ConnectionState() == 0) {
         CPictureOutput window(tools::picture::kDialog, ErrorHandler::GetParent(), nullptr);
         RunDialog(window.dialog());
         return 1;

@@ -6,7 +6,8 @@
 #include "views/EwCtrlVw.h"
 #include "views/GwView.h"
 
-#include <QWidget>
+#include <QApplication>
+#include <QMenuBar>
 
 namespace currentfield {
 
@@ -18,14 +19,42 @@ bool holdsFocus(const GwCore* control, const QWidget* focus)
     return widget && (widget == focus || widget->isAncestorOf(focus));
 }
 
+bool isMenuBar(const QWidget* widget)
+{
+    return qobject_cast<const QMenuBar*>(widget) != nullptr;
+}
+
 }  // namespace
 
-EwCtrlVw* Focused(GwCore* mainWindow)
+FocusMemory::FocusMemory(QWidget* window) : m_pWindow(window)
 {
-    QWidget* window = mainWindow ? mainWindow->widget() : nullptr;
-    // The window's own focus child stays while one of its menus is open.
-    const QWidget* focus = window ? window->focusWidget() : nullptr;
-    GwCore* tabs = focus ? mainWindow->child(pages::kTabContainer) : nullptr;
+    m_oConnection = QObject::connect(qApp, &QApplication::focusChanged, [this](QWidget* old, QWidget* now) {
+        if (isMenuBar(now) && old && old->window() == TopLevel())
+            m_pBeforeMenu = old;
+    });
+}
+
+FocusMemory::~FocusMemory()
+{
+    QObject::disconnect(m_oConnection);
+}
+
+QWidget* FocusMemory::TopLevel() const
+{
+    // The window's widget is placed into its top-level window only when it is shown: the top
+    // level is asked for each time.
+    return m_pWindow ? m_pWindow->window() : nullptr;
+}
+
+QWidget* FocusMemory::FocusBeforeMenu() const
+{
+    QWidget* focus = TopLevel() ? TopLevel()->focusWidget() : nullptr;
+    return isMenuBar(focus) ? m_pBeforeMenu.data() : focus;
+}
+
+EwCtrlVw* Focused(GwCore* mainWindow, const QWidget* focus)
+{
+    GwCore* tabs = focus && mainWindow ? mainWindow->child(pages::kTabContainer) : nullptr;
     GwCore* front = tabs ? tabs->active_tab() : nullptr;
     auto* page = front ? front->user_data().typed_pointer<GwView>() : nullptr;
     if (!page)

@@ -29,8 +29,9 @@ const char* const g_PageIcons[] = {
     "PI_MPT17x_ANGLE", "PI_MPT_BUTTON", "PI_MPT_LASER", "PI_ETHERNET", "EndOfList",
 };
 
-// Rows of classes that come with later pages point to PendingCallback until their code exists;
-// the rows of the device functions' windows wait for their library's start-up step.
+// The rows of the device functions' windows (signal choice, I/O monitoring, alignment check) start
+// on PendingCallback: their classes belong to the tools, which this folder cannot reach, and the
+// tools' library fills the rows at start-up (SetPageCallback).
 // clang-format off
 GwFuncDesc g_PageFuncDesc[kPageFuncCount + 1] = {
     {"interpreter", interpreter},

@@ -4,6 +4,7 @@
 
 #include "AppFixture.h"
 
+#include "app/AppConstants.h"
 #include "app/CNetworkProject.h"
 #include "core/ErrorHandler.h"
 #include "pages/CDlgHandler.h"
@@ -161,6 +162,61 @@ TEST_F(MenusTest, ItemsFollowTheDocumentsState)
     ASSERT_TRUE(doc()->SetDeviceType("KWR755"));
     m_frame->Refresh();
     expectItems("KWR755 offline", {{"PROFILES", 0}, {"ID_PROJECT", 0}, {"OPERATING_DATA", kAny, 0}});
+}
+
+// After File > Close the Device menu's Upload and Download stay enabled, as the tool bar's do
+// not: Upload reads the connected device (its type named by the device), Download says why it
+// sends nothing, and so does Upload in a project (its member brings the type) and when no device
+// answers.
+TEST_F(MenusTest, UploadAndDownloadAfterCloseActOrSayWhyNot)
+{
+    connectAndRead();
+    m_server->withDevice([](sim::SimDevice& d) { ASSERT_TRUE(d.setValue("LKX", "0321")); });
+    ASSERT_TRUE(GwTest::click(child("CLOSE")));
+    expectItems("closed",
+                {{"UPLOAD", 1, 1}, {"DOWNLOAD", 1, 1}, {"TB_UF", kAny, 0}, {"TB_DF", kAny, 0}, {"DEVICE_SPECIFIC", 0}});
+
+    GwTest::reset();
+    const auto quiet = m_server->receivedTelegrams().size();
+    GwTest::answer_dialog(app::kDownloadModeDialog, app::kAnswerTemporary);
+    ASSERT_TRUE(GwTest::click(child("DOWNLOAD")));
+    EXPECT_EQ(boxTexts(), std::vector<GwString>{ErrorHandler::GetStr(app::kInfoNothingToDownload, "SetupInfos")});
+    EXPECT_EQ(GwTest::pending_scripts(app::kDownloadModeDialog), 1);
+    EXPECT_EQ(m_server->receivedTelegrams().size(), quiet);
+
+    GwTest::reset();
+    ASSERT_TRUE(GwTest::click(child("UPLOAD")));
+    EXPECT_EQ(boxTexts(), std::vector<GwString>{});
+    ASSERT_NE(doc()->GetRepository(), nullptr);
+    expectItems("read again", {{"DEVICE_SPECIFIC", 1}, {"TB_UF", kAny, 1}, {"TB_DF", kAny, 1}});
+    EXPECT_EQ(doc()->GetRepository()->value("LKX", true), "0321");
+    EXPECT_EQ(differences(*doc()->GetRepository()), std::vector<std::string>{});
+
+    // The pages hold the device's values: a download changes nothing.
+    GwTest::answer_dialog(app::kDownloadModeDialog, app::kAnswerTemporary);
+    ASSERT_TRUE(GwTest::click(child("DOWNLOAD")));
+    EXPECT_EQ(GwTest::pending_scripts(app::kDownloadModeDialog), 0);
+    EXPECT_EQ(simValue("LKX"), "0321");
+    EXPECT_EQ(differences(*doc()->GetRepository()), std::vector<std::string>{});
+
+    // In a project the member brings the type: nothing is asked of the device.
+    ASSERT_TRUE(GwTest::click(child("CLOSE")));
+    doc()->AdoptProject(std::make_unique<CNetworkProject>());
+    GwTest::reset();
+    const auto beforeProject = m_server->receivedTelegrams().size();
+    ASSERT_TRUE(GwTest::click(child("UPLOAD")));
+    EXPECT_EQ(boxTexts(), std::vector<GwString>{ErrorHandler::GetStr(app::kInfoChooseMemberToUpload, "SetupInfos")});
+    EXPECT_EQ(m_server->receivedTelegrams().size(), beforeProject);
+    doc()->AdoptProject(nullptr);
+
+    // No device to name the type.
+    const GwString connection = doc()->GetInterface()->GetConnectionParam();
+    m_server.reset();
+    GwTest::reset();
+    ASSERT_TRUE(GwTest::click(child("UPLOAD")));
+    EXPECT_EQ(boxTexts(),
+              std::vector<GwString>{ErrorHandler::GetStr(app::kInfoNoDeviceToUpload, "SetupInfos", connection)});
+    EXPECT_EQ(doc()->GetRepository(), nullptr);
 }
 
 TEST_F(MenusTest, UnitSwitchKeepsTheUnsavedEditAndTicksOneItem)

@@ -8,6 +8,7 @@
 #include "app/AppConstants.h"
 #include "app/CDeviceDoc.h"
 #include "devicelink/CDevRepoIf.h"
+#include "devicelink/LinkConstants.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -26,6 +27,19 @@ protected:
         EXPECT_TRUE(writeFixtureProgram(file, exitCode, body));
         return file;
     }
+
+    // The connection of the moment gets a poll period no connection starts with. A new one, made
+    // afresh, has its own; its address may be the old one's, which the allocator hands out again.
+    void markConnection()
+    {
+        ASSERT_NE(m_frame->Connection(), nullptr);
+        m_frame->Connection()->SetLookup(kMarkedLookupMs);
+    }
+    bool connectionIsNew() const
+    {
+        return m_frame->Connection() && m_frame->Connection()->Lookup() == devlink::kLookupMs;
+    }
+    static constexpr int kMarkedLookupMs = devlink::kLookupMs + 4242;
 
     static std::string readFile(const std::string& name)
     {
@@ -70,15 +84,12 @@ TEST_F(SiblingProgramsTest, AssistantResultBecomesAnUnsavedDocumentOrItsFailureI
         QFile::remove(QString::fromStdString(program + ".args"));
         QFile::remove(QString::fromStdString(program + ".ini"));
         gb_InitMgr->SetTimeoutLong(4242 + c.exitCode);  // in force, not yet in the file
-        // Freed memory is not handed out again at once under the address sanitizer the tests
-        // run with: a new connection has a new address.
-        const CDevConnection* before = m_frame->Connection();
+        markConnection();
         GwTest::reset();
 
         ASSERT_TRUE(GwTest::click(child("START_ASSISTANT")));
 
-        EXPECT_NE(m_frame->Connection(), nullptr);
-        EXPECT_NE(m_frame->Connection(), before);
+        EXPECT_TRUE(connectionIsNew());
         EXPECT_FALSE(m_frame->window()->is_minimized());
         EXPECT_TRUE(m_frame->window()->is_enabled());
         const auto boxes = boxTexts();
@@ -173,11 +184,11 @@ TEST_F(SiblingProgramsTest, ToolsMenuListsTheSettingsToolsAndRunsThem)
     }
     EXPECT_EQ(menu->child("TOOL3"), nullptr);
 
-    const CDevConnection* before = m_frame->Connection();
+    markConnection();
     ASSERT_TRUE(GwTest::click(menu->child("TOOL0")));
     EXPECT_EQ(fixtureArguments(a), (std::vector<std::string>{"x", "y z"}));
     EXPECT_FALSE(m_frame->window()->is_minimized());
-    EXPECT_NE(m_frame->Connection(), before);
+    EXPECT_TRUE(connectionIsNew());
     EXPECT_TRUE(GwTest::boxes().empty());
 
     ASSERT_TRUE(GwTest::click(menu->child("TOOL2")));

@@ -18,6 +18,9 @@
 #include <QDockWidget>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -426,6 +429,62 @@ TEST_F(WindowTrustTest, OneFieldEntriesTakeTheFieldInFocusOrSayWhatToDo)
     // Nothing but that field changed on the device, and a download sends what the pages show.
     downloadTemporary();
     EXPECT_EQ(simValue("LKX"), "0789");
+    EXPECT_EQ(differences(*doc()->GetRepository()), std::vector<std::string>{});
+    EXPECT_EQ(without(deviceState(), "LKX="), without(before, "LKX="));
+}
+
+// As the user does it: a click into the field, then the entry chosen with the mouse in the menu
+// bar's Device menu: neither the bar nor the window behind it may take the field's focus.
+TEST_F(WindowTrustTest, OneFieldEntriesFromTheMenuBarTakeTheFieldClickedInto)
+{
+    startDevice();
+    writeIni({.immediateConnect = true});
+    startProgram();
+    const std::string before = deviceState();
+    doc()->GetPageRoot()->ShowDialog("Edit Reading Conf");
+    QWidget* window = m_frame->window()->widget()->window();
+    GwCore* field = page("Edit Reading Conf")->child("LKX");
+    ASSERT_NE(field, nullptr);
+    QMenuBar* bar = window->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    auto* menu = qobject_cast<QMenu*>(child("ID_DEVICE_MENU")->widget());
+    ASSERT_NE(menu, nullptr);
+    auto choose = [&](const char* text) {
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(menu->menuAction()).center());
+        ASSERT_TRUE(menu->isVisible());
+        for (QAction* entry : menu->actions())
+            if (entry->text() == text)
+                QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(entry).center());
+        menu->close();
+    };
+
+    struct Case {
+        const char* entry;
+        const char* typed;  // into the field first, or nothing
+        const char* device;  // the device's value before the entry
+        const char* shown;  // the field afterwards
+        const char* after;  // the device's value afterwards
+    };
+    const Case cases[] = {
+        {"Upload one parameter", nullptr, "0789", "789", "0789"},
+        {"Download one parameter", "456", "0789", "456", "0456"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        m_server->withDevice([&](sim::SimDevice& d) { d.setValue("LKX", c.device); });
+        QTest::mouseClick(field->widget(), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+        if (c.typed) {
+            field->set_text(GwString());
+            GwTest::type(field, c.typed);
+        }
+        GwTest::reset();
+        choose(c.entry);
+        EXPECT_EQ(boxTexts(), std::vector<GwString>{});
+        EXPECT_EQ(field->text(), c.shown);
+        EXPECT_EQ(simValue("LKX"), c.after);
+    }
+
+    downloadTemporary();
     EXPECT_EQ(differences(*doc()->GetRepository()), std::vector<std::string>{});
     EXPECT_EQ(without(deviceState(), "LKX="), without(before, "LKX="));
 }

@@ -529,6 +529,16 @@ SETUP_INFOS.update({
          "here as the device sent it; the control can be changed again once it holds a value it shows.",
 })
 
+# Device > Download and Upload while no device type is chosen (after File > Close): why nothing
+# happens, and what the user can do.
+SETUP_INFOS.update({
+    200: "There are no parameters to download: no device type is chosen. Choose one in the "
+         "device-type list, or open a script (File > Open...).",
+    201: "No device type is chosen, and no device answered on %1 to name its type. Choose the device "
+         "type in the device-type list, or check the connection (Device > Interface...).",
+    202: "No device type is chosen. Choose a member of the open project in the Members menu.",
+})
+
 SECTIONS = [("Errors", ERRORS), ("Warnings", WARNINGS), ("SetupInfos", SETUP_INFOS),
             ("AssistInfos", ASSIST_INFOS)]
 

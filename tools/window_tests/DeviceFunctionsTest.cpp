@@ -368,9 +368,17 @@ int runFiveAndClose(GwCore* dialog, GwEvent*, const GwUD&)
 
 }  // namespace
 
-TEST_F(DeviceFunctionsTest, TheToolsEntryOpensTheWindowAndItsResultAsksForTheTransfers)
+// The family decides whether a project is asked for: a controller that forms none is not.
+struct QuestionsCase {
+    const char* family;
+    std::vector<unsigned> questions;  // the texts asked after the upload question
+};
+
+class DeviceFunctionsQuestionsTest : public DeviceFunctionsTest, public ::testing::WithParamInterface<QuestionsCase> {};
+
+TEST_P(DeviceFunctionsQuestionsTest, TheToolsEntryOpensTheWindowAndItsResultAsksForTheTransfers)
 {
-    connectTo("DXP73x");
+    connectTo(GetParam().family);
     GwCore* entry = m_frame->window()->child("TOOLS_DEVICE_FUNCTIONS");
     ASSERT_NE(entry, nullptr);
     entry->add_callback(GwCB_PROCESS, &runFiveAndClose);
@@ -379,13 +387,18 @@ TEST_F(DeviceFunctionsTest, TheToolsEntryOpensTheWindowAndItsResultAsksForTheTra
     GwTest::queue_answer(17);  // no upload
     GwTest::queue_answer(17);  // no project detection
     ASSERT_TRUE(GwTest::click(entry));
-    ASSERT_EQ(GwTest::boxes().size() - m_nBoxMark, 2u);
+    ASSERT_EQ(GwTest::boxes().size() - m_nBoxMark, 1u + GetParam().questions.size());
     const auto& upload = GwTest::boxes()[m_nBoxMark];
     EXPECT_EQ(upload.title, "Device Functions");
     EXPECT_EQ(upload.text, ErrorHandler::GetInfStr(21) + "\n" + ErrorHandler::GetInfStr(22));
-    EXPECT_EQ(GwTest::boxes()[m_nBoxMark + 1].text, ErrorHandler::GetInfStr(74));
+    for (std::size_t i = 0; i < GetParam().questions.size(); ++i)
+        EXPECT_EQ(GwTest::boxes()[m_nBoxMark + 1 + i].text, ErrorHandler::GetInfStr(GetParam().questions[i]));
     EXPECT_FALSE(GwView::_CBactive);
 }
+
+INSTANTIATE_TEST_SUITE_P(Families, DeviceFunctionsQuestionsTest,
+                         ::testing::Values(QuestionsCase{"DXP73x", {74}}, QuestionsCase{"KWR755", {}}),
+                         [](const auto& info) { return std::string(info.param.family); });
 
 TEST_F(DeviceFunctionsTest, NoWindowOpensForADeviceThatCannotBeInitialised)
 {

@@ -1,9 +1,12 @@
 // The network controller's wizards and the parameter copy wizards in the program's
 // device-function window against the simulator: the member detection with its question and the
 // list it stores, the node report in the traffic list, and the copies to and from the external
-// parameter memory.
+// parameter memory. The wizards that change the device's working set (the copy from the external
+// memory, the defaults loaded into the device) offer the read that brings the pages its values.
 
 #include "WizardFixture.h"
+
+#include "app/AppConstants.h"
 
 #include "tools/ToolsConstants.h"
 
@@ -136,4 +139,39 @@ TEST_F(WizardTest, TheCopyWizardsNeedTheExactEcho)
         external = d.externalValue("LTI");
     });
     EXPECT_EQ(external, working);
+}
+
+// From the Tools entry, as the user runs them: the question to read comes, and only it; Yes brings
+// the device's new values into the document, and a download afterwards changes nothing.
+TEST_F(WizardTest, WizardsThatChangeTheWorkingSetOfferTheReadAndNothingElse)
+{
+    connectTo("DXP73x");
+    m_server->withDevice([](sim::SimDevice& d) { d.setExternalMemory(true); });
+    struct Case {
+        const char* entry;
+        UserStep step;
+        const char* changed;  // a parameter the wizard changes in the device
+        const char* before;  // its working value before, off both the external copy and the default
+    };
+    const Case cases[] = {
+        {"F_EXT_TO_INT", {tools::kCopySucceeded, "ID_OK"}, "LTI", "0"},
+        {"F_DEFAULTS", {info(100), "ID_OK"}, "LKX", "0321"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        m_server->withDevice([&](sim::SimDevice& d) { ASSERT_TRUE(d.setValue(c.changed, c.before)); });
+        ASSERT_TRUE(doc()->Upload());
+        ASSERT_EQ(doc()->GetRepository()->value(c.changed, true), c.before);
+        GwTest::queue_answer(10);  // read now
+        runFromTools(c.entry, {c.step});
+        EXPECT_EQ(m_bLeftSteps, 0u);
+        EXPECT_EQ(boxes(), std::vector<GwString>{info(21) + "\n" + info(22)});
+        EXPECT_NE(simValue(c.changed), c.before);
+        EXPECT_EQ(differences(*doc()->GetRepository()), std::vector<std::string>{});
+
+        GwTest::answer_dialog(app::kDownloadModeDialog, app::kAnswerTemporary);
+        EXPECT_TRUE(doc()->Download());
+        EXPECT_EQ(differences(*doc()->GetRepository()), std::vector<std::string>{});
+        EXPECT_EQ(simValue(c.changed), doc()->GetRepository()->value(c.changed, true).str());
+    }
 }

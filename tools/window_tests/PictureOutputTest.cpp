@@ -483,16 +483,42 @@ TEST_F(PictureOutputTest, OfflineTheMenuOpensTheWindowOnFiles)
     EXPECT_EQ(pil.output.rfind("40 30", 0), 0u);
 }
 
-TEST_F(PictureOutputTest, AFamilyWithoutPicturesDoesNotOpenIt)
+// A family whose device sends no pictures, and the program before a device type is chosen, offer
+// the window on saved pictures; nothing reaches the device.
+TEST_F(PictureOutputTest, EveryFamilyOpensTheWindowOnSavedFiles)
 {
     connectTo("DXP73x");
-    EXPECT_FALSE(doc()->PictureOutputAvailable());
-    EXPECT_FALSE(child("PICTURE_OUTPUT")->is_visible());
-    GwTest::answer_dialog("PictureOutput", 15);
-    EXPECT_FALSE(GwTest::click(child("PICTURE_OUTPUT")));
-    // Reached another way (a family's own menu entry), the frame's check still refuses.
-    m_frame->OnPictureOutput(child("PICTURE_OUTPUT"), nullptr, GwUD());
-    EXPECT_EQ(GwTest::pending_scripts("PictureOutput"), 1);
+    ASSERT_FALSE(doc()->PicturesFromDevice());
+    const GwString picture = gradientFile(40, 30);
+    struct Case {
+        const char* name;
+        std::function<void()> before;
+    };
+    const Case cases[] = {
+        {"a family without pictures", [] {}},
+        {"after File > Close", [&] { ASSERT_TRUE(GwTest::click(child("CLOSE"))); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.before();
+        bool receiveEnabled = true;
+        GwString state;
+        GwTest::script_dialog("PictureOutput", [&](GwCore* d) {
+            receiveEnabled = d->child("TB_RECEIVE")->is_sensitive();
+            GwTest::queue_file(picture);
+            EXPECT_TRUE(GwTest::click(d->child("PI_OPEN")));
+            state = d->child("ID_STATE_BMP")->text();
+            d->hide();
+        });
+        mark();
+        ASSERT_TRUE(child("PICTURE_OUTPUT")->is_visible());
+        ASSERT_TRUE(GwTest::click(child("PICTURE_OUTPUT")));
+        EXPECT_EQ(GwTest::pending_scripts("PictureOutput"), 0);
+        EXPECT_FALSE(receiveEnabled);
+        EXPECT_EQ(state, "40 x 30");
+        EXPECT_EQ(sent(), std::vector<std::string>{});
+        EXPECT_EQ(boxes(), std::vector<GwString>{});
+    }
 }
 
 // No folder of the user's own can be made (the temporary folder is a file): nothing is written
