@@ -11,6 +11,7 @@
 #include "imagetransfer/base/tests/DamagedUsersIni.h"
 
 #include <QLabel>
+#include <QListWidget>
 #include <gtest/gtest.h>
 
 #include <fstream>
