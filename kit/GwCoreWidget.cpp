@@ -844,17 +844,16 @@ void placeCentred(GwCore* core)
     const QSize size = r.width > 0 && r.height > 0 ? QSize(r.width, r.height) : w->sizeHint();
     int x = outer.center().x() - size.width() / 2;
     int y = outer.center().y() - size.height() / 2;
-    if (!room.isEmpty()) {
-        x = std::min(x, room.right() + 1 - size.width());
-        y = std::min(y, room.bottom() + 1 - size.height());
-        x = std::max(x, room.left());
-        y = std::max(y, room.top());
-    }
+    // A window as large as the screen or larger stays centred over its parent along that side.
+    if (!room.isEmpty() && size.width() < room.width())
+        x = std::max(room.left(), std::min(x, room.right() + 1 - size.width()));
+    if (!room.isEmpty() && size.height() < room.height())
+        y = std::max(room.top(), std::min(y, room.bottom() + 1 - size.height()));
     core->move(std::max(0, x), std::max(0, y));
 }
 
 // Once shown, the window's frame is known: a centred window whose frame passes the screen's edge
-// moves back inside it.
+// moves back inside it, along each side where it fits.
 void keepOnScreen(GwCore* core)
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -862,8 +861,12 @@ void keepOnScreen(GwCore* core)
         return;
     const QRect room = screen->availableGeometry();
     const QRect frame = core->widget()->frameGeometry();
-    const int dx = std::max(room.left() - frame.left(), std::min(0, room.right() - frame.right()));
-    const int dy = std::max(room.top() - frame.top(), std::min(0, room.bottom() - frame.bottom()));
+    const int dx = frame.width() > room.width()
+        ? 0
+        : std::max(room.left() - frame.left(), std::min(0, room.right() - frame.right()));
+    const int dy = frame.height() > room.height()
+        ? 0
+        : std::max(room.top() - frame.top(), std::min(0, room.bottom() - frame.bottom()));
     if (dx != 0 || dy != 0) {
         const GwRectangle r = core->rectangle();
         core->move(r.x + dx, r.y + dy);
