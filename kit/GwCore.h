@@ -113,6 +113,10 @@ public:
     void minimize();
     void restore();
     bool is_minimized() const { return m_bMinimized; }
+    // Windows: kept above the windows of other programs (a dialog that must be answered while
+    // another program opens its own window).
+    void set_stays_on_top(bool on);
+    bool stays_on_top() const;
     // Visible, and every ancestor too.
     bool is_shown() const;
     void set_considered(bool considered);

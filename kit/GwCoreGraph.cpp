@@ -79,6 +79,14 @@ private:
     GwCore* m_pCore;
 };
 
+constexpr int kLabelHeight = 14;  // a tick label of a vertical axis
+
+// A label's start kept so that the label lies between first and last (its start at last).
+double inside(double start, double first, double last)
+{
+    return std::max(first, std::min(start, last));
+}
+
 class GwAxisWidget : public QWidget {
 public:
     GwAxisWidget(GwCore* core, QWidget* parent) : QWidget(parent), m_pCore(core) {}
@@ -136,12 +144,16 @@ private:
             if (std::abs(at - lastLabel) < labelSpace)
                 continue;
             lastLabel = at;
+            // The labels at the ends stay whole: moved inside the axis rather than cut by its edge.
             if (horizontal)
-                painter.drawText(QRectF(at - labelSpace / 2.0, r.top() + 5, labelSpace, r.height() - 5),
+                painter.drawText(QRectF(inside(at - labelSpace / 2.0, r.left(), r.right() + 1 - labelSpace),
+                                        r.top() + 5, labelSpace, r.height() - 5),
                                  Qt::AlignHCenter | Qt::AlignTop, axisText(v));
             else
-                painter.drawText(QRectF(r.left(), at - 7, r.width() - 6, 14), Qt::AlignRight | Qt::AlignVCenter,
-                                 axisText(v));
+                painter.drawText(QRectF(r.left(),
+                                        inside(at - kLabelHeight / 2.0, r.top(), r.bottom() + 1 - kLabelHeight),
+                                        r.width() - 6, kLabelHeight),
+                                 Qt::AlignRight | Qt::AlignVCenter, axisText(v));
         }
     }
 
@@ -172,7 +184,8 @@ private:
             const QString text = axis.time_labels()
                 ? QString::asprintf("%02d:%02d:%02d", time.hour(), time.minute(), time.second())
                 : axisText(t);
-            painter.drawText(QRectF(x - labelWidth / 2.0, r.top() + 5, labelWidth, r.height() - 5),
+            painter.drawText(QRectF(inside(x - labelWidth / 2.0, r.left(), r.right() + 1 - labelWidth), r.top() + 5,
+                                    labelWidth, r.height() - 5),
                              Qt::AlignHCenter | Qt::AlignTop, text);
         }
     }

@@ -827,21 +827,65 @@ void GwCore::sync_widget_colours()
 namespace {
 
 // A window the resource file and the program left unplaced opens over the middle of its parent
-// window, or of the screen; a window system without placement would put it at (0,0).
+// window, or of the screen; a window system without placement would put it at (0,0). It stays
+// on the screen where it fits: a parent larger than the screen does not push it over the edge.
 void placeCentred(GwCore* core)
 {
     QWidget* w = core->widget();
     QWidget* owner = w->parentWidget() ? w->parentWidget()->window() : nullptr;
-    QRect outer;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect room = screen ? screen->availableGeometry() : QRect();
+    QRect outer = room;
     if (owner && owner->isVisible())
         outer = owner->frameGeometry();
-    else if (QScreen* screen = QGuiApplication::primaryScreen())
-        outer = screen->availableGeometry();
     if (outer.isEmpty())
         return;
     const GwRectangle r = core->rectangle();
     const QSize size = r.width > 0 && r.height > 0 ? QSize(r.width, r.height) : w->sizeHint();
-    core->move(std::max(0, outer.center().x() - size.width() / 2), std::max(0, outer.center().y() - size.height() / 2));
+    int x = outer.center().x() - size.width() / 2;
+    int y = outer.center().y() - size.height() / 2;
+    // A window as large as the screen or larger stays centred over its parent along that side.
+    if (!room.isEmpty() && size.width() < room.width())
+        x = std::max(room.left(), std::min(x, room.right() + 1 - size.width()));
+    if (!room.isEmpty() && size.height() < room.height())
+        y = std::max(room.top(), std::min(y, room.bottom() + 1 - size.height()));
+    core->move(std::max(0, x), std::max(0, y));
+}
+
+// Once shown, the window's frame is known: a centred window whose frame passes the screen's edge
+// moves back inside it, along each side where it fits.
+void keepOnScreen(GwCore* core)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect room = screen->availableGeometry();
+    const QRect frame = core->widget()->frameGeometry();
+    const int dx = frame.width() > room.width()
+        ? 0
+        : std::max(room.left() - frame.left(), std::min(0, room.right() - frame.right()));
+    const int dy = frame.height() > room.height()
+        ? 0
+        : std::max(room.top() - frame.top(), std::min(0, room.bottom() - frame.bottom()));
+    if (dx != 0 || dy != 0) {
+        const GwRectangle r = core->rectangle();
+        core->move(r.x + dx, r.y + dy);
+    }
+}
+
+// What only shows (a text, a picture, a frame around others) is passed over by the keyboard: a
+// dialog opens with its focus in its first field, not on the label in front of it.
+bool takesInput(GwKind kind)
+{
+    switch (kind) {
+    case GwKind::Label:
+    case GwKind::Bitmap:
+    case GwKind::ProgressBar:
+    case GwKind::Container:
+    case GwKind::RadioContainer:
+    case GwKind::ShapeText: return false;
+    default: return true;
+    }
 }
 
 }  // namespace
@@ -866,7 +910,7 @@ void GwCore::sync_widget_state()
         push->setDefault(is_default());
     }
     w->setToolTip(GwToQString(m_sTip));
-    w->setFocusPolicy(m_bFocusable ? Qt::StrongFocus : Qt::NoFocus);
+    w->setFocusPolicy(m_bFocusable && takesInput(m_eKind) ? Qt::StrongFocus : Qt::NoFocus);
     if (auto* edit = qobject_cast<QLineEdit*>(w)) {
         edit->setMaxLength(m_nMaxLength > 0 ? m_nMaxLength : 32767);
         edit->setReadOnly(!m_bEditable);
@@ -885,9 +929,13 @@ void GwCore::sync_widget_state()
     const bool shown = m_bVisible && m_bRealised;
     if (is_frame()) {
         if (shown && !w->isVisible()) {
-            if (m_rect.x == 0 && m_rect.y == 0 && m_eKind != GwKind::MainFrame && m_eKind != GwKind::MdiChild)
+            const bool unplaced =
+                m_rect.x == 0 && m_rect.y == 0 && m_eKind != GwKind::MainFrame && m_eKind != GwKind::MdiChild;
+            if (unplaced)
                 placeCentred(this);
             w->show();
+            if (unplaced)
+                keepOnScreen(this);
             if (QGuiApplication::platformName() != QLatin1String("offscreen"))
                 w->raise();
         } else if (!shown && w->isVisible()) {
@@ -896,6 +944,22 @@ void GwCore::sync_widget_state()
         return;
     }
     w->setVisible(shown);
+}
+
+void GwCore::set_stays_on_top(bool on)
+{
+    if (QWidget* w = m_pWidget; w && w->isWindow() && stays_on_top() != on) {
+        const bool shown = w->isVisible();
+        w->setWindowFlag(Qt::WindowStaysOnTopHint, on);
+        if (shown)
+            w->show();  // a changed window flag hides the window
+    }
+}
+
+bool GwCore::stays_on_top() const
+{
+    const QWidget* w = m_pWidget;
+    return w && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
 }
 
 int GwCore::view_row_at(int x, int y) const

@@ -5,10 +5,14 @@
 #include <QApplication>
 #include <QCursor>
 #include <QLabel>
+#include <QScreen>
 #include <QStyle>
 #include <QWidget>
 
+#include <algorithm>
 #include <array>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -29,10 +33,54 @@ constexpr int kBoxMargin = 12;
 constexpr int kButtonWidth = 80;
 constexpr int kButtonHeight = 26;
 constexpr int kMinTextWidth = 220;
+constexpr int kMaxTextWidth = 560;  // wider messages are broken into lines
 constexpr int kLineHeight = 18;
 constexpr int kIconSize = 32;
 
 int g_nWaitObjects = 0;
+
+// Where a line that is too wide breaks: after the last blank or path separator of the part that
+// fits, else at the width itself (a long path may have neither). Returns the length of the first
+// line, at least one character.
+size_t breakOf(const std::string& line, size_t fits)
+{
+    for (size_t at = fits; at > 1; --at) {
+        const char c = line[at - 1];
+        if (c == ' ' || c == '/' || c == '\\')
+            return at;
+    }
+    return std::max<size_t>(fits, 1);
+}
+
+// One line of the message in lines no wider than the limit.
+void wrapInto(std::vector<std::string>& lines, std::string line, int limit, const GwCore& measure)
+{
+    const size_t before = lines.size();
+    while (measure.text_extent(GwString(line)) > limit) {
+        size_t fits = 0;
+        while (fits < line.size() && measure.text_extent(GwString(line.substr(0, fits + 1))) <= limit)
+            ++fits;
+        const size_t cut = breakOf(line, fits);
+        std::string head = line.substr(0, cut);
+        while (!head.empty() && head.back() == ' ')
+            head.pop_back();
+        lines.push_back(head);
+        line.erase(0, cut);
+        while (!line.empty() && line.front() == ' ')
+            line.erase(0, 1);
+    }
+    if (!line.empty() || lines.size() == before)
+        lines.push_back(line);
+}
+
+// The widest text line a box may have: the kit's limit, or less where the screen is narrower.
+int textLimit(int besideText)
+{
+    int limit = kMaxTextWidth;
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        limit = std::min(limit, screen->availableGeometry().width() - besideText);
+    return std::max(limit, kMinTextWidth);
+}
 
 }  // namespace
 
@@ -106,7 +154,6 @@ void GwMessageBox::set_bitmap(const GwString& name)
 void GwMessageBox::set_message(const GwString& text)
 {
     m_sMessage = text;
-    m_pLabel->set_text(text);
     layout();
 }
 
@@ -145,26 +192,33 @@ void GwMessageBox::set_decoration(bool decorated)
 
 void GwMessageBox::layout()
 {
-    int lines = 1;
-    int widest = 0;
-    int start = 0;
-    for (;;) {
-        const int end = m_sMessage.find('\n', start);
-        const GwString line = end < 0 ? m_sMessage.mid(start) : m_sMessage.subString(start, end - 1);
-        widest = std::max(widest, m_pLabel->text_extent(line));
-        if (end < 0)
-            break;
-        ++lines;
-        start = end + 1;
-    }
     int shown = 0;
     for (const BoxButton& b : kButtons)
         shown += (m_nButtons & b.mask) ? 1 : 0;
     const int iconWidth = m_pIcon->is_visible() ? kIconSize + kBoxMargin : 0;
+    const int limit = textLimit(iconWidth + 3 * kBoxMargin);
+    std::vector<std::string> lines;
+    const std::string& text = m_sMessage.str();
+    for (size_t start = 0;;) {
+        const size_t end = text.find('\n', start);
+        wrapInto(lines, text.substr(start, end == std::string::npos ? std::string::npos : end - start), limit,
+                 *m_pLabel);
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    int widest = 0;
+    std::string wrapped;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        widest = std::max(widest, m_pLabel->text_extent(GwString(lines[i])));
+        wrapped += (i > 0 ? "\n" : "") + lines[i];
+    }
+    m_pLabel->set_text(GwString(wrapped));
     m_pIcon->set_rectangle(GwRectangle{kBoxMargin, kBoxMargin, kIconSize, kIconSize});
     const int textWidth = std::max(kMinTextWidth, widest + kBoxMargin);
     const int width = std::max(iconWidth + textWidth, shown * (kButtonWidth + kBoxMargin)) + 2 * kBoxMargin;
-    const int textHeight = std::max(lines * kLineHeight, m_pIcon->is_visible() ? kIconSize : 0);
+    const int textHeight =
+        std::max(static_cast<int>(lines.size()) * kLineHeight, m_pIcon->is_visible() ? kIconSize : 0);
     m_pLabel->set_rectangle(GwRectangle{kBoxMargin + iconWidth, kBoxMargin, textWidth, textHeight});
     int x = width - kBoxMargin - shown * (kButtonWidth + kBoxMargin) + kBoxMargin;
     const int y = 2 * kBoxMargin + textHeight;

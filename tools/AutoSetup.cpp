@@ -52,11 +52,15 @@ EwCtrlVw* findCtrlVw(CDocumentSeam* document, const GwString& dialogName, const 
 
 // Runs a dialog of this run modally with the page callback guard released: opened from a guarded
 // page command, its timer, Cancel and buttons must run. The command gets its guard back after.
+// The image-transfer program started for the run opens its window while the dialog waits, often
+// after it: the dialog stays above it, so that the user sees what to answer.
 void runReleased(GwView& view)
 {
     const GwCallbackRelease release;
-    if (GwCore* d = view.dialog())
+    if (GwCore* d = view.dialog()) {
+        d->set_stays_on_top(true);
         d->go();
+    }
 }
 
 }  // namespace

@@ -15,7 +15,8 @@ struct SignalRow {
     int column;
 };
 
-// The signal names of both families (line scanners and camera readers) and their columns.
+// The signal names of both families (line scanners and camera readers) and their columns. The
+// relay is offered as "Relay output"; its older name "Relais Out" is still understood.
 constexpr SignalRow kSignalTable[] = {
     {"Trigger 1", 17},       {"Sensor", 17},
     {"Trigger 2", 18},       {"Trigger 3", 19},
@@ -32,7 +33,8 @@ constexpr SignalRow kSignalTable[] = {
     {"Relais Out", 32},      {"Output 1", 34},
     {"Output 2", 35},        {"Output 3", 36},
     {"Output 4", 37},        {"Receive", kNoColumn},
-    {"Transmit", kNoColumn}, {"", kNoColumn},
+    {"Transmit", kNoColumn}, {"Relay output", 32},
+    {"", kNoColumn},
 };
 
 struct Field {

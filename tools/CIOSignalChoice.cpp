@@ -16,6 +16,7 @@ namespace {
 
 const char* const kSourceLists[] = {"TriggerList", "OutputList",  "RelaisList",
                                     "Sensor1List", "Sensor2List", "HostList"};
+constexpr const char* kStartButton = "ID_START";
 
 // Only a reply that names the setting and its value is worth sending back: an empty one (a silent
 // device) or a refusal would go out as a nonsense command.
@@ -36,11 +37,22 @@ CIOSignalChoice::CIOSignalChoice(const GwString& dialogName, GwCore* parent, CDe
         m_pcoDevIf->Command(kOutputRecords, true);
         m_pcoDevIf->Command(tools::kModeOperation, true);
     }
-    for (const char* name : kSourceLists)
-        if (GwCore* list = child(name); list && list->item_count() > 0)
+    GwCore* first = nullptr;
+    for (const char* name : kSourceLists) {
+        if (GwCore* list = child(name); list && list->item_count() > 0) {
             list->select_item(0);
+            first = first ? first : list;
+        }
+    }
+    // The first list's entry shows selected like every list's: it is what the add button takes,
+    // and the list has the focus, until the user picks another.
+    if (first) {
+        SelectedText(first);
+        first->set_focus();
+    }
     m_pcoPlotList = child("PlotList");
     m_iPlotCount = m_pcoPlotList ? m_pcoPlotList->item_count() : 0;
+    EnableStart();
 }
 
 CIOSignalChoice::~CIOSignalChoice()
@@ -53,6 +65,13 @@ CIOSignalChoice::~CIOSignalChoice()
     }
     if (dialog())
         gw_def_mgr()->free(kSignalChoiceDialog);
+}
+
+// Nothing to plot, nothing to start: an empty choice would only draw fifteen grey lines.
+void CIOSignalChoice::EnableStart()
+{
+    if (GwCore* start = child(kStartButton))
+        start->set_enabled(m_iPlotCount > 0);
 }
 
 void CIOSignalChoice::SelectedText(GwCore* list)
@@ -91,6 +110,7 @@ int CIOSignalChoice::OnAdd(GwCore*, GwEvent*, const GwUD&)
     m_pcoPlotList->add_item(m_sPending, -1);
     m_sPending.clear();
     ++m_iPlotCount;
+    EnableStart();
     return 1;
 }
 
@@ -106,6 +126,7 @@ int CIOSignalChoice::OnRemove(GwCore*, GwEvent*, const GwUD&)
         --i;
         --m_iPlotCount;
     }
+    EnableStart();
     return 1;
 }
 
@@ -143,6 +164,8 @@ int CIOSignalChoice::OnDownwards(GwCore*, GwEvent*, const GwUD&)
 
 int CIOSignalChoice::OnStart(GwCore*, GwEvent*, const GwUD&)
 {
+    if (m_iPlotCount <= 0)
+        return 1;
     GwCore* frame = dialog() ? dialog()->frame_child(kSignalChoiceDialog) : nullptr;
     auto window = std::make_unique<CIOMonitoring>(kMonitoringDialog, frame, m_pcoPlotList);
     RunMonitoring(window->dialog());

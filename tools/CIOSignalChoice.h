@@ -41,6 +41,7 @@ public:
 
 private:
     void SelectedText(GwCore* list);
+    void EnableStart();
 
     CDevRepoIf* m_pcoDevIf = nullptr;
     GwCore* m_pcoPlotList = nullptr;

@@ -3,10 +3,12 @@
 
 #include "AppFixture.h"
 
+#include "kit/GwClock.h"
 #include "views/ReportConstants.h"
 #include "views/ScriptFileConstants.h"
 #include "views/ScriptPrintMgr.h"
 
+#include <QApplication>
 #include <QDir>
 
 using namespace apptest;
@@ -60,6 +62,25 @@ TEST_F(ReportsTest, ItemsNeedADeviceType)
     m_frame->Refresh();
     for (const char* name : {"PRINT", "TB_PRINT", "EXPORT"})
         EXPECT_TRUE(child(name)->is_enabled()) << name;
+}
+
+// The print dialog opens ready for typing: the keyboard focus is in the comment field, not on the
+// label above it.
+TEST_F(ReportsTest, ThePrintDialogOpensWithTheFocusInTheComment)
+{
+    ASSERT_TRUE(doc()->SetDeviceType("DXP73x"));
+    m_frame->Refresh();
+    QWidget* focused = nullptr;
+    QWidget* field = nullptr;
+    GwTest::script_dialog("Printer Comment", [&](GwCore* dialog) {
+        GwProcessEvents();
+        field = dialog->child("ID_COMMENT")->widget();
+        focused = QApplication::focusWidget();
+        GwTest::click(dialog->child("ID_CANCEL"));
+    });
+    ASSERT_TRUE(GwTest::click(child("PRINT")));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(focused, field) << (focused ? focused->metaObject()->className() : "no widget") << " has the focus";
 }
 
 TEST_F(ReportsTest, PrintWithTheCommentOfferedAgain)

@@ -64,16 +64,37 @@ def profile_parameters(path):
                     yield groups[section], sub, key, fields
 
 
+def entry_name(sub, subs):
+    """How a label names the data set of a sub-group, "" for none. Sub-groups that count name
+    their entry: digits as they stand ("O1".."O7"); letters that go on after digits as the numbers
+    they continue (the sensor inputs "I9", "Ia", "Ib" are 9, 10 and 11); a run of letters from "a"
+    by its letter (the sorting entries "a" to "j"). Other letters name a kind (the code types),
+    which the page itself says."""
+    if sub.isdigit():
+        return sub
+    if len(sub) != 1 or not sub.islower():
+        return ""
+    if any(s.isdigit() for s in subs):
+        return str(10 + ord(sub) - ord("a"))
+    run = [chr(ord("a") + i) for i in range(len(subs))]
+    return sub if len(subs) > 1 and subs == run else ""
+
+
 def read_profile(path):
     """{parameter: (label, [enumeration values], type, length)} of the groups of a profile."""
     params = {}
+    subs_of = {}
+    for code, sub, _, _ in profile_parameters(path):
+        if sub and sub not in subs_of.setdefault(code, []):
+            subs_of[code].append(sub)
     for code, sub, key, fields in profile_parameters(path):
         enum = [] if len(fields) < 4 or fields[3] == "NA" else fields[3].replace("\\;", ";").split(",")
         kind = fields[1] if len(fields) > 1 else ""
         length = int(fields[2]) if len(fields) > 2 and fields[2].isdigit() else 0
         bounds = (fields[5], fields[4]) if len(fields) > 5 else ("0", "1")
-        # Numbered sub-groups ("O1".."O7") name their number in the label.
-        label = f"{fields[0]} {sub}" if sub.isdigit() else fields[0]
+        # Counted sub-groups ("O1".."O7", "Ia", "Sa") name their entry in the label.
+        entry = entry_name(sub, subs_of.get(code, []))
+        label = f"{fields[0]} {entry}" if entry else fields[0]
         params[code + sub + key] = (label, enum, kind, length)
         RANGES[code + sub + key] = bounds
     return params
@@ -328,12 +349,19 @@ def dot_list_lines(name, label, y, pad, at):
     return lines
 
 
-def hex_byte_lines(name, label, y, pad, at):
-    """A container of eight toggles named by their bit weights "1".."128"."""
+def bit_box_width(first):
+    """The width of each toggle of a byte whose bits stand for the numbers first .. first + 7."""
+    return max(40, toggle_width(str(first + 7)))
+
+
+def hex_byte_lines(name, label, y, pad, at, first=1):
+    """A container of eight toggles named by their bit weights "1".."128", showing the numbers of
+    what the bits stand for (from the overlay's <shape widget="..." firstbit="9"/>, else 1..8)."""
+    w = bit_box_width(first)
     lines = [label_line(name, label, y, pad, at),
-             f"{pad}<container{attrs(name=name, x=at.field_x, y=y, w=8 * 42, h=24)}>"]
+             f"{pad}<container{attrs(name=name, x=at.field_x, y=y, w=8 * (w + 2), h=24)}>"]
     for bit in range(8):
-        lines.append(f"{pad}  <toggle{attrs(name=str(1 << bit), x=42 * bit, y=0, w=40, h=20, text=str(bit + 1))}/>")
+        lines.append(f"{pad}  <toggle{attrs(name=str(1 << bit), x=(w + 2) * bit, y=0, w=w, h=20, text=str(first + bit))}/>")
     lines.append(f"{pad}</container>")
     return lines
 
@@ -419,11 +447,13 @@ def edit_lines(name, kind, y, pad, at, tip, rules, own_units, width=FIELD_W):
              f'{pad}  <callback event="key" name="GwView::Key_CB"/>']
     lines += rule_callback(rules, name, None, pad + "  ")
     lines.append(f"{pad}</edit>")
-    if kind in UNITS:
-        # The field's control view writes the unit in force into the label "<id>_L" (inches
-        # after View > Inch, a speed in mm/s or cm/s by model); the text here is the metric one.
+    # The field's control view writes the unit in force into the label "<id>_L" (inches after
+    # View > Inch, a speed in mm/s or cm/s by model); the text here is the metric one. A number
+    # the page shows as it is gets the unit the overlay names (<unit widget="..." text="ms"/>).
+    unit = UNITS.get(kind) or own_units.get(name)
+    if unit:
         unit_name = name + "_L"
-        lines.append(f"{pad}<label{attrs(name=unit_name, x=at.field_x + FIELD_W + UNIT_GAP, y=y + 2, w=UNIT_W, h=20, text=UNITS[kind])}/>")
+        lines.append(f"{pad}<label{attrs(name=unit_name, x=at.field_x + width + UNIT_GAP, y=y + 2, w=UNIT_W, h=20, text=unit)}/>")
     return lines
 
 
@@ -434,6 +464,8 @@ class Row:
                  ptype=""):
         self.name, self.kind, self.label, self.enum, self.ptype = name, kind, label, enum, ptype
         self.help_id, self.length = help_id, length
+        self.unit = None  # the unit the overlay names for a number shown as it is
+        self.first_bit = 1  # a byte of toggles: the number its first bit stands for
         self.choices = choices  # radio buttons: [(button name, shown text)]
         self.items = items if items is not None else enum  # a list's items: the values it takes
         # What a list's items mean, where the values are codes without display texts: the list
@@ -459,10 +491,13 @@ class Row:
             return max(60, max((text_width(i) for i in self.items), default=0) + SPIN_ARROWS)
         if kind in UNITS:
             return FIELD_W + UNIT_GAP + UNIT_W
+        if self.unit:
+            return self.edit_width() + UNIT_GAP + UNIT_W
         if kind in COMPOUND_H or kind[:2] in ("IA", "DA"):
             return compound_width(kind)
         return {"FL": 40 * FIELD_LIST, "SPL": 90, "SL": slider_width(self.name), "G": GRAPH_W + 100,
-                "CA": 60 * self.length, "DL": 46 * DOT_FIELDS, "HB": 8 * 42}.get(kind, self.edit_width())
+                "CA": 60 * self.length, "DL": 46 * DOT_FIELDS,
+                "HB": 8 * (bit_box_width(self.first_bit) + 2)}.get(kind, self.edit_width())
 
     def edit_width(self):
         """A field as wide as its longest value: a name or a text of many characters is seen whole."""
@@ -501,7 +536,7 @@ class Row:
         if kind == "DL":
             return dot_list_lines(name, label, y, pad, at)
         if kind == "HB":
-            return hex_byte_lines(name, label, y, pad, at)
+            return hex_byte_lines(name, label, y, pad, at, self.first_bit)
         tip = {"tip": tips[name]} if name in tips else {}
         if self.help_id:
             tip["help"] = self.help_id
@@ -685,6 +720,21 @@ def place_extra(extra, right, bottom):
     return shifted(lines, 0, bottom + 6 - min(y for _, y, *_ in boxes))
 
 
+def mean_extra_items(extra, meanings, texts):
+    """The overlay's own lists (combo boxes among its extra widgets) show what their values mean,
+    as the rows' lists do: where a value has a meaning and its parameter no display texts."""
+    if extra is None:
+        return
+    for combo in extra.iter("combobox"):
+        name = combo.get("name")
+        own = meanings.get(name)
+        if not own or combo.get("itemtexts") or texts(CHANNEL_PREFIX.sub("", name)):
+            continue
+        pairs = [f"{v}={own[v]}" for v in ((i.text or "") for i in combo.findall("item")) if v in own]
+        if pairs:
+            combo.set("itemtexts", ";".join(pairs))
+
+
 def read_choices(element):
     """{widget: {value: meaning}} of the <choice widget="..." value="...">text</choice> children."""
     meanings = {}
@@ -771,8 +821,13 @@ def render_page(page, bindings, params, texts, choices):
     readonly = {r.get("widget") for r in page.findall("readonly")}
     shape = {s.get("widget"): {k: v for k, v in s.attrib.items() if k != "widget"}
              for s in page.findall("shape")}
-    own_units = {u.get("widget") for u in page.findall("unit")}
+    # The overlay's <unit widget="..."/>: the page writes the field's unit; with text="...", the
+    # unit of a number the page shows as it is.
+    own_units = {u.get("widget"): u.get("text") for u in page.findall("unit")}
     rows, grid = page_rows(name, page, bindings, params, texts, choices)
+    for row in rows:
+        row.unit = own_units.get(row.name)
+        row.first_bit = int(shape.get(row.name, {}).get("firstbit", 1))
     # The overlay's columns="n" sets the rows in n columns (a column ends at bottom="..." when
     # given), rowh="..." packs them closer, radiow="..." narrows the room of its radio groups.
     lines, right, bottom = layout_rows(rows, int(page.get("columns", 1)), int(page.get("rowh", ROW_H)),
@@ -780,6 +835,7 @@ def render_page(page, bindings, params, texts, choices):
                                        (rules, tips, readonly, shape, own_units))
     lines += grid_lines(grid, bottom, page.get("converted", "").split(","))
     right, bottom = extent(lines)
+    mean_extra_items(page.find("extra"), {**choices, **read_choices(page)}, texts)
     lines += place_extra(page.find("extra"), right, bottom)
     # The page is as large as what it holds; the tab area scrolls a page larger than itself.
     right, bottom = extent(lines)

@@ -113,12 +113,13 @@ def model_unit(family, key, unit):
 def unit_of(key, description, units):
     """The unit a report line gives the value: the pages' where they show one, else from its name."""
     bare = key[4:] if key.startswith("{") else key
+    scaled = SCALED.match(PAGE_SHAPES.get(bare, ""))
     if bare in units:
-        return units[bare]
+        # A multiplied field's label names the unit of the number shown, not of the device's.
+        return f"x {scaled.group(1)} {units[bare]}" if scaled else units[bare]
     if PAGE_SHAPES.get(bare) in PAGE_UNITS:
         return PAGE_UNITS[PAGE_SHAPES[bare]]
     unit = next((u for word, u in UNITS if word in description.lower()), "")
-    scaled = SCALED.match(PAGE_SHAPES.get(bare, ""))
     if scaled:
         return ("x " + scaled.group(1) + " " + unit).strip()
     return unit

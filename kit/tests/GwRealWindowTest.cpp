@@ -13,9 +13,11 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
-#include <QTemporaryDir>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -156,6 +158,57 @@ TEST_F(GwRealWindowTest, MessageBoxRunsAsARealDialog)
     QTimer::singleShot(10000, box.widget(), [&box] { box.hide(); });
     EXPECT_EQ(box.go(), GwANSWER_NO);
     EXPECT_TRUE(box.child("icon")->is_visible());
+}
+
+// A message of any width opens as a box inside the screen: its lines broken at blanks or path
+// separators (a path without them anywhere), every line inside the label, nothing of the text lost,
+// and the OK button inside the box.
+TEST_F(GwRealWindowTest, MessageBoxesBreakWideTextsIntoLinesInsideTheScreen)
+{
+    const std::string folders = "/home/operator/installation/DXPSetup/Help/Devices/LineScanners/DXP73x";
+    const struct {
+        const char* name;
+        std::string message;
+        int lines;  // at least
+    } cases[] = {
+        {"short", "Device not found.", 1},
+        {"a missing help page", "Help file: " + folders + folders + "/Edit_Reading_Conf_049.htm could not be found !",
+         3},
+        {"a path without separators", std::string(400, 'x'), 3},
+        {"sentences",
+         "The device did not answer. " + std::string(30, ' ') +
+             "Check the cable and the settings, then try again. "
+             "Check the cable and the settings, then try again.\nSecond line.",
+         3},
+    };
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GwMessageBox box("DXPMain Error", dlg);
+        box.set_bitmap("mb_stop");
+        box.set_message(GwString(c.message));
+        QRect shownBox, okButton;
+        QTimer::singleShot(0, box.widget(), [&box, &shownBox, &okButton] {
+            shownBox = box.widget()->frameGeometry();
+            QWidget* ok = box.child("OK")->widget();
+            okButton = QRect(ok->mapTo(box.widget(), QPoint(0, 0)), ok->size());
+            box.hide();
+        });
+        QTimer::singleShot(10000, box.widget(), [&box] { box.hide(); });
+        box.go();
+        EXPECT_TRUE(screen.contains(shownBox)) << shownBox.width() << "x" << shownBox.height();
+        EXPECT_TRUE(QRect(QPoint(0, 0), box.widget()->size()).contains(okButton));
+        auto* label = qobject_cast<QLabel*>(box.child("text")->widget());
+        ASSERT_NE(label, nullptr);
+        const QStringList lines = label->text().split('\n');
+        EXPECT_GE(lines.size(), c.lines);
+        for (const QString& line : lines)
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(line), label->width()) << line.toStdString();
+        QString all = label->text();
+        QString original = QString::fromStdString(c.message);
+        EXPECT_EQ(all.remove('\n').remove(' '), original.remove('\n').remove(' '));
+        EXPECT_EQ(box.message(), GwString(c.message));
+    }
 }
 
 TEST_F(GwRealWindowTest, FileDialogReportsTheUsersStepsToTheHooks)

@@ -4,7 +4,7 @@
 // the area scrolls.
 
 #include "app/tests/AppFixture.h"
-#include "app/tests/TextFit.h"
+#include "app/tests/ControlLayout.h"
 
 #include "core/EwRepository.h"
 #include "core/EwType.h"
@@ -35,48 +35,8 @@ bool isBareNumber(const GwString& text)
     return digits.match(GwToQString(text)).hasMatch();
 }
 
-// A label and the field it names ("L_X" and "X"), or a field and its unit ("U_X", "X_L").
-bool arePair(const GwCore* a, const GwCore* b)
-{
-    for (const auto& [one, other] : {std::pair{a, b}, std::pair{b, a}}) {
-        const GwString name = other->id();
-        if (one->id() == "L_" + name || one->id() == "U_" + name || one->id() == name + "_L")
-            return true;
-    }
-    return false;
-}
-
-// An empty container drawn with a border is a group's frame around the controls it encloses.
-bool isFrameAround(const GwCore* frame, const GwRectangle& inner)
-{
-    if (!frame->is_a(GwKind::Container) || frame->child_count() != 0)
-        return false;
-    const GwRectangle r = frame->rectangle();
-    return inner.x >= r.x && inner.y >= r.y && inner.x + inner.width <= r.x + r.width &&
-           inner.y + inner.height <= r.y + r.height;
-}
-
-// Whether two controls cover each other; a shared border line (the output preview's parts that
-// join) is no overlap.
-bool intersect(const GwRectangle& a, const GwRectangle& b)
-{
-    const int across = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
-    const int down = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
-    return across > 1 && down > 1;
-}
-
 class PageLayoutTest : public AppTest {
 protected:
-    // The children of w the user can see.
-    static std::vector<GwCore*> shownChildren(GwCore* w)
-    {
-        std::vector<GwCore*> shown;
-        for (int i = 0; i < w->child_count(); ++i)
-            if (GwCore* c = w->nth_child(i); c->is_visible() && c->widget())
-                shown.push_back(c);
-        return shown;
-    }
-
     // Whether a radio or check box showing a bare number stands for a number: the parameter's
     // own display text, a parameter without codes, or a bit of a byte shown as numbered boxes.
     bool numberMeansItself(GwCore* box) const
@@ -96,32 +56,11 @@ protected:
     // Every problem of one container of the page, its children's and theirs.
     void check(GwCore* container, const std::string& where, std::vector<std::string>& problems, int& controls)
     {
-        const GwRectangle room = container->rectangle();
-        const std::vector<GwCore*> children = shownChildren(container);
-        for (size_t i = 0; i < children.size(); ++i) {
-            GwCore* c = children[i];
-            const GwRectangle r = c->rectangle();
-            const std::string name = where + c->id().str();
-            ++controls;
-            if (r.x < 0 || r.y < 0 || r.x + r.width > room.width || r.y + r.height > room.height)
-                problems.push_back(name + " lies outside its " + std::to_string(room.width) + "x" +
-                                   std::to_string(room.height));
-            if (r.width <= 0 || r.height <= 0)
-                problems.push_back(name + " has no size");
-            for (size_t j = i + 1; j < children.size(); ++j) {
-                GwCore* d = children[j];
-                if (intersect(r, d->rectangle()) && !arePair(c, d) && !isFrameAround(c, d->rectangle()) &&
-                    !isFrameAround(d, r))
-                    problems.push_back(name + " overlaps " + d->id().str());
-            }
-            if (const std::string text = misfit(c); !text.empty())
-                problems.push_back(where + text);
+        checkLayout(container, where, problems, controls, [&](GwCore* c, const std::string& name) {
             if ((c->is_a(GwKind::RadioToggle) || c->is_a(GwKind::Toggle)) && isBareNumber(c->text()) &&
                 !numberMeansItself(c))
                 problems.push_back(name + " shows the bare code \"" + c->text().str() + "\"");
-            if (c->child_count() > 0 && !c->is_a(GwKind::ComboBox))
-                check(c, name + "/", problems, controls);
-        }
+        });
     }
 };
 
@@ -149,10 +88,7 @@ TEST_F(PageLayoutTest, EveryPageOfEveryDemoFamilyIsReadableAsShown)
     }
     EXPECT_GE(pages, 70);
     EXPECT_GT(controls, 1500);
-    std::string listed;
-    for (const std::string& problem : problems)
-        listed += "\n  " + problem;
-    EXPECT_TRUE(problems.empty()) << problems.size() << " problems:" << listed;
+    EXPECT_TRUE(problems.empty()) << problems.size() << " problems:" << listed(problems);
 }
 
 // A page taller or wider than the tab area keeps its size: the area scrolls to its far corner.

@@ -23,6 +23,7 @@ struct Shown {
     GwString scans;
     bool saveButtons = false;
     bool illumination = false;
+    bool onTop = false;  // above the image-transfer program the run starts
 };
 
 class AutoSetupTest : public PauselessToolsTest {
@@ -51,6 +52,7 @@ protected:
     void tickProgress()
     {
         GwTest::script_dialog("AutoSetupProgress", [this](GwCore* d) {
+            m_bProgressOnTop = d->stays_on_top();
             for (int i = 0; i < 20 && d->is_visible(); ++i) {
                 GwTest::tick(d);
                 if (d->is_visible() || m_bars.empty() || m_bars.back() != 0)
@@ -70,6 +72,7 @@ protected:
             m_shown.scans = d->child("TDwS_Data")->text();
             m_shown.saveButtons = d->child("ID_SAVE_PERM")->is_visible() && d->child("ID_SAVE_TEMP")->is_visible();
             m_shown.illumination = d->child("IPP_TXT")->is_visible();
+            m_shown.onTop = d->stays_on_top();
             EXPECT_TRUE(GwTest::click(d->child(button)));
         });
     }
@@ -88,6 +91,7 @@ protected:
     }
 
     std::vector<int> m_bars;
+    bool m_bProgressOnTop = false;
     Shown m_shown;
 };
 
@@ -108,6 +112,8 @@ TEST_F(AutoSetupTest, RunsToItsResultsAndSavesThemPermanently)
     EXPECT_EQ(m_shown.nearDistance, "1200");
     EXPECT_EQ(m_shown.scans, ErrorHandler::GetInfStr(131));
     EXPECT_TRUE(m_shown.saveButtons);
+    EXPECT_TRUE(m_bProgressOnTop);
+    EXPECT_TRUE(m_shown.onTop);
     EXPECT_EQ(boxes(), std::vector<GwString>{});
     const auto start = sent();
     ASSERT_GE(start.size(), 5u);

@@ -124,9 +124,10 @@ protected:
     std::unique_ptr<CIOMonitoring> m_window;
 };
 
-const std::vector<const char*> kLineScannerSignals = {"Trigger 1",  "Trigger 2",  "Sensor 1-1", "Sensor 1-2",
-                                                      "Sensor 2-4", "Relais Out", "Output 1",   "Output 3",
-                                                      "Output 4",   "IN1"};
+// The relay under the name the signal choice offers and under its older one.
+const std::vector<const char*> kLineScannerSignals = {"Trigger 1",  "Trigger 2",  "Sensor 1-1",  "Sensor 1-2",
+                                                      "Sensor 2-4", "Relais Out", "Output 1",    "Output 3",
+                                                      "Output 4",   "IN1",        "Relay output"};
 
 }  // namespace
 
@@ -143,7 +144,13 @@ TEST_F(IOMonitoringTest, StateRecordsSetTheSignalsOfTheirColumns)
     const Case cases[] = {
         {"the fields of a state record",
          {kRecord},
-         {{"Trigger 1", 1}, {"Sensor 1-2", 1}, {"IN1", 1}, {"Sensor 2-4", 1}, {"Relais Out", 1}, {"Output 3", 1}},
+         {{"Trigger 1", 1},
+          {"Sensor 1-2", 1},
+          {"IN1", 1},
+          {"Sensor 2-4", 1},
+          {"Relais Out", 1},
+          {"Relay output", 1},
+          {"Output 3", 1}},
          1},
         {"a minus sign in column 8 is no record", {"10:15:30-25 0001 10001000000001 1 0010\r"}, {}, 0},
         {"14 characters and a CR pass", {"10:15:30,25 00\r"}, {}, 1},

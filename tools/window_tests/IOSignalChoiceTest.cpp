@@ -187,6 +187,41 @@ TEST_F(IOSignalChoiceTest, ThePlotListTakesFifteenDifferentSignalsInTheUsersOrde
 
 // The whole way a user goes: Device > I/O monitoring, three signals, Start; the device's record
 // lines move the curves; closing both windows gives the device its setting back.
+// As the dialog opens, the first entry of each source list shows selected and the first list has
+// the focus: Add takes that entry without a click. Start waits for a choice.
+TEST_F(IOSignalChoiceTest, AddTakesTheEntryShownSelectedAndStartWaitsForAChoice)
+{
+    connectTo("DXP73x");
+    struct Seen {
+        bool startBefore = true;
+        bool focusOnTriggers = false;
+        std::vector<GwString> added;
+        bool startAfterAdd = false;
+        bool startAfterRemove = true;
+    } seen;
+    GwTest::script_dialog(tools::io::kSignalChoiceDialog, [&](GwCore* choice) {
+        GwProcessEvents();
+        seen.startBefore = choice->child("ID_START")->is_enabled();
+        seen.focusOnTriggers = choice->child("TriggerList")->widget()->hasFocus();
+        GwTest::click(choice->child("ID_ADD"));
+        GwCore* plot = choice->child("PlotList");
+        for (int i = 0; i < plot->item_count(); ++i)
+            seen.added.push_back(plot->item_text(i));
+        seen.startAfterAdd = choice->child("ID_START")->is_enabled();
+        GwTest::pick_row(plot, 0);
+        GwTest::click(choice->child("ID_REMOVE"));
+        seen.startAfterRemove = choice->child("ID_START")->is_enabled();
+        GwTest::click(choice->child("ID_CLOSE"));
+    });
+    ASSERT_TRUE(GwTest::click(child("ID_IO_MONITORING")));
+    EXPECT_EQ(GwTest::pending_scripts(tools::io::kSignalChoiceDialog), 0);
+    EXPECT_FALSE(seen.startBefore);
+    EXPECT_TRUE(seen.focusOnTriggers);
+    EXPECT_EQ(seen.added, std::vector<GwString>{"Trigger 1"});
+    EXPECT_TRUE(seen.startAfterAdd);
+    EXPECT_FALSE(seen.startAfterRemove);
+}
+
 TEST_F(IOSignalChoiceTest, TheDeviceMenuOpensTheChoiceAndTheTrendFollowsTheDevice)
 {
     connectTo("DXP73x");

@@ -92,7 +92,7 @@ Hostprotokoll
 
 Ausrichtung
   Alignment offset: $$AFA  mm
-  Autofocus mode: $$DECODE(AFM,0,Manual,1,Automatic,$$AFM)
+  Autofocus mode: $$DECODE(AFM,0,Manual,1,Automatic,2,Mode 2,3,Focus trigger,4,Mode 4,5,Mode 5,6,Mode 6,7,Mode 7,8,Mode 8,9,Mode 9,$$AFM)
   Preferred focus: $$AFV
   Focus window: $$AFW  mm
   Background distance: $$AFZ  mm

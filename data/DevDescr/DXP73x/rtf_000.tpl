@@ -94,7 +94,7 @@
 
 \par {\b Alignment}
 \par   Alignment offset: $$AFA  mm
-\par   Autofocus mode: $$DECODE(AFM,0,Manual,1,Automatic,$$AFM)
+\par   Autofocus mode: $$DECODE(AFM,0,Manual,1,Automatic,2,Mode 2,3,Focus trigger,4,Mode 4,5,Mode 5,6,Mode 6,7,Mode 7,8,Mode 8,9,Mode 9,$$AFM)
 \par   Preferred focus: $$AFV
 \par   Focus window: $$AFW  mm
 \par   Background distance: $$AFZ  mm

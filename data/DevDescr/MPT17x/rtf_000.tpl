@@ -40,7 +40,7 @@
 \par   Station name: $$SPN
 
 \par {\b Alignment}
-\par   Autofocus mode: $$DECODE(AFM,0,Manual,1,Automatic,$$AFM)
+\par   Autofocus mode: $$DECODE(AFM,0,Manual,1,Automatic,2,Mode 2,3,Focus trigger,4,Mode 4,5,Mode 5,6,Mode 6,7,Mode 7,8,Mode 8,9,Mode 9,$$AFM)
 \par   Preferred focus: $$AFV
 \par   Focus window: $$AFW  mm
 
