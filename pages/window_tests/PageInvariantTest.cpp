@@ -103,7 +103,7 @@ const std::vector<Unusual>& unusualValues()
         {"DXP73x", "Specials", "TFD", "0", "Fixed", false},
         {"DXP73x", "Edit Reading Conf", "LKN", "2", "Secure", false},
         {"DXP73x", "Edit Reading Conf", "LKB", "98", "99", false},
-        {"DXP73x", "Edit Reading Conf", "AFM", "9", "9", false},
+        {"DXP73x", "Edit Reading Conf", "AFM", "9", "Mode 9", false},
         {"DXP73x", "Edit Reading Pulse", "LTT", "999", "9990", false},
         {"DXP73x", "Edit Reading Pulse", "LTB", "5999", "5999", false},
         {"DXP73x", "Edit Reading Pulse", "LTL", "0", "off", false},
