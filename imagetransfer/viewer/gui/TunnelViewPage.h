@@ -222,6 +222,8 @@ private:
     bool AccountExists(const std::string& name);
     // The wizard for an account a project names that doesn't exist: once per name and load.
     std::string EnsureAccount(const std::string& name, std::map<std::string, std::string>& asked);
+    // The file is the current project's (the same path, or the same file by another one).
+    bool IsCurrentProjectFile(const std::string& path) const;
     std::vector<std::string> ProjectTitles() const;
     bool FindControllerXml(const std::string& imagePath, std::string& xmlPath);
     CTunnelCell* ClickedCellWithAccount();

@@ -482,3 +482,50 @@ TEST_F(TunnelViewPageTest, LoadingTakesTheFileOrKeepsTheGridAndTheCurrentProject
 }
 
 }  // namespace
+
+// Every way of leaving a tunnel writes its changes back first: a choice, New, Import, and Delete of
+// the chooser's project while the tunnel shown was exported elsewhere.
+TEST_F(TunnelViewPageTest, LeavingATunnelKeepsItsChanges)
+{
+    m_page->FillProjectList();
+    const std::string outside = m_sDir + "/outside";
+    fs::create_directories(outside);
+    basetest::WriteFileBytes(outside + "/Other.tvp", "[TunnelViewProject]\r\nLayout=1\r\n");
+    m_page->m_askImportFile = [&] { return QString::fromStdString(outside + "/Other.tvp"); };
+    m_page->m_askExportFile = [&] { return QString::fromStdString(outside + "/Exported.tvp"); };
+    struct Leave {
+        const char* how;
+        std::function<void()> run;
+        std::string keptIn;
+    };
+    const Leave leaves[] = {
+        {"New Tunnel",
+         [&] {
+             AnswerName("Line 1");
+             AnswerLayout("2 x 1");
+             m_page->NewTunnel();
+         },
+         Project("Default")},
+        {"Import Tunnel", [&] { m_page->OnCommand(kImportTunnel); }, Project("Line 1")},
+        {"Delete Tunnel after an export",
+         [&] {
+             pdtest::PressInNextMessageBox("Yes");
+             m_page->OnCommand(kDeleteTunnel);  // Other, the chooser's, goes
+         },
+         outside + "/Exported.tvp"},
+    };
+    for (const Leave& leave : leaves) {
+        SCOPED_TRACE(leave.how);
+        if (leave.keptIn == outside + "/Exported.tvp")
+            m_page->OnCommand(kExportTunnel);
+        AnswerLayout("4 x 1");
+        m_page->OnCommand(kSetLayout);
+        AddUser(3, "cam2");
+        leave.run();
+        const std::string kept = basetest::ReadFileBytes(leave.keptIn);
+        EXPECT_NE(kept.find("Layout=3"), std::string::npos) << kept;
+        EXPECT_NE(kept.find("[4]\r\nName=cam2\r\nIsEmpty=0"), std::string::npos) << kept;
+        Settle();
+    }
+    EXPECT_FALSE(basetest::PathExists(Project("Other")));
+}
