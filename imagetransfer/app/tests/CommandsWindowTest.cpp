@@ -239,7 +239,7 @@ TEST_F(CommandsWindowTest, ViewXmlShowsOrHandsOnTheFileAndF1TheManual)
     openerWorks = false;
     pdtest::PressInNextMessageBox("OK", &seen);
     dlg->OnCommand(kViewXml);
-    EXPECT_EQ(seen, "Problem with executing.");
+    EXPECT_EQ(seen, "Problem with executing.\n\nThe desktop's program for XML files could not open a.xml.");
 
     CConfiguration typeZero = dlg->Configuration();
     typeZero.m_nCameraType = 0;
@@ -255,6 +255,13 @@ TEST_F(CommandsWindowTest, ViewXmlShowsOrHandsOnTheFileAndF1TheManual)
     });
     dlg->OnCommand(kViewXml);
     EXPECT_TRUE(shown.startsWith("<camera name=\"cam1\"")) << shown.toStdString();
+    // The file gone meanwhile: the message names the viewer and why it failed.
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(Folder("images/a.xml"))));
+    pdtest::PressInNextMessageBox("OK", &seen);
+    dlg->OnCommand(kViewXml);
+    EXPECT_EQ(seen,
+              "Problem with executing.\n\nPictureDrop's XML viewer, which serves camera type 0, cannot read a.xml: "
+              "No such file or directory");
 
     // F1: the manual beside the program goes to the desktop's PDF reader.
     opened.clear();
@@ -543,9 +550,9 @@ TEST_F(CommandsWindowTest, AFailingOpenerGivesTheBoxAndAWorkingOneNone)
         {3, kManual, "Cannot open document. Please make sure that a PDF reader is installed."},
         {3, kManual, "Cannot open document. Please make sure that a PDF reader is installed.", true},
         {2, kManual, "Cannot find the document."},
-        {3, kViewXml, "Executable not found."},
-        {4, kViewXml, "Problem with executing."},
-        {-1, kViewXml, "Executable not found."},
+        {3, kViewXml, "Executable not found.\n\nThis desktop has no program for XML files to open a.xml."},
+        {4, kViewXml, "Problem with executing.\n\nThe desktop's program for XML files could not open a.xml."},
+        {-1, kViewXml, "Executable not found.\n\nThis desktop has no program for XML files to open a.xml."},
         {-1, kManual, "Cannot open document. Please make sure that a PDF reader is installed."},
         {0, kManual, nullptr},
         {0, kViewXml, nullptr},
