@@ -111,6 +111,8 @@ public:
     void ShowSelectedInImageView();
     // A double click at a point of the grid's viewport.
     void OnGridDoubleClick(const QPoint& at);
+    // The cell whose place in the grid holds a point of the grid's viewport; -1 for none.
+    int CellAt(const QPoint& at) const;
 
     // The controller.
     void ApplyControllerSetting();

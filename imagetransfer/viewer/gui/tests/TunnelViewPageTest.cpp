@@ -177,6 +177,37 @@ TEST_F(TunnelViewPageTest, CellsTakeEachAccountOnceAndIgnoreClicksOutside)
     EXPECT_EQ(m_page->Cell(2).m_sUser, "cam2");
 }
 
+// A double click anywhere in a cell's place hands its image on, also below its caption, whose lines
+// (and with them the item's height) change with every image; the grid's margin is no cell.
+TEST_F(TunnelViewPageTest, ADoubleClickAnywhereInACellShowsItsImage)
+{
+    AddUser(4, "cam1");
+    Receive(Image("cam1", "20231103100000000001"), "cam1");
+    Settle();
+    const QRect item = m_page->Grid()->visualItemRect(m_page->Grid()->item(4));
+    const QSize place = m_page->Grid()->gridSize();
+    ASSERT_LT(item.height(), place.height()) << "the caption leaves room below it";
+    struct Click {
+        const char* where;
+        QPoint at;
+        bool shows;
+    };
+    const int left = item.center().x() - place.width() / 2;
+    const Click clicks[] = {
+        {"picture", item.center(), true},
+        {"below the caption", QPoint(item.center().x(), item.top() + place.height() - 2), true},
+        {"left of the picture", QPoint(left + 1, item.center().y()), true},
+        {"right margin of the grid", QPoint(m_page->Grid()->viewport()->width() - 3, item.center().y()), false},
+    };
+    for (const Click& c : clicks) {
+        m_host->m_posted.clear();
+        m_page->OnGridDoubleClick(c.at);
+        const bool shown = std::count(m_host->m_posted.begin(), m_host->m_posted.end(), int(kShowHandOver)) == 1;
+        EXPECT_EQ(shown, c.shows) << c.where;
+    }
+    Settle();
+}
+
 TEST_F(TunnelViewPageTest, LayoutKeepsTheFirstCellsAndOnlyTheFirstCellResetsTheHistories)
 {
     AddUser(0, "cam1");
