@@ -241,7 +241,7 @@ void CImageViewPage::ResetHistory(const std::string& path)
     RefreshToolBar();
 }
 
-void CImageViewPage::ShowImageList(const std::vector<std::string>& list, int start)
+void CImageViewPage::ShowImageList(const std::vector<std::string>& list, int start, const std::string& account)
 {
     if (list.empty())
         return;
@@ -253,7 +253,7 @@ void CImageViewPage::ShowImageList(const std::vector<std::string>& list, int sta
     m_nShownCount = count;
     m_nShownPosition = start + 1;
     ResetHistory(m_history.paths[static_cast<std::size_t>(m_history.index)]);
-    m_sUser = m_sRememberedUser;
+    m_sUser = account.empty() ? m_sRememberedUser : account;
     SelectUserInChooser(m_sUser);
 }
 

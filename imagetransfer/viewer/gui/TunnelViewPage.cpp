@@ -648,6 +648,7 @@ void CTunnelViewPage::ShowInImageView()
     const std::vector<std::string>& newestFirst = cell->m_history.List();
     m_handOver.assign(newestFirst.rbegin(), newestFirst.rend());
     m_nHandOverPosition = cell->m_nHistoryPosition;
+    m_sHandOverAccount = cell->m_sUser;
     if (m_handOver.empty()) {
         if (cell->m_sImagePath.empty())
             return;

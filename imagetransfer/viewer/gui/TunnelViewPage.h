@@ -182,6 +182,8 @@ public:
     const std::string& ProjectsFolder() const { return m_sProjectsFolder; }
     const std::vector<std::string>& HandOverList() const { return m_handOver; }
     int HandOverPosition() const { return m_nHandOverPosition; }
+    // The account of the cell whose images were handed over.
+    const std::string& HandOverAccount() const { return m_sHandOverAccount; }
     CThumbnailListCtrl* Grid() const { return m_pGrid; }
     QComboBox* ProjectChooser() const { return m_pProjects; }
     QComboBox* ControllerChooser() const { return m_pControllers; }
@@ -249,6 +251,7 @@ private:
     bool m_bPaused = false, m_bSynchronized = true, m_bController = false, m_bInitialised = false;
     int m_nClickedCell = -1;
     int m_nHandOverPosition = 0;
+    std::string m_sHandOverAccount;
     int m_nDrawingsUnderWay = 0, m_nDrawingsDropped = 0;
     std::uint64_t m_nDrawSerial = 0;
     long m_nDrawingsDone = 0;
