@@ -65,7 +65,7 @@ TEST_F(WindowFixture, CodeAndParcelPanesFollowTheShownImage)
     EXPECT_TRUE(codes->List()->topLevelItem(0)->isSelected());
 }
 
-TEST_F(WindowFixture, FullScreenHidesThePanesAndCtrlIOnlyHides)
+TEST_F(WindowFixture, FullScreenHidesThePanesUntilItEndsAndCtrlIOnlyHides)
 {
     Start();
     dlg->resize(1000, 800);
@@ -79,9 +79,18 @@ TEST_F(WindowFixture, FullScreenHidesThePanesAndCtrlIOnlyHides)
     dlg->OnCommand(pdcmd::kInfoPanes);  // Ctrl+I in full screen: the panes stay hidden
     QCoreApplication::processEvents();
     EXPECT_TRUE(!codes->isVisible() || codes->height() == 0);
-    dlg->OnCommand(pdcmd::kFullScreen);
-    dlg->OnCommand(pdcmd::kInfoPanes);  // out of full screen Ctrl+I toggles them back
+    dlg->OnCommand(pdcmd::kFullScreen);  // leaving full screen brings them back by itself
     ASSERT_TRUE(pdtest::ProcessUntil([&] { return codes->isVisible() && codes->height() > 0; }));
+    EXPECT_TRUE(dlg->ShowDiagnostics());
+    dlg->OnCommand(pdcmd::kInfoPanes);  // out of full screen Ctrl+I toggles them
+    ASSERT_TRUE(pdtest::ProcessUntil([&] { return !codes->isVisible() || codes->height() == 0; }));
+
+    // Hidden before full screen, they stay hidden after it.
+    dlg->OnCommand(pdcmd::kFullScreen);
+    dlg->OnCommand(pdcmd::kFullScreen);
+    pdtest::ProcessUntil([] { return false; }, 100);
+    EXPECT_FALSE(dlg->ShowDiagnostics());
+    EXPECT_TRUE(!codes->isVisible() || codes->height() == 0);
 }
 
 // The parcel pane beside the code pane, at the first start and after a restart: every column shows

@@ -294,6 +294,7 @@ private:
     bool m_bPaused = false;
     bool m_bOfflineHistory = false;
     bool m_bFullScreen = false;
+    bool m_bPanesHiddenByFullScreen = false;  // entering full screen hid the info panes
     bool m_bXmlOverlay = true;
     int m_bDoCropping = 0;
     int m_bShowParcelInfo = 0;
