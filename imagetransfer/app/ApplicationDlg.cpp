@@ -64,6 +64,7 @@ constexpr int kLedSize = 16;
 constexpr int kTraceError = 1;
 constexpr int kTraceWarning = 2;
 constexpr int kTraceInfo = 3;
+constexpr int kFrameNormal = 1, kFrameMaximized = 3;  // the show states kept in "FrameStatus"
 
 constexpr int kPageBarId = 1031, kPageAreaId = 1003, kSeparatorId = 1044, kStatusBarId = 59393, kLedId = 61213;
 constexpr int kImageInfoSplitId = 117, kImageSplitId = 114, kTunnelInfoSplitId = 139, kTunnelSplitId = 140;
@@ -409,11 +410,9 @@ bool CApplicationDlg::Initialize()
         Trace(2, tr("No notification area on this desktop: PictureDrop starts minimised instead of hidden."));
         showMinimized();
     } else {
-        const int status = m_app.Settings().m_nFrameStatus;
-        if (status == 3 && !m_config.m_bAlignRight)
+        // A minimised start is what "-min" asks for; a stored minimised state starts normal.
+        if (m_app.Settings().m_nFrameStatus == kFrameMaximized && !m_config.m_bAlignRight)
             showMaximized();
-        else if (status == 2 && !m_config.m_bAlignRight)
-            showMinimized();
         else
             show();
     }
@@ -914,7 +913,9 @@ void CApplicationDlg::SaveAtClosing()
 {
     CProgramSettings& s = m_app.Settings();
     const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
-    s.m_nFrameStatus = isMaximized() ? 3 : isMinimized() ? 2 : 1;
+    // A minimised window is not kept minimised: the next start would come up without a window to
+    // restore where the desktop has no notification area. Minimised from maximised stays maximised.
+    s.m_nFrameStatus = windowState().testFlag(Qt::WindowMaximized) ? kFrameMaximized : kFrameNormal;
     s.m_nFrameLeft = normal.left();
     s.m_nFrameTop = normal.top();
     s.m_nFrameRight = normal.left() + normal.width();

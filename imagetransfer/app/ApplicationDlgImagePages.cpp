@@ -178,7 +178,8 @@ void CApplicationDlg::ShowTunnelHandOver()
     if (list.empty())
         return;
     SwitchPage(kPages[kImageView].templateId);
-    m_pImageView->ShowImageList(list, std::max(0, m_pTunnelView->HandOverPosition() - 1));
+    m_pImageView->ShowImageList(list, std::max(0, m_pTunnelView->HandOverPosition() - 1),
+                                m_pTunnelView->HandOverAccount());
 }
 
 void CApplicationDlg::StartTunnelView()

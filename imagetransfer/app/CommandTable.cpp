@@ -412,20 +412,31 @@ void CCommandTable::ViewXmlFile()
         QMessageBox::critical(&m_window, QStringLiteral("PictureDrop"), tr("No XML file available!"));
         return;
     }
+    // Each message names what failed after the short word: the desktop's program for XML files
+    // (camera type 1), or PictureDrop's own viewer, which serves camera type 0.
     const QString file = QString::fromStdString(path);
+    const QString name = QFileInfo(file).fileName();
     if (m_window.m_config.m_nCameraType != 0) {
-        OpenWithDesktop(file, [this](CDesktopOpener::Failure failure) {
+        OpenWithDesktop(file, [this, name](CDesktopOpener::Failure failure) {
             using F = CDesktopOpener::Failure;
             const QString text = failure == F::OutOfMemory ? tr("System is out of Memory.")
-                : failure == F::NoOpener                   ? tr("Executable not found.")
-                                                           : tr("Problem with executing.");
+                : failure == F::NoOpener                   ? tr("Executable not found.") + QStringLiteral("\n\n") +
+                    tr("This desktop has no program for XML files to open %1.").arg(name)
+                : failure == F::NoFile
+                ? tr("Problem with executing.") + QStringLiteral("\n\n") + tr("The file %1 was not found.").arg(name)
+                : tr("Problem with executing.") + QStringLiteral("\n\n") +
+                    tr("The desktop's program for XML files could not open %1.").arg(name);
             QMessageBox::warning(&m_window, tr("ShellExecute Error"), text);
         });
         return;
     }
     CTextViewDialog viewer(&m_window);
-    if (!viewer.LoadFile(file)) {
-        QMessageBox::warning(&m_window, tr("ShellExecute Error"), tr("Problem with executing."));
+    QString error;
+    if (!viewer.LoadFile(file, &error)) {
+        QMessageBox::warning(
+            &m_window, tr("ShellExecute Error"),
+            tr("Problem with executing.") + QStringLiteral("\n\n") +
+                tr("PictureDrop's XML viewer, which serves camera type 0, cannot read %1: %2").arg(name, error));
         return;
     }
     viewer.exec();

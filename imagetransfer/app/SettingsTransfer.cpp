@@ -2,6 +2,7 @@
 
 #include "imagetransfer/app/gui/AccountDialogs.h"
 #include "imagetransfer/base/FileUtils.h"
+#include "imagetransfer/base/IniFile.h"
 #include "imagetransfer/base/UserManager.h"
 
 #include <QFile>
@@ -9,6 +10,7 @@
 #include <QMessageBox>
 
 #include <algorithm>
+#include <limits>
 
 CSettingsTransfer::CSettingsTransfer(QWidget* owner, CUserManager& users)
     : QObject(owner), m_pOwner(owner), m_users(users)
@@ -47,7 +49,32 @@ bool CSettingsTransfer::ImportConfigurationFrom(const std::string& path, bool as
         return false;
     }
     emit configurationImported(imported);
+    const QStringList corrected = CorrectedValues(path, imported);
+    if (!corrected.isEmpty())
+        QMessageBox::warning(m_pOwner, tr("Import"),
+                             tr("%1 holds values that PictureDrop does not take:")
+                                     .arg(QString::fromStdString(GetFileNameWithExt(path))) +
+                                 QStringLiteral("\n") + corrected.join(QStringLiteral("\n")));
     return true;
+}
+
+QStringList CSettingsTransfer::CorrectedValues(const std::string& path, const CConfiguration& imported)
+{
+    // The reader corrects these two at load; the file's own text says what was there.
+    CIniFile file(path);
+    QStringList corrected;
+    if (!file.ReadFile())
+        return corrected;
+    constexpr int kAbsent = std::numeric_limits<int>::min();
+    const int maxUsers = file.GetIntDefault("FTP Server Settings", "MaxUsers", kAbsent);
+    if (maxUsers != kAbsent && maxUsers != static_cast<int>(imported.m_nMaxUsers))
+        corrected << tr("MaxUsers=%1 is outside what the server takes: Max. Users shows %2.")
+                         .arg(maxUsers)
+                         .arg(imported.m_nMaxUsers);
+    const int logLevel = file.GetIntDefault("Log Settings", "LogLevel", kAbsent);
+    if (logLevel != kAbsent && logLevel != imported.m_nLogLevel)
+        corrected << tr("LogLevel=%1 is no log level: the log level shows %2.").arg(logLevel).arg(imported.m_nLogLevel);
+    return corrected;
 }
 
 void CSettingsTransfer::ExportAccounts()

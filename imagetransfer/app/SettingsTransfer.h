@@ -6,6 +6,7 @@
 #include "imagetransfer/server/Configuration.h"
 
 #include <QObject>
+#include <QStringList>
 
 #include <string>
 
@@ -33,6 +34,9 @@ signals:
     void accountSkipped(const QString& text);
 
 private:
+    // The values of the file that the configuration's reader corrected, as the operator reads them.
+    static QStringList CorrectedValues(const std::string& path, const CConfiguration& imported);
+
     QWidget* m_pOwner;
     CUserManager& m_users;
 };

@@ -63,6 +63,8 @@ void CAnchorDialog::UpdateLayout(int cx, int cy)
 void CAnchorDialog::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (!window()->isMinimized())
+    // Only a minimised window that reports no size keeps its layout: a window that is minimised
+    // from the start gets its real size once, and no further resize comes when it is restored.
+    if (!window()->isMinimized() || !event->size().isEmpty())
         UpdateLayout(event->size().width(), event->size().height());
 }

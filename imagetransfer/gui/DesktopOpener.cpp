@@ -12,12 +12,12 @@ namespace {
 constexpr int kOpenerFileMissing = 2;
 constexpr int kOpenerNoTool = 3;
 
-qint64 Now()
-{
-    return QDateTime::currentMSecsSinceEpoch();
-}
-
 }  // namespace
+
+qint64 CDesktopOpener::Now() const
+{
+    return m_clock ? m_clock() : QDateTime::currentMSecsSinceEpoch();
+}
 
 CDesktopOpener::CDesktopOpener(QObject* parent) : QObject(parent)
 {
@@ -65,20 +65,19 @@ void CDesktopOpener::Open(const QString& file, FailureHandler onFailure)
         onFailure(start.error == ENOMEM ? Failure::OutOfMemory : Failure::NoOpener);
         return;
     }
-    m_running.push_back({start.pid, Now() + kReportBoundMs, std::move(onFailure)});
-    if (!m_timer.isActive())
-        m_timer.start();
+    m_running.push_back({start.pid, Now(), std::move(onFailure)});
+    m_timer.start(kPollMs);
 }
 
 void CDesktopOpener::Poll()
 {
     std::vector<std::pair<FailureHandler, Failure>> failed;
     const qint64 now = Now();
+    bool young = false;
     for (auto it = m_running.begin(); it != m_running.end();) {
         int status = 0;
         if (!platform::hasEnded(it->pid, &status)) {
-            if (now > it->deadline)
-                it->onFailure = nullptr;  // still running: the program has the file
+            young = young || now - it->startedAt < kFastPollForMs;
             ++it;
             continue;
         }
@@ -89,6 +88,8 @@ void CDesktopOpener::Poll()
     }
     if (m_running.empty())
         m_timer.stop();
+    else if (m_timer.interval() != (young ? kPollMs : kSlowPollMs))
+        m_timer.setInterval(young ? kPollMs : kSlowPollMs);
     // The handlers may show a box and run a loop of their own: the list is settled first.
     for (auto& [handler, failure] : failed)
         handler(failure);

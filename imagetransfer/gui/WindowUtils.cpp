@@ -140,11 +140,14 @@ CTextViewDialog::CTextViewDialog(QWidget* parent) : QDialog(parent)
     resize(700, 500);
 }
 
-bool CTextViewDialog::LoadFile(const QString& path)
+bool CTextViewDialog::LoadFile(const QString& path, QString* error)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = file.errorString();
         return false;
+    }
     if (file.size() > kMaxBytes)
         file.seek(file.size() - kMaxBytes);
     setWindowTitle(path);

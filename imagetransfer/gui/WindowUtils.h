@@ -62,8 +62,9 @@ public:
     static constexpr qint64 kMaxBytes = 16 * 1024 * 1024;
 
     explicit CTextViewDialog(QWidget* parent = nullptr);
-    // Reads the file into the window with its path as the title; false when it cannot be opened.
-    bool LoadFile(const QString& path);
+    // Reads the file into the window with its path as the title; false when it cannot be opened,
+    // with the reason in error when one is given.
+    bool LoadFile(const QString& path, QString* error = nullptr);
     QString Text() const;
 
 private:

@@ -19,6 +19,7 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 
 using namespace pdapptest;
@@ -106,6 +107,41 @@ TEST_F(ApplyConfigurationTest, ImportFillsOnlyThePageAndLeavingItAsksToApply)
     EXPECT_EQ(asked, "Apply changes?");
     EXPECT_EQ(dlg->Configuration().m_nMinDiskSpace, 12);
     EXPECT_EQ(dlg->Configuration().m_nLogLevel, 4);
+}
+
+// A value that the reader corrects is said so when a file is imported; the page shows what is taken.
+TEST_F(ApplyConfigurationTest, ImportSaysWhichValuesWereCorrected)
+{
+    Start();
+    struct Case {
+        const char* lines;
+        unsigned maxUsers;
+        int logLevel;
+        const char* said;  // after the box's first line; empty: no box
+    };
+    const Case cases[] = {
+        {"[FTP Server Settings]\r\nMaxUsers=30\r\n", 25, 3,
+         "MaxUsers=30 is outside what the server takes: Max. Users shows 25."},
+        {"[FTP Server Settings]\r\nMaxUsers=-1\r\n[Log Settings]\r\nLogLevel=9\r\n", 25, 3,
+         "MaxUsers=-1 is outside what the server takes: Max. Users shows 25.\n"
+         "LogLevel=9 is no log level: the log level shows 3."},
+        {"[FTP Server Settings]\r\nMaxUsers=24\r\n[Log Settings]\r\nLogLevel=5\r\n", 24, 5, ""},
+        {"", 25, 3, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        const std::string file = Folder("import.ini");
+        std::ofstream(file, std::ios::trunc) << "[Camera]\r\nType=1\r\n" << c.lines;
+        QString seen;
+        if (*c.said)
+            pdtest::PressInNextMessageBox("OK", &seen);
+        ASSERT_TRUE(dlg->ImportConfigurationFrom(file, false));
+        EXPECT_EQ(seen,
+                  *c.said ? "import.ini holds values that PictureDrop does not take:\n" + QString::fromLatin1(c.said)
+                          : QString());
+        EXPECT_EQ(dlg->ConfigurationPage()->Values().m_nMaxUsers, c.maxUsers);
+        EXPECT_EQ(dlg->ConfigurationPage()->Values().m_nLogLevel, c.logLevel);
+    }
 }
 
 // Switching the camera type away and back without the defaults keeps the MPT105 settings that the

@@ -239,7 +239,7 @@ TEST_F(CommandsWindowTest, ViewXmlShowsOrHandsOnTheFileAndF1TheManual)
     openerWorks = false;
     pdtest::PressInNextMessageBox("OK", &seen);
     dlg->OnCommand(kViewXml);
-    EXPECT_EQ(seen, "Problem with executing.");
+    EXPECT_EQ(seen, "Problem with executing.\n\nThe desktop's program for XML files could not open a.xml.");
 
     CConfiguration typeZero = dlg->Configuration();
     typeZero.m_nCameraType = 0;
@@ -255,6 +255,13 @@ TEST_F(CommandsWindowTest, ViewXmlShowsOrHandsOnTheFileAndF1TheManual)
     });
     dlg->OnCommand(kViewXml);
     EXPECT_TRUE(shown.startsWith("<camera name=\"cam1\"")) << shown.toStdString();
+    // The file gone meanwhile: the message names the viewer and why it failed.
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(Folder("images/a.xml"))));
+    pdtest::PressInNextMessageBox("OK", &seen);
+    dlg->OnCommand(kViewXml);
+    EXPECT_EQ(seen,
+              "Problem with executing.\n\nPictureDrop's XML viewer, which serves camera type 0, cannot read a.xml: "
+              "No such file or directory");
 
     // F1: the manual beside the program goes to the desktop's PDF reader.
     opened.clear();
@@ -509,10 +516,15 @@ TEST_F(CommandsWindowTest, AFailingOpenerGivesTheBoxAndAWorkingOneNone)
     } restore{savedPath};
     // Only the fake opener: no xdg-open of the machine can answer.
     ::setenv("PATH", bin.c_str(), 1);
-    const auto writeOpener = [&](int exitCode) {
+    // A slow opener answers only once the test releases it, as one that tries every program it
+    // knows before it gives up.
+    const std::string release = Folder("release");
+    const auto writeOpener = [&](int exitCode, bool slow) {
         const std::string script = bin + "/xdg-open";
-        std::ofstream(script) << "#!/bin/sh\nprintf '%s' \"$1\" > '" << seenArgument << "'\n/bin/sleep 0.2\nexit "
-                              << exitCode << "\n";
+        std::ofstream(script) << "#!/bin/sh\nprintf '%s' \"$1\" > '" << seenArgument << "'\n"
+                              << (slow ? "while [ ! -e '" + release + "' ]; do /bin/sleep 0.05; done\n"
+                                       : "/bin/sleep 0.2\n")
+                              << "exit " << exitCode << "\n";
         QFile::setPermissions(QString::fromStdString(script),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     };
@@ -520,17 +532,27 @@ TEST_F(CommandsWindowTest, AFailingOpenerGivesTheBoxAndAWorkingOneNone)
     ShowPaused({a});
     ASSERT_EQ(dlg->Configuration().m_nCameraType, 1) << "XML files go to the desktop's program";
 
+    // The opener's clock: a slow opener answers after 12 s of it.
+    qint64 clockMs = 0;
+    int clockReads = 0;
+    dlg->Opener().SetClock([&] {
+        ++clockReads;
+        return clockMs;
+    });
+
     struct Case {
         int exitCode;  // -1: no opener on PATH at all
         int command;
         const char* box;  // nullptr: none
+        bool slow = false;
     };
     const Case cases[] = {
         {3, kManual, "Cannot open document. Please make sure that a PDF reader is installed."},
+        {3, kManual, "Cannot open document. Please make sure that a PDF reader is installed.", true},
         {2, kManual, "Cannot find the document."},
-        {3, kViewXml, "Executable not found."},
-        {4, kViewXml, "Problem with executing."},
-        {-1, kViewXml, "Executable not found."},
+        {3, kViewXml, "Executable not found.\n\nThis desktop has no program for XML files to open a.xml."},
+        {4, kViewXml, "Problem with executing.\n\nThe desktop's program for XML files could not open a.xml."},
+        {-1, kViewXml, "Executable not found.\n\nThis desktop has no program for XML files to open a.xml."},
         {-1, kManual, "Cannot open document. Please make sure that a PDF reader is installed."},
         {0, kManual, nullptr},
         {0, kViewXml, nullptr},
@@ -539,8 +561,9 @@ TEST_F(CommandsWindowTest, AFailingOpenerGivesTheBoxAndAWorkingOneNone)
         SCOPED_TRACE(std::to_string(c.exitCode) + " " + std::to_string(c.command));
         QFile::remove(QString::fromStdString(bin + "/xdg-open"));
         QFile::remove(QString::fromStdString(seenArgument));
+        QFile::remove(QString::fromStdString(release));
         if (c.exitCode >= 0)
-            writeOpener(c.exitCode);
+            writeOpener(c.exitCode, c.slow);
         QString seen;
         bool answered = false;
         if (c.box)
@@ -553,6 +576,13 @@ TEST_F(CommandsWindowTest, AFailingOpenerGivesTheBoxAndAWorkingOneNone)
         dlg->OnCommand(c.command);
         if (c.exitCode >= 0) {
             EXPECT_FALSE(answered) << "the command returns while the opener still runs";
+        }
+        if (c.slow) {
+            clockMs += 12000;
+            const int reads = clockReads;
+            ASSERT_TRUE(pdtest::ProcessUntil([&] { return clockReads > reads + 1; })) << "polled after 12 s";
+            EXPECT_FALSE(answered);
+            std::ofstream(release) << "";
         }
         EXPECT_TRUE(pdtest::ProcessUntil([&] { return dlg->Opener().Running() == 0 && (answered || !c.box); }));
         pdtest::ProcessUntil([] { return false; }, 100);

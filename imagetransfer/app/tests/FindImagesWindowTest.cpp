@@ -148,6 +148,12 @@ TEST_F(FindImagesWindowTest, HitsMoveTheTunnelToTheirReading)
     ASSERT_TRUE(pdtest::ProcessUntil([&] { return !search->IsSearching(); }));
     EXPECT_EQ(search->ResultCount(), 0);
     EXPECT_EQ(search->StatusText(), " Search returned 0 result(s). The pattern is looked for in the XML file names.");
+    auto* status = Control<QLabel>(kStatus);
+    ASSERT_TRUE(status->isVisible());
+    EXPECT_TRUE(search->rect().contains(status->geometry()));
+    const QRect room = status->contentsRect();
+    EXPECT_LE(status->fontMetrics().boundingRect(room, Qt::TextWordWrap, status->text()).height(), room.height())
+        << "the whole explanation shows";
     Ask("000002", false, true);
     ASSERT_TRUE(pdtest::ProcessUntil([&] { return !search->IsSearching(); }));
     ASSERT_EQ(search->ResultCount(), 1);

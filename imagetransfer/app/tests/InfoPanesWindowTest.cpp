@@ -6,12 +6,15 @@
 
 #include "imagetransfer/gui/DynListCtrl.h"
 #include "imagetransfer/gui/PdTest.h"
+#include "imagetransfer/viewer/DiagRecords.h"
 #include "imagetransfer/viewer/gui/ImageCanvas.h"
 #include "imagetransfer/viewer/gui/ImageViewPage.h"
 #include "imagetransfer/viewer/gui/InfoPages.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QImage>
+#include <QScrollBar>
 
 #include <fstream>
 
@@ -62,7 +65,7 @@ TEST_F(WindowFixture, CodeAndParcelPanesFollowTheShownImage)
     EXPECT_TRUE(codes->List()->topLevelItem(0)->isSelected());
 }
 
-TEST_F(WindowFixture, FullScreenHidesThePanesAndCtrlIOnlyHides)
+TEST_F(WindowFixture, FullScreenHidesThePanesUntilItEndsAndCtrlIOnlyHides)
 {
     Start();
     dlg->resize(1000, 800);
@@ -76,7 +79,61 @@ TEST_F(WindowFixture, FullScreenHidesThePanesAndCtrlIOnlyHides)
     dlg->OnCommand(pdcmd::kInfoPanes);  // Ctrl+I in full screen: the panes stay hidden
     QCoreApplication::processEvents();
     EXPECT_TRUE(!codes->isVisible() || codes->height() == 0);
-    dlg->OnCommand(pdcmd::kFullScreen);
-    dlg->OnCommand(pdcmd::kInfoPanes);  // out of full screen Ctrl+I toggles them back
+    dlg->OnCommand(pdcmd::kFullScreen);  // leaving full screen brings them back by itself
     ASSERT_TRUE(pdtest::ProcessUntil([&] { return codes->isVisible() && codes->height() > 0; }));
+    EXPECT_TRUE(dlg->ShowDiagnostics());
+    dlg->OnCommand(pdcmd::kInfoPanes);  // out of full screen Ctrl+I toggles them
+    ASSERT_TRUE(pdtest::ProcessUntil([&] { return !codes->isVisible() || codes->height() == 0; }));
+
+    // Hidden before full screen, they stay hidden after it.
+    dlg->OnCommand(pdcmd::kFullScreen);
+    dlg->OnCommand(pdcmd::kFullScreen);
+    pdtest::ProcessUntil([] { return false; }, 100);
+    EXPECT_FALSE(dlg->ShowDiagnostics());
+    EXPECT_TRUE(!codes->isVisible() || codes->height() == 0);
+}
+
+// The parcel pane beside the code pane, at the first start and after a restart: every column shows
+// without scrolling where the window allows, also once the columns hold values, and the code pane
+// keeps its share.
+TEST_F(WindowFixture, ParcelPaneShowsAllItsColumnsAtTheFirstWindowAndAfterARestart)
+{
+    const auto expectWholeColumns = [](CParcelInfoPage* parcels) {
+        QTreeWidget* list = parcels->List();
+        EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+        const QHeaderView* header = list->header();
+        EXPECT_LE(header->sectionViewportPosition(4) + header->sectionSizeHint(4), list->viewport()->width())
+            << "Volume";
+    };
+    for (const bool restart : {false, true}) {
+        SCOPED_TRACE(restart ? "restart" : "first start");
+        Start();
+        dlg->show();
+        CParcelInfoPage* parcels = dlg->ImageParcelPane();
+        ASSERT_TRUE(pdtest::ProcessUntil([&] { return parcels->isVisible() && parcels->width() > 0; }));
+        // The window as the program places it on the offscreen screen (800 wide): after a restart
+        // the columns come back as wide as their values were, more than such a window allows.
+        if (!restart)
+            expectWholeColumns(parcels);
+        EXPECT_GE(dlg->ImageCodePane()->width(), 390) << "the code pane's least share";
+        EXPECT_TRUE(dlg->rect().contains(parcels->mapTo(dlg.get(), parcels->rect().bottomRight())));
+
+        dlg->resize(1024, 740);  // a usual first window on a desktop
+        QCoreApplication::processEvents();
+        expectWholeColumns(parcels);
+        std::vector<std::unique_ptr<CDiagParcel>> rows;
+        rows.push_back(std::make_unique<CDiagParcel>());
+        rows.back()->m_sLength = "1200";
+        rows.back()->m_sWidth = rows.back()->m_sHeight = "800";
+        rows.back()->m_sDimensionUnit = "mm";
+        rows.back()->m_sVolume = "768";
+        rows.back()->m_sVolumeUnit = "l";
+        parcels->Fill(std::move(rows), "3");
+        QCoreApplication::processEvents();
+        expectWholeColumns(parcels);
+        dlg->CloseProgram(true);
+        dlg.reset();
+        app->StopServices();
+        app.reset();
+    }
 }

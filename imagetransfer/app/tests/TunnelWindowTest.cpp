@@ -14,6 +14,7 @@
 #include "imagetransfer/viewer/gui/TunnelViewPage.h"
 #include "imagetransfer/viewer/gui/VisualSettingsDlg.h"
 
+#include <QComboBox>
 #include <QDateTime>
 #include <QDialog>
 #include <QKeyEvent>
@@ -199,6 +200,12 @@ TEST_F(TunnelWindowTest, EnterOnTheGridShowsTheSelectedCellsImage)
     QCoreApplication::sendEvent(grid, &enter);
     ASSERT_TRUE(pdtest::ProcessUntil([&] { return dlg->CurrentPage() == 207 && dlg->ImageViewPage()->IsImageShown(); }));
     EXPECT_EQ(dlg->ImageViewPage()->ImagePath(), tunnel->Cell(1).m_sImagePath);
+    // The greyed account chooser names the cell's account, whose images these are.
+    auto* users = dlg->ImageViewPage()->findChild<QComboBox*>("ctl1103");
+    ASSERT_NE(users, nullptr);
+    EXPECT_FALSE(users->isEnabled());
+    EXPECT_EQ(users->currentText(), "cam2");
+    EXPECT_EQ(dlg->ImageViewPage()->SelectedUser(), "cam2");
 }
 
 // The project, its cells and the synchronised flag come back after a restart.

@@ -215,15 +215,43 @@ TEST_F(WindowTest, FtpClientsStartOnlyWithAHomeAndStopByName)
     dlg->StopFtpClient("cam2");
 }
 
-TEST_F(WindowTest, WithoutANotificationAreaMinStartsMinimisedWithAWarning)
+// The page area and the page shown fill the window's client beside the page bar.
+static void ExpectPagesFillTheWindow(CApplicationDlg& window)
+{
+    const QWidget* client = window.centralWidget();
+    const QWidget* area = client->findChild<QWidget*>("ctl1003");
+    const QWidget* bar = client->findChild<QWidget*>("ctl1031");
+    ASSERT_TRUE(area && bar);
+    EXPECT_EQ(bar->height(), area->height());
+    EXPECT_EQ(area->geometry().right(), client->width() - 1);
+    EXPECT_EQ(area->geometry().bottom(), client->height() - 1);
+    EXPECT_EQ(window.ImageViewPage()->width(), area->width()) << "the Image View, the start page";
+}
+
+TEST_F(WindowTest, WithoutANotificationAreaMinStartsMinimisedLaidOutAndIsNotKeptMinimised)
 {
     Start({"-min"});
     ASSERT_FALSE(dlg->Tray()->IsCreated()) << "the offscreen platform has no notification area";
     EXPECT_TRUE(dlg->isMinimized());
     ASSERT_TRUE(WaitIdle());
     EXPECT_TRUE(HasTrace(dlg->TracePage(), "PictureDrop starts minimised instead of hidden."));
+    ExpectPagesFillTheWindow(*dlg);
     dlg->OnCommand(pdcmd::kShowDialog);
     EXPECT_FALSE(dlg->isMinimized());
+    ExpectPagesFillTheWindow(*dlg);
+
+    // Closed while minimised, the window is kept as a normal one, and so it comes back.
+    dlg->showMinimized();
+    ASSERT_TRUE(dlg->CloseProgram(true));
+    const std::string store = ReadFile(Folder("XDG_CONFIG_HOME") + "/Norv AG/PictureDrop.ini");
+    EXPECT_NE(store.find("FrameStatus=1"), std::string::npos) << store;
+    dlg.reset();
+    app->StopServices();
+    app.reset();
+    Start();
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_FALSE(dlg->isMinimized());
+    ExpectPagesFillTheWindow(*dlg);
 }
 
 TEST_F(WindowTest, HelpAndInvalidWordsShowTheirBoxesAndTheProgramStarts)

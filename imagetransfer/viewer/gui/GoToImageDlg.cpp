@@ -11,6 +11,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace gotoimage;
 
 CGoToImageDlg::CGoToImageDlg(const std::vector<std::string>& oldestFirst, unsigned position, QWidget* parent)
@@ -68,9 +70,12 @@ void CGoToImageDlg::accept()
 {
     bool ok = false;
     const long value = m_pEdit->text().trimmed().toLong(&ok);
-    if (!ok || value < kMinPosition || value > kMaxPosition) {
+    // The range the operator reads is the history's: no position beyond its oldest entry.
+    const long last = std::clamp(static_cast<long>(m_pList->rowCount()), static_cast<long>(kMinPosition),
+                                 static_cast<long>(kMaxPosition));
+    if (!ok || value < kMinPosition || value > last) {
         QMessageBox::warning(this, windowTitle(),
-                             tr("Please enter an integer between %1 and %2.").arg(kMinPosition).arg(kMaxPosition));
+                             tr("Please enter an integer between %1 and %2.").arg(kMinPosition).arg(last));
         m_pEdit->setFocus();
         m_pEdit->selectAll();
         return;

@@ -1,6 +1,7 @@
 #pragma once
 // The Go to Image dialog (template 313): the history from the oldest entry to the newest, one row
-// each, and the position to go to (1..10000). Also used by the Tunnel View.
+// each, and the position to go to (1 up to the history's count, at most 10000). Also used by the
+// Tunnel View.
 
 #include <QDialog>
 

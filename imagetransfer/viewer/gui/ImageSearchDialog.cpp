@@ -138,9 +138,9 @@ void CImageSearchDialog::BuildControls()
     named(close, kClose, QRect(350, 74, 90, 26));
 
     auto* group = new QGroupBox(tr("Results"), this);
-    named(group, kResultsGroup, QRect(10, 192, 430, 268));
+    named(group, kResultsGroup, QRect(10, 192, 430, 250));
     m_pList = new QTreeWidget(this);
-    named(m_pList, kResults, QRect(18, 212, 414, 240));
+    named(m_pList, kResults, QRect(18, 212, 414, 222));
     m_pList->setColumnCount(kColumnCount);
     m_pList->setHeaderLabels({tr("Tunnel"), tr("Date"), tr("Time"), tr("Tray Index"), tr("Code Content")});
     m_pList->setRootIsDecorated(false);
@@ -150,9 +150,12 @@ void CImageSearchDialog::BuildControls()
     m_pList->raise();
     AutoSizeListColumns(m_pList);
 
+    // Two lines: the count of a search with no hit comes with the reason, which a line can't hold.
     m_pStatus = new QLabel(QStringLiteral(" "), this);
-    named(m_pStatus, kStatus, QRect(10, 468, 430, 22));
+    named(m_pStatus, kStatus, QRect(10, 450, 430, 40));
     m_pStatus->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    m_pStatus->setWordWrap(true);
+    m_pStatus->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     connect(m_pSearch, &QPushButton::clicked, this, [this] { OnSearchButton(); });
     connect(copy, &QPushButton::clicked, this, [this] { CopyFiles(); });

@@ -161,8 +161,10 @@ public:
     void LoadFolder();
     void LoadImages();
     void ResetHistory(const std::string& path);
-    // The list in its own order (oldest first), shown from the entry at start.
-    void ShowImageList(const std::vector<std::string>& list, int start);
+    // The list in its own order (oldest first), shown from the entry at start. The images of one
+    // account (a tunnel cell's) show under its name in the greyed chooser; without one the
+    // remembered account is chosen again.
+    void ShowImageList(const std::vector<std::string>& list, int start, const std::string& account = {});
     void GoToImage();
     void ShowImage(const std::string& token);
     void DeleteImage(bool noConfirm);
@@ -294,6 +296,7 @@ private:
     bool m_bPaused = false;
     bool m_bOfflineHistory = false;
     bool m_bFullScreen = false;
+    bool m_bPanesHiddenByFullScreen = false;  // entering full screen hid the info panes
     bool m_bXmlOverlay = true;
     int m_bDoCropping = 0;
     int m_bShowParcelInfo = 0;

@@ -26,6 +26,7 @@
 #include <QToolBar>
 
 #include <algorithm>
+#include <utility>
 
 using namespace imageview;
 
@@ -241,7 +242,7 @@ void CImageViewPage::ResetHistory(const std::string& path)
     RefreshToolBar();
 }
 
-void CImageViewPage::ShowImageList(const std::vector<std::string>& list, int start)
+void CImageViewPage::ShowImageList(const std::vector<std::string>& list, int start, const std::string& account)
 {
     if (list.empty())
         return;
@@ -253,7 +254,7 @@ void CImageViewPage::ShowImageList(const std::vector<std::string>& list, int sta
     m_nShownCount = count;
     m_nShownPosition = start + 1;
     ResetHistory(m_history.paths[static_cast<std::size_t>(m_history.index)]);
-    m_sUser = m_sRememberedUser;
+    m_sUser = account.empty() ? m_sRememberedUser : account;
     SelectUserInChooser(m_sUser);
 }
 
@@ -455,8 +456,15 @@ void CImageViewPage::ToggleFullScreen()
         }
     // The canvas takes the place of the status rows and the hidden scroll bars (PlaceCanvas); the
     // bars stay where the page's layout keeps them, also through the size changes full screen makes.
-    if (m_bFullScreen && m_host.ShowDiagnostics())
+    // Entering hides the panes that show (Ctrl+I in full screen only hides); leaving brings back
+    // what entering hid.
+    if (m_bFullScreen) {
+        m_bPanesHiddenByFullScreen = m_host.ShowDiagnostics();
+        if (m_bPanesHiddenByFullScreen)
+            m_host.PostCommand(kInfoPanes);
+    } else if (std::exchange(m_bPanesHiddenByFullScreen, false)) {
         m_host.PostCommand(kInfoPanes);
+    }
     m_geometry.ResetZoom();
     PlaceCanvas();
     Redraw();

@@ -26,15 +26,20 @@ constexpr CAnchorEntry kParcelMap[] = {
 };
 const char* const kParcelColumns[] = {"Index", "Length", "Width", "Height", "Volume"};
 
+// The pane's template: the list sits inside its group box, kListInsetX narrower than the pane
+// whatever the pane's size (the anchor layout keeps the distances).
+constexpr int kPaneWidth = 400, kPaneHeight = 200;
+constexpr int kListLeft = 8, kListTop = 18, kListInsetX = 2 * kListLeft, kListInsetY = 26;
+
 CDynListCtrl* MakeList(CAnchorDialog& page, const QString& title, int groupId, int listId)
 {
-    page.resize(400, 200);
+    page.resize(kPaneWidth, kPaneHeight);
     auto* group = new QGroupBox(title, &page);
     group->setObjectName(CAnchorDialog::ControlName(groupId));
-    group->setGeometry(2, 0, 396, 198);
+    group->setGeometry(2, 0, kPaneWidth - 4, kPaneHeight - 2);
     auto* list = new CDynListCtrl(&page);
     list->setObjectName(CAnchorDialog::ControlName(listId));
-    list->setGeometry(8, 18, 384, 174);
+    list->setGeometry(kListLeft, kListTop, kPaneWidth - kListInsetX, kPaneHeight - kListInsetY);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     list->header()->setSortIndicatorShown(false);
@@ -234,12 +239,24 @@ int CParcelInfoPage::WantedWidth() const
 {
     const QFontMetrics metrics(m_pList->font());
     const int value = metrics.horizontalAdvance(QStringLiteral("12345 mm")) + columnstate::kAutoSizeMargin;
-    int columns = 0;
+    const QHeaderView* header = m_pList->header();
+    int last = -1;
     for (int i = 0; i < m_pList->ColumnCount(); ++i)
-        if (m_pList->IsColumnVisible(i))
-            columns += std::max(value, m_pList->header()->sectionSizeHint(i));  // not the stretched size
-    const int chrome = width() - m_pList->width() + 2 * m_pList->frameWidth() +
-                       m_pList->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_pList);
+        if (m_pList->IsColumnVisible(i) && (last < 0 || header->visualIndex(i) > header->visualIndex(last)))
+            last = i;
+    int columns = 0;
+    for (int i = 0; i < m_pList->ColumnCount(); ++i) {
+        if (!m_pList->IsColumnVisible(i))
+            continue;
+        // A width the columns already have (restored, or taken from values) counts too; the last
+        // column's is stretched to the pane and says nothing.
+        const int now = i == last ? 0 : header->sectionSize(i);
+        columns += std::max({value, header->sectionSizeHint(i), now});
+    }
+    // The inset of the template, not of the current sizes: the pane may be asked before its
+    // layout has followed its last resize.
+    const int chrome = kListInsetX + 2 * m_pList->frameWidth() +
+        m_pList->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_pList);
     return columns + chrome;
 }
 

@@ -648,6 +648,7 @@ void CTunnelViewPage::ShowInImageView()
     const std::vector<std::string>& newestFirst = cell->m_history.List();
     m_handOver.assign(newestFirst.rbegin(), newestFirst.rend());
     m_nHandOverPosition = cell->m_nHistoryPosition;
+    m_sHandOverAccount = cell->m_sUser;
     if (m_handOver.empty()) {
         if (cell->m_sImagePath.empty())
             return;
@@ -666,12 +667,29 @@ void CTunnelViewPage::ShowSelectedInImageView()
     OnCommand(kShowInImageView);
 }
 
+int CTunnelViewPage::CellAt(const QPoint& at) const
+{
+    // A cell is its whole place in the grid, not only its picture and caption: the caption's lines
+    // change with every image, and with them the item's height, so a click on the caption's last
+    // line would hit the cell at one moment and miss it the next. Items sit centred at the top of
+    // their places.
+    const QSize place = m_pGrid->gridSize();
+    for (int i = 0; i < m_pGrid->count(); ++i) {
+        const QRect item = m_pGrid->visualItemRect(m_pGrid->item(i));
+        if (item.isEmpty())
+            continue;
+        const QRect cell = place.isValid()
+            ? QRect(item.center().x() - place.width() / 2, item.top(), place.width(), place.height())
+            : item;
+        if (cell.contains(at))
+            return i;
+    }
+    return -1;
+}
+
 void CTunnelViewPage::OnGridDoubleClick(const QPoint& at)
 {
-    QListWidgetItem* item = m_pGrid->itemAt(at);
-    if (!item)
-        return;
-    m_nClickedCell = m_pGrid->row(item);
+    m_nClickedCell = CellAt(at);
     if (m_nClickedCell < 0 || m_nClickedCell >= CellCount())
         return;
     const CTunnelCell& cell = *m_cells[static_cast<std::size_t>(m_nClickedCell)];
@@ -686,9 +704,7 @@ bool CTunnelViewPage::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_pGrid->viewport()) {
         if (event->type() == QEvent::MouseButtonPress) {
             // A click or right click remembers the cell under the mouse, -1 outside every cell.
-            const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
-            QListWidgetItem* item = m_pGrid->itemAt(at);
-            m_nClickedCell = item ? m_pGrid->row(item) : -1;
+            m_nClickedCell = CellAt(static_cast<QMouseEvent*>(event)->position().toPoint());
         } else if (event->type() == QEvent::MouseButtonDblClick) {
             OnGridDoubleClick(static_cast<QMouseEvent*>(event)->position().toPoint());
             return true;

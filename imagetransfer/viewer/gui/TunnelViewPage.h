@@ -111,6 +111,8 @@ public:
     void ShowSelectedInImageView();
     // A double click at a point of the grid's viewport.
     void OnGridDoubleClick(const QPoint& at);
+    // The cell whose place in the grid holds a point of the grid's viewport; -1 for none.
+    int CellAt(const QPoint& at) const;
 
     // The controller.
     void ApplyControllerSetting();
@@ -180,6 +182,8 @@ public:
     const std::string& ProjectsFolder() const { return m_sProjectsFolder; }
     const std::vector<std::string>& HandOverList() const { return m_handOver; }
     int HandOverPosition() const { return m_nHandOverPosition; }
+    // The account of the cell whose images were handed over.
+    const std::string& HandOverAccount() const { return m_sHandOverAccount; }
     CThumbnailListCtrl* Grid() const { return m_pGrid; }
     QComboBox* ProjectChooser() const { return m_pProjects; }
     QComboBox* ControllerChooser() const { return m_pControllers; }
@@ -222,6 +226,8 @@ private:
     bool AccountExists(const std::string& name);
     // The wizard for an account a project names that doesn't exist: once per name and load.
     std::string EnsureAccount(const std::string& name, std::map<std::string, std::string>& asked);
+    // The file is the current project's (the same path, or the same file by another one).
+    bool IsCurrentProjectFile(const std::string& path) const;
     std::vector<std::string> ProjectTitles() const;
     bool FindControllerXml(const std::string& imagePath, std::string& xmlPath);
     CTunnelCell* ClickedCellWithAccount();
@@ -245,6 +251,7 @@ private:
     bool m_bPaused = false, m_bSynchronized = true, m_bController = false, m_bInitialised = false;
     int m_nClickedCell = -1;
     int m_nHandOverPosition = 0;
+    std::string m_sHandOverAccount;
     int m_nDrawingsUnderWay = 0, m_nDrawingsDropped = 0;
     std::uint64_t m_nDrawSerial = 0;
     long m_nDrawingsDone = 0;

@@ -45,6 +45,11 @@ std::string CTunnelViewPage::ProjectPath(const std::string& name) const
     return m_sProjectsFolder + name + tunnel::kProjectExtension;
 }
 
+bool CTunnelViewPage::IsCurrentProjectFile(const std::string& path) const
+{
+    return path == m_sCurrentProject || SameFile(path, m_sCurrentProject);
+}
+
 std::string CTunnelViewPage::EnsureAccount(const std::string& name, std::map<std::string, std::string>& asked)
 {
     if (!name.empty() && AccountExists(name))
@@ -219,6 +224,9 @@ void CTunnelViewPage::ImportTunnel()
         QMessageBox::question(this, QStringLiteral("PictureDrop"), tr("A tunnel named %1 exists. Replace it?").arg(Text(title)),
                               QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
+    // The tunnel shown is left: its changes are written back first, unless it is the file chosen.
+    if (!IsCurrentProjectFile(source))
+        SaveProject({});
     if (!LoadProject(source))
         return;
     m_sCurrentProject = copy;
@@ -248,8 +256,12 @@ void CTunnelViewPage::DeleteTunnel()
         QMessageBox::question(this, QStringLiteral("PictureDrop"), tr("Delete this Tunnel View project?"),
                               QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
-    // The chooser's project, not the current path: after an export that path lies elsewhere.
-    QFile::remove(Text(ProjectPath(m_pProjects->currentText().toStdString())));
+    // The chooser's project, not the current path: after an export that path lies elsewhere, and
+    // the tunnel shown is written back there before another project is loaded.
+    const std::string chosen = ProjectPath(m_pProjects->currentText().toStdString());
+    if (!IsCurrentProjectFile(chosen))
+        SaveProject({});
+    QFile::remove(Text(chosen));
     m_sCurrentProject.clear();
     FillProjectList();
     if (m_pProjects->count() > 0) {

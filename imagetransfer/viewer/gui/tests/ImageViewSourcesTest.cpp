@@ -156,19 +156,25 @@ TEST_F(ImageViewSourcesTest, ImageListsAndGoToImage)
     m_page->ShowImageList(list, 99);  // clamped to the last entry
     EXPECT_EQ(Shown(), "5.jpg");
 
+    // The refusal names the history's range: five entries here.
     struct {
         const char* typed;
         bool accepted;
         const char* shown;
-    } const cases[] = {{"0", false, "5.jpg"}, {"10001", false, "5.jpg"}, {"2", true, "2.jpg"}, {"50", true, "5.jpg"}};
+    } const cases[] = {{"0", false, "5.jpg"},
+                       {"10001", false, "5.jpg"},
+                       {"2", true, "2.jpg"},
+                       {"6", false, "2.jpg"},
+                       {"5", true, "5.jpg"}};
     for (const auto& c : cases) {
         bool refused = false;
+        QString said;
         pdtest::AnswerNextModal([&](QWidget* modal) {
             auto* dialog = qobject_cast<CGoToImageDlg*>(modal);
             ASSERT_NE(dialog, nullptr);
             dialog->findChild<QLineEdit*>("ctl1066")->setText(c.typed);
             if (!c.accepted)
-                pdtest::PressInNextMessageBox(QStringLiteral("OK"));
+                pdtest::PressInNextMessageBox(QStringLiteral("OK"), &said);
             dialog->accept();
             refused = dialog->isVisible();
             if (refused)
@@ -176,6 +182,7 @@ TEST_F(ImageViewSourcesTest, ImageListsAndGoToImage)
         });
         m_page->OnCommand(kGoToImage);
         EXPECT_EQ(refused, !c.accepted) << c.typed;
+        EXPECT_EQ(said, c.accepted ? "" : "Please enter an integer between 1 and 5.") << c.typed;
         EXPECT_EQ(Shown(), c.shown) << c.typed;
     }
 }

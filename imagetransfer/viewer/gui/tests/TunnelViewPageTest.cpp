@@ -177,6 +177,37 @@ TEST_F(TunnelViewPageTest, CellsTakeEachAccountOnceAndIgnoreClicksOutside)
     EXPECT_EQ(m_page->Cell(2).m_sUser, "cam2");
 }
 
+// A double click anywhere in a cell's place hands its image on, also below its caption, whose lines
+// (and with them the item's height) change with every image; the grid's margin is no cell.
+TEST_F(TunnelViewPageTest, ADoubleClickAnywhereInACellShowsItsImage)
+{
+    AddUser(4, "cam1");
+    Receive(Image("cam1", "20231103100000000001"), "cam1");
+    Settle();
+    const QRect item = m_page->Grid()->visualItemRect(m_page->Grid()->item(4));
+    const QSize place = m_page->Grid()->gridSize();
+    ASSERT_LT(item.height(), place.height()) << "the caption leaves room below it";
+    struct Click {
+        const char* where;
+        QPoint at;
+        bool shows;
+    };
+    const int left = item.center().x() - place.width() / 2;
+    const Click clicks[] = {
+        {"picture", item.center(), true},
+        {"below the caption", QPoint(item.center().x(), item.top() + place.height() - 2), true},
+        {"left of the picture", QPoint(left + 1, item.center().y()), true},
+        {"right margin of the grid", QPoint(m_page->Grid()->viewport()->width() - 3, item.center().y()), false},
+    };
+    for (const Click& c : clicks) {
+        m_host->m_posted.clear();
+        m_page->OnGridDoubleClick(c.at);
+        const bool shown = std::count(m_host->m_posted.begin(), m_host->m_posted.end(), int(kShowHandOver)) == 1;
+        EXPECT_EQ(shown, c.shows) << c.where;
+    }
+    Settle();
+}
+
 TEST_F(TunnelViewPageTest, LayoutKeepsTheFirstCellsAndOnlyTheFirstCellResetsTheHistories)
 {
     AddUser(0, "cam1");
@@ -482,3 +513,50 @@ TEST_F(TunnelViewPageTest, LoadingTakesTheFileOrKeepsTheGridAndTheCurrentProject
 }
 
 }  // namespace
+
+// Every way of leaving a tunnel writes its changes back first: a choice, New, Import, and Delete of
+// the chooser's project while the tunnel shown was exported elsewhere.
+TEST_F(TunnelViewPageTest, LeavingATunnelKeepsItsChanges)
+{
+    m_page->FillProjectList();
+    const std::string outside = m_sDir + "/outside";
+    fs::create_directories(outside);
+    basetest::WriteFileBytes(outside + "/Other.tvp", "[TunnelViewProject]\r\nLayout=1\r\n");
+    m_page->m_askImportFile = [&] { return QString::fromStdString(outside + "/Other.tvp"); };
+    m_page->m_askExportFile = [&] { return QString::fromStdString(outside + "/Exported.tvp"); };
+    struct Leave {
+        const char* how;
+        std::function<void()> run;
+        std::string keptIn;
+    };
+    const Leave leaves[] = {
+        {"New Tunnel",
+         [&] {
+             AnswerName("Line 1");
+             AnswerLayout("2 x 1");
+             m_page->NewTunnel();
+         },
+         Project("Default")},
+        {"Import Tunnel", [&] { m_page->OnCommand(kImportTunnel); }, Project("Line 1")},
+        {"Delete Tunnel after an export",
+         [&] {
+             pdtest::PressInNextMessageBox("Yes");
+             m_page->OnCommand(kDeleteTunnel);  // Other, the chooser's, goes
+         },
+         outside + "/Exported.tvp"},
+    };
+    for (const Leave& leave : leaves) {
+        SCOPED_TRACE(leave.how);
+        if (leave.keptIn == outside + "/Exported.tvp")
+            m_page->OnCommand(kExportTunnel);
+        AnswerLayout("4 x 1");
+        m_page->OnCommand(kSetLayout);
+        AddUser(3, "cam2");
+        leave.run();
+        const std::string kept = basetest::ReadFileBytes(leave.keptIn);
+        EXPECT_NE(kept.find("Layout=3"), std::string::npos) << kept;
+        EXPECT_NE(kept.find("[4]\r\nName=cam2\r\nIsEmpty=0"), std::string::npos) << kept;
+        Settle();
+    }
+    EXPECT_FALSE(basetest::PathExists(Project("Other")));
+}
