@@ -6,6 +6,7 @@
 #include "imagetransfer/gui/PdTest.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QSettings>
 
@@ -103,6 +104,26 @@ void WindowFixture::ShowWithAccounts(std::initializer_list<const char*> names, i
     dlg->OnCommand(pdcmd::kAccountsChanged);
     dlg->resize(width, height);
     dlg->show();
+}
+
+void WindowFixture::ChooseAccount(QWidget* page, const char* chooser, const char* account)
+{
+    auto* users = page->findChild<QComboBox*>(chooser);
+    ASSERT_NE(users, nullptr);
+    const int index = users->findText(account);
+    ASSERT_GE(index, 0);
+    users->setCurrentIndex(index);
+    emit users->activated(index);
+}
+
+void WindowFixture::Upload(const std::string& file, const std::string& account)
+{
+    std::string out;
+    EXPECT_EQ(RunCommand("curl -sS -T '" + file + "' --user " + account + ":" + account + " ftp://127.0.0.1:" +
+                             std::to_string(Port()) + "/",
+                         &out),
+              0)
+        << out;
 }
 
 bool WindowFixture::WaitIdle(int boundMs)

@@ -15,6 +15,7 @@
 #include <vector>
 
 class CTracePage;
+class QWidget;
 
 namespace pdapptest {
 
@@ -39,6 +40,10 @@ protected:
     // shows it.
     void ShowWithAccounts(std::initializer_list<const char*> names, int width = 1000, int height = 800);
     int Port() const { return app->Server().GetListeningPort(); }
+    // Chooses the account in a page's account chooser, as a user's pick does.
+    void ChooseAccount(QWidget* page, const char* chooser, const char* account);
+    // Uploads the file into the account's home with curl, a real FTP client; the password is the name.
+    void Upload(const std::string& file, const std::string& account = "cam1");
     // Runs the loop until the window's records are all handled.
     bool WaitIdle(int boundMs = 10000);
     std::string Folder(const std::string& name) const;

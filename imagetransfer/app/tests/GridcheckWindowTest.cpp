@@ -36,12 +36,6 @@ namespace {
 
 class GridcheckWindowTest : public WindowFixture {
 protected:
-    void Upload(const std::string& file)
-    {
-        std::string out;
-        EXPECT_EQ(RunCommand("curl -sS -T " + file + " --user cam1:cam1 ftp://127.0.0.1:" + std::to_string(Port()) + "/", &out), 0)
-            << out;
-    }
     CImageViewPage* Page() const { return dlg->ImageViewPage(); }
     CGridcheckDialog* Dialog() const { return Page()->GridcheckDialog(); }
     bool Drawn() const
@@ -107,11 +101,7 @@ protected:
     {
         ShowWithAccounts({"cam1"});
         dlg->OnCommand(PageCommand(pdcmd::kImageView));
-        auto* users = Page()->findChild<QComboBox*>("ctl1103");
-        const int cam1 = users->findText("cam1");
-        ASSERT_GE(cam1, 0);
-        users->setCurrentIndex(cam1);
-        emit users->activated(cam1);
+        ChooseAccount(Page(), "ctl1103", "cam1");
         ASSERT_NE(Dialog(), nullptr);
         button = pdtest::Find<QAction>(Page()->ToolBar(), "cmd40179");
         ASSERT_NE(button, nullptr);

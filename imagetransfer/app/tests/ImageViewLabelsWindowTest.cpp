@@ -29,20 +29,7 @@ protected:
     {
         ShowWithAccounts({"cam1"});
         dlg->OnCommand(PageCommand(pdcmd::kImageView));
-        auto* users = Page()->findChild<QComboBox*>("ctl1103");
-        const int cam1 = users->findText("cam1");
-        ASSERT_GE(cam1, 0);
-        users->setCurrentIndex(cam1);
-        emit users->activated(cam1);
-    }
-    void Upload(const std::string& file)
-    {
-        std::string out;
-        EXPECT_EQ(
-            RunCommand("curl -sS -T " + file + " --user cam1:cam1 ftp://127.0.0.1:" + std::to_string(Port()) + "/",
-                       &out),
-            0)
-            << out;
+        ChooseAccount(Page(), "ctl1103", "cam1");
     }
     std::string Picture(const std::string& name, int width, int height)
     {

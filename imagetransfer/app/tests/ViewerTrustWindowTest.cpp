@@ -46,24 +46,6 @@ protected:
         ShowWithAccounts({"cam1"});
         dlg->OnCommand(pageCommand);
     }
-    void ChooseCam1(QWidget* page, const char* chooser)
-    {
-        auto* users = page->findChild<QComboBox*>(chooser);
-        ASSERT_NE(users, nullptr);
-        const int cam1 = users->findText("cam1");
-        ASSERT_GE(cam1, 0);
-        users->setCurrentIndex(cam1);
-        emit users->activated(cam1);
-    }
-    void Upload(const std::string& file)
-    {
-        std::string out;
-        EXPECT_EQ(
-            RunCommand("curl -sS -T '" + file + "' --user cam1:cam1 ftp://127.0.0.1:" + std::to_string(Port()) + "/",
-                       &out),
-            0)
-            << out;
-    }
     std::string Picture(const std::string& name, int w, int h, QColor colour)
     {
         QImage picture(w, h, QImage::Format_RGB32);
@@ -111,7 +93,7 @@ TEST_F(ViewerTrustWindowTest, PreviewAfterClearViewShowsOneThumbnailOnItsBackgro
     Open(PageCommand(pdcmd::kPreview));  // Ctrl+2
     CPreviewPage* preview = dlg->PreviewPage();
     ASSERT_TRUE(preview->isVisible());
-    ChooseCam1(preview, "ctl1031");
+    ChooseAccount(preview, "ctl1031", "cam1");
     for (const char* name : {"R1.jpg", "R2.jpg", "R3.jpg"})
         Upload(Picture(name, 300, 150, QColor(200, 30, 30)));
     ASSERT_TRUE(pdtest::ProcessUntil([&] { return preview->List()->count() == 3; }, 30000));
@@ -138,7 +120,7 @@ TEST_F(ViewerTrustWindowTest, PreviewAfterClearViewShowsOneThumbnailOnItsBackgro
 TEST_F(ViewerTrustWindowTest, SlowDrawingOvertakenByANewerImageNeverShows)
 {
     Open(PageCommand(pdcmd::kImageView));  // Ctrl+1
-    ChooseCam1(ImageView(), "ctl1103");
+    ChooseAccount(ImageView(), "ctl1103", "cam1");
     std::promise<void> release;
     const std::shared_future<void> released = release.get_future().share();
     std::atomic<int> held{0};
@@ -193,7 +175,7 @@ TEST_F(ViewerTrustWindowTest, SlowDrawingOvertakenByANewerImageNeverShows)
 TEST_F(ViewerTrustWindowTest, LongFileNameViewsPaused)
 {
     Open(PageCommand(pdcmd::kImageView));
-    ChooseCam1(ImageView(), "ctl1103");
+    ChooseAccount(ImageView(), "ctl1103", "cam1");
     const std::string name = std::string(246, 'n') + ".jpg";
     Upload(Picture(name, 120, 60, QColor(20, 200, 20)));
     ASSERT_TRUE(pdtest::ProcessUntil([&] { return ImageView()->ImagePath().find(name) != std::string::npos; }, 30000));
@@ -290,7 +272,7 @@ TEST_F(ViewerTrustWindowTest, CodePaneStartsWithTheRoomItsColumnsNeed)
 TEST_F(ViewerTrustWindowTest, PaneColumnsShowWholeValues)
 {
     Open(PageCommand(pdcmd::kImageView));
-    ChooseCam1(ImageView(), "ctl1103");
+    ChooseAccount(ImageView(), "ctl1103", "cam1");
     const std::string jpg = Picture("P_0001.jpg", 200, 100, QColor(128, 128, 128));
     const std::string xml = Folder("P_0001.xml");
     std::ofstream(xml)
@@ -339,7 +321,7 @@ TEST_F(ViewerTrustWindowTest, PaneColumnsShowWholeValues)
 TEST_F(ViewerTrustWindowTest, FullScreenTwiceLeavesNoGapUnderTheCanvas)
 {
     Open(PageCommand(pdcmd::kImageView));
-    ChooseCam1(ImageView(), "ctl1103");
+    ChooseAccount(ImageView(), "ctl1103", "cam1");
     Upload(Picture("F_0001.jpg", 400, 100, QColor(20, 200, 20)));
     ASSERT_TRUE(
         pdtest::ProcessUntil([&] { return ImageView()->ImagePath().find("F_0001.jpg") != std::string::npos; }, 30000));
@@ -367,7 +349,7 @@ TEST_F(ViewerTrustWindowTest, FullScreenTwiceLeavesNoGapUnderTheCanvas)
 TEST_F(ViewerTrustWindowTest, ChartReportStaysWithItsImageAndPage)
 {
     Open(PageCommand(pdcmd::kImageView));
-    ChooseCam1(ImageView(), "ctl1103");
+    ChooseAccount(ImageView(), "ctl1103", "cam1");
     QImage grey(1280, 1024, QImage::Format_Grayscale8);
     grey.fill(150);
     const std::string other = Folder("G_0001.jpg"), chart = Folder("T_0002.bmp");
