@@ -89,7 +89,7 @@ const std::vector<Unusual>& unusualValues()
 {
     static const std::vector<Unusual> rows = {
         // Values no button, field or item shows as it stands: the raw text, read-only.
-        {"DXP73x", "Specials", "TFP", "8043440D0A00", "80 C D CR LF ", true},
+        {"DXP73x", "Specials", "TFP", "8043440D0A00", "80 C D CR LF ", true},  // its bytes, up to the "00" ending them
         {"DXP73x", "Edit Code39", "CObL", "I07012", "I07012", true},
         {"DXP73x", "Edit RK512", "RKF", "X0A", "X0A", true},
         {"DXP73x", "Edit RK512", "RKH", "X01020304", "X01020304", true},
@@ -102,24 +102,27 @@ const std::vector<Unusual>& unusualValues()
         // Values at the edges of what a control shows, or its first choice.
         {"DXP73x", "Specials", "TFD", "0", "Fixed", false},
         {"DXP73x", "Edit Reading Conf", "LKN", "2", "Secure", false},
+        // The profile gives "LKB" a display offset of 1 (device 0 to 98, shown 1 to 99), as every view shows it.
         {"DXP73x", "Edit Reading Conf", "LKB", "98", "99", false},
         {"DXP73x", "Edit Reading Conf", "AFM", "9", "Mode 9", false},
-        {"DXP73x", "Edit Reading Pulse", "LTT", "999", "9990", false},
+        {"DXP73x", "Edit Reading Pulse", "LTT", "999", "9990", false},  // tens of ms, shown in ms
         {"DXP73x", "Edit Reading Pulse", "LTB", "5999", "5999", false},
         {"DXP73x", "Edit Reading Pulse", "LTL", "0", "off", false},
-        {"DXP73x", "Edit Reading Pulse", "LTD", "5999", "59", false},  // 99 in its minutes field
-        {"DXP73x", "Show Background", "BGW", "FE010200", "FE 01 02 ", false},
+        {"DXP73x", "Edit Reading Pulse", "LTD", "5999", "59", false},  // seconds: 99 minutes and 59 seconds
+        {"DXP73x", "Edit Reading Pulse", "LTD", "5999", "99", false, "", "LTD_60"},
+        {"DXP73x", "Show Background", "BGW", "FE010200", "FE 01 02 ", false},  // "00" ends the curve
         {"DXP73x", "Edit Assignment Table", "ADW", "8888", "8 8 8 8", false},
         {"DXP73x", "Edit Dynamic Characteristics", "LKM", "4", "4", false},
-        {"DXP73x", "Edit CAN Conf", "CNS", "0800", "8", false},
-        {"DXP73x", "Edit CAN Inputs", "CNQ", "FF", "1 2 3 4 5 6 7 8", false},
+        {"DXP73x", "Edit CAN Conf", "CNS", "0800", "8", false},  // slave 8 in use, "00" ends the list
+        {"DXP73x", "Edit CAN Inputs", "CNQ", "FF", "1 2 3 4 5 6 7 8", false},  // one input a bit
         {"DXP73x", "Edit Data Conf", "SPB", "FF", "FF", false},
-        {"DXP73x", "Edit Codabar", "COaC", "1999999999999", "on 99 99 99 99 99 99", false},
+        {"DXP73x", "Edit Codabar", "COaC", "1999999999999", "on 99 99 99 99 99 99", false},  // a switch, six pairs
         {"DXP73x", "Edit 25IL", "CEeM", "99 99", "99 99", false},
         {"DXP73x", "Edit 25IL Specials", "COeS", "9999", "9 9 9 9", false},
         {"DXP73x", "Edit Optimization", "SZH", "3", "3", false},
         {"DXP73x", "Edit Data Matrix Optimization", "TDws", "100", "100", false},
         {"MPT17x", "Edit Code Properties", "IPB", "255", "255", false},
+        // Slave 01 ("00" ends the list) in its row, with its function and description.
         {"KWR755", "Edit Slave Conf", "OML", "0100", "01|Not used|X1F|LEFT SCANNER|X1D", false, "{00}"},
         {"KWR755", "Edit Slave Conf", "X1F", "0", "01|Not used|X1F|LEFT SCANNER|X1D", false, "{00}", "OML"},
     };
