@@ -109,6 +109,7 @@ const std::vector<Unusual>& unusualValues()
         {"DXP73x", "Edit Reading Pulse", "LTL", "0", "off", false},
         {"DXP73x", "Edit Reading Pulse", "LTD", "5999", "59", false},  // 99 in its minutes field
         {"DXP73x", "Show Background", "BGW", "FE010200", "FE 01 02 ", false},
+        {"DXP73x", "Show Background", "BGV", "FF010200", "FF 01 02 ", false},  // FF is no form feed here
         {"DXP73x", "Edit Assignment Table", "ADW", "8888", "8 8 8 8", false},
         {"DXP73x", "Edit Dynamic Characteristics", "LKM", "4", "4", false},
         {"DXP73x", "Edit CAN Conf", "CNS", "0800", "8", false},
@@ -447,7 +448,7 @@ protected:
             // Drawings and tables show no text: what they give back stands for what they show.
             const GwString text = visibleText(shownBy).isEmpty() && !held ? ctrlVw->value() : visibleText(shownBy);
             EXPECT_TRUE(shownBy->is_shown());
-            EXPECT_EQ(text, row.shown);
+            EXPECT_EQ(text, GwString(row.shown));
             EXPECT_EQ(!ctrlVw->control()->is_sensitive() && ctrlVw->HoldsUnshownValue(), row.readOnly);
             if (row.readOnly) {
                 const GwString tip = shownBy->tip();
