@@ -123,6 +123,8 @@ const std::vector<Unusual>& unusualValues()
         {"MPT17x", "Edit Code Properties", "IPB", "255", "255", false},
         {"KWR755", "Edit Slave Conf", "OML", "0100", "01|Not used|X1F|LEFT SCANNER|X1D", false, "{00}"},
         {"KWR755", "Edit Slave Conf", "X1F", "0", "01|Not used|X1F|LEFT SCANNER|X1D", false, "{00}", "OML"},
+        {"KWR755", "Edit Slave Conf", "X2F", "2", "01|Not used|X1F|LEFT SCANNER|X1D", false, "{00}",
+         "OML"},  // not listed
     };
     return rows;
 }
