@@ -119,7 +119,8 @@ GwString EwHexList::Token2HexString(const GwString& text, int n) const
     });
 }
 
-GwString EwHexList::packWords(const GwString& text, int n, const std::function<GwString(const GwString&)>& convert) const
+GwString EwHexList::packWords(const GwString& text, int n,
+                              const std::function<GwString(const GwString&)>& convert) const
 {
     GwString rest(text);
     GwString result;
