@@ -208,8 +208,15 @@ bool DeviceTransfers::UploadOneParameter()
         [&] {
             if (device()->UploadOneParameter(repository(), transferControlParamOf(*ctrlVw)).isEmpty())
                 return false;
-            ctrlVw->set_value(repository()->value(ctrlVw->DataBaseID(), false));
-            ctrlVw->CheckRange(repository());
+            // As the page reads it: a value the control cannot show is held with its raw text.
+            if (GwView* page = GwView::GetViewMgrFromCtrl(ctrlVw)) {
+                page->ReadControl(ctrlVw);
+            } else {
+                const GwString v = repository()->value(ctrlVw->DataBaseID(), false);
+                ctrlVw->NoteRead(v, ctrlVw->ReadValue(v));
+            }
+            if (!ctrlVw->HoldsUnshownValue())
+                ctrlVw->CheckRange(repository());
             return true;
         },
         app::kInfoNotRead, ctrlVw->id());

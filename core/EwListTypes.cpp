@@ -112,6 +112,16 @@ GwString EwHexList::Hex2TokenString(const GwString& hex, int) const
 
 GwString EwHexList::Token2HexString(const GwString& text, int n) const
 {
+    return packWords(text, n, [](const GwString& word) {
+        // The display form shows every byte as its pair: "FF" is the byte FF here, not the name of
+        // the form feed, and a curve's peak must reach the device as it was read.
+        return word.length() == 2 && pairCharsAreUpperHex(word.upper()) ? word : Token2Hex(word);
+    });
+}
+
+GwString EwHexList::packWords(const GwString& text, int n,
+                              const std::function<GwString(const GwString&)>& convert) const
+{
     GwString rest(text);
     GwString result;
     GwString last;
@@ -122,7 +132,7 @@ GwString EwHexList::Token2HexString(const GwString& text, int n) const
         if (IsInEnumeration(word)) {
             last = word;
         } else {
-            last = Token2Hex(word).upper();
+            last = convert(word).upper();
             if (last.length() == 1)
                 last = "0" + last;
         }
@@ -173,7 +183,8 @@ GwString EwHexAsciiList::Hex2TokenString(const GwString& hex, int) const
 
 GwString EwHexAsciiList::Token2HexString(const GwString& text, int n) const
 {
-    return EwHexList::Token2HexString(text, n);
+    // Here the display form names the control bytes: "FF" is the form feed, as Hex2Token shows it.
+    return packWords(text, n, [](const GwString& word) { return Token2Hex(word); });
 }
 
 // ---- EwDotSepList ----

@@ -10,6 +10,8 @@
 
 #include "core/EwScalarTypes.h"
 
+#include <functional>
+
 // Two-digit decimal items, bounds decimal.
 class EwIntList : public EwDisplayFormType {
 public:
@@ -49,11 +51,15 @@ public:
 
     // Device -> display: each pair followed by a blank, up to "00" (n has no effect).
     virtual GwString Hex2TokenString(const GwString& hex, int n) const;
-    // Display -> device: exception entries unchanged, other words through Token2Hex, padded to two
-    // digits and upper-cased; "00" at the end when shorter than 2n and the last word was not "00".
+    // Display -> device: exception entries unchanged, a hex pair as it stands, other words through
+    // Token2Hex, padded to two digits and upper-cased; "00" at the end when shorter than 2n and the
+    // last word was not "00".
     virtual GwString Token2HexString(const GwString& text, int n) const;
 
 protected:
+    // Display -> device with the given conversion of the words that are not exception entries.
+    GwString packWords(const GwString& text, int n, const std::function<GwString(const GwString&)>& convert) const;
+
     // True when the exception list exists and contains the text.
     bool IsInEnumeration(const GwString& text) const;
 

@@ -326,11 +326,12 @@ bool CDevRepoIf::DownloadParameterSet2Device(EwExtraCommands* extras, EwReposito
         const GwString id = group ? *group : GwString();
         GwString telegram = "3" + id;
         const auto params = owned(repository->list_of_param_names(id));
-        for (const GwString* name : *params) {
+        for (int i = 0; i < params->size(); ++i) {
+            const GwString* name = params->at(i);
             if (!name)
                 continue;
-            telegram += remove_group_id(*name, id)
-                        + (source == 0 ? repository->value(*name, true) : repository->prf_value(*name, true));
+            const GwString value = source == 0 ? repository->value(*name, true) : repository->prf_value(*name, true);
+            telegram += remove_group_id(*name, id) + telegram_value(repository, *name, value, i + 1 < params->size());
         }
         if (!IsSafeTelegramText(telegram)) {
             // A value that could frame a telegram of its own is not sent: the group counts as refused.
@@ -366,10 +367,12 @@ GwString CDevRepoIf::find_offending_parameters(EwRepository* repository)
     for (const GwString* group : *m_papszErrorGroups) {
         const GwString id = group ? *group : GwString();
         const auto params = owned(repository->list_of_param_names(id));
-        for (const GwString* name : *params) {
+        for (int i = 0; i < params->size(); ++i) {
+            const GwString* name = params->at(i);
             if (!name)
                 continue;
-            const GwString telegram = "3" + id + remove_group_id(*name, id) + repository->value(*name, true);
+            const GwString telegram = "3" + id + remove_group_id(*name, id) +
+                telegram_value(repository, *name, repository->value(*name, true), i + 1 < params->size());
             const GwString reply = send_one_parameter(telegram);
             if (reply.isEmpty() || !reply.contains(kReplyErr))
                 continue;
@@ -547,7 +550,8 @@ int CDevRepoIf::AskForSaveInExtEEPROM()
 GwString CDevRepoIf::single_parameter_telegram(EwRepository* repository, const GwString& name)
 {
     const GwString code = name.contains("NONAME") ? name.left(2) : name;
-    return "3" + code + repository->value(name, true);
+    return "3" + code +
+        telegram_value(repository, name, repository->value(name, true), followed_in_group(repository, name));
 }
 
 bool CDevRepoIf::DownloadOneParameter(EwRepository* repository, const ControlParam& control)

@@ -147,7 +147,8 @@ bool CKWR755If::DownloadOneParameter(EwRepository* repository, const ControlPara
         GwString code = entry.mid(kPrefixLength);
         if (code.contains("NONAME"))
             code = code.left(2);
-        const GwString telegram = "3" + code + repository->value(entry, true);
+        const GwString telegram = "3" + code +
+            telegram_value(repository, entry, repository->value(entry, true), followed_in_group(repository, entry));
         if (!IsSafeTelegramText(telegram) || !OpenGateway(channel_of(entry), false))
             return false;
         change_scanner_mode(kModeParametrization);

@@ -3,6 +3,7 @@
 #include "core/ErrorHandler.h"
 #include "core/EwDataSet.h"
 #include "core/EwRepository.h"
+#include "core/EwType.h"
 #include "devicelink/ProtocolConstants.h"
 
 #include <algorithm>
@@ -207,6 +208,31 @@ bool Parser::reply_fits_group(const GwString& groupId, const GwString& reply)
     if (kind != '3' && kind != '4')
         return false;
     return reply.length() >= pre + 1 + code.length() && reply.view().substr(static_cast<size_t>(pre + 1), code.view().size()) == code.view();
+}
+
+GwString Parser::telegram_value(EwRepository* repository, const GwString& name, const GwString& value, bool followed)
+{
+    if (!followed || !repository || repository->type(name) != "STRING")
+        return value;
+    // Only a value cut by its field's width: the counted and code-length values carry their own.
+    const GwString bare = without_channel_prefix(name);
+    if (among(kCodeLengthParams, bare) || among(kTwoDigitCounted, bare) || among(kThreeDigitCounted, bare) ||
+        bare == "CVD" || bare == "CVC" || bare == "COoL" || bare == "COnC" || name.contains(kNoName))
+        return value;
+    const int width = repository->length(name).toInt();
+    return value.length() < width ? value + GwString(std::string(static_cast<size_t>(width - value.length()), ' '))
+                                  : value;
+}
+
+bool Parser::followed_in_group(EwRepository* repository, const GwString& name)
+{
+    for (int s = 0; repository && s < repository->size(); ++s) {
+        const EwDataSet* set = repository->at(s);
+        for (int i = 0; set && i < set->size(); ++i)
+            if (set->at(i) && set->at(i)->name() == name)
+                return i + 1 < set->size();
+    }
+    return false;
 }
 
 // Cuts the value of parameter `name` off the front of `rest`. False stops the parsing (an unknown

@@ -44,6 +44,15 @@ public:
     int find_nth_param_position(const GwString& text, const GwString& groupId, int n) const;
     static int is_extras_insertion_point(const GwString& line);
 
+    // A value as a write telegram carries it. The device cuts a text ("STRING") by its field's
+    // width as it cuts a number, also in its replies: a text narrower than its field, with another
+    // field after it in its group, is filled with blanks to the field's width, so that the fields
+    // after it stay where the device (and the next reading) looks for them.
+    static GwString telegram_value(EwRepository* repository, const GwString& name, const GwString& value,
+                                   bool followed);
+    // True when another parameter follows the named one in its group.
+    static bool followed_in_group(EwRepository* repository, const GwString& name);
+
     // True when the reply is a reply of that group: it begins with "3" or "4" and the group code
     // (for a "{nn}" group: the code behind the prefix, the reply with or without a filler).
     static bool reply_fits_group(const GwString& groupId, const GwString& reply);

@@ -373,7 +373,7 @@ bool SimDevice::applyWrite(const SimDataSet& set, const std::string& fields, Sim
         if (!SimParamTable::accepts(*def, value))
             return false;
     for (const auto& [def, value] : cut.fields)
-        target[def->fullName] = value;
+        target[def->fullName] = m_table.held(*def, value);
     return true;
 }
 
@@ -661,7 +661,7 @@ bool SimDevice::setValue(const std::string& name, const std::string& value)
     const SimParamDef* def = device->m_table.param(own);
     if (!def || !SimParamTable::accepts(*def, value))
         return false;
-    device->m_working[own] = value;
+    device->m_working[own] = device->m_table.held(*def, value);
     return true;
 }
 
@@ -671,7 +671,7 @@ bool SimDevice::setStoredValue(const std::string& name, const std::string& value
     SimDevice* device = holder(this, name, own);
     if (!device || !setValue(name, value))
         return false;
-    device->m_permanent[own] = value;
+    device->m_permanent[own] = device->m_working[own];
     return true;
 }
 

@@ -227,6 +227,18 @@ std::string SimParamTable::defaultValue(const SimParamDef& def)
     return std::string(static_cast<std::size_t>(n), ' ');
 }
 
+std::string SimParamTable::held(const SimParamDef& def, const std::string& value) const
+{
+    const auto width = static_cast<std::size_t>(std::max(def.length, 0));
+    if (def.type != "STRING" || value.size() >= width || !SimFieldCutter::ownFormDefault(def).empty())
+        return value;
+    for (const SimDataSet& set : m_sets)
+        if (!set.params.empty() && &set.params.back() != &def &&
+            std::any_of(set.params.begin(), set.params.end(), [&](const SimParamDef& p) { return &p == &def; }))
+            return value + std::string(width - value.size(), ' ');
+    return value;
+}
+
 bool SimParamTable::accepts(const SimParamDef& def, const std::string& value)
 {
     const std::string& t = def.type;

@@ -52,6 +52,9 @@ public:
     // Whether the device accepts the value for the parameter (type, length, enumeration, bounds).
     static bool accepts(const SimParamDef& def, const std::string& value);
     static std::string defaultValue(const SimParamDef& def);
+    // The value as the device's field holds it: a text narrower than its field, with another field
+    // after it in its set, is filled with blanks, since a reply carries every field by its width.
+    std::string held(const SimParamDef& def, const std::string& value) const;
 
 private:
     bool addGroup(const SimProfileFile& profile, const std::string& sectionName,

@@ -238,20 +238,21 @@ GwRcMgr* GwView::get_resource_mgr()
 bool GwView::lesen()
 {
     bool result = true;
-    for (EwCtrlVw* ctrlVw : m_aCtrlVw) {
-        if (!ctrlVw)
-            continue;
-        const GwString name = ctrlVw->DataBaseID();
-        if (!m_pRepository || !m_pRepository->GetTypePtr(name)) {
-            result = false;
-            continue;
-        }
-        const GwString v = m_pRepository->value(name, false);
-        const bool shown = ctrlVw->ReadValue(v) && ShowsAsItStands(ctrlVw, name, v);
-        ctrlVw->NoteRead(v, shown);
-        result = shown && result;
-    }
+    for (EwCtrlVw* ctrlVw : m_aCtrlVw)
+        if (ctrlVw)
+            result = ReadControl(ctrlVw) && result;
     return result;
+}
+
+bool GwView::ReadControl(EwCtrlVw* ctrlVw)
+{
+    const GwString name = ctrlVw ? ctrlVw->DataBaseID() : GwString();
+    if (!m_pRepository || !m_pRepository->GetTypePtr(name))
+        return false;
+    const GwString v = m_pRepository->value(name, false);
+    const bool shown = ctrlVw->ReadValue(v) && ShowsAsItStands(ctrlVw, name, v);
+    ctrlVw->NoteRead(v, shown);
+    return shown;
 }
 
 bool GwView::ShowsAsItStands(const EwCtrlVw* ctrlVw, const GwString& name, const GwString& v) const

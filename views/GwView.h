@@ -54,6 +54,9 @@ public:
     // ---- bulk operations over the control views
     virtual bool speichern();
     virtual bool lesen();
+    // Reads one control view from the repository as lesen does: a value it cannot show is held.
+    // False without its parameter or when the value is held.
+    bool ReadControl(EwCtrlVw* ctrlVw);
     virtual bool leeren();
     virtual bool Defaults();
     virtual bool CheckRange(GwCore* w, GwEvent* e, EwRepository* repository);

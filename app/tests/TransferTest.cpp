@@ -407,6 +407,35 @@ TEST_F(TransferTest, OneParameterAndOnePageFromTheContextMenus)
     EXPECT_EQ(errorTexts(), std::vector<GwString>{});
 }
 
+// Upload one parameter reads the control as its page does: a device value the control cannot show
+// (a letter without a button) is held read-only with its raw text; a value it shows makes it
+// editable again.
+TEST_F(TransferTest, OneParameterUpHoldsAValueTheControlCannotShow)
+{
+    connect("DXP73x", "DXP73x");
+    EwCtrlVw* rkf = control("Edit RK512", "RKF");
+    ASSERT_NE(rkf, nullptr);
+    doc()->SetCurrentCtrlVw(rkf);
+    const std::string usual = simValue("RKF");
+    m_server->withDevice([](sim::SimDevice& d) { d.setValue("RKF", "X0A"); });
+    ASSERT_TRUE(doc()->UploadOneParameter());
+    ASSERT_TRUE(rkf->HoldsUnshownValue());
+    GwCore* held = rkf->HeldTextField() ? rkf->HeldTextField() : rkf->control();
+    EXPECT_TRUE(held->is_shown());
+    EXPECT_EQ(held->text(), "X0A");
+    EXPECT_FALSE(held->is_sensitive());
+    EXPECT_TRUE(held->tip().contains("cannot show")) << held->tip().str();
+    EXPECT_EQ(doc()->GetRepository()->value("RKF", true), "X0A");
+
+    m_server->withDevice([&](sim::SimDevice& d) { d.setValue("RKF", usual); });
+    ASSERT_TRUE(doc()->UploadOneParameter());
+    EXPECT_FALSE(rkf->HoldsUnshownValue());
+    EXPECT_TRUE(rkf->control()->is_shown());
+    EXPECT_TRUE(rkf->control()->is_sensitive());
+    EXPECT_EQ(rkf->value(), GwString(usual));
+    EXPECT_EQ(errorTexts(), std::vector<GwString>{});
+}
+
 TEST_F(TransferTest, RefusedParameterSaysWhichAndEndsInOperation)
 {
     connect("DXP73x", "DXP73x");

@@ -77,6 +77,8 @@ TEST(EwHexList, SendsUpperCasePairs)
     EXPECT_EQ(parameter.Token2HexString("HT", 3), "0900");
     EXPECT_EQ(parameter.Token2HexString("41 00", 3), "4100");  // an explicit end gets no second one
     EXPECT_EQ(parameter.Token2HexString("41 42 43", 3), "414243");
+    // A pair that also names a control character is the pair: a curve's peak FF stays FF.
+    runSteps(parameter, {{"FF0100", true, true, "FF0100", "FF 01 "}, {"ff", false, true, "FF00", "ff"}});
 }
 
 TEST(EwHexList, CheckPairByPair)
@@ -105,6 +107,7 @@ TEST(EwHexAsciiList, ShowsCharactersAndNames)
                          {"A CR ", false, true, "410D00", "A CR "},
                          {"A LF", false, false, "410D00", "A CR "},
                          {"SPC ~", false, true, "207E00", "SPC ~"}});
+    EXPECT_EQ(parameter.Token2HexString("FF", 3), "0C00");  // the form feed's name, as it is shown
     EXPECT_EQ(parameter.Hex2TokenString("410D00", 3), "A CR ");
     EwHexAsciiList crlf("TFT", "HEXASCIILIST");
     setUp(crlf, "3", "20", "7E", "0D,0A");

@@ -390,6 +390,41 @@ TEST_F(SimLink, SingleParameterAndViewTransfers)
     EXPECT_FALSE(m_device->UploadView(repository.get(), {{name, ""}, {"ZZZ", ""}}));
 }
 
+// The device cuts every field by its width: a text narrower than its field ("COeS", four digits,
+// with the code length "COeL" after it) goes out filled with blanks, by the group and alone, so
+// the field after it keeps its value and the device's next reply reads back as it was written.
+// The last field of a group ("DIN") is delimited by the telegram's end and goes out as it stands.
+TEST_F(SimLink, NarrowTextKeepsTheFieldsAfterItInPlace)
+{
+    ASSERT_TRUE(start("DXP73x", "DXP73x"));
+    auto repository = profile("DXP73x");
+    ASSERT_TRUE(m_device->Upload(repository.get(), nullptr, nullptr));
+    const GwString codeLength = repository->value("COeL", true);
+    auto deviceValue = [&](const char* name) {
+        std::string value;
+        m_server->withDevice([&](sim::SimDevice& d) { value = d.value(name); });
+        return value;
+    };
+
+    ASSERT_TRUE(repository->set_value("COeS", "12", false));
+    EXPECT_TRUE(m_device->Download(repository.get(), nullptr, 1));
+    EXPECT_EQ(deviceValue("COeS"), "12  ");
+    EXPECT_EQ(deviceValue("COeL"), codeLength.str());
+
+    ASSERT_TRUE(repository->set_value("COeS", "3", false));
+    ASSERT_TRUE(repository->set_value("DIN", "Line 3", false));
+    ASSERT_TRUE(m_device->DeviceIntoParametrization("13"));
+    EXPECT_TRUE(m_device->DownloadOneParameter(repository.get(), "COeS"));
+    EXPECT_TRUE(m_device->DownloadOneParameter(repository.get(), "DIN"));
+    EXPECT_EQ(deviceValue("COeS"), "3   ");
+    EXPECT_EQ(deviceValue("DIN"), "Line 3");
+    EXPECT_FALSE(m_device->UploadOneParameter(repository.get(), "COeS").isEmpty());
+    EXPECT_EQ(repository->value("COeS", true), "3   ");
+    EXPECT_EQ(repository->value("COeL", true), codeLength);
+    EXPECT_TRUE(m_device->DeviceIntoOperation());
+    EXPECT_EQ(GwTest::boxes().size(), 0u);
+}
+
 TEST_F(SimLink, FailedUploadLeavesTheRepositoryUnchanged)
 {
     ASSERT_TRUE(start("DXP73x", "DXP73x"));

@@ -111,6 +111,7 @@ const std::vector<Unusual>& unusualValues()
         {"DXP73x", "Edit Reading Pulse", "LTD", "5999", "59", false},  // seconds: 99 minutes and 59 seconds
         {"DXP73x", "Edit Reading Pulse", "LTD", "5999", "99", false, "", "LTD_60"},
         {"DXP73x", "Show Background", "BGW", "FE010200", "FE 01 02 ", false},  // "00" ends the curve
+        {"DXP73x", "Show Background", "BGV", "FF010200", "FF 01 02 ", false},  // FF is no form feed here
         {"DXP73x", "Edit Assignment Table", "ADW", "8888", "8 8 8 8", false},
         {"DXP73x", "Edit Dynamic Characteristics", "LKM", "4", "4", false},
         {"DXP73x", "Edit CAN Conf", "CNS", "0800", "8", false},  // slave 8 in use, "00" ends the list
@@ -125,6 +126,8 @@ const std::vector<Unusual>& unusualValues()
         // Slave 01 ("00" ends the list) in its row, with its function and description.
         {"KWR755", "Edit Slave Conf", "OML", "0100", "01|Not used|X1F|LEFT SCANNER|X1D", false, "{00}"},
         {"KWR755", "Edit Slave Conf", "X1F", "0", "01|Not used|X1F|LEFT SCANNER|X1D", false, "{00}", "OML"},
+        {"KWR755", "Edit Slave Conf", "X2F", "2", "01|Not used|X1F|LEFT SCANNER|X1D", false, "{00}",
+         "OML"},  // not listed
     };
     return rows;
 }
@@ -450,7 +453,7 @@ protected:
             // Drawings and tables show no text: what they give back stands for what they show.
             const GwString text = visibleText(shownBy).isEmpty() && !held ? ctrlVw->value() : visibleText(shownBy);
             EXPECT_TRUE(shownBy->is_shown());
-            EXPECT_EQ(text, row.shown);
+            EXPECT_EQ(text, GwString(row.shown));
             EXPECT_EQ(!ctrlVw->control()->is_sensitive() && ctrlVw->HoldsUnshownValue(), row.readOnly);
             if (row.readOnly) {
                 const GwString tip = shownBy->tip();

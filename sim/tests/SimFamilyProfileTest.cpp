@@ -63,6 +63,26 @@ TEST_P(SimFamilyProfile, IdentityNamesTheFamily)
 
 INSTANTIATE_TEST_SUITE_P(DemoFamilies, SimFamilyProfile, ::testing::Values("DXP73x", "MPT17x", "MPT12x"));
 
+// A text narrower than its field, set or written, is held filled with blanks where another field
+// follows it, so the group's reply still cuts into the values written; the last field of a group
+// ends with the telegram and holds the text as it came.
+TEST(SimFamilyProfileFields, NarrowTextFillsItsFieldWhereAnotherFollows)
+{
+    auto device = family("DXP73x");
+    ASSERT_TRUE(device);
+    device->handle("13");
+    ASSERT_TRUE(device->setStoredValue("COeS", "9"));
+    EXPECT_EQ(device->value("COeS"), "9   ");
+    EXPECT_EQ(device->permanentValue("COeS"), "9   ");
+    const std::string codeLength = device->value("COeL");
+    EXPECT_EQ(soleReply(device->handle("3COeS12")), "3COeS12");
+    EXPECT_EQ(device->value("COeS"), "12  ");
+    const std::string reply = soleReply(device->handle("3?COe"));
+    EXPECT_NE(reply.find("S12  L" + codeLength), std::string::npos) << reply;
+    ASSERT_TRUE(device->setValue("DIN", "Line 3"));
+    EXPECT_EQ(device->value("DIN"), "Line 3");
+}
+
 TEST(SimFamilyProfileConfig, UnknownFamilyIsRefused)
 {
     sim::SimDeviceConfig config;
