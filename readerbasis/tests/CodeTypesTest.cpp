@@ -140,8 +140,9 @@ TEST_F(CodeTypesOnTheDevice, AllTypesGoOnWithFreeLengths)
         EXPECT_EQ(m_sim.value(std::string("CO") + letter + "A"), "1") << letter;
         EXPECT_EQ(m_sim.value(std::string("CO") + letter + "L"), "F") << letter;
     }
-    EXPECT_EQ(m_sim.value("COcC"), "113");
-    EXPECT_EQ(m_sim.value("COdC"), "113");
+    // A text narrower than its field of 13, another field after it: the device holds it filled.
+    EXPECT_EQ(m_sim.value("COcC"), "113          ");
+    EXPECT_EQ(m_sim.value("COdC"), "113          ");
 }
 
 TEST_F(CodeTypesOnTheDevice, OneTypeGoesOnAndEveryOtherOff)
@@ -153,7 +154,7 @@ TEST_F(CodeTypesOnTheDevice, OneTypeGoesOnAndEveryOtherOff)
     EXPECT_EQ(m_sim.value("CObL"), "I04 20");
     for (const char* letter : {"a", "e", "i", "j", "n"})
         EXPECT_EQ(m_sim.value(std::string("CO") + letter + "A"), "0") << letter;
-    EXPECT_EQ(m_sim.value("COcC"), "000");
+    EXPECT_EQ(m_sim.value("COcC"), "000          ");
 }
 
 // A refused write in the middle puts back what was already changed, on the device too, and
