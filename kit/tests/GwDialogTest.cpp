@@ -348,7 +348,7 @@ TEST_F(GwDialogTest, TypedTextKeepsTheFormat)
         name->set_format_type(c.format, 2);
         ASSERT_TRUE(name->set_text(GwString()));
         ASSERT_TRUE(GwTest::type(name, c.typed));
-        EXPECT_EQ(name->text(), c.held) << c.format << " " << c.typed;
+        EXPECT_EQ(name->text(), GwString(c.held)) << c.format << " " << c.typed;
     }
 }
 
