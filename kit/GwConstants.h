@@ -35,6 +35,10 @@ inline constexpr int GwMB_CANCEL = 0x10000;
 // The answer code of one message-box button mask bit, 0 for anything else.
 int GwAnswerOfButton(int buttonMask);
 
+// Number format types of edit fields: whole numbers, and decimal numbers with a point or a comma.
+inline constexpr int GwFORMAT_INTEGER = 2;
+inline constexpr int GwFORMAT_REAL = 3;
+
 // Load flag of the resource manager: build the object under the given parent.
 inline constexpr int GwLOAD_CHILD = 1;
 

@@ -98,8 +98,6 @@ bool isRealText(const GwString& text)
     return true;
 }
 
-constexpr int kFormatInteger = 2;
-constexpr int kFormatReal = 3;
 constexpr int kSortingSorted = 2;
 constexpr int kTestRunSliceMs = 5;
 
@@ -291,9 +289,7 @@ bool GwCore::set_text(const GwString& text)
     if (is_a(GwKind::Edit) || is_a(GwKind::Text)) {
         if (m_nMaxLength > 0 && text.length() > m_nMaxLength)
             return false;
-        if (m_nFormat == kFormatInteger && !isIntegerText(text))
-            return false;
-        if (m_nFormat == kFormatReal && !isRealText(text))
+        if (!fits_format(m_nFormat, text))
             return false;
     }
     if (is_a(GwKind::SpinButton) || is_a(GwKind::List)) {
@@ -1327,6 +1323,16 @@ void GwCore::set_format_type(int type, int precision)
 {
     m_nFormat = type;
     m_nPrecision = precision;
+    sync_widget_state();
+}
+
+bool GwCore::fits_format(int type, const GwString& text)
+{
+    if (type == GwFORMAT_INTEGER)
+        return isIntegerText(text);
+    if (type == GwFORMAT_REAL)
+        return isRealText(text);
+    return true;
 }
 
 void GwCore::set_precision(int precision)

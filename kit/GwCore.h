@@ -317,7 +317,10 @@ public:
     void set_cursor_position(int position);
     void clear_selection();
     int format_type() const { return m_nFormat; }
+    // Type 2 takes whole numbers, type 3 decimal numbers (point or comma), any other type any
+    // text; the field refuses set texts and typed characters that do not fit.
     void set_format_type(int type, int precision);
+    static bool fits_format(int type, const GwString& text);
     int precision() const { return m_nPrecision; }
     void set_precision(int precision);
     int max_length() const { return m_nMaxLength; }

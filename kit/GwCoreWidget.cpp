@@ -8,6 +8,7 @@
 #include "kit/GwRcMgr.h"
 #include "kit/GwWidgetGlue.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -15,25 +16,24 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCursor>
-#include <QIcon>
-#include <QPixmap>
 #include <QDialog>
 #include <QDockWidget>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QFrame>
-#include <QAbstractItemView>
+#include <QGuiApplication>
 #include <QHash>
 #include <QHeaderView>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -44,6 +44,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QValidator>
 
 #include <algorithm>
 #include <cmath>
@@ -110,6 +111,21 @@ protected:
     }
     int valueFromText(const QString& text) const override { return static_cast<int>(items.indexOf(text)); }
     QValidator::State validate(QString&, int&) const override { return QValidator::Acceptable; }
+};
+
+// Keeps typed and pasted text within an edit field's number format, so that a field that stores
+// whole numbers never holds "5.5" that the page would read as 5.
+class GwFormatValidator : public QValidator {
+public:
+    GwFormatValidator(int format, QObject* parent) : QValidator(parent), m_nFormat(format) {}
+    int format() const { return m_nFormat; }
+    State validate(QString& text, int&) const override
+    {
+        return GwCore::fits_format(m_nFormat, GwFromQString(text)) ? Acceptable : Invalid;
+    }
+
+private:
+    int m_nFormat;
 };
 
 // "8.Courier" and "7.Courier.I": size, family, then style letters; other names are the
@@ -875,6 +891,20 @@ void keepOnScreen(GwCore* core)
 
 // What only shows (a text, a picture, a frame around others) is passed over by the keyboard: a
 // dialog opens with its focus in its first field, not on the label in front of it.
+// Only a number format takes a validator; a changed format replaces it.
+void sync_format_validator(QLineEdit* edit, int format)
+{
+    const auto* current = dynamic_cast<const GwFormatValidator*>(edit->validator());
+    const bool wanted = format == GwFORMAT_INTEGER || format == GwFORMAT_REAL;
+    if (current && wanted && current->format() == format)
+        return;
+    if (!current && !wanted)
+        return;
+    const QValidator* old = edit->validator();
+    edit->setValidator(wanted ? new GwFormatValidator(format, edit) : nullptr);
+    delete old;
+}
+
 bool takesInput(GwKind kind)
 {
     switch (kind) {
@@ -914,6 +944,7 @@ void GwCore::sync_widget_state()
     if (auto* edit = qobject_cast<QLineEdit*>(w)) {
         edit->setMaxLength(m_nMaxLength > 0 ? m_nMaxLength : 32767);
         edit->setReadOnly(!m_bEditable);
+        sync_format_validator(edit, m_nFormat);
     }
     if (auto* plain = qobject_cast<QPlainTextEdit*>(w))
         plain->setReadOnly(!m_bEditable);

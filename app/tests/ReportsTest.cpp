@@ -4,6 +4,7 @@
 #include "AppFixture.h"
 
 #include "kit/GwClock.h"
+#include "pages/CDlgHandler.h"
 #include "views/ReportConstants.h"
 #include "views/ScriptFileConstants.h"
 #include "views/ScriptPrintMgr.h"
@@ -135,6 +136,86 @@ TEST_F(ReportsTest, PrintWithTheCommentOfferedAgain)
     EXPECT_EQ(g_sPrintComment, "Line 4");
     EXPECT_EQ(GwTest::printed_pages().size(), printed);
 }
+
+// A number with a display offset: the printed and the exported report give the number the page
+// shows (the device's 98 shows as 99), in the unit the page shows it in.
+struct ReportedField {
+    const char* type;  // the device type, which names the family
+    const char* page;
+    const char* field;
+    const char* parameter;
+    const char* device;  // the value the repository holds, in device form
+    const char* line;  // the report's line, the field's shown text standing for "%1"
+};
+
+std::ostream& operator<<(std::ostream& out, const ReportedField& c)
+{
+    return out << c.type << " " << c.parameter;
+}
+
+class ReportShowsThePageTest : public ReportsTest, public ::testing::WithParamInterface<ReportedField> {
+protected:
+    std::string pdfText()
+    {
+        answerComment("", "ID_OK", nullptr);
+        GwTest::print_to_pdf(path("report.pdf"));
+        const bool printed = GwTest::click(child("PRINT"));
+        GwTest::print_to_pdf(GwString());
+        if (!printed)
+            return {};
+        QProcess pdftotext;
+        pdftotext.start("/usr/bin/pdftotext", {"-layout", path("report.pdf").toQString(), "-"});
+        return pdftotext.waitForFinished(30000) ? pdftotext.readAllStandardOutput().toStdString() : std::string();
+    }
+
+    std::string rtfText()
+    {
+        GwTest::queue_file(path("report"));
+        if (!GwTest::click(child("EXPORT")))
+            return {};
+        QProcess unrtf;
+        unrtf.start("/usr/bin/unrtf", {"--text", path("report.RTF").toQString()});
+        return unrtf.waitForFinished(30000) ? unrtf.readAllStandardOutput().toStdString() : std::string();
+    }
+};
+
+const ReportedField kReportedFields[] = {
+    {"DXP73x", "Edit Reading Conf", "LKB", "LKB", "98", "Beam blanking: %1 1/100mm"},
+    {"MPT175", "Edit Reading Conf", "LKB", "LKB", "00", "Focus step: %1 1/100mm"},
+    {"KWR755", "Edit Scanner Position", "OPX", "{01}OPX", "-020", "Offset across: %1 mm"},
+};
+
+TEST_P(ReportShowsThePageTest, AsThePageShowsIt)
+{
+    const ReportedField& c = GetParam();
+    ASSERT_TRUE(doc()->SetDeviceType(c.type));
+    ASSERT_TRUE(doc()->GetRepository()->set_value(c.parameter, c.device, true));
+    m_frame->Refresh();
+    doc()->GetPageRoot()->ShowDialog(c.page);
+    CDlgHandler* page = doc()->GetPageRoot()->FindPageByName(c.page);
+    ASSERT_NE(page, nullptr);
+    // As a read from the device does after it has set the repository.
+    ASSERT_TRUE(page->lesen());
+    GwCore* field = page->child(c.field);
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(field->is_shown());
+    const GwString shown = field->text();
+    ASSERT_FALSE(shown.isEmpty());
+    std::string line = c.line;
+    line.replace(line.find("%1"), 2, shown.str());
+    GwTest::reset();
+    GwTest::enable();
+
+    const std::string printed = pdfText();
+    EXPECT_NE(printed.find(line), std::string::npos) << line << "\n" << printed;
+    const std::string exported = rtfText();
+    EXPECT_NE(exported.find(line), std::string::npos) << line << "\n" << exported;
+}
+
+INSTANTIATE_TEST_SUITE_P(OffsetFields, ReportShowsThePageTest, ::testing::ValuesIn(kReportedFields),
+                         [](const ::testing::TestParamInfo<ReportedField>& info) {
+                             return std::string(info.param.type);
+                         });
 
 TEST_F(ReportsTest, ExportIntoAnRtfFile)
 {

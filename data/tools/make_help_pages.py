@@ -168,6 +168,25 @@ def read_defaults(path, sets):
     return defaults
 
 
+def read_offsets(path):
+    """{parameter: display offset} of a profile's ranged numbers whose offset is a number: the page
+    shows the device number plus the offset, so the help gives ranges and defaults that way too."""
+    offsets = {}
+    for code, sub, key, fields in pages.profile_parameters(path):
+        offset = fields[7] if len(fields) > 7 else "NA"
+        if re.fullmatch(r"[+-]?\d+", offset) and int(offset) != 0:
+            offsets[code + sub + key] = int(offset)
+    return offsets
+
+
+def shown_number(family, parameter, value):
+    """A device number as the page shows it; a text that is no number stays as it is."""
+    offset = family.offsets.get(parameter, 0)
+    if not offset or not re.fullmatch(r"[+-]?\d+", value.strip()):
+        return value
+    return str(int(value) + offset)
+
+
 def first_default_file(family):
     folder = os.path.join(DATA, "DevDescr", family)
     files = sorted(f for f in os.listdir(folder) if re.fullmatch(r"3PRF\w*", f) and not f.endswith("_code"))
@@ -182,6 +201,7 @@ class Family:
         self.cgw_path = os.path.join(DATA, "DevDescr", family, family + ".cgw")
         self.root = ET.parse(self.cgw_path).getroot()
         self.params = pages.read_profile(profile)
+        self.offsets = read_offsets(profile)
         self.texts = pages.read_display_texts(os.path.join(DATA, "cmdtxt.ngw"), family)
         default_file = first_default_file(family)
         self.defaults = read_defaults(default_file, read_data_sets(profile)) if default_file else {}
@@ -248,11 +268,12 @@ def describe(family, dialog, widget, parameter, title):
         low, high = pages.RANGES.get(parameter, ("NA", "NA"))
         kind = TYPE_NAMES.get(ptype, ptype.lower())
         if low != "NA" and high != "NA":
+            low, high = shown_number(family, parameter, low), shown_number(family, parameter, high)
             facts.append(("Range", f"{html.escape(low)} to {html.escape(high)} ({html.escape(kind)})"))
         else:
             facts.append(("Range", html.escape(kind) + (f", at most {length} characters" if length else "")))
     if parameter in family.defaults:
-        value = family.defaults[parameter]
+        value = family.defaults[parameter] if enum else shown_number(family, parameter, family.defaults[parameter])
         meaning = dict(choices_of(family, widget, parameter)).get(value) if enum else None
         shown = f"<code>{html.escape(value)}</code>" + (f" ({html.escape(meaning)})" if meaning and meaning != value else "")
         facts.append(("Default", shown))

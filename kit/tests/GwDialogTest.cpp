@@ -329,6 +329,29 @@ TEST_F(GwDialogTest, EditRefusesTextBeyondItsFormat)
     EXPECT_FALSE(name->set_text("1,5,"));
 }
 
+// Typed characters meet the same format as set texts: a whole-number field never holds "5.5" that
+// its page would read as 5.
+TEST_F(GwDialogTest, TypedTextKeepsTheFormat)
+{
+    struct Case {
+        int format;
+        const char* typed;
+        const char* held;
+    };
+    const Case cases[] = {
+        {2, "5.5", "55"},   {2, "-12", "-12"},  {2, "1e3", "13"},    {3, "5.5", "5.5"},
+        {3, "1,5.", "1,5"}, {3, "a-.2", "-.2"}, {0, "5.5x", "5.5x"},
+    };
+    GwCore* name = dlg->child("NAME");
+    ASSERT_NE(name->widget(), nullptr);
+    for (const Case& c : cases) {
+        name->set_format_type(c.format, 2);
+        ASSERT_TRUE(name->set_text(GwString()));
+        ASSERT_TRUE(GwTest::type(name, c.typed));
+        EXPECT_EQ(name->text(), GwString(c.held)) << c.format << " " << c.typed;
+    }
+}
+
 TEST_F(GwDialogTest, TimerFiresUnderTheManualClock)
 {
     GwCore* progress = gw_def_mgr()->load("Progress");

@@ -31,7 +31,8 @@ TEST_F(PageHelpTest, HelpOnAFieldDescribesItsParameter)
     } cases[] = {
         {"DXP73x", "Edit Device Conf", "DCN", {"Device number", "0 to 31"}},
         {"DXP73x", "Edit Reading Conf", "LKX", {"Reading distance near", "0 to 2500", "1/100mm"}},
-        {"MPT175", "Edit Reading Conf", "LKB", {"Focus step", "0 to 98"}},
+        // The device's 0 to 98 shown with the profile's offset of 1, as the field takes it.
+        {"MPT175", "Edit Reading Conf", "LKB", {"Focus step", "1 to 99"}},
         {"MPT125", "Edit Host Conf", "SPT", {"Protocol type", "Bus protocol"}},
         {"KWR755", "Edit Scanner Position", "OPD", {"Tilt beta", "0 to 359"}},
         {"WQE755", "Edit Network", "DIN", {"Device name"}},

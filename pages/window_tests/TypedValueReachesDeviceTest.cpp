@@ -39,6 +39,8 @@ const TypedCase kTypedCases[] = {
     {"OffsetInHundredthsOfMm", "METRIC", "Edit Reading Conf", "LKB", {{"LKB", "57", "57"}}, "56"},
     {"OffsetInInches", "INCH", "Edit Reading Conf", "LKB", {{"LKB", "0.039", "0.039"}}, "98"},
     {"BelowTheOffsetIsRefused", "METRIC", "Edit Reading Conf", "LKB", {{"LKB", "0", "11"}}, "10", true},
+    // The whole-number field takes no decimal point: what it holds is what the device gets.
+    {"NoPointInAWholeNumber", "METRIC", "Edit Reading Conf", "LKB", {{"LKB", "5.5", "55"}}, "54"},
     {"TensOfMsShownInMs", "METRIC", "Edit Reading Pulse", "LTT", {{"LTT", "1230", "1230"}}, "123"},
     // The factor's whole-number division drops the odd milliseconds; the page then shows so.
     {"OddMsGoDown", "METRIC", "Edit Reading Pulse", "LTT", {{"LTT", "1235", "1230"}}, "123"},
