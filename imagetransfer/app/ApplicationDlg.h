@@ -228,11 +228,17 @@ private:
     void StopScalingThread();
     void WireHelpers();
     void SaveAtClosing();
+    // Writes Configuration.ini. The program's own save leaves a damaged file as it is; a deliberate
+    // one keeps its bytes beside it first.
+    void SaveConfiguration(bool deliberate);
+    // Says on the Server Trace and the Configuration page what the reader could not take.
+    void ReportConfigurationDamage();
     int IndexOfTemplate(int templateId) const;
 
     CFTPServerApp& m_app;
     CCommandLine m_commandLine;
     CConfiguration m_config;
+    std::string m_sDamagedConfig;  // a damaged Configuration.ini read at start, left as it is
     CEventQueue m_queue;
     CEventPump m_pump {m_queue, kRecordsPerTurn};
     CPullClients m_pullClients {m_queue};
