@@ -359,6 +359,13 @@ bool CApplicationDlg::Initialize()
     ApplyLogSettings();
     CopyConfigurationToPage();
     ReportConfigurationDamage();
+    const CDiagOverlay& overlay = m_pImageView->Overlay();
+    for (const auto& text : inidamage::Describe(overlay.SettingsPath(), overlay.SettingsErrors()))
+        TraceDirect(kTraceError, text);
+    if (!overlay.SettingsErrors().empty())
+        TraceDirect(kTraceError,
+                    "The visualization settings it holds whole are used; the file is left as it is "
+                    "until they are changed.");
 
     m_pTrace->SetLevelFilter(m_app.Settings().m_nTraceLevel);
     m_pTray = std::make_unique<CSystemTray>();
