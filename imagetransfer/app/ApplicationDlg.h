@@ -157,6 +157,7 @@ public:
     void ForgetImage(const std::string& user, const std::string& path) override { m_history.RemoveImage(user, path); }
     const std::string& CurUser() const { return m_sCurUser; }
     void SetStatusText(const QString& text) override;
+    void TraceError(const std::string& text) override { TraceDirect(1, text); }
 
     TimerPeriods m_periods;
     std::function<void()> m_onDiskSpaceTimer;   // the disk-space guard's check
