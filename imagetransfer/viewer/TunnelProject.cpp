@@ -49,6 +49,9 @@ std::string FromFileText(const std::string& bytes)
 
 bool IsDamagedProject(const std::string& path)
 {
+    // Only a regular file is read: a FIFO at the path would wait for a writer.
+    if (CRegularFile file; file.Open(path) != OpenResult::Ok)
+        return false;
     CIniFile ini(path);
     return ini.ReadFile() && !ini.GetReadErrors().empty();
 }
