@@ -12,6 +12,7 @@
 #include "imagetransfer/app/gui/UserAccountsPage.h"
 #include "imagetransfer/base/AppPaths.h"
 #include "imagetransfer/base/FileUtils.h"
+#include "imagetransfer/base/IniDamage.h"
 #include "imagetransfer/base/ProgramSettings.h"
 #include "imagetransfer/gui/AnchorDialog.h"
 #include "imagetransfer/gui/ElidedLabel.h"
@@ -357,6 +358,14 @@ bool CApplicationDlg::Initialize()
 
     ApplyLogSettings();
     CopyConfigurationToPage();
+    ReportConfigurationDamage();
+    const CDiagOverlay& overlay = m_pImageView->Overlay();
+    for (const auto& text : inidamage::Describe(overlay.SettingsPath(), overlay.SettingsErrors()))
+        TraceDirect(kTraceError, text);
+    if (!overlay.SettingsErrors().empty())
+        TraceDirect(kTraceError,
+                    "The visualization settings it holds whole are used; the file is left as it is "
+                    "until they are changed.");
 
     m_pTrace->SetLevelFilter(m_app.Settings().m_nTraceLevel);
     m_pTray = std::make_unique<CSystemTray>();
@@ -449,9 +458,7 @@ void CApplicationDlg::ApplyConfiguration(const CConfiguration& edited)
     m_app.Settings().m_nTraceLevel = m_pTrace->GetLevelFilter();
 
     ApplyImageInfoPanes();
-    const std::string configPath = m_app.GetAppDataFile("Configuration.ini", false);
-    if (!configPath.empty())
-        m_config.ReadWriteConfiguration(true, configPath);
+    SaveConfiguration(true);
     m_app.Settings().Write();
     ApplyLogSettings();
     if (diff.restartNeeded && StartServer())
@@ -504,8 +511,8 @@ void CApplicationDlg::ReadSettings()
         m_config.m_nPort = m_commandLine.port;
     }
     const std::string configPath = m_app.GetAppDataFile("Configuration.ini", false);
-    if (!configPath.empty())
-        m_config.ReadWriteConfiguration(false, configPath);
+    if (!configPath.empty() && m_config.ReadWriteConfiguration(false, configPath) && !m_config.m_loadErrors.empty())
+        m_sDamagedConfig = configPath;
     CProgramSettings& s = m_app.Settings();
     s.Read();
     m_nShowDiagnostics = s.m_bShowDiagnostics;
@@ -929,9 +936,39 @@ void CApplicationDlg::SaveAtClosing()
     s.m_sCurUser = m_sCurUser;
     s.m_sFtpRoot = m_sFtpRoot;
     s.Write();
+    SaveConfiguration(false);
+}
+
+void CApplicationDlg::SaveConfiguration(bool deliberate)
+{
     const std::string configPath = m_app.GetAppDataFile("Configuration.ini", false);
-    if (!configPath.empty())
-        m_config.ReadWriteConfiguration(true, configPath);
+    if (configPath.empty())
+        return;
+    if (!m_sDamagedConfig.empty() && m_sDamagedConfig == configPath) {
+        // What the reader could not take is only in the damaged file: it goes beside it before a
+        // change someone made replaces it, and the program's own save leaves it alone.
+        if (!deliberate || !inidamage::KeepCopy(configPath))
+            return;
+        m_sDamagedConfig.clear();
+        m_pConfiguration->ShowDamage({});
+    }
+    m_config.ReadWriteConfiguration(true, configPath);
+}
+
+void CApplicationDlg::ReportConfigurationDamage()
+{
+    if (m_sDamagedConfig.empty())
+        return;
+    for (const auto& text : inidamage::Describe(m_sDamagedConfig, m_config.m_loadErrors))
+        TraceDirect(kTraceError, text);
+    TraceDirect(kTraceError,
+                "The values it holds whole are used; the file is left as it is until the "
+                "configuration is changed.");
+    const QString file = QString::fromStdString(m_sDamagedConfig);
+    m_pConfiguration->ShowDamage(tr("%1 is damaged%2. The values it holds whole are in force, the others "
+                                    "are the defaults; the file is left as it is until a change is applied, "
+                                    "which keeps it as %1.damaged.")
+                                     .arg(file, QString::fromStdString(inidamage::FirstFault(m_config.m_loadErrors))));
 }
 
 bool CApplicationDlg::CloseProgram(bool fromSignal)

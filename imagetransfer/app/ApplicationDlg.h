@@ -157,6 +157,7 @@ public:
     void ForgetImage(const std::string& user, const std::string& path) override { m_history.RemoveImage(user, path); }
     const std::string& CurUser() const { return m_sCurUser; }
     void SetStatusText(const QString& text) override;
+    void TraceError(const std::string& text) override { TraceDirect(1, text); }
 
     TimerPeriods m_periods;
     std::function<void()> m_onDiskSpaceTimer;   // the disk-space guard's check
@@ -228,11 +229,17 @@ private:
     void StopScalingThread();
     void WireHelpers();
     void SaveAtClosing();
+    // Writes Configuration.ini. The program's own save leaves a damaged file as it is; a deliberate
+    // one keeps its bytes beside it first.
+    void SaveConfiguration(bool deliberate);
+    // Says on the Server Trace and the Configuration page what the reader could not take.
+    void ReportConfigurationDamage();
     int IndexOfTemplate(int templateId) const;
 
     CFTPServerApp& m_app;
     CCommandLine m_commandLine;
     CConfiguration m_config;
+    std::string m_sDamagedConfig;  // a damaged Configuration.ini read at start, left as it is
     CEventQueue m_queue;
     CEventPump m_pump {m_queue, kRecordsPerTurn};
     CPullClients m_pullClients {m_queue};

@@ -147,7 +147,7 @@ void CApplicationDlg::ShowVisualSettings()
         settings.m_nShowParcelInfo = dialog.m_bShowParcelInfo;
         m_pImageView->SetParcelOptions(settings.m_bDoCropping, settings.m_nShowParcelInfo);
     }
-    m_pImageView->Overlay().LoadSettings(true);
+    m_pImageView->Overlay().LoadSettings(true, true);
     m_pImageView->ReloadImageThreadSettings(0);
     m_pPreview->ReloadOverlaySettings();
     m_pTunnelView->ReloadDrawingSettings();

@@ -5,6 +5,7 @@
 #include "imagetransfer/app/SettingsTransfer.h"
 #include "imagetransfer/app/gui/CategorizeDialog.h"
 #include "imagetransfer/base/FileUtils.h"
+#include "imagetransfer/base/IniDamage.h"
 #include "imagetransfer/gui/PageInterfaces.h"
 #include "imagetransfer/gui/SmallDialogs.h"
 #include "imagetransfer/gui/WindowUtils.h"
@@ -329,11 +330,23 @@ std::string CCommandTable::CategoriesPath() const
     return m_window.m_app.GetAppDataFile(categories::kFileName, false);
 }
 
+void CCommandTable::TraceCategoriesDamage(const CCategoryStore& store)
+{
+    constexpr int kTraceError = 1;
+    for (const auto& text : inidamage::Describe(CategoriesPath(), store.LoadErrors()))
+        m_window.TraceDirect(kTraceError, text);
+    if (!store.LoadErrors().empty())
+        m_window.TraceDirect(kTraceError,
+                             "The categories it holds whole are used; the file is left as it is "
+                             "until the categories are changed.");
+}
+
 void CCommandTable::SendToCategory(int number)
 {
     if (m_window.m_nCurrentIndex != kImageView || !m_window.m_pImageView->HasValidImage())
         return;
     m_categories.Load(CategoriesPath());
+    TraceCategoriesDamage(m_categories);
     const std::string folder = m_categories.GetCategoryPath(number - 1);
     if (folder.empty()) {
         QMessageBox::information(&m_window, QStringLiteral("PictureDrop"),
@@ -348,6 +361,7 @@ void CCommandTable::Categorize()
     if (m_window.m_nCurrentIndex != kImageView || !m_window.m_pImageView->HasValidImage())
         return;
     CCategorizeDialog dialog(CategoriesPath(), &m_window);
+    TraceCategoriesDamage(dialog.Store());
     if (dialog.exec() != QDialog::Accepted)
         return;
     MoveOrCopyIntoFolder(dialog.DestinationFolder(), dialog.Action());

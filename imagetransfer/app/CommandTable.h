@@ -53,6 +53,8 @@ private:
     void ToggleXmlOverlay();
     // The window's own commands on the shown image: categories, View XML, the manual, scaling.
     std::string CategoriesPath() const;
+    // Traces at error level what the reader could not take of a damaged Categories.ini.
+    void TraceCategoriesDamage(const CCategoryStore& store);
     void SendToCategory(int number);
     void Categorize();
     void MoveOrCopyIntoFolder(const std::string& folder, int action);

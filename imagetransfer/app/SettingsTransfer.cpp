@@ -2,6 +2,7 @@
 
 #include "imagetransfer/app/gui/AccountDialogs.h"
 #include "imagetransfer/base/FileUtils.h"
+#include "imagetransfer/base/IniDamage.h"
 #include "imagetransfer/base/IniFile.h"
 #include "imagetransfer/base/UserManager.h"
 
@@ -11,6 +12,24 @@
 
 #include <algorithm>
 #include <limits>
+
+namespace {
+// "Cannot read <file>." with, below it, each fault the reader found with its line.
+QString CannotReadText(const std::string& path, const std::vector<CIniFileError>& errors)
+{
+    QString text = CSettingsTransfer::tr("Cannot read %1.").arg(QString::fromStdString(path));
+    std::vector<CIniFileError> lines;
+    for (const auto& error : errors) {
+        if (error.line == 0)
+            text += QStringLiteral("\n") + QString::fromStdString(error.text);
+        else
+            lines.push_back(error);
+    }
+    for (const auto& line : inidamage::Describe(path, lines))
+        text += QStringLiteral("\n") + QString::fromStdString(line);
+    return text;
+}
+}  // namespace
 
 CSettingsTransfer::CSettingsTransfer(QWidget* owner, CUserManager& users)
     : QObject(owner), m_pOwner(owner), m_users(users)
@@ -44,8 +63,9 @@ bool CSettingsTransfer::ImportConfigurationFrom(const std::string& path, bool as
                                     QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return false;
     CConfiguration imported = current;
-    if (!imported.ReadWriteConfiguration(false, path)) {
-        QMessageBox::warning(m_pOwner, tr("Import"), tr("Cannot read %1.").arg(QString::fromStdString(path)));
+    // A damaged file would fill the page with defaults in place of what it could not take.
+    if (!imported.ReadWriteConfiguration(false, path) || !imported.m_loadErrors.empty()) {
+        QMessageBox::warning(m_pOwner, tr("Import"), CannotReadText(path, imported.m_loadErrors));
         return false;
     }
     emit configurationImported(imported);
@@ -106,7 +126,7 @@ bool CSettingsTransfer::ImportAccountsFrom(const std::string& path, bool add)
 {
     CUserManager imported;
     if (!imported.LoadSave(false, path)) {
-        QMessageBox::warning(m_pOwner, tr("Import"), tr("Cannot read %1.").arg(QString::fromStdString(path)));
+        QMessageBox::warning(m_pOwner, tr("Import"), CannotReadText(path, imported.GetLoadErrors()));
         return false;
     }
     std::vector<CUser> accounts;

@@ -20,12 +20,18 @@ bool CCategoryStore::Load(const std::string& path)
     CIniFile file(path);
     if (!file.ReadFile())
         return false;
-    m_sRootFolder = file.GetStringDefault(kSettingsSection, kRootFolderKey, {});
-    m_nUseRootFolder = file.GetIntDefault(kSettingsSection, kUseRootFolderKey, 0);
-    m_nAction = file.GetIntDefault(kSettingsSection, kActionKey, kCopyImage);
+    m_loadErrors = file.GetReadErrors();
+    if (!file.IsSectionDamaged(kSettingsSection)) {
+        m_sRootFolder = file.GetStringDefault(kSettingsSection, kRootFolderKey, {});
+        m_nUseRootFolder = file.GetIntDefault(kSettingsSection, kUseRootFolderKey, 0);
+        m_nAction = file.GetIntDefault(kSettingsSection, kActionKey, kCopyImage);
+    }
     // The first section holds the settings whatever it is called.
     for (int k = 1; k < file.GetKeyCount(); ++k) {
         const std::string name = file.GetKeyName(k);
+        // Its path may be cut short, or its name may be another category's.
+        if (file.IsSectionDamaged(name))
+            continue;
         m_names.push_back(name);
         m_paths.push_back(file.GetStringDefault(name, kPathKey, {}));
     }

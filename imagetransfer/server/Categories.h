@@ -3,6 +3,8 @@
 // one root folder, and whether sending an image there copies or moves it. Kept in "Categories.ini" in
 // the settings folder; the Categorize dialog edits them and Alt+1 .. Alt+0 send to the first ten.
 
+#include "imagetransfer/base/IniFile.h"
+
 #include <string>
 #include <vector>
 
@@ -16,8 +18,12 @@ enum class AddResult { kAdded, kInvalidName, kExists };
 
 class CCategoryStore {
 public:
-    // Reads the file; a missing or unreadable file leaves the empty store and gives false.
+    // Reads the file; a missing or unreadable file leaves the empty store and gives false. Of a
+    // damaged file only what it holds whole is taken (LoadErrors says what was not): a damaged settings
+    // section leaves the defaults, a damaged category section is left out.
     bool Load(const std::string& path);
+    // The lines the last Load could not take, each with its line; empty for a sound file.
+    const std::vector<CIniFileError>& LoadErrors() const { return m_loadErrors; }
     // Writes the file new: the settings, then one section per category in list order.
     bool Save(const std::string& path) const;
 
@@ -47,4 +53,5 @@ public:
 private:
     std::vector<std::string> m_names;
     std::vector<std::string> m_paths;  // parallel to the names; may be empty
+    std::vector<CIniFileError> m_loadErrors;
 };

@@ -25,36 +25,46 @@ bool CConfiguration::ReadWriteConfiguration(bool save, const std::string& path)
 
 bool CConfiguration::Load(const std::string& path)
 {
+    m_loadErrors.clear();
     CIniFile ini(path);
     if (!ini.ReadFile())
         return false;
-    int type = ini.GetIntDefault(kCamera, "Type", kNoCameraType);
+    m_loadErrors = ini.GetReadErrors();
+    // A section that held a line the reader could not take may hold values cut short: its keys keep
+    // their defaults.
+    const auto intOf = [&ini](const char* section, const char* key, int def) {
+        return ini.IsSectionDamaged(section) ? def : ini.GetIntDefault(section, key, def);
+    };
+    const auto textOf = [&ini](const char* section, const char* key, const std::string& def) {
+        return ini.IsSectionDamaged(section) ? def : ini.GetStringDefault(section, key, def);
+    };
+    int type = intOf(kCamera, "Type", kNoCameraType);
     if (type != kCameraTypeMpt17x && type != kCameraTypeMpt105)
         type = m_chooseCameraType ? m_chooseCameraType(kCameraTypeMpt105) : kCameraTypeMpt105;
     m_nCameraType = type;
     if (type == kCameraTypeMpt17x) {
-        m_nConnectionTimeout = ini.GetIntDefault(kServer, "ConnectionTimeout", 1);
-        m_nMinDiskSpace = ini.GetIntDefault(kServer, "MinDiskSpace", 0);
+        m_nConnectionTimeout = intOf(kServer, "ConnectionTimeout", 1);
+        m_nMinDiskSpace = intOf(kServer, "MinDiskSpace", 0);
     } else {
-        m_nConnectionTimeout = ini.GetIntDefault(kServer, "ConnectionTimeout", 15);
-        m_nMinDiskSpace = ini.GetIntDefault(kServer, "MinDiskSpace", 1);
+        m_nConnectionTimeout = intOf(kServer, "ConnectionTimeout", 15);
+        m_nMinDiskSpace = intOf(kServer, "MinDiskSpace", 1);
     }
-    m_nPathSetBy = ini.GetIntDefault(kUpload, "PathSetBy", 1);
+    m_nPathSetBy = intOf(kUpload, "PathSetBy", 1);
     if (!m_bPortFromCommandLine)
-        m_nPort = ini.GetIntDefault(kServer, "Port", 21);
-    m_nRcvBufferSize = ini.GetIntDefault(kServer, "RcvBufferSize", 64);
-    m_nMaxUsers = static_cast<unsigned>(ini.GetIntDefault(kServer, "MaxUsers", 25));
+        m_nPort = intOf(kServer, "Port", 21);
+    m_nRcvBufferSize = intOf(kServer, "RcvBufferSize", 64);
+    m_nMaxUsers = static_cast<unsigned>(intOf(kServer, "MaxUsers", 25));
     if (m_nMaxUsers > kMaxUsersLimit - 1)
         m_nMaxUsers = kMaxUsersLimit;
-    m_bJpegStreaming = ini.GetIntDefault(kUpload, "JPEG-Streaming", 0);
-    m_bAlignRight = ini.GetIntDefault(kApplication, "AlignRight", 0);
-    m_bAlwaysOnTop = ini.GetIntDefault(kApplication, "AlwaysOnTop", 0);
-    m_bPwdProtection = ini.GetIntDefault(kApplication, "PwdProtection", 0);
-    m_bStartWithWindows = ini.GetIntDefault(kApplication, "StartWithWindows", 0);
-    m_nLogLevel = ini.GetIntDefault(kLog, "LogLevel", 3);
+    m_bJpegStreaming = intOf(kUpload, "JPEG-Streaming", 0);
+    m_bAlignRight = intOf(kApplication, "AlignRight", 0);
+    m_bAlwaysOnTop = intOf(kApplication, "AlwaysOnTop", 0);
+    m_bPwdProtection = intOf(kApplication, "PwdProtection", 0);
+    m_bStartWithWindows = intOf(kApplication, "StartWithWindows", 0);
+    m_nLogLevel = intOf(kLog, "LogLevel", 3);
     if (m_nLogLevel < 2 || m_nLogLevel > 5)
         m_nLogLevel = 3;
-    m_sLogFolder = ini.GetStringDefault(kLog, "LogFolder", "");
+    m_sLogFolder = textOf(kLog, "LogFolder", "");
     return true;
 }
 

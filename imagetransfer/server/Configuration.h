@@ -1,6 +1,8 @@
 #pragma once
 // The server and application configuration kept in "Configuration.ini".
 
+#include "imagetransfer/base/IniFile.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -29,6 +31,10 @@ public:
     bool m_bPortFromCommandLine = false;
     // Asked when the file names no valid camera type; gets the preselected entry, returns the choice.
     std::function<int(int)> m_chooseCameraType;
+
+    // The lines the last load could not take, each with its line; empty for a sound file. The values
+    // it read whole are taken, the others keep their defaults.
+    std::vector<CIniFileError> m_loadErrors;
 
     // Loads or saves the file; an empty path means "Configuration.ini" in the application-data folder.
     // A load of a missing or unreadable file returns false and changes nothing.

@@ -1,6 +1,7 @@
 #include "imagetransfer/viewer/DiagOverlay.h"
 
 #include "imagetransfer/base/AppPaths.h"
+#include "imagetransfer/base/IniDamage.h"
 #include "imagetransfer/base/IniFile.h"
 #include "imagetransfer/viewer/DiagXml.h"
 
@@ -570,15 +571,20 @@ void CDiagOverlay::Draw()
     m_pSurface->Flush();
 }
 
-bool CDiagOverlay::LoadSettings(bool save)
+bool CDiagOverlay::LoadSettings(bool save, bool deliberate)
 {
-    return LoadSettingsFile(apppaths::GetAppDataFile(kSettingsFile, false), save);
+    return LoadSettingsFile(apppaths::GetAppDataFile(kSettingsFile, false), save, deliberate);
 }
 
-bool CDiagOverlay::LoadSettingsFile(const std::string& path, bool save)
+bool CDiagOverlay::LoadSettingsFile(const std::string& path, bool save, bool deliberate)
 {
     CIniFile ini(path);
     if (save) {
+        // What the reader could not take is only in a damaged file: the program's own saves leave it,
+        // the user's OK keeps its bytes beside it first.
+        if (CIniFile onDisk(path); onDisk.ReadFile() && !onDisk.GetReadErrors().empty())
+            if (!deliberate || !inidamage::KeepCopy(path))
+                return false;
         ini.SetInt(kSettingsSection, "FontScale", m_nFontScale, true);
         for (const auto& [name, value] : m_visibility.Entries())
             ini.SetInt(kTagsSection, name, value, true);
@@ -586,8 +592,14 @@ bool CDiagOverlay::LoadSettingsFile(const std::string& path, bool save)
     }
     if (path.empty() || !ini.ReadFile())
         return false;
-    const int fontScale = ini.GetIntDefault(kSettingsSection, "FontScale", 0);
-    m_nFontScale = fontScale == 0 ? kDefaultFontScale : fontScale;
+    m_settingsErrors = ini.GetReadErrors();
+    m_sSettingsPath = path;
+    if (!ini.IsSectionDamaged(kSettingsSection)) {
+        const int fontScale = ini.GetIntDefault(kSettingsSection, "FontScale", 0);
+        m_nFontScale = fontScale == 0 ? kDefaultFontScale : fontScale;
+    }
+    if (ini.IsSectionDamaged(kTagsSection))
+        return true;
     const int count = ini.GetValueCount(kTagsSection);
     for (int i = 0; i < count; ++i) {
         const std::string name = ini.GetValueName(kTagsSection, i);

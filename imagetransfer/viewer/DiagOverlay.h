@@ -6,6 +6,7 @@
 // Calling order for one image: Clear; read the XML and ReadElementTree from its root with no parent;
 // SetImageFormat; set S, Z and the destination rectangle, SetGraphics, set the image size, Draw.
 
+#include "imagetransfer/base/IniFile.h"
 #include "imagetransfer/viewer/DiagRecords.h"
 #include "imagetransfer/viewer/DiagSurface.h"
 #include "imagetransfer/viewer/ImageFormat.h"
@@ -66,10 +67,15 @@ public:
     void CopyParcels(std::vector<std::unique_ptr<CDiagParcel>>& out) const;
 
     // "VisualSettings.ini" in the application-data folder; see LoadSettingsFile.
-    bool LoadSettings(bool save);
-    // save false: reads the file; false when it can't be read, and nothing changes. save true:
-    // writes the settings as a fresh file, replacing the old one atomically.
-    bool LoadSettingsFile(const std::string& path, bool save);
+    bool LoadSettings(bool save, bool deliberate = false);
+    // save false: reads the file; false when it can't be read, and nothing changes. Of a damaged file
+    // only the sections read whole are taken, and SettingsErrors says what was not. save true: writes
+    // the settings as a fresh file, replacing the old one atomically; a damaged file is left as it is
+    // unless the save is deliberate (the user's OK), which keeps its bytes beside it first.
+    bool LoadSettingsFile(const std::string& path, bool save, bool deliberate = false);
+    // The lines the last reading could not take, and the file read.
+    const std::vector<CIniFileError>& SettingsErrors() const { return m_settingsErrors; }
+    const std::string& SettingsPath() const { return m_sSettingsPath; }
     void GetItemNames(std::vector<std::string>& names) const;
 
     // Mapping of image coordinates to the surface, exposed for the tests.
@@ -90,6 +96,8 @@ public:
     std::vector<std::unique_ptr<CDiagText>> m_texts;
     int m_nImageKind = kKindOther;
     int m_nFontScale = 100;
+    std::vector<CIniFileError> m_settingsErrors;
+    std::string m_sSettingsPath;
     std::int32_t m_nImgStartPos = 0;
     std::int32_t m_nImgStopPos = 0;
     std::uint32_t m_nSegPos1D = 0;

@@ -1,5 +1,6 @@
 #include "imagetransfer/viewer/TunnelProject.h"
 
+#include "imagetransfer/base/IniDamage.h"
 #include "imagetransfer/base/IniFile.h"
 #include "imagetransfer/viewer/RegularFile.h"
 #include "imagetransfer/viewer/TunnelGeometry.h"
@@ -46,8 +47,19 @@ std::string FromFileText(const std::string& bytes)
     return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size())).toUtf8().toStdString();
 }
 
+bool IsDamagedProject(const std::string& path)
+{
+    // Only a regular file is read: a FIFO at the path would wait for a writer.
+    if (CRegularFile file; file.Open(path) != OpenResult::Ok)
+        return false;
+    CIniFile ini(path);
+    return ini.ReadFile() && !ini.GetReadErrors().empty();
+}
+
 bool CTunnelProjectData::Write(const std::string& path) const
 {
+    if (IsDamagedProject(path) && !inidamage::KeepCopy(path))
+        return false;
     CIniFile ini(path);
     ini.SetInt(kProjectSection, "Layout", layout, true);
     ini.SetValue(kProjectSection, "Controller", controller, true);
@@ -68,10 +80,15 @@ ReadResult CTunnelProjectData::Read(const std::string& path, int currentCount)
     if (CRegularFile file; file.Open(path) != OpenResult::Ok)
         return ReadResult::kUnreadable;
     CIniFile ini(path);
+    readErrors.clear();
     if (!ini.ReadFile())
         return ReadResult::kUnreadable;
+    readErrors = ini.GetReadErrors();
     if (ini.GetKeyCount() == 0 || ini.GetKeyName(0) != kProjectSection)
         return ReadResult::kNotAProject;
+    // The layout or the controller may be cut short: such a project is no project to go by.
+    if (ini.IsSectionDamaged(kProjectSection))
+        return ReadResult::kUnreadable;
     layout = ini.GetIntDefault(kProjectSection, "Layout", 0);
     CCellGeometry geometry;
     geometry.count = currentCount;
@@ -81,6 +98,8 @@ ReadResult CTunnelProjectData::Read(const std::string& path, int currentCount)
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const std::string section = std::to_string(i + 1);
         CProjectCell& cell = cells[i];
+        if (ini.IsSectionDamaged(section))
+            continue;  // an empty cell: its account may be cut short or another cell's
         cell.name = ini.GetStringDefault(section, "Name", "");
         cell.empty = ini.GetIntDefault(section, "IsEmpty", 1);
         cell.rotation = ini.GetIntDefault(section, "Rotation", 0);

@@ -3,6 +3,8 @@
 // account and rotation. An ini file of 8-bit text (Latin-1) with CR LF line ends; the first section
 // is always "TunnelViewProject", then one section "1", "2", ... per cell.
 
+#include "imagetransfer/base/IniFile.h"
+
 #include <string>
 #include <vector>
 
@@ -26,13 +28,21 @@ public:
     int layout = 0;
     std::string controller;
     std::vector<CProjectCell> cells;
+    // The lines the last Read could not take, each with its line; empty for a sound file.
+    std::vector<CIniFileError> readErrors;
 
-    // Replaces the file whole. False when it can't be written.
+    // Replaces the file whole. False when it can't be written. Over a damaged file (IsDamagedProject)
+    // the file's bytes are kept beside it first (".damaged" appended).
     bool Write(const std::string& path) const;
     // Reads the layout, the controller and the cell sections "1".."n", where n is the layout's cell
-    // count, or currentCount for a layout the grid doesn't know (the grid then stays as it is).
+    // count, or currentCount for a layout the grid doesn't know (the grid then stays as it is). Of a
+    // damaged file a cell whose section held a fault is an empty cell; a fault in the project's own
+    // section makes the file unreadable.
     ReadResult Read(const std::string& path, int currentCount);
 };
+
+// True when the file exists and holds lines the reader could not take.
+bool IsDamagedProject(const std::string& path);
 
 // The text of the file for the in-memory (UTF-8) texts: Latin-1 where it can be, else unchanged.
 std::string ToFileText(const std::string& utf8);

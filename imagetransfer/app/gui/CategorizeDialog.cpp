@@ -1,5 +1,6 @@
 #include "imagetransfer/app/gui/CategorizeDialog.h"
 
+#include "imagetransfer/base/IniDamage.h"
 #include "imagetransfer/gui/AnchorDialog.h"
 #include "imagetransfer/gui/WindowUtils.h"
 
@@ -68,6 +69,24 @@ CCategorizeDialog::CCategorizeDialog(std::string iniPath, QWidget* parent) : QDi
     SetModified(false);
 }
 
+void CCategorizeDialog::LoadCategories()
+{
+    m_store.Load(m_sIniPath);
+    m_bDamaged = !m_store.LoadErrors().empty();
+}
+
+bool CCategorizeDialog::SaveCategories()
+{
+    if (m_bDamaged) {
+        // What the reader could not take is only in the damaged file.
+        if (!m_bModified || !inidamage::KeepCopy(m_sIniPath))
+            return false;
+        m_bDamaged = false;
+        m_pDamage->hide();
+    }
+    return m_store.Save(m_sIniPath);
+}
+
 void CCategorizeDialog::BuildControls()
 {
     auto* grid = new QGridLayout(this);
@@ -107,6 +126,18 @@ void CCategorizeDialog::BuildControls()
     for (QPushButton* b : {m_pOk, m_pApply, cancel})
         buttons->addWidget(b);
     grid->addLayout(buttons, 5, 0, 1, 4);
+
+    m_pDamage = new QLabel(this);
+    m_pDamage->setObjectName(QStringLiteral("CategoriesIniDamage"));
+    m_pDamage->setWordWrap(true);
+    m_pDamage->setStyleSheet(QStringLiteral("color: #b00000;"));
+    m_pDamage->setVisible(m_bDamaged);
+    if (m_bDamaged)
+        m_pDamage->setText(tr("%1 is damaged%2. Only the categories it holds whole are shown; the file is left "
+                              "as it is until a change is applied, which keeps it as %1.damaged.")
+                               .arg(QString::fromStdString(m_sIniPath),
+                                    QString::fromStdString(inidamage::FirstFault(m_store.LoadErrors()))));
+    grid->addWidget(m_pDamage, 6, 0, 1, 4);
 
     connect(m_pList, &QComboBox::currentIndexChanged, this, [this] { ShowDestination(); });
     connect(add, &QPushButton::clicked, this, [this] { OnAdd(); });

@@ -37,8 +37,12 @@ public:
     // Loads the store from the file; the dialog saves it there.
     explicit CCategorizeDialog(std::string iniPath, QWidget* parent = nullptr);
 
-    void LoadCategories() { m_store.Load(m_sIniPath); }
-    bool SaveCategories() const { return m_store.Save(m_sIniPath); }
+    void LoadCategories();
+    // Writes the store. A damaged file is only replaced by a change someone made, and its bytes go
+    // beside it first; until then saving leaves it as it is.
+    bool SaveCategories();
+    // The notice of a damaged Categories.ini; hidden while the file is sound.
+    QLabel* DamageNotice() const { return m_pDamage; }
     std::string GetCategoryPath(int n) const { return m_store.GetCategoryPath(n); }
     // What the window reads after OK: the folder shown for the chosen category and the action.
     const std::string& DestinationFolder() const { return m_sDestination; }
@@ -72,6 +76,8 @@ private:
     CCategoryStore m_store;
     std::string m_sDestination;
     bool m_bModified = false;
+    bool m_bDamaged = false;  // the file read holds lines the reader could not take
+    QLabel* m_pDamage = nullptr;
 
     QComboBox* m_pList = nullptr;
     QLineEdit* m_pDestination = nullptr;

@@ -77,7 +77,15 @@ CConfigurationPage::CConfigurationPage(QWidget* parent) : CAnchorDialog(parent)
 
 void CConfigurationPage::BuildControls()
 {
-    auto* layout = new QHBoxLayout(this);
+    auto* outer = new QVBoxLayout(this);
+    m_pDamage = new QLabel(this);
+    m_pDamage->setObjectName(QStringLiteral("ConfigurationIniDamage"));
+    m_pDamage->setWordWrap(true);
+    m_pDamage->setStyleSheet(QStringLiteral("color: #b00000;"));
+    m_pDamage->hide();
+    outer->addWidget(m_pDamage);
+    auto* layout = new QHBoxLayout;
+    outer->addLayout(layout, 1);
     auto* left = new QVBoxLayout;
     auto* right = new QVBoxLayout;
     layout->addLayout(left);
@@ -420,4 +428,10 @@ void CConfigurationPage::ViewLog()
         return;
     }
     viewer.exec();
+}
+
+void CConfigurationPage::ShowDamage(const QString& text)
+{
+    m_pDamage->setText(text);
+    m_pDamage->setVisible(!text.isEmpty());
 }

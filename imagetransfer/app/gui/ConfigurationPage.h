@@ -27,6 +27,9 @@ public:
     // The window copies the values in force in (at start and after an import).
     void SetValues(const CConfiguration& values, bool allowMultipleInstances);
     const CConfiguration& Values() const { return m_values; }
+    // The notice of a damaged Configuration.ini; an empty text hides it.
+    void ShowDamage(const QString& text);
+    QLabel* DamageNotice() const { return m_pDamage; }
     bool AllowMultipleInstances() const { return m_bAllowMultInst; }
     void SetModified(bool modified);
     bool IsModified() const { return m_bModified; }
@@ -111,6 +114,7 @@ private:
     QCheckBox* m_pMinDiskCheck = nullptr;
     QSpinBox* m_pMinDisk = nullptr;
     QLabel* m_pMinDiskUnit = nullptr;
+    QLabel* m_pDamage = nullptr;
     QComboBox* m_pCameraType = nullptr;
     QComboBox* m_pPathSetBy = nullptr;
     QCheckBox* m_pJpegStreaming = nullptr;

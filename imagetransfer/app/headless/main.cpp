@@ -6,6 +6,7 @@
 
 #include "imagetransfer/base/AppPaths.h"
 #include "imagetransfer/base/CPULoad.h"
+#include "imagetransfer/base/IniDamage.h"
 #include "imagetransfer/base/ProgramSettings.h"
 #include "imagetransfer/base/UserHistory.h"
 #include "imagetransfer/server/AccountsChanged.h"
@@ -338,6 +339,13 @@ int main(int argc, char** argv)
     };
     guard.m_postTrace = trace;
     guard.m_directTrace = trace;
+    const auto traceConfigDamage = [&](const CConfiguration& read, const char* outcome) {
+        for (const auto& text : inidamage::Describe(appData + "Configuration.ini", read.m_loadErrors))
+            trace(1, text);
+        trace(1, outcome);
+    };
+    if (!config.m_loadErrors.empty())
+        traceConfigDamage(config, "The values it holds whole are used; the file is left as it is.");
     const auto accountsChanged = [&] {
         std::lock_guard lock(historyLock);
         for (const auto& text : OnAccountsChanged(server, accountsChange, history, &guard))
@@ -383,6 +391,8 @@ int main(int argc, char** argv)
         CConfiguration edited = config;
         if (!edited.ReadWriteConfiguration(false, appData + "Configuration.ini")) {
             trace(2, "Cannot read " + appData + "Configuration.ini: the configuration in force stays.");
+        } else if (!edited.m_loadErrors.empty()) {
+            traceConfigDamage(edited, "The configuration in force stays; the file is left as it is.");
         } else {
             const CConfigurationDiff diff = DiffConfiguration(config, edited);
             for (const auto& text : diff.traces)

@@ -3,8 +3,10 @@
 
 #include "AppTestSupport.h"
 
-#include "imagetransfer/viewer/DiagOverlay.h"
+#include "imagetransfer/app/gui/TracePage.h"
+#include "imagetransfer/base/tests/DamagedIni.h"
 #include "imagetransfer/gui/PdTest.h"
+#include "imagetransfer/viewer/DiagOverlay.h"
 #include "imagetransfer/viewer/gui/ImageCanvas.h"
 #include "imagetransfer/viewer/gui/ImageViewPage.h"
 #include "imagetransfer/viewer/gui/VisualSettingsDlg.h"
@@ -12,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -139,4 +142,49 @@ TEST_F(VisualSettingsWindowTest, ReloadShowsAndHidesTheNamedPrimitives)
     EXPECT_GT(blueAfter("ctl1041"), 100) << "activated: the Info box is drawn";
     EXPECT_EQ(blueAfter("ctl1067"), 0) << "deactivated: no Info pixel";
     EXPECT_EQ(ReadBack("Info"), "100 0\n");
+}
+
+// A damaged file: the Server Trace and the dialog name the line, closing the program leaves the file
+// as it is, and only the dialog's OK replaces it, keeping the damaged bytes beside it.
+TEST_F(VisualSettingsWindowTest, DamagedFileIsShownAndOnlyOkReplacesIt)
+{
+    const std::string sound = "[Settings]\r\nFontScale=150\r\n\r\n[XML-Tags]\r\nInfo=1\r\nGrid=1\r\n\r\n";
+    const auto cases = basetest::DamagedIniCases(sound, "[XML-Tags]", "Grid=");
+    const auto run = [&](const basetest::DamagedIni& c, bool ok) {
+        std::filesystem::create_directories(Folder("XDG_CONFIG_HOME") + "/Norv/PictureDrop");
+        std::ofstream(IniPath(), std::ios::binary | std::ios::trunc) << c.bytes;
+        Start();
+        EXPECT_TRUE(HasTrace(dlg->TracePage(), "the file is left as it is until they are changed."));
+        EXPECT_EQ(dlg->ImageViewPage()->Overlay().m_nFontScale, 150);
+        QString notice;
+        dlg->m_answerVisualSettings = [&](CVisualSettingsDlg& dialog) {
+            dialog.show();
+            if (auto* label = dialog.findChild<QLabel*>("VisualSettingsIniDamage"); label && label->isVisible())
+                notice = label->text();
+            if (ok)
+                dialog.findChild<QPushButton*>("ctl1")->click();
+            else
+                dialog.reject();
+            return dialog.result();
+        };
+        dlg->OnCommand(PageCommand(pdcmd::kImageView));
+        dlg->OnCommand(pdcmd::kSettings);
+        EXPECT_TRUE(notice.startsWith(QString::fromStdString(IniPath()) + " is damaged at line "))
+            << notice.toStdString();
+        dlg->CloseProgram(true);
+        dlg.reset();
+        app->StopServices();
+        app.reset();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        run(c, false);
+        EXPECT_EQ(ReadFile(IniPath()), c.bytes) << "closing writes nothing over the damaged file";
+    }
+    run(cases.front(), true);
+    EXPECT_EQ(ReadFile(IniPath() + ".damaged"), cases.front().bytes);
+    CDiagOverlay reread;
+    ASSERT_TRUE(reread.LoadSettingsFile(IniPath(), false));
+    EXPECT_TRUE(reread.SettingsErrors().empty());
+    EXPECT_EQ(reread.m_nFontScale, 150);
 }

@@ -1,6 +1,7 @@
 // The headless program as an operator or the benchmark runs it.
 
 #include "FtpTestSupport.h"
+#include "imagetransfer/base/tests/DamagedIni.h"
 #include "imagetransfer/base/tests/DamagedUsersIni.h"
 #include "platform/testing/TestPaths.h"
 
@@ -281,5 +282,52 @@ TEST(ProgramTest, DamagedUsersIniKeepsAccountsApartAndIsLeftAsItIs)
     Program writer({"-writeusers", "-user:carol:pw:" + temp + "/ftp/carol"}, temp);
     EXPECT_EQ(writer.WaitExit(10s), 1);
     EXPECT_NE(writer.Output().find(" is damaged at line "), std::string::npos) << writer.Output();
+    RemoveTree(temp);
+}
+
+// A damaged Configuration.ini, at start and on SIGHUP: what the operator is told, what stays in force,
+// and the file's bytes after the program ended.
+TEST(ProgramTest, DamagedConfigurationIsReportedAndLeftAsItIs)
+{
+    const std::string temp = MakeTempDir();
+    const std::string file = temp + "/config/Norv/PictureDrop/Configuration.ini";
+    fs::create_directories(temp + "/config/Norv/PictureDrop");
+    const auto sound = [](int minDiskSpace) {
+        return "[FTP Server Settings]\r\nMinDiskSpace=" + std::to_string(minDiskSpace) +
+            "\r\n\r\n[Camera]\r\nType=1\r\n\r\n[Log Settings]\r\nLogLevel=4\r\n\r\n";
+    };
+    const auto damaged = basetest::DamagedIniCases(sound(5), "[Log Settings]", "LogLevel=");
+    const auto atStart = basetest::DamagedIniCases(sound(3), "[Log Settings]", "LogLevel=");
+    for (std::size_t i = 0; i < damaged.size(); ++i) {
+        SCOPED_TRACE(damaged[i].name);
+        WriteFileBytes(file, sound(3));
+        {
+            Program program({"-port:0", "-bind:127.0.0.1", "-verbose"}, temp);
+            ASSERT_TRUE(program.WaitForOutput("listening on", 10s)) << program.Output();
+            WriteFileBytes(file, damaged[i].bytes);
+            program.Signal(SIGHUP);
+            ASSERT_TRUE(program.WaitForOutput(
+                "[1] PictureDrop: The configuration in force stays; the file is left as it is.", 10s))
+                << program.Output();
+            EXPECT_NE(program.Output().find("[1] PictureDrop: " + file + " is damaged at line "), std::string::npos);
+            EXPECT_EQ(program.Output().find("Changed min. free disk space"), std::string::npos);
+            program.Signal(SIGTERM);
+            EXPECT_EQ(program.WaitExit(10s), 0) << program.Output();
+        }
+        EXPECT_EQ(ReadFileBytes(file), damaged[i].bytes) << "after SIGHUP";
+
+        WriteFileBytes(file, atStart[i].bytes);
+        {
+            Program program({"-port:0", "-bind:127.0.0.1", "-verbose"}, temp);
+            ASSERT_TRUE(program.WaitForOutput("listening on", 10s)) << program.Output();
+            ASSERT_TRUE(program.WaitForOutput("The values it holds whole are used; the file is left as it is.", 10s))
+                << program.Output();
+            EXPECT_NE(program.Output().find("[1] PictureDrop: " + file + " is damaged at line "), std::string::npos);
+            program.Signal(SIGTERM);
+            EXPECT_EQ(program.WaitExit(10s), 0) << program.Output();
+        }
+        EXPECT_EQ(ReadFileBytes(file), atStart[i].bytes) << "after a start";
+        EXPECT_FALSE(PathExists(file + ".damaged"));
+    }
     RemoveTree(temp);
 }

@@ -481,7 +481,7 @@ void CTunnelViewPage::OnCommand(int command)
     case kRemoveAll: ClearTunnel(); return;
     case kSynchronize: m_bSynchronized = !m_bSynchronized; return;
     case kSaveProject:
-    case kSaveTunnel: SaveProject({}); return;
+    case kSaveTunnel: SaveProject({}, true); return;
     case kCopyImages: CopyImages(); return;
     case kLiveMode: TogglePause(); return;
     case kCreateHistory: StartOfflineHistory(); return;

@@ -122,8 +122,10 @@ public:
     void UpdateUserList(CUserManager& users);
 
     // Projects (TunnelViewProjects.cpp).
-    bool SerializeProject(bool save, const std::string& path);
-    void SaveProject(const std::string& path);
+    // deliberate: the user's own save, which may replace a damaged file (its bytes kept beside it);
+    // the page's other saves leave a damaged file as it is.
+    bool SerializeProject(bool save, const std::string& path, bool deliberate = false);
+    void SaveProject(const std::string& path, bool deliberate = false);
     bool LoadProject(const std::string& nameOrPath);
     void FillProjectList();
     std::string ProjectPath(const std::string& name) const;

@@ -4,6 +4,7 @@
 #include "imagetransfer/viewer/gui/TunnelViewPage.h"
 
 #include "imagetransfer/base/FileUtils.h"
+#include "imagetransfer/base/IniDamage.h"
 #include "imagetransfer/base/ProgramSettings.h"
 #include "imagetransfer/gui/SmallDialogs.h"
 #include "imagetransfer/gui/WindowUtils.h"
@@ -20,6 +21,12 @@
 #include <algorithm>
 
 namespace {
+
+// Said after the status of a damaged project: where the first fault is.
+std::string DamageNote(const std::vector<CIniFileError>& errors)
+{
+    return errors.empty() ? std::string() : ", which is damaged" + inidamage::FirstFault(errors);
+}
 
 const char* const kProjectFilter = "Tunnel View Projects (*.tvp)";
 
@@ -62,7 +69,7 @@ std::string CTunnelViewPage::EnsureAccount(const std::string& name, std::map<std
     return created;
 }
 
-bool CTunnelViewPage::SerializeProject(bool save, const std::string& path)
+bool CTunnelViewPage::SerializeProject(bool save, const std::string& path, bool deliberate)
 {
     const std::string file = path.empty() ? m_sDefaultProject : path;
     const std::string shown = GetFileNameWithExt(file);
@@ -72,13 +79,21 @@ bool CTunnelViewPage::SerializeProject(bool save, const std::string& path)
         data.controller = m_sController;
         for (const auto& cell : m_cells)
             data.cells.push_back({cell->m_sUser, cell->m_bEmpty, cell->m_nRotation, cell->m_sRotation});
+        // What the reader could not take of a damaged project is only in its file.
+        if (!deliberate && tunnel::IsDamagedProject(file)) {
+            m_host.SetStatusText(Text(shown + " is damaged and is left as it is: Save Tunnel replaces it"));
+            return false;
+        }
         // A write that fails is said so: the tunnel isn't saved.
         const bool written = data.Write(file);
         m_host.SetStatusText(Text((written ? "Saved Tunnel to " : "Couldn't save Tunnel to ") + shown));
         return written;
     }
-    if (data.Read(file, m_geometry.count) != tunnel::ReadResult::kRead) {
-        m_host.SetStatusText(Text("Couldn't load Tunnel from " + shown));
+    const tunnel::ReadResult read = data.Read(file, m_geometry.count);
+    for (const auto& text : inidamage::Describe(file, data.readErrors))
+        m_host.TraceError(text);
+    if (read != tunnel::ReadResult::kRead) {
+        m_host.SetStatusText(Text("Couldn't load Tunnel from " + shown + DamageNote(data.readErrors)));
         m_sCurrentProject = m_sDefaultProject;
         return false;
     }
@@ -101,16 +116,16 @@ bool CTunnelViewPage::SerializeProject(bool save, const std::string& path)
     }
     ResetHistories();
     RebuildGrid(true);
-    m_host.SetStatusText(Text("Loaded Tunnel from " + shown));
+    m_host.SetStatusText(Text("Loaded Tunnel from " + shown + DamageNote(data.readErrors)));
     return true;
 }
 
-void CTunnelViewPage::SaveProject(const std::string& path)
+void CTunnelViewPage::SaveProject(const std::string& path, bool deliberate)
 {
     const std::string file = path.empty() ? m_sCurrentProject : path;
     if (file.empty())
         return;
-    SerializeProject(true, file);
+    SerializeProject(true, file, deliberate);
     m_sCurrentProject = file;
 }
 
@@ -243,7 +258,7 @@ void CTunnelViewPage::ExportTunnel()
         return;
     if (QFileInfo(chosen).suffix().isEmpty())
         chosen += QString::fromLatin1(tunnel::kProjectExtension);
-    SaveProject(chosen.toStdString());
+    SaveProject(chosen.toStdString(), true);
 }
 
 void CTunnelViewPage::DeleteTunnel()

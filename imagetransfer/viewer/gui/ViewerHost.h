@@ -22,6 +22,8 @@ public:
     virtual void SetCurrentPath(const std::string& path) = 0;
     // Pane 0 of the status bar.
     virtual void SetStatusText(const QString& text) = 0;
+    // A fault the operator should find in the program's trace; without one it is dropped.
+    virtual void TraceError(const std::string& /*text*/) {}
     virtual const CUserHistoryArray& UserHistory() const = 0;
     virtual CUserManager& UserManager() = 0;
     virtual const CProgramSettings& ProgramSettings() const = 0;

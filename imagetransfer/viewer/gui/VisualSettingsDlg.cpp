@@ -38,6 +38,19 @@ CVisualSettingsDlg::CVisualSettingsDlg(QWidget* parent, CDiagOverlay& overlay) :
     setWindowTitle(tr("Visualization Settings"));
     setObjectName(QStringLiteral("dlg%1").arg(kTemplateId));
     auto* layout = new QVBoxLayout(this);
+    if (!overlay.SettingsErrors().empty()) {
+        const CIniFileError& first = overlay.SettingsErrors().front();
+        auto* damage = new QLabel(tr("%1 is damaged at line %2 (%3). Only the settings it holds whole are shown; "
+                                     "OK replaces the file and keeps it as %1.damaged.")
+                                      .arg(QString::fromStdString(overlay.SettingsPath()))
+                                      .arg(first.line)
+                                      .arg(QString::fromStdString(first.text)),
+                                  this);
+        damage->setObjectName(QStringLiteral("VisualSettingsIniDamage"));
+        damage->setWordWrap(true);
+        damage->setStyleSheet(QStringLiteral("color: #b00000;"));
+        layout->addWidget(damage);
+    }
 
     auto* elements = new QGroupBox(tr("Visualized XML Elements"), this);
     auto* elementsLayout = new QVBoxLayout(elements);

@@ -1,6 +1,7 @@
 #include "ImageTestSupport.h"
 #include "platform/testing/TestPaths.h"
 
+#include "imagetransfer/base/tests/DamagedIni.h"
 #include "imagetransfer/viewer/DiagOverlay.h"
 #include "imagetransfer/viewer/DiagXml.h"
 #include "imagetransfer/viewer/GlyphCache.h"
@@ -12,6 +13,8 @@
 #include <QPainter>
 
 #include <climits>
+#include <cstdio>
+#include <fstream>
 
 using namespace diagxml;
 
@@ -437,3 +440,37 @@ TEST_F(DiagPixelTest, QueuedTextsKeepTheDrawingOrder)
 }
 
 }  // namespace
+
+static std::string ReadWholeFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A damaged VisualSettings.ini: the sections read whole are taken and the faults named with their
+// lines; the program's own save leaves the file as it is, the user's OK keeps its bytes beside it.
+TEST(DiagOverlaySettings, DamagedFileIsReadWhereWholeAndOnlyADeliberateSaveReplacesIt)
+{
+    const std::string path = MakeTempDir() + "/VisualSettings.ini";
+    const std::string sound = "[Settings]\r\nFontScale=150\r\n\r\n[XML-Tags]\r\nInfo=1\r\nCode=0\r\n\r\n";
+    for (const auto& c : basetest::DamagedIniCases(sound, "[XML-Tags]", "Info=")) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.bytes;
+        CDiagOverlay overlay;
+        ASSERT_TRUE(overlay.LoadSettingsFile(path, false));
+        ASSERT_FALSE(overlay.SettingsErrors().empty());
+        EXPECT_GE(overlay.SettingsErrors().front().line, 4);
+        EXPECT_EQ(overlay.m_nFontScale, 150);
+        EXPECT_EQ(overlay.m_visibility.Find("Code"), nullptr) << "nothing of the damaged section is taken";
+        EXPECT_FALSE(overlay.LoadSettingsFile(path, true));
+        EXPECT_EQ(ReadWholeFile(path), c.bytes);
+
+        ASSERT_TRUE(overlay.LoadSettingsFile(path, true, true));
+        EXPECT_EQ(ReadWholeFile(path + ".damaged"), c.bytes);
+        CDiagOverlay reread;
+        ASSERT_TRUE(reread.LoadSettingsFile(path, false));
+        EXPECT_TRUE(reread.SettingsErrors().empty());
+        EXPECT_EQ(reread.m_nFontScale, 150);
+        std::remove((path + ".damaged").c_str());
+    }
+}

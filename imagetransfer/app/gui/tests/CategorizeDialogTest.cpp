@@ -3,10 +3,13 @@
 // root folder it needs is missing.
 
 #include "imagetransfer/app/gui/CategorizeDialog.h"
+#include "imagetransfer/base/tests/DamagedIni.h"
 #include "imagetransfer/gui/PdTest.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -18,6 +21,12 @@
 #include <memory>
 
 namespace {
+
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 class CategorizeDialogTest : public ::testing::Test {
 protected:
@@ -127,4 +136,43 @@ TEST_F(CategorizeDialogTest, CancelYesWithoutARootFolderStaysOpen)
     EXPECT_FALSE(dialog.isVisible());
     ASSERT_TRUE(saved.Load(m_sIni));
     EXPECT_EQ(saved.m_nUseRootFolder, 0);
+}
+
+// A damaged file: the dialog lists the categories it holds whole and says which line is at fault; OK
+// without a change leaves the file as it is, a change applied keeps its bytes beside the new file.
+TEST_F(CategorizeDialogTest, DamagedFileIsShownAndOnlyAChangeReplacesIt)
+{
+    const std::string sound = ReadBytes(m_sIni);
+    for (const auto& c : basetest::DamagedIniCases(sound, "[Bad]", "/own/b")) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(m_sIni, std::ios::binary | std::ios::trunc) << c.bytes;
+        {
+            CCategorizeDialog dialog(m_sIni);
+            dialog.show();
+            EXPECT_EQ(dialog.Store().Names(), std::vector<std::string>{"Good"});
+            EXPECT_TRUE(dialog.DamageNotice()->isVisible());
+            EXPECT_TRUE(
+                dialog.DamageNotice()->text().startsWith(QString::fromStdString(m_sIni) + " is damaged at line "))
+                << dialog.DamageNotice()->text().toStdString();
+            Control<QPushButton>(dialog, CCategorizeDialog::kOk)->click();
+        }
+        EXPECT_EQ(ReadBytes(m_sIni), c.bytes) << "OK without a change writes nothing";
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(m_sIni + ".damaged")));
+    }
+
+    const auto cut = basetest::DamagedIniCases(sound, "[Bad]", "/own/b").front();
+    std::ofstream(m_sIni, std::ios::binary | std::ios::trunc) << cut.bytes;
+    CCategorizeDialog dialog(m_sIni);
+    dialog.show();
+    auto* destination = Control<QLineEdit>(dialog, CCategorizeDialog::kDestination);
+    destination->setText("/own/better");
+    emit destination->textEdited(destination->text());
+    Control<QPushButton>(dialog, CCategorizeDialog::kApply)->click();
+    EXPECT_TRUE(dialog.DamageNotice()->isHidden());
+    EXPECT_EQ(ReadBytes(m_sIni + ".damaged"), cut.bytes);
+    CCategoryStore reread;
+    ASSERT_TRUE(reread.Load(m_sIni));
+    EXPECT_TRUE(reread.LoadErrors().empty());
+    EXPECT_EQ(reread.Names(), std::vector<std::string>{"Good"});
+    EXPECT_EQ(reread.OwnPath(0), "/own/better");
 }

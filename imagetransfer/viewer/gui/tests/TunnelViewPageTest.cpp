@@ -5,11 +5,13 @@
 
 #include "imagetransfer/base/FileUtils.h"
 #include "imagetransfer/base/ImageFile.h"
+#include "imagetransfer/base/tests/DamagedIni.h"
 #include "imagetransfer/base/tests/FileTestSupport.h"
 #include "imagetransfer/gui/DynListCtrl.h"
 #include "imagetransfer/gui/PdTest.h"
 #include "imagetransfer/gui/SmallDialogs.h"
 #include "imagetransfer/gui/WindowUtils.h"
+#include "imagetransfer/viewer/TunnelProject.h"
 #include "imagetransfer/viewer/gui/InfoPages.h"
 #include "imagetransfer/viewer/gui/SelectUserDlg.h"
 #include "imagetransfer/viewer/gui/ThumbnailList.h"
@@ -559,4 +561,41 @@ TEST_F(TunnelViewPageTest, LeavingATunnelKeepsItsChanges)
         Settle();
     }
     EXPECT_FALSE(basetest::PathExists(Project("Other")));
+}
+
+// A damaged project: the cells read whole are taken, the status and the trace name the line, the
+// page's own saves leave the file as it is, and only the user's Save Tunnel replaces it, keeping the
+// damaged bytes beside it.
+TEST_F(TunnelViewPageTest, DamagedProjectIsShownAndOnlySaveTunnelReplacesIt)
+{
+    m_page->FillProjectList();
+    const std::string sound = "[TunnelViewProject]\r\nLayout=1\r\nController=\r\n\r\n"
+                              "[1]\r\nName=cam1\r\nIsEmpty=0\r\nRotation=0\r\nDescription=\r\n\r\n"
+                              "[2]\r\nName=cam2\r\nIsEmpty=0\r\nRotation=0\r\nDescription=\r\n\r\n";
+    const std::string path = Project("Line");
+    for (const auto& c : basetest::DamagedIniCases(sound, "[2]", "cam2")) {
+        SCOPED_TRACE(c.name);
+        basetest::WriteFileBytes(path, c.bytes);
+        m_host->m_errors.clear();
+        ASSERT_TRUE(m_page->LoadProject(path));
+        EXPECT_TRUE(m_host->m_sStatus.startsWith("Loaded Tunnel from Line.tvp, which is damaged at line "))
+            << m_host->m_sStatus.toStdString();
+        ASSERT_FALSE(m_host->m_errors.empty());
+        EXPECT_EQ(m_host->m_errors.front().rfind(path + " is damaged at line ", 0), 0u) << m_host->m_errors.front();
+        EXPECT_EQ(m_page->Cell(0).m_sUser, "cam1");
+        EXPECT_EQ(m_page->Cell(1).m_bEmpty, 1) << "the damaged cell is empty";
+        Settle();
+        m_page->SaveProject({});  // as leaving the tunnel does
+        EXPECT_EQ(m_host->m_sStatus, "Line.tvp is damaged and is left as it is: Save Tunnel replaces it");
+        EXPECT_EQ(basetest::ReadFileBytes(path), c.bytes);
+    }
+
+    const auto cut = basetest::DamagedIniCases(sound, "[2]", "cam2").front();
+    basetest::WriteFileBytes(path, cut.bytes);
+    ASSERT_TRUE(m_page->LoadProject(path));
+    Settle();
+    m_page->OnCommand(kSaveTunnel);
+    EXPECT_EQ(m_host->m_sStatus, "Saved Tunnel to Line.tvp");
+    EXPECT_EQ(basetest::ReadFileBytes(path + ".damaged"), cut.bytes);
+    EXPECT_FALSE(tunnel::IsDamagedProject(path));
 }

@@ -40,6 +40,7 @@ public:
     const std::string& CurrentPath() const override { return m_sPath; }
     void SetCurrentPath(const std::string& path) override { m_sPath = path; }
     void SetStatusText(const QString& text) override { m_sStatus = text; }
+    void TraceError(const std::string& text) override { m_errors.push_back(text); }
     const CUserHistoryArray& UserHistory() const override { return m_history; }
     CUserManager& UserManager() override { return m_users; }
     const CProgramSettings& ProgramSettings() const override { return m_settings; }
@@ -73,6 +74,7 @@ public:
     std::vector<int> m_posted;
     std::vector<std::pair<int, std::vector<std::string>>> m_messages;
     std::vector<std::string> m_wizard;
+    std::vector<std::string> m_errors;  // traced at error level
     std::string m_sWizardAnswer;
 };
 

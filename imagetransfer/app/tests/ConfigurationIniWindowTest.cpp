@@ -1,0 +1,110 @@
+// A damaged Configuration.ini through the window's start-up: the values it holds whole are in force,
+// the Configuration page and the Server Trace name the file and the line, closing leaves the file as it
+// is, and only a change applied on the page writes it, keeping the damaged bytes beside it. Imports of
+// damaged files are refused with the lines at fault.
+
+#include "AppTestSupport.h"
+
+#include "imagetransfer/app/gui/ConfigurationPage.h"
+#include "imagetransfer/app/gui/TracePage.h"
+#include "imagetransfer/base/tests/DamagedIni.h"
+#include "imagetransfer/gui/PdTest.h"
+
+#include <QDir>
+#include <QLabel>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using namespace pdapptest;
+
+namespace {
+
+// Port 0 takes a free port; every case damages the last section, whose log level then is the default.
+constexpr const char* kSound = "[FTP Server Settings]\r\nPort=0\r\nMaxUsers=7\r\n\r\n[Camera]\r\nType=1\r\n\r\n"
+                               "[Log Settings]\r\nLogLevel=5\r\n\r\n";
+
+class ConfigurationIniWindowTest : public WindowFixture {
+protected:
+    std::string ConfigIni() const { return Folder("XDG_CONFIG_HOME") + "/Norv/PictureDrop/Configuration.ini"; }
+
+    void WriteBytes(const std::string& bytes) const
+    {
+        QDir().mkpath(QString::fromStdString(Folder("XDG_CONFIG_HOME") + "/Norv/PictureDrop"));
+        std::ofstream(ConfigIni(), std::ios::binary | std::ios::trunc) << bytes;
+    }
+
+    void Close()
+    {
+        dlg->CloseProgram(true);
+        dlg.reset();
+        app->StopServices();
+        app.reset();
+    }
+};
+
+}  // namespace
+
+TEST_F(ConfigurationIniWindowTest, DamagedFileIsShownUsedWhereWholeAndLeftAsItIs)
+{
+    const auto cases = basetest::DamagedIniCases(kSound, "[Log Settings]", "LogLevel=");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(c.bytes);
+        Start();
+        dlg->resize(1000, 800);
+        dlg->show();
+        dlg->OnCommand(PageCommand(pdcmd::kConfiguration));
+        ASSERT_TRUE(WaitIdle());
+        CConfigurationPage* page = dlg->ConfigurationPage();
+        QLabel* notice = page->DamageNotice();
+        EXPECT_TRUE(notice->isVisible());
+        EXPECT_TRUE(page->rect().contains(QRect(notice->mapTo(page, QPoint(0, 0)), notice->size())));
+        EXPECT_TRUE(notice->text().startsWith(QString::fromStdString(ConfigIni()) + " is damaged at line "))
+            << notice->text().toStdString();
+        EXPECT_TRUE(HasTrace(dlg->TracePage(), "the file is left as it is until the configuration is changed."));
+        // The sections read whole are in force; the damaged one's values are the defaults.
+        EXPECT_EQ(dlg->Configuration().m_nCameraType, 1);
+        EXPECT_EQ(dlg->Configuration().m_nMaxUsers, 7u);
+        EXPECT_EQ(dlg->Configuration().m_nLogLevel, 3);
+        Close();
+        EXPECT_EQ(ReadFile(ConfigIni()), c.bytes) << "closing writes nothing over the damaged file";
+    }
+
+    // A change applied on the page is saved; the damaged bytes stay beside the new file.
+    const auto& cut = cases.front();
+    WriteBytes(cut.bytes);
+    Start();
+    CConfiguration edited = dlg->Configuration();
+    edited.m_nLogLevel = 4;
+    dlg->ApplyConfiguration(edited);
+    EXPECT_TRUE(dlg->ConfigurationPage()->DamageNotice()->isHidden());
+    EXPECT_EQ(ReadFile(ConfigIni() + ".damaged"), cut.bytes);
+    Close();
+    CConfiguration reread;
+    ASSERT_TRUE(reread.ReadWriteConfiguration(false, ConfigIni()));
+    EXPECT_TRUE(reread.m_loadErrors.empty());
+    EXPECT_EQ(reread.m_nLogLevel, 4);
+}
+
+TEST_F(ConfigurationIniWindowTest, ImportOfADamagedFileNamesTheLine)
+{
+    WriteConfiguration();
+    Start();
+    const std::string file = Folder("import.ini");
+    std::ofstream(file, std::ios::binary) << "[Camera]\r\nType=1\r\n[Log Settings\r\nLogLevel=5\r\n";
+    QString seen;
+    pdtest::PressInNextMessageBox("OK", &seen);
+    EXPECT_FALSE(dlg->ImportConfigurationFrom(file, false));
+    EXPECT_EQ(seen,
+              QString::fromStdString("Cannot read " + file + ".\n" + file +
+                                     " is damaged at line 3: section line without \"]\"."));
+
+    const std::string accounts = Folder("users.ini");
+    std::ofstream(accounts, std::ios::binary) << "[alice]\r\nPass\x01word=x\r\n";
+    pdtest::PressInNextMessageBox("OK", &seen);
+    EXPECT_FALSE(dlg->ImportAccountsFrom(accounts, true));
+    EXPECT_EQ(seen,
+              QString::fromStdString("Cannot read " + accounts + ".\n" + accounts +
+                                     " is damaged at line 2: control character."));
+}
