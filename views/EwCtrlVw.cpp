@@ -135,6 +135,19 @@ bool EwCtrlVw::UnchangedSinceRead() const
     return m_bRead && value() == m_sShownAtRead;
 }
 
+bool EwCtrlVw::Store(EwRepository& repository) const
+{
+    if (UnchangedSinceRead())
+        return true;
+    const GwString v = value();
+    if (!IsMultiple())
+        return repository.set_value(id(), v, false);
+    bool result = true;
+    for (int i = 0; i < NrOfMultiples(); ++i)
+        result = repository.set_value(MultipleID(i), v, false) && result;
+    return result;
+}
+
 // A widget with a text of its own shows the raw text there, if it takes it; any other widget (radio
 // buttons, toggles, sliders, lists) would go on showing what it showed before, so a read-only field
 // with the raw text takes its place.

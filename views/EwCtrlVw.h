@@ -66,6 +66,11 @@ public:
     // True after a reading when the widget still gives what it gave right after that reading.
     bool UnchangedSinceRead() const;
     bool HoldsUnshownValue() const { return m_bUnshown; }
+    // Stores the widget's value under every parameter the control view stands for. A value the
+    // user did not touch since the reading stays as it came: a conversion never rewrites it, and a
+    // value the control cannot show is never replaced by what its hidden widget happens to hold.
+    // False when the repository refuses the value.
+    bool Store(EwRepository& repository) const;
     // The field that shows a held value in the widget's place; null when the widget shows it.
     GwCore* HeldTextField() const;
 

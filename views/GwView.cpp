@@ -281,20 +281,8 @@ bool GwView::speichern()
     for (EwCtrlVw* ctrlVw : m_aCtrlVw) {
         if (!ctrlVw)
             continue;
-        if (!m_pRepository) {
-            result = false;
-            continue;
-        }
-        // What the user did not touch goes back as it came: a control view's conversion never
-        // rewrites a value the page was only looked at.
-        if (ctrlVw->UnchangedSinceRead())
-            continue;
-        if (!ctrlVw->IsMultiple()) {
-            result = m_pRepository->set_value(ctrlVw->id(), ctrlVw->value(), false) && result;
-            continue;
-        }
-        for (int i = 0; i < ctrlVw->NrOfMultiples(); ++i)
-            result = m_pRepository->set_value(ctrlVw->MultipleID(i), ctrlVw->value(), false) && result;
+        // What the user did not touch goes back as it came (the control view knows).
+        result = m_pRepository && ctrlVw->Store(*m_pRepository) && result;
     }
     return result;
 }

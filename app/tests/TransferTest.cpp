@@ -436,6 +436,56 @@ TEST_F(TransferTest, OneParameterUpHoldsAValueTheControlCannotShow)
     EXPECT_EQ(errorTexts(), std::vector<GwString>{});
 }
 
+// A value the control cannot show, read from the device before the page was opened, stays on the
+// device exactly as it is whichever way the page goes down; what the user changed beside it still
+// arrives.
+struct HeldDownCase {
+    const char* name;
+    bool (*download)(CDeviceDoc& document);
+    bool carriesThePage;
+};
+
+class HeldValueDown : public TransferTest, public ::testing::WithParamInterface<HeldDownCase> {};
+
+TEST_P(HeldValueDown, KeepsTheDevicesValue)
+{
+    startDevice("DXP73x");
+    m_server->withDevice([](sim::SimDevice& d) { d.setValue("RKF", "X0A"); });
+    writeIni({.immediateConnect = false});
+    startProgram();
+    ASSERT_TRUE(doc()->SetDeviceType("DXP73x"));
+    ASSERT_TRUE(doc()->Upload());
+    EwCtrlVw* rkf = control("Edit RK512", "RKF");
+    ASSERT_NE(rkf, nullptr);
+    ASSERT_TRUE(rkf->HoldsUnshownValue());
+    EwCtrlVw* rkh = control("Edit RK512", "RKH");
+    ASSERT_NE(rkh, nullptr);
+    GwCore* byte = page("Edit RK512")->child("RKHa1");
+    ASSERT_NE(byte, nullptr);
+    byte->set_text(GwString());
+    GwTest::type(byte, "3C");
+    const std::string typed = rkh->value().str();
+    ASSERT_NE(typed, simValue("RKH"));
+    doc()->SetCurrentCtrlVw(rkf);
+    GwTest::script_dialog(app::kDownloadModeDialog, [](GwCore* dialog) { GwTest::click(dialog->child("Temporary")); });
+
+    ASSERT_TRUE(GetParam().download(*doc()));
+    EXPECT_EQ(simValue("RKF"), "X0A");
+    if (GetParam().carriesThePage) {
+        EXPECT_EQ(simValue("RKH"), typed);
+    }
+    EXPECT_TRUE(rkf->HoldsUnshownValue());
+    EXPECT_EQ(doc()->GetRepository()->value("RKF", true), "X0A");
+    EXPECT_EQ(errorTexts(), std::vector<GwString>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, HeldValueDown,
+    ::testing::Values(HeldDownCase{"OneParameter", [](CDeviceDoc& d) { return d.DownloadOneParameter(); }, false},
+                      HeldDownCase{"OnePage", [](CDeviceDoc& d) { return d.DownloadView(); }, true},
+                      HeldDownCase{"WholeDocument", [](CDeviceDoc& d) { return d.Download(); }, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(TransferTest, RefusedParameterSaysWhichAndEndsInOperation)
 {
     connect("DXP73x", "DXP73x");
