@@ -257,7 +257,7 @@ void DeviceTransfers::SetDefaultValue()
     EwCtrlVw* ctrlVw = m_rDocument.GetCurrentCtrlVw();
     if (!ctrlVw || !repository())
         return;
-    ctrlVw->set_value(repository()->Default(ctrlVw->DataBaseID(), false));
+    ctrlVw->ChooseValue(repository()->Default(ctrlVw->DataBaseID(), false));
     ctrlVw->CheckRange(repository());
 }
 

@@ -120,6 +120,15 @@ bool EwCtrlVw::ReadValue(const GwString& v)
     return shown;
 }
 
+bool EwCtrlVw::ChooseValue(const GwString& v)
+{
+    const bool shown = set_value(v);
+    if (shown)
+        ReleaseUnshown();
+    m_bRead = false;
+    return shown;
+}
+
 void EwCtrlVw::NoteRead(const GwString& v, bool shown)
 {
     if (!shown && !v.isEmpty())
@@ -137,7 +146,8 @@ bool EwCtrlVw::UnchangedSinceRead() const
 
 bool EwCtrlVw::Store(EwRepository& repository) const
 {
-    if (UnchangedSinceRead())
+    // A held value can only give way through a reading or a chosen value the control shows.
+    if (HoldsUnshownValue() || UnchangedSinceRead())
         return true;
     const GwString v = value();
     if (!IsMultiple())

@@ -303,7 +303,7 @@ bool GwView::Defaults()
         if (!ctrlVw)
             continue;
         const GwString v = m_pRepository ? m_pRepository->Default(ctrlVw->DataBaseID(), false) : GwString();
-        result = ctrlVw->set_value(v) && result;
+        result = ctrlVw->ChooseValue(v) && result;
     }
     return result;
 }

@@ -102,6 +102,21 @@ protected:
         return p ? p->GetCtrlVwFromCtrl(p->child(widget)) : nullptr;
     }
 
+    // A device whose RK 512 telegram has a letter the page has no button for, read before the
+    // page opens: the page holds it.
+    EwCtrlVw* connectHoldingRKF()
+    {
+        startDevice("DXP73x");
+        m_server->withDevice([](sim::SimDevice& d) { d.setValue("RKF", "X0A"); });
+        writeIni({.immediateConnect = false});
+        startProgram();
+        EXPECT_TRUE(doc()->SetDeviceType("DXP73x"));
+        EXPECT_TRUE(doc()->Upload());
+        EwCtrlVw* rkf = control("Edit RK512", "RKF");
+        EXPECT_TRUE(rkf && rkf->HoldsUnshownValue());
+        return rkf && rkf->HoldsUnshownValue() ? rkf : nullptr;
+    }
+
     size_t m_nMark = 0;
 };
 
@@ -449,15 +464,8 @@ class HeldValueDown : public TransferTest, public ::testing::WithParamInterface<
 
 TEST_P(HeldValueDown, KeepsTheDevicesValue)
 {
-    startDevice("DXP73x");
-    m_server->withDevice([](sim::SimDevice& d) { d.setValue("RKF", "X0A"); });
-    writeIni({.immediateConnect = false});
-    startProgram();
-    ASSERT_TRUE(doc()->SetDeviceType("DXP73x"));
-    ASSERT_TRUE(doc()->Upload());
-    EwCtrlVw* rkf = control("Edit RK512", "RKF");
+    EwCtrlVw* rkf = connectHoldingRKF();
     ASSERT_NE(rkf, nullptr);
-    ASSERT_TRUE(rkf->HoldsUnshownValue());
     EwCtrlVw* rkh = control("Edit RK512", "RKH");
     ASSERT_NE(rkh, nullptr);
     GwCore* byte = page("Edit RK512")->child("RKHa1");
@@ -485,6 +493,26 @@ INSTANTIATE_TEST_SUITE_P(
                       HeldDownCase{"OnePage", [](CDeviceDoc& d) { return d.DownloadView(); }, true},
                       HeldDownCase{"WholeDocument", [](CDeviceDoc& d) { return d.Download(); }, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The field's "Default value" is the user's choice: the held value gives way, the field shows the
+// default and is editable, and the default is what goes down.
+TEST_F(TransferTest, DefaultValueReplacesAHeldValueAsShown)
+{
+    EwCtrlVw* rkf = connectHoldingRKF();
+    ASSERT_NE(rkf, nullptr);
+    doc()->SetCurrentCtrlVw(rkf);
+    doc()->SetDefaultValue();
+    EXPECT_FALSE(rkf->HoldsUnshownValue());
+    EXPECT_EQ(rkf->HeldTextField(), nullptr);
+    EXPECT_TRUE(rkf->control()->is_shown());
+    EXPECT_TRUE(rkf->control()->is_sensitive());
+    const GwString shown = rkf->value();
+    EXPECT_EQ(shown, doc()->GetRepository()->Default("RKF", false));
+    ASSERT_TRUE(doc()->DownloadOneParameter());
+    EXPECT_EQ(doc()->GetRepository()->value("RKF", false), shown);
+    EXPECT_EQ(simValue("RKF"), doc()->GetRepository()->value("RKF", true).str());
+    EXPECT_NE(simValue("RKF"), "X0A");
+}
 
 TEST_F(TransferTest, RefusedParameterSaysWhichAndEndsInOperation)
 {
