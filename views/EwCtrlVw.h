@@ -53,8 +53,9 @@ public:
     // The parameter the control view reads: the first of its list, else the one named like it.
     GwString DataBaseID() const;
 
-    // set_value for a value the user chose (a default): a held value gives way to it where the
-    // control shows it, and the value is stored as a change.
+    // set_value for a value the user chose (a default) or a page's rule set after the user's
+    // choice: a held value gives way to it where the control shows it, and the value is stored as
+    // a change.
     bool ChooseValue(const GwString& v);
     // set_value for the view's reading of the repository: a value the control cannot show is then
     // held as the reading notes it (NoteRead), not reported by a box of its own.

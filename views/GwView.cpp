@@ -455,7 +455,7 @@ bool GwView::set_value(const GwString& v, const GwString& name)
 {
     for (EwCtrlVw* ctrlVw : m_aCtrlVw) {
         if (ctrlVw && ctrlVw->id() == name) {
-            ctrlVw->set_value(v);
+            ctrlVw->ChooseValue(v);
             return true;
         }
     }
