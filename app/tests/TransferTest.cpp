@@ -460,6 +460,11 @@ struct HeldDownCase {
     bool carriesThePage;
 };
 
+void PrintTo(const HeldDownCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class HeldValueDown : public TransferTest, public ::testing::WithParamInterface<HeldDownCase> {};
 
 TEST_P(HeldValueDown, KeepsTheDevicesValue)
