@@ -187,13 +187,9 @@ bool DeviceTransfers::DownloadOneParameter()
     EwCtrlVw* ctrlVw = m_rDocument.GetCurrentCtrlVw();
     if (!ctrlVw || !repository())
         return false;
-    // The value goes into the repository first, under every parameter the control stands for.
-    const GwString value = ctrlVw->value();
-    if (ctrlVw->IsMultiple())
-        for (int i = 0; i < ctrlVw->NrOfMultiples(); ++i)
-            repository()->set_value(ctrlVw->MultipleID(i), value, false);
-    else
-        repository()->set_value(ctrlVw->DataBaseID(), value, false);
+    // The value goes into the repository first, as the page stores it: a value the control holds
+    // without showing it goes down as it came.
+    ctrlVw->Store(*repository());
     return InParametrization(
         [&] { return device()->DownloadOneParameter(repository(), transferControlParamOf(*ctrlVw)); },
         app::kInfoNotWritten, ctrlVw->id());
@@ -227,7 +223,7 @@ bool DeviceTransfers::DownloadView()
     EwCtrlVw* ctrlVw = m_rDocument.GetCurrentCtrlVw();
     if (!ctrlVw || !repository())
         return false;
-    repository()->set_value(ctrlVw->DataBaseID(), ctrlVw->value(), false);
+    ctrlVw->Store(*repository());
     GwView* page = GwView::GetViewMgrFromCtrl(ctrlVw);
     return InParametrization(
         [&] {
@@ -261,7 +257,7 @@ void DeviceTransfers::SetDefaultValue()
     EwCtrlVw* ctrlVw = m_rDocument.GetCurrentCtrlVw();
     if (!ctrlVw || !repository())
         return;
-    ctrlVw->set_value(repository()->Default(ctrlVw->DataBaseID(), false));
+    ctrlVw->ChooseValue(repository()->Default(ctrlVw->DataBaseID(), false));
     ctrlVw->CheckRange(repository());
 }
 

@@ -120,6 +120,15 @@ bool EwCtrlVw::ReadValue(const GwString& v)
     return shown;
 }
 
+bool EwCtrlVw::ChooseValue(const GwString& v)
+{
+    const bool shown = set_value(v);
+    if (shown)
+        ReleaseUnshown();
+    m_bRead = false;
+    return shown;
+}
+
 void EwCtrlVw::NoteRead(const GwString& v, bool shown)
 {
     if (!shown && !v.isEmpty())
@@ -133,6 +142,20 @@ void EwCtrlVw::NoteRead(const GwString& v, bool shown)
 bool EwCtrlVw::UnchangedSinceRead() const
 {
     return m_bRead && value() == m_sShownAtRead;
+}
+
+bool EwCtrlVw::Store(EwRepository& repository) const
+{
+    // A held value can only give way through a reading or a chosen value the control shows.
+    if (HoldsUnshownValue() || UnchangedSinceRead())
+        return true;
+    const GwString v = value();
+    if (!IsMultiple())
+        return repository.set_value(id(), v, false);
+    bool result = true;
+    for (int i = 0; i < NrOfMultiples(); ++i)
+        result = repository.set_value(MultipleID(i), v, false) && result;
+    return result;
 }
 
 // A widget with a text of its own shows the raw text there, if it takes it; any other widget (radio

@@ -53,6 +53,10 @@ public:
     // The parameter the control view reads: the first of its list, else the one named like it.
     GwString DataBaseID() const;
 
+    // set_value for a value the user chose (a default) or a page's rule set after the user's
+    // choice: a held value gives way to it where the control shows it, and the value is stored as
+    // a change.
+    bool ChooseValue(const GwString& v);
     // set_value for the view's reading of the repository: a value the control cannot show is then
     // held as the reading notes it (NoteRead), not reported by a box of its own.
     bool ReadValue(const GwString& v);
@@ -66,6 +70,11 @@ public:
     // True after a reading when the widget still gives what it gave right after that reading.
     bool UnchangedSinceRead() const;
     bool HoldsUnshownValue() const { return m_bUnshown; }
+    // Stores the widget's value under every parameter the control view stands for. A value the
+    // user did not touch since the reading stays as it came: a conversion never rewrites it, and a
+    // value the control cannot show is never replaced by what its hidden widget happens to hold.
+    // False when the repository refuses the value.
+    bool Store(EwRepository& repository) const;
     // The field that shows a held value in the widget's place; null when the widget shows it.
     GwCore* HeldTextField() const;
 

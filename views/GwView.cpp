@@ -281,20 +281,8 @@ bool GwView::speichern()
     for (EwCtrlVw* ctrlVw : m_aCtrlVw) {
         if (!ctrlVw)
             continue;
-        if (!m_pRepository) {
-            result = false;
-            continue;
-        }
-        // What the user did not touch goes back as it came: a control view's conversion never
-        // rewrites a value the page was only looked at.
-        if (ctrlVw->UnchangedSinceRead())
-            continue;
-        if (!ctrlVw->IsMultiple()) {
-            result = m_pRepository->set_value(ctrlVw->id(), ctrlVw->value(), false) && result;
-            continue;
-        }
-        for (int i = 0; i < ctrlVw->NrOfMultiples(); ++i)
-            result = m_pRepository->set_value(ctrlVw->MultipleID(i), ctrlVw->value(), false) && result;
+        // What the user did not touch goes back as it came (the control view knows).
+        result = m_pRepository && ctrlVw->Store(*m_pRepository) && result;
     }
     return result;
 }
@@ -315,7 +303,7 @@ bool GwView::Defaults()
         if (!ctrlVw)
             continue;
         const GwString v = m_pRepository ? m_pRepository->Default(ctrlVw->DataBaseID(), false) : GwString();
-        result = ctrlVw->set_value(v) && result;
+        result = ctrlVw->ChooseValue(v) && result;
     }
     return result;
 }
@@ -467,7 +455,7 @@ bool GwView::set_value(const GwString& v, const GwString& name)
 {
     for (EwCtrlVw* ctrlVw : m_aCtrlVw) {
         if (ctrlVw && ctrlVw->id() == name) {
-            ctrlVw->set_value(v);
+            ctrlVw->ChooseValue(v);
             return true;
         }
     }

@@ -102,6 +102,21 @@ protected:
         return p ? p->GetCtrlVwFromCtrl(p->child(widget)) : nullptr;
     }
 
+    // A device whose RK 512 telegram has a letter the page has no button for, read before the
+    // page opens: the page holds it.
+    EwCtrlVw* connectHoldingRKF()
+    {
+        startDevice("DXP73x");
+        m_server->withDevice([](sim::SimDevice& d) { d.setValue("RKF", "X0A"); });
+        writeIni({.immediateConnect = false});
+        startProgram();
+        EXPECT_TRUE(doc()->SetDeviceType("DXP73x"));
+        EXPECT_TRUE(doc()->Upload());
+        EwCtrlVw* rkf = control("Edit RK512", "RKF");
+        EXPECT_TRUE(rkf && rkf->HoldsUnshownValue());
+        return rkf && rkf->HoldsUnshownValue() ? rkf : nullptr;
+    }
+
     size_t m_nMark = 0;
 };
 
@@ -434,6 +449,74 @@ TEST_F(TransferTest, OneParameterUpHoldsAValueTheControlCannotShow)
     EXPECT_TRUE(rkf->control()->is_sensitive());
     EXPECT_EQ(rkf->value(), GwString(usual));
     EXPECT_EQ(errorTexts(), std::vector<GwString>{});
+}
+
+// A value the control cannot show, read from the device before the page was opened, stays on the
+// device exactly as it is whichever way the page goes down; what the user changed beside it still
+// arrives.
+struct HeldDownCase {
+    const char* name;
+    bool (*download)(CDeviceDoc& document);
+    bool carriesThePage;
+};
+
+void PrintTo(const HeldDownCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class HeldValueDown : public TransferTest, public ::testing::WithParamInterface<HeldDownCase> {};
+
+TEST_P(HeldValueDown, KeepsTheDevicesValue)
+{
+    EwCtrlVw* rkf = connectHoldingRKF();
+    ASSERT_NE(rkf, nullptr);
+    EwCtrlVw* rkh = control("Edit RK512", "RKH");
+    ASSERT_NE(rkh, nullptr);
+    GwCore* byte = page("Edit RK512")->child("RKHa1");
+    ASSERT_NE(byte, nullptr);
+    byte->set_text(GwString());
+    GwTest::type(byte, "3C");
+    const std::string typed = rkh->value().str();
+    ASSERT_NE(typed, simValue("RKH"));
+    doc()->SetCurrentCtrlVw(rkf);
+    GwTest::script_dialog(app::kDownloadModeDialog, [](GwCore* dialog) { GwTest::click(dialog->child("Temporary")); });
+
+    ASSERT_TRUE(GetParam().download(*doc()));
+    EXPECT_EQ(simValue("RKF"), "X0A");
+    if (GetParam().carriesThePage) {
+        EXPECT_EQ(simValue("RKH"), typed);
+    }
+    EXPECT_TRUE(rkf->HoldsUnshownValue());
+    EXPECT_EQ(doc()->GetRepository()->value("RKF", true), "X0A");
+    EXPECT_EQ(errorTexts(), std::vector<GwString>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, HeldValueDown,
+    ::testing::Values(HeldDownCase{"OneParameter", [](CDeviceDoc& d) { return d.DownloadOneParameter(); }, false},
+                      HeldDownCase{"OnePage", [](CDeviceDoc& d) { return d.DownloadView(); }, true},
+                      HeldDownCase{"WholeDocument", [](CDeviceDoc& d) { return d.Download(); }, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The field's "Default value" is the user's choice: the held value gives way, the field shows the
+// default and is editable, and the default is what goes down.
+TEST_F(TransferTest, DefaultValueReplacesAHeldValueAsShown)
+{
+    EwCtrlVw* rkf = connectHoldingRKF();
+    ASSERT_NE(rkf, nullptr);
+    doc()->SetCurrentCtrlVw(rkf);
+    doc()->SetDefaultValue();
+    EXPECT_FALSE(rkf->HoldsUnshownValue());
+    EXPECT_EQ(rkf->HeldTextField(), nullptr);
+    EXPECT_TRUE(rkf->control()->is_shown());
+    EXPECT_TRUE(rkf->control()->is_sensitive());
+    const GwString shown = rkf->value();
+    EXPECT_EQ(shown, doc()->GetRepository()->Default("RKF", false));
+    ASSERT_TRUE(doc()->DownloadOneParameter());
+    EXPECT_EQ(doc()->GetRepository()->value("RKF", false), shown);
+    EXPECT_EQ(simValue("RKF"), doc()->GetRepository()->value("RKF", true).str());
+    EXPECT_NE(simValue("RKF"), "X0A");
 }
 
 TEST_F(TransferTest, RefusedParameterSaysWhichAndEndsInOperation)

@@ -270,4 +270,33 @@ TEST_F(EwRadioContTest, ReadingHoldsAValueNoButtonShowsAsItsRawText)
     EXPECT_EQ(views[1]->value(), GwString("I05 30"));
 }
 
+// While a value is held, its hidden buttons never reach the repository, whatever sets them; a value
+// the page's rule chooses is shown in the buttons' place and stored.
+TEST_F(EwRadioContTest, HeldValueGivesWayOnlyToAChosenValueItShows)
+{
+    EwRepository repo;
+    auto* group = new EwDataSet("SZ");
+    group->add_item(new EwString("SZE", "STRING"));
+    repo.add_item(group);
+    m_view = std::make_unique<GwView>("Radios", m_pcoPages, &repo, nullptr);
+    EwCtrlVw* radio = bind<EwRadioCont>("SZE");
+    repo.set_value("SZE", "7", true);
+    EXPECT_FALSE(m_view->lesen());
+    ASSERT_TRUE(radio->HoldsUnshownValue());
+
+    radio->set_value("3");
+    EXPECT_TRUE(m_view->speichern());
+    EXPECT_EQ(repo.value("SZE", true), GwString("7"));
+    EXPECT_TRUE(radio->HoldsUnshownValue());
+
+    EXPECT_TRUE(m_view->set_value("2", "SZE"));
+    EXPECT_FALSE(radio->HoldsUnshownValue());
+    EXPECT_EQ(radio->HeldTextField(), nullptr);
+    EXPECT_TRUE(radio->control()->is_visible());
+    EXPECT_TRUE(radio->control()->is_enabled());
+    EXPECT_EQ(onButtons("SZE"), GwString("2 "));
+    EXPECT_TRUE(m_view->speichern());
+    EXPECT_EQ(repo.value("SZE", true), GwString("2"));
+}
+
 }  // namespace
