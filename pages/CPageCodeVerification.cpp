@@ -99,6 +99,7 @@ bool CPageCodeVerification::lesen()
             parts.push_back(m_pRepository->value(countryParameter(k), false));
         const GwString all = JoinCountryParts(parts);
         m_pCountries->set_value(zeroPadded(all.length(), m_pCountries->MaxLenLen()) + all);
+        m_sCountriesAtRead = m_pCountries->value();
     }
     if (GwCore* own = dialog())
         own->remove_callbacks(GwCB_BUTTON);
@@ -109,11 +110,13 @@ bool CPageCodeVerification::speichern()
 {
     if (ctrlSize() == 0)
         return true;
-    if (m_pCountries && m_pRepository) {
+    const GwString countries = m_pCountries ? m_pCountries->value() : GwString();
+    if (m_pCountries && m_pRepository && countries != m_sCountriesAtRead) {
         // Adding refuses rows beyond what the parameters hold, so nothing is cut here.
-        const std::vector<GwString> parts = SplitCountryText(m_pCountries->value().mid(m_pCountries->MaxLenLen()));
+        const std::vector<GwString> parts = SplitCountryText(countries.mid(m_pCountries->MaxLenLen()));
         for (int k = 0; k < kCountryParts; ++k)
             m_pRepository->set_value(countryParameter(k), parts[static_cast<size_t>(k)], false);
+        m_sCountriesAtRead = countries;
     }
     CloseAddDialog();
     return GwView::speichern();

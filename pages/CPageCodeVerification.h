@@ -7,6 +7,7 @@
 #include "pages/CDlgHandler.h"
 
 #include <memory>
+#include <optional>
 
 class EwComplexListCtrl;
 
@@ -44,6 +45,9 @@ private:
     bool RowFits(GwCore* target) const;
 
     std::unique_ptr<EwComplexListCtrl> m_pCountries;
+    // What the country list gave right after the last reading (or the last write): storing writes
+    // "M0C".."M6C" only when the list changed since, so looking never re-spreads the device's text.
+    std::optional<GwString> m_sCountriesAtRead;
     std::unique_ptr<GwCore> m_pAddDialog;
     std::shared_ptr<bool> m_pAddDialogAlive;
 };

@@ -142,7 +142,38 @@ bool OutputDlgMgr::ReadBitToggles()
                     ok = toggle->set_value(static_cast<int>(v & 1)) && ok;
         }
     }
+    m_nInputsAtRead = InputBits();
+    m_nExternalAtRead = ExternalBits();
     return ok;
+}
+
+std::optional<int> OutputDlgMgr::InputBits() const
+{
+    if (!child("ROI0"))
+        return std::nullopt;
+    const std::array<EwToggle*, 3> bits = {m_pROI0.get(), m_pROI1.get(), m_pROI2.get()};
+    int n = 0;
+    bool any = false;
+    for (int i = 0; i < 3; ++i) {
+        if (bits[i] && bits[i]->control()) {
+            any = true;
+            n |= (bits[i]->control()->value() ? 1 : 0) << i;
+        }
+    }
+    return any ? std::optional<int>(n) : std::nullopt;
+}
+
+std::optional<unsigned> OutputDlgMgr::ExternalBits() const
+{
+    if (!child("EXI1"))
+        return std::nullopt;
+    unsigned v = 0;
+    for (int k = kExternalOutputs; k >= 1; --k) {
+        v <<= 1;
+        if (GwCore* toggle = child(ExternalToggleName(k).c_str()))
+            v |= toggle->value() ? 1u : 0u;
+    }
+    return v;
 }
 
 bool OutputDlgMgr::speichern()
@@ -155,28 +186,20 @@ bool OutputDlgMgr::speichern()
 
 bool OutputDlgMgr::StoreBitToggles()
 {
+    if (!m_pRepository)
+        return true;
     bool ok = true;
-    if (child("ROI0") && m_pRepository) {
-        const std::array<EwToggle*, 3> bits = {m_pROI0.get(), m_pROI1.get(), m_pROI2.get()};
-        int n = 0;
-        bool any = false;
-        for (int i = 0; i < 3; ++i) {
-            if (bits[i] && bits[i]->control()) {
-                any = true;
-                n |= (bits[i]->control()->value() ? 1 : 0) << i;
-            }
-        }
-        if (any)
-            ok = m_pRepository->set_value("ROI", GwString::format("%02d", n), false);
+    // A field whose toggles give what they gave after the reading (or the last write) keeps the
+    // repository's text; what was written becomes the mark, so toggling back writes again.
+    if (const std::optional<int> inputs = InputBits(); inputs && inputs != m_nInputsAtRead) {
+        ok = m_pRepository->set_value("ROI", GwString::format("%02d", *inputs), false);
+        if (ok)
+            m_nInputsAtRead = inputs;
     }
-    if (child("EXI1") && m_pRepository) {
-        unsigned v = 0;
-        for (int k = kExternalOutputs; k >= 1; --k) {
-            v <<= 1;
-            if (GwCore* toggle = child(ExternalToggleName(k).c_str()))
-                v |= toggle->value() ? 1u : 0u;
-        }
-        if (!m_pRepository->set_value("EXI", GwString::format("%02X", v), false))
+    if (const std::optional<unsigned> external = ExternalBits(); external && external != m_nExternalAtRead) {
+        if (m_pRepository->set_value("EXI", GwString::format("%02X", *external), false))
+            m_nExternalAtRead = external;
+        else
             ok = false;
     }
     return ok;

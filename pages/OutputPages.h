@@ -4,6 +4,7 @@
 #include "pages/CDlgHandler.h"
 
 #include <memory>
+#include <optional>
 
 class EwToggle;
 
@@ -24,11 +25,19 @@ public:
 private:
     bool ReadBitToggles();
     bool StoreBitToggles();
+    // What the toggles give now; none without the first toggle of the field.
+    std::optional<int> InputBits() const;
+    std::optional<unsigned> ExternalBits() const;
 
     // Owned here, outside the page's list: only the page's own reading and storing reach them.
     std::unique_ptr<EwToggle> m_pROI0;
     std::unique_ptr<EwToggle> m_pROI1;
     std::unique_ptr<EwToggle> m_pROI2;
+    // What the toggles gave right after the last reading: storing writes a field only when its
+    // toggles changed since, so a value the user did not touch stays on the device as it came
+    // ("1f" is not rewritten as "1F", "9" not as "01").
+    std::optional<int> m_nInputsAtRead;
+    std::optional<unsigned> m_nExternalAtRead;
 };
 
 class CExtDataStringDlgMgr : public CDlgHandler {

@@ -121,8 +121,11 @@ TEST_F(HostPagesTest, OutputBitsTravelBetweenTogglesAndParameters)
     page->lesen();
     const std::vector<bool> a3 = {true, true, false, false, false, true, false, true};
     EXPECT_EQ(states(*page, externals), a3);
+    // A change writes the bits in upper case (untouched, the text stays as it came: below).
+    GwTest::toggle(page->child("EXI3"), true);
     page->speichern();
-    EXPECT_EQ(m_repo->value("EXI", false), "A3");
+    EXPECT_EQ(m_repo->value("EXI", false), "A7");
+    GwTest::toggle(page->child("EXI3"), false);
     // A value that is no hexadecimal number, or none, leaves the toggles as they are.
     for (const char* unreadable : {"zz", "1z", ""}) {
         ASSERT_TRUE(m_repo->set_value("EXI", unreadable, false));
@@ -133,6 +136,39 @@ TEST_F(HostPagesTest, OutputBitsTravelBetweenTogglesAndParameters)
         GwTest::toggle(page->child(name), std::string(name) == "EXI1");
     page->speichern();
     EXPECT_EQ(m_repo->value("EXI", false), "01");
+}
+
+// Looking at the page and leaving it keeps the parameters' texts, even where the toggles would
+// write another form of the same bits; a toggle changed and changed back after a store writes again.
+TEST_F(HostPagesTest, OutputBitsUntouchedStayAsTheyCame)
+{
+    auto page = make<OutputDlgMgr>("Out bits");
+    struct Case {
+        const char* pulse;
+        const char* external;
+    };
+    for (const Case& c : {Case{"07", "1f"}, Case{"05", "f"}, Case{"00", "zz"}, Case{"03", ""}}) {
+        ASSERT_TRUE(m_repo->set_value("ROI", c.pulse, false));
+        ASSERT_TRUE(m_repo->set_value("EXI", c.external, false));
+        m_repo->ResetChanged();
+        page->lesen();
+        EXPECT_TRUE(page->speichern());
+        EXPECT_EQ(m_repo->value("ROI", false), c.pulse);
+        EXPECT_EQ(m_repo->value("EXI", false), c.external);
+        EXPECT_EQ(m_repo->HasChanged(), 0) << c.external;
+    }
+
+    ASSERT_TRUE(m_repo->set_value("EXI", "1f", false));
+    page->lesen();
+    GwTest::toggle(page->child("EXI8"), true);
+    page->speichern();
+    EXPECT_EQ(m_repo->value("EXI", false), "9F");
+    GwTest::toggle(page->child("EXI8"), false);
+    page->speichern();
+    EXPECT_EQ(m_repo->value("EXI", false), "1F");
+    GwTest::toggle(page->child("ROI2"), true);
+    page->speichern();
+    EXPECT_EQ(m_repo->value("ROI", false), "07");
 }
 
 TEST_F(HostPagesTest, PulseLengthIsHiddenOnTheModelsWithoutIt)

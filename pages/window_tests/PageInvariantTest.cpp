@@ -128,6 +128,10 @@ const std::vector<Unusual>& unusualValues()
         {"KWR755", "Edit Slave Conf", "X1F", "0", "01|Not used|X1F|LEFT SCANNER|X1D", false, "{00}", "OML"},
         {"KWR755", "Edit Slave Conf", "X2F", "2", "01|Not used|X1F|LEFT SCANNER|X1D", false, "{00}",
          "OML"},  // not listed
+        // Parameters a page reads and stores itself, without a control view, shown by the widget
+        // named last: the country text in the second part, the first empty.
+        {"DXP73x", "Edit Code Verification", "M0C", "000", "DE|276|Germany", false, "", "MxC"},
+        {"DXP73x", "Edit Code Verification", "M1C", "005DE276", "DE|276|Germany", false, "", "MxC"},
     };
     return rows;
 }
@@ -446,6 +450,14 @@ protected:
             ASSERT_NE(p, nullptr);
             ASSERT_TRUE(m_opened.count(row.page));
             EwCtrlVw* ctrlVw = p->GetCtrlVwFromCtrl(p->child(row.parameter));
+            if (!ctrlVw && row.shownIn) {
+                const GwCore* shownBy = p->child(row.shownIn);
+                ASSERT_NE(shownBy, nullptr);
+                EXPECT_TRUE(shownBy->is_shown());
+                EXPECT_EQ(visibleText(shownBy), GwString(row.shown));
+                EXPECT_FALSE(row.readOnly);
+                continue;
+            }
             ASSERT_NE(ctrlVw, nullptr);
             GwCore* held = ctrlVw->HeldTextField();
             const GwCore* shownBy = held ? held : row.shownIn ? p->child(row.shownIn) : ctrlVw->control();
@@ -494,7 +506,9 @@ TEST_P(PageInvariantTest, LookingChangesNothingAndAChangeArrivesExactly)
     EXPECT_GT(m_nCompared, 5);
     EXPECT_EQ(errorBoxes(), std::vector<GwString>{});
 
-    // (a) Nothing changed by looking.
+    // (a) Nothing changed by looking, nor by leaving the last page opened.
+    EXPECT_EQ(repository()->HasChanged(), 0);
+    EXPECT_TRUE(doc()->StoreActiveView());
     EXPECT_EQ(repository()->HasChanged(), 0);
     m_frame->UpdateTitle();
     EXPECT_FALSE(m_frame->window()->title().contains("*")) << m_frame->window()->title().str();
