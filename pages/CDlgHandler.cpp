@@ -713,13 +713,14 @@ GwString CDlgHandler::PopupInfoText(EwCtrlVw* ctrlVw, EwRepository* repository)
     const GwString shown = ctrlVw->value();
     auto deviceForm = [&](const GwString& id) {
         // The profile value serves as scratch, as the range check does; the value and the changed
-        // flag of the parameter stay untouched.
+        // flag of the parameter stay untouched, and the profile value goes back as it was stored
+        // (setting its device form again would change its letters or padding, or be refused).
         EwType* type = repository ? repository->GetTypePtr(id) : nullptr;
         if (!type)
             return GwString();
-        const GwString saved = type->prf_value_str(true);
+        const GwString saved = type->stored_prf_value();
         const GwString raw = type->set_prf_value(shown, false) ? type->prf_value_str(true) : GwString();
-        type->set_prf_value(saved, true);
+        type->restore_prf_value(saved);
         return raw;
     };
     auto label = [](GwString id) {

@@ -399,6 +399,13 @@ TEST_F(PageFrameworkTest, PopupInformationTextLeavesTheRepositoryAlone)
     gate->set_value("0077");
     EXPECT_EQ(CDlgHandler::PopupInfoText(gate, repository), "LTB0077");
     EXPECT_EQ(repository->value("LTB", true), stored);
+    // Without a profile value it stays without one (the empty text is no value to set again).
+    EwCtrlVw* source = a->GetCtrlVwFromCtrl(widget("Edit Reading Pulse", "LTQ"));
+    EwType* type = repository->GetTypePtr("LTQ");
+    ASSERT_TRUE(source && type);
+    type->restore_prf_value(GwString());
+    EXPECT_FALSE(CDlgHandler::PopupInfoText(source, repository).isEmpty());
+    EXPECT_EQ(type->stored_prf_value(), GwString());
     EXPECT_EQ(repository->HasChanged(), 0);
 
     // "OML" opens nothing; another control runs the pop-up with its information item.
