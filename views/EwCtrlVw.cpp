@@ -144,17 +144,19 @@ bool EwCtrlVw::UnchangedSinceRead() const
     return m_bRead && value() == m_sShownAtRead;
 }
 
-bool EwCtrlVw::Store(EwRepository& repository) const
+bool EwCtrlVw::Store(EwRepository& repository)
 {
     // A held value can only give way through a reading or a chosen value the control shows.
     if (HoldsUnshownValue() || UnchangedSinceRead())
         return true;
     const GwString v = value();
-    if (!IsMultiple())
-        return repository.set_value(id(), v, false);
     bool result = true;
-    for (int i = 0; i < NrOfMultiples(); ++i)
+    if (!IsMultiple())
+        result = repository.set_value(id(), v, false);
+    for (int i = 0; IsMultiple() && i < NrOfMultiples(); ++i)
         result = repository.set_value(MultipleID(i), v, false) && result;
+    if (result)
+        m_sShownAtRead = v;
     return result;
 }
 

@@ -73,8 +73,9 @@ public:
     // Stores the widget's value under every parameter the control view stands for. A value the
     // user did not touch since the reading stays as it came: a conversion never rewrites it, and a
     // value the control cannot show is never replaced by what its hidden widget happens to hold.
-    // False when the repository refuses the value.
-    bool Store(EwRepository& repository) const;
+    // What it stored counts as read from then on, so that a change taken back after a store is
+    // stored again. False when the repository refuses the value.
+    bool Store(EwRepository& repository);
     // The field that shows a held value in the widget's place; null when the widget shows it.
     GwCore* HeldTextField() const;
 

@@ -299,4 +299,23 @@ TEST_F(EwRadioContTest, HeldValueGivesWayOnlyToAChosenValueItShows)
     EXPECT_EQ(repo.value("SZE", true), GwString("2"));
 }
 
+// A change stored while the page stays open, then taken back, goes into the repository as well.
+TEST_F(EwRadioContTest, ChangeTakenBackAfterAStoreIsStoredAgain)
+{
+    EwRepository repo;
+    auto* group = new EwDataSet("SZ");
+    group->add_item(new EwString("SZE", "STRING"));
+    repo.add_item(group);
+    m_view = std::make_unique<GwView>("Radios", m_pcoPages, &repo, nullptr);
+    EwCtrlVw* radio = bind<EwRadioCont>("SZE");
+    repo.set_value("SZE", "1", true);
+    EXPECT_TRUE(m_view->lesen());
+
+    for (const char* shown : {"2", "1", "2"}) {
+        radio->set_value(shown);
+        EXPECT_TRUE(m_view->speichern());
+        EXPECT_EQ(repo.value("SZE", true), GwString(shown));
+    }
+}
+
 }  // namespace
