@@ -162,6 +162,10 @@ protected:
     // or it was destroyed while a request waited).
     static CDevConnection* driver();
     static GwString empty_group_reply(const GwString& groupId);
+    // Sends the query of `group` and reads its reply, passing over up to protocol::kMaxExtraReplies
+    // replies of other requests: the reply that fits the group or holds "ERR", else the last one
+    // read (empty when none came).
+    GwString query_group(const GwString& telegram, const GwString& group);
     // Reads every group of the repository (the query prefix in front); false at the first empty
     // reply or a reply of another group. "ERR" gives an empty reply of the group.
     bool read_group_replies(EwRepository* repository, DynGwStringPtrArray& replies);

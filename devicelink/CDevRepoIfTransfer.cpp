@@ -577,6 +577,19 @@ bool CDevRepoIf::DownloadOneParameter(EwRepository* repository, const GwString& 
     return reply.contains(telegram.left(3));
 }
 
+GwString CDevRepoIf::query_group(const GwString& telegram, const GwString& group)
+{
+    // The device answers in order: the late reply of a telegram sent before without waiting for it
+    // (a wizard's mode switch), or a system message, comes before the query's own and is no value.
+    auto foreign = [&](const GwString& reply) {
+        return !reply.isEmpty() && !reply.contains(kReplyErr) && !reply_fits_group(group, reply);
+    };
+    GwString reply = write_read(telegram);
+    for (int more = 0; more < kMaxExtraReplies && foreign(reply); ++more)
+        reply = read_framed();
+    return reply;
+}
+
 GwString CDevRepoIf::UploadOneParameter(EwRepository* repository, const ControlParam& control)
 {
     return UploadOneParameter(repository, control.id);
@@ -590,14 +603,17 @@ GwString CDevRepoIf::UploadOneParameter(EwRepository* repository, const GwString
     set_param_names(repository->list_of_param_names(group));
     const GwString telegram = m_sQueryString + group;
     const GwString retryMode = m_sQueryString == kQueryOperatingData ? kModeOperatingData : kModeParametrization;
-    GwString reply = write_read(telegram);
+    GwString reply = query_group(telegram, group);
     if (reply.contains(kReplyErr)) {
         if (!DeviceIntoParametrization(retryMode))
             return {};
-        reply = write_read(telegram);
+        reply = query_group(telegram, group);
         if (reply.contains(kReplyErr))
             return {};
     }
+    // No reply, or only those of other requests: nothing read, and the repository keeps its value.
+    if (!reply_fits_group(group, reply))
+        return {};
     DynGwStringPtrArray names;
     DynGwStringPtrArray values;
     GwString extra;

@@ -9,15 +9,19 @@
 using namespace tools;
 
 // Sent as restoring telegrams: the same walk puts the kept type back after the window went.
-GwString CFuncMatchCodeTeachIn::SetCodeVerifyType(const GwString& type)
+std::optional<GwString> CFuncMatchCodeTeachIn::SetCodeVerifyType(const GwString& type, IfUnread unread)
 {
     ShowMessage(ErrorHandler::GetInfStr(kInfVerifyType), kMaskCancel, false);
     SendRestore(kModeOperation);
     SendRestore(kModeParametrization);
     Pause(kModeSwitchPauseMs);
-    Device()->UploadOneParameter(Repository(), kVerifyTypeParam);
-    const GwString previous = Repository()->value(kVerifyTypeParam, false);
-    SendRestore(kCmdVerifyType + type);
+    // Only a value the device itself sent is the previous type: after a failed read the repository
+    // holds an older or an edited value, and putting that back would change the device's setting.
+    std::optional<GwString> previous;
+    if (!Device()->UploadOneParameter(Repository(), kVerifyTypeParam).isEmpty())
+        previous = Repository()->value(kVerifyTypeParam, false);
+    if (previous || unread == IfUnread::Write)
+        SendRestore(kCmdVerifyType + type);
     SendRestore(kModeOperation);
     Pause(kModeSwitchPauseMs);
     return previous;
@@ -30,11 +34,15 @@ unsigned CFuncMatchCodeTeachIn::Run()
         ErrorHandler::show_error(ErrorHandler::GetStr(kErrNoVerifyType, "Errors", kVerifyTypeParam));
         return 0;
     }
-    const GwString previous = SetCodeVerifyType(GetType());
+    const std::optional<GwString> previous = SetCodeVerifyType(GetType(), IfUnread::Keep);
+    if (!previous) {
+        ErrorHandler::show_error(ErrorHandler::GetStr(kInfNotRead, "SetupInfos", kVerifyTypeParam));
+        return 0;
+    }
     Send(kCmdTeachInStart);
     ShowMessage(kSearchingText, kMaskCancel, false);
     if (!WaitForReplyContaining(kReplyReading, "")) {
-        SetCodeVerifyType(previous);
+        SetCodeVerifyType(*previous, IfUnread::Write);
         return 0;
     }
     Send(kCmdTeachInStop);
@@ -43,6 +51,6 @@ unsigned CFuncMatchCodeTeachIn::Run()
                                    kMaskYesNo, true);
     SendAndSleep(kModeParametrization, kModeSwitchPauseMs);
     Send(answer == kAnswerYes ? kCmdMatchCodeKeep : kCmdMatchCodeDrop);
-    SetCodeVerifyType(previous);
+    SetCodeVerifyType(*previous, IfUnread::Write);
     return kResultUpload;
 }

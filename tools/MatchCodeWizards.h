@@ -5,13 +5,20 @@
 
 #include "tools/CFuncBase.h"
 
+#include <optional>
+
 class CFuncMatchCodeTeachIn : public CFuncBase {
 public:
     unsigned Run() override;
     int StateMask() override { return 1; }
 
-    // Writes the type into the device; the value "CVT" had before.
-    virtual GwString SetCodeVerifyType(const GwString& type);
+    // What becomes of the type when the value "CVT" had before could not be read: left as it is
+    // (a type that could not be put back), or written all the same (the kept type put back).
+    enum class IfUnread { Keep, Write };
+
+    // Writes the type into the device; the value "CVT" had before, read from the device, or nothing
+    // when that read failed.
+    virtual std::optional<GwString> SetCodeVerifyType(const GwString& type, IfUnread unread);
     virtual GwString GetType() = 0;
 };
 

@@ -151,6 +151,7 @@ inline constexpr unsigned kInfBackgroundFailed = 13;
 inline constexpr unsigned kInfMatchCodeRead = 18;
 inline constexpr unsigned kInfMatchCodeKeep = 19;
 inline constexpr unsigned kInfVerifyType = 20;
+inline constexpr unsigned kInfNotRead = 54;  // "%1 could not be read from the device."
 inline constexpr unsigned kInfGeometryPrepare = 59;
 inline constexpr unsigned kInfGeometryRunning = 60;
 inline constexpr unsigned kInfGeometryCollect = 61;

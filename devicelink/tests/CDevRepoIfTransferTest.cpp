@@ -293,6 +293,35 @@ TEST_F(Transfer, SingleParametersAndViews)
     EXPECT_TRUE(m_device->DownloadView(repo.get(), {}));
 }
 
+// What comes before the query's own reply (the late reply of a telegram sent without waiting, a
+// system message) is no value; a read that brings no reply of the group leaves the value as it was.
+TEST_F(Transfer, OneParameterIsReadOnlyFromTheReplyOfItsGroup)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> replies;
+        const char* value;  // "" when the read fails
+    };
+    const std::string own = "3ABX1Y777";
+    const std::string system = "0042SYS-WARNING 12";
+    const Case cases[] = {
+        {"late mode reply first", {"13", own}, "777"},
+        {"late replies and a system message first", {"11", system, "2TS", own}, "777"},
+        {"another group's reply first", {"3CDZ7", own}, "777"},
+        {"only a late reply", {"13"}, ""},
+        {"more late replies than are read", {"13", "11", "13", "11", "13", "11", own}, ""},
+    };
+    static_assert(protocol::kMaxExtraReplies == 5);  // the last case reads six
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        connect({{"3?AB", c.replies}});
+        auto repo = smallRepo();
+        const bool read = *c.value != 0;
+        EXPECT_EQ(m_device->UploadOneParameter(repo.get(), GwString("ABY")), read ? own : std::string());
+        EXPECT_EQ(repo->value("ABY", true), read ? c.value : "100");
+    }
+}
+
 // ---------------------------------------------------------------- controller
 
 // A controller with a gateway: "OCHNnn" switches the channel, each channel answers its own groups.

@@ -42,6 +42,37 @@ TEST_F(WizardTest, EachMatchCodeTeachInSetsItsTypeForTheSearchAndPutsThePrevious
     EXPECT_EQ(boxes(), std::vector<GwString>{});
 }
 
+// The program's own copy of the type is older than the device's: only what the device answers
+// may be put back.
+TEST_F(WizardTest, ATelegramAheadOfTheTypesReplyDoesNotMakeTheTeachInPutBackAnotherType)
+{
+    connectTo("DXP73x");
+    m_server->withDevice([](sim::SimDevice& d) { d.setValue("CVT", "1"); });
+    m_server->failNext(sim::SimFault::SystemMessages, 1, "3?CV");
+    auto window = makeWindow();
+    EXPECT_EQ(runEntry(*window, "F_MC_DYNAMIC", {{question(), "ID_YES"}}), 1u);
+    EXPECT_EQ(startingWith(sent(), "3CVT"), (Sent{"3CVT0", "3CVT1"}));
+    EXPECT_NE(dump().find("W CVT=1\n"), std::string::npos);
+}
+
+TEST_F(WizardTest, ATypeThatCouldNotBeReadIsNotChanged)
+{
+    connectTo("DXP73x");
+    m_server->withDevice([](sim::SimDevice& d) { d.setValue("CVT", "1"); });
+    // Refused again after the switch into parametrisation.
+    m_server->failNext(sim::SimFault::Err, 0, "3?CV");
+    m_server->failNext(sim::SimFault::Err, 0, "3?CV");
+    auto window = makeWindow();
+    EXPECT_EQ(runEntry(*window, "F_MC_DYNAMIC", {{"Searching for Barcode", "ID_CANCEL"}}), 0u);
+    EXPECT_EQ(m_bLeftSteps, 1u);  // no search
+    const Sent all = sent();
+    EXPECT_EQ(startingWith(all, "3CVT"), Sent{});
+    EXPECT_FALSE(sentAny(all, "2TE"));
+    EXPECT_EQ(all.back(), "11");
+    EXPECT_NE(dump().find("W CVT=1\n"), std::string::npos);
+    EXPECT_EQ(boxes(), std::vector<GwString>{ErrorHandler::GetStr(54, "SetupInfos", "CVT")});
+}
+
 TEST_F(WizardTest, ACancelledSearchPutsTheTypeBackAlsoWhenTheWindowWent)
 {
     connectTo("DXP73x");
