@@ -32,6 +32,16 @@ protected:
                 names += c->nth_child(i)->id() + " ";
         return names;
     }
+
+    // A page of the group "SZ" whose text parameter SZE the radio container shows.
+    EwCtrlVw* bindSZEOn(EwRepository& repo)
+    {
+        auto* group = new EwDataSet("SZ");
+        group->add_item(new EwString("SZE", "STRING"));
+        repo.add_item(group);
+        m_view = std::make_unique<GwView>("Radios", m_pcoPages, &repo, nullptr);
+        return bind<EwRadioCont>("SZE");
+    }
 };
 
 struct RadioCase {
@@ -275,11 +285,7 @@ TEST_F(EwRadioContTest, ReadingHoldsAValueNoButtonShowsAsItsRawText)
 TEST_F(EwRadioContTest, HeldValueGivesWayOnlyToAChosenValueItShows)
 {
     EwRepository repo;
-    auto* group = new EwDataSet("SZ");
-    group->add_item(new EwString("SZE", "STRING"));
-    repo.add_item(group);
-    m_view = std::make_unique<GwView>("Radios", m_pcoPages, &repo, nullptr);
-    EwCtrlVw* radio = bind<EwRadioCont>("SZE");
+    EwCtrlVw* radio = bindSZEOn(repo);
     repo.set_value("SZE", "7", true);
     EXPECT_FALSE(m_view->lesen());
     ASSERT_TRUE(radio->HoldsUnshownValue());
@@ -303,11 +309,7 @@ TEST_F(EwRadioContTest, HeldValueGivesWayOnlyToAChosenValueItShows)
 TEST_F(EwRadioContTest, ChangeTakenBackAfterAStoreIsStoredAgain)
 {
     EwRepository repo;
-    auto* group = new EwDataSet("SZ");
-    group->add_item(new EwString("SZE", "STRING"));
-    repo.add_item(group);
-    m_view = std::make_unique<GwView>("Radios", m_pcoPages, &repo, nullptr);
-    EwCtrlVw* radio = bind<EwRadioCont>("SZE");
+    EwCtrlVw* radio = bindSZEOn(repo);
     repo.set_value("SZE", "1", true);
     EXPECT_TRUE(m_view->lesen());
 

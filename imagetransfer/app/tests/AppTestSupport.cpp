@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QDir>
 #include <QSettings>
 
@@ -104,6 +105,23 @@ void WindowFixture::ShowWithAccounts(std::initializer_list<const char*> names, i
     dlg->OnCommand(pdcmd::kAccountsChanged);
     dlg->resize(width, height);
     dlg->show();
+}
+
+void WindowFixture::ShowPage(pdcmd::PageIndex page)
+{
+    dlg->resize(1000, 800);
+    dlg->show();
+    dlg->OnCommand(PageCommand(page));
+    ASSERT_TRUE(WaitIdle());
+}
+
+void WindowFixture::ExpectDamageNotice(QWidget* page, QLabel* notice, const std::string& file)
+{
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_TRUE(page->rect().contains(QRect(notice->mapTo(page, QPoint(0, 0)), notice->size())));
+    EXPECT_TRUE(notice->text().startsWith(QString::fromStdString(file) + " is damaged at line "))
+        << notice->text().toStdString();
 }
 
 void WindowFixture::ChooseAccount(QWidget* page, const char* chooser, const char* account)

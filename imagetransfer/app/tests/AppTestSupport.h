@@ -15,6 +15,7 @@
 #include <vector>
 
 class CTracePage;
+class QLabel;
 class QWidget;
 
 namespace pdapptest {
@@ -44,6 +45,10 @@ protected:
     void ChooseAccount(QWidget* page, const char* chooser, const char* account);
     // Uploads the file into the account's home with curl, a real FTP client; the password is the name.
     void Upload(const std::string& file, const std::string& account = "cam1");
+    // Shows the built window at its test size on the page, its records all handled.
+    void ShowPage(pdcmd::PageIndex page);
+    // The page's notice of a damaged file is shown inside the page and names the file.
+    static void ExpectDamageNotice(QWidget* page, QLabel* notice, const std::string& file);
     // Runs the loop until the window's records are all handled.
     bool WaitIdle(int boundMs = 10000);
     std::string Folder(const std::string& name) const;

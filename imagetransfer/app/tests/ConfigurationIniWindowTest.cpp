@@ -52,16 +52,9 @@ TEST_F(ConfigurationIniWindowTest, DamagedFileIsShownUsedWhereWholeAndLeftAsItIs
         SCOPED_TRACE(c.name);
         WriteBytes(c.bytes);
         Start();
-        dlg->resize(1000, 800);
-        dlg->show();
-        dlg->OnCommand(PageCommand(pdcmd::kConfiguration));
-        ASSERT_TRUE(WaitIdle());
+        ASSERT_NO_FATAL_FAILURE(ShowPage(pdcmd::kConfiguration));
         CConfigurationPage* page = dlg->ConfigurationPage();
-        QLabel* notice = page->DamageNotice();
-        EXPECT_TRUE(notice->isVisible());
-        EXPECT_TRUE(page->rect().contains(QRect(notice->mapTo(page, QPoint(0, 0)), notice->size())));
-        EXPECT_TRUE(notice->text().startsWith(QString::fromStdString(ConfigIni()) + " is damaged at line "))
-            << notice->text().toStdString();
+        ExpectDamageNotice(page, page->DamageNotice(), ConfigIni());
         EXPECT_TRUE(HasTrace(dlg->TracePage(), "the file is left as it is until the configuration is changed."));
         // The sections read whole are in force; the damaged one's values are the defaults.
         EXPECT_EQ(dlg->Configuration().m_nCameraType, 1);

@@ -76,16 +76,9 @@ TEST_F(UsersIniWindowTest, DamagedFileIsShownKeptApartAndLeftAsItIs)
         SCOPED_TRACE(c.name);
         WriteBytes(c.bytes);
         Start();
-        dlg->resize(1000, 800);
-        dlg->show();
-        dlg->OnCommand(PageCommand(pdcmd::kUserAccounts));
-        ASSERT_TRUE(WaitIdle());
+        ASSERT_NO_FATAL_FAILURE(ShowPage(pdcmd::kUserAccounts));
         CUserAccountsPage* page = dlg->UserAccountsPage();
-        QLabel* notice = page->DamageNotice();
-        EXPECT_TRUE(notice->isVisible());
-        EXPECT_TRUE(page->rect().contains(QRect(notice->mapTo(page, QPoint(0, 0)), notice->size())));
-        EXPECT_TRUE(notice->text().startsWith(QString::fromStdString(UsersIni()) + " is damaged at line "))
-            << notice->text().toStdString();
+        ExpectDamageNotice(page, page->DamageNotice(), UsersIni());
         EXPECT_TRUE(HasTrace(dlg->TracePage(), "the file is left as it is until the accounts are changed."));
         EXPECT_EQ(LogsIn("alice", basetest::kAlicePassword), c.aliceLogsIn);
         EXPECT_EQ(LogsIn("bob", basetest::kBobPassword), c.bobLogsIn);
