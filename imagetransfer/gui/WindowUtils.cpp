@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QThread>
@@ -38,6 +39,16 @@ void AutoSizeListColumns(QTreeWidget* list)
         list->header()->resizeSection(i, std::max(list->columnWidth(i), kMinListColumnWidth));
     }
     list->setUpdatesEnabled(true);
+}
+
+QLabel* MakeDamageNotice(QWidget* parent, const QString& objectName)
+{
+    auto* notice = new QLabel(parent);
+    notice->setObjectName(objectName);
+    notice->setWordWrap(true);
+    notice->setStyleSheet(QStringLiteral("color: #b00000;"));
+    notice->hide();
+    return notice;
 }
 
 QString GetToolTipText(const std::map<int, QString>& strings, int controlId)

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class QLabel;
 class QPainter;
 class QPlainTextEdit;
 class QTreeWidget;
@@ -26,6 +27,9 @@ inline QString Text(const std::string& text)
 
 // Each column to the larger of its content and its header, at least 10 pixels.
 void AutoSizeListColumns(QTreeWidget* list);
+// The red notice a page or dialog shows above its controls while its settings file is damaged;
+// hidden until it gets a text.
+QLabel* MakeDamageNotice(QWidget* parent, const QString& objectName);
 // The tool tip of a control: its string after the first line feed, at most 79 characters.
 QString GetToolTipText(const std::map<int, QString>& strings, int controlId);
 // A strip of 28 × 28 tiles; the exact grey 192,192,192 becomes the button colour.

@@ -127,10 +127,7 @@ void CCategorizeDialog::BuildControls()
         buttons->addWidget(b);
     grid->addLayout(buttons, 5, 0, 1, 4);
 
-    m_pDamage = new QLabel(this);
-    m_pDamage->setObjectName(QStringLiteral("CategoriesIniDamage"));
-    m_pDamage->setWordWrap(true);
-    m_pDamage->setStyleSheet(QStringLiteral("color: #b00000;"));
+    m_pDamage = MakeDamageNotice(this, QStringLiteral("CategoriesIniDamage"));
     m_pDamage->setVisible(m_bDamaged);
     if (m_bDamaged)
         m_pDamage->setText(tr("%1 is damaged%2. Only the categories it holds whole are shown; the file is left "

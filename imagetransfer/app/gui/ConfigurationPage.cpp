@@ -78,11 +78,7 @@ CConfigurationPage::CConfigurationPage(QWidget* parent) : CAnchorDialog(parent)
 void CConfigurationPage::BuildControls()
 {
     auto* outer = new QVBoxLayout(this);
-    m_pDamage = new QLabel(this);
-    m_pDamage->setObjectName(QStringLiteral("ConfigurationIniDamage"));
-    m_pDamage->setWordWrap(true);
-    m_pDamage->setStyleSheet(QStringLiteral("color: #b00000;"));
-    m_pDamage->hide();
+    m_pDamage = MakeDamageNotice(this, QStringLiteral("ConfigurationIniDamage"));
     outer->addWidget(m_pDamage);
     auto* layout = new QHBoxLayout;
     outer->addLayout(layout, 1);

@@ -3,6 +3,7 @@
 #include "imagetransfer/app/gui/AccountDialogs.h"
 #include "imagetransfer/base/FileUtils.h"
 #include "imagetransfer/base/UserManager.h"
+#include "imagetransfer/gui/WindowUtils.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -65,11 +66,7 @@ QPushButton* CUserAccountsPage::Button(const QString& text) const
 void CUserAccountsPage::BuildControls()
 {
     auto* page = new QVBoxLayout(this);
-    m_pDamage = new QLabel(this);
-    m_pDamage->setObjectName(QStringLiteral("UsersIniDamage"));
-    m_pDamage->setWordWrap(true);
-    m_pDamage->setStyleSheet(QStringLiteral("color: #b00000;"));
-    m_pDamage->hide();
+    m_pDamage = MakeDamageNotice(this, QStringLiteral("UsersIniDamage"));
     page->addWidget(m_pDamage);
     auto* layout = new QHBoxLayout;
     page->addLayout(layout, 1);

@@ -39,6 +39,11 @@ void WindowFixture::SetUp()
 
 void WindowFixture::TearDown()
 {
+    CloseWindow();
+}
+
+void WindowFixture::CloseWindow()
+{
     if (dlg)
         dlg->CloseProgram(true);
     dlg.reset();
@@ -52,11 +57,15 @@ std::string WindowFixture::Folder(const std::string& name) const
     return m_dir.path().toStdString() + "/" + name;
 }
 
+std::string WindowFixture::SettingsFile(const std::string& name) const
+{
+    return Folder("XDG_CONFIG_HOME") + "/Norv/PictureDrop/" + name;
+}
+
 void WindowFixture::WriteConfiguration(const std::string& extra)
 {
-    const std::string folder = Folder("XDG_CONFIG_HOME") + "/Norv/PictureDrop";
-    QDir().mkpath(QString::fromStdString(folder));
-    std::ofstream(folder + "/Configuration.ini") << "[FTP Server Settings]\r\nPort=0\r\n[Camera]\r\nType=1\r\n" << extra;
+    QDir().mkpath(QString::fromStdString(SettingsFile("")));
+    std::ofstream(SettingsFile("Configuration.ini")) << "[FTP Server Settings]\r\nPort=0\r\n[Camera]\r\nType=1\r\n" << extra;
 }
 
 void WindowFixture::Start(std::vector<std::string> arguments)

@@ -52,6 +52,10 @@ protected:
     // Runs the loop until the window's records are all handled.
     bool WaitIdle(int boundMs = 10000);
     std::string Folder(const std::string& name) const;
+    // A settings file of the program in the test's own settings folder.
+    std::string SettingsFile(const std::string& name) const;
+    // Closes the window as a signal does and stops the server, so the next case starts anew.
+    void CloseWindow();
 
     QTemporaryDir m_dir;
     std::unique_ptr<CFTPServerApp> app;

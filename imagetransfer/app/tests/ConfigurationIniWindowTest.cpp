@@ -26,20 +26,12 @@ constexpr const char* kSound = "[FTP Server Settings]\r\nPort=0\r\nMaxUsers=7\r\
 
 class ConfigurationIniWindowTest : public WindowFixture {
 protected:
-    std::string ConfigIni() const { return Folder("XDG_CONFIG_HOME") + "/Norv/PictureDrop/Configuration.ini"; }
+    std::string ConfigIni() const { return SettingsFile("Configuration.ini"); }
 
     void WriteBytes(const std::string& bytes) const
     {
-        QDir().mkpath(QString::fromStdString(Folder("XDG_CONFIG_HOME") + "/Norv/PictureDrop"));
+        QDir().mkpath(QString::fromStdString(SettingsFile("")));
         std::ofstream(ConfigIni(), std::ios::binary | std::ios::trunc) << bytes;
-    }
-
-    void Close()
-    {
-        dlg->CloseProgram(true);
-        dlg.reset();
-        app->StopServices();
-        app.reset();
     }
 };
 
@@ -60,7 +52,7 @@ TEST_F(ConfigurationIniWindowTest, DamagedFileIsShownUsedWhereWholeAndLeftAsItIs
         EXPECT_EQ(dlg->Configuration().m_nCameraType, 1);
         EXPECT_EQ(dlg->Configuration().m_nMaxUsers, 7u);
         EXPECT_EQ(dlg->Configuration().m_nLogLevel, 3);
-        Close();
+        CloseWindow();
         EXPECT_EQ(ReadFile(ConfigIni()), c.bytes) << "closing writes nothing over the damaged file";
     }
 
@@ -73,7 +65,7 @@ TEST_F(ConfigurationIniWindowTest, DamagedFileIsShownUsedWhereWholeAndLeftAsItIs
     dlg->ApplyConfiguration(edited);
     EXPECT_TRUE(dlg->ConfigurationPage()->DamageNotice()->isHidden());
     EXPECT_EQ(ReadFile(ConfigIni() + ".damaged"), cut.bytes);
-    Close();
+    CloseWindow();
     CConfiguration reread;
     ASSERT_TRUE(reread.ReadWriteConfiguration(false, ConfigIni()));
     EXPECT_TRUE(reread.m_loadErrors.empty());

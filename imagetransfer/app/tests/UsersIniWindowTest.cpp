@@ -22,7 +22,7 @@ namespace {
 
 class UsersIniWindowTest : public WindowFixture {
 protected:
-    std::string UsersIni() const { return Folder("XDG_CONFIG_HOME") + "/Norv/PictureDrop/Users.ini"; }
+    std::string UsersIni() const { return SettingsFile("Users.ini"); }
 
     // alice and bob as the program writes them; alice may not delete.
     std::string WriteSoundFile()
@@ -56,14 +56,6 @@ protected:
         double ms = 0;
         return client.Connect(Port(), ms) && client.Login(name, password, ms);
     }
-
-    void Close()
-    {
-        dlg->CloseProgram(true);
-        dlg.reset();
-        app->StopServices();
-        app.reset();
-    }
 };
 
 }  // namespace
@@ -85,7 +77,7 @@ TEST_F(UsersIniWindowTest, DamagedFileIsShownKeptApartAndLeftAsItIs)
         EXPECT_FALSE(LogsIn("alice", basetest::kBobPassword));
         const bool aliceListed = !page->UserList()->findItems("alice", Qt::MatchExactly).isEmpty();
         EXPECT_EQ(aliceListed, c.aliceLogsIn);
-        Close();
+        CloseWindow();
         EXPECT_EQ(ReadFile(UsersIni()), c.bytes) << "closing writes nothing over the damaged file";
     }
 
@@ -97,7 +89,7 @@ TEST_F(UsersIniWindowTest, DamagedFileIsShownKeptApartAndLeftAsItIs)
     page->SaveUsers();
     EXPECT_TRUE(page->DamageNotice()->isHidden());
     EXPECT_EQ(ReadFile(UsersIni() + ".damaged"), cut.bytes);
-    Close();
+    CloseWindow();
     CUserManager reread;
     reread.SetUsersIniPath(UsersIni());
     EXPECT_TRUE(reread.LoadAtStart());

@@ -28,7 +28,7 @@ namespace {
 
 class VisualSettingsWindowTest : public WindowFixture {
 protected:
-    std::string IniPath() { return Folder("XDG_CONFIG_HOME") + "/Norv/PictureDrop/VisualSettings.ini"; }
+    std::string IniPath() { return SettingsFile("VisualSettings.ini"); }
     // FontScale and the value of one name, as configparser reads the file.
     std::string ReadBack(const std::string& name)
     {
@@ -171,10 +171,7 @@ TEST_F(VisualSettingsWindowTest, DamagedFileIsShownAndOnlyOkReplacesIt)
         dlg->OnCommand(pdcmd::kSettings);
         EXPECT_TRUE(notice.startsWith(QString::fromStdString(IniPath()) + " is damaged at line "))
             << notice.toStdString();
-        dlg->CloseProgram(true);
-        dlg.reset();
-        app->StopServices();
-        app.reset();
+        CloseWindow();
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,6 +1,7 @@
 #include "imagetransfer/viewer/gui/VisualSettingsDlg.h"
 
 #include "imagetransfer/gui/AnchorDialog.h"
+#include "imagetransfer/gui/WindowUtils.h"
 #include "imagetransfer/viewer/DiagOverlay.h"
 
 #include <QCheckBox>
@@ -40,15 +41,13 @@ CVisualSettingsDlg::CVisualSettingsDlg(QWidget* parent, CDiagOverlay& overlay) :
     auto* layout = new QVBoxLayout(this);
     if (!overlay.SettingsErrors().empty()) {
         const CIniFileError& first = overlay.SettingsErrors().front();
-        auto* damage = new QLabel(tr("%1 is damaged at line %2 (%3). Only the settings it holds whole are shown; "
-                                     "OK replaces the file and keeps it as %1.damaged.")
-                                      .arg(QString::fromStdString(overlay.SettingsPath()))
-                                      .arg(first.line)
-                                      .arg(QString::fromStdString(first.text)),
-                                  this);
-        damage->setObjectName(QStringLiteral("VisualSettingsIniDamage"));
-        damage->setWordWrap(true);
-        damage->setStyleSheet(QStringLiteral("color: #b00000;"));
+        QLabel* damage = MakeDamageNotice(this, QStringLiteral("VisualSettingsIniDamage"));
+        damage->setText(tr("%1 is damaged at line %2 (%3). Only the settings it holds whole are shown; "
+                           "OK replaces the file and keeps it as %1.damaged.")
+                            .arg(QString::fromStdString(overlay.SettingsPath()))
+                            .arg(first.line)
+                            .arg(QString::fromStdString(first.text)));
+        damage->show();
         layout->addWidget(damage);
     }
 
