@@ -41,12 +41,6 @@ const char* const kListBauds[] = {"2400", "9600", "19200", "4800", "38400", "576
 const char* const kListFormats[] = {"E,8,1", "O,8,1", "N,7,1", "E,7,1", "O,7,1"};
 const char* const kFirstRow[] = {"9600", "2400", "19200", "4800", "38400", "57600", "1200", "300", "600"};
 
-// The user's setting also when the static repository's profile lacks the parameter.
-GwString StaticValue(const char* name)
-{
-    return StaticSetting(name);
-}
-
 GwString Hex2(unsigned byte)
 {
     char text[3];
@@ -228,7 +222,7 @@ void CAutoDetect::LearnFraming(const GwString& reply)
 GwString CAutoDetect::TryToConnect(const GwString& parameters, TryFlags flags)
 {
     m_bOpenFailed = false;
-    if (!m_pConnection || !m_pConnection->Initialise(StaticValue("COMID") + ":" + parameters)) {
+    if (!m_pConnection || !m_pConnection->Initialise(StaticSetting("COMID") + ":" + parameters)) {
         m_bOpenFailed = true;
         return {};
     }
@@ -256,7 +250,7 @@ GwString CAutoDetect::TryToConnect(const GwString& parameters, TryFlags flags)
 bool CAutoDetect::TryNetworkConnect(const GwString& parameters, const GwString& address)
 {
     m_bOpenFailed = false;
-    if (!m_pConnection || !m_pConnection->Initialise(StaticValue("COMID") + ":" + parameters)) {
+    if (!m_pConnection || !m_pConnection->Initialise(StaticSetting("COMID") + ":" + parameters)) {
         m_bOpenFailed = true;
         return false;
     }
@@ -371,10 +365,10 @@ int CAutoBaudDetect::TryStandardSettings(const GwString& parameters)
 
 void CAutoBaudDetect::RestoreFramingFromRepo()
 {
-    m_pConnection->SetStartRx(static_cast<std::uint8_t>(HexByte(StaticValue("FRAMEStartRx"), 0x02)));
-    m_pConnection->SetStopRx(static_cast<std::uint8_t>(HexByte(StaticValue("FRAMEStopRx"), 0x03)));
-    m_pConnection->SetStartTx(static_cast<std::uint8_t>(HexByte(StaticValue("FRAMEStartTx"), 0x02)));
-    m_pConnection->SetStopTx(static_cast<std::uint8_t>(HexByte(StaticValue("FRAMEStopTx"), 0x03)));
+    m_pConnection->SetStartRx(static_cast<std::uint8_t>(HexByte(StaticSetting("FRAMEStartRx"), 0x02)));
+    m_pConnection->SetStopRx(static_cast<std::uint8_t>(HexByte(StaticSetting("FRAMEStopRx"), 0x03)));
+    m_pConnection->SetStartTx(static_cast<std::uint8_t>(HexByte(StaticSetting("FRAMEStartTx"), 0x02)));
+    m_pConnection->SetStopTx(static_cast<std::uint8_t>(HexByte(StaticSetting("FRAMEStopTx"), 0x03)));
 }
 
 int CAutoBaudDetect::TryRepositorySettings()
