@@ -334,7 +334,6 @@ void CApplicationDlg::WireReceivedFiles()
 
 bool CApplicationDlg::Initialize()
 {
-    HandleCommandLine();
     ReadSettings();
     // The Image View's preferences and tool bar follow the camera type just read.
     m_pImageView->InitDialog();
@@ -426,7 +425,18 @@ bool CApplicationDlg::Initialize()
             show();
     }
     ScheduleIdle();
+    QMetaObject::invokeMethod(
+        this, [this] { AskStartQuestions(); }, Qt::QueuedConnection);
     return !m_bClosed;
+}
+
+void CApplicationDlg::AskStartQuestions()
+{
+    if (m_bClosing || m_bClosed)
+        return;
+    HandleCommandLine();
+    if (!m_bClosing && !m_bClosed)
+        m_pTunnelView->AskForMissingAccounts();
 }
 
 void CApplicationDlg::ApplyLogSettings()

@@ -187,6 +187,9 @@ private:
 
     void BuildWindow();
     void HandleCommandLine();
+    // What the start leaves to the user (the command line's boxes, the tunnel's missing accounts):
+    // asked once the server listens, so that an unattended start takes uploads meanwhile.
+    void AskStartQuestions();
     void ReadSettings();
     void ApplyPlacement();
     void ApplyImageInfoPanes();
@@ -223,7 +226,8 @@ private:
     void ShowTunnelHandOver();
     // Find Images (command 40190): the dialog comes up over the window, inside the screen.
     void ShowSearchDialog();
-    // The Tunnel View's set-up comes back: accounts, projects, the last project (start step 18).
+    // The Tunnel View's set-up comes back: accounts, projects, the last project (start step 18); the
+    // accounts it names that don't exist are asked for later (AskStartQuestions).
     void StartTunnelView();
     void StartScalingThread();
     void StopScalingThread();

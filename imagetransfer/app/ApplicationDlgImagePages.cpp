@@ -169,6 +169,9 @@ void CApplicationDlg::ShowPreviewInImageView()
 
 std::string CApplicationDlg::RunAccountWizard(const std::string& presetName)
 {
+    // A stop signal may end the program while the tunnel asks: no further wizard then.
+    if (m_bClosing || m_bClosed)
+        return {};
     return m_pUserAccounts->RunAccountWizard(presetName);
 }
 
@@ -186,6 +189,6 @@ void CApplicationDlg::StartTunnelView()
 {
     m_pTunnelView->UpdateUserList(UserManager());
     m_pTunnelView->FillProjectList();
-    m_pTunnelView->LoadProject(m_pTunnelView->CurrentProjectPath());
+    m_pTunnelView->LoadProject(m_pTunnelView->CurrentProjectPath(), false);
     ApplyTunnelInfoPanes();
 }

@@ -91,8 +91,14 @@ void CFTPServerApp::StartServices()
     m_pFileThread->m_onLockedFolder = [this](const std::string& folder) { m_lockedFolders.AddLockedFolder(folder); };
     m_pFileThread->Start();
     m_log.m_deleteFile = [this](const std::string& path) { m_pFileThread->QueueDeleteFile(path); };
+    // Shown from the event loop: the start goes on to the server meanwhile.
     m_log.m_reportError = [](const std::string& text) {
-        QMessageBox::critical(nullptr, QStringLiteral("Error in CStdLogFile::Open()"), QString::fromStdString(text));
+        QMetaObject::invokeMethod(
+            qApp,
+            [message = QString::fromStdString(text)] {
+                QMessageBox::critical(nullptr, QStringLiteral("Error in CStdLogFile::Open()"), message);
+            },
+            Qt::QueuedConnection);
     };
     m_log.m_sVersion = m_sVersion;
     g_log = &m_log;

@@ -181,6 +181,15 @@ void CDiagOverlay::Clear()
     ResetView();
 }
 
+void CDiagOverlay::TakeDrawing(CDiagOverlay&& drawn)
+{
+    std::vector<CIniFileError> errors = std::move(m_settingsErrors);
+    std::string path = std::move(m_sSettingsPath);
+    *this = std::move(drawn);
+    m_settingsErrors = std::move(errors);
+    m_sSettingsPath = std::move(path);
+}
+
 void CDiagOverlay::ResetView()
 {
     m_pSurface = nullptr;

@@ -51,6 +51,9 @@ public:
     // An overlay read elsewhere (on a worker) takes the place of this one, settings included.
     CDiagOverlay(CDiagOverlay&&) = default;
     CDiagOverlay& operator=(CDiagOverlay&&) = default;
+    // Takes what an overlay read elsewhere drew from its XML; what this one read of the settings file
+    // (the file and its damage) stays, for it is this overlay's file that the user's OK replaces.
+    void TakeDrawing(CDiagOverlay&& drawn);
 
     void Clear();
     // Back to the state Clear leaves, the data read kept: what a drawing sets comes from the drawing.

@@ -5,6 +5,8 @@
 
 #include "AppTestSupport.h"
 
+#include "imagetransfer/app/gui/AccountDialogs.h"
+#include "imagetransfer/app/gui/StatisticsPage.h"
 #include "imagetransfer/gui/DynListCtrl.h"
 #include "imagetransfer/gui/PdTest.h"
 #include "imagetransfer/server/tests/FtpTestSupport.h"
@@ -18,12 +20,16 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 
 #include <QImage>
 
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
+#include <thread>
 
 using namespace pdapptest;
 
@@ -124,6 +130,16 @@ protected:
         app.reset();
         Start();
         tunnel = dlg->TunnelViewPage();
+    }
+
+    // The path of the project the next start loads: the current one at the last close.
+    std::string CurrentProjectAfterAFirstStart()
+    {
+        Start();
+        AddAccount("cam1", "cam1");
+        const std::string project = dlg->TunnelViewPage()->CurrentProjectPath();
+        CloseWindow();
+        return project;
     }
 
     CTunnelViewPage* tunnel = nullptr;
@@ -298,6 +314,103 @@ TEST_F(TunnelWindowTest, PausedTunnelStepsAllCamerasToTheSameReading)
     EXPECT_NE(tunnel->Cell(1).m_sImagePath.find(second), std::string::npos);
     EXPECT_EQ(tunnel->Cell(2).m_sImagePath, "");
     EXPECT_TRUE(pdtest::ProcessUntil([&] { return tunnel->DrawingsUnderWay() == 0; }));
+}
+
+// An unattended start whose tunnel names a controller and a cell account that don't exist: the server
+// takes a camera's upload (Python's ftplib) while the New Account wizard waits, and wizards left with
+// Cancel leave both names in the project as they were.
+TEST_F(TunnelWindowTest, UploadsGoOnWhileTheStartAsksForMissingAccounts)
+{
+    const std::string project = CurrentProjectAfterAFirstStart();
+    const std::string bytes = "[TunnelViewProject]\r\nLayout=1\r\nController=ctrlgone\r\n\r\n"
+                              "[1]\r\nName=cam1\r\nIsEmpty=0\r\nRotation=0\r\nDescription=0\xB0\r\n\r\n"
+                              "[2]\r\nName=gone\r\nIsEmpty=0\r\nRotation=0\r\nDescription=0\xB0\r\n\r\n";
+    ftptest::WriteFileBytes(project, bytes);
+    const std::string jpg = Folder("while_asked.jpg");
+    std::ofstream(jpg) << "jpeg";
+
+    QStringList presets;
+    ftptest::ProcessResult upload;
+    bool uploadedWhileOpen = false;
+    std::function<void(QWidget*)> cancel = [&](QWidget* modal) {
+        auto* wizard = qobject_cast<CWizardSheet*>(modal);
+        ASSERT_NE(wizard, nullptr);
+        presets << wizard->Page1()->NameEdit()->text();
+        if (presets.size() == 1) {
+            std::atomic<bool> done{false};
+            std::thread camera([&, port = std::to_string(Port())] {
+                upload = ftptest::RunPython(
+                    "import ftplib, sys\nf = ftplib.FTP()\nf.connect('127.0.0.1', int(sys.argv[1]), timeout=20)\n"
+                    "f.login('cam1', 'cam1')\nf.storbinary('STOR while_asked.jpg', open(sys.argv[2], 'rb'))\nf.quit()\n",
+                    {port, jpg});
+                done = true;
+            });
+            const bool received = pdtest::ProcessUntil(
+                [&] { return done && (upload.exitCode != 0 || dlg->StatisticsPage()->FilesUploaded() == 1); }, 60000);
+            camera.join();
+            uploadedWhileOpen = received && upload.exitCode == 0 && wizard->isVisible();
+            pdtest::AnswerNextModal(cancel);  // the cell's wizard comes next
+        }
+        wizard->reject();
+    };
+    pdtest::AnswerNextModal(cancel);
+    Start();
+    EXPECT_TRUE(dlg->IsLedOnline()) << "the server listens before anything is asked";
+    ASSERT_TRUE(pdtest::ProcessUntil([&] { return presets.size() == 2 && !QApplication::activeModalWidget(); }, 90000))
+        << presets.join(", ").toStdString();
+    EXPECT_EQ(presets, QStringList({"ctrlgone", "gone"}));
+    EXPECT_TRUE(uploadedWhileOpen) << upload.output;
+
+    tunnel = dlg->TunnelViewPage();
+    EXPECT_EQ(tunnel->ControllerAccount(), "ctrlgone");
+    EXPECT_TRUE(tunnel->IsControllerOn());
+    ASSERT_EQ(tunnel->CellCount(), 2);
+    EXPECT_EQ(tunnel->Cell(1).m_sUser, "gone");
+    EXPECT_EQ(tunnel->Cell(1).m_bEmpty, 0);
+    CloseWindow();
+    EXPECT_EQ(ReadFile(project), bytes) << "the names stay, for the next start to ask again";
+}
+
+// A damaged project at start is named above the grid, where the Tunnel View shows, and stays named
+// after the start's own messages; the program's saves leave the file, and Save Tunnel replaces it.
+TEST_F(TunnelWindowTest, DamagedProjectIsNamedAboveTheGridUntilSaveTunnel)
+{
+    const std::string project = CurrentProjectAfterAFirstStart();
+    struct Row {
+        const char* what;
+        std::string bytes;
+        bool loaded;
+    };
+    const std::string cells = "[1]\r\nName=\r\nIsEmpty=1\r\nRotation=0\r\nDescription=0\xB0\r\n\r\n"
+                              "[2]\r\nName=\r\nIsEmpty=1\r\nRotation=2\r\nDescription=180\xB0\r\n\r\n";
+    const std::string head = "[TunnelViewProject]\r\nLayout=1\r\nController=\r\n\r\n";
+    std::string cut = head + cells, nul = head + cells;
+    cut.replace(cut.find("[2]"), 3, "[2");
+    nul.insert(nul.find("Layout=1") + 8, 1, '\0');
+    const Row rows[] = {{"a cell's section line cut short", cut, true},
+                        {"a NUL byte in the project's section", nul, false}};
+    const auto startOn = [&](const std::string& bytes) {
+        ftptest::WriteFileBytes(project, bytes);
+        Start();
+        ShowPage(pdcmd::kTunnelView);
+        tunnel = dlg->TunnelViewPage();
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        startOn(row.bytes);
+        QLabel* notice = tunnel->DamageNotice();
+        ExpectDamageNotice(tunnel, notice, project);
+        EXPECT_EQ(notice->text().contains("couldn't be loaded"), !row.loaded) << notice->text().toStdString();
+        EXPECT_GE(tunnel->Grid()->geometry().top(), notice->geometry().bottom()) << "the grid gives way";
+        CloseWindow();
+        EXPECT_EQ(ReadFile(project), row.bytes) << "closing writes nothing over the damaged file";
+    }
+    startOn(cut);
+    const int belowNotice = tunnel->Grid()->geometry().top();
+    dlg->OnCommand(pdcmd::kSaveTunnel);
+    EXPECT_FALSE(tunnel->DamageNotice()->isVisible());
+    EXPECT_LT(tunnel->Grid()->geometry().top(), belowNotice) << "the grid takes the notice's place";
+    EXPECT_EQ(ReadFile(project + ".damaged"), cut);
 }
 
 }  // namespace

@@ -254,24 +254,25 @@ TEST_F(WindowTest, WithoutANotificationAreaMinStartsMinimisedLaidOutAndIsNotKept
     ExpectPagesFillTheWindow(*dlg);
 }
 
-TEST_F(WindowTest, HelpAndInvalidWordsShowTheirBoxesAndTheProgramStarts)
+TEST_F(WindowTest, HelpAndInvalidWordsShowTheirBoxesOnceTheServerListens)
 {
     QStringList seen;
-    auto answer = [&seen] {
-        pdtest::AnswerNextModal([&seen](QWidget* modal) {
-            if (auto* box = qobject_cast<QMessageBox*>(modal))
-                seen << box->text();
-            modal->close();
-        });
+    std::vector<bool> online;
+    std::function<void(QWidget*)> answer = [&](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal))
+            seen << box->text();
+        online.push_back(dlg->IsLedOnline());
+        if (seen.size() == 1)
+            pdtest::AnswerNextModal(answer);
+        modal->close();
     };
-    // Both boxes come up one after the other while the window starts.
-    answer();
-    QTimer::singleShot(0, [&] { answer(); });
+    // Both boxes come up one after the other once the window has started.
+    pdtest::AnswerNextModal(answer);
     Start({"-?", "-x"});
-    ASSERT_EQ(seen.size(), 2);
+    ASSERT_TRUE(pdtest::ProcessUntil([&] { return seen.size() == 2 && !QApplication::activeModalWidget(); }));
     EXPECT_TRUE(seen[0].startsWith("Startup Parameters:"));
     EXPECT_TRUE(seen[1].startsWith("Invalid parameter: -x\n\nStartup Parameters:"));
-    EXPECT_TRUE(dlg->IsLedOnline());
+    EXPECT_EQ(online, (std::vector<bool>{true, true})) << "an unattended start takes uploads while a box waits";
 }
 
 TEST_F(WindowTest, AnImageOnTheCommandLineOpensInTheImageView)

@@ -142,7 +142,7 @@ void CImageViewPage::LoadXml(const CImageFile& descriptor, int mode, CDecodeResu
     // Built alongside the decoding, unless the settings changed since.
     if (wasRead && read->overlay && read->builtWith.Entries() == m_overlay.m_visibility.Entries() &&
         read->builtFontScale == m_overlay.m_nFontScale) {
-        m_overlay = std::move(*read->overlay);
+        m_overlay.TakeDrawing(std::move(*read->overlay));
         read->overlay.reset();
     } else {
         m_overlay.ReadElementTree(m_pXmlFile->m_document.GetRoot(), nullptr);

@@ -108,6 +108,9 @@ void CTunnelViewPage::BuildControls()
     m_pStatus->setObjectName(ControlName(kStatusText));
     m_pStatus->setGeometry(436, top + 2, kTunnelViewBaseWidth - 440, kTunnelViewRow);
 
+    // Between the choosers and the grid, which gives way to it while it shows.
+    m_pDamage = MakeDamageNotice(this, QStringLiteral("TunnelProjectDamage"));
+
     m_pGrid = new CThumbnailListCtrl(this);
     m_pGrid->setObjectName(ControlName(kGrid));
     m_pGrid->setSpacing(0);
@@ -238,9 +241,20 @@ void CTunnelViewPage::resizeEvent(QResizeEvent* event)
 
 void CTunnelViewPage::PlaceGrid()
 {
-    const int top = kTunnelViewToolBarHeight + kGridTopBelowToolBar;
-    m_pGrid->setGeometry(0, top, width(), std::max(0, height() - top));
+    PlaceGridBelowNotice();
     RebuildGrid(true);
+}
+
+void CTunnelViewPage::PlaceGridBelowNotice()
+{
+    int top = kTunnelViewToolBarHeight + kGridTopBelowToolBar;
+    if (!m_pDamage->isHidden()) {
+        const int noticeWidth = std::max(0, width() - 8);
+        const int noticeHeight = m_pDamage->heightForWidth(noticeWidth);
+        m_pDamage->setGeometry(4, top, noticeWidth, noticeHeight);
+        top += noticeHeight + 4;
+    }
+    m_pGrid->setGeometry(0, top, width(), std::max(0, height() - top));
 }
 
 void CTunnelViewPage::ComputeGeometry()

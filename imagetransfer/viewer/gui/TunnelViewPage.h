@@ -6,6 +6,7 @@
 // and the controller, is a tunnel project (.tvp file); the project members live in
 // TunnelViewProjects.cpp.
 
+#include "imagetransfer/base/IniFile.h"
 #include "imagetransfer/gui/AnchorDialog.h"
 #include "imagetransfer/gui/CommandNumbers.h"
 #include "imagetransfer/gui/PageInterfaces.h"
@@ -126,7 +127,12 @@ public:
     // the page's other saves leave a damaged file as it is.
     bool SerializeProject(bool save, const std::string& path, bool deliberate = false);
     void SaveProject(const std::string& path, bool deliberate = false);
-    bool LoadProject(const std::string& nameOrPath);
+    // askForAccounts false: the accounts the project names that don't exist are left to a later
+    // AskForMissingAccounts (at start, once the server listens).
+    bool LoadProject(const std::string& nameOrPath, bool askForAccounts = true);
+    // The New Account wizard for each account the tunnel names that doesn't exist, once per name; a
+    // cell or controller takes the account the wizard creates and keeps its name when none is.
+    void AskForMissingAccounts();
     void FillProjectList();
     std::string ProjectPath(const std::string& name) const;
     void NewTunnel();
@@ -191,6 +197,7 @@ public:
     QComboBox* ControllerChooser() const { return m_pControllers; }
     QCheckBox* ControllerCheck() const { return m_pControllerCheck; }
     QToolBar* ToolBar() const { return m_pToolBar; }
+    QLabel* DamageNotice() const { return m_pDamage; }
     QString StatusText() const;
     QString ItemText(int item) const;
     // The picture the grid shows for the cell (null before its first drawing).
@@ -226,8 +233,10 @@ private:
     void ClearInfoPanes();
     void SelectControllerEntry();
     bool AccountExists(const std::string& name);
-    // The wizard for an account a project names that doesn't exist: once per name and load.
-    std::string EnsureAccount(const std::string& name, std::map<std::string, std::string>& asked);
+    // The notice above the grid while the project last read is damaged; loaded: the tunnel shows it.
+    void ShowProjectDamage(const std::string& file, const std::vector<CIniFileError>& errors, bool loaded);
+    void HideProjectDamage();
+    void PlaceGridBelowNotice();
     // The file is the current project's (the same path, or the same file by another one).
     bool IsCurrentProjectFile(const std::string& path) const;
     std::vector<std::string> ProjectTitles() const;
@@ -274,5 +283,6 @@ private:
     QComboBox* m_pOfflineSubfolder = nullptr;
     QCheckBox* m_pControllerCheck = nullptr;
     QLabel* m_pStatus = nullptr;
+    QLabel* m_pDamage = nullptr;
     CThumbnailListCtrl* m_pGrid = nullptr;
 };

@@ -16,9 +16,11 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
 
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -57,16 +59,65 @@ bool CTunnelViewPage::IsCurrentProjectFile(const std::string& path) const
     return path == m_sCurrentProject || SameFile(path, m_sCurrentProject);
 }
 
-std::string CTunnelViewPage::EnsureAccount(const std::string& name, std::map<std::string, std::string>& asked)
+void CTunnelViewPage::AskForMissingAccounts()
 {
-    if (!name.empty() && AccountExists(name))
-        return name;
-    const std::string key = ToLower(name);
-    if (auto it = asked.find(key); it != asked.end())
-        return it->second;
-    const std::string created = m_host.RunAccountWizard(name);
-    asked[key] = created;
-    return created;
+    // The names first, then the wizards, then the answers: while a wizard waits, the tunnel stays
+    // whole and goes on showing what the cameras send.
+    std::vector<std::string> names;
+    if (m_bController && !m_sController.empty())
+        names.push_back(m_sController);
+    for (const auto& cell : m_cells)
+        if (cell->m_bEmpty == 0)
+            names.push_back(cell->m_sUser);
+    std::map<std::string, std::string> created;  // by the name asked for, in lower case
+    std::set<std::string> asked;
+    for (const std::string& name : names) {
+        if ((!name.empty() && AccountExists(name)) || !asked.insert(ToLower(name)).second)
+            continue;
+        // Without an account from the wizard the name stays: the project still names it, and the
+        // next load asks again.
+        if (std::string account = m_host.RunAccountWizard(name); !account.empty() && account != name)
+            created[ToLower(name)] = std::move(account);
+    }
+    if (created.empty())
+        return;
+    const auto takeCreated = [&created](std::string& name) {
+        const auto it = created.find(ToLower(name));
+        if (it == created.end())
+            return false;
+        name = it->second;
+        return true;
+    };
+    if (m_bController && takeCreated(m_sController))
+        ApplyControllerSetting();
+    bool cellsChanged = false;
+    for (const auto& cell : m_cells)
+        if (cell->m_bEmpty == 0 && takeCreated(cell->m_sUser))
+            cellsChanged = true;
+    if (cellsChanged) {
+        ResetHistories();
+        RebuildGrid(true);
+    }
+}
+
+void CTunnelViewPage::ShowProjectDamage(const std::string& file, const std::vector<CIniFileError>& errors, bool loaded)
+{
+    const QString name = Text(file);
+    const QString where = Text(inidamage::FirstFault(errors));
+    m_pDamage->setText(loaded
+                           ? tr("%1 is damaged%2. The tunnel shows the cells it holds whole; the file is left as "
+                                "it is until Save Tunnel replaces it, which keeps it as %1.damaged.")
+                                 .arg(name, where)
+                           : tr("%1 is damaged%2 and couldn't be loaded; the file is left as it is.").arg(name, where));
+    m_pDamage->show();
+}
+
+void CTunnelViewPage::HideProjectDamage()
+{
+    if (m_pDamage->isHidden())
+        return;
+    m_pDamage->hide();
+    PlaceGrid();
 }
 
 bool CTunnelViewPage::SerializeProject(bool save, const std::string& path, bool deliberate)
@@ -87,6 +138,8 @@ bool CTunnelViewPage::SerializeProject(bool save, const std::string& path, bool 
         // A write that fails is said so: the tunnel isn't saved.
         const bool written = data.Write(file);
         m_host.SetStatusText(Text((written ? "Saved Tunnel to " : "Couldn't save Tunnel to ") + shown));
+        if (written)
+            HideProjectDamage();
         return written;
     }
     const tunnel::ReadResult read = data.Read(file, m_geometry.count);
@@ -95,12 +148,21 @@ bool CTunnelViewPage::SerializeProject(bool save, const std::string& path, bool 
     if (read != tunnel::ReadResult::kRead) {
         m_host.SetStatusText(Text("Couldn't load Tunnel from " + shown + DamageNote(data.readErrors)));
         m_sCurrentProject = m_sDefaultProject;
+        if (!data.readErrors.empty()) {
+            ShowProjectDamage(file, data.readErrors, false);
+            PlaceGrid();
+        }
         return false;
     }
+    // The notice takes its place before the grid is laid out again below.
+    if (data.readErrors.empty())
+        m_pDamage->hide();
+    else
+        ShowProjectDamage(file, data.readErrors, true);
+    PlaceGridBelowNotice();
     m_nLayout = data.layout;
     ComputeGeometry();
-    std::map<std::string, std::string> asked;
-    m_sController = data.controller.empty() ? std::string() : EnsureAccount(data.controller, asked);
+    m_sController = data.controller;
     m_bController = !m_sController.empty();
     ApplyControllerSetting();
     SetCellCount(static_cast<int>(data.cells.size()), true);
@@ -111,8 +173,6 @@ bool CTunnelViewPage::SerializeProject(bool save, const std::string& path, bool 
         cell.m_bEmpty = read.empty;
         cell.m_nRotation = read.rotation;
         cell.m_sRotation = read.description;
-        if (cell.m_bEmpty == 0)
-            cell.m_sUser = EnsureAccount(read.name, asked);
     }
     ResetHistories();
     RebuildGrid(true);
@@ -129,7 +189,7 @@ void CTunnelViewPage::SaveProject(const std::string& path, bool deliberate)
     m_sCurrentProject = file;
 }
 
-bool CTunnelViewPage::LoadProject(const std::string& nameOrPath)
+bool CTunnelViewPage::LoadProject(const std::string& nameOrPath, bool askForAccounts)
 {
     // Only a "/" makes a path: "Line 2.5" is a name.
     const bool isName = !nameOrPath.empty() && nameOrPath.find('/') == std::string::npos;
@@ -138,6 +198,8 @@ bool CTunnelViewPage::LoadProject(const std::string& nameOrPath)
         return false;
     m_sCurrentProject = file;
     FillProjectList();
+    if (askForAccounts)
+        AskForMissingAccounts();
     return true;
 }
 

@@ -489,6 +489,17 @@ TEST_F(TunnelViewPageTest, LoadingTakesTheFileOrKeepsTheGridAndTheCurrentProject
     EXPECT_EQ(m_page->Cell(1).m_nRotation, 2);
     EXPECT_EQ(m_page->Cell(1).m_sRotation, "") << "the text is read as it stands";
     Settle();
+    // Wizards left without an account leave the names as the file has them.
+    m_host->m_wizard.clear();
+    m_host->m_sWizardAnswer.clear();
+    ASSERT_TRUE(m_page->LoadProject(m_sDir + "/odd.tvp"));
+    EXPECT_EQ(m_host->m_wizard, (std::vector<std::string>{"gone", ""}));
+    EXPECT_EQ(m_page->ControllerAccount(), "gone");
+    EXPECT_TRUE(m_page->IsControllerOn());
+    EXPECT_EQ(m_page->Cell(0).m_sUser, "");
+    EXPECT_EQ(m_page->Cell(1).m_sUser, "gone");
+    EXPECT_EQ(m_page->Cell(1).m_bEmpty, 0);
+    Settle();
 
     struct Case {
         const char* what;
