@@ -1,6 +1,7 @@
 // The program itself on loopback: real FTP clients upload while the log shows it, SIGTERM saves and
-// ends with 0, the settings read back with Python's configparser, the next start restores them, and
-// a second instance hands over to the first.
+// ends with 0, the settings read back with Python's configparser, the next start restores them, a
+// second instance hands over to the first, and a start whose tunnel asks for an account takes
+// uploads while nobody answers.
 
 #include "AppTestSupport.h"
 #include "platform/testing/TestPaths.h"
@@ -193,4 +194,33 @@ TEST_F(ProgramTest, ASecondStartHandsOverUnlessSeveralInstancesAreAllowed)
     EXPECT_TRUE(WaitListening(portB, *b)) << "both run side by side";
     EXPECT_EQ(Terminate(*b), 0);
     EXPECT_EQ(Terminate(*a), 0);
+}
+
+// Unattended: the tunnel names an account that doesn't exist, and nobody answers the wizard that asks
+// for it. A camera's upload (Python's ftplib) goes through all the same, SIGTERM ends the program
+// with 0, and the project still names the account for the next start.
+TEST_F(ProgramTest, AnUnattendedStartWithAMissingTunnelAccountTakesUploads)
+{
+    const std::string project = m_sConfig + "Projects/Default.tvp";
+    QDir().mkpath(QString::fromStdString(m_sConfig + "Projects"));
+    const std::string bytes = "[TunnelViewProject]\r\nLayout=1\r\nController=\r\n\r\n"
+                              "[1]\r\nName=cam1\r\nIsEmpty=0\r\nRotation=0\r\nDescription=0\xB0\r\n\r\n"
+                              "[2]\r\nName=gone\r\nIsEmpty=0\r\nRotation=0\r\nDescription=0\xB0\r\n\r\n";
+    std::ofstream(project, std::ios::binary) << bytes;
+    const std::string upload = m_dir.filePath("upload.jpg").toStdString();
+    std::ofstream(upload) << std::string(2000, 'j');
+    const int port = FreePort();
+    auto program = Launch({QStringLiteral("-port:%1").arg(port)});
+    ASSERT_TRUE(WaitListening(port, *program)) << program->readAll().toStdString();
+
+    const std::string script = "import ftplib,sys\nf=ftplib.FTP()\nf.connect('127.0.0.1'," + std::to_string(port) +
+        ",timeout=20)\nf.login('cam1','cam1')\nf.storbinary('STOR unattended.jpg',open(sys.argv[1],'rb'))\nf.quit()\n";
+    std::ofstream(m_dir.filePath("up.py").toStdString()) << script;
+    std::string out;
+    EXPECT_EQ(RunCommand(std::string(SYSTEM_PYTHON) + " " + m_dir.filePath("up.py").toStdString() + " " + upload, &out),
+              0)
+        << out;
+    EXPECT_EQ(FilesBelowHome(), 1);
+    EXPECT_EQ(Terminate(*program), 0);
+    EXPECT_EQ(ReadFile(project), bytes);
 }
