@@ -1,6 +1,7 @@
 #include "imagetransfer/app/SettingsTransfer.h"
 
 #include "imagetransfer/app/gui/AccountDialogs.h"
+#include "imagetransfer/base/AccountRules.h"
 #include "imagetransfer/base/FileUtils.h"
 #include "imagetransfer/base/IniDamage.h"
 #include "imagetransfer/base/IniFile.h"
@@ -141,6 +142,13 @@ bool CSettingsTransfer::ImportAccountsFrom(const std::string& path, bool add)
         if (!CleanAccountName(name) || name != account.m_sName || !homeOk) {
             emit accountSkipped(tr("Skipped the imported account %1: its name or home folder is not usable.")
                                     .arg(QString::fromStdString(Printable(account.m_sName))));
+            continue;
+        }
+        // What Users.ini could not keep would be lost, or cost the account, at the next start.
+        if (const std::string refusal = accountrules::AccountRefusal(account); !refusal.empty()) {
+            emit accountSkipped(
+                tr("Skipped the imported account %1: %2")
+                    .arg(QString::fromStdString(Printable(account.m_sName)), QString::fromStdString(refusal)));
             continue;
         }
         const auto same = std::find_if(list.begin(), list.end(), [&](const CUser& u) { return ToLower(u.m_sName) == ToLower(name); });

@@ -19,9 +19,6 @@ constexpr const char* kErrKey = "Unable to locate specified key.";
 constexpr const char* kErrValue = "Unable to locate specified value.";
 constexpr mode_t kNewFileMode = 0644;
 constexpr const char* kCommentSection = "Comment";
-// One line with its line end holds at most this many bytes; a longer line is not taken at all, so
-// that a broken file can neither make a value of any size nor a value cut short.
-constexpr std::size_t kMaxLineBytes = 2047;
 // A broken file names its first few faults; more of them say nothing new.
 constexpr std::size_t kMaxReadErrors = 20;
 

@@ -2,6 +2,7 @@
 // One small settings file held in memory: ordered sections of ordered name/value pairs, read from and
 // written back to disk whole. Names compare exactly; nothing is ever sorted.
 
+#include <cstddef>
 #include <map>
 #include <set>
 #include <string>
@@ -15,6 +16,10 @@ struct CIniFileError {
 
 class CIniFile {
 public:
+    // One line with its line end holds at most this many bytes; a longer line is not taken at all, so
+    // that a broken file can neither make a value of any size nor a value cut short.
+    static constexpr std::size_t kMaxLineBytes = 2047;
+
     CIniFile() = default;
     explicit CIniFile(std::string path) : m_sPath(std::move(path)) {}
     virtual ~CIniFile() = default;

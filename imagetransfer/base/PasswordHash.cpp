@@ -9,6 +9,8 @@
 
 namespace passwordhash {
 
+static_assert(kMaxPlainBytes + 1 == CRYPT_MAX_PASSPHRASE_SIZE, "the library's limit, its NUL included");
+
 namespace {
 // yescrypt at the library's default cost.
 constexpr const char* kMethod = "$y$";

@@ -10,6 +10,10 @@ namespace passwordhash {
 // How many slow hashes run at once in the process; further callers wait their turn.
 inline constexpr std::ptrdiff_t kMaxConcurrentHashes = 2;
 
+// The longest password the hash takes (libcrypt's limit, CRYPT_MAX_PASSPHRASE_SIZE with its NUL):
+// a longer one can never be hashed, so an account given it could never log in.
+inline constexpr std::size_t kMaxPlainBytes = 511;
+
 // The most slow hashes that have run at the same moment since the process started.
 int PeakConcurrentHashes();
 

@@ -2,6 +2,7 @@
 // Reply texts, limits and time-outs of the FTP server in one place. Cameras parse the replies line by
 // line, so every text here is part of the wire interface and must stay byte for byte as it is.
 
+#include "imagetransfer/base/AccountRules.h"
 #include "imagetransfer/base/AppPaths.h"
 
 #include <cstddef>
@@ -93,6 +94,9 @@ inline constexpr int kControlListenBacklog = SOMAXCONN;
 
 // Limits that keep a hostile client from holding memory or slots.
 inline constexpr std::size_t kMaxControlLine = 4096;     // a longer line gets 500 and the connection ends
+// Every name and password an account can be given fits in its USER or PASS line.
+static_assert(sizeof "USER " - 1 + accountrules::kMaxNameBytes <= kMaxControlLine);
+static_assert(sizeof "PASS " - 1 + accountrules::kMaxPasswordBytes <= kMaxControlLine);
 inline constexpr std::size_t kControlReadSize = 1024;
 inline constexpr std::size_t kMaxUploadBuffer = 262144;  // 256 KB per read of an upload
 inline constexpr std::size_t kSendChunk = 4096;          // downloads and listings go in these pieces

@@ -1,5 +1,6 @@
 #include "imagetransfer/app/gui/AccountDialogs.h"
 
+#include "imagetransfer/base/AccountRules.h"
 #include "imagetransfer/base/FileUtils.h"
 
 #include <QCheckBox>
@@ -23,6 +24,9 @@
 #include <algorithm>
 
 namespace {
+
+// The wizard's name of page 1's account-name field.
+constexpr const char* kAccountNameField = "accountName";
 
 QCheckBox* AccountCheck(QWidget* parent, const QString& text, bool on = true)
 {
@@ -95,6 +99,21 @@ QString AccountNameRuleText()
                                        "characters * ? / \\ < > : \" | or control characters, nor begin with a dot.");
 }
 
+std::string WithoutTrailingSeparators(std::string path)
+{
+    while (path.size() > 1 && (path.back() == '/' || path.back() == '\\'))
+        path.pop_back();
+    return path;
+}
+
+std::string HomeWithUserName(std::string path, const std::string& name, bool addName)
+{
+    path = WithoutTrailingSeparators(path);
+    if (addName && !name.empty() && !EqualNoCase(GetFileNameWithExt(path), name))
+        path += "/" + name;
+    return path;
+}
+
 void CRightBoxes::Set(const CUserDirectory& d)
 {
     download->setChecked(d.m_bAllowDownload);
@@ -143,7 +162,7 @@ QString CFtpClientDlg::CheckAddress(const QString& address)
     const QByteArray text = address.trimmed().toLatin1();
     if (::inet_aton(text.constData(), &parsed) == 0 || parsed.s_addr == INADDR_NONE)
         return tr("Please enter a valid IP address.");
-    return {};
+    return QString::fromStdString(accountrules::CameraAddressRefusal(text.toStdString()));
 }
 
 void CFtpClientDlg::accept()
@@ -182,6 +201,8 @@ CWizardPage1::CWizardPage1(QWidget* parent) : QWizardPage(parent)
     form->addRow(tr("Account Name:"), m_pName);
     form->addRow(tr("Password:"), m_pPassword);
     form->addRow(tr("Confirm:"), m_pConfirm);
+    // Page 2 checks the home folder that this name may add to the path.
+    registerField(QString::fromLatin1(kAccountNameField), m_pName);
     auto* note = new QLabel(tr("Type the password for this account and retype it to confirm.\n"
                                "If the password is left blank, any password will be accepted during logon."),
                             this);
@@ -198,10 +219,20 @@ bool CWizardPage1::validatePage()
         QMessageBox::warning(this, tr("Account Wizard"), AccountNameRuleText());
         return false;
     }
+    if (const std::string refusal = accountrules::NameRefusal(name); !refusal.empty()) {
+        QMessageBox::warning(this, tr("Account Wizard"), QString::fromStdString(refusal));
+        return false;
+    }
     if (m_pPassword->text() != m_pConfirm->text()) {
         QMessageBox::warning(this, tr("Connection Wizard"),
                              tr("The passwords do not match!\r\nPlease make sure that  'Password' and 'Confirm "
                                 "Password' are the same."));
+        m_pPassword->setFocus();
+        return false;
+    }
+    if (const std::string refusal = accountrules::PasswordRefusal(m_pPassword->text().toStdString());
+        !refusal.empty()) {
+        QMessageBox::warning(this, tr("Account Wizard"), QString::fromStdString(refusal));
         m_pPassword->setFocus();
         return false;
     }
@@ -245,6 +276,13 @@ bool CWizardPage2::validatePage()
     }
     if (!QDir::isAbsolutePath(home)) {
         QMessageBox::warning(this, tr("Account Wizard"), tr("The home directory must be an absolute path."));
+        return false;
+    }
+    const std::string folder =
+        HomeWithUserName(home.toStdString(), field(QString::fromLatin1(kAccountNameField)).toString().toStdString(),
+                         m_pCreateUserFolder->isChecked());
+    if (const std::string refusal = accountrules::HomeRefusal(folder); !refusal.empty()) {
+        QMessageBox::warning(this, tr("Account Wizard"), QString::fromStdString(refusal));
         return false;
     }
     if (!QFileInfo(home).isDir() && !QDir().mkdir(home)) {

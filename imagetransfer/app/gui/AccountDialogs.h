@@ -21,6 +21,10 @@ class QSpinBox;
 bool CleanAccountName(std::string& name);
 // What the refusal of CleanAccountName tells the user: the rule in the words of this system.
 QString AccountNameRuleText();
+// A folder path without its trailing separators; the root stays.
+std::string WithoutTrailingSeparators(std::string path);
+// The folder of a home path, with the account's name as its last level when asked and not there yet.
+std::string HomeWithUserName(std::string path, const std::string& name, bool addName);
 
 class CFtpClientDlg : public QDialog {
     Q_OBJECT

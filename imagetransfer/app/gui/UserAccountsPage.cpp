@@ -1,6 +1,7 @@
 #include "imagetransfer/app/gui/UserAccountsPage.h"
 
 #include "imagetransfer/app/gui/AccountDialogs.h"
+#include "imagetransfer/base/AccountRules.h"
 #include "imagetransfer/base/FileUtils.h"
 #include "imagetransfer/base/UserManager.h"
 #include "imagetransfer/gui/WindowUtils.h"
@@ -37,13 +38,6 @@ constexpr int kMinAccountColumnWidth = 60;
 QString YesNo(int flag)
 {
     return flag ? QStringLiteral("Y") : QStringLiteral("N");
-}
-
-std::string WithoutTrailingSeparators(std::string path)
-{
-    while (path.size() > 1 && (path.back() == '/' || path.back() == '\\'))
-        path.pop_back();
-    return path;
 }
 
 }  // namespace
@@ -274,6 +268,11 @@ bool CUserAccountsPage::ApplyUser()
         return false;
     }
     if (m_bPasswordEdited && !IsStandard(*user)) {
+        const std::string refusal = accountrules::PasswordRefusal(m_pPassword->text().toStdString());
+        if (!refusal.empty()) {
+            QMessageBox::warning(this, QStringLiteral("PictureDrop"), QString::fromStdString(refusal));
+            return false;
+        }
         // A blank password lets any password in: only when the operator says so.
         if (m_pPassword->text().isEmpty() &&
             QMessageBox::question(this, QStringLiteral("PictureDrop"),
@@ -321,14 +320,6 @@ void CUserAccountsPage::ShowDamage()
                                .arg(file, where));
     }
     m_pDamage->setVisible(damaged);
-}
-
-std::string CUserAccountsPage::HomeWithUserName(std::string path, const std::string& name, bool addName)
-{
-    path = WithoutTrailingSeparators(path);
-    if (addName && !EqualNoCase(GetFileNameWithExt(path), name))
-        path += "/" + name;
-    return path;
 }
 
 std::string CUserAccountsPage::RunAccountWizard(const std::string& suggestedName)
@@ -394,6 +385,10 @@ void CUserAccountsPage::RenameUser()
         QMessageBox::critical(this, tr("Rename User"), AccountNameRuleText());
         return;
     }
+    if (const std::string refusal = accountrules::NameRefusal(name); !refusal.empty()) {
+        QMessageBox::critical(this, tr("Rename User"), QString::fromStdString(refusal));
+        return;
+    }
     for (std::size_t i = 0; i < m_accounts.size(); ++i) {
         if (static_cast<int>(i) != m_nSelected && EqualNoCase(m_accounts[i].m_sName, name)) {
             QMessageBox::critical(this, tr("User exists"), tr("This account already exists, please choose another name."));
@@ -449,7 +444,13 @@ void CUserAccountsPage::EditDirectory()
         QMessageBox::warning(this, tr("Edit Directory"), tr("The directory you entered is not valid."));
         return;
     }
-    directory.m_sPath = HomeWithUserName(path.toStdString(), user->m_sName, dialog.CreateUserFolder()->isChecked());
+    const std::string folder =
+        HomeWithUserName(path.toStdString(), user->m_sName, dialog.CreateUserFolder()->isChecked());
+    if (const std::string refusal = accountrules::HomeRefusal(folder); !refusal.empty()) {
+        QMessageBox::warning(this, tr("Edit Directory"), QString::fromStdString(refusal));
+        return;
+    }
+    directory.m_sPath = folder;
     ::mkdir(directory.m_sPath.c_str(), 0750);
     dialog.m_rights.Store(directory);
     ShowDirectories();

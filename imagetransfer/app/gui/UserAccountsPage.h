@@ -90,8 +90,6 @@ private:
     void SelectRow(int row);
     CUser* Selected();
     bool IsStandard(const CUser& user) const { return user.m_sName == kStandardUser; }
-    // The folder of a home path, with the account's name as its last level when asked.
-    static std::string HomeWithUserName(std::string path, const std::string& name, bool addName);
 
     CUserManager& m_users;
     std::vector<CUser> m_accounts;

@@ -4,8 +4,10 @@
 // minutes, and on SIGHUP reads Configuration.ini and Users.ini again (restarting the listener only
 // when a listening value changed; running sessions stay).
 
+#include "imagetransfer/base/AccountRules.h"
 #include "imagetransfer/base/AppPaths.h"
 #include "imagetransfer/base/CPULoad.h"
+#include "imagetransfer/base/FileUtils.h"
 #include "imagetransfer/base/IniDamage.h"
 #include "imagetransfer/base/ProgramSettings.h"
 #include "imagetransfer/base/UserHistory.h"
@@ -170,7 +172,9 @@ int ParseOptions(int argc, char** argv, Options& o)
     return 0;
 }
 
-bool AddUserOption(CUserManager& users, const std::string& accountText)
+// One -user: option as an account: false when the text is no account. An account that Users.ini
+// could not keep, or that could never log in, gets the reason in refusal and is not built further.
+bool ParseUserOption(const std::string& accountText, CUser& user, std::string& refusal)
 {
     std::vector<std::string> parts;
     std::size_t start = 0;
@@ -191,12 +195,17 @@ bool AddUserOption(CUserManager& users, const std::string& accountText)
     }
     if (parts[0].empty() || home.empty() || home[0] != '/')
         return false;
-    CUser user;
     user.m_sName = parts[0];
-    user.SetPassword(parts[1]);
-    apppaths::MakePrivateFolder(home);
     CUserDirectory dir;
     dir.m_sPath = home.size() > 1 && home.back() == '/' ? home.substr(0, home.size() - 1) : home;
+    refusal = accountrules::NameRefusal(user.m_sName);
+    if (refusal.empty())
+        refusal = accountrules::PasswordRefusal(parts[1]);
+    if (refusal.empty())
+        refusal = accountrules::HomeRefusal(dir.m_sPath);
+    if (!refusal.empty())
+        return true;
+    user.SetPassword(parts[1]);
     dir.m_bIsHome = 1;
     dir.m_bAllowDownload = rights.find('d') != std::string::npos;
     dir.m_bAllowUpload = rights.find('u') != std::string::npos;
@@ -204,8 +213,28 @@ bool AddUserOption(CUserManager& users, const std::string& accountText)
     dir.m_bAllowDelete = rights.find('x') != std::string::npos;
     dir.m_bAllowCreateDir = rights.find('c') != std::string::npos;
     user.m_directories.push_back(dir);
-    users.AddOrReplaceUser(user);
     return true;
+}
+
+// Every -user: option as an account, before anything is written: 0, or the exit code of the first
+// option that is refused.
+int ParseUserOptions(const Options& options, std::vector<CUser>& accounts)
+{
+    for (const auto& accountText : options.users) {
+        CUser user;
+        std::string refusal;
+        if (!ParseUserOption(accountText, user, refusal)) {
+            PrintHelp(("-user:" + accountText).c_str());
+            return 2;
+        }
+        if (!refusal.empty()) {
+            std::fprintf(stderr, "picturedrop-server: the account %s is refused: %s\n", Printable(user.m_sName).c_str(),
+                         refusal.c_str());
+            return 2;
+        }
+        accounts.push_back(std::move(user));
+    }
+    return 0;
 }
 
 // The new password comes on standard input, never on the command line, where every user of the
@@ -238,6 +267,9 @@ int main(int argc, char** argv)
     Options options;
     if (const int code = ParseOptions(argc, argv, options))
         return code == 1 ? 0 : code;
+    std::vector<CUser> optionAccounts;
+    if (const int code = ParseUserOptions(options, optionAccounts))
+        return code;
 
     // Every thread inherits this mask, so the signals reach only the wait below.
     sigset_t stopSignals;
@@ -285,11 +317,9 @@ int main(int argc, char** argv)
         accountsChange.anonymousHome = dataFolder + "anonymous";
         EnsureAnonymousAccount(users, settings.m_sAnonymousPasswordHash, accountsChange.anonymousHome);
     }
-    for (const auto& accountText : options.users) {
-        if (!AddUserOption(users, accountText)) {
-            PrintHelp(("-user:" + accountText).c_str());
-            return 2;
-        }
+    for (const auto& account : optionAccounts) {
+        apppaths::MakePrivateFolder(account.GetHomeDirectory());
+        users.AddOrReplaceUser(account);
     }
     if (options.writeUsers) {
         // A damaged file is the operator's to look at before anything is written over it.

@@ -96,3 +96,50 @@ TEST_F(UsersIniWindowTest, DamagedFileIsShownKeptApartAndLeftAsItIs)
     EXPECT_TRUE(reread.CheckLogin("alice", basetest::kAlicePassword));
     EXPECT_FALSE(reread.CheckLogin("bob", basetest::kBobPassword));
 }
+
+// An import takes the accounts Users.ini can keep; the others are named in the Server Trace with the
+// reason, and the accounts it took log in after the program reads the file afresh.
+TEST_F(UsersIniWindowTest, ImportSkipsAccountsUsersIniCannotKeep)
+{
+    WriteSoundFile();
+    const std::string imported = Folder("import.ini");
+    {
+        CUserManager writer;
+        writer.SetUsersIniPath(imported);
+        std::vector<CUser> accounts;
+        for (const char* name : {"carol", "a=b", " cam"}) {
+            CUser user;
+            user.m_sName = name;
+            user.SetPassword("pw");
+            CUserDirectory home;
+            home.m_sPath = Folder("ftp/carol");
+            home.m_bIsHome = 1;
+            user.m_directories.push_back(home);
+            accounts.push_back(user);
+        }
+        ASSERT_TRUE(writer.SetUserList(accounts));
+    }
+    Start();
+    ASSERT_TRUE(dlg->ImportAccountsFrom(imported, true));
+    ASSERT_TRUE(WaitIdle());
+    for (const char* name : {"a=b", " cam"})
+        EXPECT_TRUE(HasTrace(dlg->TracePage(),
+                             QString("Skipped the imported account %1: An account name cannot hold "
+                                     "the characters [ ] = or control characters, nor begin or end "
+                                     "with a blank.")
+                                 .arg(name)))
+            << name;
+    EXPECT_TRUE(LogsIn("carol", "pw"));
+    CloseWindow();
+    CUserManager reread;
+    reread.SetUsersIniPath(UsersIni());
+    ASSERT_TRUE(reread.LoadAtStart());
+    EXPECT_TRUE(reread.GetLoadErrors().empty());
+    std::vector<CUser> list;
+    reread.GetUserList(list);
+    std::vector<std::string> names;
+    for (const auto& user : list)
+        names.push_back(user.m_sName);
+    EXPECT_EQ(names, (std::vector<std::string>{"alice", "bob", "anonymous", "carol"}));
+    EXPECT_TRUE(reread.CheckLogin("carol", "pw"));
+}

@@ -1,6 +1,7 @@
 // The headless program as an operator or the benchmark runs it.
 
 #include "FtpTestSupport.h"
+#include "imagetransfer/base/AccountRules.h"
 #include "imagetransfer/base/tests/DamagedIni.h"
 #include "imagetransfer/base/tests/DamagedUsersIni.h"
 #include "platform/testing/TestPaths.h"
@@ -329,5 +330,87 @@ TEST(ProgramTest, DamagedConfigurationIsReportedAndLeftAsItIs)
         EXPECT_EQ(ReadFileBytes(file), atStart[i].bytes) << "after a start";
         EXPECT_FALSE(PathExists(file + ".damaged"));
     }
+    RemoveTree(temp);
+}
+
+// Every account that -writeusers takes logs in after a restart with its own password; one that
+// Users.ini could not keep, or that no camera could log in with, is refused with the reason, the exit
+// code is not 0 and the file stays as it was.
+TEST(ProgramTest, WriteusersTakesOnlyAccountsThatLogInAfterARestart)
+{
+    const std::string temp = MakeTempDir();
+    const std::string users = temp + "/config/Norv/PictureDrop/Users.ini";
+    // A home as long as the file keeps, in folders of a length a file system takes.
+    std::string longHome = temp + "/ftp";
+    while (longHome.size() + 1 + 200 < accountrules::kMaxHomeBytes)
+        longHome += "/" + std::string(200, 'h');
+    longHome += "/" + std::string(accountrules::kMaxHomeBytes - longHome.size() - 1, 'h');
+    ASSERT_EQ(longHome.size(), accountrules::kMaxHomeBytes);
+    struct Account {
+        std::string name;
+        std::string password;
+        std::string home;
+    };
+    const std::vector<Account> taken = {
+        {"cam1", "pw", temp + "/ftp/cam1"},
+        {"Kamera S\xc3\xbc"
+         "d 2",
+         " blanks\tand tabs ", temp + "/ftp/sued"},
+        {"comment", "c", temp + "/ftp/comment"},
+        {std::string(accountrules::kMaxNameBytes, 'n'), std::string(accountrules::kMaxPasswordBytes, 'p'), longHome},
+    };
+    const auto option = [](const Account& a) { return "-user:" + a.name + ":" + a.password + ":" + a.home; };
+    {
+        std::vector<std::string> args = {"-writeusers"};
+        for (const auto& a : taken)
+            args.push_back(option(a));
+        Program writer(args, temp);
+        ASSERT_EQ(writer.WaitExit(20s), 0) << writer.Output();
+    }
+    const std::string written = ReadFileBytes(users);
+
+    struct Refused {
+        Account account;
+        const char* reason;
+    };
+    const char* kNameRule = "An account name cannot hold the characters [ ] = or control characters, nor begin or end "
+                            "with a blank.";
+    const Refused refused[] = {
+        {{"cam1]", "pw", temp + "/ftp/x"}, kNameRule},
+        {{"[cam1", "pw", temp + "/ftp/x"}, kNameRule},
+        {{"a=b", "pw", temp + "/ftp/x"}, kNameRule},
+        {{" cam1", "pw", temp + "/ftp/x"}, kNameRule},
+        {{"Comment", "pw", temp + "/ftp/x"},
+         "The name \"Comment\" is kept for the comments of Users.ini: please choose another name."},
+        {{"long", std::string(accountrules::kMaxPasswordBytes + 1, 'p'), temp + "/ftp/x"},
+         "The password is too long (512 bytes, at most 511)."},
+        {{"lines", "pass\nword", temp + "/ftp/x"}, "A password cannot hold line ends: a camera could never send it."},
+        {{"deep", "pw", longHome + "h"}, "The home directory is too long (2037 bytes, at most 2036)."},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.account.name.substr(0, 20));
+        Program writer({"-writeusers", option(taken[0]), option(r.account)}, temp);
+        EXPECT_EQ(writer.WaitExit(20s), 2) << writer.Output();
+        EXPECT_NE(writer.Output().find("the account " + r.account.name + " is refused: " + r.reason), std::string::npos)
+            << writer.Output();
+        EXPECT_EQ(ReadFileBytes(users), written);
+    }
+    EXPECT_FALSE(PathExists(temp + "/ftp/x"));
+
+    Program program({"-port:0", "-bind:127.0.0.1", "-verbose"}, temp);
+    ASSERT_TRUE(program.WaitForOutput("listening on", 10s)) << program.Output();
+    const int port = PortFrom(program.Output());
+    for (const auto& a : taken) {
+        SCOPED_TRACE(a.name.substr(0, 20));
+        RawClient good(port);
+        EXPECT_TRUE(good.Login(a.name, a.password));
+        EXPECT_EQ(good.Command("PWD"), "257 \"/\" is current directory.");
+    }
+    // The whole password counts, however long (each refused login costs the server's delay).
+    RawClient wrong(port);
+    EXPECT_FALSE(wrong.Login(taken.back().name, taken.back().password.substr(1)));
+    program.Signal(SIGTERM);
+    EXPECT_EQ(program.WaitExit(10s), 0) << program.Output();
+    EXPECT_EQ(program.Output().find("damaged"), std::string::npos) << program.Output();
     RemoveTree(temp);
 }

@@ -2,6 +2,7 @@
 
 #include "imagetransfer/app/gui/AccountDialogs.h"
 #include "imagetransfer/app/gui/UserAccountsPage.h"
+#include "imagetransfer/base/AccountRules.h"
 #include "imagetransfer/base/UserManager.h"
 #include "imagetransfer/gui/PdTest.h"
 
@@ -105,6 +106,9 @@ TEST(AccountDialogsTest, AddressesAndNames)
     };
     for (const auto& c : addresses)
         EXPECT_EQ(CFtpClientDlg::CheckAddress(c.address), c.refusal) << c.address;
+    // The system's parser takes blanks and anything after them, and zeros of any number.
+    EXPECT_EQ(CFtpClientDlg::CheckAddress(QString("10.0.0.1 %1").arg(QString(2030, QLatin1Char('0')))),
+              "The camera address is too long (2039 bytes, at most 2035).");
 
     struct NameCase {
         const char* given;
@@ -284,4 +288,104 @@ TEST_F(AccountsPageTest, EditDirectoryShowsTheResultingHomeBeforeOk)
     ASSERT_EQ(renamed.m_directories.size(), 1u);
     EXPECT_EQ("Home folder: " + renamed.m_directories[0].m_sPath, seen.back());
     EXPECT_EQ(renamed.m_directories[0].m_sPath, Path("cam1") + "/cambad");
+}
+
+// Each place an account's name, password or home is entered refuses what Users.ini could not keep
+// or no camera could log in with, says why, and keeps the entry open; what the wizard takes logs in
+// after a restart.
+TEST_F(AccountsPageTest, EntryPointsRefuseWhatUsersIniCannotKeep)
+{
+    const QString kNameRule = "An account name cannot hold the characters [ ] = or control characters, nor begin or "
+                              "end with a blank.";
+    const QString name = QString::fromUtf8("Kamera S\xc3\xbc"
+                                           "d 2");
+    const QString password(static_cast<qsizetype>(accountrules::kMaxPasswordBytes), QLatin1Char('p'));
+    const std::string root = Path("ftp");
+    QDir().mkpath(QString::fromStdString(root));
+    // A root the file keeps, until the account's own folder goes below it.
+    const std::string longRoot = Path(std::string(accountrules::kMaxHomeBytes - Path("").size() - 2, 'r'));
+    pdtest::AnswerNextModal([&](QWidget* modal) {
+        auto* wizard = qobject_cast<CWizardSheet*>(modal);
+        ASSERT_NE(wizard, nullptr);
+        struct Page1Case {
+            QString name;
+            QString password;
+            QString refusal;
+        };
+        const Page1Case page1[] = {
+            {"cam1]", "pw", kNameRule},
+            {"a=b", "pw", kNameRule},
+            {" cam1", "pw", kNameRule},
+            {"Comment", "pw",
+             "The name \"Comment\" is kept for the comments of Users.ini: please choose another name."},
+            {name, password + "p", "The password is too long (512 bytes, at most 511)."},
+        };
+        for (const auto& c : page1) {
+            wizard->Page1()->NameEdit()->setText(c.name);
+            wizard->Page1()->PasswordEdit()->setText(c.password);
+            wizard->Page1()->ConfirmEdit()->setText(c.password);
+            QString seen;
+            pdtest::PressInNextMessageBox("OK", &seen);
+            wizard->next();
+            EXPECT_EQ(seen, c.refusal) << c.name.toStdString();
+            EXPECT_EQ(wizard->currentPage(), wizard->Page1());
+        }
+        wizard->Page1()->PasswordEdit()->setText(password);
+        wizard->Page1()->ConfirmEdit()->setText(password);
+        wizard->next();
+        ASSERT_EQ(wizard->currentPage(), wizard->Page2());
+        wizard->Page2()->HomeEdit()->setText(QString::fromStdString(longRoot));
+        wizard->Page2()->CreateUserFolder()->setChecked(true);
+        QString seen;
+        pdtest::PressInNextMessageBox("OK", &seen);
+        wizard->accept();
+        EXPECT_EQ(seen,
+                  QString("The home directory is too long (%1 bytes, at most 2036).")
+                      .arg(longRoot.size() + 1 + name.toUtf8().size()));
+        EXPECT_EQ(wizard->result(), QDialog::Rejected) << "the wizard stays open";
+        wizard->Page2()->HomeEdit()->setText(QString::fromStdString(root));
+        wizard->accept();
+    });
+    EXPECT_EQ(m_page->RunAccountWizard({}), name.toStdString());
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(longRoot)));
+    {
+        CUserManager restarted;
+        restarted.SetUsersIniPath(Path("Users.ini"));
+        ASSERT_TRUE(restarted.LoadAtStart());
+        EXPECT_TRUE(restarted.GetLoadErrors().empty());
+        EXPECT_TRUE(restarted.CheckLogin(name.toStdString(), password.toStdString()));
+    }
+
+    // Rename keeps the old name; the password field and Edit Directory keep what was there.
+    m_page->ShowUser(1);
+    pdtest::AnswerNextModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<CRenameUserDlg*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        dialog->NameEdit()->setText("cam1]");
+        dialog->accept();
+    });
+    QString seen;
+    pdtest::PressInNextMessageBox("OK", &seen);
+    m_page->RenameUser();
+    EXPECT_EQ(seen, kNameRule);
+    EXPECT_EQ(Names()[1], "cam1");
+
+    m_page->PasswordEdit()->selectAll();
+    m_page->PasswordEdit()->insert(password + "p");
+    pdtest::PressInNextMessageBox("OK", &seen);
+    EXPECT_FALSE(m_page->ApplyUser());
+    EXPECT_EQ(seen, "The password is too long (512 bytes, at most 511).");
+    EXPECT_TRUE(Account("cam1").CheckPassword("pw"));
+
+    pdtest::AnswerNextModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<CEditDirectoryDlg*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        dialog->PathEdit()->setText(QString::fromStdString(longRoot));
+        dialog->CreateUserFolder()->setChecked(true);
+        dialog->accept();
+    });
+    pdtest::PressInNextMessageBox("OK", &seen);
+    m_page->EditDirectory();
+    EXPECT_EQ(seen, QString("The home directory is too long (%1 bytes, at most 2036).").arg(longRoot.size() + 5));
+    EXPECT_EQ(Account("cam1").m_directories.at(0).m_sPath, Path("cam1"));
 }
