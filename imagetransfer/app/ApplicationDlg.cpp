@@ -757,6 +757,10 @@ void CApplicationDlg::TraceDirect(int level, const std::string& text)
     const auto now = std::chrono::system_clock::now();
     m_pTrace->AddTrace(now, CFTPServerApp::kAppName, text, level);
     m_app.Log().Write(CFTPServerApp::kAppName, text, level, &now);
+    // An error counts in the Statistics as one that came through the queue does: a damaged settings
+    // file the window names itself counts like a damaged Users.ini that the server names.
+    if (level == kTraceError)
+        m_pStatistics->OnTraceError(CFTPServerApp::kAppName);
 }
 
 void CApplicationDlg::Dispatch(const CServerEvent& e)

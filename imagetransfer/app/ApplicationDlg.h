@@ -210,7 +210,8 @@ private:
     void OnPageBarSelection(int index);
     void Dispatch(const CServerEvent& e);
     void Trace(int level, const QString& text);
-    // Straight to the Server Trace page and the log, not through the queue.
+    // Straight to the Server Trace page and the log, not through the queue; an error also counts in
+    // the Statistics.
     void TraceDirect(int level, const std::string& text);
     void ScheduleIdle();
     void Refresh();

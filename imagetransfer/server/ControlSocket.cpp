@@ -37,13 +37,26 @@ int MakeEveryLevel(const std::string& path)
     return error;
 }
 
+// Why one part of a folder path is no plain name: "." or "..", or the first control character in it.
+std::string NotPlainFolderName(const std::string& part)
+{
+    if (part == "." || part == "..")
+        return ftp::kReplyFolderNameDots;
+    const auto control = std::find_if(part.begin(), part.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; });
+    if (control == part.end())
+        return ftp::kReplyFilenameInvalid;
+    char reply[128];
+    std::snprintf(reply, sizeof reply, ftp::kReplyFolderNameControlFormat, static_cast<unsigned char>(*control));
+    return reply;
+}
+
 // Why a folder name from a client can never be made, or empty when it could: names the account
 // rules refuse ("..", control characters) and names longer than a file system takes.
 std::string RefusedFolderName(const std::string& argument)
 {
     for (const auto& part : platform::splitVirtualPath(CUserManager::NormalizeVirtual(argument))) {
         if (!platform::isPlainName(part))
-            return ftp::kReplyFilenameInvalid;
+            return NotPlainFolderName(part);
         if (part.size() > NAME_MAX) {
             char reply[128];
             std::snprintf(reply, sizeof reply, ftp::kReplyFolderNameTooLongFormat, part.size(),
@@ -94,7 +107,7 @@ const std::array<CControlSocket::CommandRow, 23> CControlSocket::kCommands = {{
     {"DELE", kArgument, kAfterLogin, &CControlSocket::OnDele},
     {"RMD", kArgument, kAfterLogin, &CControlSocket::OnRmd},
     {"MKD", kArgument, kAfterLogin, &CControlSocket::OnMkd},
-    {"RNFR", kArgument, kAfterLogin, &CControlSocket::OnRnfr},
+    {"RNFR", kArgument, kAfterLogin, &CControlSocket::OnRnfr, &CControlSocket::ForgetRenameSource},
     {"RNTO", kArgument, kAfterLogin, &CControlSocket::OnRnto},
     {"ABOR", kNoArgument, kAfterLogin, &CControlSocket::OnAbor},
     {"SYST", kNoArgument, kAfterLogin, &CControlSocket::OnSyst},
@@ -190,10 +203,14 @@ void CControlSocket::Dispatch(const std::string& command, const std::string& arg
         return;
     }
     if (row->needsArgument && argument.empty()) {
+        if (row->refused)
+            (this->*(row->refused))(argument);
         SendResponse(ftp::kReplySyntaxError);
         return;
     }
     if (!row->allowedBeforeLogin && !m_bLoggedOn) {
+        if (row->refused)
+            (this->*(row->refused))(argument);
         SendResponse(ftp::kReplyLoginFirst);
         return;
     }
@@ -328,6 +345,8 @@ void CControlSocket::DestroyDataSocket()
 void CControlSocket::OnUser(const std::string& arg)
 {
     m_bLoggedOn = false;
+    // A source found by the account logged off here is no source for the next one.
+    ForgetRenameSource(arg);
     m_sUserName = arg;
     // The name goes into every record of the session before any login proved it, so it carries no line ends.
     m_sDisplayName = m_session.users.IsServiceName(arg) ? std::string(kServiceDisplayName) : Printable(arg);
@@ -582,12 +601,17 @@ void CControlSocket::OnMkd(const std::string& arg)
         SendResponse(ftp::kReplyCreateDirErrorPrefix + ftp::SystemErrorText(error) + ".");
 }
 
+// A refused source leaves none behind: the next RNTO must not move an earlier file instead.
+void CControlSocket::ForgetRenameSource(const std::string&)
+{
+    m_sRenameSource.clear();
+}
+
 void CControlSocket::OnRnfr(const std::string& arg)
 {
     CUserManager& users = m_session.users;
     std::string physical;
-    // A refused source leaves none behind: the next RNTO must not move an earlier file instead.
-    m_sRenameSource.clear();
+    ForgetRenameSource(arg);
     if (users.CheckFileAccess(m_sUserName, arg, m_sCurrentDir, UserRight::Rename, physical) == kPathOk) {
         m_sRenameSource = physical;
         m_bRenameIsFile = true;

@@ -68,6 +68,9 @@ private:
         bool needsArgument;
         bool allowedBeforeLogin;
         Handler handler;
+        // Runs when the checks above refuse the command: what an earlier command of its kind left
+        // behind must not outlive a refusal. None for most rows.
+        Handler refused = nullptr;
     };
     static const std::array<CommandRow, 23> kCommands;
 
@@ -96,6 +99,7 @@ private:
     void OnMkd(const std::string& arg);
     void OnRnfr(const std::string& arg);
     void OnRnto(const std::string& arg);
+    void ForgetRenameSource(const std::string& arg);
     void OnAbor(const std::string& arg);
     void OnSyst(const std::string& arg);
     void OnNoop(const std::string& arg);

@@ -52,6 +52,10 @@ inline constexpr const char* kReplyDirectoryCreated = "250 Directory created suc
 inline constexpr const char* kReplyCreateDirErrorPrefix = "450 Internal error creating the directory: ";
 inline constexpr const char* kReplyFolderNameTooLongFormat =
     "550 Filename invalid: name too long (%zu bytes, at most %zu).";
+inline constexpr const char* kReplyFolderNameDots =
+    "550 Filename invalid: \".\" and \"..\" are not allowed in a folder path.";
+inline constexpr const char* kReplyFolderNameControlFormat =
+    "550 Filename invalid: the name holds the control character 0x%02X.";
 inline constexpr const char* kReplyRenameFileReady = "350 File exists, ready for destination name.";
 inline constexpr const char* kReplyRenameDirReady = "350 Directory exists, ready for destination name.";
 inline constexpr const char* kReplyRenameNotFound = "550 file/directory not found";

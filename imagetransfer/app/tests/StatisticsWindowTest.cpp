@@ -1,15 +1,25 @@
 // The Statistics page in the whole window, fed by real FTP sessions (Python's ftplib): an account that
-// holds two sessions at once from one address, and the summary after the server stops.
+// holds two sessions at once from one address, and the summary after the server stops; the errors of
+// damaged settings files, whichever part of the program read them.
 
 #include "AppTestSupport.h"
 
 #include "imagetransfer/app/gui/StatisticsPage.h"
+#include "imagetransfer/app/gui/TracePage.h"
+#include "imagetransfer/gui/ColorListBox.h"
 #include "imagetransfer/gui/PdTest.h"
+#include "imagetransfer/server/tests/FtpTestSupport.h"
+#include "imagetransfer/viewer/gui/ImageViewPage.h"
+#include "imagetransfer/viewer/gui/TunnelViewPage.h"
 
+#include <QDir>
+#include <QImage>
 #include <QProcess>
 #include <QTreeWidget>
 
+#include <chrono>
 #include <fstream>
+#include <set>
 
 using namespace pdapptest;
 
@@ -115,4 +125,67 @@ TEST_F(StatisticsWindowTest, TwoSessionsOfOneAccountAllCountAndTheSummaryEndsWit
     EXPECT_EQ(page->ServerValue(4), "22") << "Files Uploaded";
     EXPECT_EQ(page->ServerValue(7), "0.0 Byte") << "Upload/s";
     EXPECT_EQ(page->ServerValue(12), "0") << "Failed Downloads";
+}
+
+// Every damaged settings file is named in red in the Server Trace, and every red line counts in "Error
+// Count", whoever read the file: the server (Users.ini), the window at its start (Configuration.ini,
+// VisualSettings.ini), a category key (Categories.ini) or the Tunnel View (a project).
+TEST_F(StatisticsWindowTest, EveryDamagedSettingsFileCountsItsRedLines)
+{
+    const std::string nul(1, '\0');
+    const std::string sort = Folder("sort");
+    QDir().mkpath(QString::fromStdString(SettingsFile("")));
+    const std::pair<const char*, std::string> settings[] = {
+        {"Configuration.ini",
+         "[FTP Server Settings]\r\nPort=0\r\n[Camera]\r\nType=1\r\n[Log Settings]\r\nLogLevel=" + nul + "3\r\n"},
+        {"Users.ini", "[cam9]\r\nPassword=" + nul + "\r\n"},
+        {"VisualSettings.ini", "[Settings]\r\nFontScale=" + nul + "150\r\n"},
+        {"Categories.ini",
+         "[Settings]\r\nRootFolder=" + sort +
+             "\r\nUseRootFolder=1\r\nAction=0\r\n\r\n"
+             "[Good]\r\nPath=\r\n\r\n[Bad]\r\nPath=" +
+             nul + "\r\n"},
+    };
+    std::set<std::string> damaged;
+    for (const auto& [name, bytes] : settings) {
+        ftptest::WriteFileBytes(SettingsFile(name), bytes);
+        damaged.insert(SettingsFile(name));
+    }
+    Start();
+    dlg->resize(1000, 800);
+    dlg->show();
+
+    const std::string project = dlg->TunnelViewPage()->ProjectsFolder() + "Damaged.tvp";
+    ftptest::WriteFileBytes(
+        project, "[TunnelViewProject]\r\nLayout=1\r\n\r\n[1]\r\nName=\r\nIsEmpty=1\r\nRotation=" + nul + "0\r\n\r\n");
+    damaged.insert(project);
+    dlg->OnCommand(PageCommand(pdcmd::kTunnelView));
+    dlg->TunnelViewPage()->LoadProject(project);
+
+    const std::string image = Folder("a.jpg");
+    QImage picture(64, 32, QImage::Format_Grayscale8);
+    picture.fill(100);
+    ASSERT_TRUE(picture.save(QString::fromStdString(image), "JPEG"));
+    dlg->OnCommand(PageCommand(pdcmd::kImageView));
+    dlg->OnWindowMessage(pdcmd::kShowImageList, {image});
+    ASSERT_TRUE(pdtest::ProcessUntil([&] { return dlg->ImageViewPage()->HasValidImage(); }));
+    ASSERT_TRUE(PressAccelerator(dlg.get(), Qt::ALT | Qt::Key_1));
+    ASSERT_TRUE(app->FileThread().WaitIdle(std::chrono::seconds(10)));
+    ASSERT_TRUE(WaitIdle());
+
+    CTracePage* trace = dlg->TracePage();
+    trace->Refresh();
+    int red = 0;
+    std::set<std::string> named;
+    for (int i = 0; i < trace->List()->count(); ++i) {
+        if (trace->List()->ItemColor(i) != CTracePage::LevelColor(ftp::kLevelError))
+            continue;
+        ++red;
+        const std::string line = trace->List()->item(i)->text().toStdString();
+        for (const auto& file : damaged)
+            if (line.find(" - " + file + " is damaged at line ") != std::string::npos)
+                named.insert(file);
+    }
+    EXPECT_EQ(named, damaged);
+    EXPECT_EQ(dlg->StatisticsPage()->ServerValue(CStatisticsPage::kErrorRow).toStdString(), std::to_string(red));
 }

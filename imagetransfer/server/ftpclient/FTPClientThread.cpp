@@ -3,11 +3,33 @@
 #include "imagetransfer/base/FileUtils.h"
 #include "imagetransfer/server/ftpclient/FtpClientConstants.h"
 
+#include <cstdarg>
+#include <cstdio>
+
 #include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 using namespace ftpclient;
+
+namespace {
+std::string ClientTraceText(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+std::string ClientTraceText(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    va_list copy;
+    va_copy(copy, args);
+    const int length = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
+    if (length > 0)
+        std::vsnprintf(text.data(), text.size() + 1, format, args);
+    va_end(args);
+    return text;
+}
+}  // namespace
 
 CFTPClientThread::CFTPClientThread()
     : m_clock([] { return std::time(nullptr); })
@@ -148,6 +170,7 @@ void CFTPClientThread::ExitInstance()
         Trace(kLevelInfo, kTraceLoggedOut);
     }
     m_session.CloseInternetSession();
+    EndFailureRun();
     Trace(kLevelInfo, kTraceThreadStopped);
 }
 
@@ -156,47 +179,57 @@ void CFTPClientThread::OnLogin()
     m_session.Stopwatch().Start();
     m_bLoggedIn = m_session.Connect();
     m_nLoginTime = m_session.Stopwatch().Stop();
-    if (m_bLoggedIn)
+    if (m_bLoggedIn) {
+        EndFailureRun();
         Trace(kLevelInfo, kTraceLoggedIn);
-    else
+    } else {
         TraceLoginFailure();
+    }
 }
 
 // A camera that is off or has no FTP server must not read as a wrong password, nor the other way round.
-void CFTPClientThread::TraceLoginFailure()
+std::string CFTPClientThread::LoginFailureText() const
 {
     using Failure = CFtpClientSession::ConnectFailure;
     const CFtpClientConfig& config = m_session.Config();
     const std::string host = Printable(config.host);
     const int port = config.port;
     switch (m_session.LastConnectFailure()) {
-    case Failure::UnusableAddress:
-        PostTraceFormat(m_nThreadId, m_sAccount, kLevelError, kLevelError, kTraceUnusableAddressFormat, host.c_str());
-        return;
-    case Failure::NoPingAnswer:
-        PostTraceFormat(m_nThreadId, m_sAccount, kLevelError, kLevelError, kTraceNoPingAnswerFormat, host.c_str());
-        return;
-    case Failure::Refused:
-        PostTraceFormat(m_nThreadId, m_sAccount, kLevelError, kLevelError, kTraceConnectRefusedFormat, host.c_str(),
-                        port);
-        return;
-    case Failure::Unreachable:
-        PostTraceFormat(m_nThreadId, m_sAccount, kLevelError, kLevelError, kTraceUnreachableFormat, host.c_str(), port);
-        return;
-    case Failure::TimedOut:
-        PostTraceFormat(m_nThreadId, m_sAccount, kLevelError, kLevelError, kTraceConnectTimedOutFormat, host.c_str(),
-                        port);
-        return;
+    case Failure::UnusableAddress: return ClientTraceText(kTraceUnusableAddressFormat, host.c_str());
+    case Failure::NoPingAnswer: return ClientTraceText(kTraceNoPingAnswerFormat, host.c_str());
+    case Failure::Refused: return ClientTraceText(kTraceConnectRefusedFormat, host.c_str(), port);
+    case Failure::Unreachable: return ClientTraceText(kTraceUnreachableFormat, host.c_str(), port);
+    case Failure::TimedOut: return ClientTraceText(kTraceConnectTimedOutFormat, host.c_str(), port);
     case Failure::LoginRefused:
-    case Failure::None: Trace(kLevelError, kTraceLoginFailed); return;
+    case Failure::None: return kTraceLoginFailed;
     case Failure::Other: break;
     }
     const std::string reason = m_session.LastErrorText();
-    if (reason.empty())
-        Trace(kLevelError, kTraceLoginFailed);
-    else
-        PostTraceFormat(m_nThreadId, m_sAccount, kLevelError, kLevelError, kTraceLoginFailedReasonFormat,
-                        reason.c_str());
+    return reason.empty() ? std::string(kTraceLoginFailed)
+                          : ClientTraceText(kTraceLoginFailedReasonFormat, reason.c_str());
+}
+
+// The cycle tries again after every loop time, ten times a second by default: a camera that stays
+// away would fill the log with the same line. A failure is said when it first comes; how often it
+// came in a row is said when another takes its place, the login succeeds or the client stops.
+void CFTPClientThread::TraceLoginFailure()
+{
+    const std::string text = LoginFailureText();
+    if (m_failures.count > 0 && text == m_failures.text) {
+        ++m_failures.count;
+        return;
+    }
+    EndFailureRun();
+    Trace(kLevelError, text);
+    m_failures = {text, 1};
+}
+
+void CFTPClientThread::EndFailureRun()
+{
+    if (m_failures.count > 1)
+        PostTraceFormat(m_nThreadId, m_sAccount, kLevelWarning, kLevelWarning, kTraceFailureRunFormat,
+                        m_failures.text.c_str(), m_failures.count);
+    m_failures = {};
 }
 
 void CFTPClientThread::OnLogout()

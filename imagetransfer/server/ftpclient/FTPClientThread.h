@@ -57,7 +57,9 @@ private:
     void ExitInstance();
     void Dispatch(int message);
     void OnLogin();
+    std::string LoginFailureText() const;
     void TraceLoginFailure();
+    void EndFailureRun();
     void OnLogout();
     void OnList();
     void OnNextFile();
@@ -83,6 +85,12 @@ private:
     std::uint32_t m_nLoginTime = 0;
     Clock m_clock;
     int m_nThreadId = 0;
+    // The last login failure traced and how often it came in a row since.
+    struct FailureRun {
+        std::string text;
+        int count = 0;
+    };
+    FailureRun m_failures;
 
     // The message queue and the two timers; guarded by m_queueLock.
     std::mutex m_queueLock;

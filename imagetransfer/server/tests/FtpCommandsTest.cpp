@@ -103,14 +103,21 @@ TEST_F(FtpCommandsTest, RefusalsNameTheirReasonToFtplib)
         {"RNFR c.jpg", "350 File exists, ready for destination name."},
         {"RNFR ../etc", "550 file/directory not found"},
         {"RNTO b.jpg", "503 Bad sequence of commands!"},
+        {"RNFR c.jpg", "350 File exists, ready for destination name."},
+        {"RNFR", "501 Syntax error"},
+        {"RNTO b.jpg", "503 Bad sequence of commands!"},
         // The source stays after a rename, so a second RNTO tries the old source again.
         {"RNFR c.jpg", "350 File exists, ready for destination name."},
         {"RNTO d.jpg", "250 file renamed successfully"},
         {"RNTO e.jpg", "450 Internal error renaming the file"},
         {"MKD " + longName, "550 Filename invalid: name too long (300 bytes, at most 255)."},
         {"MKD new/" + longName + "/x", "550 Filename invalid: name too long (300 bytes, at most 255)."},
-        {"MKD a/../b", "550 Filename invalid"},
-        {"MKD bad\x01name", "550 Filename invalid"},
+        {"MKD ..", "550 Filename invalid: \".\" and \"..\" are not allowed in a folder path."},
+        {"MKD .", "550 Filename invalid: \".\" and \"..\" are not allowed in a folder path."},
+        {"MKD ../up", "550 Filename invalid: \".\" and \"..\" are not allowed in a folder path."},
+        {"MKD a/../b", "550 Filename invalid: \".\" and \"..\" are not allowed in a folder path."},
+        {"MKD bad\x01name", "550 Filename invalid: the name holds the control character 0x01."},
+        {"MKD bad<NUL>name", "550 Filename invalid: the name holds the control character 0x00."},
         {"MKD a.jpg/sub", "450 Internal error creating the directory: no such folder."},
         {"MKD deep/er", "250 Directory created successfully"},
         {"TYPE A", "200 Type set to A"},
@@ -126,7 +133,7 @@ TEST_F(FtpCommandsTest, RefusalsNameTheirReasonToFtplib)
     const auto r = RunPython(CamFtplibClient(R"PY(
 for command in sys.argv[2:]:
     try:
-        print(f.sendcmd(command))
+        print(f.sendcmd(command.replace('<NUL>', '\0')))
     except ftplib.Error as e:
         print(e)
 f.quit()

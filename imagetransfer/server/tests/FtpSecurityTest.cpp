@@ -65,9 +65,9 @@ TEST_F(FtpSecurityTest, TraversalAndSymlinksNeverLeaveTheHome)
         {"DELE ../outside.txt", "550 File not found"},
         {"DELE secretlink.txt", "550 File not found"},
         {"DELE /sub/../../other/private.jpg", "550 File not found"},
-        {"MKD /sub/../../escaped", "550 Filename invalid"},
+        {"MKD /sub/../../escaped", "550 Filename invalid: \".\" and \"..\" are not allowed in a folder path."},
         {"MKD link/made", "550 Directory not found"},
-        {"MKD ../made", "550 Filename invalid"},
+        {"MKD ../made", "550 Filename invalid: \".\" and \"..\" are not allowed in a folder path."},
         {"RMD /sub/..", "550 Directory not found"},
         {"RMD ..", "550 Directory not found"},
         {"RMD /", "550 Directory not found"},
@@ -115,6 +115,28 @@ print(data.decode())
 )PY");
     const auto r = RunPython(script, {std::to_string(Port())});
     EXPECT_EQ(r.output, "alias.jpg\nsub\ninside\n") << r.output;
+}
+
+// A rename source found by one account is nothing to the account that logs in next on the connection.
+TEST_F(FtpSecurityTest, RenameSourceEndsWithTheLogin)
+{
+    StartServer();
+    const std::string script = CamFtplibClient(R"PY(
+print(f.sendcmd('RNFR sub/in.jpg'))
+f.login('other', 'pw2')
+for target in ('stolen.jpg', '/stolen.jpg'):
+    try:
+        print(f.sendcmd('RNTO ' + target))
+    except ftplib.Error as e:
+        print(e)
+)PY");
+    const auto r = RunPython(script, {std::to_string(Port())});
+    EXPECT_EQ(r.output,
+              "350 File exists, ready for destination name.\n503 Bad sequence of commands!\n"
+              "503 Bad sequence of commands!\n")
+        << r.output;
+    EXPECT_EQ(Snapshot(), m_outsideBefore);
+    EXPECT_TRUE(PathExists(m_sHome + "/sub/in.jpg"));
 }
 
 TEST_F(FtpSecurityTest, PortOnlyBackToTheClientAboveOneThousand)

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <map>
 #include <sstream>
 #include <string>
@@ -88,6 +89,46 @@ std::string HourFolder(std::time_t when)
 bool IsTrace(const CServerEvent& e, const std::string& text)
 {
     return e.code == kEventTrace && e.text == text;
+}
+
+// The error and warning traces, with their levels, in the order they came.
+std::vector<std::pair<int, std::string>> Faults(const std::vector<CServerEvent>& history)
+{
+    std::vector<std::pair<int, std::string>> out;
+    for (const auto& e : history)
+        if (e.code == kEventTrace && e.traceLevel <= ftpclient::kLevelWarning)
+            out.emplace_back(e.traceLevel, e.text);
+    return out;
+}
+
+// Stands in for the ping of the camera, one answer per try of the client (the last answer for every
+// later try), and tells when a try of the given number has begun: every try before it is done.
+class ScriptedPings {
+public:
+    ScriptedPings(std::vector<bool> answers, int signalAt) : m_answers(std::move(answers)), m_nSignalAt(signalAt) {}
+
+    CFtpClientSession::Pinger Pinger()
+    {
+        return [this](const std::string&) {
+            const int n = ++m_nCalls;
+            if (n == m_nSignalAt)
+                m_reached.set_value();
+            return m_answers[std::min<std::size_t>(static_cast<std::size_t>(n), m_answers.size()) - 1];
+        };
+    }
+    bool WaitReached() { return m_reached.get_future().wait_for(kEventWait) == std::future_status::ready; }
+    int Calls() const { return m_nCalls; }
+
+private:
+    std::vector<bool> m_answers;
+    int m_nSignalAt;
+    std::atomic<int> m_nCalls{0};
+    std::promise<void> m_reached;
+};
+
+std::string RunOf(const std::string& failure, int count)
+{
+    return failure + " (failed " + std::to_string(count) + " times in a row)";
 }
 
 struct PeerCase {
@@ -354,17 +395,53 @@ TEST_P(FtpClientTest, EmptyFileFailsAndIsTriedAgainNextCycle)
 // vsftpd's anonymous login takes any password, so only pyftpdlib can refuse one.
 class FtpClientLoginTest : public FtpClientTest {};
 
-TEST_P(FtpClientLoginTest, WrongPasswordReportsLoginFailureAndRetries)
+// The refused login is tried again every cycle, and said once with how often it came: two refusals
+// (the camera makes each wait), then the camera stops answering the ping.
+TEST_P(FtpClientLoginTest, WrongPasswordIsSaidOnceWithHowOftenItWasRefused)
 {
     PutFiles(1);
     StartPeer();
     CUser account = Account(true);
     account.m_sPassword = "wrong";
-    StartClient(account);
-    ASSERT_TRUE(WaitTrace(ftpclient::kTraceLoginFailed, 2));
+    ScriptedPings pings({true, true, false}, 3);
+    m_client = CFTPClientThread::CreateForAccount(account, &m_queue);
+    m_client->Session().SetPinger(pings.Pinger());
+    ASSERT_TRUE(m_client->Start());
+    ASSERT_TRUE(pings.WaitReached());
     m_client->Stop();
+    m_queue.Drain();
+    const auto faults = Faults(m_queue.History());
+    ASSERT_GE(faults.size(), 3u);
+    const std::vector<std::pair<int, std::string>> first(faults.begin(), faults.begin() + 3);
+    EXPECT_EQ(first,
+              (std::vector<std::pair<int, std::string>>{
+                  {ftpclient::kLevelError, ftpclient::kTraceLoginFailed},
+                  {ftpclient::kLevelWarning, RunOf(ftpclient::kTraceLoginFailed, 2)},
+                  {ftpclient::kLevelError, "Cannot reach server 127.0.0.1: it does not answer the ping."}}));
     EXPECT_TRUE(Received().empty());
     EXPECT_TRUE(fs::exists(m_sCamera + "/img_00.jpg"));
+}
+
+// A camera that comes back after missed tries: the login says how often it was missed, then fetches.
+TEST_P(FtpClientLoginTest, CameraBackAfterMissedTriesSaysHowOftenBeforeItsLogin)
+{
+    PutFiles(1);
+    StartPeer();
+    ScriptedPings pings({false, false, false, true}, 0);
+    m_client = CFTPClientThread::CreateForAccount(Account(false), &m_queue);
+    m_client->Session().SetPinger(pings.Pinger());
+    ASSERT_TRUE(m_client->Start());
+    ASSERT_TRUE(WaitReceived({"img_00.jpg"}, 1));
+    m_client->Stop();
+    const std::string missed = "Cannot reach server 127.0.0.1: it does not answer the ping.";
+    std::vector<std::string> seen;
+    for (const auto& e : m_queue.History())
+        if (e.code == kEventTrace && (e.text.rfind("Cannot", 0) == 0 || e.text == ftpclient::kTraceLoggedIn))
+            seen.push_back(e.text);
+    ASSERT_GE(seen.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(seen.begin(), seen.begin() + 3),
+              (std::vector<std::string>{missed, RunOf(missed, 3), ftpclient::kTraceLoggedIn}));
+    EXPECT_EQ(CountTraces(missed), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pyftpdlib, FtpClientLoginTest,
@@ -554,4 +631,57 @@ TEST(FtpClientThreadTest, UnreachableCameraIsNotReportedAsAFailedLogin)
                 errors.push_back(e.text);
         EXPECT_EQ(errors, std::vector<std::string>{c.trace}) << c.host << " ping " << c.pingAnswers;
     }
+}
+
+// A camera that stays away is tried again at every loop time; its failure is said when its reason
+// changes and when the client stops, each time with how often the one before came in a row.
+TEST(FtpClientThreadTest, RepeatedFailureIsSaidWhenItsReasonChangesWithItsCount)
+{
+    const int closedPort = [] {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof addr;
+        ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &length);
+        ::close(fd);
+        return static_cast<int>(ntohs(addr.sin_port));
+    }();
+    const testpaths::ScratchFolder scratch("pdrepeat.");
+    CUser account;
+    account.m_sName = "cam1";
+    account.SetPassword(kPassword);
+    CUserDirectory home;
+    home.m_sPath = scratch.Path();
+    home.m_bIsHome = 1;
+    account.m_directories.push_back(home);
+    account.m_sCameraAddress = "127.0.0.1";
+    account.m_nCameraPort = closedPort;
+    account.m_nLoopTime = 0;
+    // Five refused connections, three tries without a ping answer, three refused again, then no
+    // answer until the stop.
+    ScriptedPings pings({true, true, true, true, true, false, false, false, true, true, true, false}, 14);
+    CEventQueue queue;
+    auto client = CFTPClientThread::CreateForAccount(account, &queue);
+    client->Session().SetPinger(pings.Pinger());
+    ASSERT_TRUE(client->Start());
+    ASSERT_TRUE(pings.WaitReached());
+    client->Stop();
+    queue.Drain();
+    const std::string refused =
+        "Cannot connect to server 127.0.0.1:" + std::to_string(closedPort) + ": connection refused.";
+    const std::string noPing = "Cannot reach server 127.0.0.1: it does not answer the ping.";
+    constexpr int kError = ftpclient::kLevelError, kWarning = ftpclient::kLevelWarning;
+    EXPECT_EQ(Faults(queue.History()),
+              (std::vector<std::pair<int, std::string>>{
+                  {kError, refused},
+                  {kWarning, RunOf(refused, 5)},
+                  {kError, noPing},
+                  {kWarning, RunOf(noPing, 3)},
+                  {kError, refused},
+                  {kWarning, RunOf(refused, 3)},
+                  {kError, noPing},
+                  {kWarning, RunOf(noPing, pings.Calls() - 11)},
+              }));
 }
