@@ -55,10 +55,10 @@ protected:
         ASSERT_TRUE(GwTest::type(field, "555"));
     }
 
+    // The title as the frame's timer sets it at its next tick.
     bool titleMarksChanged()
     {
-        m_frame->Refresh();
-        return m_frame->window()->title().contains("*]");
+        return GwTest::tick(child("VERSION_LABEL")) && m_frame->window()->title().contains("*]");
     }
 
     static bool isSaveQuestion(const GwTest::BoxRecord& box)
