@@ -54,6 +54,7 @@ inline constexpr unsigned kErrFileNotWritten = 4;
 inline constexpr unsigned kErrFileMissing = 5;
 inline constexpr unsigned kErrDefaultsUnreadable = 6;
 inline constexpr unsigned kErrNoScriptHeader = 11;
+inline constexpr unsigned kErrScriptNotRead = 13;
 inline constexpr unsigned kErrNoDialogFile = 31;
 inline constexpr unsigned kErrNoDeviceDescriptions = 32;
 inline constexpr unsigned kErrScriptTypeTitle = 41;
@@ -74,6 +75,10 @@ inline constexpr unsigned kWarnSaveToScript = 105;
 inline constexpr unsigned kWarnSaveToProjectScript = 106;
 inline constexpr unsigned kWarnSaveToNewScript = 107;
 inline constexpr unsigned kWarnAssistantOtherDevice = 108;
+// A script of another device type that the user chose not to open; the assistant's settings for
+// another family than the document's when no device has said which it is.
+inline constexpr unsigned kWarnOtherTypeDeclined = 111;
+inline constexpr unsigned kWarnAssistantOtherDocument = 112;
 // "SetupInfos": a one-field entry without a field; operating data without their dialog.
 inline constexpr unsigned kInfoNoCurrentField = 150;
 inline constexpr unsigned kInfoNoOperatingDataDialog = 151;

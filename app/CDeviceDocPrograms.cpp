@@ -75,6 +75,9 @@ void CDeviceDoc::StartAssistantFromFrame()
 
 void CDeviceDoc::StartAssistant()
 {
+    // A value typed into the page in front counts as a change, as for every action that replaces
+    // the document: the save question must know of it.
+    StoreActiveView();
     if (QuerySave(false) == app::kAnswerCancel)
         return;
     // A folder of our own for the result: nobody else can plant or link a file there.

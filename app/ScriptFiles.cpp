@@ -14,13 +14,40 @@
 #include "devicelink/CDevRepoIf.h"
 #include "devicelink/ProtocolConstants.h"
 #include "kit/GwMessageBox.h"
+#include "kit/GwQt.h"
 #include "kit/GwRcMgr.h"
 #include "pages/CDlgHandler.h"
 #include "views/CFileSelector.h"
 #include "views/FileRepositoryInterface.h"
 #include "views/ScriptFileReader.h"
 
+#include <QFileInfo>
+
+#include <cstdio>
 #include <memory>
+#include <string>
+
+namespace {
+
+// The text with its control bytes written as "\xHH": a garbled type (a NUL, a stray CR) is named
+// in a message as it stands in the file, not cut short or broken over lines.
+GwString visibleBytes(const GwString& text)
+{
+    std::string shown;
+    for (const char c : text.str()) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7f) {
+            shown += c;
+            continue;
+        }
+        char escaped[8];
+        std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+        shown += escaped;
+    }
+    return GwString(shown);
+}
+
+}  // namespace
 
 int ScriptFiles::ReadScriptHeader(const GwString& fileName, GwString& deviceType)
 {
@@ -44,14 +71,15 @@ int ScriptFiles::ReadScriptHeader(const GwString& fileName, GwString& deviceType
                                  ErrorHandler::warning(app::kWarnNoType2, 1) + fileName);
         return 0;
     }
-    // A type no family knows gives the unrecognised device's name ("Unknown"): the device-type change
-    // refuses it without a box of its own, and the caller reports the file.
+    // A type no family knows gives the interface for unrecognised devices: refused here, before a
+    // caller asks about it or gives up the document for a device type that cannot be set.
     const GwString type = header.type == "785" ? GwString("78x") : header.type;
     const std::unique_ptr<CDevRepoIf> probe = CDeviceDoc::NewInterfaceFor(type);
-    deviceType = probe->GetDeviceName();
-    if (deviceType.isEmpty()) {
+    deviceType = probe ? probe->GetDeviceName() : GwString();
+    if (deviceType.isEmpty() || probe->GetDeviceID() == protocol::kUnknownId) {
+        deviceType.clear();
         ErrorHandler::show_error(ErrorHandler::warning(app::kWarnNoType1, 1) + "\n" +
-                                 ErrorHandler::GetStr(app::kWarnUnknownType, "Warnings", type, fileName));
+                                 ErrorHandler::GetStr(app::kWarnUnknownType, "Warnings", visibleBytes(type), fileName));
         return 0;
     }
     return 1;
@@ -95,31 +123,50 @@ void ScriptFiles::OpenStartupScript(const GwString& fileName)
     if (fileName.isEmpty())
         return;
     GwString type;
-    int read = ReadScriptHeader(fileName, type);
-    if (read > 0) {
-        GwMessageBox* box = nullptr;
-        read = LoadScript(fileName, type, box);
-        ErrorHandler::msgbox_destroy(box);
-        if (read > 0)
-            TakeScript(fileName);
+    // As File > Open does: the header check says what is wrong with the script, and one that was
+    // not read is named, so the window is never empty without a word.
+    if (ReadScriptHeader(fileName, type) <= 0) {
+        ReportUnreadHeader(fileName);
+        return;
     }
-    // As File > Open does: a script that was not read is named, whatever stopped it (a type no
-    // family knows leaves no message of its own), so the window is never empty without a word.
-    if (read <= 0)
-        ErrorHandler::show_error(ErrorHandler::error_msg(app::kErrFileMissing, 1) + fileName);
+    GwMessageBox* box = nullptr;
+    const int read = LoadScript(fileName, type, box);
+    ErrorHandler::msgbox_destroy(box);
+    if (read > 0)
+        TakeScript(fileName);
+    else
+        ReportNotRead(fileName);
     if (repository())
         repository()->ResetChanged();
 }
 
-GwString ScriptFiles::ConnectedFamilyOtherThan(const GwString& deviceType) const
+void ScriptFiles::ReportUnreadHeader(const GwString& fileName)
 {
-    if (!device() || device()->ConnectionState() == 0)
-        return {};
-    const std::unique_ptr<CDevRepoIf> connected(CDeviceDoc::NewInterfaceFor(CDevRepoIf::GetConnectedID()));
+    // The header check has said why; a file that is not there is named as such once more.
+    if (!QFileInfo::exists(GwToQString(fileName)))
+        ErrorHandler::show_error(ErrorHandler::error_msg(app::kErrFileMissing, 1) + fileName);
+}
+
+void ScriptFiles::ReportNotRead(const GwString& fileName)
+{
+    const unsigned text = QFileInfo::exists(GwToQString(fileName)) ? app::kErrScriptNotRead : app::kErrFileMissing;
+    ErrorHandler::show_error(ErrorHandler::error_msg(text, 1) + fileName);
+}
+
+GwString ScriptFiles::OtherFamilyThan(const GwString& deviceType, bool& connectedDevice) const
+{
+    connectedDevice = false;
     const std::unique_ptr<CDevRepoIf> script(CDeviceDoc::NewInterfaceFor(deviceType));
-    if (!connected || !script || connected->GetDeviceID() == protocol::kUnknownId)
+    if (!device() || !script)
         return {};
-    return connected->GetFamilyName() == script->GetFamilyName() ? GwString() : CDevRepoIf::GetConnectedDeviceName();
+    std::unique_ptr<CDevRepoIf> connected;
+    if (device()->ConnectionState() != 0)
+        connected = CDeviceDoc::NewInterfaceFor(CDevRepoIf::GetConnectedID());
+    connectedDevice = connected && connected->GetDeviceID() != protocol::kUnknownId;
+    CDevRepoIf* reference = connectedDevice ? connected.get() : repository() ? device() : nullptr;
+    if (!reference || reference->GetFamilyName() == script->GetFamilyName())
+        return {};
+    return connectedDevice ? CDevRepoIf::GetConnectedDeviceName() : device()->GetDeviceName();
 }
 
 bool ScriptFiles::LoadAssistantResult(const GwString& fileName)
@@ -129,10 +176,12 @@ bool ScriptFiles::LoadAssistantResult(const GwString& fileName)
     bool ok = FileExists(fileName, GwString()) && ReadScriptHeader(fileName, type) != 0;
     // Settings for another kind of device than the one connected would replace the document and
     // reach that device with the next download: the user decides, as when opening such a script.
-    if (const GwString other = ok ? ConnectedFamilyOtherThan(type) : GwString(); !other.isEmpty()) {
+    bool connected = false;
+    if (const GwString other = ok ? OtherFamilyThan(type, connected) : GwString(); !other.isEmpty()) {
         HideScriptInfo();
         if (!AskForOtherType(type, other)) {
-            ErrorHandler::show_error(ErrorHandler::GetStr(app::kWarnAssistantOtherDevice, "Warnings", type, other));
+            const unsigned text = connected ? app::kWarnAssistantOtherDevice : app::kWarnAssistantOtherDocument;
+            ErrorHandler::show_error(ErrorHandler::GetStr(text, "Warnings", type, other));
             return false;
         }
     }
@@ -230,7 +279,6 @@ int ScriptFiles::ReadFromFile(GwCore* item)
     if (itemName.startsWith("FILE") && itemName.length() > 4 && itemName[4] >= '0' && itemName[4] <= '9')
         file = gb_InitMgr->get_filename(itemName[4] - '0');
     GwString type;
-    int result = 0;
     if (files()) {
         // The selector makes the chosen file the current one; a script that is then refused must
         // not stay the document's name, or the next save would write the document over it.
@@ -239,11 +287,18 @@ int ScriptFiles::ReadFromFile(GwCore* item)
             file = files()->check_filename(0, true);
         if (file.isEmpty())
             return 1;  // the selector was cancelled: nothing to report
-        result = ReadScriptHeader(file, type);
-        if (result > 0)
-            result = CheckScriptDeviceType(type) ? 1 : 0;
-        if (result <= 0)
+        const int header = ReadScriptHeader(file, type);
+        const bool declined = header > 0 && !CheckScriptDeviceType(type);
+        if (header <= 0 || declined) {
             files()->set_filename(current);
+            // The script was not opened: the document keeps its values, its device type and its
+            // changed mark, which a later Close or Open still asks about.
+            if (declined)
+                ErrorHandler::show_error(ErrorHandler::warning(app::kWarnOtherTypeDeclined, 1) + file);
+            else
+                ReportUnreadHeader(file);
+            return 0;
+        }
     } else {
         if (file.isEmpty()) {
             CFileSelector selector("IDD_FILESELECTOR", m_rDocument.GetFrameWindow(), 0);
@@ -251,20 +306,22 @@ int ScriptFiles::ReadFromFile(GwCore* item)
                 return 1;
             file = selector.GetFilename();
         }
-        result = ReadScriptHeader(file, type);
+        if (ReadScriptHeader(file, type) <= 0) {
+            ReportUnreadHeader(file);
+            return 0;
+        }
     }
     if (repository())
         repository()->ResetChanged();
     GwMessageBox* box = nullptr;
-    if (result > 0)
-        result = LoadScript(file, type, box);
+    const int result = LoadScript(file, type, box);
     if (result > 0) {
         TakeScript(file);
         ErrorHandler::show_data(ErrorHandler::warning(app::kWarnScriptLoaded, 1) + file);
         ErrorHandler::msgbox_destroy(box);
     } else {
         ErrorHandler::msgbox_destroy(box);
-        ErrorHandler::show_error(ErrorHandler::error_msg(app::kErrFileMissing, 1) + file);
+        ReportNotRead(file);
     }
     if (repository())
         repository()->ResetChanged();

@@ -39,9 +39,6 @@ public:
     int ReadFromFile(GwCore* item);
     void OpenStartupScript(const GwString& fileName);
     bool LoadAssistantResult(const GwString& fileName);
-    // The name of the connected device when its family is not that of the device type; empty
-    // when they agree or no device is connected.
-    GwString ConnectedFamilyOtherThan(const GwString& deviceType) const;
     // The script closed (it may ask to save) and the device type with it; false when kept.
     bool CloseFile();
     // A new document of the type the user chooses; 1.
@@ -53,10 +50,19 @@ private:
     // The question whether a script of another device type shall replace the document's; true
     // for yes. deviceName is the device the script does not fit.
     static bool AskForOtherType(const GwString& scriptType, const GwString& deviceName);
+    // The device whose family a script of the device type must share: the connected one once it
+    // has named itself, else the document's (a connection made anew, as after every run of the
+    // assistant, has not yet). Its name when the families differ; empty when they agree or there
+    // is neither. connectedDevice tells which of the two it is.
+    GwString OtherFamilyThan(const GwString& deviceType, bool& connectedDevice) const;
     // The script's values into the repository after its header named the device type, and the
     // pages read once with what the reader left there (whether or not it succeeded); the reader's
     // result (0 when the type could not be set).
     int LoadScript(const GwString& fileName, const GwString& deviceType, GwMessageBox*& box);
+    // After a header the check refused (it has said why): a file that is not there is named so.
+    static void ReportUnreadHeader(const GwString& fileName);
+    // A script whose device type was set but whose values were not read.
+    static void ReportNotRead(const GwString& fileName);
     // A script read: it heads the recent list and becomes the document's file.
     void TakeScript(const GwString& fileName);
     // The current session's parts.

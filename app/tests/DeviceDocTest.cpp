@@ -143,7 +143,7 @@ TEST_F(DeviceDocTest, ScriptHeaderNamesTheDeviceTypeOrSaysWhatIsWrong)
         {"Type outside", head + "[DXP_Type_Target]\n[Other]\nType=73x\n", "", 24, 0},
         {"no header", "[DXP_Type_Target]\nType=73x\n", "", 0, 11},
         {"no target", head + "[Other]\nType=73x\n", "", 20, 0},
-        {"type no family knows", head + "[DXP_Type_Target]\nType=999\n", "Unknown", 0, 0},
+        {"type no family knows", head + "[DXP_Type_Target]\nType=999\n", "", 24, 0},
     };
     startProgram();
     for (const Case& c : cases) {
@@ -162,16 +162,14 @@ TEST_F(DeviceDocTest, ScriptHeaderNamesTheDeviceTypeOrSaysWhatIsWrong)
         const GwString first = c.warning ? ErrorHandler::warning(c.warning, 1) : ErrorHandler::error_msg(c.error, 1);
         EXPECT_TRUE(texts[0].startsWith(first)) << c.name << ": " << texts[0];
     }
-    // Opened from the menu, that script fails at the device-type change: Errors 5 and the file name,
-    // no text of the header's own.
+    // Opened from the menu, that script is refused by the header check alone, which names its type;
+    // the file exists, so nothing says it does not.
     GwTest::reset();
     GwTest::queue_file(path("s.scl"));
     EXPECT_EQ(doc()->ReadFromFile(child("OPEN")), 0);
-    const auto texts = boxTexts();
-    ASSERT_FALSE(texts.empty());
-    EXPECT_EQ(texts.back(), ErrorHandler::error_msg(5, 1) + path("s.scl"));
-    for (const GwString& text : texts)
-        EXPECT_FALSE(text.startsWith(ErrorHandler::warning(24, 1))) << text;
+    EXPECT_EQ(boxTexts(),
+              std::vector<GwString>{ErrorHandler::warning(24, 1) + "\n" +
+                                    ErrorHandler::GetStr(87, "Warnings", "999", path("s.scl"))});
     GwString type;
     EXPECT_EQ(doc()->ReadScriptHeader(path("none.scl"), type), 0);
     EXPECT_EQ(doc()->ReadScriptHeader(GwString(), type), 0);

@@ -229,33 +229,44 @@ TEST_F(DeviceAppTest, FailedUploadSaysSoAndKeepsTheValuesHeldBefore)
     EXPECT_EQ(std::find(texts.begin(), texts.end(), ErrorHandler::error_msg(560)), texts.end());
 }
 
-// A start-up script whose type is unknown or garbled opens no device type and says so with the
-// message that File > Open gives for the same file.
+// A start-up script whose type is unknown or garbled opens no device type and says what is wrong
+// with it, as File > Open does for the same file; only a file that is not there is said not to exist.
 TEST_F(AppTest, StartupScriptOfAnUnusableTypeGivesTheMessageOfFileOpen)
 {
     writeIni({});
     const struct {
         const char* name;
-        QByteArray text;
+        QByteArray text;  // empty: no file
+        const char* type;  // as the message names it; empty: the file is missing
     } cases[] = {
-        {"type no family knows", "[Norv AG, Script DXP Language]\r\n[DXP_Type_Target]\r\nType=999\r\n"},
-        {"NUL in the type", QByteArray("[Norv AG, Script DXP Language]\n[DXP_Type_Target]\nType=73x\0x\n", 60)},
-        {"path as the type", "[Norv AG, Script DXP Language]\n[DXP_Type_Target]\nType=../DevDescr/DXP73x\n"},
-        {"CR CR LF line ends", "[Norv AG, Script DXP Language]\r\r\n[DXP_Type_Target]\r\r\nType=73x\r\r\n"},
+        {"type no family knows", "[Norv AG, Script DXP Language]\r\n[DXP_Type_Target]\r\nType=999\r\n", "999"},
+        {"NUL in the type", QByteArray("[Norv AG, Script DXP Language]\n[DXP_Type_Target]\nType=73x\0x\n", 60),
+         "73x\\x00x"},
+        {"path as the type", "[Norv AG, Script DXP Language]\n[DXP_Type_Target]\nType=../DevDescr/DXP73x\n",
+         "../DevDescr/DXP73x"},
+        {"CR CR LF line ends", "[Norv AG, Script DXP Language]\r\r\n[DXP_Type_Target]\r\r\nType=73x\r\r\n", "73x\\x0D"},
+        {"no file", "", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const GwString script = path("garbled.scl");
-        QFile file(script.toQString());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ASSERT_EQ(file.write(c.text), c.text.size());
-        file.close();
+        QFile::remove(script.toQString());
+        if (!c.text.isEmpty()) {
+            QFile file(script.toQString());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_EQ(file.write(c.text), c.text.size());
+        }
         GwTest::reset();
         startProgram(script);
         const std::vector<GwString> atStart = boxTexts();
         EXPECT_EQ(doc()->GetRepository(), nullptr);
         ASSERT_FALSE(atStart.empty());
-        EXPECT_EQ(atStart.back(), ErrorHandler::error_msg(app::kErrFileMissing, 1) + script);
+        if (*c.type)
+            EXPECT_EQ(atStart,
+                      std::vector<GwString>{ErrorHandler::warning(app::kWarnNoType1, 1) + "\n" +
+                                            ErrorHandler::GetStr(app::kWarnUnknownType, "Warnings", c.type, script)});
+        else
+            EXPECT_EQ(atStart.back(), ErrorHandler::error_msg(app::kErrFileMissing, 1) + script);
 
         GwTest::reset();
         GwTest::queue_file(script);

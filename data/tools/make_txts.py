@@ -539,6 +539,15 @@ SETUP_INFOS.update({
     202: "No device type is chosen. Choose a member of the open project in the Members menu.",
 })
 
+# A script that is not opened leaves the document as it was: another device type declined, and the
+# assistant's settings for another family than the document's while no device has named its own.
+WARNINGS.update({
+    111: "The script file was not opened: its device type was declined. The document keeps its parameters "
+         "and its device type:",
+    112: "The assistant wrote settings for the device type %1, but the document is for a %2: the settings "
+         "were not loaded.",
+})
+
 SECTIONS = [("Errors", ERRORS), ("Warnings", WARNINGS), ("SetupInfos", SETUP_INFOS),
             ("AssistInfos", ASSIST_INFOS)]
 
