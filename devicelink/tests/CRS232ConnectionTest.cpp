@@ -357,6 +357,13 @@ TEST_F(SerialLinkTest, WithoutThePortServerTheLinkSaysWhy)
         {"no session bus", QDBusConnection(QStringLiteral("dxplink-not-connected")), "Not connected to D-Bus server"},
         {"no port server on the bus", withoutServer.connection(), "ServiceUnknown"},
     };
+    // The message file, for the message's own words; put back when the test ends.
+    const struct MessageFile {
+        explicit MessageFile(GwCore* frame) { ErrorHandler::init(frame, "txts.ngw"); }
+        ~MessageFile() { ErrorHandler::reset(); }
+        MessageFile(const MessageFile&) = delete;
+        MessageFile& operator=(const MessageFile&) = delete;
+    } messages(&m_frame);
     const GwString message = ErrorHandler::GetStr(devlink::kWarningNoServer, core::kSectionWarnings);
     const GwString head = message.left(message.find("%1"));
     ASSERT_FALSE(head.isEmpty());
