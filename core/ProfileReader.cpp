@@ -12,7 +12,8 @@ constexpr const char* kResourceFileKey = "ResourceFile";
 constexpr const char* kDerivates = "Derivates";
 constexpr const char* kParameterGroups = "ParameterGroups";
 constexpr const char* kFieldSeparator = ";";
-constexpr const char* kSyntaxError = "Syntax error in line: ";
+constexpr const char* kSyntaxErrorHead = "Syntax error in line ";
+constexpr const char* kSyntaxErrorTail = ": ";
 
 }  // namespace
 
@@ -142,8 +143,12 @@ std::unique_ptr<ParameterDescription> ProfileReader::get_description_number(int 
     m_nJoins = 0;
     GwString* fields[core::kParameterFields] = {&d->name, &d->type, &d->length, &d->enumeration, &d->high,
                                                &d->low, &d->exception, &d->offset, &d->ninth, &d->IFOption};
+    m_bFieldMissing = false;
     for (int i = 0; i < core::kParameterFields; ++i)
         *fields[i] = piece_of_string(line, i);
+    // A line cut short misses several fields: it is named once, by its number in the file.
+    if (m_bFieldMissing)
+        report(kSyntaxErrorHead + GwString::number(m_pProfile->line(get_parameter_index(p))) + kSyntaxErrorTail + line);
     if (g >= 0 && g < static_cast<int>(m_aGroupNames.size())) {
         d->group = m_aGroupNames[static_cast<size_t>(g)].key;
         d->groupID = m_aGroupNames[static_cast<size_t>(g)].code;
@@ -160,7 +165,7 @@ GwString ProfileReader::piece_of_string(const GwString& line, int field)
         return GwString();
     GwString piece = line.field(field + m_nJoins, kFieldSeparator);
     if (piece.isEmpty()) {
-        report(kSyntaxError + line);
+        m_bFieldMissing = true;
         return GwString();
     }
     if (piece.endsWith("\\")) {

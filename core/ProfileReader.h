@@ -77,7 +77,8 @@ public:
 
     static void dump_DnyParamDescArray(const DynParameterDescriptionArray* array, std::ostream& out, int group);
 
-    // Messages about broken lines, kept in order; each also goes to the sink as it is found.
+    // Messages about broken lines, one per line with its number, kept in order; each also goes to
+    // the sink as it is found.
     const std::vector<GwString>& Messages() const { return m_aMessages; }
     void SetMessageSink(MessageSink sink) { m_sink = std::move(sink); }
 
@@ -101,6 +102,7 @@ private:
     GwString m_sResourceFile;
     GwString m_sFamilyName;
     int m_nJoins = 0;
+    bool m_bFieldMissing = false;  // a field of the current parameter line is missing
     DynGwStringPtrArray m_aDerivates;
     DynGwStringPtrArray m_aGroupKeys;
     int m_nCurrentGroup = -1;

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDBusError>
 
 #include <algorithm>
 #include <chrono>
@@ -90,8 +91,14 @@ bool CRS232Connection::Construct()
     m_pServer.reset();
 
     auto server = std::make_shared<fanlink::CFanlinkClient>(*m_pBus);
-    if (!m_pBus->isConnected() || server->create().failed()) {
-        CallError_CB(warningText(devlink::kWarningNoServer));
+    const fanlink::CFanlinkStatus created = m_pBus->isConnected()
+        ? server->create()
+        : fanlink::CFanlinkStatus{fanlink::kResultFail, m_pBus->lastError().message()};
+    if (created.failed()) {
+        // The user has to know why: no session bus, no server on it, or one that refused.
+        CallError_CB(warningText(devlink::kWarningNoServer,
+                                 created.text.isEmpty() ? GwString(devlink::kNoSessionBus)
+                                                        : GwString::fromQString(created.text)));
         return false;
     }
     m_pServer = std::move(server);

@@ -70,6 +70,7 @@ inline constexpr const char* kDumpSent = ">>";
 inline constexpr const char* kDumpError = "Error: ";
 inline constexpr const char* kDumpOverflow = "Telegram too long, discarded";
 inline constexpr const char* kComErrorPrefix = "COM Error: ";
+inline constexpr const char* kNoSessionBus = "the session bus is not reachable";  // when the bus gives no reason
 inline constexpr const char* kComObjectMissing = "Fatal Error: COM Object missing !";
 inline constexpr const char* kWatchdogFailed = "Starting watchdog thread for COM potr connection failed";
 inline constexpr const char* kNetworkNoAnswer = "Device on the bus did not get ready";

@@ -56,7 +56,7 @@ GwProfile::GwProfile(const GwString& file)
 void GwProfile::clear()
 {
     m_aSections.clear();
-    m_aSections.push_back(Section{DefaultSection, {}});
+    m_aSections.push_back(Section{DefaultSection, {}, {}});
     m_nCurrent = 0;
     m_bValid = false;
 }
@@ -78,13 +78,16 @@ bool GwProfile::read(const GwString& file)
 void GwProfile::parse(const GwString& text)
 {
     int start = 0;
+    m_nLine = 0;
     while (start < text.length()) {
         int end = text.find('\n', start);
         if (end < 0)
             end = text.length();
+        ++m_nLine;
         parse_line(text.subString(start, end - 1));
         start = end + 1;
     }
+    m_nLine = 0;
     m_nCurrent = 0;
 }
 
@@ -184,6 +187,13 @@ GwString GwProfile::value(int index) const
     return current()->entries[static_cast<size_t>(index)].second;
 }
 
+int GwProfile::line(int index) const
+{
+    if (index < 0 || index >= entry_count())
+        return 0;
+    return current()->lines[static_cast<size_t>(index)];
+}
+
 GwString GwProfile::value(const GwString& key) const
 {
     if (const Section* s = current())
@@ -214,7 +224,7 @@ std::vector<GwProfile::Entry> GwProfile::entries() const
 void GwProfile::add_section(const GwString& section)
 {
     if (!select(section)) {
-        m_aSections.push_back(Section{section, {}});
+        m_aSections.push_back(Section{section, {}, {}});
         m_nCurrent = section_count() - 1;
     }
 }
@@ -222,13 +232,15 @@ void GwProfile::add_section(const GwString& section)
 void GwProfile::set_value(const GwString& key, const GwString& value)
 {
     Section& s = section_for_write();
-    for (auto& entry : s.entries) {
-        if (entry.first == key) {
-            entry.second = value;
+    for (std::size_t i = 0; i < s.entries.size(); ++i) {
+        if (s.entries[i].first == key) {
+            s.entries[i].second = value;
+            s.lines[i] = m_nLine;
             return;
         }
     }
     s.entries.emplace_back(key, value);
+    s.lines.push_back(m_nLine);
 }
 
 GwString GwProfile::to_text() const

@@ -44,6 +44,8 @@ public:
     GwString key(int index) const;
     GwString value(int index) const;
     GwString value(const GwString& key) const;
+    // The line of the file (from 1) that gave the entry its value; 0 for an entry set by set_value.
+    int line(int index) const;
     bool has_key(const GwString& key) const;
 
     // All entries, sections in the order they were first opened, entries in file order.
@@ -63,6 +65,7 @@ private:
     struct Section {
         GwString name;
         std::vector<std::pair<GwString, GwString>> entries;
+        std::vector<int> lines;  // beside entries: where each value was read
     };
 
     Section* find_section(const GwString& name);
@@ -74,4 +77,5 @@ private:
     std::vector<Section> m_aSections;
     int m_nCurrent = 0;
     bool m_bValid = false;
+    int m_nLine = 0;  // the line being parsed; 0 outside parse
 };

@@ -65,7 +65,7 @@ unsigned CFuncGeometryTeachIn::RunWithResultDialog()
         return 0;
     // A list of no members is as empty as no list: said once, and nothing goes to the network.
     if (!NamesAMember(Repository()->value(kMemberListParam, false))) {
-        ErrorHandler::Info(text(kInfGeometryNoMembers));
+        ErrorHandler::Info(NoMembersText());
         return 0;
     }
     m_pcoMembers = SelectNetworkMembers(Repository()->value(kMemberListParam, false), text(kInfGeometryMembers));
@@ -84,6 +84,15 @@ unsigned CFuncGeometryTeachIn::RunWithResultDialog()
     if (collected && !IsCancelled())
         m_pcoResultDlg->go();
     return kResultProject;
+}
+
+// Only the network controller holds a member list; on a scanner "OML" is its own link to a
+// controller, which names no member either.
+GwString CFuncGeometryTeachIn::NoMembersText()
+{
+    if (Device()->GetDeviceID() == kControllerId)
+        return text(kInfGeometryNoMembers);
+    return ErrorHandler::GetStr(kInfGeometryNotController, "SetupInfos", Device()->GetDeviceName());
 }
 
 void CFuncGeometryTeachIn::AddResultLine(const GwString& line, bool failed)

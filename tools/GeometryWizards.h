@@ -36,6 +36,8 @@ protected:
 
 private:
     unsigned RunWithResultDialog();
+    // What the run says when the member list names no member.
+    GwString NoMembersText();
     void Fail(GwString& member, const GwString& why);
 };
 

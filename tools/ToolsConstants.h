@@ -163,6 +163,7 @@ inline constexpr unsigned kInfGeometryMembers = 66;
 inline constexpr unsigned kInfGeometryListTitle = 67;
 inline constexpr unsigned kInfGeometryTitle = 68;
 inline constexpr unsigned kInfGeometryNoMembers = 190;  // the controller's member list names none
+inline constexpr unsigned kInfGeometryNotController = 210;  // the device type as %1
 inline constexpr unsigned kInfPercentage = 76;
 inline constexpr unsigned kInfAdjustingMembers = 84;
 inline constexpr unsigned kInfReadingMembers = 85;

@@ -32,6 +32,21 @@ bool patchFile(const QString& file, const QByteArray& from, const QByteArray& to
     return out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(text) == text.size();
 }
 
+// The number of the file's line that begins with `start` (from 1); 0 when there is none.
+long long lineOf(const QString& file, const QByteArray& start)
+{
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return 0;
+    long long number = 0;
+    while (!in.atEnd()) {
+        ++number;
+        if (in.readLine().startsWith(start))
+            return number;
+    }
+    return 0;
+}
+
 std::vector<GwString> boxesStartingWith(const GwString& head)
 {
     std::vector<GwString> found;
@@ -48,8 +63,10 @@ class ProfileErrorsTest : public DeviceAppTest { };
 TEST_F(ProfileErrorsTest, ABrokenFamilyProfileShowsOneBoxOfItsLinesAndTheRestWorks)
 {
     startDevice("DXP73x");
+    long long shortLineNumber = 0;
     const GwString data = dataCopy("DXP73x", [&](const QString& dir) {
         const QString file = dir + "/DXP73x.prf";
+        shortLineNumber = lineOf(file, "A: Counter separator;");
         EXPECT_TRUE(patchFile(file, "I: Reading counter digits;INT;", "I: Reading counter digits;INTEGER;"));
         EXPECT_TRUE(
             patchFile(file, "A: Counter separator;HEX;2;NA;7F;20;NA;NA;NA;NA", "A: Counter separator;HEX;2;NA;7F"));
@@ -66,15 +83,15 @@ TEST_F(ProfileErrorsTest, ABrokenFamilyProfileShowsOneBoxOfItsLinesAndTheRestWor
     const GwString head = ErrorHandler::GetStr(app::kErrProfileBroken, "Errors", profile);
     const auto shown = boxesStartingWith(head);
     ASSERT_EQ(shown.size(), 1u) << ::testing::PrintToString(boxTexts());
-    const GwString shortLine = "Syntax error in line: Counter separator;HEX;2;NA;7F\n";
-    GwString lines;
-    for (int i = 0; i < 5; ++i)
-        lines += shortLine;  // one for each of the five missing fields
+    ASSERT_GT(shortLineNumber, 0);
+    // The line that misses five fields is named once, by its number in the file.
+    const GwString shortLine =
+        "Syntax error in line " + GwString::number(shortLineNumber) + ": Counter separator;HEX;2;NA;7F\n";
     // The group's lines are read first, then its parameters made in order: "I" before "V" (named
     // as the repository names it).
     EXPECT_EQ(shown[0],
-              head + "\n" + lines + "DEBUG: Parser error: Unknown parameter type !\n"
-                  + "DEBUG: Incorrect use of BOOLEAN-type SZV\n");
+              head + "\n" + shortLine + "DEBUG: Parser error: Unknown parameter type !\n" +
+                  "DEBUG: Incorrect use of BOOLEAN-type SZV\n");
 
     // The broken line's parameter is missing, the misused BOOLEAN is there, and so is the rest:
     // the device's values arrived.
@@ -87,11 +104,13 @@ TEST_F(ProfileErrorsTest, ABrokenFamilyProfileShowsOneBoxOfItsLinesAndTheRestWor
 
 TEST_F(ProfileErrorsTest, ABrokenConnectionProfileShowsOneBoxAtTheStart)
 {
+    long long brokenLine = 0;
     const GwString data = dataCopy("DXP73x", [&](const QString& dir) {
         const QString statrepo = dir + "/../../statrepo.ini";
         // Two lines more in a group: one cut short, one of a type nobody knows.
         const QByteArray kept = "NOCONNECTION: Do not connect;BOOLEAN;1;0,1;NA;NA;NA;NA;NA;NA";
         EXPECT_TRUE(patchFile(statrepo, kept, kept + "\nBROKEN: Short;STRING\nODD: Odd;BOOL;1;0,1;NA;NA;NA;NA;NA;NA"));
+        brokenLine = lineOf(statrepo, "BROKEN:");
     });
     writeIni({});
     gb_InitMgr->SetDataDir(data);
@@ -100,7 +119,9 @@ TEST_F(ProfileErrorsTest, ABrokenConnectionProfileShowsOneBoxAtTheStart)
     startProgram(GwString(), data);
     const auto shown = boxesStartingWith(ErrorHandler::GetStr(app::kErrProfileBroken, "Errors", file));
     ASSERT_EQ(shown.size(), 1u) << ::testing::PrintToString(boxTexts());
-    EXPECT_TRUE(shown[0].contains("Syntax error in line: Short;STRING\n")) << shown[0].str();
+    ASSERT_GT(brokenLine, 0);
+    EXPECT_TRUE(shown[0].contains("Syntax error in line " + GwString::number(brokenLine) + ": Short;STRING\n"))
+        << shown[0].str();
     EXPECT_TRUE(shown[0].contains("DEBUG: Parser error: Unknown parameter type !\n")) << shown[0].str();
     // The rest of the connection settings is read.
     ASSERT_NE(gb_StaticRepo, nullptr);

@@ -80,22 +80,47 @@ TEST_F(ProfileReaderTest, ReadsGroupsAndTheTenFieldsWithJoins)
     EXPECT_TRUE(GwTest::boxes().empty());
 }
 
-TEST_F(ProfileReaderTest, ShortLineReportsEachMissingField)
+// Line numbers count every line of the file: comments, blank lines and CR LF ends included.
+TEST_F(ProfileReaderTest, AShortLineIsNamedOnceWithItsNumber)
 {
-    const GwString path = Write("b.prf", "[ParameterGroups]\nG: G\n[G]\nOneOf:\nA: Name;INT;2;NA;9;0;NA;NA\n");
+    const GwString path = Write("b.prf",
+                                "[ParameterGroups]\r\nG: G\r\n# the group\r\n\r\n[G]\r\nOneOf:\r\n"
+                                "A: Name;INT;2;NA;9;0;NA;NA\r\nB: Whole;INT;2;NA;9;0;NA;NA;NA;NA\r\n"
+                                "C: Short;STRING\r\n");
+    const std::vector<GwString> expected = {"Syntax error in line 7: Name;INT;2;NA;9;0;NA;NA",
+                                            "Syntax error in line 9: Short;STRING"};
     ProfileReader quiet(path);  // a reader alone only reports
-    EXPECT_EQ(Group(quiet, 0)->size(), 1);
-    EXPECT_EQ(quiet.Messages().size(), 2u);
+    EXPECT_EQ(Group(quiet, 0)->size(), 3);
+    EXPECT_EQ(quiet.Messages(), expected);
     EXPECT_TRUE(GwTest::boxes().empty());
     ProfileReader reader(path, ErrorHandler::error_box_sink());
     auto group = Group(reader, 0);
-    ASSERT_EQ(group->size(), 1);
+    ASSERT_EQ(group->size(), 3);
     EXPECT_EQ(group->at(0)->low, "0");
     EXPECT_EQ(group->at(0)->ninth, "");
-    EXPECT_EQ(reader.Messages(),
-              std::vector<GwString>(2, "Syntax error in line: Name;INT;2;NA;9;0;NA;NA"));
+    EXPECT_EQ(group->at(2)->type, "STRING");
+    EXPECT_EQ(reader.Messages(), expected);
     ASSERT_EQ(GwTest::boxes().size(), 2u);
     EXPECT_EQ(GwTest::boxes()[0].title, "DXPMain Error");
+}
+
+// The connection profile cut in half: its last line, cut inside, is named once by its number.
+TEST_F(ProfileReaderTest, AFileCutInHalfNamesItsCutLineOnce)
+{
+    QFile whole(DataPath("statrepo.ini").toQString());
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray half = whole.readAll().left(whole.size() / 2);
+    const QByteArray cut = half.mid(half.lastIndexOf('\n') + 1);
+    ASSERT_TRUE(cut.contains(':') && cut.count(';') < 9) << "the half ends in a whole line: " << cut.toStdString();
+    const long long number = half.count('\n') + 1;
+    const GwString value(cut.mid(cut.indexOf(':') + 1).trimmed().toStdString());
+
+    ProfileReader reader(Write("statrepo.ini", half.constData()));
+    ASSERT_GT(reader.number_of_groups(), 0);
+    for (int g = 0; g < reader.number_of_groups(); ++g)
+        Group(reader, g);
+    EXPECT_EQ(reader.Messages(),
+              std::vector<GwString>{"Syntax error in line " + GwString::number(number) + ": " + value});
 }
 
 TEST_F(ProfileReaderTest, MissingFileAndReuseForSeveralFiles)

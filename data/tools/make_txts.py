@@ -160,7 +160,7 @@ WARNINGS = {
     72: "The device did not accept these parameters:",
     73: "The port %1 is in use by another program.",
     74: "The port %1 is not open.",
-    75: "The port server reported an error: %1",
+    75: "There is no connection to the port server: %1",
     77: "Start",
     78: "Stop",
     79: "Not searching. Press Start to search for a device.",
@@ -506,9 +506,12 @@ ERRORS.update({
          "Choose the browser under Help > Choose browser... (the setting \"Browser\").",
 })
 
-# The geometry teach-in on a controller whose member list names no member.
+# The geometry teach-in on a controller whose member list names no member, and on a device that is
+# no network controller (its device type as %1).
 SETUP_INFOS.update({
     190: "The controller has no members on its network: there is no member to teach in.",
+    210: "The %1 is not a network controller: the geometry teach-in runs on a network controller and teaches in "
+         "the members on its network.",
 })
 
 # The macro player whose line did not go out (the link to the device is closed or not ours).

@@ -344,15 +344,42 @@ TEST_F(SerialLinkTest, ServerErrorsAreShownWithTheServersOwnText)
     }
 }
 
-TEST_F(SerialLinkTest, WithoutThePortServerTheLinkSaysSo)
+// Without the port server the link says why, in the message's own words and the bus's.
+TEST_F(SerialLinkTest, WithoutThePortServerTheLinkSaysWhy)
 {
-    CDevConnectionPtr conn(new CRS232Connection(&m_frame, &recordError, nullptr, nullptr,
-                                                QDBusConnection(QStringLiteral("dxplink-not-connected"))));
-    ASSERT_EQ(rec().errors.size(), 1u);
-    EXPECT_EQ(rec().errors[0], ErrorHandler::GetStr(devlink::kWarningNoServer, core::kSectionWarnings));
-    rec().clear();
-    EXPECT_FALSE(conn->Initialise("/dev/null:9600,N,8,1"));
-    EXPECT_EQ(rec().errors, std::vector<GwString>{devlink::kComObjectMissing});
+    PrivateBus withoutServer(PrivateBus::Services::None);
+    ASSERT_TRUE(withoutServer.started());
+    const struct {
+        const char* what;
+        QDBusConnection bus;
+        const char* reason;
+    } cases[] = {
+        {"no session bus", QDBusConnection(QStringLiteral("dxplink-not-connected")), "Not connected to D-Bus server"},
+        {"no port server on the bus", withoutServer.connection(), "ServiceUnknown"},
+    };
+    // The message file, for the message's own words; put back when the test ends.
+    const struct MessageFile {
+        explicit MessageFile(GwCore* frame) { ErrorHandler::init(frame, "txts.ngw"); }
+        ~MessageFile() { ErrorHandler::reset(); }
+        MessageFile(const MessageFile&) = delete;
+        MessageFile& operator=(const MessageFile&) = delete;
+    } messages(&m_frame);
+    const GwString message = ErrorHandler::GetStr(devlink::kWarningNoServer, core::kSectionWarnings);
+    const GwString head = message.left(message.find("%1"));
+    ASSERT_FALSE(head.isEmpty());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        rec().clear();
+        CDevConnectionPtr conn(new CRS232Connection(&m_frame, &recordError, nullptr, nullptr, c.bus));
+        ASSERT_EQ(rec().errors.size(), 1u);
+        const GwString shown = rec().errors[0];
+        EXPECT_TRUE(shown.startsWith(head)) << shown;
+        EXPECT_TRUE(shown.contains(c.reason)) << shown;
+        EXPECT_FALSE(shown.contains("%1")) << shown;
+        rec().clear();
+        EXPECT_FALSE(conn->Initialise("/dev/null:9600,N,8,1"));
+        EXPECT_EQ(rec().errors, std::vector<GwString>{devlink::kComObjectMissing});
+    }
 }
 
 TEST_F(SerialLinkTest, BinaryReadIsNotSupported)

@@ -27,14 +27,19 @@ namespace linktest {
 
 class PrivateBus {
 public:
-    PrivateBus()
+    // Services::None: a bus without the port server, where asking for it fails as on a machine
+    // where it is not installed.
+    enum class Services { PortServer, None };
+
+    explicit PrivateBus(Services withServices = Services::PortServer)
     {
         static std::atomic<int> counter{0};
         m_name = QStringLiteral("dxplink-bus-%1").arg(++counter);
         const QString services = m_dir.filePath(QStringLiteral("services"));
         if (!m_dir.isValid() || !QDir().mkpath(services))
             return;
-        if (!writeFile(services + QStringLiteral("/com.norv.Fanlink.service"),
+        if (withServices == Services::PortServer &&
+            !writeFile(services + QStringLiteral("/com.norv.Fanlink.service"),
                        QStringLiteral("[D-BUS Service]\nName=%1\nExec=%2\n")
                            .arg(QLatin1String(fanlink::kServiceName), QString(DXPLINK_FANLINK))))
             return;

@@ -42,6 +42,11 @@ TEST(GwProfile, ReadsSectionsEntriesAndComments)
     EXPECT_EQ(p.value(0), "again");
     EXPECT_EQ(p.value("Path"), "C:\\dir\\x : y");
     EXPECT_EQ(p.key(2), "Later");
+    // Each entry knows the line its value came from; the repeated key the later one.
+    EXPECT_EQ(p.line(0), 13);
+    EXPECT_EQ(p.line(1), 7);
+    EXPECT_EQ(p.line(2), 12);
+    EXPECT_EQ(p.line(7), 0);
     EXPECT_FALSE(p.has_key("key"));
     EXPECT_EQ(p.value(7), "");
     EXPECT_EQ(p.section_count(), 3);

@@ -143,3 +143,35 @@ TEST_F(PageLabelsTest, NoPageNamesTwoValuesAlike)
     EXPECT_GT(pages, 70);
     EXPECT_EQ(twice, std::vector<std::string>{});
 }
+
+// One parameter's radio group names its values alike on every page of a family that shows it: two
+// words for one value would leave the user to guess whether the pages mean the same.
+TEST_F(PageLabelsTest, ARadioGroupNamesItsValuesAlikeOnEveryPage)
+{
+    startProgram();
+    std::vector<std::string> unlike;
+    for (const char* type : {"DXP73x", "MPT175", "MPT125", "WQE755", "KWR755"}) {
+        ASSERT_TRUE(doc()->SetDeviceType(type));
+        std::map<std::string, std::pair<std::string, std::string>> first;  // group -> its buttons, page
+        for (GwView* view : *doc()->GetPageRoot()->GetPageList()) {
+            auto* p = dynamic_cast<CDlgHandler*>(view);
+            if (!p || !p->is_valid() || !p->child("BODY"))
+                continue;
+            const std::string page = p->GetDialogName().str();
+            p->child("BODY")->walk_through_children([&](GwCore* group) {
+                if (!group->is_a(GwKind::RadioContainer))
+                    return;
+                std::string buttons;  // "0=Fixed 1=Encoder"
+                group->walk_through_children([&](GwCore* c) {
+                    if (c->is_a(GwKind::RadioToggle))
+                        buttons += c->id().str() + "=" + c->text().str() + " ";
+                });
+                const auto [at, added] = first.emplace(group->id().str(), std::pair{buttons, page});
+                if (!added && at->second.first != buttons)
+                    unlike.push_back(std::string(type) + " " + group->id().str() + ": " + at->second.second + " \"" +
+                                     at->second.first + "\", " + page + " \"" + buttons + "\"");
+            });
+        }
+    }
+    EXPECT_EQ(unlike, std::vector<std::string>{});
+}

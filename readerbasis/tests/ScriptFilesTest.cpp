@@ -118,9 +118,11 @@ TEST_F(ScriptFiles, ProfileMessagesGoToTheCallerNotIntoBoxes)
     GwTest::reset();
     EXPECT_TRUE(model.InitRepository());
     EXPECT_TRUE(GwTest::boxes().empty()) << BoxTexts();
-    const GwString shortLine = "Syntax error in line: Counter separator;HEX;2;NA;7F";
-    const std::vector<GwString> expected = {shortLine, shortLine, shortLine,
-                                            shortLine, shortLine, "DEBUG: Parser error: Unknown parameter type !"};
+    // The line that misses five fields is named once, by its number in the file.
+    const long long number = text.left(text.indexOf("A: Counter separator;")).count('\n') + 1;
+    const std::vector<GwString> expected = {"Syntax error in line " + GwString::number(number) +
+                                                ": Counter separator;HEX;2;NA;7F",
+                                            "DEBUG: Parser error: Unknown parameter type !"};
     EXPECT_EQ(model.ProfileMessages(), expected);
     EXPECT_EQ(model.GetParaRepository()->GetTypePtr("SZI"), nullptr);
     EXPECT_NE(model.GetParaRepository()->GetTypePtr("SZE"), nullptr);

@@ -88,11 +88,26 @@ TEST_F(NetworkWizardTest, TheGeometryTeachInListsEachMembersResultAndOffersThePr
     EXPECT_EQ(shown.back(), info(74));
 }
 
-// A controller without members: the teach-in says so once and sends nothing to the network, with
-// no member choice, no gateway and no result list on the way.
-TEST_F(NetworkWizardTest, WithoutMembersTheTeachInSaysSoOnceAndEnds)
+namespace {
+
+struct NoMembersCase {
+    const char* family;
+    bool controller;
+};
+
+class NoMembersTest : public NetworkWizardTest, public ::testing::WithParamInterface<NoMembersCase> {};
+
+}  // namespace
+
+// A controller without members, and a stand-alone scanner, whose "OML" is its own link to a
+// controller: the teach-in says what is true of the device once and sends nothing to the network,
+// with no member choice, no gateway and no result list on the way.
+TEST_P(NoMembersTest, TheTeachInSaysWhyOnceAndEnds)
 {
-    connectTo("WQE755");
+    const NoMembersCase& c = GetParam();
+    connectTo(c.family);
+    ASSERT_EQ(doc()->GetInterface()->GetDeviceName(), c.family);
+    const GwString why = c.controller ? text(190) : ErrorHandler::GetStr(210, "SetupInfos", c.family);
     bool chosen = false;
     GwTest::script_dialog("SelectNetworkMembersQZT", [&](GwCore* d) {
         chosen = true;
@@ -107,13 +122,17 @@ TEST_F(NetworkWizardTest, WithoutMembersTheTeachInSaysSoOnceAndEnds)
         SCOPED_TRACE(entry);
         auto window = makeWindow();
         EXPECT_EQ(runEntry(*window, entry, {}), 0u);
-        EXPECT_EQ(boxes(), std::vector<GwString>{text(190)});
+        EXPECT_EQ(boxes(), std::vector<GwString>{why});
         EXPECT_FALSE(sentAny(sent(), "OCHN"));
         EXPECT_FALSE(sentAny(sent(), "2"));
     }
     EXPECT_FALSE(chosen);
     EXPECT_FALSE(shown);
 }
+
+INSTANTIATE_TEST_SUITE_P(Devices, NoMembersTest,
+                         ::testing::Values(NoMembersCase{"WQE755", true}, NoMembersCase{"DXP73x", false}),
+                         [](const auto& info) { return std::string(info.param.family); });
 
 TEST_F(NetworkWizardTest, CancellingTheTeachInEndsItOnEveryStartedMember)
 {
