@@ -56,7 +56,7 @@ public:
     ApplFrameMgr* Frame() const { return m_pcoFrame; }
     DeviceTransfers& Transfers() { return m_oTransfers; }
     ScriptFiles& Scripts() { return m_oScriptFiles; }
-    EwExtraCommands* GetExtraCommands() const;
+    EwExtraCommands* GetExtraCommands() const override;
     GwTreeEntry* GetDeviceEntry() const override { return m_pcoDeviceEntry; }
     CDevConnection* GetConnection() const { return m_pcoConnection; }
     bool GetCANThrough() const { return m_bCANThrough; }

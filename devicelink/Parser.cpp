@@ -120,6 +120,42 @@ int Parser::get_group(EwRepository* repository, const GwString& command, GwStrin
     return 0;
 }
 
+GwString Parser::value_in_commands(EwRepository* repository, const DynGwStringPtrArray& lines, const GwString& name)
+{
+    GwString found;
+    for (int g = 0; repository && g < repository->size(); ++g) {
+        // Only the group that holds the parameter cuts a line for it: a shorter group ID that
+        // also begins the line would cut it by codes of its own.
+        const EwDataSet* set = repository->at(g);
+        if (!set || !set->GetTypePtr(name))
+            continue;
+        const GwString group = set->get_name();
+        // A channel's line names the channel after the "3" or before it ("3{01}AF..." or
+        // "{01}3AF..."); the cut takes the second form.
+        const GwString channel = group.startsWith("{") ? group.left(kChannelPrefixLength) : GwString();
+        const GwString head = channel + "3" + group.mid(channel.length());
+        set_param_names(repository->list_of_param_names(group));
+        for (const GwString* line : lines) {
+            if (!line)
+                continue;
+            const GwString reply = !channel.isEmpty() && line->startsWith("3" + channel)
+                ? channel + "3" + line->mid(1 + channel.length())
+                : *line;
+            if (!reply.startsWith(head))
+                continue;
+            DynGwStringPtrArray names;
+            DynGwStringPtrArray values;
+            GwString rest;
+            GetArrayOfValues(repository, group, reply, &names, &values, rest);
+            for (int i = 0; i < names.size() && i < values.size(); ++i)
+                if (names.stringAt(i) == name)
+                    found = values.stringAt(i);
+        }
+        break;
+    }
+    return found;
+}
+
 GwString Parser::remove_group_id(const GwString& name, const GwString& groupId)
 {
     GwString rest = name.mid(groupId.length());

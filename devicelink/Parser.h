@@ -29,6 +29,11 @@ public:
     // The first group of the repository whose ID begins the command text: 1 and the ID, else 0 and
     // the last ID tried.
     int get_group(EwRepository* repository, const GwString& command, GwString& group) const;
+    // The device-form value that the last of the command lines ("3", a group ID, then codes and
+    // values, as the extra command lines hold them) gives the named parameter; empty when none
+    // does. The lines are cut as replies of the first group that holds the parameter, whose
+    // names the parser holds afterwards.
+    GwString value_in_commands(EwRepository* repository, const DynGwStringPtrArray& lines, const GwString& name);
     // Replaces the list of parameter names the parser works on (null empties it).
     void set_param_names(std::unique_ptr<DynGwStringPtrArray> names);
     const DynGwStringPtrArray* param_names() const { return m_papszParamNames.get(); }

@@ -8,6 +8,7 @@
 class CDevRepoIf;
 class CDlgHandler;
 class EwCtrlVw;
+class EwExtraCommands;
 class EwRepository;
 class FileRepositoryInterface;
 class GwCore;
@@ -24,6 +25,9 @@ public:
     virtual CDevRepoIf* GetInterface() const = 0;
     // The parameter repository the pages and wizards bind to.
     virtual EwRepository* GetRepository() const = 0;
+    // The extra command lines a download sends after the groups: pages show the values they give
+    // that the repository cannot hold. Null when the device type has none.
+    virtual EwExtraCommands* GetExtraCommands() const = 0;
     // The page root: wizards look up the control views of other pages through it.
     virtual CDlgHandler* GetPageRoot() const = 0;
     // The device's entry of the page tree, parent of the page entries.

@@ -2,12 +2,14 @@
 
 #include "core/DXPApplication.h"
 #include "core/ErrorHandler.h"
+#include "core/EwExtraCommands.h"
 #include "core/EwRepository.h"
 #include "core/EwType.h"
 #include "devicelink/CDevRepoIf.h"
 #include "kit/GwCore.h"
 #include "kit/GwRcMgr.h"
 #include "platform/NetworkInterfaces.h"
+#include "views/CDocumentSeam.h"
 #include "views/ListDlgMgr.h"
 #include "views/NorvCharDialogMgr.h"
 #include "views/NorvForMaskMgr.h"
@@ -251,8 +253,32 @@ bool GwView::ReadControl(EwCtrlVw* ctrlVw)
         return false;
     const GwString v = m_pRepository->value(name, false);
     const bool shown = ctrlVw->ReadValue(v) && ShowsAsItStands(ctrlVw, name, v);
+    // A device value the profile cannot hold stays on the device through its extra command line,
+    // which a download sends after the groups: that value is the one the control stands for.
+    if (const GwString kept = KeptByExtraCommand(name); !kept.isEmpty()) {
+        ctrlVw->NoteRead(kept, false);
+        return false;
+    }
     ctrlVw->NoteRead(v, shown);
     return shown;
+}
+
+GwString GwView::KeptByExtraCommand(const GwString& name) const
+{
+    EwExtraCommands* extras = m_pDocument ? m_pDocument->GetExtraCommands() : nullptr;
+    const DynGwStringPtrArray* lines = extras ? extras->item_list() : nullptr;
+    if (!lines || lines->isEmpty())
+        return {};
+    Parser parser;
+    const GwString kept = parser.value_in_commands(m_pRepository, *lines, name);
+    if (kept.isEmpty())
+        return {};
+    // The profile value serves as scratch for the check and goes back as it was.
+    EwType* parameter = m_pRepository->GetTypePtr(name);
+    const GwString held = parameter->stored_prf_value();
+    const bool taken = m_pRepository->set_prf_value(name, kept, true);
+    parameter->restore_prf_value(held);
+    return taken ? GwString() : kept;
 }
 
 bool GwView::ShowsAsItStands(const EwCtrlVw* ctrlVw, const GwString& name, const GwString& v) const

@@ -177,6 +177,9 @@ private:
     // same value. A control of buttons or of several fields can take a value it shows only in
     // part (a letter without a button, fewer parts than fields, a number beyond its range).
     bool ShowsAsItStands(const EwCtrlVw* ctrlVw, const GwString& name, const GwString& v) const;
+    // The device-form value an extra command line gives the parameter where the profile cannot
+    // hold it; empty when none does.
+    GwString KeptByExtraCommand(const GwString& name) const;
     void LoadDialog(const char* dialogName, GwCore* parent);
     EwCtrlVw* FindCtrlVwByName(const GwCore* w);
     EwCtrlVw* FindCtrlVwByAncestor(const GwCore* w);

@@ -237,3 +237,41 @@ TEST(ParserHelpers, GetParamLeavesTheLastGroupTried)
             EXPECT_EQ(parser.param_names()->stringAt(i), expected->stringAt(i)) << c.command;
     }
 }
+
+// What the extra command lines give one parameter: the group that holds it cuts every line that
+// begins with its ID, the last line naming the parameter wins (it is sent last), and a channel's
+// line may name the channel on either side of the "3".
+TEST(ParserCommands, ValueAParameterTakesFromCommandLines)
+{
+    auto repo = makeRepo({{"A", {{"AXY", "STRING", 1}}},
+                          {"AB", {{"ABX", "STRING", 1}, {"ABY", "STRING", 1}}},
+                          {"{01}AF", {{"{01}AFM", "STRING", 1}, {"{01}AFV", "STRING", 1}}}});
+    struct Case {
+        const char* lines;  // separated by "|"
+        const char* name;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"3ABY7", "ABY", "7"},  // A also begins the line, but does not hold ABY
+        {"3ABX1Y2", "ABY", "2"},  // the second code of the line
+        {"3ABY7|3ABX1|3ABY8", "ABY", "8"},  // the last line naming it
+        {"3ABX1", "ABY", ""},  // its group, not its code
+        {"ABY7|Device type: DXP735|", "ABY", ""},  // no write telegrams
+        {"3AXY5", "AXY", "5"},  // the shorter group ID
+        {"3ABY7", "AXY", ""},  // a line of the longer one
+        {"3{01}AFMX", "{01}AFM", "X"},  // the channel after the "3"
+        {"{01}3AFVX", "{01}AFV", "X"},  // and before it
+        {"3{02}AFMX", "{01}AFM", ""},  // another channel
+        {"3ABY7", "QQQ", ""},  // no such parameter
+    };
+    for (const Case& c : cases) {
+        DynGwStringPtrArray lines;
+        GwString rest = c.lines;
+        while (!rest.isEmpty())
+            lines.appendString(rest.nextToken("|"));
+        TestParser parser;
+        EXPECT_EQ(parser.value_in_commands(repo.get(), lines, c.name), c.value) << c.name << " in " << c.lines;
+    }
+    TestParser parser;
+    EXPECT_EQ(parser.value_in_commands(nullptr, DynGwStringPtrArray(), "ABY"), "");
+}

@@ -4,7 +4,9 @@
 // sets as they were, and a script saved and opened again holds the same values. Every page shows
 // each value as the device holds it, judged for each kind of control by its own conversion; a value
 // outside what a control usually shows, set on the device beforehand, is shown as the device holds
-// it or, where the control truly cannot, read-only with its raw text, and a download keeps it.
+// it or, where the control truly cannot, read-only with its raw text, and a download keeps it; so
+// is a value of a newer device that the program's profile cannot hold, which an extra command line
+// carries back to the device.
 // Then one value of each kind of control is changed on its page, and exactly those parameters
 // change on the device.
 
@@ -82,6 +84,9 @@ struct Unusual {
     bool readOnly;
     const char* prefix = "";  // before the name on the device: a controller's own parameters
     const char* shownIn = nullptr;  // the widget that shows the value, when not the control's own
+    // A newer device's own profile line for the parameter, which knows the value the program's
+    // profile cannot hold; the program keeps it as the extra command line "3" + name + value.
+    const char* deviceProfileLine = nullptr;
 };
 
 // One row or more for every kind of control the demo pages bind.
@@ -99,6 +104,12 @@ const std::vector<Unusual>& unusualValues()
         {"DXP73x", "Edit Code Verification", "MJC", "099ABC", "099ABC", true},
         {"MPT17x", "Edit Data Matrix", "TDwB", "9.99.9", "9.99.9", true},
         {"MPT17x", "Edit Data Matrix", "TDwh", "FFFFFFFF", "FFFFFFFF", true},
+        // Choices of a newer device that the program's profile does not list: a combo box shows
+        // the text in its own field, buttons give way to a field.
+        {"MPT17x", "Edit Reading Conf", "AFM", "X", "X", true, "", nullptr,
+         "M: Autofocus mode;ENUMERATEDINT;1;0,1,2,3,4,5,6,7,8,9,X;NA;NA;NA;NA;NA;NA"},
+        {"DXP73x", "Edit Assignment Table", "ADL", "2", "2", true, "", nullptr,
+         "L: Switching edge;ENUMERATEDINT;1;0,1,2;NA;NA;NA;NA;NA;NA"},
         // Values at the edges of what a control shows, or its first choice.
         {"DXP73x", "Specials", "TFD", "0", "Fixed", false},
         {"DXP73x", "Edit Reading Conf", "LKN", "2", "Secure", false},
@@ -221,14 +232,75 @@ protected:
         return names;
     }
 
+    // The rows of this family that a newer device brings: its profile knows more than the program's.
+    std::vector<const Unusual*> newerDeviceRows() const
+    {
+        std::vector<const Unusual*> rows;
+        for (const Unusual& row : unusualValues())
+            if (GetParam().family == std::string(row.family) && row.deviceProfileLine)
+                rows.push_back(&row);
+        return rows;
+    }
+
+    // The device's description: the demo data, or a copy whose profile has the newer device's
+    // lines in place of the program's (the line of the same key and name).
+    std::string deviceDataDir()
+    {
+        const std::vector<const Unusual*> rows = newerDeviceRows();
+        if (rows.empty())
+            return testpaths::Join(DXP_SOURCE_DIR, "/data");
+        const GwString copy = dataCopy(GetParam().family, [&](const QString& familyDir) {
+            QFile file(familyDir + "/" + GetParam().family + ".prf");
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
+            file.close();
+            for (const Unusual* row : rows) {
+                const QString line = row->deviceProfileLine;
+                const QString head = line.section(';', 0, 0) + ';';
+                int replaced = 0;
+                for (QString& l : lines) {
+                    if (!l.startsWith(head))
+                        continue;
+                    l = line;
+                    ++replaced;
+                }
+                EXPECT_EQ(replaced, 1) << head.toStdString();
+            }
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(lines.join('\n').toUtf8());
+        });
+        return copy.str();
+    }
+
+    // The extra command lines the newer device's values come back as.
+    std::vector<GwString> extraLines() const
+    {
+        std::vector<GwString> lines;
+        for (const Unusual* row : newerDeviceRows())
+            lines.push_back(GwString("3") + row->prefix + row->parameter + row->device);
+        return lines;
+    }
+
+    // The device on loopback TCP, described by the folder given.
+    void startTcpDevice(const std::string& dataDir)
+    {
+        sim::SimLaunch launch;
+        launch.family = GetParam().family;
+        launch.dataDir = dataDir;
+        launch.subDevices = GetParam().members;
+        std::string error;
+        m_server = sim::SimLauncher::start(launch, error);
+        ASSERT_TRUE(m_server) << error;
+        seedTcp(m_server->tcpPort());
+    }
+
     // The device on a pseudo-terminal, and the settings that reach it through the port server.
-    void startSerialDevice(const std::string& family)
+    void startSerialDevice(const std::string& family, const std::string& dataDir)
     {
         ASSERT_TRUE(sessionBus().started()) << "no private bus";
         sim::SimDeviceConfig config;
         std::string error;
-        ASSERT_TRUE(sim::SimDeviceConfig::forFamily(family, testpaths::Join(DXP_SOURCE_DIR, "/data"), config, error))
-            << error;
+        ASSERT_TRUE(sim::SimDeviceConfig::forFamily(family, dataDir, config, error)) << error;
         ASSERT_TRUE(sim::SimLineSettings::parse("38400,N,8,1", config.host));
         config.hostFixed = true;
         auto device = sim::SimDevice::create(config, error);
@@ -277,19 +349,33 @@ protected:
         return device;
     }
 
+    // Whether the profile cannot hold the device-form value; the profile value serves as scratch.
+    bool profileRefuses(const GwString& name, const GwString& device) const
+    {
+        EwType* parameter = repository()->GetTypePtr(name);
+        const GwString held = parameter->stored_prf_value();
+        const bool taken = repository()->set_prf_value(name, device, true);
+        parameter->restore_prf_value(held);
+        return !taken;
+    }
+
     // What the page shows of the control view's value, beside what it must show: a table over the
     // kinds of control the demo pages use. Kinds that show a text in their own field compare that
     // text with the value converted by the control view; the others compare the device form of
     // what they give back with the device's.
-    std::pair<GwString, GwString> shownAndExpected(EwCtrlVw* ctrlVw) const
+    std::pair<GwString, GwString> shownAndExpected(EwCtrlVw* ctrlVw)
     {
         const GwString name = ctrlVw->DataBaseID();
         const GwString display = repository()->value(name, false);
         const GwString device = repository()->value(name, true);
         GwCore* widget = ctrlVw->control();
-        // A value the control cannot show: its raw text, in the control's own field or in its place.
-        if (ctrlVw->HoldsUnshownValue())
-            return {ctrlVw->HeldTextField() ? ctrlVw->HeldTextField()->text() : widget->text(), display};
+        // A value the control cannot show: its raw text, in the control's own field or in its place;
+        // a value the profile cannot hold as the device sent it.
+        if (ctrlVw->HoldsUnshownValue()) {
+            const GwString held = ctrlVw->HeldTextField() ? ctrlVw->HeldTextField()->text() : widget->text();
+            const GwString onDevice(simValue(name.str()));
+            return {held, !onDevice.isEmpty() && profileRefuses(name, onDevice) ? onDevice : display};
+        }
         const std::type_index kind(typeid(*ctrlVw));
         if (kind == typeid(EwCtrlVw) && widget->is_a(GwKind::Edit))
             return {widget->text(), ctrlVw->ConvertForSet(display)};
@@ -353,14 +439,23 @@ protected:
         }
     }
 
-    // The boxes shown, but the one that confirms a script file was loaded.
+    // The boxes shown, but the one that confirms a script file was loaded and the notices about
+    // the newer device's extra command lines.
     std::vector<GwString> errorBoxes() const
     {
         std::vector<GwString> texts;
         for (const auto& box : GwTest::boxes())
-            if (!box.title.contains(" Data"))
+            if (!box.title.contains(" Data") && !namesExtraLine(box.text))
                 texts.push_back(box.title + ": " + box.text);
         return texts;
+    }
+
+    bool namesExtraLine(const GwString& text) const
+    {
+        for (const GwString& line : extraLines())
+            if (text.contains(line))
+                return true;
+        return false;
     }
 
     bool download()
@@ -483,10 +578,12 @@ protected:
 
 TEST_P(PageInvariantTest, LookingChangesNothingAndAChangeArrivesExactly)
 {
+    const std::string dataDir = deviceDataDir();
+    ASSERT_FALSE(HasFatalFailure());
     if (GetParam().serial)
-        startSerialDevice(GetParam().family);
+        startSerialDevice(GetParam().family, dataDir);
     else
-        startDevice(GetParam().family, GetParam().members);
+        startTcpDevice(dataDir);
     ASSERT_FALSE(HasFatalFailure());
     // Every code type on but Pharma, which switches the others off: its page comes in a second round.
     switchCodes([](const std::string& name) { return name != "COoA"; });
@@ -495,6 +592,11 @@ TEST_P(PageInvariantTest, LookingChangesNothingAndAChangeArrivesExactly)
     gb_InitMgr->set_unit("METRIC");
     startProgram();
     ASSERT_TRUE(doc()->ConnectAndUpload());
+    // The upload tells of every value the profile cannot hold, as the line it keeps for the device.
+    for (const GwString& line : extraLines())
+        EXPECT_TRUE(std::any_of(GwTest::boxes().begin(), GwTest::boxes().end(), [&](const auto& box) {
+            return box.text.contains(line);
+        })) << line.str();
     GwTest::reset();
     openEveryPage();
     switchCodes([](const std::string& name) { return name == "COoA"; });

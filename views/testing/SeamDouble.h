@@ -17,6 +17,7 @@ public:
     void SetPageRoot(CDlgHandler* root) { m_pageRoot = root; }
     void SetFileInterface(FileRepositoryInterface* files) { m_files = files; }
     void SetFrameWindow(GwCore* frame) { m_frame = frame; }
+    void SetExtraCommands(EwExtraCommands* extras) { m_extras = extras; }
     // What the transfers and reads answer (false: nothing happened), and what QuerySave answers.
     void SetRequestsSucceed(bool succeed) { m_succeed = succeed; }
     void SetQuerySaveAnswer(int answer) { m_querySave = answer; }
@@ -27,6 +28,7 @@ public:
 
     CDevRepoIf* GetInterface() const override { return m_device; }
     EwRepository* GetRepository() const override { return m_repository; }
+    EwExtraCommands* GetExtraCommands() const override { return m_extras; }
     CDlgHandler* GetPageRoot() const override { return m_pageRoot; }
     GwTreeEntry* GetDeviceEntry() const override { return nullptr; }
     GwCore* GetFrameWindow() const override { return m_frame; }
@@ -50,6 +52,7 @@ private:
     EwRepository* m_repository;
     CDlgHandler* m_pageRoot = nullptr;
     FileRepositoryInterface* m_files = nullptr;
+    EwExtraCommands* m_extras = nullptr;
     GwCore* m_frame = nullptr;
     EwCtrlVw* m_current = nullptr;
     bool m_succeed = false;
