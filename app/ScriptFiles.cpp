@@ -346,8 +346,6 @@ int ScriptFiles::NewFile()
     m_rDocument.StoreActiveView();
     if (QuerySave(false) == app::kAnswerCancel)
         return 1;
-    if (repository())
-        repository()->ResetChanged();
     GwCore* dialog = gw_def_mgr()->load("CreateNewFile", ErrorHandler::GetParent());
     GwCore* types = FrameChild("SCANNER_TYPE");
     GwCore* select = dialog ? dialog->child("ID_SELECT") : nullptr;
@@ -356,15 +354,19 @@ int ScriptFiles::NewFile()
         for (int i = 0; i < types->item_count(); ++i)
             select->add_item(types->item_text(i));
     }
+    // Only a new document drops the changed mark: cancelled, the document stays as it was, and a
+    // later Close still asks to save what it holds.
     if (dialog && RunDialog(dialog) != app::kAnswerCancel && select && select->selected_item() >= 0) {
         const GwString chosen = select->item_text(select->selected_item());
+        if (repository())
+            repository()->ResetChanged();
         m_rDocument.SetDeviceType(chosen);
         gb_InitMgr->SetLastDeviceType(chosen);
+        if (repository())
+            repository()->ResetChanged();
     }
     gw_def_mgr()->free("CreateNewFile");
     RefreshFrame();
-    if (repository())
-        repository()->ResetChanged();
     return 1;
 }
 

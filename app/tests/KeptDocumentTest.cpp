@@ -229,3 +229,17 @@ TEST_F(KeptDocumentTest, ScriptNotOpenedLeavesTheDocumentAsItWas)
         expectTypedValueKept();
     }
 }
+
+// File > New declined at its type choice leaves the document as it was, even when the save question
+// was answered No: the typed value stays, marked changed, and a later Close asks again.
+TEST_F(KeptDocumentTest, NewFileCancelledAtTheTypeChoiceKeepsTheChangedMark)
+{
+    restartProgram();
+    type555();
+    GwTest::reset();
+    GwTest::queue_answer(app::kAnswerNo);  // do not save the typed value
+    GwTest::answer_dialog("CreateNewFile", app::kAnswerCancel);
+    ASSERT_TRUE(GwTest::click(child("NEW")));
+    EXPECT_EQ(saveQuestions(), 1) << ::testing::PrintToString(boxTexts());
+    expectTypedValueKept();
+}
