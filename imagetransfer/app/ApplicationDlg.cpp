@@ -368,6 +368,11 @@ bool CApplicationDlg::Initialize()
         TraceDirect(kTraceError,
                     "The visualization settings it holds whole are used; the file is left as it is "
                     "until they are changed.");
+    else if (!overlay.SettingsNotes().empty())
+        TraceDirect(kTraceWarning,
+                    "The visualization settings it holds are used; the file is left as it is until "
+                    "they are changed, which keeps it as " +
+                        overlay.SettingsPath() + inidamage::kEditedCopySuffix + ".");
 
     m_pTrace->SetLevelFilter(m_app.Settings().m_nTraceLevel);
     m_pTray = std::make_unique<CSystemTray>();

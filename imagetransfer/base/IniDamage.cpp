@@ -35,7 +35,8 @@ std::vector<CIniFileError> Notes(const CIniFile& ini)
     for (const auto& ignored : ini.GetIgnoredLines())
         notes.push_back({ignored.line, "ignored, " + ignored.text});
     for (const auto& repeated : ini.GetRepeatedSections())
-        notes.push_back({repeated.line, "[" + Printable(repeated.text) + "] again: the section goes on, a later value wins"});
+        notes.push_back(
+            {repeated.line, "[" + Printable(repeated.text) + "] again: the section goes on, a later value wins"});
     std::stable_sort(notes.begin(), notes.end(),
                      [](const CIniFileError& a, const CIniFileError& b) { return a.line < b.line; });
     return notes;

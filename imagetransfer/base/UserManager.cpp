@@ -405,13 +405,14 @@ CUserManager::ReadResult CUserManager::ReadAccounts(const std::string& path, std
     // and of two sections whose names match without case, the later account replaces the earlier
     // one, as adding an account of that name does.
     for (const auto& repeated : ini.GetRepeatedSections())
-        notes.push_back({repeated.line, "the account [" + Printable(repeated.text) +
-                                            "] a second time: its later values count"});
+        notes.push_back(
+            {repeated.line, "the account [" + Printable(repeated.text) + "] a second time: its later values count"});
     std::set<std::string> names;
     for (int k = 0; k < ini.GetKeyCount(); ++k) {
         const std::string name = ini.GetKeyName(k);
         if (!names.insert(LowerLoginName(name)).second)
-            notes.push_back({ini.GetKeyLine(k), "the account [" + Printable(name) + "] a second time: the later one counts"});
+            notes.push_back(
+                {ini.GetKeyLine(k), "the account [" + Printable(name) + "] a second time: the later one counts"});
     }
     std::stable_sort(notes.begin(), notes.end(),
                      [](const CIniFileError& a, const CIniFileError& b) { return a.line < b.line; });

@@ -91,7 +91,7 @@ std::vector<std::string> UsersIniNoteTraces(CUserManager& users)
     std::vector<std::string> traces = inidamage::DescribeNotes(users.GetUsersIniPath(), notes);
     // A damaged file says what becomes of it with its faults.
     if (users.IsUsersIniLeftAsItIs() && !users.IsUsersIniDamaged())
-            traces.push_back("The accounts it holds are in force; the file is left as it is until the accounts "
+        traces.push_back("The accounts it holds are in force; the file is left as it is until the accounts "
                          "are changed, which keeps it as " +
                          users.GetUsersIniPath() + inidamage::kEditedCopySuffix + ".");
     return traces;

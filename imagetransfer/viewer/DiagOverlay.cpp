@@ -584,7 +584,8 @@ bool CDiagOverlay::LoadSettingsFile(const std::string& path, bool save, bool del
         // leave it, the user's OK keeps its bytes beside it first.
         if (CIniFile onDisk(path); onDisk.ReadFile() && (!onDisk.GetReadErrors().empty() || onDisk.HasHandEdits())) {
             const bool damaged = !onDisk.GetReadErrors().empty();
-            if (!deliberate || !inidamage::KeepCopy(path, damaged ? inidamage::kCopySuffix : inidamage::kEditedCopySuffix))
+            if (!deliberate ||
+                !inidamage::KeepCopy(path, damaged ? inidamage::kCopySuffix : inidamage::kEditedCopySuffix))
                 return false;
         }
         ini.SetInt(kSettingsSection, "FontScale", m_nFontScale, true);

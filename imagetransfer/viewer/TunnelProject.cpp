@@ -69,7 +69,8 @@ bool CTunnelProjectData::Write(const std::string& path) const
 {
     const FileState state = ProjectFileState(path);
     if (state != FileState::kSound &&
-        !inidamage::KeepCopy(path, state == FileState::kDamaged ? inidamage::kCopySuffix : inidamage::kEditedCopySuffix))
+        !inidamage::KeepCopy(path,
+                             state == FileState::kDamaged ? inidamage::kCopySuffix : inidamage::kEditedCopySuffix))
         return false;
     CIniFile ini(path);
     ini.SetInt(kProjectSection, "Layout", layout, true);

@@ -7,8 +7,8 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QLabel>
 #include <QDir>
+#include <QLabel>
 #include <QSettings>
 #include <QTcpServer>
 

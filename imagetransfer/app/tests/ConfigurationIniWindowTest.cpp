@@ -77,7 +77,7 @@ TEST_F(ConfigurationIniWindowTest, HandEditedFileIsInForceAndKeptAsThePersonWrot
 {
     const int port = FreeLoopbackPort();
     const std::string sound = "[FTP Server Settings]\r\nPort=" + std::to_string(port) +
-                              "\r\nMaxUsers=7\r\n\r\n[Camera]\r\nType=1\r\n\r\n[Log Settings]\r\nLogLevel=5\r\n\r\n";
+        "\r\nMaxUsers=7\r\n\r\n[Camera]\r\nType=1\r\n\r\n[Log Settings]\r\nLogLevel=5\r\n\r\n";
     const auto cases = basetest::EditedIniCases(sound, "[FTP Server Settings]", "MaxUsers=7");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -90,7 +90,8 @@ TEST_F(ConfigurationIniWindowTest, HandEditedFileIsInForceAndKeptAsThePersonWrot
         EXPECT_EQ(dlg->Configuration().m_nLogLevel, 5);
         const std::string kept = "which keeps it as " + ConfigIni() + ".edited.";
         if (c.leftAsItIs)
-            ExpectDamageNotice(page, page->DamageNotice(), ConfigIni(), " holds lines PictureDrop does not write at line ");
+            ExpectDamageNotice(page, page->DamageNotice(), ConfigIni(),
+                               " holds lines PictureDrop does not write at line ");
         else
             EXPECT_TRUE(page->DamageNotice()->isHidden());
         EXPECT_EQ(HasTrace(dlg->TracePage(), QString::fromStdString(kept)), c.leftAsItIs);

@@ -115,7 +115,8 @@ TEST_F(UsersIniWindowTest, HandEditedFileLogsEveryAccountInAndKeepsThePersonsLin
         EXPECT_EQ(page->UserList()->count(), 3);
         const std::string kept = "which keeps it as " + UsersIni() + ".edited.";
         if (c.leftAsItIs)
-            ExpectDamageNotice(page, page->DamageNotice(), UsersIni(), " holds lines PictureDrop does not write at line ");
+            ExpectDamageNotice(page, page->DamageNotice(), UsersIni(),
+                               " holds lines PictureDrop does not write at line ");
         else
             EXPECT_TRUE(page->DamageNotice()->isHidden());
         EXPECT_EQ(HasTrace(dlg->TracePage(), QString::fromStdString(kept)), c.leftAsItIs);

@@ -30,8 +30,9 @@ inline std::vector<DamagedIni> EditedIniCases(const std::string& sound, const st
         edited.insert(edited.find(section) + section.size() + 2, lines);
         return edited;
     };
-    cases.push_back({"comments and a stray word",
-                     "# written by hand\r\n" + afterSection("; set up for line 3\r\n  # old: Port=21\r\nPosition\r\n")});
+    cases.push_back(
+        {"comments and a stray word",
+         "# written by hand\r\n" + afterSection("; set up for line 3\r\n  # old: Port=21\r\nPosition\r\n")});
     std::string blanks = sound;
     blanks.replace(blanks.find(section), section.size(), " " + section + " \t");
     cases.push_back({"byte-order mark, blanks around a section line", "\xEF\xBB\xBF" + blanks, false});

@@ -120,12 +120,7 @@ TEST_F(IniFileTest, LinesTheReaderDoesNotTakeAreReportedWithTheirLine)
          {},
          "[S]\r\nbin=a\r\n\r\n[T]\r\nk=1\r\n\r\n",
          {"S"}},
-        {"control characters",
-         "[S]\nk=\x01\x02\nj=1\n",
-         {{2, "control character"}},
-         {},
-         "[S]\r\nj=1\r\n\r\n",
-         {"S"}},
+        {"control characters", "[S]\nk=\x01\x02\nj=1\n", {{2, "control character"}}, {}, "[S]\r\nj=1\r\n\r\n", {"S"}},
         // A person's edit.
         {"neither section nor value",
          "x=0\n[S]\njunk\nk=1\n",
@@ -190,9 +185,10 @@ TEST_F(IniFileTest, LinesTheReaderDoesNotTakeAreReportedWithTheirLine)
 // after a section line, a section named again whose later value wins. Both readers take the same.
 TEST_F(IniFileTest, HandEditedFileReadsAsConfigparserReadsIt)
 {
-    WriteFileBytes(Path("h.ini"), "\xEF\xBB\xBF; cameras of hall 2\r\n[cam1]\r\nPort=21\r\n# the gate\r\n"
-                                  "Position=T\r\n\r\n[cam2]  \r\n  ; set up for line 3\r\nPort=2121\r\n\r\n"
-                                  "[cam1]\r\nPort=2021\r\nMaxHistory=5\r\n");
+    WriteFileBytes(Path("h.ini"),
+                   "\xEF\xBB\xBF; cameras of hall 2\r\n[cam1]\r\nPort=21\r\n# the gate\r\n"
+                   "Position=T\r\n\r\n[cam2]  \r\n  ; set up for line 3\r\nPort=2121\r\n\r\n"
+                   "[cam1]\r\nPort=2021\r\nMaxHistory=5\r\n");
     CIniFile ini(Path("h.ini"));
     ASSERT_TRUE(ini.ReadFile());
     EXPECT_TRUE(ini.GetReadErrors().empty());

@@ -118,7 +118,7 @@ int PortFrom(const std::string& output)
 int UnusedLoopbackPort()
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address {};
+    sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
@@ -316,8 +316,8 @@ TEST(ProgramTest, HandEditedUsersIniIsTakenAndKept)
         ASSERT_EQ(writer.WaitExit(10s), 0) << writer.Output();
     }
     const std::string sound = ReadFileBytes(users);
-    const std::string kept = "the file is left as it is until the accounts are changed, which keeps it as " + users +
-                             ".edited.";
+    const std::string kept =
+        "the file is left as it is until the accounts are changed, which keeps it as " + users + ".edited.";
     for (const auto& c : EditedUsersIniCases(sound)) {
         SCOPED_TRACE(c.name);
         WriteFileBytes(users, sound);
@@ -368,8 +368,9 @@ TEST(ProgramTest, HandEditedConfigurationIsTaken)
     const std::string file = temp + "/config/Norv/PictureDrop/Configuration.ini";
     fs::create_directories(temp + "/config/Norv/PictureDrop");
     const auto edits = [](int port, int minDiskSpace) {
-        const std::string sound = "[FTP Server Settings]\r\nPort=" + std::to_string(port) + "\r\nMinDiskSpace=" +
-            std::to_string(minDiskSpace) + "\r\n\r\n[Camera]\r\nType=1\r\n\r\n[Log Settings]\r\nLogLevel=4\r\n\r\n";
+        const std::string sound = "[FTP Server Settings]\r\nPort=" + std::to_string(port) +
+            "\r\nMinDiskSpace=" + std::to_string(minDiskSpace) +
+            "\r\n\r\n[Camera]\r\nType=1\r\n\r\n[Log Settings]\r\nLogLevel=4\r\n\r\n";
         return basetest::EditedIniCases(sound, "[FTP Server Settings]", "MinDiskSpace=" + std::to_string(minDiskSpace));
     };
     for (std::size_t i = 0; i < edits(0, 3).size(); ++i) {

@@ -82,10 +82,11 @@ bool CTunnelViewPage::SerializeProject(bool save, const std::string& path, bool 
         // What the reader could not take of a damaged project, or passed over, is only in its file.
         if (const tunnel::FileState state = tunnel::ProjectFileState(file);
             !deliberate && state != tunnel::FileState::kSound) {
-            m_host.SetStatusText(Text(shown + (state == tunnel::FileState::kDamaged
-                                                   ? " is damaged and is left as it is: Save Tunnel replaces it"
-                                                   : " holds lines PictureDrop does not write and is left as it "
-                                                     "is: Save Tunnel replaces it")));
+            m_host.SetStatusText(Text(shown +
+                                      (state == tunnel::FileState::kDamaged
+                                           ? " is damaged and is left as it is: Save Tunnel replaces it"
+                                           : " holds lines PictureDrop does not write and is left as it "
+                                             "is: Save Tunnel replaces it")));
             return false;
         }
         // A write that fails is said so: the tunnel isn't saved.
