@@ -359,12 +359,19 @@ bool CApplicationDlg::Initialize()
     CopyConfigurationToPage();
     ReportConfigurationDamage();
     const CDiagOverlay& overlay = m_pImageView->Overlay();
+    for (const auto& text : inidamage::DescribeNotes(overlay.SettingsPath(), overlay.SettingsNotes()))
+        TraceDirect(kTraceWarning, text);
     for (const auto& text : inidamage::Describe(overlay.SettingsPath(), overlay.SettingsErrors()))
         TraceDirect(kTraceError, text);
     if (!overlay.SettingsErrors().empty())
         TraceDirect(kTraceError,
                     "The visualization settings it holds whole are used; the file is left as it is "
                     "until they are changed.");
+    else if (!overlay.SettingsNotes().empty())
+        TraceDirect(kTraceWarning,
+                    "The visualization settings it holds are used; the file is left as it is until "
+                    "they are changed, which keeps it as " +
+                        overlay.SettingsPath() + inidamage::kEditedCopySuffix + ".");
 
     m_pTrace->SetLevelFilter(m_app.Settings().m_nTraceLevel);
     m_pTray = std::make_unique<CSystemTray>();
@@ -521,8 +528,11 @@ void CApplicationDlg::ReadSettings()
         m_config.m_nPort = m_commandLine.port;
     }
     const std::string configPath = m_app.GetAppDataFile("Configuration.ini", false);
-    if (!configPath.empty() && m_config.ReadWriteConfiguration(false, configPath) && !m_config.m_loadErrors.empty())
-        m_sDamagedConfig = configPath;
+    if (!configPath.empty() && m_config.ReadWriteConfiguration(false, configPath) &&
+        (!m_config.m_loadErrors.empty() || !m_config.m_loadNotes.empty())) {
+        m_sKeptConfig = configPath;
+        m_bKeptConfigDamaged = !m_config.m_loadErrors.empty();
+    }
     CProgramSettings& s = m_app.Settings();
     s.Read();
     m_nShowDiagnostics = s.m_bShowDiagnostics;
@@ -958,12 +968,13 @@ void CApplicationDlg::SaveConfiguration(bool deliberate)
     const std::string configPath = m_app.GetAppDataFile("Configuration.ini", false);
     if (configPath.empty())
         return;
-    if (!m_sDamagedConfig.empty() && m_sDamagedConfig == configPath) {
-        // What the reader could not take is only in the damaged file: it goes beside it before a
-        // change someone made replaces it, and the program's own save leaves it alone.
-        if (!deliberate || !inidamage::KeepCopy(configPath))
+    if (!m_sKeptConfig.empty() && m_sKeptConfig == configPath) {
+        // What the reader could not take or passed over is only in that file: it goes beside it before
+        // a change someone made replaces it, and the program's own save leaves it alone.
+        const char* suffix = m_bKeptConfigDamaged ? inidamage::kCopySuffix : inidamage::kEditedCopySuffix;
+        if (!deliberate || !inidamage::KeepCopy(configPath, suffix))
             return;
-        m_sDamagedConfig.clear();
+        m_sKeptConfig.clear();
         m_pConfiguration->ShowDamage({});
     }
     m_config.ReadWriteConfiguration(true, configPath);
@@ -971,14 +982,28 @@ void CApplicationDlg::SaveConfiguration(bool deliberate)
 
 void CApplicationDlg::ReportConfigurationDamage()
 {
-    if (m_sDamagedConfig.empty())
+    if (m_sKeptConfig.empty())
         return;
-    for (const auto& text : inidamage::Describe(m_sDamagedConfig, m_config.m_loadErrors))
+    const QString file = QString::fromStdString(m_sKeptConfig);
+    // Lines of the operator's own cost only themselves: named, not counted as errors.
+    for (const auto& text : inidamage::DescribeNotes(m_sKeptConfig, m_config.m_loadNotes))
+        TraceDirect(kTraceWarning, text);
+    if (!m_bKeptConfigDamaged) {
+        TraceDirect(kTraceWarning,
+                    "The values it holds are used; the file is left as it is until the configuration is "
+                    "changed, which keeps it as " +
+                        m_sKeptConfig + inidamage::kEditedCopySuffix + ".");
+        m_pConfiguration->ShowDamage(
+            tr("%1 holds lines PictureDrop does not write%2. The values it holds are in force; the file is left "
+               "as it is until a change is applied, which keeps it as %1.edited.")
+                .arg(file, QString::fromStdString(inidamage::FirstFault(m_config.m_loadNotes))));
+        return;
+    }
+    for (const auto& text : inidamage::Describe(m_sKeptConfig, m_config.m_loadErrors))
         TraceDirect(kTraceError, text);
     TraceDirect(kTraceError,
                 "The values it holds whole are used; the file is left as it is until the "
                 "configuration is changed.");
-    const QString file = QString::fromStdString(m_sDamagedConfig);
     m_pConfiguration->ShowDamage(tr("%1 is damaged%2. The values it holds whole are in force, the others "
                                     "are the defaults; the file is left as it is until a change is applied, "
                                     "which keeps it as %1.damaged.")

@@ -244,7 +244,9 @@ private:
     CFTPServerApp& m_app;
     CCommandLine m_commandLine;
     CConfiguration m_config;
-    std::string m_sDamagedConfig;  // a damaged Configuration.ini read at start, left as it is
+    // A Configuration.ini read at start and left as it is: damaged, or with lines of the operator's own.
+    std::string m_sKeptConfig;
+    bool m_bKeptConfigDamaged = false;
     CEventQueue m_queue;
     CEventPump m_pump {m_queue, kRecordsPerTurn};
     CPullClients m_pullClients {m_queue};

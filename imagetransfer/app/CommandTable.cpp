@@ -333,12 +333,21 @@ std::string CCommandTable::CategoriesPath() const
 void CCommandTable::TraceCategoriesDamage(const CCategoryStore& store)
 {
     constexpr int kTraceError = 1;
+    constexpr int kTraceWarning = 2;
+    // Lines of the operator's own cost only themselves: named, not counted as errors.
+    for (const auto& text : inidamage::DescribeNotes(CategoriesPath(), store.LoadNotes()))
+        m_window.TraceDirect(kTraceWarning, text);
     for (const auto& text : inidamage::Describe(CategoriesPath(), store.LoadErrors()))
         m_window.TraceDirect(kTraceError, text);
     if (!store.LoadErrors().empty())
         m_window.TraceDirect(kTraceError,
                              "The categories it holds whole are used; the file is left as it is "
                              "until the categories are changed.");
+    else if (!store.LoadNotes().empty())
+        m_window.TraceDirect(kTraceWarning,
+                             "The categories it holds are used; the file is left as it is until the categories "
+                             "are changed, which keeps it as " +
+                                 CategoriesPath() + inidamage::kEditedCopySuffix + ".");
 }
 
 void CCommandTable::SendToCategory(int number)

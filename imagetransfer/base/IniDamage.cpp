@@ -1,5 +1,8 @@
 #include "imagetransfer/base/IniDamage.h"
 
+#include "imagetransfer/base/FileUtils.h"
+
+#include <algorithm>
 #include <sys/stat.h>
 
 namespace inidamage {
@@ -19,11 +22,32 @@ std::string FirstFault(const std::vector<CIniFileError>& errors)
     return " at line " + std::to_string(errors.front().line) + " (" + errors.front().text + ")";
 }
 
-bool KeepCopy(const std::string& path)
+bool KeepCopy(const std::string& path, const char* suffix)
 {
     struct stat st {};
     const unsigned mode = ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 0777) : 0600;
-    return CIniFile::CopyFileReplacing(path, path + kCopySuffix, mode ? mode : 0600);
+    return CIniFile::CopyFileReplacing(path, path + suffix, mode ? mode : 0600);
+}
+
+std::vector<CIniFileError> Notes(const CIniFile& ini)
+{
+    std::vector<CIniFileError> notes;
+    for (const auto& ignored : ini.GetIgnoredLines())
+        notes.push_back({ignored.line, "ignored, " + ignored.text});
+    for (const auto& repeated : ini.GetRepeatedSections())
+        notes.push_back(
+            {repeated.line, "[" + Printable(repeated.text) + "] again: the section goes on, a later value wins"});
+    std::stable_sort(notes.begin(), notes.end(),
+                     [](const CIniFileError& a, const CIniFileError& b) { return a.line < b.line; });
+    return notes;
+}
+
+std::vector<std::string> DescribeNotes(const std::string& path, const std::vector<CIniFileError>& notes)
+{
+    std::vector<std::string> texts;
+    for (const auto& note : notes)
+        texts.push_back(path + ", line " + std::to_string(note.line) + ": " + note.text + ".");
+    return texts;
 }
 
 }  // namespace inidamage

@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdio>
 #include <fcntl.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,8 +20,12 @@ constexpr const char* kErrKey = "Unable to locate specified key.";
 constexpr const char* kErrValue = "Unable to locate specified value.";
 constexpr mode_t kNewFileMode = 0644;
 constexpr const char* kCommentSection = "Comment";
-// A broken file names its first few faults; more of them say nothing new.
+// A broken file names its first few faults, and a file full of comments its first few ignored
+// lines; more of them say nothing new.
 constexpr std::size_t kMaxReadErrors = 20;
+constexpr std::size_t kMaxIgnoredLines = 20;
+// Editors that save UTF-8 may put this before the first line.
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 // The permission bits the new file gets: those asked for, else the old file's, else the usual ones.
 mode_t TargetMode(const std::string& path, unsigned mode)
@@ -80,7 +85,23 @@ bool ReadWhole(const std::string& path, std::string& text)
     return ok;
 }
 
-std::string SectionName(const std::string& line)
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// The line without the blanks at either end: a section line may stand indented or be followed by
+// blanks, and a line of blanks alone says nothing.
+std::string_view WithoutOuterBlanks(std::string_view line)
+{
+    while (!line.empty() && IsBlank(line.front()))
+        line.remove_prefix(1);
+    while (!line.empty() && IsBlank(line.back()))
+        line.remove_suffix(1);
+    return line;
+}
+
+std::string SectionName(std::string_view line)
 {
     std::size_t begin = 0;
     std::size_t end = line.size();
@@ -88,7 +109,7 @@ std::string SectionName(const std::string& line)
         ++begin;
     while (end > begin && line[end - 1] == ']')
         --end;
-    return line.substr(begin, end - begin);
+    return std::string(line.substr(begin, end - begin));
 }
 }  // namespace
 
@@ -123,6 +144,7 @@ bool CIniFile::ReadFile()
         return false;
     }
     m_readErrors.clear();
+    m_ignoredLines.clear();
     m_repeatedSections.clear();
     m_sectionIndex.clear();
     m_damagedSections.clear();
@@ -151,6 +173,8 @@ bool CIniFile::ReadFile()
             AddReadError(state, "line longer than " + std::to_string(kMaxLineBytes) + " bytes");
             continue;
         }
+        if (state.line == 1 && line.starts_with(kUtf8ByteOrderMark))
+            line.erase(0, kUtf8ByteOrderMark.size());
         // A NUL ends the text of its line; CR and LF are dropped wherever they stand.
         if (const auto nul = line.find('\0'); nul != std::string::npos) {
             AddReadError(state, "NUL byte");
@@ -187,6 +211,12 @@ void CIniFile::AddReadError(ReadState& state, const std::string& text)
         m_damagedSections.insert(state.section);
 }
 
+void CIniFile::AddIgnoredLine(const ReadState& state, const char* what)
+{
+    if (m_ignoredLines.size() < kMaxIgnoredLines)
+        m_ignoredLines.push_back({state.line, what});
+}
+
 bool CIniFile::IsSectionDamaged(const std::string& keyName) const
 {
     return m_damagedSections.count(keyName) != 0;
@@ -209,8 +239,9 @@ void CIniFile::ParseLine(const std::string& line, ReadState& state)
         }
         return;
     }
-    if (line.front() == '[' && line.back() == ']') {
-        state.section = SectionName(line);
+    const std::string_view trimmed = WithoutOuterBlanks(line);
+    if (!trimmed.empty() && trimmed.front() == '[' && trimmed.back() == ']') {
+        state.section = SectionName(trimmed);
         state.inSection = true;
         state.pendingValue.clear();
         // Each name once in either list, however often a hostile file repeats it.
@@ -226,17 +257,24 @@ void CIniFile::ParseLine(const std::string& line, ReadState& state)
         state.pendingValue += line + "\r\n";
         return;
     }
-    if (line.front() == '[') {
+    if (trimmed.empty())
+        return;
+    if (trimmed.front() == ';' || trimmed.front() == '#') {
+        AddIgnoredLine(state, "a comment");
+        return;
+    }
+    if (trimmed.front() == '[') {
         // A section line cut short: the values below it are some section's, but not the one above.
         state.inSection = false;
-        state.section = SectionName(line);
+        state.section = SectionName(trimmed);
         m_damagedSections.insert(state.section);
         AddReadError(state, "section line without \"]\"");
         return;
     }
     const auto eq = line.find('=');
     if (eq == std::string::npos) {
-        AddReadError(state, "neither a section nor a value");
+        // A word the program never writes, such as a name whose "=" was forgotten: only this line goes.
+        AddIgnoredLine(state, "neither a section nor a value");
         return;
     }
     if (state.inSection)

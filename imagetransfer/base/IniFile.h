@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-// A line of a settings file that the reader could not take, by its number (the first line is 1).
+// A line of a settings file that the reader did not take, by its number (the first line is 1), with
+// what it was.
 struct CIniFileError {
     int line = 0;
     std::string text;
@@ -27,15 +28,25 @@ public:
     void SetPath(const std::string& path) { m_sPath = path; }
     const std::string& GetPath() const { return m_sPath; }
 
-    // True after a complete read, also of a damaged file: what it could not take is in GetReadErrors.
-    // A line the reader cannot take never moves values into another section: after a broken section
-    // line, the values up to the next sound one belong to no section.
+    // True after a complete read, also of a damaged file. The reader tells two kinds of lines it does
+    // not take apart. Damage (GetReadErrors: a section line cut short, a NUL or control byte, an
+    // overlong line) may have cut values short or moved them, so it costs the section it stands in;
+    // after a broken section line, the values up to the next sound one belong to no section. A line
+    // without meaning that a person writes (GetIgnoredLines: a comment, a stray word, a name without
+    // "=") costs that line alone. A UTF-8 byte-order mark at the very start is skipped, and blanks
+    // before "[" and after "]" of a section line are not part of it.
     bool ReadFile();
-    // The lines of the last ReadFile that were not taken; empty for a sound file.
+    // The damaged lines of the last ReadFile; empty for a sound file.
     const std::vector<CIniFileError>& GetReadErrors() const { return m_readErrors; }
-    // A section that held such a line, or whose own section line was broken: its values may be
+    // A section that held a damaged line, or whose own section line was broken: its values may be
     // incomplete or not its own.
     bool IsSectionDamaged(const std::string& keyName) const;
+    // The lines of the last ReadFile that were passed over alone, as "a comment" or "neither a section
+    // nor a value"; the other values of their sections count.
+    const std::vector<CIniFileError>& GetIgnoredLines() const { return m_ignoredLines; }
+    // True when writing back what was read would lose what a person wrote: an ignored line, or a
+    // section named twice, whose lines were joined and whose later values replaced earlier ones.
+    bool HasHandEdits() const { return !m_ignoredLines.empty() || !m_repeatedSections.empty(); }
     // Sections named by a second section line (the section goes on there): the line of the first
     // repetition and the name, each name once.
     const std::vector<CIniFileError>& GetRepeatedSections() const { return m_repeatedSections; }
@@ -84,6 +95,7 @@ private:
     };
     void ParseLine(const std::string& line, ReadState& state);
     void AddReadError(ReadState& state, const std::string& text);
+    void AddIgnoredLine(const ReadState& state, const char* what);
 
     std::string m_sPath;
     std::vector<key> m_keys;
@@ -94,6 +106,7 @@ private:
     };
     std::map<std::string, SectionSeen> m_sectionIndex;  // every name a section line gave in the last read
     std::vector<CIniFileError> m_readErrors;
+    std::vector<CIniFileError> m_ignoredLines;
     std::vector<CIniFileError> m_repeatedSections;
     std::set<std::string> m_damagedSections;
     std::string m_sLastError;

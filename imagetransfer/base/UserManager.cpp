@@ -1,6 +1,7 @@
 #include "imagetransfer/base/UserManager.h"
 
 #include "imagetransfer/base/FileUtils.h"
+#include "imagetransfer/base/IniDamage.h"
 #include "imagetransfer/base/IniFile.h"
 #include "imagetransfer/base/PasswordHash.h"
 #include "platform/SafePath.h"
@@ -16,8 +17,6 @@
 namespace {
 
 constexpr unsigned kUsersIniMode = 0600;  // holds password hashes and the camera passwords
-// Where a damaged Users.ini goes when the accounts are changed on purpose: beside it, this appended.
-constexpr const char* kDamagedCopySuffix = ".damaged";
 constexpr long long kYearShownAfterSeconds = 356LL * 24 * 3600;
 
 std::string LowerLoginName(std::string text)
@@ -364,14 +363,15 @@ bool CUserManager::SaveLocked(SaveWhen when)
 {
     if (m_sUsersIniPath.empty())
         return false;
-    if (!m_sDamagedUsersIni.empty() && m_sUsersIniPath == m_sDamagedUsersIni) {
-        // A damaged file stays as it is until someone changes the accounts on purpose; then its bytes
-        // go beside it first, for whatever the reader could not take.
+    if (!m_sKeptUsersIni.empty() && m_sUsersIniPath == m_sKeptUsersIni) {
+        // The file stays as it is until someone changes the accounts on purpose; then its bytes go
+        // beside it first, for whatever the reader could not take or passed over.
         if (when != SaveWhen::Deliberate)
             return false;
-        if (!CIniFile::CopyFileReplacing(m_sUsersIniPath, m_sUsersIniPath + kDamagedCopySuffix, kUsersIniMode))
+        const char* suffix = m_bKeptDamaged ? inidamage::kCopySuffix : inidamage::kEditedCopySuffix;
+        if (!CIniFile::CopyFileReplacing(m_sUsersIniPath, m_sUsersIniPath + suffix, kUsersIniMode))
             return false;
-        m_sDamagedUsersIni.clear();
+        m_sKeptUsersIni.clear();
     }
     CIniFile ini(m_sUsersIniPath);
     for (const auto& user : m_users) {
@@ -387,7 +387,8 @@ bool CUserManager::SaveLocked(SaveWhen when)
 }
 
 CUserManager::ReadResult CUserManager::ReadAccounts(const std::string& path, std::vector<CUser>& accounts,
-                                                    std::vector<CIniFileError>& errors)
+                                                    std::vector<CIniFileError>& errors,
+                                                    std::vector<CIniFileError>& notes)
 {
     CIniFile ini(path);
     if (!ini.ReadFile()) {
@@ -398,28 +399,29 @@ CUserManager::ReadResult CUserManager::ReadAccounts(const std::string& path, std
         return ReadResult::Damaged;
     }
     errors = ini.GetReadErrors();
-    // Two sections of one name (names match without case) leave it open whose password counts.
-    std::set<std::string> twice;
-    for (const auto& repeated : ini.GetRepeatedSections()) {
-        errors.push_back({repeated.line, "the account [" + Printable(repeated.text) + "] a second time"});
-        twice.insert(LowerLoginName(repeated.text));
-    }
+    for (const auto& ignored : ini.GetIgnoredLines())
+        notes.push_back({ignored.line, "ignored, " + ignored.text});
+    // An account named twice: a section named again goes on there, the later value of a key wins;
+    // and of two sections whose names match without case, the later account replaces the earlier
+    // one, as adding an account of that name does.
+    for (const auto& repeated : ini.GetRepeatedSections())
+        notes.push_back(
+            {repeated.line, "the account [" + Printable(repeated.text) + "] a second time: its later values count"});
     std::set<std::string> names;
     for (int k = 0; k < ini.GetKeyCount(); ++k) {
         const std::string name = ini.GetKeyName(k);
-        if (!names.insert(LowerLoginName(name)).second) {
-            errors.push_back({ini.GetKeyLine(k), "the account [" + Printable(name) + "] a second time"});
-            twice.insert(LowerLoginName(name));
-        }
+        if (!names.insert(LowerLoginName(name)).second)
+            notes.push_back(
+                {ini.GetKeyLine(k), "the account [" + Printable(name) + "] a second time: the later one counts"});
     }
-    std::stable_sort(errors.begin(), errors.end(),
+    std::stable_sort(notes.begin(), notes.end(),
                      [](const CIniFileError& a, const CIniFileError& b) { return a.line < b.line; });
     const bool damaged = !errors.empty();
     for (int k = 0; k < ini.GetKeyCount(); ++k) {
         const std::string s = ini.GetKeyName(k);
         if (s.empty())
             continue;  // values before any section name no account
-        if (ini.IsSectionDamaged(s) || twice.count(LowerLoginName(s)))
+        if (ini.IsSectionDamaged(s))
             continue;
         // In a damaged file only an account with every key the program writes counts as whole: stray
         // bytes that happen to look like a section must not open an account without a password.
@@ -427,7 +429,15 @@ CUserManager::ReadResult CUserManager::ReadAccounts(const std::string& path, std
             continue;
         accounts.push_back(AccountFromIni(ini, s));
     }
-    return damaged ? ReadResult::Damaged : ReadResult::Sound;
+    if (damaged)
+        return ReadResult::Damaged;
+    return notes.empty() ? ReadResult::Sound : ReadResult::Edited;
+}
+
+void CUserManager::LeaveUsersIni(ReadResult why)
+{
+    m_sKeptUsersIni = m_sUsersIniPath;
+    m_bKeptDamaged = why == ReadResult::Damaged;
 }
 
 bool CUserManager::LoadSave(bool save, const std::string& path, bool keep)
@@ -445,11 +455,18 @@ bool CUserManager::LoadSave(bool save, const std::string& path, bool keep)
     const std::string source = path.empty() ? m_sUsersIniPath : path;
     std::vector<CUser> accounts;
     m_loadErrors.clear();
-    if (ReadAccounts(source, accounts, m_loadErrors) != ReadResult::Sound)
+    m_loadNotes.clear();
+    const ReadResult result = ReadAccounts(source, accounts, m_loadErrors, m_loadNotes);
+    if (result == ReadResult::Missing || result == ReadResult::Damaged)
         return false;  // the accounts in force stay, and so does the file
     ApplyReadAccounts(accounts, keep);
-    if (source == m_sUsersIniPath)
-        m_sDamagedUsersIni.clear();
+    if (source == m_sUsersIniPath) {
+        m_sKeptUsersIni.clear();
+        if (result == ReadResult::Edited) {
+            LeaveUsersIni(result);  // what the person wrote stays until the accounts are changed
+            return true;
+        }
+    }
     // Reading writes the file back complete, with every key of every account, when that differs.
     SaveLocked(SaveWhen::Changed);
     return true;
@@ -460,13 +477,14 @@ bool CUserManager::LoadAtStart()
     std::lock_guard lock(m_lock);
     std::vector<CUser> accounts;
     m_loadErrors.clear();
-    const ReadResult result = ReadAccounts(m_sUsersIniPath, accounts, m_loadErrors);
+    m_loadNotes.clear();
+    const ReadResult result = ReadAccounts(m_sUsersIniPath, accounts, m_loadErrors, m_loadNotes);
     if (result == ReadResult::Missing)
         return false;
     ApplyReadAccounts(accounts, false);
-    if (result == ReadResult::Damaged) {
-        m_sDamagedUsersIni = m_sUsersIniPath;
-        return false;
+    if (result == ReadResult::Damaged || result == ReadResult::Edited) {
+        LeaveUsersIni(result);
+        return result == ReadResult::Edited;
     }
     SaveLocked(SaveWhen::Changed);
     return true;
@@ -494,10 +512,22 @@ std::vector<CIniFileError> CUserManager::GetLoadErrors()
     return m_loadErrors;
 }
 
+std::vector<CIniFileError> CUserManager::GetLoadNotes()
+{
+    std::shared_lock lock(m_lock);
+    return m_loadNotes;
+}
+
 bool CUserManager::IsUsersIniDamaged()
 {
     std::shared_lock lock(m_lock);
-    return !m_sDamagedUsersIni.empty();
+    return !m_sKeptUsersIni.empty() && m_bKeptDamaged;
+}
+
+bool CUserManager::IsUsersIniLeftAsItIs()
+{
+    std::shared_lock lock(m_lock);
+    return !m_sKeptUsersIni.empty();
 }
 
 // ---- virtual paths ----

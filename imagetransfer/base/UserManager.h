@@ -34,8 +34,8 @@ public:
     bool CheckLogin(const std::string& name, const std::string& password, CUser* account = nullptr);
     bool GetUser(const std::string& name, CUser& account);
     void GetUserList(std::vector<CUser>& list);
-    // The accounts as someone chose them: saved also over a damaged Users.ini, whose bytes are kept
-    // beside it first (".damaged" appended). False when the file could not be written.
+    // The accounts as someone chose them: saved also over a Users.ini left as it is, whose bytes are
+    // kept beside it first (".damaged" or ".edited" appended). False when the file could not be written.
     bool SetUserList(const std::vector<CUser>& list);
     void AddOrReplaceUser(const CUser& account);
 
@@ -50,16 +50,22 @@ public:
     void SetUsersIniPath(const std::string& path);
     std::string GetUsersIniPath();
     // Reading refuses a damaged file whole (false, and the accounts and the file stay as they are);
-    // GetLoadErrors says what was wrong. Saving skips a damaged Users.ini taken at start.
+    // GetLoadErrors says what was wrong. A file with lines of a person's own (GetLoadNotes) is taken,
+    // and Users.ini itself is then left as it is. Saving skips a Users.ini left as it is.
     bool LoadSave(bool save, const std::string& path = {}, bool keep = false);
     // The first reading of Users.ini: a damaged file still gives the accounts it holds whole, and it is
-    // neither rewritten nor replaced until the accounts are changed on purpose (SetUserList). False for
-    // a missing, unreadable or damaged file.
+    // neither rewritten nor replaced until the accounts are changed on purpose (SetUserList); nor is a
+    // file with lines of a person's own. False for a missing, unreadable or damaged file.
     bool LoadAtStart();
     // What the last reading found wrong, each with its line; line 0: the file itself.
     std::vector<CIniFileError> GetLoadErrors();
+    // What the last reading passed over or joined in a file it took: lines it ignored, and accounts
+    // named twice (names match without case), of which the later one counts. In line order.
+    std::vector<CIniFileError> GetLoadNotes();
     // True while the accounts come from a damaged Users.ini that was left as it is.
     bool IsUsersIniDamaged();
+    // True while Users.ini is left as it is: damaged, or holding lines a rewrite would lose.
+    bool IsUsersIniLeftAsItIs();
 
     // Changes with every change of the accounts: a session may keep what it worked out from them
     // while this stays the same.
@@ -90,14 +96,16 @@ private:
     bool FindUser(const std::string& name, CUser& account) const;
     int Resolve(const std::string& path, const std::string& userName, Resolved& out);
     // Always: every save of the program's own; Changed: only when the bytes differ; Deliberate: the
-    // accounts as someone chose them, saved even over a damaged file.
+    // accounts as someone chose them, saved even over a file left as it is.
     enum class SaveWhen { Always, Changed, Deliberate };
     bool SaveLocked(SaveWhen when = SaveWhen::Always);
-    // The whole accounts of a Users.ini into accounts; a damaged file also gives its errors. A file
-    // that exists but cannot be read is damaged: nothing may be written over it either.
-    enum class ReadResult { Missing, Sound, Damaged };
+    // The whole accounts of a Users.ini into accounts, in file order; a damaged file also gives its
+    // errors, and a file with lines of a person's own (Edited) its notes. A file that exists but cannot
+    // be read is damaged: nothing may be written over it either.
+    enum class ReadResult { Missing, Sound, Edited, Damaged };
     static ReadResult ReadAccounts(const std::string& path, std::vector<CUser>& accounts,
-                                   std::vector<CIniFileError>& errors);
+                                   std::vector<CIniFileError>& errors, std::vector<CIniFileError>& notes);
+    void LeaveUsersIni(ReadResult why);
     void ApplyReadAccounts(const std::vector<CUser>& accounts, bool keep);
 
     // Every command of every session reads the accounts; only the window and a reload change them.
@@ -112,8 +120,11 @@ private:
     std::string m_sKnownServiceName;
     CServiceCredentials m_service;
     std::string m_sUsersIniPath;
-    std::string m_sDamagedUsersIni;  // the path of a damaged file taken at start, left as it is
+    // The path of a Users.ini left as it is until the accounts are changed on purpose, and why.
+    std::string m_sKeptUsersIni;
+    bool m_bKeptDamaged = false;
     std::vector<CIniFileError> m_loadErrors;
+    std::vector<CIniFileError> m_loadNotes;
     // Passwords that already passed the slow hash: emptied whenever the accounts or the service
     // credentials change, and useless anyway once an account's stored hash differs.
     CLoginCache m_loginCache;

@@ -2,6 +2,7 @@
 
 #include "imagetransfer/base/AppPaths.h"
 #include "imagetransfer/base/FileUtils.h"
+#include "imagetransfer/base/IniDamage.h"
 #include "imagetransfer/base/ProgramSettings.h"
 #include "imagetransfer/base/UserHistory.h"
 #include "imagetransfer/server/DiskSpaceGuard.h"
@@ -79,5 +80,19 @@ std::vector<std::string> UsersIniDamageTraces(CUserManager& users, bool atStart)
     } else {
         traces.push_back("The accounts in force stay; the file is left as it is.");
     }
+    return traces;
+}
+
+std::vector<std::string> UsersIniNoteTraces(CUserManager& users)
+{
+    const std::vector<CIniFileError> notes = users.GetLoadNotes();
+    if (notes.empty())
+        return {};
+    std::vector<std::string> traces = inidamage::DescribeNotes(users.GetUsersIniPath(), notes);
+    // A damaged file says what becomes of it with its faults.
+    if (users.IsUsersIniLeftAsItIs() && !users.IsUsersIniDamaged())
+        traces.push_back("The accounts it holds are in force; the file is left as it is until the accounts "
+                         "are changed, which keeps it as " +
+                         users.GetUsersIniPath() + inidamage::kEditedCopySuffix + ".");
     return traces;
 }

@@ -28,3 +28,7 @@ std::vector<std::string> AccountNames(CFTPServer& server);
 // start the accounts it holds whole are used, on a later reading those in force stay. Both leave the
 // file as it is.
 std::vector<std::string> UsersIniDamageTraces(CUserManager& users, bool atStart);
+// The warning traces of the lines of a person's own that the last reading of Users.ini passed over or
+// joined: each line it ignored and each account named twice, with its line; then, for a file taken
+// with them, that it is left as it is until the accounts are changed.
+std::vector<std::string> UsersIniNoteTraces(CUserManager& users);

@@ -1,6 +1,7 @@
 #include "imagetransfer/server/Categories.h"
 
 #include "imagetransfer/base/FileUtils.h"
+#include "imagetransfer/base/IniDamage.h"
 #include "imagetransfer/base/IniFile.h"
 
 using namespace categories;
@@ -21,6 +22,7 @@ bool CCategoryStore::Load(const std::string& path)
     if (!file.ReadFile())
         return false;
     m_loadErrors = file.GetReadErrors();
+    m_loadNotes = inidamage::Notes(file);
     if (!file.IsSectionDamaged(kSettingsSection)) {
         m_sRootFolder = file.GetStringDefault(kSettingsSection, kRootFolderKey, {});
         m_nUseRootFolder = file.GetIntDefault(kSettingsSection, kUseRootFolderKey, 0);

@@ -24,6 +24,9 @@ public:
     bool Load(const std::string& path);
     // The lines the last Load could not take, each with its line; empty for a sound file.
     const std::vector<CIniFileError>& LoadErrors() const { return m_loadErrors; }
+    // What the last Load passed over or joined: lines of a person's own, ignored alone, and sections
+    // named twice. A rewrite would lose them.
+    const std::vector<CIniFileError>& LoadNotes() const { return m_loadNotes; }
     // Writes the file new: the settings, then one section per category in list order.
     bool Save(const std::string& path) const;
 
@@ -54,4 +57,5 @@ private:
     std::vector<std::string> m_names;
     std::vector<std::string> m_paths;  // parallel to the names; may be empty
     std::vector<CIniFileError> m_loadErrors;
+    std::vector<CIniFileError> m_loadNotes;
 };

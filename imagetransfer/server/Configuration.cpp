@@ -1,6 +1,7 @@
 #include "imagetransfer/server/Configuration.h"
 
 #include "imagetransfer/base/AppPaths.h"
+#include "imagetransfer/base/IniDamage.h"
 #include "imagetransfer/base/IniFile.h"
 
 #include <cstdio>
@@ -26,10 +27,12 @@ bool CConfiguration::ReadWriteConfiguration(bool save, const std::string& path)
 bool CConfiguration::Load(const std::string& path)
 {
     m_loadErrors.clear();
+    m_loadNotes.clear();
     CIniFile ini(path);
     if (!ini.ReadFile())
         return false;
     m_loadErrors = ini.GetReadErrors();
+    m_loadNotes = inidamage::Notes(ini);
     // A section that held a line the reader could not take may hold values cut short: its keys keep
     // their defaults.
     const auto intOf = [&ini](const char* section, const char* key, int def) {

@@ -35,6 +35,9 @@ public:
     // The lines the last load could not take, each with its line; empty for a sound file. The values
     // it read whole are taken, the others keep their defaults.
     std::vector<CIniFileError> m_loadErrors;
+    // What the last load passed over or joined, each with its line: lines of a person's own that it
+    // ignored alone, and sections named twice (a later value wins). A rewrite would lose them.
+    std::vector<CIniFileError> m_loadNotes;
 
     // Loads or saves the file; an empty path means "Configuration.ini" in the application-data folder.
     // A load of a missing or unreadable file returns false and changes nothing.

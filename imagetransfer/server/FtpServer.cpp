@@ -87,10 +87,14 @@ CFTPServer::~CFTPServer()
 bool CFTPServer::Create(CEventQueue* target)
 {
     SetTarget(target);
-    // A damaged Users.ini is said at once, where the operator looks: the log and the Server Trace.
-    if (!m_userManager.LoadAtStart() && m_userManager.IsUsersIniDamaged())
+    // A damaged Users.ini is said at once, where the operator looks: the log and the Server Trace; so
+    // are the lines of a person's own that it passed over.
+    m_userManager.LoadAtStart();
+    if (m_userManager.IsUsersIniDamaged())
         for (const auto& text : UsersIniDamageTraces(m_userManager, true))
             TraceServer(ftp::kLevelError, text);
+    for (const auto& text : UsersIniNoteTraces(m_userManager))
+        TraceServer(ftp::kLevelWarning, text);
     return true;
 }
 

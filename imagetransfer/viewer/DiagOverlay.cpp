@@ -589,11 +589,14 @@ bool CDiagOverlay::LoadSettingsFile(const std::string& path, bool save, bool del
 {
     CIniFile ini(path);
     if (save) {
-        // What the reader could not take is only in a damaged file: the program's own saves leave it,
-        // the user's OK keeps its bytes beside it first.
-        if (CIniFile onDisk(path); onDisk.ReadFile() && !onDisk.GetReadErrors().empty())
-            if (!deliberate || !inidamage::KeepCopy(path))
+        // What the reader could not take or passed over is only in that file: the program's own saves
+        // leave it, the user's OK keeps its bytes beside it first.
+        if (CIniFile onDisk(path); onDisk.ReadFile() && (!onDisk.GetReadErrors().empty() || onDisk.HasHandEdits())) {
+            const bool damaged = !onDisk.GetReadErrors().empty();
+            if (!deliberate ||
+                !inidamage::KeepCopy(path, damaged ? inidamage::kCopySuffix : inidamage::kEditedCopySuffix))
                 return false;
+        }
         ini.SetInt(kSettingsSection, "FontScale", m_nFontScale, true);
         for (const auto& [name, value] : m_visibility.Entries())
             ini.SetInt(kTagsSection, name, value, true);
@@ -602,6 +605,7 @@ bool CDiagOverlay::LoadSettingsFile(const std::string& path, bool save, bool del
     if (path.empty() || !ini.ReadFile())
         return false;
     m_settingsErrors = ini.GetReadErrors();
+    m_settingsNotes = inidamage::Notes(ini);
     m_sSettingsPath = path;
     if (!ini.IsSectionDamaged(kSettingsSection)) {
         const int fontScale = ini.GetIntDefault(kSettingsSection, "FontScale", 0);

@@ -72,12 +72,14 @@ public:
     // "VisualSettings.ini" in the application-data folder; see LoadSettingsFile.
     bool LoadSettings(bool save, bool deliberate = false);
     // save false: reads the file; false when it can't be read, and nothing changes. Of a damaged file
-    // only the sections read whole are taken, and SettingsErrors says what was not. save true: writes
-    // the settings as a fresh file, replacing the old one atomically; a damaged file is left as it is
-    // unless the save is deliberate (the user's OK), which keeps its bytes beside it first.
+    // only the sections read whole are taken, and SettingsErrors says what was not; lines of a person's
+    // own cost only themselves (SettingsNotes). save true: writes the settings as a fresh file,
+    // replacing the old one atomically; a damaged file, or one with such lines, is left as it is unless
+    // the save is deliberate (the user's OK), which keeps its bytes beside it first.
     bool LoadSettingsFile(const std::string& path, bool save, bool deliberate = false);
-    // The lines the last reading could not take, and the file read.
+    // The lines the last reading could not take, those it passed over or joined, and the file read.
     const std::vector<CIniFileError>& SettingsErrors() const { return m_settingsErrors; }
+    const std::vector<CIniFileError>& SettingsNotes() const { return m_settingsNotes; }
     const std::string& SettingsPath() const { return m_sSettingsPath; }
     void GetItemNames(std::vector<std::string>& names) const;
 
@@ -100,6 +102,7 @@ public:
     int m_nImageKind = kKindOther;
     int m_nFontScale = 100;
     std::vector<CIniFileError> m_settingsErrors;
+    std::vector<CIniFileError> m_settingsNotes;
     std::string m_sSettingsPath;
     std::int32_t m_nImgStartPos = 0;
     std::int32_t m_nImgStopPos = 0;

@@ -47,18 +47,30 @@ std::string FromFileText(const std::string& bytes)
     return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size())).toUtf8().toStdString();
 }
 
-bool IsDamagedProject(const std::string& path)
+FileState ProjectFileState(const std::string& path)
 {
     // Only a regular file is read: a FIFO at the path would wait for a writer.
     if (CRegularFile file; file.Open(path) != OpenResult::Ok)
-        return false;
+        return FileState::kSound;
     CIniFile ini(path);
-    return ini.ReadFile() && !ini.GetReadErrors().empty();
+    if (!ini.ReadFile())
+        return FileState::kSound;
+    if (!ini.GetReadErrors().empty())
+        return FileState::kDamaged;
+    return ini.HasHandEdits() ? FileState::kHandEdited : FileState::kSound;
+}
+
+bool IsDamagedProject(const std::string& path)
+{
+    return ProjectFileState(path) == FileState::kDamaged;
 }
 
 bool CTunnelProjectData::Write(const std::string& path) const
 {
-    if (IsDamagedProject(path) && !inidamage::KeepCopy(path))
+    const FileState state = ProjectFileState(path);
+    if (state != FileState::kSound &&
+        !inidamage::KeepCopy(path,
+                             state == FileState::kDamaged ? inidamage::kCopySuffix : inidamage::kEditedCopySuffix))
         return false;
     CIniFile ini(path);
     ini.SetInt(kProjectSection, "Layout", layout, true);

@@ -31,8 +31,9 @@ public:
     // The lines the last Read could not take, each with its line; empty for a sound file.
     std::vector<CIniFileError> readErrors;
 
-    // Replaces the file whole. False when it can't be written. Over a damaged file (IsDamagedProject)
-    // the file's bytes are kept beside it first (".damaged" appended).
+    // Replaces the file whole. False when it can't be written. Over a damaged file, or one with lines of
+    // a person's own (ProjectFileState), the file's bytes are kept beside it first (".damaged" or
+    // ".edited" appended).
     bool Write(const std::string& path) const;
     // Reads the layout, the controller and the cell sections "1".."n", where n is the layout's cell
     // count, or currentCount for a layout the grid doesn't know (the grid then stays as it is). Of a
@@ -41,6 +42,10 @@ public:
     ReadResult Read(const std::string& path, int currentCount);
 };
 
+// How a project file stands: sound (or missing), damaged (lines the reader could not take), or holding
+// lines of a person's own that a rewrite would lose (a comment, a stray word, a section named twice).
+enum class FileState { kSound, kDamaged, kHandEdited };
+FileState ProjectFileState(const std::string& path);
 // True when the file exists and holds lines the reader could not take.
 bool IsDamagedProject(const std::string& path);
 

@@ -73,15 +73,17 @@ void CCategorizeDialog::LoadCategories()
 {
     m_store.Load(m_sIniPath);
     m_bDamaged = !m_store.LoadErrors().empty();
+    m_bEdited = !m_store.LoadNotes().empty();
 }
 
 bool CCategorizeDialog::SaveCategories()
 {
-    if (m_bDamaged) {
-        // What the reader could not take is only in the damaged file.
-        if (!m_bModified || !inidamage::KeepCopy(m_sIniPath))
+    if (m_bDamaged || m_bEdited) {
+        // What the reader could not take or passed over is only in that file.
+        const char* suffix = m_bDamaged ? inidamage::kCopySuffix : inidamage::kEditedCopySuffix;
+        if (!m_bModified || !inidamage::KeepCopy(m_sIniPath, suffix))
             return false;
-        m_bDamaged = false;
+        m_bDamaged = m_bEdited = false;
         m_pDamage->hide();
     }
     return m_store.Save(m_sIniPath);
@@ -128,12 +130,17 @@ void CCategorizeDialog::BuildControls()
     grid->addLayout(buttons, 5, 0, 1, 4);
 
     m_pDamage = MakeDamageNotice(this, QStringLiteral("CategoriesIniDamage"));
-    m_pDamage->setVisible(m_bDamaged);
+    m_pDamage->setVisible(m_bDamaged || m_bEdited);
     if (m_bDamaged)
         m_pDamage->setText(tr("%1 is damaged%2. Only the categories it holds whole are shown; the file is left "
                               "as it is until a change is applied, which keeps it as %1.damaged.")
                                .arg(QString::fromStdString(m_sIniPath),
                                     QString::fromStdString(inidamage::FirstFault(m_store.LoadErrors()))));
+    else if (m_bEdited)
+        m_pDamage->setText(tr("%1 holds lines PictureDrop does not write%2. The categories it holds are shown; "
+                              "the file is left as it is until a change is applied, which keeps it as %1.edited.")
+                               .arg(QString::fromStdString(m_sIniPath),
+                                    QString::fromStdString(inidamage::FirstFault(m_store.LoadNotes()))));
     grid->addWidget(m_pDamage, 6, 0, 1, 4);
 
     connect(m_pList, &QComboBox::currentIndexChanged, this, [this] { ShowDestination(); });

@@ -77,6 +77,7 @@ private:
     std::string m_sDestination;
     bool m_bModified = false;
     bool m_bDamaged = false;  // the file read holds lines the reader could not take
+    bool m_bEdited = false;  // or lines of the operator's own that a rewrite would lose
     QLabel* m_pDamage = nullptr;
 
     QComboBox* m_pList = nullptr;

@@ -305,21 +305,29 @@ void CUserAccountsPage::SaveUsers()
     emit accountsChanged();
 }
 
-// The accounts shown may be fewer than the file names: say so while the damaged file stands.
+// The accounts shown may be fewer than the file names: say so while the damaged file stands. A file
+// with lines of the operator's own is said too: a change applied here replaces it.
 void CUserAccountsPage::ShowDamage()
 {
-    const bool damaged = m_users.IsUsersIniDamaged();
-    if (damaged) {
-        const auto errors = m_users.GetLoadErrors();
+    const bool leftAsItIs = m_users.IsUsersIniLeftAsItIs();
+    if (leftAsItIs) {
+        const bool damaged = m_users.IsUsersIniDamaged();
+        const auto lines = damaged ? m_users.GetLoadErrors() : m_users.GetLoadNotes();
         const QString file = QString::fromStdString(m_users.GetUsersIniPath());
-        const QString where = errors.empty() || errors.front().line == 0
+        const QString where = lines.empty() || lines.front().line == 0
             ? QString()
-            : tr(" at line %1 (%2)").arg(errors.front().line).arg(QString::fromStdString(errors.front().text));
-        m_pDamage->setText(tr("%1 is damaged%2. Only the accounts it holds whole are shown and in force; the "
-                              "file is left as it is until a change is applied, which keeps it as %1.damaged.")
-                               .arg(file, where));
+            : tr(" at line %1 (%2)").arg(lines.front().line).arg(QString::fromStdString(lines.front().text));
+        if (damaged)
+            m_pDamage->setText(tr("%1 is damaged%2. Only the accounts it holds whole are shown and in force; the "
+                                  "file is left as it is until a change is applied, which keeps it as %1.damaged.")
+                                   .arg(file, where));
+        else
+            m_pDamage->setText(tr("%1 holds lines PictureDrop does not write%2. The accounts it holds are shown "
+                                  "and in force; the file is left as it is until a change is applied, which keeps "
+                                  "it as %1.edited.")
+                                   .arg(file, where));
     }
-    m_pDamage->setVisible(damaged);
+    m_pDamage->setVisible(leftAsItIs);
 }
 
 std::string CUserAccountsPage::RunAccountWizard(const std::string& suggestedName)

@@ -53,7 +53,8 @@ public:
     QCheckBox* HistoryBox() const { return m_pHistoryCheck; }
     QSpinBox* HistoryValue() const { return m_pHistory; }
     QComboBox* PositionBox() const { return m_pPosition; }
-    // The notice of a damaged Users.ini; hidden while the file is sound.
+    // The notice of a Users.ini left as it is (damaged, or with lines of the operator's own); hidden
+    // while the file is sound.
     QLabel* DamageNotice() const { return m_pDamage; }
     QPushButton* Button(const QString& text) const;
 

@@ -328,7 +328,10 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "picturedrop-server: %s\n", text.c_str());
             return 1;
         }
-        return users.LoadSave(true) ? 0 : 1;
+        // Writing them is the operator's own save: a file with lines of a person's own is kept beside it.
+        std::vector<CUser> accounts;
+        users.GetUserList(accounts);
+        return users.SetUserList(accounts) ? 0 : 1;
     }
 
     CLockedFolders lockedFolders;
@@ -374,8 +377,14 @@ int main(int argc, char** argv)
             trace(1, text);
         trace(1, outcome);
     };
+    // Lines of the operator's own cost only themselves; this program never writes the file.
+    const auto traceConfigNotes = [&](const CConfiguration& read) {
+        for (const auto& text : inidamage::DescribeNotes(appData + "Configuration.ini", read.m_loadNotes))
+            trace(2, text);
+    };
     if (!config.m_loadErrors.empty())
         traceConfigDamage(config, "The values it holds whole are used; the file is left as it is.");
+    traceConfigNotes(config);
     const auto accountsChanged = [&] {
         std::lock_guard lock(historyLock);
         for (const auto& text : OnAccountsChanged(server, accountsChange, history, &guard))
@@ -424,6 +433,7 @@ int main(int argc, char** argv)
         } else if (!edited.m_loadErrors.empty()) {
             traceConfigDamage(edited, "The configuration in force stays; the file is left as it is.");
         } else {
+            traceConfigNotes(edited);
             const CConfigurationDiff diff = DiffConfiguration(config, edited);
             for (const auto& text : diff.traces)
                 trace(3, text);
@@ -448,13 +458,16 @@ int main(int argc, char** argv)
                                  server.GetStartError());
             }
         }
-        if (users.LoadSave(false))
+        if (users.LoadSave(false)) {
+            for (const auto& text : UsersIniNoteTraces(users))
+                trace(2, text);
             accountsChanged();
-        else if (users.GetLoadErrors().empty())
+        } else if (users.GetLoadErrors().empty()) {
             trace(2, "Cannot read " + appData + "Users.ini: the accounts in force stay.");
-        else
+        } else {
             for (const auto& text : UsersIniDamageTraces(users, false))
                 trace(1, text);
+        }
     };
 
     int exitCode = 0;

@@ -7,9 +7,10 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QLabel>
 #include <QDir>
+#include <QLabel>
 #include <QSettings>
+#include <QTcpServer>
 
 #include <array>
 #include <cstdio>
@@ -124,13 +125,19 @@ void WindowFixture::ShowPage(pdcmd::PageIndex page)
     ASSERT_TRUE(WaitIdle());
 }
 
-void WindowFixture::ExpectDamageNotice(QWidget* page, QLabel* notice, const std::string& file)
+void WindowFixture::ExpectDamageNotice(QWidget* page, QLabel* notice, const std::string& file, const char* says)
 {
     ASSERT_NE(notice, nullptr);
     EXPECT_TRUE(notice->isVisible());
     EXPECT_TRUE(page->rect().contains(QRect(notice->mapTo(page, QPoint(0, 0)), notice->size())));
-    EXPECT_TRUE(notice->text().startsWith(QString::fromStdString(file) + " is damaged at line "))
-        << notice->text().toStdString();
+    EXPECT_TRUE(notice->text().startsWith(QString::fromStdString(file) + says)) << notice->text().toStdString();
+}
+
+int FreeLoopbackPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
 }
 
 void WindowFixture::ChooseAccount(QWidget* page, const char* chooser, const char* account)

@@ -48,7 +48,8 @@ protected:
     // Shows the built window at its test size on the page, its records all handled.
     void ShowPage(pdcmd::PageIndex page);
     // The page's notice of a damaged file is shown inside the page and names the file.
-    static void ExpectDamageNotice(QWidget* page, QLabel* notice, const std::string& file);
+    static void ExpectDamageNotice(QWidget* page, QLabel* notice, const std::string& file,
+                                   const char* says = " is damaged at line ");
     // Runs the loop until the window's records are all handled.
     bool WaitIdle(int boundMs = 10000);
     std::string Folder(const std::string& name) const;
@@ -63,6 +64,8 @@ protected:
 };
 
 std::string ReadFile(const std::string& path);
+// A loopback port nothing listens on now, for a settings file that names its port.
+int FreeLoopbackPort();
 // True when a line of the Server Trace page ends with the text (after a refresh).
 bool HasTrace(CTracePage* page, const QString& text);
 // Triggers the window's accelerator for a key, as a key press would.

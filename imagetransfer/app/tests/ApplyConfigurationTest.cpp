@@ -28,13 +28,6 @@ namespace {
 
 class ApplyConfigurationTest : public WindowFixture {};
 
-int FreePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
 }  // namespace
 
 TEST_F(ApplyConfigurationTest, OnlyListeningValuesRestartAndSessionsSurviveTheRest)
@@ -65,7 +58,7 @@ TEST_F(ApplyConfigurationTest, OnlyListeningValuesRestartAndSessionsSurviveTheRe
     edited = dlg->Configuration();
     const int configuredPort = edited.m_nPort;  // 0 in the fixture: a free one
     edited.m_nPathSetBy = 0;
-    const int newPort = FreePort();
+    const int newPort = FreeLoopbackPort();
     edited.m_nPort = newPort;
     dlg->ApplyConfiguration(edited);
     EXPECT_EQ(seen, "Automatic deletion won't work if the upload path is set by the client.");

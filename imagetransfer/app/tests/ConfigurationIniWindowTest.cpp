@@ -1,7 +1,8 @@
-// A damaged Configuration.ini through the window's start-up: the values it holds whole are in force,
+// Configuration.ini through the window's start-up. Damaged: the values it holds whole are in force,
 // the Configuration page and the Server Trace name the file and the line, closing leaves the file as it
 // is, and only a change applied on the page writes it, keeping the damaged bytes beside it. Imports of
-// damaged files are refused with the lines at fault.
+// damaged files are refused with the lines at fault. Edited by hand: all its values are in force, its
+// port is the one the server listens on, and what the person wrote stays the same way.
 
 #include "AppTestSupport.h"
 
@@ -69,6 +70,54 @@ TEST_F(ConfigurationIniWindowTest, DamagedFileIsShownUsedWhereWholeAndLeftAsItIs
     CConfiguration reread;
     ASSERT_TRUE(reread.ReadWriteConfiguration(false, ConfigIni()));
     EXPECT_TRUE(reread.m_loadErrors.empty());
+    EXPECT_EQ(reread.m_nLogLevel, 4);
+}
+
+TEST_F(ConfigurationIniWindowTest, HandEditedFileIsInForceAndKeptAsThePersonWroteIt)
+{
+    const int port = FreeLoopbackPort();
+    const std::string sound = "[FTP Server Settings]\r\nPort=" + std::to_string(port) +
+        "\r\nMaxUsers=7\r\n\r\n[Camera]\r\nType=1\r\n\r\n[Log Settings]\r\nLogLevel=5\r\n\r\n";
+    const auto cases = basetest::EditedIniCases(sound, "[FTP Server Settings]", "MaxUsers=7");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(c.bytes);
+        Start();
+        ASSERT_NO_FATAL_FAILURE(ShowPage(pdcmd::kConfiguration));
+        CConfigurationPage* page = dlg->ConfigurationPage();
+        EXPECT_EQ(Port(), port);
+        EXPECT_EQ(dlg->Configuration().m_nMaxUsers, 7u);
+        EXPECT_EQ(dlg->Configuration().m_nLogLevel, 5);
+        const std::string kept = "which keeps it as " + ConfigIni() + ".edited.";
+        if (c.leftAsItIs)
+            ExpectDamageNotice(page, page->DamageNotice(), ConfigIni(),
+                               " holds lines PictureDrop does not write at line ");
+        else
+            EXPECT_TRUE(page->DamageNotice()->isHidden());
+        EXPECT_EQ(HasTrace(dlg->TracePage(), QString::fromStdString(kept)), c.leftAsItIs);
+        CloseWindow();
+        EXPECT_EQ(ReadFile(ConfigIni()) == c.bytes, c.leftAsItIs) << "closing leaves what the person wrote";
+    }
+
+    // A change applied on the page is saved; the person's bytes stay beside the new file.
+    const auto& comments = cases.front();
+    WriteBytes(comments.bytes);
+    Start();
+    CConfiguration edited = dlg->Configuration();
+    edited.m_nLogLevel = 4;
+    dlg->ApplyConfiguration(edited);
+    EXPECT_TRUE(dlg->ConfigurationPage()->DamageNotice()->isHidden());
+    EXPECT_EQ(ReadFile(ConfigIni() + ".edited"), comments.bytes);
+
+    // Importing a file edited by hand takes it.
+    const std::string file = Folder("import.ini");
+    std::ofstream(file, std::ios::binary) << comments.bytes;
+    EXPECT_TRUE(dlg->ImportConfigurationFrom(file, false));
+    CloseWindow();
+    CConfiguration reread;
+    ASSERT_TRUE(reread.ReadWriteConfiguration(false, ConfigIni()));
+    EXPECT_TRUE(reread.m_loadNotes.empty());
+    EXPECT_EQ(reread.m_nPort, port);
     EXPECT_EQ(reread.m_nLogLevel, 4);
 }
 

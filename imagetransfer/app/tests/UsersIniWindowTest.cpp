@@ -1,6 +1,7 @@
-// A damaged Users.ini through the window's start-up: the accounts it holds whole log in, the User
+// Users.ini through the window's start-up. Damaged: the accounts it holds whole log in, the User
 // Accounts page and the Server Trace say what is wrong, closing leaves the file as it is, and only a
-// change applied on the page writes it, keeping the damaged bytes beside it.
+// change applied on the page writes it, keeping the damaged bytes beside it. Edited by hand: every
+// account logs in, the lines it passed over are named, and what the person wrote stays the same way.
 
 #include "AppTestSupport.h"
 
@@ -56,6 +57,10 @@ protected:
         double ms = 0;
         return client.Connect(Port(), ms) && client.Login(name, password, ms);
     }
+    void ExpectLogins(const basetest::DamagedUsersIni& c)
+    {
+        basetest::ExpectLogins(c, [this](const char* name, const char* password) { return LogsIn(name, password); });
+    }
 };
 
 }  // namespace
@@ -72,11 +77,9 @@ TEST_F(UsersIniWindowTest, DamagedFileIsShownKeptApartAndLeftAsItIs)
         CUserAccountsPage* page = dlg->UserAccountsPage();
         ExpectDamageNotice(page, page->DamageNotice(), UsersIni());
         EXPECT_TRUE(HasTrace(dlg->TracePage(), "the file is left as it is until the accounts are changed."));
-        EXPECT_EQ(LogsIn("alice", basetest::kAlicePassword), c.aliceLogsIn);
-        EXPECT_EQ(LogsIn("bob", basetest::kBobPassword), c.bobLogsIn);
-        EXPECT_FALSE(LogsIn("alice", basetest::kBobPassword));
+        ExpectLogins(c);
         const bool aliceListed = !page->UserList()->findItems("alice", Qt::MatchExactly).isEmpty();
-        EXPECT_EQ(aliceListed, c.aliceLogsIn);
+        EXPECT_EQ(aliceListed, c.alicePassword != nullptr);
         CloseWindow();
         EXPECT_EQ(ReadFile(UsersIni()), c.bytes) << "closing writes nothing over the damaged file";
     }
@@ -142,4 +145,51 @@ TEST_F(UsersIniWindowTest, ImportSkipsAccountsUsersIniCannotKeep)
         names.push_back(user.m_sName);
     EXPECT_EQ(names, (std::vector<std::string>{"alice", "bob", "anonymous", "carol"}));
     EXPECT_TRUE(reread.CheckLogin("carol", "pw"));
+}
+
+TEST_F(UsersIniWindowTest, HandEditedFileLogsEveryAccountInAndKeepsThePersonsLines)
+{
+    const std::string sound = WriteSoundFile();
+    const auto cases = basetest::EditedUsersIniCases(sound);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(c.bytes);
+        Start();
+        ASSERT_NO_FATAL_FAILURE(ShowPage(pdcmd::kUserAccounts));
+        CUserAccountsPage* page = dlg->UserAccountsPage();
+        ExpectLogins(c);
+        // alice, bob and the program's own anonymous account: an account named twice is listed once.
+        EXPECT_EQ(page->UserList()->count(), 3);
+        const std::string kept = "which keeps it as " + UsersIni() + ".edited.";
+        if (c.leftAsItIs)
+            ExpectDamageNotice(page, page->DamageNotice(), UsersIni(),
+                               " holds lines PictureDrop does not write at line ");
+        else
+            EXPECT_TRUE(page->DamageNotice()->isHidden());
+        EXPECT_EQ(HasTrace(dlg->TracePage(), QString::fromStdString(kept)), c.leftAsItIs);
+        CloseWindow();
+        EXPECT_EQ(ReadFile(UsersIni()) == c.bytes, c.leftAsItIs) << "closing leaves what the person wrote";
+    }
+
+    // A change applied on the page is saved; the person's bytes stay beside the new file.
+    const auto& comments = cases.front();
+    WriteBytes(comments.bytes);
+    Start();
+    CUserAccountsPage* page = dlg->UserAccountsPage();
+    page->SaveUsers();
+    EXPECT_TRUE(page->DamageNotice()->isHidden());
+    EXPECT_EQ(ReadFile(UsersIni() + ".edited"), comments.bytes);
+    CloseWindow();
+    CUserManager reread;
+    reread.SetUsersIniPath(UsersIni());
+    EXPECT_TRUE(reread.LoadAtStart());
+    EXPECT_TRUE(reread.GetLoadNotes().empty());
+    EXPECT_TRUE(reread.CheckLogin("bob", basetest::kBobPassword));
+
+    // Importing a file edited by hand takes its accounts.
+    const std::string imported = Folder("imported.ini");
+    std::ofstream(imported, std::ios::binary) << cases.back().bytes;
+    Start();
+    EXPECT_TRUE(dlg->ImportAccountsFrom(imported, false));
+    EXPECT_TRUE(LogsIn("alice", basetest::kBobPassword));
 }

@@ -1,5 +1,6 @@
 // Fuzz target: a settings file of any content is read, written and read back to the same sections.
-// What the reader could not take is named by a line of the file, and what it writes is always sound.
+// What the reader could not take or passed over is named by a line of the file, and what it writes is
+// always sound and holds no line it would pass over.
 
 #include "imagetransfer/base/IniFile.h"
 
@@ -33,6 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const auto& error : ini.GetReadErrors())
         if (error.line < 1 || error.line > lines || error.text.empty())
             __builtin_trap();
+    for (const auto& ignored : ini.GetIgnoredLines())
+        if (ignored.line < 1 || ignored.line > lines || ignored.text.empty())
+            __builtin_trap();
     for (const auto& repeated : ini.GetRepeatedSections())
         if (repeated.line < 1 || repeated.line > lines)
             __builtin_trap();
@@ -41,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CIniFile back(dir + "/out.ini");
     back.ReadFile();
     // A comment's first line goes out behind "Comment=", which may make it too long to read back.
-    if (!back.GetReadErrors().empty() && ini.FindKey("Comment") < 0)
+    if ((!back.GetReadErrors().empty() || back.HasHandEdits()) && ini.FindKey("Comment") < 0)
         __builtin_trap();
     // Values with line breaks (comments) may split; the sections themselves must all come back.
     for (int k = 0; k < ini.GetKeyCount(); ++k) {

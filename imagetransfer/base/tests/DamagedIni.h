@@ -1,7 +1,10 @@
 #pragma once
-// Settings files damaged the ways files get damaged, made from a sound one: a section line cut short,
-// a NUL byte inside a value, and a tail of random bytes. The suites of each settings file run the
-// same table and check what the operator reads and that the file's bytes stay as they were.
+// Settings files as people change them, made from a sound one. "A person's edit": comments, a stray
+// word, a name without "=", a byte-order mark, blanks around a section line, a section named again;
+// each costs only its own line, and the values of the file all count. "Damage": a section line cut
+// short, a NUL byte inside a value, a tail of random bytes; only what was read whole counts. The suites
+// of each settings file run the same tables and check what the operator reads and what becomes of the
+// file's bytes.
 
 #include <string>
 #include <vector>
@@ -11,7 +14,31 @@ namespace basetest {
 struct DamagedIni {
     const char* name;
     std::string bytes;
+    // The program's own saves leave the file as it is: it is damaged, or it holds lines of the
+    // person's own that a rewrite would lose.
+    bool leftAsItIs = true;
 };
+
+// A person's edits of a sound file. section: a section line of the file ("[FTP Server Settings]");
+// valueLine: a value line of that section ("Port=2121"), which the edits leave in force.
+inline std::vector<DamagedIni> EditedIniCases(const std::string& sound, const std::string& section,
+                                              const std::string& valueLine)
+{
+    std::vector<DamagedIni> cases;
+    const auto afterSection = [&](const std::string& lines) {
+        std::string edited = sound;
+        edited.insert(edited.find(section) + section.size() + 2, lines);
+        return edited;
+    };
+    cases.push_back(
+        {"comments and a stray word",
+         "# written by hand\r\n" + afterSection("; set up for line 3\r\n  # old: Port=21\r\nPosition\r\n")});
+    std::string blanks = sound;
+    blanks.replace(blanks.find(section), section.size(), " " + section + " \t");
+    cases.push_back({"byte-order mark, blanks around a section line", "\xEF\xBB\xBF" + blanks, false});
+    cases.push_back({"section named again", sound + "\r\n" + section + "\r\n" + valueLine + "\r\n"});
+    return cases;
+}
 
 // cutSection: a section line of the sound file ("[Log Settings]") that loses its "]"; nulAfter: a text
 // of the sound file after which a NUL byte goes.

@@ -1,7 +1,9 @@
 #pragma once
-// Users.ini files damaged the ways files get damaged, made from a sound file of the two accounts
-// alice and bob (in that order): the suites of the user manager, the headless program and the window
-// all run the same table and check who can still log in.
+// Users.ini files as people change them and as files get damaged, made from a sound file of the two
+// accounts alice and bob (in that order): the suites of the user manager, the headless program and the
+// window all run the same tables and check who logs in with which password.
+
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -14,8 +16,11 @@ inline constexpr const char* kBobPassword = "bob-pw";
 struct DamagedUsersIni {
     const char* name;
     std::string bytes;
-    bool aliceLogsIn;  // with her own password; with bob's never
-    bool bobLogsIn;
+    const char* alicePassword;  // the password alice logs in with; nullptr: she does not log in
+    const char* bobPassword;
+    // The program's own saves leave the file as it is: it is damaged, or it holds lines of the
+    // person's own that a rewrite would lose.
+    bool leftAsItIs = true;
 };
 
 // bob's section of a file the program wrote: from its section line to the empty line after it.
@@ -27,12 +32,39 @@ inline std::string BobSection(const std::string& sound)
                                                                   : sound.substr(begin, end + 4 - begin);
 }
 
+// A person's edits: every line of the file counts but those without meaning. An account named twice
+// follows the rules of the settings files and of adding an account: a section named again goes on
+// (a later value wins), and of two names that differ only in case the later account counts. Here
+// alice comes again with bob's keys, so she logs in with bob's password.
+inline std::vector<DamagedUsersIni> EditedUsersIniCases(const std::string& sound)
+{
+    std::vector<DamagedUsersIni> cases;
+    std::string comments = sound;
+    comments.insert(comments.find("[bob]") + 7, "; set up for line 3\r\n# gate camera\r\nhall two\r\nPosition\r\n");
+    cases.push_back({"comments and stray words", "; written by hand\r\n" + comments, kAlicePassword, kBobPassword});
+
+    std::string blanks = sound;
+    blanks.replace(blanks.find("[bob]"), 5, " [bob] ");
+    cases.push_back({"byte-order mark, blanks around a section line", "\xEF\xBB\xBF" + blanks, kAlicePassword,
+                     kBobPassword, false});
+
+    std::string twice = sound + BobSection(sound);
+    twice.replace(twice.rfind("[bob]"), 5, "[alice]");
+    cases.push_back({"section named again", twice, kBobPassword, kBobPassword});
+
+    std::string otherCase = sound + BobSection(sound);
+    otherCase.replace(otherCase.rfind("[bob]"), 5, "[ALICE]");
+    cases.push_back({"account named again in another case", otherCase, kBobPassword, kBobPassword});
+    return cases;
+}
+
+// Damage: only the accounts read whole count.
 inline std::vector<DamagedUsersIni> DamagedUsersIniCases(const std::string& sound)
 {
     std::vector<DamagedUsersIni> cases;
     std::string cut = sound;
     cut.replace(cut.find("[bob]"), 5, "[bob");
-    cases.push_back({"cut section line", cut, true, false});
+    cases.push_back({"cut section line", cut, kAlicePassword, nullptr});
 
     std::string random(20 * 1024, '\0');
     unsigned x = 20261214u;
@@ -40,21 +72,23 @@ inline std::vector<DamagedUsersIni> DamagedUsersIniCases(const std::string& soun
         x = x * 1103515245u + 12345u;
         c = static_cast<char>(x >> 16);
     }
-    cases.push_back({"random bytes", random, false, false});
+    cases.push_back({"random bytes", random, nullptr, nullptr});
 
     std::string nul = sound;
     nul.insert(nul.find("Directory=", nul.find("[bob]")) + 5, 1, '\0');
-    cases.push_back({"NUL byte", nul, true, false});
-
-    // alice once more, with bob's keys: which of the two passwords would count is anybody's guess.
-    std::string twice = sound + BobSection(sound);
-    twice.replace(twice.rfind("[bob]"), 5, "[alice]");
-    cases.push_back({"duplicate section", twice, false, true});
-
-    std::string otherCase = sound + BobSection(sound);
-    otherCase.replace(otherCase.rfind("[bob]"), 5, "[ALICE]");
-    cases.push_back({"duplicate in another case", otherCase, false, true});
+    cases.push_back({"NUL byte", nul, kAlicePassword, nullptr});
     return cases;
+}
+
+// Each of the two accounts with each of the two passwords: only the expected pairs log in.
+template <typename LogsIn>
+void ExpectLogins(const DamagedUsersIni& c, LogsIn&& logsIn)
+{
+    for (const char* password : {kAlicePassword, kBobPassword}) {
+        const std::string tried = password;
+        EXPECT_EQ(logsIn("alice", password), c.alicePassword && tried == c.alicePassword) << "alice, " << tried;
+        EXPECT_EQ(logsIn("bob", password), c.bobPassword && tried == c.bobPassword) << "bob, " << tried;
+    }
 }
 
 }  // namespace basetest

@@ -74,76 +74,145 @@ TEST_F(IniFileTest, CommentSectionCollectsLines)
     EXPECT_EQ(ini.GetValue("X", "a"), "1");
 }
 
-// A line the reader cannot take is named with its line, costs only its own section, and never moves
-// values into another one.
-TEST_F(IniFileTest, LinesTheReaderCannotTakeAreReportedWithTheirLine)
+// Damage is named with its line, costs only its own section, and never moves values into another
+// one. A line a person writes without meaning for the reader is named too, but costs that line alone.
+TEST_F(IniFileTest, LinesTheReaderDoesNotTakeAreReportedWithTheirLine)
 {
+    using Lines = std::vector<std::pair<int, std::string>>;
     struct Case {
         const char* name;
         std::string text;
-        std::vector<std::pair<int, std::string>> errors;
+        Lines errors;
+        Lines ignored;
         std::string kept;  // what the reader holds, as it would write it
         std::vector<std::string> damaged;  // sections whose values may not be whole
     };
     const std::string longLine = "long=" + std::string(10000, 'v');
     const Case cases[] = {
+        // Damage.
         {"cut section line",
          "[a]\nx=1\n[b\ny=2\n[c]\nz=3\n",
          {{3, "section line without \"]\""}},
+         {},
          "[a]\r\nx=1\r\n\r\n[c]\r\nz=3\r\n\r\n",
          {"b"}},
         {"cut line, then the section again",
          "[a]\nx=1\n[b\ny=2\n[b]\nw=4\n",
          {{3, "section line without \"]\""}},
+         {},
          "[a]\r\nx=1\r\n\r\n[b]\r\nw=4\r\n\r\n",
+         {"b"}},
+        {"indented cut section line",
+         "[a]\nx=1\n  [b\ny=2\n",
+         {{3, "section line without \"]\""}},
+         {},
+         "[a]\r\nx=1\r\n\r\n",
          {"b"}},
         {"overlong line",
          "[S]\n" + longLine + "\nnext=1\n",
          {{2, "line longer than 2047 bytes"}},
+         {},
          "[S]\r\nnext=1\r\n\r\n",
          {"S"}},
         {"NUL byte",
          std::string("[S]\nbin=a\0b\n[T]\nk=1\n", 20),
          {{2, "NUL byte"}},
+         {},
          "[S]\r\nbin=a\r\n\r\n[T]\r\nk=1\r\n\r\n",
          {"S"}},
-        {"control characters", "[S]\nk=\x01\x02\nj=1\n", {{2, "control character"}}, "[S]\r\nj=1\r\n\r\n", {"S"}},
+        {"control characters", "[S]\nk=\x01\x02\nj=1\n", {{2, "control character"}}, {}, "[S]\r\nj=1\r\n\r\n", {"S"}},
+        // A person's edit.
         {"neither section nor value",
          "x=0\n[S]\njunk\nk=1\n",
+         {},
          {{3, "neither a section nor a value"}},
          "[]\r\nx=0\r\n\r\n[S]\r\nk=1\r\n\r\n",
-         {"S"}},
-        {"comment lines are free",
-         "[Comment]\n[odd\nplain\n\n",
-         {},
-         "[Comment]\r\nComment=[odd\r\nplain\r\n\r\n\r\n",
          {}},
+        {"comments, a stray word and a name without \"=\"",
+         "[S]\n; set up for line 3\nj=1\n  # Port=2121\nPosition\nk=2\n",
+         {},
+         {{2, "a comment"}, {4, "a comment"}, {5, "neither a section nor a value"}},
+         "[S]\r\nj=1\r\nk=2\r\n\r\n",
+         {}},
+        {"byte-order mark, blanks around section lines, a line of blanks",
+         "\xEF\xBB\xBF[a]\r\nx=1\r\n [b] \t\r\ny=2\r\n \t \r\n\t[ c ]\r\nz=3\r\n",
+         {},
+         {},
+         "[a]\r\nx=1\r\n\r\n[b]\r\ny=2\r\n\r\n[ c ]\r\nz=3\r\n\r\n",
+         {}},
+        {"comment lines are free",
+         "[Comment]\n[odd\n; plain\n\n",
+         {},
+         {},
+         "[Comment]\r\nComment=[odd\r\n; plain\r\n\r\n\r\n",
+         {}},
+    };
+    const auto linesOf = [](const std::vector<CIniFileError>& found) {
+        Lines lines;
+        for (const auto& e : found)
+            lines.emplace_back(e.line, e.text);
+        return lines;
     };
     for (const Case& c : cases) {
         WriteFileBytes(Path("e.ini"), c.text);
         CIniFile ini(Path("e.ini"));
         ASSERT_TRUE(ini.ReadFile()) << c.name;
-        std::vector<std::pair<int, std::string>> errors;
-        for (const auto& e : ini.GetReadErrors())
-            errors.emplace_back(e.line, e.text);
-        EXPECT_EQ(errors, c.errors) << c.name;
+        EXPECT_EQ(linesOf(ini.GetReadErrors()), c.errors) << c.name;
+        EXPECT_EQ(linesOf(ini.GetIgnoredLines()), c.ignored) << c.name;
+        EXPECT_EQ(ini.HasHandEdits(), !c.ignored.empty()) << c.name;
         EXPECT_EQ(ini.ToText(), c.kept) << c.name;
         for (const char* section : {"a", "b", "c", "S", "T", ""}) {
             const bool expected = std::find(c.damaged.begin(), c.damaged.end(), section) != c.damaged.end();
             EXPECT_EQ(ini.IsSectionDamaged(section), expected) << c.name << " [" << section << "]";
         }
     }
-    // A section named again goes on where it was; the reader says where it came back.
-    WriteFileBytes(Path("r.ini"), "[A]\nx=1\n[B]\ny=1\n[A]\nz=1\n");
+    // A section named again goes on where it was, a later value wins; the reader says where it came
+    // back, and that writing would lose what the person wrote.
+    WriteFileBytes(Path("r.ini"), "[A]\nx=1\n[B]\ny=1\n[A]\nz=1\nx=2\n");
     CIniFile repeated(Path("r.ini"));
     ASSERT_TRUE(repeated.ReadFile());
     EXPECT_TRUE(repeated.GetReadErrors().empty());
+    EXPECT_TRUE(repeated.HasHandEdits());
     ASSERT_EQ(repeated.GetRepeatedSections().size(), 1u);
     EXPECT_EQ(repeated.GetRepeatedSections()[0].line, 5);
     EXPECT_EQ(repeated.GetRepeatedSections()[0].text, "A");
     EXPECT_EQ(repeated.GetKeyLine(0), 1);
     EXPECT_EQ(repeated.GetKeyLine(1), 3);
-    EXPECT_EQ(repeated.ToText(), "[A]\r\nx=1\r\nz=1\r\n\r\n[B]\r\ny=1\r\n\r\n");
+    EXPECT_EQ(repeated.ToText(), "[A]\r\nx=2\r\nz=1\r\n\r\n[B]\r\ny=1\r\n\r\n");
+}
+
+// A file edited by hand as configparser reads it: a byte-order mark, comments (also indented), blanks
+// after a section line, a section named again whose later value wins. Both readers take the same.
+TEST_F(IniFileTest, HandEditedFileReadsAsConfigparserReadsIt)
+{
+    WriteFileBytes(Path("h.ini"),
+                   "\xEF\xBB\xBF; cameras of hall 2\r\n[cam1]\r\nPort=21\r\n# the gate\r\n"
+                   "Position=T\r\n\r\n[cam2]  \r\n  ; set up for line 3\r\nPort=2121\r\n\r\n"
+                   "[cam1]\r\nPort=2021\r\nMaxHistory=5\r\n");
+    CIniFile ini(Path("h.ini"));
+    ASSERT_TRUE(ini.ReadFile());
+    EXPECT_TRUE(ini.GetReadErrors().empty());
+    EXPECT_EQ(ini.GetIgnoredLines().size(), 3u);
+    std::string dump;
+    for (int k = 0; k < ini.GetKeyCount(); ++k) {
+        const std::string section = ini.GetKeyName(k);
+        dump += "[" + section + "]\n";
+        for (int v = 0; v < ini.GetValueCount(section); ++v)
+            dump += ini.GetValueName(section, v) + "=" + ini.GetValue(section, ini.GetValueName(section, v)) + "\n";
+    }
+    const auto r = RunPython(R"PY(
+import configparser, sys
+p = configparser.RawConfigParser(delimiters=('=',), interpolation=None, strict=False)
+p.optionxform = str
+p.read(sys.argv[1], encoding='utf-8-sig')
+for s in p.sections():
+    print('[' + s + ']')
+    for k, v in p.items(s):
+        print(k + '=' + v)
+)PY",
+                             {Path("h.ini")});
+    EXPECT_EQ(r.output, dump);
+    EXPECT_EQ(dump, "[cam1]\nPort=2021\nPosition=T\nMaxHistory=5\n[cam2]\nPort=2121\n");
 }
 
 TEST_F(IniFileTest, WrittenFileReadsTheSameInConfigparser)

@@ -314,8 +314,8 @@ TEST_F(UserManagerTest, DamagedUsersIniNeverMergesAccountsNorIsRewritten)
     const CUser bob = Account("bob", kBobPassword, m_sTemp + "/bob");
     ASSERT_TRUE(m_users.SetUserList({alice, bob}));
     const std::string sound = ReadFileBytes(path);
-    const auto logsIn = [](CUserManager& users, const char* name, const char* password) {
-        return users.CheckLogin(name, password);
+    const auto logsIn = [](CUserManager& users) {
+        return [&users](const char* name, const char* password) { return users.CheckLogin(name, password); };
     };
     for (const auto& c : DamagedUsersIniCases(sound)) {
         SCOPED_TRACE(c.name);
@@ -327,9 +327,7 @@ TEST_F(UserManagerTest, DamagedUsersIniNeverMergesAccountsNorIsRewritten)
         const auto errors = started.GetLoadErrors();
         ASSERT_FALSE(errors.empty());
         EXPECT_GT(errors.front().line, 0);
-        EXPECT_EQ(logsIn(started, "alice", kAlicePassword), c.aliceLogsIn);
-        EXPECT_EQ(logsIn(started, "bob", kBobPassword), c.bobLogsIn);
-        EXPECT_FALSE(logsIn(started, "alice", kBobPassword));
+        ExpectLogins(c, logsIn(started));
         // What the program saves by itself does not reach the damaged file.
         started.AddOrReplaceUser(Account("anonymous", "x", m_sTemp + "/anonymous"));
         EXPECT_FALSE(started.LoadSave(true));
@@ -338,9 +336,9 @@ TEST_F(UserManagerTest, DamagedUsersIniNeverMergesAccountsNorIsRewritten)
         // Reading it again while the sound accounts are in force changes nothing.
         EXPECT_FALSE(m_users.LoadSave(false));
         EXPECT_FALSE(m_users.GetLoadErrors().empty());
-        EXPECT_TRUE(logsIn(m_users, "alice", kAlicePassword));
-        EXPECT_TRUE(logsIn(m_users, "bob", kBobPassword));
-        EXPECT_FALSE(logsIn(m_users, "alice", kBobPassword));
+        EXPECT_TRUE(m_users.CheckLogin("alice", kAlicePassword));
+        EXPECT_TRUE(m_users.CheckLogin("bob", kBobPassword));
+        EXPECT_FALSE(m_users.CheckLogin("alice", kBobPassword));
         EXPECT_EQ(ReadFileBytes(path), c.bytes);
 
         // Accounts changed on purpose are saved, and the damaged bytes are kept beside them.
@@ -352,7 +350,62 @@ TEST_F(UserManagerTest, DamagedUsersIniNeverMergesAccountsNorIsRewritten)
         CUserManager reread;
         reread.SetUsersIniPath(path);
         EXPECT_TRUE(reread.LoadAtStart());
-        EXPECT_EQ(logsIn(reread, "alice", kAlicePassword), c.aliceLogsIn);
+        EXPECT_EQ(reread.CheckLogin("alice", kAlicePassword), c.alicePassword != nullptr);
         ::unlink((path + ".damaged").c_str());
+    }
+}
+
+// A Users.ini edited by hand: every account it names logs in, at start and on a reading while other
+// accounts are in force; the lines it ignored are named; the program's own saves leave what the person
+// wrote, and a change made on purpose keeps it beside the new file.
+TEST_F(UserManagerTest, HandEditedUsersIniCountsWholeAndKeepsThePersonsLines)
+{
+    const std::string path = m_sTemp + "/Users.ini";
+    const std::vector<CUser> accounts = {Account("alice", kAlicePassword, m_sTemp + "/alice"),
+                                         Account("bob", kBobPassword, m_sTemp + "/bob")};
+    ASSERT_TRUE(m_users.SetUserList(accounts));
+    const std::string sound = ReadFileBytes(path);
+    const auto logsIn = [](CUserManager& users) {
+        return [&users](const char* name, const char* password) { return users.CheckLogin(name, password); };
+    };
+    for (const auto& c : EditedUsersIniCases(sound)) {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes(path, c.bytes);
+        CUserManager started;
+        started.SetUsersIniPath(path);
+        EXPECT_TRUE(started.LoadAtStart());
+        EXPECT_TRUE(started.GetLoadErrors().empty());
+        EXPECT_FALSE(started.IsUsersIniDamaged());
+        EXPECT_EQ(started.IsUsersIniLeftAsItIs(), c.leftAsItIs);
+        const auto notes = started.GetLoadNotes();
+        EXPECT_EQ(notes.empty(), !c.leftAsItIs);
+        for (const auto& note : notes)
+            EXPECT_GT(note.line, 0) << note.text;
+        ExpectLogins(c, logsIn(started));
+        std::vector<CUser> list;
+        started.GetUserList(list);
+        EXPECT_EQ(list.size(), 2u) << "an account named twice is one account";
+        // What the program saves by itself leaves the person's lines; a sound file is made whole.
+        started.AddOrReplaceUser(Account("anonymous", "x", m_sTemp + "/anonymous"));
+        EXPECT_EQ(ReadFileBytes(path) == c.bytes, c.leftAsItIs);
+
+        // A reading while the sound accounts are in force takes the file.
+        ASSERT_TRUE(m_users.SetUserList(accounts));
+        WriteFileBytes(path, c.bytes);
+        EXPECT_TRUE(m_users.LoadSave(false));
+        ExpectLogins(c, logsIn(m_users));
+        EXPECT_EQ(ReadFileBytes(path) == c.bytes, c.leftAsItIs);
+
+        // Accounts changed on purpose are saved; the person's bytes are kept beside them.
+        m_users.GetUserList(list);
+        ASSERT_TRUE(m_users.SetUserList(list));
+        EXPECT_FALSE(m_users.IsUsersIniLeftAsItIs());
+        EXPECT_EQ(ReadFileBytes(path + ".edited") == c.bytes, c.leftAsItIs);
+        CUserManager reread;
+        reread.SetUsersIniPath(path);
+        EXPECT_TRUE(reread.LoadAtStart());
+        EXPECT_TRUE(reread.GetLoadNotes().empty());
+        EXPECT_TRUE(reread.CheckLogin("alice", c.alicePassword));
+        ::unlink((path + ".edited").c_str());
     }
 }

@@ -59,11 +59,11 @@ public:
             ::close(m_out);
     }
 
-    // Output until a line containing the text arrives, or the time is up.
-    bool WaitForOutput(const std::string& text, std::chrono::milliseconds timeout)
+    // Output until a line containing the text arrives (at or after the offset), or the time is up.
+    bool WaitForOutput(const std::string& text, std::chrono::milliseconds timeout, std::size_t from = 0)
     {
         const auto deadline = std::chrono::steady_clock::now() + timeout;
-        while (m_sOutput.find(text) == std::string::npos) {
+        while (m_sOutput.find(text, from) == std::string::npos) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
             if (left <= 0)
                 return false;
@@ -73,7 +73,7 @@ public:
             char buffer[1024];
             const ssize_t n = ::read(m_out, buffer, sizeof buffer);
             if (n <= 0)
-                return m_sOutput.find(text) != std::string::npos;
+                return m_sOutput.find(text, from) != std::string::npos;
             m_sOutput.append(buffer, static_cast<std::size_t>(n));
         }
         return true;
@@ -113,6 +113,31 @@ int PortFrom(const std::string& output)
 {
     const auto pos = output.find("listening on 127.0.0.1:");
     return pos == std::string::npos ? 0 : std::atoi(output.c_str() + pos + 23);
+}
+
+// A loopback port nothing listens on now, for a program that takes its port from Configuration.ini.
+int UnusedLoopbackPort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    int port = 0;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    ::close(fd);
+    return port;
+}
+
+// Who logs in with which password on the program's port.
+auto LoginsAt(int port)
+{
+    return [port](const char* name, const char* password) {
+        RawClient c(port);
+        return c.Login(name, password);
+    };
 }
 
 }  // namespace
@@ -239,10 +264,6 @@ TEST(ProgramTest, DamagedUsersIniKeepsAccountsApartAndIsLeftAsItIs)
         ASSERT_EQ(writer.WaitExit(10s), 0) << writer.Output();
     }
     const std::string sound = ReadFileBytes(users);
-    const auto logsIn = [](int port, const char* name, const char* password) {
-        RawClient c(port);
-        return c.Login(name, password);
-    };
     for (const auto& c : DamagedUsersIniCases(sound)) {
         SCOPED_TRACE(c.name);
         WriteFileBytes(users, sound);
@@ -256,9 +277,7 @@ TEST(ProgramTest, DamagedUsersIniKeepsAccountsApartAndIsLeftAsItIs)
                 program.WaitForOutput("[1] PictureDrop: The accounts in force stay; the file is left as it is.", 10s))
                 << program.Output();
             EXPECT_NE(program.Output().find("[1] PictureDrop: " + users + " is damaged at line "), std::string::npos);
-            EXPECT_TRUE(logsIn(port, "alice", kAlicePassword));
-            EXPECT_TRUE(logsIn(port, "bob", kBobPassword));
-            EXPECT_FALSE(logsIn(port, "alice", kBobPassword));
+            ExpectLogins({"", "", kAlicePassword, kBobPassword}, LoginsAt(port));
             program.Signal(SIGTERM);
             EXPECT_EQ(program.WaitExit(10s), 0) << program.Output();
         }
@@ -270,9 +289,7 @@ TEST(ProgramTest, DamagedUsersIniKeepsAccountsApartAndIsLeftAsItIs)
             ASSERT_TRUE(program.WaitForOutput("the file is left as it is until the accounts are changed.", 10s))
                 << program.Output();
             EXPECT_NE(program.Output().find("[1] PictureDrop: " + users + " is damaged at line "), std::string::npos);
-            EXPECT_EQ(logsIn(port, "alice", kAlicePassword), c.aliceLogsIn);
-            EXPECT_EQ(logsIn(port, "bob", kBobPassword), c.bobLogsIn);
-            EXPECT_FALSE(logsIn(port, "alice", kBobPassword));
+            ExpectLogins(c, LoginsAt(port));
             program.Signal(SIGTERM);
             EXPECT_EQ(program.WaitExit(10s), 0) << program.Output();
         }
@@ -283,6 +300,103 @@ TEST(ProgramTest, DamagedUsersIniKeepsAccountsApartAndIsLeftAsItIs)
     Program writer({"-writeusers", "-user:carol:pw:" + temp + "/ftp/carol"}, temp);
     EXPECT_EQ(writer.WaitExit(10s), 1);
     EXPECT_NE(writer.Output().find(" is damaged at line "), std::string::npos) << writer.Output();
+    RemoveTree(temp);
+}
+
+// Users.ini edited by hand, on SIGHUP and at start: the reading takes it, every account it names logs
+// in, the lines it passed over are named with their line, and the program's own saves leave what the
+// person wrote; -writeusers, the operator's own save, keeps it beside the new file.
+TEST(ProgramTest, HandEditedUsersIniIsTakenAndKept)
+{
+    const std::string temp = MakeTempDir();
+    const std::string users = temp + "/config/Norv/PictureDrop/Users.ini";
+    {
+        Program writer({"-writeusers", "-user:alice:" + std::string(kAlicePassword) + ":" + temp + "/ftp/alice:du",
+                        "-user:bob:" + std::string(kBobPassword) + ":" + temp + "/ftp/bob:duxc"},
+                       temp);
+        ASSERT_EQ(writer.WaitExit(10s), 0) << writer.Output();
+    }
+    const std::string sound = ReadFileBytes(users);
+    const std::string kept =
+        "the file is left as it is until the accounts are changed, which keeps it as " + users + ".edited.";
+    for (const auto& c : EditedUsersIniCases(sound)) {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes(users, sound);
+        {
+            Program program({"-port:0", "-bind:127.0.0.1", "-verbose"}, temp);
+            ASSERT_TRUE(program.WaitForOutput("listening on", 10s)) << program.Output();
+            ASSERT_TRUE(program.WaitForOutput("User Accounts have been updated.", 10s)) << program.Output();
+            const std::size_t started = program.Output().size();
+            const int port = PortFrom(program.Output());
+            WriteFileBytes(users, c.bytes);
+            program.Signal(SIGHUP);
+            ASSERT_TRUE(program.WaitForOutput("User Accounts have been updated.", 10s, started)) << program.Output();
+            ExpectLogins(c, LoginsAt(port));
+            EXPECT_EQ(program.Output().find(kept) != std::string::npos, c.leftAsItIs) << program.Output();
+            EXPECT_EQ(program.Output().find("[2] PictureDrop: " + users + ", line ") != std::string::npos,
+                      c.leftAsItIs);
+            EXPECT_EQ(program.Output().find("[1] PictureDrop: "), std::string::npos) << "no error";
+            program.Signal(SIGTERM);
+            EXPECT_EQ(program.WaitExit(10s), 0) << program.Output();
+        }
+        EXPECT_EQ(ReadFileBytes(users) == c.bytes, c.leftAsItIs) << "after SIGHUP";
+        WriteFileBytes(users, c.bytes);
+        {
+            Program program({"-port:0", "-bind:127.0.0.1", "-verbose"}, temp);
+            ASSERT_TRUE(program.WaitForOutput("listening on", 10s)) << program.Output();
+            ASSERT_TRUE(program.WaitForOutput("User Accounts have been updated.", 10s)) << program.Output();
+            ExpectLogins(c, LoginsAt(PortFrom(program.Output())));
+            EXPECT_EQ(program.Output().find(kept) != std::string::npos, c.leftAsItIs) << program.Output();
+            program.Signal(SIGTERM);
+            EXPECT_EQ(program.WaitExit(10s), 0) << program.Output();
+        }
+        EXPECT_EQ(ReadFileBytes(users) == c.bytes, c.leftAsItIs) << "after a start";
+    }
+    const std::string edited = EditedUsersIniCases(sound).front().bytes;
+    WriteFileBytes(users, edited);
+    Program writer({"-writeusers", "-user:carol:pw:" + temp + "/ftp/carol"}, temp);
+    EXPECT_EQ(writer.WaitExit(10s), 0) << writer.Output();
+    EXPECT_EQ(ReadFileBytes(users + ".edited"), edited);
+    RemoveTree(temp);
+}
+
+// Configuration.ini edited by hand: at start its port is the one in use, on SIGHUP its values are
+// taken, the lines it passed over are named with their line as warnings, and the file stays as the
+// person wrote it.
+TEST(ProgramTest, HandEditedConfigurationIsTaken)
+{
+    const std::string temp = MakeTempDir();
+    const std::string file = temp + "/config/Norv/PictureDrop/Configuration.ini";
+    fs::create_directories(temp + "/config/Norv/PictureDrop");
+    const auto edits = [](int port, int minDiskSpace) {
+        const std::string sound = "[FTP Server Settings]\r\nPort=" + std::to_string(port) +
+            "\r\nMinDiskSpace=" + std::to_string(minDiskSpace) +
+            "\r\n\r\n[Camera]\r\nType=1\r\n\r\n[Log Settings]\r\nLogLevel=4\r\n\r\n";
+        return basetest::EditedIniCases(sound, "[FTP Server Settings]", "MinDiskSpace=" + std::to_string(minDiskSpace));
+    };
+    for (std::size_t i = 0; i < edits(0, 3).size(); ++i) {
+        const int port = UnusedLoopbackPort();
+        const basetest::DamagedIni atStart = edits(port, 3)[i];
+        const basetest::DamagedIni reread = edits(port, 5)[i];
+        SCOPED_TRACE(atStart.name);
+        WriteFileBytes(file, atStart.bytes);
+        {
+            Program program({"-bind:127.0.0.1", "-verbose"}, temp);
+            ASSERT_TRUE(program.WaitForOutput("listening on", 10s)) << program.Output();
+            ASSERT_TRUE(program.WaitForOutput("User Accounts have been updated.", 10s)) << program.Output();
+            EXPECT_EQ(PortFrom(program.Output()), port) << program.Output();
+            EXPECT_EQ(program.Output().find("[2] PictureDrop: " + file + ", line ") != std::string::npos,
+                      atStart.leftAsItIs)
+                << program.Output();
+            WriteFileBytes(file, reread.bytes);
+            program.Signal(SIGHUP);
+            ASSERT_TRUE(program.WaitForOutput("Changed min. free disk space from 3 to 5.", 10s)) << program.Output();
+            EXPECT_EQ(program.Output().find("[1] PictureDrop: "), std::string::npos) << "no error";
+            program.Signal(SIGTERM);
+            EXPECT_EQ(program.WaitExit(10s), 0) << program.Output();
+        }
+        EXPECT_EQ(ReadFileBytes(file), reread.bytes);
+    }
     RemoveTree(temp);
 }
 

@@ -130,9 +130,14 @@ bool CTunnelViewPage::SerializeProject(bool save, const std::string& path, bool 
         data.controller = m_sController;
         for (const auto& cell : m_cells)
             data.cells.push_back({cell->m_sUser, cell->m_bEmpty, cell->m_nRotation, cell->m_sRotation});
-        // What the reader could not take of a damaged project is only in its file.
-        if (!deliberate && tunnel::IsDamagedProject(file)) {
-            m_host.SetStatusText(Text(shown + " is damaged and is left as it is: Save Tunnel replaces it"));
+        // What the reader could not take of a damaged project, or passed over, is only in its file.
+        if (const tunnel::FileState state = tunnel::ProjectFileState(file);
+            !deliberate && state != tunnel::FileState::kSound) {
+            m_host.SetStatusText(Text(shown +
+                                      (state == tunnel::FileState::kDamaged
+                                           ? " is damaged and is left as it is: Save Tunnel replaces it"
+                                           : " holds lines PictureDrop does not write and is left as it "
+                                             "is: Save Tunnel replaces it")));
             return false;
         }
         // A write that fails is said so: the tunnel isn't saved.

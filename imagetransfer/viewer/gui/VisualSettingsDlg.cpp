@@ -1,5 +1,6 @@
 #include "imagetransfer/viewer/gui/VisualSettingsDlg.h"
 
+#include "imagetransfer/base/IniDamage.h"
 #include "imagetransfer/gui/AnchorDialog.h"
 #include "imagetransfer/gui/WindowUtils.h"
 #include "imagetransfer/viewer/DiagOverlay.h"
@@ -49,6 +50,14 @@ CVisualSettingsDlg::CVisualSettingsDlg(QWidget* parent, CDiagOverlay& overlay) :
                             .arg(QString::fromStdString(first.text)));
         damage->show();
         layout->addWidget(damage);
+    } else if (!overlay.SettingsNotes().empty()) {
+        QLabel* edited = MakeDamageNotice(this, QStringLiteral("VisualSettingsIniDamage"));
+        edited->setText(tr("%1 holds lines PictureDrop does not write%2. OK replaces the file and keeps it as "
+                           "%1.edited.")
+                            .arg(QString::fromStdString(overlay.SettingsPath()),
+                                 QString::fromStdString(inidamage::FirstFault(overlay.SettingsNotes()))));
+        edited->show();
+        layout->addWidget(edited);
     }
 
     auto* elements = new QGroupBox(tr("Visualized XML Elements"), this);

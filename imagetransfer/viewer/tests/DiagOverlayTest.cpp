@@ -474,3 +474,29 @@ TEST(DiagOverlaySettings, DamagedFileIsReadWhereWholeAndOnlyADeliberateSaveRepla
         std::remove((path + ".damaged").c_str());
     }
 }
+
+// A VisualSettings.ini edited by hand: every value counts, the lines it passed over are named; the
+// program's own save leaves what the person wrote, the user's OK keeps it beside the new file.
+TEST(DiagOverlaySettings, HandEditedFileCountsWholeAndOnlyADeliberateSaveReplacesIt)
+{
+    const std::string path = MakeTempDir() + "/VisualSettings.ini";
+    const std::string sound = "[Settings]\r\nFontScale=150\r\n\r\n[XML-Tags]\r\nInfo=1\r\nCode=0\r\n\r\n";
+    for (const auto& c : basetest::EditedIniCases(sound, "[XML-Tags]", "Code=0")) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.bytes;
+        CDiagOverlay overlay;
+        ASSERT_TRUE(overlay.LoadSettingsFile(path, false));
+        EXPECT_TRUE(overlay.SettingsErrors().empty());
+        EXPECT_EQ(overlay.SettingsNotes().empty(), !c.leftAsItIs);
+        EXPECT_EQ(overlay.m_nFontScale, 150);
+        ASSERT_NE(overlay.m_visibility.Find("Code"), nullptr);
+        EXPECT_EQ(*overlay.m_visibility.Find("Code"), 0);
+        EXPECT_EQ(overlay.LoadSettingsFile(path, true), !c.leftAsItIs);
+        EXPECT_EQ(ReadWholeFile(path) == c.bytes, c.leftAsItIs);
+
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.bytes;
+        ASSERT_TRUE(overlay.LoadSettingsFile(path, true, true));
+        EXPECT_EQ(ReadWholeFile(path + ".edited") == c.bytes, c.leftAsItIs);
+        std::remove((path + ".edited").c_str());
+    }
+}

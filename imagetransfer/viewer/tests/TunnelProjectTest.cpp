@@ -1,11 +1,13 @@
 // The Tunnel View's cell geometry and its project files, read back by Python's configparser.
 
+#include "imagetransfer/viewer/TunnelProject.h"
+#include "imagetransfer/base/tests/DamagedIni.h"
 #include "imagetransfer/base/tests/FileTestSupport.h"
 #include "imagetransfer/viewer/TunnelGeometry.h"
-#include "imagetransfer/viewer/TunnelProject.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <sys/stat.h>
 
 using namespace tunnel;
@@ -124,6 +126,34 @@ TEST_F(TunnelProjectTest, ReadingTakesWhatTheFileSaysAndRefusesOtherFiles)
     EXPECT_EQ(data.Read(Path("missing.tvp"), 3), ReadResult::kUnreadable);
     ASSERT_EQ(::mkfifo(Path("fifo.tvp").c_str(), 0600), 0);
     EXPECT_EQ(data.Read(Path("fifo.tvp"), 3), ReadResult::kUnreadable) << "a FIFO is refused without waiting";
+}
+
+// A project edited by hand: every cell counts, and writing it keeps what the person wrote beside the
+// new file; a damaged project is kept as damaged.
+TEST_F(TunnelProjectTest, WritingOverAHandEditedProjectKeepsItBeside)
+{
+    const std::string sound = "[TunnelViewProject]\r\nLayout=1\r\nController=\r\n\r\n"
+                              "[1]\r\nName=cam1\r\nIsEmpty=0\r\n\r\n[2]\r\nName=cam2\r\nIsEmpty=0\r\n\r\n";
+    const std::string path = Path("Line.tvp");
+    for (const auto& c : basetest::EditedIniCases(sound, "[2]", "Name=cam2")) {
+        SCOPED_TRACE(c.name);
+        basetest::WriteFileBytes(path, c.bytes);
+        EXPECT_EQ(ProjectFileState(path), c.leftAsItIs ? FileState::kHandEdited : FileState::kSound);
+        CTunnelProjectData data;
+        ASSERT_EQ(data.Read(path, 2), ReadResult::kRead);
+        ASSERT_EQ(data.cells.size(), 2u);
+        EXPECT_EQ(data.cells[1].name, "cam2");
+        EXPECT_EQ(data.cells[1].empty, 0);
+        ASSERT_TRUE(data.Write(path));
+        EXPECT_EQ(basetest::ReadFileBytes(path + ".edited") == c.bytes, c.leftAsItIs);
+        EXPECT_EQ(ProjectFileState(path), FileState::kSound);
+        std::remove((path + ".edited").c_str());
+    }
+    const auto cut = basetest::DamagedIniCases(sound, "[2]", "cam2").front();
+    basetest::WriteFileBytes(path, cut.bytes);
+    EXPECT_EQ(ProjectFileState(path), FileState::kDamaged);
+    ASSERT_TRUE(CTunnelProjectData().Write(path));
+    EXPECT_EQ(basetest::ReadFileBytes(path + ".damaged"), cut.bytes);
 }
 
 }  // namespace

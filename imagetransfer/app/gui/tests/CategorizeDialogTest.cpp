@@ -176,3 +176,43 @@ TEST_F(CategorizeDialogTest, DamagedFileIsShownAndOnlyAChangeReplacesIt)
     EXPECT_EQ(reread.Names(), std::vector<std::string>{"Good"});
     EXPECT_EQ(reread.OwnPath(0), "/own/better");
 }
+
+// A file edited by hand: every category counts and the lines it passed over are named; OK without a
+// change leaves what the person wrote, a change applied keeps it beside the new file.
+TEST_F(CategorizeDialogTest, HandEditedFileCountsWholeAndOnlyAChangeReplacesIt)
+{
+    const std::string sound = ReadBytes(m_sIni);
+    const auto cases = basetest::EditedIniCases(sound, "[Bad]", "Path=/own/bad");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(m_sIni, std::ios::binary | std::ios::trunc) << c.bytes;
+        {
+            CCategorizeDialog dialog(m_sIni);
+            dialog.show();
+            EXPECT_EQ(dialog.Store().Names(), (std::vector<std::string>{"Good", "Bad"}));
+            EXPECT_EQ(dialog.Store().OwnPath(1), "/own/bad");
+            EXPECT_EQ(dialog.DamageNotice()->isVisible(), c.leftAsItIs);
+            if (c.leftAsItIs) {
+                EXPECT_TRUE(dialog.DamageNotice()->text().startsWith(
+                    QString::fromStdString(m_sIni) + " holds lines PictureDrop does not write at line "))
+                    << dialog.DamageNotice()->text().toStdString();
+            }
+            Control<QPushButton>(dialog, CCategorizeDialog::kOk)->click();
+        }
+        EXPECT_EQ(ReadBytes(m_sIni) == c.bytes, c.leftAsItIs) << "OK without a change leaves the person's lines";
+    }
+
+    std::ofstream(m_sIni, std::ios::binary | std::ios::trunc) << cases.front().bytes;
+    CCategorizeDialog dialog(m_sIni);
+    dialog.show();
+    auto* destination = Control<QLineEdit>(dialog, CCategorizeDialog::kDestination);
+    destination->setText("/own/better");
+    emit destination->textEdited(destination->text());
+    Control<QPushButton>(dialog, CCategorizeDialog::kApply)->click();
+    EXPECT_TRUE(dialog.DamageNotice()->isHidden());
+    EXPECT_EQ(ReadBytes(m_sIni + ".edited"), cases.front().bytes);
+    CCategoryStore reread;
+    ASSERT_TRUE(reread.Load(m_sIni));
+    EXPECT_TRUE(reread.LoadNotes().empty());
+    EXPECT_EQ(reread.Names(), (std::vector<std::string>{"Good", "Bad"}));
+}
