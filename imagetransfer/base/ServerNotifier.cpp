@@ -197,6 +197,22 @@ void CServerNotifier::PostTraceFormat(int connectionId, const std::string& userN
 {
     va_list args;
     va_start(args, format);
+    std::string text = FormatTraceTextV(format, args);
+    va_end(args);
+    PostTrace(connectionId, userName, logLevel, traceLevel, text);
+}
+
+std::string FormatTraceText(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::string text = FormatTraceTextV(format, args);
+    va_end(args);
+    return text;
+}
+
+std::string FormatTraceTextV(const char* format, va_list args)
+{
     va_list copy;
     va_copy(copy, args);
     const int length = std::vsnprintf(nullptr, 0, format, copy);
@@ -204,6 +220,5 @@ void CServerNotifier::PostTraceFormat(int connectionId, const std::string& userN
     std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
     if (length > 0)
         std::vsnprintf(text.data(), text.size() + 1, format, args);
-    va_end(args);
-    PostTrace(connectionId, userName, logLevel, traceLevel, text);
+    return text;
 }

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdarg>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -114,3 +115,7 @@ private:
     std::shared_mutex m_lock;
     CEventQueue* m_pTarget = nullptr;
 };
+
+// The text of a trace line from a printf-style format, of any length.
+std::string FormatTraceText(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string FormatTraceTextV(const char* format, va_list args) __attribute__((format(printf, 1, 0)));

@@ -34,6 +34,19 @@ protected:
         QDir().mkpath(QString::fromStdString(SettingsFile("")));
         std::ofstream(ConfigIni(), std::ios::binary | std::ios::trunc) << bytes;
     }
+
+    // A log level of 4 applied on the page over a file holding `bytes`: the page's notice goes and the
+    // old bytes stay beside the new file as Configuration.ini<suffix>. The window stays open.
+    void ApplyOnThePageOver(const std::string& bytes, const char* suffix)
+    {
+        WriteBytes(bytes);
+        Start();
+        CConfiguration edited = dlg->Configuration();
+        edited.m_nLogLevel = 4;
+        dlg->ApplyConfiguration(edited);
+        EXPECT_TRUE(dlg->ConfigurationPage()->DamageNotice()->isHidden());
+        EXPECT_EQ(ReadFile(ConfigIni() + suffix), bytes);
+    }
 };
 
 }  // namespace
@@ -58,14 +71,7 @@ TEST_F(ConfigurationIniWindowTest, DamagedFileIsShownUsedWhereWholeAndLeftAsItIs
     }
 
     // A change applied on the page is saved; the damaged bytes stay beside the new file.
-    const auto& cut = cases.front();
-    WriteBytes(cut.bytes);
-    Start();
-    CConfiguration edited = dlg->Configuration();
-    edited.m_nLogLevel = 4;
-    dlg->ApplyConfiguration(edited);
-    EXPECT_TRUE(dlg->ConfigurationPage()->DamageNotice()->isHidden());
-    EXPECT_EQ(ReadFile(ConfigIni() + ".damaged"), cut.bytes);
+    ApplyOnThePageOver(cases.front().bytes, ".damaged");
     CloseWindow();
     CConfiguration reread;
     ASSERT_TRUE(reread.ReadWriteConfiguration(false, ConfigIni()));
@@ -101,13 +107,7 @@ TEST_F(ConfigurationIniWindowTest, HandEditedFileIsInForceAndKeptAsThePersonWrot
 
     // A change applied on the page is saved; the person's bytes stay beside the new file.
     const auto& comments = cases.front();
-    WriteBytes(comments.bytes);
-    Start();
-    CConfiguration edited = dlg->Configuration();
-    edited.m_nLogLevel = 4;
-    dlg->ApplyConfiguration(edited);
-    EXPECT_TRUE(dlg->ConfigurationPage()->DamageNotice()->isHidden());
-    EXPECT_EQ(ReadFile(ConfigIni() + ".edited"), comments.bytes);
+    ApplyOnThePageOver(comments.bytes, ".edited");
 
     // Importing a file edited by hand takes it.
     const std::string file = Folder("import.ini");

@@ -51,6 +51,21 @@ protected:
         std::ofstream(UsersIni(), std::ios::binary | std::ios::trunc) << bytes;
     }
 
+    // A change applied on the User Accounts page over a file holding `bytes`: the page's notice goes,
+    // the old bytes stay beside the new file as Users.ini<suffix>, and the new file reads back.
+    void SaveOnThePageOver(const std::string& bytes, const char* suffix, CUserManager& reread)
+    {
+        WriteBytes(bytes);
+        Start();
+        CUserAccountsPage* page = dlg->UserAccountsPage();
+        page->SaveUsers();
+        EXPECT_TRUE(page->DamageNotice()->isHidden());
+        EXPECT_EQ(ReadFile(UsersIni() + suffix), bytes);
+        CloseWindow();
+        reread.SetUsersIniPath(UsersIni());
+        EXPECT_TRUE(reread.LoadAtStart());
+    }
+
     bool LogsIn(const char* name, const char* password)
     {
         CFtpCameraClient client(std::chrono::milliseconds(10000));
@@ -85,17 +100,8 @@ TEST_F(UsersIniWindowTest, DamagedFileIsShownKeptApartAndLeftAsItIs)
     }
 
     // A change applied on the page is saved; the damaged bytes stay beside the new file.
-    const auto& cut = cases.front();
-    WriteBytes(cut.bytes);
-    Start();
-    CUserAccountsPage* page = dlg->UserAccountsPage();
-    page->SaveUsers();
-    EXPECT_TRUE(page->DamageNotice()->isHidden());
-    EXPECT_EQ(ReadFile(UsersIni() + ".damaged"), cut.bytes);
-    CloseWindow();
     CUserManager reread;
-    reread.SetUsersIniPath(UsersIni());
-    EXPECT_TRUE(reread.LoadAtStart());
+    SaveOnThePageOver(cases.front().bytes, ".damaged", reread);
     EXPECT_TRUE(reread.CheckLogin("alice", basetest::kAlicePassword));
     EXPECT_FALSE(reread.CheckLogin("bob", basetest::kBobPassword));
 }
@@ -172,17 +178,8 @@ TEST_F(UsersIniWindowTest, HandEditedFileLogsEveryAccountInAndKeepsThePersonsLin
     }
 
     // A change applied on the page is saved; the person's bytes stay beside the new file.
-    const auto& comments = cases.front();
-    WriteBytes(comments.bytes);
-    Start();
-    CUserAccountsPage* page = dlg->UserAccountsPage();
-    page->SaveUsers();
-    EXPECT_TRUE(page->DamageNotice()->isHidden());
-    EXPECT_EQ(ReadFile(UsersIni() + ".edited"), comments.bytes);
-    CloseWindow();
     CUserManager reread;
-    reread.SetUsersIniPath(UsersIni());
-    EXPECT_TRUE(reread.LoadAtStart());
+    SaveOnThePageOver(cases.front().bytes, ".edited", reread);
     EXPECT_TRUE(reread.GetLoadNotes().empty());
     EXPECT_TRUE(reread.CheckLogin("bob", basetest::kBobPassword));
 

@@ -3,7 +3,6 @@
 #include "imagetransfer/base/FileUtils.h"
 #include "imagetransfer/server/ftpclient/FtpClientConstants.h"
 
-#include <cstdarg>
 #include <cstdio>
 
 #include <pthread.h>
@@ -11,25 +10,6 @@
 #include <unistd.h>
 
 using namespace ftpclient;
-
-namespace {
-std::string ClientTraceText(const char* format, ...) __attribute__((format(printf, 1, 2)));
-
-std::string ClientTraceText(const char* format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    va_list copy;
-    va_copy(copy, args);
-    const int length = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
-    if (length > 0)
-        std::vsnprintf(text.data(), text.size() + 1, format, args);
-    va_end(args);
-    return text;
-}
-}  // namespace
 
 CFTPClientThread::CFTPClientThread()
     : m_clock([] { return std::time(nullptr); })
@@ -195,18 +175,18 @@ std::string CFTPClientThread::LoginFailureText() const
     const std::string host = Printable(config.host);
     const int port = config.port;
     switch (m_session.LastConnectFailure()) {
-    case Failure::UnusableAddress: return ClientTraceText(kTraceUnusableAddressFormat, host.c_str());
-    case Failure::NoPingAnswer: return ClientTraceText(kTraceNoPingAnswerFormat, host.c_str());
-    case Failure::Refused: return ClientTraceText(kTraceConnectRefusedFormat, host.c_str(), port);
-    case Failure::Unreachable: return ClientTraceText(kTraceUnreachableFormat, host.c_str(), port);
-    case Failure::TimedOut: return ClientTraceText(kTraceConnectTimedOutFormat, host.c_str(), port);
+    case Failure::UnusableAddress: return FormatTraceText(kTraceUnusableAddressFormat, host.c_str());
+    case Failure::NoPingAnswer: return FormatTraceText(kTraceNoPingAnswerFormat, host.c_str());
+    case Failure::Refused: return FormatTraceText(kTraceConnectRefusedFormat, host.c_str(), port);
+    case Failure::Unreachable: return FormatTraceText(kTraceUnreachableFormat, host.c_str(), port);
+    case Failure::TimedOut: return FormatTraceText(kTraceConnectTimedOutFormat, host.c_str(), port);
     case Failure::LoginRefused:
     case Failure::None: return kTraceLoginFailed;
     case Failure::Other: break;
     }
     const std::string reason = m_session.LastErrorText();
     return reason.empty() ? std::string(kTraceLoginFailed)
-                          : ClientTraceText(kTraceLoginFailedReasonFormat, reason.c_str());
+                          : FormatTraceText(kTraceLoginFailedReasonFormat, reason.c_str());
 }
 
 // The cycle tries again after every loop time, ten times a second by default: a camera that stays

@@ -4,6 +4,7 @@
 #include "imagetransfer/base/AccountRules.h"
 #include "imagetransfer/base/tests/DamagedIni.h"
 #include "imagetransfer/base/tests/DamagedUsersIni.h"
+#include "platform/testing/LoopbackPort.h"
 #include "platform/testing/TestPaths.h"
 
 #include <arpa/inet.h>
@@ -115,22 +116,6 @@ int PortFrom(const std::string& output)
     return pos == std::string::npos ? 0 : std::atoi(output.c_str() + pos + 23);
 }
 
-// A loopback port nothing listens on now, for a program that takes its port from Configuration.ini.
-int UnusedLoopbackPort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    int port = 0;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        port = ntohs(address.sin_port);
-    ::close(fd);
-    return port;
-}
-
 // Who logs in with which password on the program's port.
 auto LoginsAt(int port)
 {
@@ -138,6 +123,18 @@ auto LoginsAt(int port)
         RawClient c(port);
         return c.Login(name, password);
     };
+}
+
+// alice and bob, as -writeusers writes them into the Users.ini of a program under temp: the bytes
+// written, empty when the writer failed.
+std::string WriteAliceAndBob(const std::string& temp)
+{
+    Program writer({"-writeusers", "-user:alice:" + std::string(kAlicePassword) + ":" + temp + "/ftp/alice:du",
+                    "-user:bob:" + std::string(kBobPassword) + ":" + temp + "/ftp/bob:duxc"},
+                   temp);
+    const int exitCode = writer.WaitExit(10s);
+    EXPECT_EQ(exitCode, 0) << writer.Output();
+    return exitCode == 0 ? ReadFileBytes(temp + "/config/Norv/PictureDrop/Users.ini") : std::string();
 }
 
 }  // namespace
@@ -257,13 +254,8 @@ TEST(ProgramTest, DamagedUsersIniKeepsAccountsApartAndIsLeftAsItIs)
 {
     const std::string temp = MakeTempDir();
     const std::string users = temp + "/config/Norv/PictureDrop/Users.ini";
-    {
-        Program writer({"-writeusers", "-user:alice:" + std::string(kAlicePassword) + ":" + temp + "/ftp/alice:du",
-                        "-user:bob:" + std::string(kBobPassword) + ":" + temp + "/ftp/bob:duxc"},
-                       temp);
-        ASSERT_EQ(writer.WaitExit(10s), 0) << writer.Output();
-    }
-    const std::string sound = ReadFileBytes(users);
+    const std::string sound = WriteAliceAndBob(temp);
+    ASSERT_FALSE(sound.empty());
     for (const auto& c : DamagedUsersIniCases(sound)) {
         SCOPED_TRACE(c.name);
         WriteFileBytes(users, sound);
@@ -310,13 +302,8 @@ TEST(ProgramTest, HandEditedUsersIniIsTakenAndKept)
 {
     const std::string temp = MakeTempDir();
     const std::string users = temp + "/config/Norv/PictureDrop/Users.ini";
-    {
-        Program writer({"-writeusers", "-user:alice:" + std::string(kAlicePassword) + ":" + temp + "/ftp/alice:du",
-                        "-user:bob:" + std::string(kBobPassword) + ":" + temp + "/ftp/bob:duxc"},
-                       temp);
-        ASSERT_EQ(writer.WaitExit(10s), 0) << writer.Output();
-    }
-    const std::string sound = ReadFileBytes(users);
+    const std::string sound = WriteAliceAndBob(temp);
+    ASSERT_FALSE(sound.empty());
     const std::string kept =
         "the file is left as it is until the accounts are changed, which keeps it as " + users + ".edited.";
     for (const auto& c : EditedUsersIniCases(sound)) {
@@ -375,7 +362,7 @@ TEST(ProgramTest, HandEditedConfigurationIsTaken)
         return basetest::EditedIniCases(sound, "[FTP Server Settings]", "MinDiskSpace=" + std::to_string(minDiskSpace));
     };
     for (std::size_t i = 0; i < edits(0, 3).size(); ++i) {
-        const int port = UnusedLoopbackPort();
+        const int port = testpaths::FreeLoopbackPort();
         const basetest::DamagedIni atStart = edits(port, 3)[i];
         const basetest::DamagedIni reread = edits(port, 5)[i];
         SCOPED_TRACE(atStart.name);

@@ -42,6 +42,20 @@ protected:
     {
         return pdtest::Find<T>(&dialog, QStringLiteral("ctl%1").arg(id));
     }
+    // The destination "/own/better" applied in the dialog over a file holding `bytes`: the notice goes
+    // and the old bytes stay beside the new file as Categories.ini<suffix>.
+    void ApplyADestinationOver(const std::string& bytes, const char* suffix)
+    {
+        std::ofstream(m_sIni, std::ios::binary | std::ios::trunc) << bytes;
+        CCategorizeDialog dialog(m_sIni);
+        dialog.show();
+        auto* destination = Control<QLineEdit>(dialog, CCategorizeDialog::kDestination);
+        destination->setText("/own/better");
+        emit destination->textEdited(destination->text());
+        Control<QPushButton>(dialog, CCategorizeDialog::kApply)->click();
+        EXPECT_TRUE(dialog.DamageNotice()->isHidden());
+        EXPECT_EQ(ReadBytes(m_sIni + suffix), bytes);
+    }
     // Adds a title through the Add Category dialog; the text of the box that refuses it, when one is expected.
     static QString AddTitle(CCategorizeDialog& dialog, const QString& title, bool refused)
     {
@@ -161,15 +175,7 @@ TEST_F(CategorizeDialogTest, DamagedFileIsShownAndOnlyAChangeReplacesIt)
     }
 
     const auto cut = basetest::DamagedIniCases(sound, "[Bad]", "/own/b").front();
-    std::ofstream(m_sIni, std::ios::binary | std::ios::trunc) << cut.bytes;
-    CCategorizeDialog dialog(m_sIni);
-    dialog.show();
-    auto* destination = Control<QLineEdit>(dialog, CCategorizeDialog::kDestination);
-    destination->setText("/own/better");
-    emit destination->textEdited(destination->text());
-    Control<QPushButton>(dialog, CCategorizeDialog::kApply)->click();
-    EXPECT_TRUE(dialog.DamageNotice()->isHidden());
-    EXPECT_EQ(ReadBytes(m_sIni + ".damaged"), cut.bytes);
+    ApplyADestinationOver(cut.bytes, ".damaged");
     CCategoryStore reread;
     ASSERT_TRUE(reread.Load(m_sIni));
     EXPECT_TRUE(reread.LoadErrors().empty());
@@ -202,15 +208,7 @@ TEST_F(CategorizeDialogTest, HandEditedFileCountsWholeAndOnlyAChangeReplacesIt)
         EXPECT_EQ(ReadBytes(m_sIni) == c.bytes, c.leftAsItIs) << "OK without a change leaves the person's lines";
     }
 
-    std::ofstream(m_sIni, std::ios::binary | std::ios::trunc) << cases.front().bytes;
-    CCategorizeDialog dialog(m_sIni);
-    dialog.show();
-    auto* destination = Control<QLineEdit>(dialog, CCategorizeDialog::kDestination);
-    destination->setText("/own/better");
-    emit destination->textEdited(destination->text());
-    Control<QPushButton>(dialog, CCategorizeDialog::kApply)->click();
-    EXPECT_TRUE(dialog.DamageNotice()->isHidden());
-    EXPECT_EQ(ReadBytes(m_sIni + ".edited"), cases.front().bytes);
+    ApplyADestinationOver(cases.front().bytes, ".edited");
     CCategoryStore reread;
     ASSERT_TRUE(reread.Load(m_sIni));
     EXPECT_TRUE(reread.LoadNotes().empty());

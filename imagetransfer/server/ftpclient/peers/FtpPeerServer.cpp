@@ -1,4 +1,5 @@
 #include "imagetransfer/server/ftpclient/peers/FtpPeerServer.h"
+#include "platform/testing/LoopbackPort.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -60,23 +61,6 @@ server.max_cons_per_ip = 0
 print('pyftpdlib listening on 127.0.0.1:%d' % server.address[1], flush=True)
 server.serve_forever(handle_exit=True)
 )PY";
-
-int FreeLoopbackPort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return 0;
-    sockaddr_in addr {};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    int port = 0;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
-        port = ntohs(addr.sin_port);
-    ::close(fd);
-    return port;
-}
 
 void MakeFolder(const std::string& path)
 {
@@ -189,7 +173,7 @@ bool CFtpPeerServer::StartVsftpd(const CFtpPeerOptions& options, std::string& er
     // vsftpd takes its port from the configuration, so a free one is picked here; another process
     // may take it first, and then the next attempt picks again.
     for (int attempt = 0; attempt < kPortAttempts; ++attempt) {
-        const int port = options.port ? options.port : FreeLoopbackPort();
+        const int port = options.port ? options.port : testpaths::FreeLoopbackPort();
         const std::string conf = options.workDir + "/vsftpd.conf";
         std::ofstream(conf, std::ios::trunc) << VsftpdConfig(options.root, port, options);
         if (!Spawn({kVsftpdPath, conf}, {}, error))

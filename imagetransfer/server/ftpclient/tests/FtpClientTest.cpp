@@ -4,6 +4,7 @@
 #include "imagetransfer/server/ftpclient/FTPClientThread.h"
 #include "imagetransfer/server/ftpclient/FtpClientConstants.h"
 #include "imagetransfer/server/ftpclient/peers/FtpPeerServer.h"
+#include "platform/testing/LoopbackPort.h"
 #include "platform/testing/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -147,6 +148,22 @@ std::string CaseName(const ::testing::TestParamInfo<PeerCase>& info)
 }
 
 void PrintTo(const PeerCase& c, std::ostream* os) { *os << PeerCaseName(c); }
+
+// The account cam1 whose pull client fetches from the camera at host:port into home.
+CUser CameraAccount(const std::string& homePath, const std::string& host, int port, int loopTime)
+{
+    CUser account;
+    account.m_sName = "cam1";
+    account.SetPassword(kPassword);
+    CUserDirectory home;
+    home.m_sPath = homePath;
+    home.m_bIsHome = 1;
+    account.m_directories.push_back(home);
+    account.m_sCameraAddress = host;
+    account.m_nCameraPort = port;
+    account.m_nLoopTime = loopTime;
+    return account;
+}
 
 }  // namespace
 
@@ -577,18 +594,7 @@ TEST(FtpClientSessionTest, HostThatIsAUrlOrUnreachableFailsTheCheck)
 // looks for a cable or a wrong address in the one case and for a password in the other.
 TEST(FtpClientThreadTest, UnreachableCameraIsNotReportedAsAFailedLogin)
 {
-    // A loopback port that nobody listens on: bound once, then given back.
-    const int closedPort = [] {
-        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof addr;
-        ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &length);
-        ::close(fd);
-        return static_cast<int>(ntohs(addr.sin_port));
-    }();
+    const int closedPort = testpaths::FreeLoopbackPort();
     struct Case {
         const char* host;
         bool pingAnswers;
@@ -602,16 +608,7 @@ TEST(FtpClientThreadTest, UnreachableCameraIsNotReportedAsAFailedLogin)
     };
     const testpaths::ScratchFolder scratch("pdrefused.");
     for (const Case& c : cases) {
-        CUser account;
-        account.m_sName = "cam1";
-        account.SetPassword(kPassword);
-        CUserDirectory home;
-        home.m_sPath = scratch.Path();
-        home.m_bIsHome = 1;
-        account.m_directories.push_back(home);
-        account.m_sCameraAddress = c.host;
-        account.m_nCameraPort = closedPort;
-        account.m_nLoopTime = 100000;  // one cycle is enough
+        const CUser account = CameraAccount(scratch.Path(), c.host, closedPort, 100000);  // one cycle is enough
         CEventQueue queue;
         auto client = CFTPClientThread::CreateForAccount(account, &queue);
         client->Session().SetPinger([&c](const std::string&) { return c.pingAnswers; });
@@ -637,28 +634,9 @@ TEST(FtpClientThreadTest, UnreachableCameraIsNotReportedAsAFailedLogin)
 // changes and when the client stops, each time with how often the one before came in a row.
 TEST(FtpClientThreadTest, RepeatedFailureIsSaidWhenItsReasonChangesWithItsCount)
 {
-    const int closedPort = [] {
-        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof addr;
-        ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &length);
-        ::close(fd);
-        return static_cast<int>(ntohs(addr.sin_port));
-    }();
+    const int closedPort = testpaths::FreeLoopbackPort();
     const testpaths::ScratchFolder scratch("pdrepeat.");
-    CUser account;
-    account.m_sName = "cam1";
-    account.SetPassword(kPassword);
-    CUserDirectory home;
-    home.m_sPath = scratch.Path();
-    home.m_bIsHome = 1;
-    account.m_directories.push_back(home);
-    account.m_sCameraAddress = "127.0.0.1";
-    account.m_nCameraPort = closedPort;
-    account.m_nLoopTime = 0;
+    const CUser account = CameraAccount(scratch.Path(), "127.0.0.1", closedPort, 0);
     // Five refused connections, three tries without a ping answer, three refused again, then no
     // answer until the stop.
     ScriptedPings pings({true, true, true, true, true, false, false, false, true, true, true, false}, 14);
