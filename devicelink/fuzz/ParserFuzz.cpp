@@ -71,5 +71,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const GwString rest(reinterpret_cast<const char*>(data + 1), static_cast<int>(size - 1));
     parser.cut(*repo, shape.group, rest);
     parser.cut(*repo, shape.group, "3" + GwString(shape.group) + rest);
+    // The same text as extra command lines, as a page looks for a value the profile cannot hold.
+    DynGwStringPtrArray lines;
+    lines.appendString(rest);
+    lines.appendString("3" + GwString(shape.group) + rest);
+    const GwString found = parser.value_in_commands(repo.get(), lines, shape.name);
+    if (found.length() > lines.stringAt(1).length())
+        __builtin_trap();
     return 0;
 }
