@@ -441,9 +441,40 @@ void CApplicationDlg::AskStartQuestions()
 {
     if (m_bClosing || m_bClosed)
         return;
-    HandleCommandLine();
+    AskCameraType();
+    if (!m_bClosing && !m_bClosed)
+        HandleCommandLine();
     if (!m_bClosing && !m_bClosed)
         m_pTunnelView->AskForMissingAccounts();
+}
+
+void CApplicationDlg::AskCameraType()
+{
+    if (!m_bCameraTypeDue)
+        return;
+    CChooseCameraTypeDialog dialog(m_config.m_nCameraType);
+    // Nobody can cancel it, so a stop of the program (a signal) ends it, unanswered: the file keeps its
+    // type and the next start asks again.
+    connect(this, &CApplicationDlg::programClosed, &dialog, &QDialog::accept);
+    dialog.exec();
+    if (m_bClosing || m_bClosed)
+        return;
+    const int chosen = dialog.CameraType();
+    m_bCameraTypeDue = false;
+    if (chosen == m_config.m_nCameraType)
+        return;
+    // What the load takes from the file depends on the type (the time-out's and the disk space's
+    // defaults): read it again with the answer, then apply it as a change on the Configuration page.
+    CConfiguration answered = m_config;
+    answered.m_chooseCameraType = [chosen](int) { return chosen; };
+    const std::string configPath = m_app.GetAppDataFile("Configuration.ini", false);
+    if (configPath.empty() || !answered.ReadWriteConfiguration(false, configPath))
+        answered.m_nCameraType = chosen;
+    ApplyConfiguration(answered);
+    OnCommand(kReloadColumns);
+    m_pImageView->FollowCameraType();
+    if (m_pTunnelView->isVisible())
+        m_pTunnelView->FollowCameraType();
 }
 
 void CApplicationDlg::ApplyLogSettings()
@@ -522,7 +553,12 @@ void CApplicationDlg::HandleCommandLine()
 
 void CApplicationDlg::ReadSettings()
 {
-    m_config.m_chooseCameraType = [](int preselected) { return CChooseCameraTypeDialog::Ask(preselected); };
+    // A file without a valid camera type starts with the preselected one; the question waits until
+    // the server listens (AskCameraType).
+    m_config.m_chooseCameraType = [this](int preselected) {
+        m_bCameraTypeDue = true;
+        return preselected;
+    };
     if (m_commandLine.port >= 0) {
         m_config.m_bPortFromCommandLine = true;
         m_config.m_nPort = m_commandLine.port;
@@ -966,7 +1002,8 @@ void CApplicationDlg::SaveAtClosing()
 void CApplicationDlg::SaveConfiguration(bool deliberate)
 {
     const std::string configPath = m_app.GetAppDataFile("Configuration.ini", false);
-    if (configPath.empty())
+    // The type in force is not yet the user's choice.
+    if (configPath.empty() || m_bCameraTypeDue)
         return;
     if (!m_sKeptConfig.empty() && m_sKeptConfig == configPath) {
         // What the reader could not take or passed over is only in that file: it goes beside it before

@@ -190,6 +190,9 @@ private:
     // What the start leaves to the user (the command line's boxes, the tunnel's missing accounts):
     // asked once the server listens, so that an unattended start takes uploads meanwhile.
     void AskStartQuestions();
+    // The camera type the load took for a file without one, until the user chooses; another choice is
+    // applied as a change on the Configuration page.
+    void AskCameraType();
     void ReadSettings();
     void ApplyPlacement();
     void ApplyImageInfoPanes();
@@ -247,6 +250,8 @@ private:
     // A Configuration.ini read at start and left as it is: damaged, or with lines of the operator's own.
     std::string m_sKeptConfig;
     bool m_bKeptConfigDamaged = false;
+    // The file named no valid camera type and nobody has chosen one yet.
+    bool m_bCameraTypeDue = false;
     CEventQueue m_queue;
     CEventPump m_pump {m_queue, kRecordsPerTurn};
     CPullClients m_pullClients {m_queue};

@@ -163,13 +163,6 @@ CChooseCameraTypeDialog::CChooseCameraTypeDialog(int preselected, QWidget* paren
     layout->addWidget(OkCancel(this, QDialogButtonBox::Ok));
 }
 
-int CChooseCameraTypeDialog::Ask(int preselected)
-{
-    CChooseCameraTypeDialog dialog(preselected);
-    dialog.exec();
-    return dialog.CameraType();
-}
-
 CEnterNameDialog::CEnterNameDialog(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("PictureDrop"));

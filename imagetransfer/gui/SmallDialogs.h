@@ -77,9 +77,6 @@ public:
     int CameraType() const { return m_nType; }
     void reject() override {}
 
-    // Runs the dialog: what the configuration asks when Configuration.ini names no valid type.
-    static int Ask(int preselected);
-
 private:
     int m_nType;
 };

@@ -10,9 +10,16 @@
 #include "imagetransfer/app/gui/TracePage.h"
 #include "imagetransfer/base/tests/DamagedIni.h"
 #include "imagetransfer/gui/PdTest.h"
+#include "imagetransfer/viewer/gui/ImageViewPage.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
 #include <QDir>
+#include <QDirIterator>
 #include <QLabel>
+#include <QSpinBox>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -27,6 +34,15 @@ constexpr const char* kSound = "[FTP Server Settings]\r\nPort=0\r\nMaxUsers=7\r\
 
 class ConfigurationIniWindowTest : public WindowFixture {
 protected:
+    static int FilesBelow(const std::string& folder)
+    {
+        int count = 0;
+        for (QDirIterator it(QString::fromStdString(folder), QDir::Files, QDirIterator::Subdirectories); it.hasNext();
+             it.next())
+            ++count;
+        return count;
+    }
+
     std::string ConfigIni() const { return SettingsFile("Configuration.ini"); }
 
     void WriteBytes(const std::string& bytes) const
@@ -119,6 +135,60 @@ TEST_F(ConfigurationIniWindowTest, HandEditedFileIsInForceAndKeptAsThePersonWrot
     EXPECT_TRUE(reread.m_loadNotes.empty());
     EXPECT_EQ(reread.m_nPort, port);
     EXPECT_EQ(reread.m_nLogLevel, 4);
+}
+
+// A file without a valid camera type: the question comes once the server listens, and an upload goes
+// through while it waits. Answering "MPT17x/12x" then gives what answering it before the start gave:
+// the type's defaults for what the file leaves out, on the page and in the file.
+TEST_F(ConfigurationIniWindowTest, CameraTypeIsAskedWhileTheServerTakesUploads)
+{
+    WriteBytes("[FTP Server Settings]\r\nPort=0\r\nMaxUsers=7\r\n\r\n[Camera]\r\nType=7\r\n\r\n"
+               "[Log Settings]\r\nLogLevel=5\r\n\r\n");
+    CConfiguration upFront;
+    upFront.m_chooseCameraType = [](int) { return CConfiguration::kCameraTypeMpt17x; };
+    ASSERT_TRUE(upFront.ReadWriteConfiguration(false, ConfigIni()));
+    const std::string image = Folder("shot.jpg");
+    std::ofstream(image) << std::string(2000, 'j');
+
+    QString title;
+    bool onlineWhileAsked = false;
+    Start();
+    AddAccount("cam1", "cam1");
+    pdtest::AnswerNextModal([&](QWidget* modal) {
+        title = modal->windowTitle();
+        onlineWhileAsked = dlg->IsLedOnline();
+        Upload(image);
+        auto* types = modal->findChild<QComboBox*>();
+        ASSERT_NE(types, nullptr);
+        EXPECT_EQ(types->currentText(), "MPT105");
+        types->setCurrentIndex(0);
+        qobject_cast<QDialog*>(modal)->accept();
+    });
+    ASSERT_TRUE(pdtest::ProcessUntil([&] { return !title.isEmpty() && !QApplication::activeModalWidget(); }));
+    EXPECT_EQ(title, "Choose Camera Type");
+    EXPECT_TRUE(onlineWhileAsked);
+    EXPECT_EQ(FilesBelow(Folder("ftp/cam1")), 1);
+
+    const CConfiguration& inForce = dlg->Configuration();
+    EXPECT_EQ(inForce.m_nCameraType, upFront.m_nCameraType);
+    EXPECT_EQ(inForce.m_nConnectionTimeout, upFront.m_nConnectionTimeout);
+    EXPECT_EQ(inForce.m_nMinDiskSpace, upFront.m_nMinDiskSpace);
+    EXPECT_EQ(inForce.m_nMaxUsers, 7u);
+    EXPECT_EQ(inForce.m_nLogLevel, 5);
+    EXPECT_TRUE(dlg->IsLedOnline());
+    ASSERT_NO_FATAL_FAILURE(ShowPage(pdcmd::kConfiguration));
+    CConfigurationPage* page = dlg->ConfigurationPage();
+    EXPECT_EQ(page->findChild<QComboBox*>("Camera Type")->currentIndex(), 0);
+    EXPECT_EQ(page->findChild<QSpinBox*>("Connection Timeout")->value(), 1);
+    // The Image View's tool bar is the one of that type: without the test pattern's button.
+    EXPECT_EQ(dlg->ImageViewPage()->findChild<QAction*>("cmd40179"), nullptr);
+    EXPECT_NE(dlg->ImageViewPage()->findChild<QAction*>("cmd40013"), nullptr);
+    CloseWindow();
+    CConfiguration reread;
+    ASSERT_TRUE(reread.ReadWriteConfiguration(false, ConfigIni()));
+    EXPECT_EQ(reread.m_nCameraType, 0);
+    EXPECT_EQ(reread.m_nConnectionTimeout, 1);
+    EXPECT_EQ(reread.m_nMinDiskSpace, 0);
 }
 
 TEST_F(ConfigurationIniWindowTest, ImportOfADamagedFileNamesTheLine)

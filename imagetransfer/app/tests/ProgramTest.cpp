@@ -1,7 +1,7 @@
 // The program itself on loopback: real FTP clients upload while the log shows it, SIGTERM saves and
 // ends with 0, the settings read back with Python's configparser, the next start restores them, a
-// second instance hands over to the first, and a start whose tunnel asks for an account takes
-// uploads while nobody answers.
+// second instance hands over to the first, and a start that asks for a tunnel's account or for the
+// camera type takes uploads while nobody answers.
 
 #include "AppTestSupport.h"
 #include "platform/testing/TestPaths.h"
@@ -113,6 +113,32 @@ protected:
         return count;
     }
 
+    // A start whose question about `file` (holding `bytes`) nobody answers: a camera's upload (Python's
+    // ftplib) goes through all the same, SIGTERM ends the program with 0, and the file is left as it
+    // was, so the next start asks again.
+    void ExpectUploadsWhileNobodyAnswers(const std::string& file, const std::string& bytes)
+    {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+        const std::string upload = m_dir.filePath("upload.jpg").toStdString();
+        std::ofstream(upload) << std::string(2000, 'j');
+        const int port = FreePort();
+        auto program = Launch({QStringLiteral("-port:%1").arg(port)});
+        ASSERT_TRUE(WaitListening(port, *program)) << program->readAll().toStdString();
+
+        const std::string script = "import ftplib,sys\nf=ftplib.FTP()\nf.connect('127.0.0.1'," + std::to_string(port) +
+            ",timeout=20)\nf.login('cam1','cam1')\nf.storbinary('STOR unattended.jpg',open(sys.argv[1],'rb'))\n"
+            "f.quit()\n";
+        std::ofstream(m_dir.filePath("up.py").toStdString()) << script;
+        std::string out;
+        EXPECT_EQ(
+            RunCommand(std::string(SYSTEM_PYTHON) + " " + m_dir.filePath("up.py").toStdString() + " " + upload, &out),
+            0)
+            << out;
+        EXPECT_EQ(FilesBelowHome(), 1);
+        EXPECT_EQ(Terminate(*program), 0);
+        EXPECT_EQ(ReadFile(file), bytes);
+    }
+
     QTemporaryDir m_dir;
     QProcessEnvironment m_env;
     std::string m_sConfig, m_sStore, m_sHome;
@@ -197,30 +223,19 @@ TEST_F(ProgramTest, ASecondStartHandsOverUnlessSeveralInstancesAreAllowed)
 }
 
 // Unattended: the tunnel names an account that doesn't exist, and nobody answers the wizard that asks
-// for it. A camera's upload (Python's ftplib) goes through all the same, SIGTERM ends the program
-// with 0, and the project still names the account for the next start.
+// for it.
 TEST_F(ProgramTest, AnUnattendedStartWithAMissingTunnelAccountTakesUploads)
 {
-    const std::string project = m_sConfig + "Projects/Default.tvp";
     QDir().mkpath(QString::fromStdString(m_sConfig + "Projects"));
-    const std::string bytes = "[TunnelViewProject]\r\nLayout=1\r\nController=\r\n\r\n"
-                              "[1]\r\nName=cam1\r\nIsEmpty=0\r\nRotation=0\r\nDescription=0\xB0\r\n\r\n"
-                              "[2]\r\nName=gone\r\nIsEmpty=0\r\nRotation=0\r\nDescription=0\xB0\r\n\r\n";
-    std::ofstream(project, std::ios::binary) << bytes;
-    const std::string upload = m_dir.filePath("upload.jpg").toStdString();
-    std::ofstream(upload) << std::string(2000, 'j');
-    const int port = FreePort();
-    auto program = Launch({QStringLiteral("-port:%1").arg(port)});
-    ASSERT_TRUE(WaitListening(port, *program)) << program->readAll().toStdString();
+    ExpectUploadsWhileNobodyAnswers(m_sConfig + "Projects/Default.tvp",
+                                    "[TunnelViewProject]\r\nLayout=1\r\nController=\r\n\r\n"
+                                    "[1]\r\nName=cam1\r\nIsEmpty=0\r\nRotation=0\r\nDescription=0\xB0\r\n\r\n"
+                                    "[2]\r\nName=gone\r\nIsEmpty=0\r\nRotation=0\r\nDescription=0\xB0\r\n\r\n");
+}
 
-    const std::string script = "import ftplib,sys\nf=ftplib.FTP()\nf.connect('127.0.0.1'," + std::to_string(port) +
-        ",timeout=20)\nf.login('cam1','cam1')\nf.storbinary('STOR unattended.jpg',open(sys.argv[1],'rb'))\nf.quit()\n";
-    std::ofstream(m_dir.filePath("up.py").toStdString()) << script;
-    std::string out;
-    EXPECT_EQ(RunCommand(std::string(SYSTEM_PYTHON) + " " + m_dir.filePath("up.py").toStdString() + " " + upload, &out),
-              0)
-        << out;
-    EXPECT_EQ(FilesBelowHome(), 1);
-    EXPECT_EQ(Terminate(*program), 0);
-    EXPECT_EQ(ReadFile(project), bytes);
+// Unattended: Configuration.ini names no valid camera type, and nobody answers the question for it.
+TEST_F(ProgramTest, AnUnattendedStartWithoutACameraTypeTakesUploads)
+{
+    ExpectUploadsWhileNobodyAnswers(m_sConfig + "Configuration.ini",
+                                    "[Camera]\r\nType=7\r\n[Log Settings]\r\nLogLevel=3\r\n");
 }

@@ -136,6 +136,21 @@ int CImageViewPage::CameraType() const
     return m_host.CameraType();
 }
 
+void CImageViewPage::FollowCameraType()
+{
+    if (!m_bInitialised)
+        return;
+    m_bShowParcelInfo = m_host.ProgramSettings().ShowParcelInfo(m_host.CameraType());
+    // The bar owns its actions: taking them off alone would leave them behind.
+    const QList<QAction*> old = m_pToolBar->actions();
+    m_pToolBar->clear();
+    qDeleteAll(old);
+    m_actions.clear();
+    BuildToolBar();
+    RefreshToolBar();
+    m_pCanvas->update();  // the logo without an image
+}
+
 void CImageViewPage::BuildToolBar()
 {
     const bool withTestPattern = m_host.CameraType() != 0;

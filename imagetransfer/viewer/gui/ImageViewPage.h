@@ -75,6 +75,9 @@ public:
     ~CImageViewPage() override;
     // The page's initialisation: preferences, tool bar, visual settings, the image thread.
     void InitDialog();
+    // The camera type was settled after InitDialog (a start that asked for it): the tool bar, the
+    // parcel default and the logo follow it as if it had been known then.
+    void FollowCameraType();
 
     // CPageInterface
     QWidget* Widget() override { return this; }

@@ -791,8 +791,12 @@ void CTunnelViewPage::CopyImages()
 void CTunnelViewPage::showEvent(QShowEvent* event)
 {
     CAnchorDialog::showEvent(event);
-    if (!m_bInitialised)
-        return;
+    if (m_bInitialised)
+        FollowCameraType();
+}
+
+void CTunnelViewPage::FollowCameraType()
+{
     const bool allowed = m_host.CameraType() != 0;
     m_pControllerCheck->setEnabled(allowed);
     m_pControllers->setEnabled(allowed && m_bController);

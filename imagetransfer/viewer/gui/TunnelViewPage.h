@@ -117,6 +117,9 @@ public:
 
     // The controller.
     void ApplyControllerSetting();
+    // The controller is offered for every camera type but 0: done on each show, and at once when the
+    // type changes while the page is shown.
+    void FollowCameraType();
     void SetControllerOn(bool on);
     void ShowControllerData(const std::string& imagePath);
     bool ViewControllerXml(std::string& path);
