@@ -183,11 +183,9 @@ void CDiagOverlay::Clear()
 
 void CDiagOverlay::TakeDrawing(CDiagOverlay&& drawn)
 {
-    std::vector<CIniFileError> errors = std::move(m_settingsErrors);
-    std::string path = std::move(m_sSettingsPath);
+    SettingsRead read = std::move(m_settingsRead);
     *this = std::move(drawn);
-    m_settingsErrors = std::move(errors);
-    m_sSettingsPath = std::move(path);
+    m_settingsRead = std::move(read);
 }
 
 void CDiagOverlay::ResetView()
@@ -594,7 +592,7 @@ bool CDiagOverlay::LoadSettingsFile(const std::string& path, bool save, bool del
         if (CIniFile onDisk(path); onDisk.ReadFile() && (!onDisk.GetReadErrors().empty() || onDisk.HasHandEdits())) {
             const bool damaged = !onDisk.GetReadErrors().empty();
             if (!deliberate ||
-                !inidamage::KeepCopy(path, damaged ? inidamage::kCopySuffix : inidamage::kEditedCopySuffix))
+                !inidamage::KeepCopy(path, inidamage::CopySuffix(damaged)))
                 return false;
         }
         ini.SetInt(kSettingsSection, "FontScale", m_nFontScale, true);
@@ -604,9 +602,7 @@ bool CDiagOverlay::LoadSettingsFile(const std::string& path, bool save, bool del
     }
     if (path.empty() || !ini.ReadFile())
         return false;
-    m_settingsErrors = ini.GetReadErrors();
-    m_settingsNotes = inidamage::Notes(ini);
-    m_sSettingsPath = path;
+    m_settingsRead = {path, ini.GetReadErrors(), inidamage::Notes(ini)};
     if (!ini.IsSectionDamaged(kSettingsSection)) {
         const int fontScale = ini.GetIntDefault(kSettingsSection, "FontScale", 0);
         m_nFontScale = fontScale == 0 ? kDefaultFontScale : fontScale;

@@ -78,9 +78,9 @@ public:
     // the save is deliberate (the user's OK), which keeps its bytes beside it first.
     bool LoadSettingsFile(const std::string& path, bool save, bool deliberate = false);
     // The lines the last reading could not take, those it passed over or joined, and the file read.
-    const std::vector<CIniFileError>& SettingsErrors() const { return m_settingsErrors; }
-    const std::vector<CIniFileError>& SettingsNotes() const { return m_settingsNotes; }
-    const std::string& SettingsPath() const { return m_sSettingsPath; }
+    const std::vector<CIniFileError>& SettingsErrors() const { return m_settingsRead.errors; }
+    const std::vector<CIniFileError>& SettingsNotes() const { return m_settingsRead.notes; }
+    const std::string& SettingsPath() const { return m_settingsRead.path; }
     void GetItemNames(std::vector<std::string>& names) const;
 
     // Mapping of image coordinates to the surface, exposed for the tests.
@@ -101,9 +101,13 @@ public:
     std::vector<std::unique_ptr<CDiagText>> m_texts;
     int m_nImageKind = kKindOther;
     int m_nFontScale = 100;
-    std::vector<CIniFileError> m_settingsErrors;
-    std::vector<CIniFileError> m_settingsNotes;
-    std::string m_sSettingsPath;
+    // What the last read of the settings file found; an overlay taken over keeps it whole.
+    struct SettingsRead {
+        std::string path;
+        std::vector<CIniFileError> errors;
+        std::vector<CIniFileError> notes;
+    };
+    SettingsRead m_settingsRead;
     std::int32_t m_nImgStartPos = 0;
     std::int32_t m_nImgStopPos = 0;
     std::uint32_t m_nSegPos1D = 0;

@@ -190,30 +190,42 @@ TEST_F(VisualSettingsWindowTest, DamagedFileIsShownAndOnlyOkReplacesIt)
 // overlay is built beside the decoding from the settings in force, not from the file.
 TEST_F(VisualSettingsWindowTest, DamageNoticeOutlastsAnImageWithXml)
 {
-    std::filesystem::create_directories(SettingsFile(""));
-    std::ofstream(IniPath(), std::ios::binary | std::ios::trunc)
-        << "[Settings]\r\nFontScale=150\r\n\r\n[XML-Tags\r\nInfo=1\r\n";
-    ShowWithAccounts({"cam1"});
-    dlg->OnCommand(PageCommand(pdcmd::kImageView));
-    CImageViewPage* page = dlg->ImageViewPage();
-    ChooseAccount(page, "ctl1103", "cam1");
-    QImage picture(200, 100, QImage::Format_Grayscale8);
-    picture.fill(128);
-    const std::string jpg = Folder("D.jpg"), xml = Folder("D.xml");
-    ASSERT_TRUE(picture.save(QString::fromStdString(jpg), "JPEG"));
-    std::ofstream(xml) << "<camera name=\"cam1\" device=\"MPT17x\"><image><trayindex>1</trayindex>"
-                          "<box name=\"Grid\" pos=\"20 20 180 20 180 80 20 80\" color=\"0 0 255\"/></image></camera>";
-    Upload(xml);  // first: the image's decoding reads it beside
-    Upload(jpg);
-    ASSERT_TRUE(pdtest::ProcessUntil([&] { return page->IsXmlLoaded() && page->DrawsUnderWay() == 0; }, 30000));
-    bool shown = false;
-    dlg->m_answerVisualSettings = [&](CVisualSettingsDlg& dialog) {
-        dialog.show();
-        ExpectDamageNotice(&dialog, dialog.findChild<QLabel*>("VisualSettingsIniDamage"), IniPath());
-        shown = true;
-        dialog.reject();
-        return dialog.result();
+    const struct {
+        const char* name;
+        const char* bytes;
+        const char* says;
+    } cases[] = {
+        {"damaged", "[Settings]\r\nFontScale=150\r\n\r\n[XML-Tags\r\nInfo=1\r\n", " is damaged at line "},
+        {"edited by hand", "; kept by hand\r\n[Settings]\r\nFontScale=150\r\n",
+         " holds lines PictureDrop does not write at line "},
     };
-    dlg->OnCommand(pdcmd::kSettings);
-    EXPECT_TRUE(shown);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::create_directories(SettingsFile(""));
+        std::ofstream(IniPath(), std::ios::binary | std::ios::trunc) << c.bytes;
+        ShowWithAccounts({"cam1"});
+        dlg->OnCommand(PageCommand(pdcmd::kImageView));
+        CImageViewPage* page = dlg->ImageViewPage();
+        ChooseAccount(page, "ctl1103", "cam1");
+        QImage picture(200, 100, QImage::Format_Grayscale8);
+        picture.fill(128);
+        const std::string jpg = Folder("D.jpg"), xml = Folder("D.xml");
+        ASSERT_TRUE(picture.save(QString::fromStdString(jpg), "JPEG"));
+        std::ofstream(xml) << "<camera name=\"cam1\" device=\"MPT17x\"><image><trayindex>1</trayindex>"
+                              "<box name=\"Grid\" pos=\"20 20 180 20 180 80 20 80\" color=\"0 0 255\"/></image></camera>";
+        Upload(xml);  // first: the image's decoding reads it beside
+        Upload(jpg);
+        ASSERT_TRUE(pdtest::ProcessUntil([&] { return page->IsXmlLoaded() && page->DrawsUnderWay() == 0; }, 30000));
+        bool shown = false;
+        dlg->m_answerVisualSettings = [&](CVisualSettingsDlg& dialog) {
+            dialog.show();
+            ExpectDamageNotice(&dialog, dialog.findChild<QLabel*>("VisualSettingsIniDamage"), IniPath(), c.says);
+            shown = true;
+            dialog.reject();
+            return dialog.result();
+        };
+        dlg->OnCommand(pdcmd::kSettings);
+        EXPECT_TRUE(shown);
+        CloseWindow();
+    }
 }
