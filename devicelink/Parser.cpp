@@ -134,7 +134,7 @@ GwString Parser::value_in_commands(EwRepository* repository, const DynGwStringPt
         // "{01}3AF..."); the cut takes the second form.
         const GwString channel = group.startsWith("{") ? group.left(kChannelPrefixLength) : GwString();
         const GwString head = channel + "3" + group.mid(channel.length());
-        set_param_names(repository->list_of_param_names(group));
+        bool namesSet = false;
         for (const GwString* line : lines) {
             if (!line)
                 continue;
@@ -143,6 +143,12 @@ GwString Parser::value_in_commands(EwRepository* repository, const DynGwStringPt
                 : *line;
             if (!reply.startsWith(head))
                 continue;
+            // The group's names are copied only for a line that names the group: a page reads
+            // every control through here.
+            if (!namesSet) {
+                set_param_names(repository->list_of_param_names(group));
+                namesSet = true;
+            }
             DynGwStringPtrArray names;
             DynGwStringPtrArray values;
             GwString rest;

@@ -32,7 +32,7 @@ public:
     // The device-form value that the last of the command lines ("3", a group ID, then codes and
     // values, as the extra command lines hold them) gives the named parameter; empty when none
     // does. The lines are cut as replies of the first group that holds the parameter, whose
-    // names the parser holds afterwards.
+    // names the parser holds afterwards when a line named that group.
     GwString value_in_commands(EwRepository* repository, const DynGwStringPtrArray& lines, const GwString& name);
     // Replaces the list of parameter names the parser works on (null empties it).
     void set_param_names(std::unique_ptr<DynGwStringPtrArray> names);

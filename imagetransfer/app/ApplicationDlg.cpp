@@ -1008,7 +1008,7 @@ void CApplicationDlg::SaveConfiguration(bool deliberate)
     if (!m_sKeptConfig.empty() && m_sKeptConfig == configPath) {
         // What the reader could not take or passed over is only in that file: it goes beside it before
         // a change someone made replaces it, and the program's own save leaves it alone.
-        const char* suffix = m_bKeptConfigDamaged ? inidamage::kCopySuffix : inidamage::kEditedCopySuffix;
+        const char* suffix = inidamage::CopySuffix(m_bKeptConfigDamaged);
         if (!deliberate || !inidamage::KeepCopy(configPath, suffix))
             return;
         m_sKeptConfig.clear();

@@ -31,7 +31,7 @@ inline constexpr std::size_t kMaxHomeBytes = kLineTextBytes - kDirectoryKeyBytes
 inline constexpr std::size_t kMaxCameraAddressBytes = kLineTextBytes - kCameraAddressKeyBytes;
 
 // The section named so holds the file's comments, not an account.
-inline constexpr const char* kReservedName = "Comment";
+inline constexpr const char* kReservedName = CIniFile::kCommentSection;
 
 // Each gives "" when the value may be taken, else the refusal in the words the user reads.
 std::string NameRefusal(const std::string& name);

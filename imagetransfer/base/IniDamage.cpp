@@ -31,15 +31,26 @@ bool KeepCopy(const std::string& path, const char* suffix)
 
 std::vector<CIniFileError> Notes(const CIniFile& ini)
 {
-    std::vector<CIniFileError> notes;
-    for (const auto& ignored : ini.GetIgnoredLines())
-        notes.push_back({ignored.line, "ignored, " + ignored.text});
+    std::vector<CIniFileError> notes = IgnoredNotes(ini);
     for (const auto& repeated : ini.GetRepeatedSections())
         notes.push_back(
             {repeated.line, "[" + Printable(repeated.text) + "] again: the section goes on, a later value wins"});
+    SortByLine(notes);
+    return notes;
+}
+
+std::vector<CIniFileError> IgnoredNotes(const CIniFile& ini)
+{
+    std::vector<CIniFileError> notes;
+    for (const auto& ignored : ini.GetIgnoredLines())
+        notes.push_back({ignored.line, "ignored, " + ignored.text});
+    return notes;
+}
+
+void SortByLine(std::vector<CIniFileError>& notes)
+{
     std::stable_sort(notes.begin(), notes.end(),
                      [](const CIniFileError& a, const CIniFileError& b) { return a.line < b.line; });
-    return notes;
 }
 
 std::vector<std::string> DescribeNotes(const std::string& path, const std::vector<CIniFileError>& notes)

@@ -16,6 +16,8 @@ namespace inidamage {
 inline constexpr const char* kCopySuffix = ".damaged";
 // The copy of a file that held lines of a person's own.
 inline constexpr const char* kEditedCopySuffix = ".edited";
+// The copy's suffix for a file left as it is: damaged, or holding a person's lines.
+inline constexpr const char* CopySuffix(bool damaged) { return damaged ? kCopySuffix : kEditedCopySuffix; }
 
 // One text per fault: "<file> is damaged at line <n>: <what>.".
 std::vector<std::string> Describe(const std::string& path, const std::vector<CIniFileError>& errors);
@@ -28,6 +30,10 @@ bool KeepCopy(const std::string& path, const char* suffix = kCopySuffix);
 // What the reader passed over or joined in a file read whole, in line order: each ignored line, and
 // each section named a second time.
 std::vector<CIniFileError> Notes(const CIniFile& ini);
+// Each ignored line alone, in the reader's order.
+std::vector<CIniFileError> IgnoredNotes(const CIniFile& ini);
+// Notes of several kinds in line order; those of one line keep their order.
+void SortByLine(std::vector<CIniFileError>& notes);
 // One text per note: "<file>, line <n>: <what>.".
 std::vector<std::string> DescribeNotes(const std::string& path, const std::vector<CIniFileError>& notes);
 

@@ -19,7 +19,6 @@ constexpr const char* kErrIndex = "Invalid index.";
 constexpr const char* kErrKey = "Unable to locate specified key.";
 constexpr const char* kErrValue = "Unable to locate specified value.";
 constexpr mode_t kNewFileMode = 0644;
-constexpr const char* kCommentSection = "Comment";
 // A broken file names its first few faults, and a file full of comments its first few ignored
 // lines; more of them say nothing new.
 constexpr std::size_t kMaxReadErrors = 20;

@@ -20,6 +20,8 @@ public:
     // One line with its line end holds at most this many bytes; a longer line is not taken at all, so
     // that a broken file can neither make a value of any size nor a value cut short.
     static constexpr std::size_t kMaxLineBytes = 2047;
+    // The section of this name holds the file's comments: its lines are kept as they stand.
+    static constexpr const char* kCommentSection = "Comment";
 
     CIniFile() = default;
     explicit CIniFile(std::string path) : m_sPath(std::move(path)) {}

@@ -368,7 +368,7 @@ bool CUserManager::SaveLocked(SaveWhen when)
         // beside it first, for whatever the reader could not take or passed over.
         if (when != SaveWhen::Deliberate)
             return false;
-        const char* suffix = m_bKeptDamaged ? inidamage::kCopySuffix : inidamage::kEditedCopySuffix;
+        const char* suffix = inidamage::CopySuffix(m_bKeptDamaged);
         if (!CIniFile::CopyFileReplacing(m_sUsersIniPath, m_sUsersIniPath + suffix, kUsersIniMode))
             return false;
         m_sKeptUsersIni.clear();
@@ -399,8 +399,8 @@ CUserManager::ReadResult CUserManager::ReadAccounts(const std::string& path, std
         return ReadResult::Damaged;
     }
     errors = ini.GetReadErrors();
-    for (const auto& ignored : ini.GetIgnoredLines())
-        notes.push_back({ignored.line, "ignored, " + ignored.text});
+    for (auto& ignored : inidamage::IgnoredNotes(ini))
+        notes.push_back(std::move(ignored));
     // An account named twice: a section named again goes on there, the later value of a key wins;
     // and of two sections whose names match without case, the later account replaces the earlier
     // one, as adding an account of that name does.
@@ -414,8 +414,7 @@ CUserManager::ReadResult CUserManager::ReadAccounts(const std::string& path, std
             notes.push_back(
                 {ini.GetKeyLine(k), "the account [" + Printable(name) + "] a second time: the later one counts"});
     }
-    std::stable_sort(notes.begin(), notes.end(),
-                     [](const CIniFileError& a, const CIniFileError& b) { return a.line < b.line; });
+    inidamage::SortByLine(notes);
     const bool damaged = !errors.empty();
     for (int k = 0; k < ini.GetKeyCount(); ++k) {
         const std::string s = ini.GetKeyName(k);

@@ -60,17 +60,12 @@ FileState ProjectFileState(const std::string& path)
     return ini.HasHandEdits() ? FileState::kHandEdited : FileState::kSound;
 }
 
-bool IsDamagedProject(const std::string& path)
-{
-    return ProjectFileState(path) == FileState::kDamaged;
-}
-
 bool CTunnelProjectData::Write(const std::string& path) const
 {
     const FileState state = ProjectFileState(path);
     if (state != FileState::kSound &&
         !inidamage::KeepCopy(path,
-                             state == FileState::kDamaged ? inidamage::kCopySuffix : inidamage::kEditedCopySuffix))
+                             inidamage::CopySuffix(state == FileState::kDamaged)))
         return false;
     CIniFile ini(path);
     ini.SetInt(kProjectSection, "Layout", layout, true);

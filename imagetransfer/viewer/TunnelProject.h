@@ -46,8 +46,6 @@ public:
 // lines of a person's own that a rewrite would lose (a comment, a stray word, a section named twice).
 enum class FileState { kSound, kDamaged, kHandEdited };
 FileState ProjectFileState(const std::string& path);
-// True when the file exists and holds lines the reader could not take.
-bool IsDamagedProject(const std::string& path);
 
 // The text of the file for the in-memory (UTF-8) texts: Latin-1 where it can be, else unchanged.
 std::string ToFileText(const std::string& utf8);

@@ -80,7 +80,7 @@ bool CCategorizeDialog::SaveCategories()
 {
     if (m_bDamaged || m_bEdited) {
         // What the reader could not take or passed over is only in that file.
-        const char* suffix = m_bDamaged ? inidamage::kCopySuffix : inidamage::kEditedCopySuffix;
+        const char* suffix = inidamage::CopySuffix(m_bDamaged);
         if (!m_bModified || !inidamage::KeepCopy(m_sIniPath, suffix))
             return false;
         m_bDamaged = m_bEdited = false;

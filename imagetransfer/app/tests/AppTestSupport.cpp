@@ -125,6 +125,16 @@ void WindowFixture::ShowPage(pdcmd::PageIndex page)
     ASSERT_TRUE(WaitIdle());
 }
 
+void WindowFixture::ExpectHandEditsNamed(QWidget* page, QLabel* notice, const std::string& file, bool leftAsItIs)
+{
+    if (leftAsItIs)
+        ExpectDamageNotice(page, notice, file, " holds lines PictureDrop does not write at line ");
+    else
+        EXPECT_TRUE(notice->isHidden());
+    const std::string kept = "which keeps it as " + file + ".edited.";
+    EXPECT_EQ(HasTrace(dlg->TracePage(), QString::fromStdString(kept)), leftAsItIs);
+}
+
 void WindowFixture::ExpectDamageNotice(QWidget* page, QLabel* notice, const std::string& file, const char* says)
 {
     ASSERT_NE(notice, nullptr);

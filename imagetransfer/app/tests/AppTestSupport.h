@@ -50,6 +50,9 @@ protected:
     // The page's notice of a damaged file is shown inside the page and names the file.
     static void ExpectDamageNotice(QWidget* page, QLabel* notice, const std::string& file,
                                    const char* says = " is damaged at line ");
+    // A file with lines a person wrote: when the program leaves it as it is, the page's notice names
+    // those lines and the Server Trace says a save keeps it as <file>.edited; otherwise neither shows.
+    void ExpectHandEditsNamed(QWidget* page, QLabel* notice, const std::string& file, bool leftAsItIs);
     // Runs the loop until the window's records are all handled.
     bool WaitIdle(int boundMs = 10000);
     std::string Folder(const std::string& name) const;

@@ -110,13 +110,7 @@ TEST_F(ConfigurationIniWindowTest, HandEditedFileIsInForceAndKeptAsThePersonWrot
         EXPECT_EQ(Port(), port);
         EXPECT_EQ(dlg->Configuration().m_nMaxUsers, 7u);
         EXPECT_EQ(dlg->Configuration().m_nLogLevel, 5);
-        const std::string kept = "which keeps it as " + ConfigIni() + ".edited.";
-        if (c.leftAsItIs)
-            ExpectDamageNotice(page, page->DamageNotice(), ConfigIni(),
-                               " holds lines PictureDrop does not write at line ");
-        else
-            EXPECT_TRUE(page->DamageNotice()->isHidden());
-        EXPECT_EQ(HasTrace(dlg->TracePage(), QString::fromStdString(kept)), c.leftAsItIs);
+        ExpectHandEditsNamed(page, page->DamageNotice(), ConfigIni(), c.leftAsItIs);
         CloseWindow();
         EXPECT_EQ(ReadFile(ConfigIni()) == c.bytes, c.leftAsItIs) << "closing leaves what the person wrote";
     }

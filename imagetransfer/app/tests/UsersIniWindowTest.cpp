@@ -166,13 +166,7 @@ TEST_F(UsersIniWindowTest, HandEditedFileLogsEveryAccountInAndKeepsThePersonsLin
         ExpectLogins(c);
         // alice, bob and the program's own anonymous account: an account named twice is listed once.
         EXPECT_EQ(page->UserList()->count(), 3);
-        const std::string kept = "which keeps it as " + UsersIni() + ".edited.";
-        if (c.leftAsItIs)
-            ExpectDamageNotice(page, page->DamageNotice(), UsersIni(),
-                               " holds lines PictureDrop does not write at line ");
-        else
-            EXPECT_TRUE(page->DamageNotice()->isHidden());
-        EXPECT_EQ(HasTrace(dlg->TracePage(), QString::fromStdString(kept)), c.leftAsItIs);
+        ExpectHandEditsNamed(page, page->DamageNotice(), UsersIni(), c.leftAsItIs);
         CloseWindow();
         EXPECT_EQ(ReadFile(UsersIni()) == c.bytes, c.leftAsItIs) << "closing leaves what the person wrote";
     }

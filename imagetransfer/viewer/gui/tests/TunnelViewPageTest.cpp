@@ -608,5 +608,5 @@ TEST_F(TunnelViewPageTest, DamagedProjectIsShownAndOnlySaveTunnelReplacesIt)
     m_page->OnCommand(kSaveTunnel);
     EXPECT_EQ(m_host->m_sStatus, "Saved Tunnel to Line.tvp");
     EXPECT_EQ(basetest::ReadFileBytes(path + ".damaged"), cut.bytes);
-    EXPECT_FALSE(tunnel::IsDamagedProject(path));
+    EXPECT_NE(tunnel::ProjectFileState(path), tunnel::FileState::kDamaged);
 }
