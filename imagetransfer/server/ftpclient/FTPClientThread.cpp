@@ -150,7 +150,9 @@ void CFTPClientThread::ExitInstance()
         Trace(kLevelInfo, kTraceLoggedOut);
     }
     m_session.CloseInternetSession();
-    EndFailureRun();
+    EndFailureRun(m_loginFailures);
+    EndFailureRuns(m_fileFailures, {});
+    EndFailureRuns(m_skippedNames, {});
     Trace(kLevelInfo, kTraceThreadStopped);
 }
 
@@ -160,10 +162,10 @@ void CFTPClientThread::OnLogin()
     m_bLoggedIn = m_session.Connect();
     m_nLoginTime = m_session.Stopwatch().Stop();
     if (m_bLoggedIn) {
-        EndFailureRun();
+        EndFailureRun(m_loginFailures);
         Trace(kLevelInfo, kTraceLoggedIn);
     } else {
-        TraceLoginFailure();
+        TraceFailure(m_loginFailures, kLevelError, LoginFailureText());
     }
 }
 
@@ -190,26 +192,35 @@ std::string CFTPClientThread::LoginFailureText() const
 }
 
 // The cycle tries again after every loop time, ten times a second by default: a camera that stays
-// away would fill the log with the same line. A failure is said when it first comes; how often it
-// came in a row is said when another takes its place, the login succeeds or the client stops.
-void CFTPClientThread::TraceLoginFailure()
+// away, or a file that can never be fetched, would fill the log with the same line. A failure is
+// said when it first comes; how often it came in a row is said when another takes its place, the
+// retry succeeds or the client stops.
+void CFTPClientThread::TraceFailure(CFtpFailureRun& run, int level, const std::string& text)
 {
-    const std::string text = LoginFailureText();
-    if (m_failures.count > 0 && text == m_failures.text) {
-        ++m_failures.count;
+    if (run.Repeats(text))
         return;
-    }
-    EndFailureRun();
-    Trace(kLevelError, text);
-    m_failures = {text, 1};
+    EndFailureRun(run);
+    Trace(level, text);
+    run.Begin(text);
 }
 
-void CFTPClientThread::EndFailureRun()
+void CFTPClientThread::EndFailureRun(CFtpFailureRun& run)
 {
-    if (m_failures.count > 1)
-        PostTraceFormat(m_nThreadId, m_sAccount, kLevelWarning, kLevelWarning, kTraceFailureRunFormat,
-                        m_failures.text.c_str(), m_failures.count);
-    m_failures = {};
+    const std::string line = run.End();
+    if (!line.empty())
+        Trace(kLevelWarning, line);
+}
+
+void CFTPClientThread::EndFailureRuns(std::map<std::string, CFtpFailureRun>& runs, const std::set<std::string>& keep)
+{
+    for (auto it = runs.begin(); it != runs.end();) {
+        if (keep.count(it->first)) {
+            ++it;
+            continue;
+        }
+        EndFailureRun(it->second);
+        it = runs.erase(it);
+    }
 }
 
 void CFTPClientThread::OnLogout()
@@ -229,8 +240,13 @@ void CFTPClientThread::OnList()
         m_session.ChangeRemoteDirectory("/");
         listed = m_session.ListFiles(paths, &rejected);
         for (const auto& name : rejected)
-            PostTraceFormat(m_nThreadId, m_sAccount, kLevelWarning, kLevelWarning, kTraceUnsafeNameFormat,
-                            Printable(name).c_str());
+            TraceFailure(m_skippedNames[name], kLevelWarning,
+                         FormatTraceText(kTraceUnsafeNameFormat, Printable(name).c_str()));
+        if (listed) {
+            // A file gone from the camera ends its run: one of the same name later is a new file.
+            EndFailureRuns(m_skippedNames, {rejected.begin(), rejected.end()});
+            EndFailureRuns(m_fileFailures, {paths.begin(), paths.end()});
+        }
         m_pending.assign(paths.begin(), paths.end());
         PostTraceFormat(m_nThreadId, m_sAccount, kLevelTransfer, kLevelTransfer, kTraceListFormat,
                         static_cast<int>(paths.size()));
@@ -310,10 +326,15 @@ bool CFTPClientThread::DownloadFile(const std::string& folder, const std::string
     item.remoteName = fileName;
     item.remoteFolder = folder;
     item.localFolder = localFolder;
+    const std::string path = folder + fileName;
     if (!m_session.Download(item, m_bDiscard)) {
-        PostTraceFormat(m_nThreadId, m_sAccount, kLevelError, kLevelError, kTraceDownloadFailedFormat,
-                        Printable(fileName).c_str());
+        TraceFailure(m_fileFailures[path], kLevelError,
+                     FormatTraceText(kTraceDownloadFailedFormat, Printable(fileName).c_str()));
         return false;
+    }
+    if (const auto run = m_fileFailures.find(path); run != m_fileFailures.end()) {
+        EndFailureRun(run->second);
+        m_fileFailures.erase(run);
     }
     const std::uint64_t bytes = m_session.LastByteCount();
     PostFileReceived(m_nThreadId, localFolder, fileName, m_sAccount, bytes, static_cast<std::int64_t>(m_clock()));

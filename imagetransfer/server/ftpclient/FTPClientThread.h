@@ -7,6 +7,7 @@
 #include "imagetransfer/base/ServerNotifier.h"
 #include "imagetransfer/base/User.h"
 #include "imagetransfer/server/ftpclient/FtpClientSession.h"
+#include "imagetransfer/server/ftpclient/FtpFailureRun.h"
 
 #include <atomic>
 #include <chrono>
@@ -14,9 +15,11 @@
 #include <ctime>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -58,8 +61,10 @@ private:
     void Dispatch(int message);
     void OnLogin();
     std::string LoginFailureText() const;
-    void TraceLoginFailure();
-    void EndFailureRun();
+    void TraceFailure(CFtpFailureRun& run, int level, const std::string& text);
+    void EndFailureRun(CFtpFailureRun& run);
+    // Closes the runs of the names not in keep, each with its count.
+    void EndFailureRuns(std::map<std::string, CFtpFailureRun>& runs, const std::set<std::string>& keep);
     void OnLogout();
     void OnList();
     void OnNextFile();
@@ -85,12 +90,11 @@ private:
     std::uint32_t m_nLoginTime = 0;
     Clock m_clock;
     int m_nThreadId = 0;
-    // The last login failure traced and how often it came in a row since.
-    struct FailureRun {
-        std::string text;
-        int count = 0;
-    };
-    FailureRun m_failures;
+    CFtpFailureRun m_loginFailures;
+    // By remote path: the files whose download failed the last time they were tried.
+    std::map<std::string, CFtpFailureRun> m_fileFailures;
+    // By remote name: the files the listing passed over for a name that cannot become a local file.
+    std::map<std::string, CFtpFailureRun> m_skippedNames;
 
     // The message queue and the two timers; guarded by m_queueLock.
     std::mutex m_queueLock;

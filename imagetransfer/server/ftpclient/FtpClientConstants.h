@@ -47,7 +47,7 @@ inline constexpr const char* kTraceUnreachableFormat = "Cannot connect to server
 inline constexpr const char* kTraceConnectTimedOutFormat = "Cannot connect to server %s:%d: no answer in time.";
 // The start every one of these traces shares, for whoever looks for a failed cycle start.
 inline constexpr const char* kTraceConnectFailedStart = "Cannot connect to server ";
-// A login failure that came again at every try, said once it changes, ends or the client stops.
+// A failure that came again at every try, said once it changes, ends or the client stops.
 inline constexpr const char* kTraceFailureRunFormat = "%s (failed %d times in a row)";
 inline constexpr const char* kTraceListFormat = "LIST %d";
 inline constexpr const char* kTraceRetrFormat =

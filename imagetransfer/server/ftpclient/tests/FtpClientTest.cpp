@@ -393,20 +393,98 @@ TEST_P(FtpClientTest, DiscardingNeverDeletesOnTheCamera)
     EXPECT_EQ(CountTraces("Received data is discarded: files are not deleted on the camera."), 1);
 }
 
-TEST_P(FtpClientTest, EmptyFileFailsAndIsTriedAgainNextCycle)
+// A 0-byte file fails at every cycle and stays on the camera; it is said once, and how often it
+// failed in a row when the client stops.
+TEST_P(FtpClientTest, EmptyFileIsTriedEveryCycleAndSaidOnce)
 {
     WriteAll(m_sCamera + "/empty.jpg", "");
     WriteAll(m_sCamera + "/full.jpg", Bytes(5000, 3));
     StartPeer();
     StartClient(Account(true));
-    ASSERT_TRUE(WaitTrace("Failed to download empty.jpg.", 2));
+    ASSERT_TRUE(WaitTrace("LIST 1", 3));
     ASSERT_TRUE(WaitReceived({"full.jpg"}, 1));
     m_client->Stop();
+    m_queue.Drain();
     EXPECT_TRUE(fs::exists(m_sCamera + "/empty.jpg"));
     EXPECT_FALSE(fs::exists(m_sCamera + "/full.jpg"));
     for (const auto& e : Received())
         EXPECT_NE(e.fileName, "empty.jpg");
     EXPECT_FALSE(fs::exists(Received().at(0).folder + "empty.jpg"));
+
+    const std::string failed = "Failed to download empty.jpg.";
+    const int listings = CountTraces("LIST 2") + CountTraces("LIST 1");
+    const auto faults = Faults(m_queue.History());
+    ASSERT_EQ(faults.size(), 2u);
+    EXPECT_EQ(faults[0], std::make_pair(ftpclient::kLevelError, failed));
+    // The stop may fall between the last listing and its download.
+    EXPECT_EQ(faults[1].first, ftpclient::kLevelWarning);
+    EXPECT_TRUE(faults[1].second == RunOf(failed, listings) || faults[1].second == RunOf(failed, listings - 1))
+        << faults[1].second << " after " << listings << " listings";
+}
+
+// A file that failed in a row and then comes through says how often it failed before its RETR.
+TEST_P(FtpClientTest, FileThatComesThroughSaysHowOftenItFailedBefore)
+{
+    WriteAll(m_sCamera + "/late.jpg", "");
+    StartPeer();
+    StartClient(Account(true));
+    ASSERT_TRUE(WaitTrace("LIST 1", 3));
+    // Filled in one step, so that no download sees half of it.
+    const std::string bytes = Bytes(7000, 5);
+    WriteAll(m_sTemp + "/late.jpg", bytes);
+    fs::rename(m_sTemp + "/late.jpg", m_sCamera + "/late.jpg");
+    ASSERT_TRUE(WaitReceived({"late.jpg"}, 1));
+    m_client->Stop();
+    m_queue.Drain();
+    EXPECT_EQ(ReadAll(Received().at(0).folder + "late.jpg"), bytes);
+
+    // Every listing before the one that fetched the file was followed by a failed try.
+    int listings = 0;
+    std::vector<std::string> seen;
+    for (const auto& e : m_queue.History()) {
+        if (e.code != kEventTrace)
+            continue;
+        if (e.text.rfind("RETR late.jpg ", 0) == 0)
+            seen.push_back("RETR late.jpg");
+        else if (e.traceLevel <= ftpclient::kLevelWarning)
+            seen.push_back(e.text);
+        else if (seen.size() < 3 && e.text == "LIST 1")
+            ++listings;
+    }
+    const std::string failed = "Failed to download late.jpg.";
+    ASSERT_GE(listings, 3);
+    EXPECT_EQ(seen, (std::vector<std::string>{failed, RunOf(failed, listings - 1), "RETR late.jpg"}));
+}
+
+// A name that cannot become a local file is passed over at every cycle but said once; once the file
+// is gone from the camera, how often it was passed over.
+TEST_P(FtpClientTest, UnusableNameIsSaidOnceUntilItIsGone)
+{
+    fs::create_directories(m_sCamera + "/keep");  // the listing still finds an entry once the file is gone
+    const std::string bad = "bad\\name.jpg";
+    WriteAll(m_sCamera + "/" + bad, "x");
+    StartPeer();
+    StartClient(Account(true));
+    ASSERT_TRUE(WaitTrace("LIST 0", 3));
+    fs::remove(m_sCamera + "/" + bad);
+    const std::string skipped = "Skipped a file with an unusable name: " + bad;
+    ASSERT_TRUE(WaitCount(
+        [&](const CServerEvent& e) { return e.code == kEventTrace && e.text.rfind(skipped + " (", 0) == 0; }, 1));
+    m_client->Stop();
+    m_queue.Drain();
+
+    int listings = 0;
+    std::vector<std::pair<int, std::string>> faults;
+    for (const auto& e : m_queue.History()) {
+        if (e.code == kEventTrace && e.traceLevel <= ftpclient::kLevelWarning)
+            faults.emplace_back(e.traceLevel, e.text);
+        else if (faults.size() < 2 && IsTrace(e, "LIST 0"))
+            ++listings;
+    }
+    EXPECT_EQ(faults,
+              (std::vector<std::pair<int, std::string>>{{ftpclient::kLevelWarning, skipped},
+                                                        {ftpclient::kLevelWarning, RunOf(skipped, listings)}}));
+    EXPECT_TRUE(Received().empty());
 }
 
 // vsftpd's anonymous login takes any password, so only pyftpdlib can refuse one.
