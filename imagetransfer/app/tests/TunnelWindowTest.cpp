@@ -468,8 +468,9 @@ TEST_F(TunnelWindowTest, RotationInAHandEditedProjectSurvivesLeavingIt)
         EXPECT_EQ(tunnel->Cell(0).m_sRotation, "90\xC2\xB0");
         EXPECT_FALSE(tunnel->DamageNotice()->isVisible());
         EXPECT_EQ(QFile::exists(QString::fromStdString(project + ".edited")), c.leftAsItIs);
-        if (c.leftAsItIs)
+        if (c.leftAsItIs) {
             EXPECT_EQ(ReadFile(project + ".edited"), c.bytes);
+        }
         ASSERT_TRUE(pdtest::ProcessUntil([&] { return tunnel->DrawingsUnderWay() == 0; }));
         CloseWindow();
     }

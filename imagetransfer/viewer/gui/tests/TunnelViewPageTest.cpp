@@ -19,6 +19,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
@@ -628,11 +629,16 @@ TEST_F(TunnelViewPageTest, HandEditedProjectIsNamedAndLeavingItWritesTheChanges)
         ASSERT_TRUE(m_page->LoadProject(path));
         EXPECT_EQ(m_host->m_sStatus.contains("which holds lines PictureDrop does not write at line "), c.leftAsItIs)
             << m_host->m_sStatus.toStdString();
-        EXPECT_EQ(m_page->DamageNotice()->isVisible(), c.leftAsItIs);
-        EXPECT_EQ(m_page->DamageNotice()->text().contains(QString::fromStdString(path + ".edited")), c.leftAsItIs);
+        const QLabel* notice = m_page->DamageNotice();
+        EXPECT_EQ(notice->isVisible(), c.leftAsItIs);
+        if (c.leftAsItIs) {
+            EXPECT_TRUE(notice->text().contains(QString::fromStdString(path + ".edited")))
+                << notice->text().toStdString();
+        }
         ASSERT_EQ(m_host->m_warnings.empty(), !c.leftAsItIs);
-        if (c.leftAsItIs)
+        if (c.leftAsItIs) {
             EXPECT_EQ(m_host->m_warnings.front().rfind(path + ", line ", 0), 0u) << m_host->m_warnings.front();
+        }
         EXPECT_TRUE(m_host->m_errors.empty());
         Settle();
 
@@ -643,8 +649,9 @@ TEST_F(TunnelViewPageTest, HandEditedProjectIsNamedAndLeavingItWritesTheChanges)
         EXPECT_NE(basetest::ReadFileBytes(path).find("[1]\r\nName=cam1\r\nIsEmpty=0\r\nRotation=1\r\n"),
                   std::string::npos);
         EXPECT_EQ(basetest::PathExists(path + ".edited"), c.leftAsItIs);
-        if (c.leftAsItIs)
+        if (c.leftAsItIs) {
             EXPECT_EQ(basetest::ReadFileBytes(path + ".edited"), c.bytes);
+        }
         EXPECT_FALSE(m_page->DamageNotice()->isVisible());
         Settle();
     }
