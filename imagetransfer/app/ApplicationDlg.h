@@ -158,6 +158,7 @@ public:
     const std::string& CurUser() const { return m_sCurUser; }
     void SetStatusText(const QString& text) override;
     void TraceError(const std::string& text) override { TraceDirect(1, text); }
+    void TraceWarning(const std::string& text) override { TraceDirect(2, text); }
 
     TimerPeriods m_periods;
     std::function<void()> m_onDiskSpaceTimer;   // the disk-space guard's check

@@ -82,8 +82,10 @@ void DrawTunnelCell(CTunnelCell& job, const CCellPlaceholders& placeholders, CDi
     if (hasPath)
         decoded = DecodeImageFile(job.m_sImagePath, CDecodeLimits{});
     const bool drawnFromFile = hasPath && decoded.IsValid();
-    QImage source = drawnFromFile ? decoded.image : OrBlank(job.m_bEmpty ? placeholders.noAccount : placeholders.waiting);
-    const bool framed = !job.m_bEmpty && !drawnFromFile;
+    const bool withoutAccount = job.m_bEmpty || job.m_bNoAccount;
+    QImage source =
+        drawnFromFile ? decoded.image : OrBlank(withoutAccount ? placeholders.noAccount : placeholders.waiting);
+    const bool framed = !withoutAccount && !drawnFromFile;
 
     std::int32_t cellWidth = job.m_nImageWidth, cellHeight = job.m_nImageHeight;
     const int rotation = (job.m_nRotation >= 0 && job.m_nRotation <= 3) ? job.m_nRotation : 0;  // others draw unrotated

@@ -28,6 +28,7 @@ public:
         m_nImageWidth = m_nImageHeight = 0;
         m_nRotation = 0;
         m_nHistoryTotal = m_nHistoryPosition = -1;
+        m_bNoAccount = false;
     }
 
     QImage m_bitmap;            // the last picture the drawing thread made
@@ -38,6 +39,9 @@ public:
     std::string m_sRotation;    // "0°", "90°", "180°" or "270°"
     std::string m_sReceived;
     int m_bEmpty = 1;           // 1: the cell holds no account
+    // The cell names an account that doesn't exist (a project's name the wizard didn't create): it
+    // is drawn as a cell without an account, since no image of it will come.
+    bool m_bNoAccount = false;
     int m_nItem = -1;
     std::uint64_t m_nFileSize = 0;
     // The cell's size in a drawing job; the image's own size when the job comes back.

@@ -88,9 +88,11 @@ ReadResult CTunnelProjectData::Read(const std::string& path, int currentCount)
         return ReadResult::kUnreadable;
     CIniFile ini(path);
     readErrors.clear();
+    notes.clear();
     if (!ini.ReadFile())
         return ReadResult::kUnreadable;
     readErrors = ini.GetReadErrors();
+    notes = inidamage::Notes(ini);
     if (ini.GetKeyCount() == 0 || ini.GetKeyName(0) != kProjectSection)
         return ReadResult::kNotAProject;
     // The layout or the controller may be cut short: such a project is no project to go by.

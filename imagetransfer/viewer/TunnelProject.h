@@ -30,6 +30,9 @@ public:
     std::vector<CProjectCell> cells;
     // The lines the last Read could not take, each with its line; empty for a sound file.
     std::vector<CIniFileError> readErrors;
+    // The lines of a person's own the last Read passed over or joined (a comment, a stray word, a
+    // section named twice), each with its line: they cost only themselves.
+    std::vector<CIniFileError> notes;
 
     // Replaces the file whole. False when it can't be written. Over a damaged file, or one with lines of
     // a person's own (ProjectFileState), the file's bytes are kept beside it first (".damaged" or

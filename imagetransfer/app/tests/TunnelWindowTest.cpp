@@ -7,6 +7,8 @@
 
 #include "imagetransfer/app/gui/AccountDialogs.h"
 #include "imagetransfer/app/gui/StatisticsPage.h"
+#include "imagetransfer/app/gui/TracePage.h"
+#include "imagetransfer/base/tests/DamagedIni.h"
 #include "imagetransfer/gui/DynListCtrl.h"
 #include "imagetransfer/gui/PdTest.h"
 #include "imagetransfer/server/tests/FtpTestSupport.h"
@@ -17,12 +19,16 @@
 #include "imagetransfer/viewer/gui/VisualSettingsDlg.h"
 
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDateTime>
 #include <QDialog>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
+#include <QTimer>
 
 #include <QImage>
 
@@ -140,6 +146,29 @@ protected:
         const std::string project = dlg->TunnelViewPage()->CurrentProjectPath();
         CloseWindow();
         return project;
+    }
+
+    // A right click on the cell, then the entry of its menu, as the user chooses them.
+    void ChooseInCellMenu(int cell, const QString& entry)
+    {
+        QWidget* viewport = tunnel->Grid()->viewport();
+        const QPoint at = tunnel->Grid()->visualItemRect(tunnel->Grid()->item(cell)).center();
+        QTest::mouseClick(viewport, Qt::RightButton, {}, at);
+        QString chosen;
+        // The menu is up when its own loop runs: the answer comes from there.
+        QTimer::singleShot(0, viewport, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (QAction* action : menu->actions())
+                if (action->text() == entry)
+                    menu->setActiveAction(action);
+            chosen = menu->activeAction() ? menu->activeAction()->text() : QString();
+            QTest::keyClick(menu, chosen.isEmpty() ? Qt::Key_Escape : Qt::Key_Return);
+        });
+        QContextMenuEvent request(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+        QApplication::sendEvent(viewport, &request);
+        EXPECT_EQ(chosen, entry);
     }
 
     CTunnelViewPage* tunnel = nullptr;
@@ -411,6 +440,40 @@ TEST_F(TunnelWindowTest, DamagedProjectIsNamedAboveTheGridUntilSaveTunnel)
     EXPECT_FALSE(tunnel->DamageNotice()->isVisible());
     EXPECT_LT(tunnel->Grid()->geometry().top(), belowNotice) << "the grid takes the notice's place";
     EXPECT_EQ(ReadFile(project + ".damaged"), cut);
+}
+
+// A hand-edited project at start is named in the Server Trace and above the grid; a rotation made in
+// it with the cell's menu is written when the program closes, the person's bytes kept as
+// <file>.edited, and comes back after a restart.
+TEST_F(TunnelWindowTest, RotationInAHandEditedProjectSurvivesLeavingIt)
+{
+    const std::string project = CurrentProjectAfterAFirstStart();
+    const std::string sound = "[TunnelViewProject]\r\nLayout=1\r\nController=\r\n\r\n"
+                              "[1]\r\nName=cam1\r\nIsEmpty=0\r\nRotation=0\r\nDescription=0\xB0\r\n\r\n"
+                              "[2]\r\nName=\r\nIsEmpty=1\r\nRotation=0\r\nDescription=0\xB0\r\n\r\n";
+    for (const auto& c : basetest::EditedIniCases(sound, "[1]", "Name=cam1")) {
+        SCOPED_TRACE(c.name);
+        ftptest::WriteFileBytes(project, c.bytes);
+        QFile::remove(QString::fromStdString(project + ".edited"));
+        Start();
+        ShowPage(pdcmd::kTunnelView);
+        tunnel = dlg->TunnelViewPage();
+        ASSERT_EQ(tunnel->CurrentProjectPath(), project);
+        ExpectHandEditsNamed(tunnel, tunnel->DamageNotice(), project, c.leftAsItIs);
+        ASSERT_TRUE(pdtest::ProcessUntil([&] { return tunnel->DrawingsUnderWay() == 0; }));
+        ChooseInCellMenu(0, QString::fromUtf8("Rotate 90\xC2\xB0"));
+        Restart();
+        ASSERT_GE(tunnel->CellCount(), 1);
+        EXPECT_EQ(tunnel->Cell(0).m_nRotation, 1);
+        EXPECT_EQ(tunnel->Cell(0).m_sRotation, "90\xC2\xB0");
+        EXPECT_FALSE(tunnel->DamageNotice()->isVisible());
+        EXPECT_EQ(QFile::exists(QString::fromStdString(project + ".edited")), c.leftAsItIs);
+        if (c.leftAsItIs) {
+            EXPECT_EQ(ReadFile(project + ".edited"), c.bytes);
+        }
+        ASSERT_TRUE(pdtest::ProcessUntil([&] { return tunnel->DrawingsUnderWay() == 0; }));
+        CloseWindow();
+    }
 }
 
 }  // namespace

@@ -322,6 +322,7 @@ void CTunnelViewPage::RequestCellDrawing(int item)
     job->m_nImageWidth = m_geometry.width;
     job->m_nImageHeight = m_geometry.height;
     job->m_bEmpty = cell.m_bEmpty;
+    cell.m_bNoAccount = job->m_bNoAccount = !cell.m_bEmpty && !AccountExists(cell.m_sUser);
     job->m_nRotation = cell.m_nRotation;
     // A thread that no longer runs never answers: only posted jobs are counted.
     if (m_pThread->PostDrawCell(std::move(job)))
@@ -857,6 +858,16 @@ void CTunnelViewPage::UpdateUserList(CUserManager& users)
     // The controller keeps working; its entry stays shown.
     if (m_bController && !m_sController.empty())
         SelectControllerEntry();
+    RedrawCellsOfChangedAccounts();
+}
+
+void CTunnelViewPage::RedrawCellsOfChangedAccounts()
+{
+    for (std::size_t i = 0; i < m_cells.size(); ++i) {
+        const CTunnelCell& cell = *m_cells[i];
+        if (!cell.m_bEmpty && cell.m_bNoAccount == AccountExists(cell.m_sUser))
+            RequestCellDrawing(static_cast<int>(i));
+    }
 }
 
 bool CTunnelViewPage::AccountExists(const std::string& name)

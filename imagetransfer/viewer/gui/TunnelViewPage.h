@@ -37,6 +37,9 @@ class QComboBox;
 class QLabel;
 class QTimer;
 class QToolBar;
+namespace tunnel {
+class CTunnelProjectData;
+}
 
 namespace tunnelview {
 enum Control : int {
@@ -127,7 +130,8 @@ public:
 
     // Projects (TunnelViewProjects.cpp).
     // deliberate: the user's own save, which may replace a damaged file (its bytes kept beside it);
-    // the page's other saves leave a damaged file as it is.
+    // the page's other saves leave a damaged file as it is. A file with lines of a person's own is
+    // replaced by every save, its bytes kept beside it first.
     bool SerializeProject(bool save, const std::string& path, bool deliberate = false);
     void SaveProject(const std::string& path, bool deliberate = false);
     // askForAccounts false: the accounts the project names that don't exist are left to a later
@@ -238,6 +242,12 @@ private:
     bool AccountExists(const std::string& name);
     // The notice above the grid while the project last read is damaged; loaded: the tunnel shows it.
     void ShowProjectDamage(const std::string& file, const std::vector<CIniFileError>& errors, bool loaded);
+    // The notice while the project shown holds lines of a person's own, until a save replaces it.
+    void ShowProjectNotes(const std::string& file, const std::vector<CIniFileError>& notes);
+    // Names in the trace what the reader of a project passed over or could not take.
+    void TraceProjectRead(const std::string& file, const tunnel::CTunnelProjectData& data);
+    // Cells whose account came or went since they were drawn are drawn again.
+    void RedrawCellsOfChangedAccounts();
     void HideProjectDamage();
     void PlaceGridBelowNotice();
     // The file is the current project's (the same path, or the same file by another one).

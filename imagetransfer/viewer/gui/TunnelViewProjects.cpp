@@ -24,10 +24,15 @@
 
 namespace {
 
-// Said after the status of a damaged project: where the first fault is.
-std::string DamageNote(const std::vector<CIniFileError>& errors)
+// Said after the status of a damaged project, or of one with lines of a person's own: where the
+// first fault is, else the first such line.
+std::string DamageNote(const std::vector<CIniFileError>& errors, const std::vector<CIniFileError>& notes = {})
 {
-    return errors.empty() ? std::string() : ", which is damaged" + inidamage::FirstFault(errors);
+    if (!errors.empty())
+        return ", which is damaged" + inidamage::FirstFault(errors);
+    if (!notes.empty())
+        return ", which holds lines PictureDrop does not write" + inidamage::FirstFault(notes);
+    return {};
 }
 
 const char* const kProjectFilter = "Tunnel View Projects (*.tvp)";
@@ -112,6 +117,28 @@ void CTunnelViewPage::ShowProjectDamage(const std::string& file, const std::vect
     m_pDamage->show();
 }
 
+void CTunnelViewPage::ShowProjectNotes(const std::string& file, const std::vector<CIniFileError>& notes)
+{
+    const QString name = Text(file);
+    m_pDamage->setText(tr("%1 holds lines PictureDrop does not write%2. The tunnel shows what it holds; leaving "
+                          "the tunnel or Save Tunnel replaces the file and keeps it as %1.edited.")
+                           .arg(name, Text(inidamage::FirstFault(notes))));
+    m_pDamage->show();
+}
+
+void CTunnelViewPage::TraceProjectRead(const std::string& file, const tunnel::CTunnelProjectData& data)
+{
+    // A person's lines cost only themselves: named, not counted as errors.
+    for (const auto& text : inidamage::DescribeNotes(file, data.notes))
+        m_host.TraceWarning(text);
+    for (const auto& text : inidamage::Describe(file, data.readErrors))
+        m_host.TraceError(text);
+    if (data.readErrors.empty() && !data.notes.empty())
+        m_host.TraceWarning("The tunnel shows what the project holds; leaving the tunnel or Save Tunnel replaces "
+                            "the file, which keeps it as " +
+                            file + inidamage::kEditedCopySuffix + ".");
+}
+
 void CTunnelViewPage::HideProjectDamage()
 {
     if (m_pDamage->isHidden())
@@ -130,26 +157,31 @@ bool CTunnelViewPage::SerializeProject(bool save, const std::string& path, bool 
         data.controller = m_sController;
         for (const auto& cell : m_cells)
             data.cells.push_back({cell->m_sUser, cell->m_bEmpty, cell->m_nRotation, cell->m_sRotation});
-        // What the reader could not take of a damaged project, or passed over, is only in its file.
-        if (const tunnel::FileState state = tunnel::ProjectFileState(file);
-            !deliberate && state != tunnel::FileState::kSound) {
-            m_host.SetStatusText(Text(shown +
-                                      (state == tunnel::FileState::kDamaged
-                                           ? " is damaged and is left as it is: Save Tunnel replaces it"
-                                           : " holds lines PictureDrop does not write and is left as it "
-                                             "is: Save Tunnel replaces it")));
+        // What the reader could not take of a damaged project is only in its file: only the user's
+        // own save replaces it.
+        const tunnel::FileState state = tunnel::ProjectFileState(file);
+        if (!deliberate && state == tunnel::FileState::kDamaged) {
+            m_host.SetStatusText(Text(shown + " is damaged and is left as it is: Save Tunnel replaces it"));
             return false;
         }
-        // A write that fails is said so: the tunnel isn't saved.
+        // A write that fails is said so: the tunnel isn't saved. Lines of a person's own go beside
+        // the file first, so that the tunnel's changes are written and those lines are not lost.
         const bool written = data.Write(file);
-        m_host.SetStatusText(Text((written ? "Saved Tunnel to " : "Couldn't save Tunnel to ") + shown));
+        const bool keptEdited = written && state == tunnel::FileState::kHandEdited;
+        m_host.SetStatusText(
+            Text((written ? "Saved Tunnel to " : "Couldn't save Tunnel to ") + shown +
+                 (keptEdited ? ", its earlier lines kept in " + shown + inidamage::kEditedCopySuffix : std::string())));
+        if (keptEdited) {
+            const std::string copy = file + inidamage::kEditedCopySuffix;
+            m_host.TraceWarning("The tunnel is saved to " + file + "; the lines PictureDrop does not write are in " +
+                                copy + ".");
+        }
         if (written)
             HideProjectDamage();
         return written;
     }
     const tunnel::ReadResult read = data.Read(file, m_geometry.count);
-    for (const auto& text : inidamage::Describe(file, data.readErrors))
-        m_host.TraceError(text);
+    TraceProjectRead(file, data);
     if (read != tunnel::ReadResult::kRead) {
         m_host.SetStatusText(Text("Couldn't load Tunnel from " + shown + DamageNote(data.readErrors)));
         m_sCurrentProject = m_sDefaultProject;
@@ -160,10 +192,12 @@ bool CTunnelViewPage::SerializeProject(bool save, const std::string& path, bool 
         return false;
     }
     // The notice takes its place before the grid is laid out again below.
-    if (data.readErrors.empty())
-        m_pDamage->hide();
-    else
+    if (!data.readErrors.empty())
         ShowProjectDamage(file, data.readErrors, true);
+    else if (!data.notes.empty())
+        ShowProjectNotes(file, data.notes);
+    else
+        m_pDamage->hide();
     PlaceGridBelowNotice();
     m_nLayout = data.layout;
     ComputeGeometry();
@@ -181,7 +215,7 @@ bool CTunnelViewPage::SerializeProject(bool save, const std::string& path, bool 
     }
     ResetHistories();
     RebuildGrid(true);
-    m_host.SetStatusText(Text("Loaded Tunnel from " + shown + DamageNote(data.readErrors)));
+    m_host.SetStatusText(Text("Loaded Tunnel from " + shown + DamageNote(data.readErrors, data.notes)));
     return true;
 }
 

@@ -24,6 +24,8 @@ public:
     virtual void SetStatusText(const QString& text) = 0;
     // A fault the operator should find in the program's trace; without one it is dropped.
     virtual void TraceError(const std::string& /*text*/) {}
+    // Something the operator should know of that costs nothing (a line of a person's own passed over).
+    virtual void TraceWarning(const std::string& /*text*/) {}
     virtual const CUserHistoryArray& UserHistory() const = 0;
     virtual CUserManager& UserManager() = 0;
     virtual const CProgramSettings& ProgramSettings() const = 0;

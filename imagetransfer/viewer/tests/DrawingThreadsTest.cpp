@@ -516,12 +516,14 @@ TEST_F(DrawingThreadsTest, CellTable)
         QPoint probe;            // a pixel of the picture and its expected grey (-1: the placeholder colour)
         int grey;
         bool blackFrame;
+        bool noAccount = false;  // the cell names an account that doesn't exist
     };
     const Case cases[] = {
         {"twice the cell", 0, m_sDir + "/big.bmp", 40, 30, 0, 80, 60, 40, 30, {0, 0}, 51, false},  // source (1, 1)
         {"smaller than the cell", 0, m_sDir + "/small.bmp", 40, 30, 0, 20, 10, 40, 30, {10, 10}, 10, false},
         {"no account", 1, "", 40, 30, 0, 0, 0, 40, 30, {20, 15}, -1, false},
         {"waiting", 0, "", 40, 30, 0, 0, 0, 40, 30, {20, 15}, -2, true},
+        {"an account that doesn't exist", 0, "", 40, 30, 0, 0, 0, 40, 30, {20, 15}, -1, false, true},
         {"undecodable", 0, m_sDir + "/broken.jpg", 40, 30, 0, 0, 0, 40, 30, {20, 15}, -2, true},
         // Drawn 30 x 40 with white bands above and below, then turned: the bands are left and right.
         {"rotated", 0, m_sDir + "/big.bmp", 40, 30, 1, 80, 60, 40, 30, {2, 15}, 255, false},
@@ -533,6 +535,7 @@ TEST_F(DrawingThreadsTest, CellTable)
         SCOPED_TRACE(c.what);
         CTunnelCell job;
         job.m_bEmpty = c.empty;
+        job.m_bNoAccount = c.noAccount;
         job.m_sImagePath = c.path;
         job.m_nImageWidth = c.cellW;
         job.m_nImageHeight = c.cellH;

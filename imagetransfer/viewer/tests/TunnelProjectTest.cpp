@@ -144,6 +144,8 @@ TEST_F(TunnelProjectTest, WritingOverAHandEditedProjectKeepsItBeside)
         ASSERT_EQ(data.cells.size(), 2u);
         EXPECT_EQ(data.cells[1].name, "cam2");
         EXPECT_EQ(data.cells[1].empty, 0);
+        EXPECT_EQ(!data.notes.empty(), c.leftAsItIs) << "the person's lines are named";
+        EXPECT_TRUE(data.readErrors.empty());
         ASSERT_TRUE(data.Write(path));
         EXPECT_EQ(basetest::ReadFileBytes(path + ".edited") == c.bytes, c.leftAsItIs);
         EXPECT_EQ(ProjectFileState(path), FileState::kSound);

@@ -19,6 +19,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
@@ -609,4 +610,75 @@ TEST_F(TunnelViewPageTest, DamagedProjectIsShownAndOnlySaveTunnelReplacesIt)
     EXPECT_EQ(m_host->m_sStatus, "Saved Tunnel to Line.tvp");
     EXPECT_EQ(basetest::ReadFileBytes(path + ".damaged"), cut.bytes);
     EXPECT_NE(tunnel::ProjectFileState(path), tunnel::FileState::kDamaged);
+}
+
+// A project with lines a person wrote: the load names them (status, trace, the notice above the grid),
+// and leaving the tunnel writes its changes, the person's bytes kept as <file>.edited.
+TEST_F(TunnelViewPageTest, HandEditedProjectIsNamedAndLeavingItWritesTheChanges)
+{
+    m_page->FillProjectList();
+    const std::string sound = "[TunnelViewProject]\r\nLayout=1\r\nController=\r\n\r\n"
+                              "[1]\r\nName=cam1\r\nIsEmpty=0\r\nRotation=0\r\nDescription=0\xB0\r\n\r\n"
+                              "[2]\r\nName=\r\nIsEmpty=1\r\nRotation=0\r\nDescription=0\xB0\r\n\r\n";
+    const std::string path = Project("Line");
+    for (const auto& c : basetest::EditedIniCases(sound, "[1]", "Name=cam1")) {
+        SCOPED_TRACE(c.name);
+        basetest::WriteFileBytes(path, c.bytes);
+        fs::remove(path + ".edited");
+        m_host->m_warnings.clear();
+        ASSERT_TRUE(m_page->LoadProject(path));
+        EXPECT_EQ(m_host->m_sStatus.contains("which holds lines PictureDrop does not write at line "), c.leftAsItIs)
+            << m_host->m_sStatus.toStdString();
+        const QLabel* notice = m_page->DamageNotice();
+        EXPECT_EQ(notice->isVisible(), c.leftAsItIs);
+        if (c.leftAsItIs) {
+            EXPECT_TRUE(notice->text().contains(QString::fromStdString(path + ".edited")))
+                << notice->text().toStdString();
+        }
+        ASSERT_EQ(m_host->m_warnings.empty(), !c.leftAsItIs);
+        if (c.leftAsItIs) {
+            EXPECT_EQ(m_host->m_warnings.front().rfind(path + ", line ", 0), 0u) << m_host->m_warnings.front();
+        }
+        EXPECT_TRUE(m_host->m_errors.empty());
+        Settle();
+
+        m_page->SetClickedCell(0);
+        m_page->OnCommand(kRotate90);
+        m_page->SaveProject({});  // as leaving the tunnel does
+        EXPECT_TRUE(m_host->m_sStatus.startsWith("Saved Tunnel to Line.tvp")) << m_host->m_sStatus.toStdString();
+        EXPECT_NE(basetest::ReadFileBytes(path).find("[1]\r\nName=cam1\r\nIsEmpty=0\r\nRotation=1\r\n"),
+                  std::string::npos);
+        EXPECT_EQ(basetest::PathExists(path + ".edited"), c.leftAsItIs);
+        if (c.leftAsItIs) {
+            EXPECT_EQ(basetest::ReadFileBytes(path + ".edited"), c.bytes);
+        }
+        EXPECT_FALSE(m_page->DamageNotice()->isVisible());
+        Settle();
+    }
+}
+
+// A cell whose account doesn't exist is drawn as a cell without one, not as waiting for an image,
+// until the account is created.
+TEST_F(TunnelViewPageTest, ACellWhoseAccountIsMissingShowsNoAccount)
+{
+    basetest::WriteFileBytes(Project("Gone"),
+                             "[TunnelViewProject]\r\nLayout=2\r\n\r\n"
+                             "[1]\r\nName=\r\nIsEmpty=1\r\n\r\n"
+                             "[2]\r\nName=gone\r\nIsEmpty=0\r\n\r\n"
+                             "[3]\r\nName=cam1\r\nIsEmpty=0\r\n\r\n");
+    ASSERT_TRUE(m_page->LoadProject("Gone", false));
+    Settle();
+    const QImage withoutAccount = m_page->CellPicture(0), waiting = m_page->CellPicture(2);
+    ASSERT_FALSE(withoutAccount.isNull());
+    ASSERT_NE(withoutAccount, waiting);
+    EXPECT_EQ(m_page->CellPicture(1), withoutAccount);
+    EXPECT_EQ(m_page->Cell(1).m_sUser, "gone") << "the project's name stays";
+
+    std::vector<CUser> accounts;
+    m_host->m_users.GetUserList(accounts);
+    accounts.emplace_back().m_sName = "gone";
+    m_host->m_users.SetUserList(accounts);
+    m_page->UpdateUserList(m_host->m_users);
+    Settle();
+    EXPECT_EQ(m_page->CellPicture(1), waiting);
 }

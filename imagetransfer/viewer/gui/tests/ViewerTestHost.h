@@ -41,6 +41,7 @@ public:
     void SetCurrentPath(const std::string& path) override { m_sPath = path; }
     void SetStatusText(const QString& text) override { m_sStatus = text; }
     void TraceError(const std::string& text) override { m_errors.push_back(text); }
+    void TraceWarning(const std::string& text) override { m_warnings.push_back(text); }
     const CUserHistoryArray& UserHistory() const override { return m_history; }
     CUserManager& UserManager() override { return m_users; }
     const CProgramSettings& ProgramSettings() const override { return m_settings; }
@@ -75,6 +76,7 @@ public:
     std::vector<std::pair<int, std::vector<std::string>>> m_messages;
     std::vector<std::string> m_wizard;
     std::vector<std::string> m_errors;  // traced at error level
+    std::vector<std::string> m_warnings;  // traced at warning level
     std::string m_sWizardAnswer;
 };
 
