@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
@@ -78,6 +79,56 @@ TEST_F(VisualSettingsWindowTest, DeactivateThenOkWritesTheFile)
     EXPECT_TRUE(parcelEnabled) << "camera type 1 on the Image View";
     EXPECT_EQ(overlay.m_nFontScale, 25);
     EXPECT_EQ(ReadBack("Grid"), "25 0\n");
+}
+
+// Names a camera may send that look like a comment, a section line or a value of their own: hidden
+// with OK, they are listed hidden after a restart, and the file stays the program's own (no notice,
+// and a second OK keeps no copy of it).
+TEST_F(VisualSettingsWindowTest, OddNamesStayHiddenAfterARestart)
+{
+    const QStringList odd = {"#1", ";x", "  [a", "a=b", "[x]"};
+    const auto shownIcon = [](QListWidgetItem* item) { return item->icon().pixmap(16).toImage(); };
+    const QImage hidden = QIcon(":/picturedrop/viewer/icon_280.png").pixmap(16).toImage();
+    Start();
+    dlg->OnCommand(PageCommand(pdcmd::kImageView));
+    for (const QString& name : odd)
+        dlg->ImageViewPage()->Overlay().m_visibility.Set(name.toStdString(), 1);
+    dlg->m_answerVisualSettings = [&](CVisualSettingsDlg& dialog) {
+        dialog.show();
+        auto* names = dialog.findChild<QListWidget*>("ctl1040");
+        for (const QString& name : odd)
+            for (QListWidgetItem* item : names->findItems(name, Qt::MatchExactly))
+                item->setSelected(true);
+        dialog.findChild<QPushButton*>("ctl1067")->click();
+        dialog.findChild<QPushButton*>("ctl1")->click();
+        return dialog.result();
+    };
+    dlg->OnCommand(pdcmd::kSettings);
+    CloseWindow();
+
+    Start();
+    dlg->OnCommand(PageCommand(pdcmd::kImageView));
+    QStringList listedHidden;
+    bool notice = true;
+    dlg->m_answerVisualSettings = [&](CVisualSettingsDlg& dialog) {
+        dialog.show();
+        auto* label = dialog.findChild<QLabel*>("VisualSettingsIniDamage");
+        notice = label && label->isVisible();
+        auto* names = dialog.findChild<QListWidget*>("ctl1040");
+        for (const QString& name : odd)
+            for (QListWidgetItem* item : names->findItems(name, Qt::MatchExactly))
+                if (shownIcon(item) == hidden)
+                    listedHidden << name;
+        dialog.findChild<QPushButton*>("ctl1")->click();
+        return dialog.result();
+    };
+    dlg->OnCommand(pdcmd::kSettings);
+    EXPECT_EQ(listedHidden, odd);
+    EXPECT_FALSE(notice);
+    EXPECT_FALSE(std::filesystem::exists(IniPath() + ".edited"));
+    EXPECT_FALSE(std::filesystem::exists(IniPath() + ".damaged"));
+    ASSERT_NE(dlg->ImageViewPage()->Overlay().m_visibility.Find("#1"), nullptr);
+    EXPECT_EQ(*dlg->ImageViewPage()->Overlay().m_visibility.Find("#1"), 0);
 }
 
 TEST_F(VisualSettingsWindowTest, CloseBoxKeepsTheFileButNotTheMap)
