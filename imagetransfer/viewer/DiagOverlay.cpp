@@ -604,6 +604,7 @@ bool CDiagOverlay::LoadSettingsFile(const std::string& path, bool save, bool del
                 return false;
         }
         ini.SetInt(kSettingsSection, "FontScale", m_nFontScale, true);
+        // Plain names first, so that "XML-Tags" follows "Settings" whatever name the map met first.
         for (const auto& [name, value] : m_visibility.Entries())
             if (ininame::ReadsBackAsWritten(name))
                 ini.SetInt(kTagsSection, name, value, true);
