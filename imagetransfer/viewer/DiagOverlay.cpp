@@ -3,6 +3,7 @@
 #include "imagetransfer/base/AppPaths.h"
 #include "imagetransfer/base/IniDamage.h"
 #include "imagetransfer/base/IniFile.h"
+#include "imagetransfer/base/IniName.h"
 #include "imagetransfer/viewer/DiagXml.h"
 
 #include <algorithm>
@@ -46,6 +47,9 @@ constexpr float kMaxFontPixels = 4096.0f;
 constexpr const char* kSettingsFile = "VisualSettings.ini";
 constexpr const char* kSettingsSection = "Settings";
 constexpr const char* kTagsSection = "XML-Tags";
+// The names that would not read back from "XML-Tags" as written, escaped. A section of their own:
+// every name the older program wrote to "XML-Tags" keeps reading back there as it always did.
+constexpr const char* kEscapedTagsSection = "XML-Tags-Escaped";
 constexpr int kDefaultFontScale = 100;
 
 std::int32_t Wrap32(std::int64_t value)
@@ -141,21 +145,25 @@ const int* CVisibilityMap::Find(const std::string& name) const
     return nullptr;
 }
 
-bool CVisibilityMap::IsStorableName(const std::string& name)
+bool CVisibilityMap::IsStorable(const std::string& name, int value)
 {
-    if (name.empty() || name.front() == '[' || name.front() == ';')
+    if (name.empty())
         return false;
-    return name.find_first_of(std::string_view("=\r\n\0", 4)) == std::string::npos;
+    const std::size_t stored = ininame::ReadsBackAsWritten(name) ? name.size() : ininame::Escape(name).size();
+    // The line as written: name, "=", value and the CR of its line end.
+    return stored + 1 + std::to_string(value).size() + 1 <= CIniFile::kMaxLineBytes;
 }
 
 bool CVisibilityMap::Set(const std::string& name, int value)
 {
+    if (!IsStorable(name, value))
+        return false;
     for (auto& entry : m_entries)
         if (entry.first == name) {
             entry.second = value;
             return true;
         }
-    if (!IsStorableName(name) || m_entries.size() >= kMaxNames)
+    if (m_entries.size() >= kMaxNames)
         return false;
     m_entries.emplace_back(name, value);
     return true;
@@ -596,8 +604,13 @@ bool CDiagOverlay::LoadSettingsFile(const std::string& path, bool save, bool del
                 return false;
         }
         ini.SetInt(kSettingsSection, "FontScale", m_nFontScale, true);
+        // Plain names first, so that "XML-Tags" follows "Settings" whatever name the map met first.
         for (const auto& [name, value] : m_visibility.Entries())
-            ini.SetInt(kTagsSection, name, value, true);
+            if (ininame::ReadsBackAsWritten(name))
+                ini.SetInt(kTagsSection, name, value, true);
+        for (const auto& [name, value] : m_visibility.Entries())
+            if (!ininame::ReadsBackAsWritten(name))
+                ini.SetInt(kEscapedTagsSection, ininame::Escape(name), value, true);
         return ini.WriteFile();
     }
     if (path.empty() || !ini.ReadFile())
@@ -607,16 +620,24 @@ bool CDiagOverlay::LoadSettingsFile(const std::string& path, bool save, bool del
         const int fontScale = ini.GetIntDefault(kSettingsSection, "FontScale", 0);
         m_nFontScale = fontScale == 0 ? kDefaultFontScale : fontScale;
     }
-    if (ini.IsSectionDamaged(kTagsSection))
-        return true;
-    const int count = ini.GetValueCount(kTagsSection);
-    for (int i = 0; i < count; ++i) {
-        const std::string name = ini.GetValueName(kTagsSection, i);
-        m_visibility.Set(name, ToInt(ini.GetValue(kTagsSection, name)));
-    }
-    if (count <= 0)
+    const bool plainWhole = !ini.IsSectionDamaged(kTagsSection);
+    const bool escapedWhole = !ini.IsSectionDamaged(kEscapedTagsSection);
+    const int count = (plainWhole ? LoadTags(ini, kTagsSection, false) : 0) +
+        (escapedWhole ? LoadTags(ini, kEscapedTagsSection, true) : 0);
+    // A damaged section may have held names: only a file read whole without any hides Info by itself.
+    if (plainWhole && escapedWhole && count == 0)
         m_visibility.Set("Info", 0);
     return true;
+}
+
+int CDiagOverlay::LoadTags(CIniFile& ini, const char* section, bool escaped)
+{
+    const int count = ini.GetValueCount(section);
+    for (int i = 0; i < count; ++i) {
+        const std::string stored = ini.GetValueName(section, i);
+        m_visibility.Set(escaped ? ininame::Unescape(stored) : stored, ToInt(ini.GetValue(section, stored)));
+    }
+    return std::max(count, 0);
 }
 
 void CDiagOverlay::GetItemNames(std::vector<std::string>& names) const

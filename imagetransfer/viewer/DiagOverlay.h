@@ -30,10 +30,11 @@ public:
 
     // The value of name, or nullptr when absent.
     const int* Find(const std::string& name) const;
-    // Sets or adds; false when the name can't be stored (see IsStorableName) or the map is full.
+    // Sets or adds; false when the pair can't be stored (see IsStorable) or the map is full.
     bool Set(const std::string& name, int value);
-    // A name that an ini value name can hold unchanged.
-    static bool IsStorableName(const std::string& name);
+    // A name with its value that the settings file can hold, the name as written or escaped, on a line
+    // the reader takes.
+    static bool IsStorable(const std::string& name, int value);
 
     const std::vector<std::pair<std::string, int>>& Entries() const { return m_entries; }
 
@@ -137,4 +138,6 @@ private:
     void DrawSegmentation(std::uint32_t position, std::int32_t first, std::int32_t last, IDiagSurface::DashStyle style);
     void ClampRange(std::int32_t first, std::int32_t last, float& from, float& to) const;
     void DrawText(const CDiagText& text);
+    // The names of one section of the settings file into the map; the number of names it held.
+    int LoadTags(CIniFile& ini, const char* section, bool escaped);
 };

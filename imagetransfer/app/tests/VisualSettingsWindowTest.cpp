@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
@@ -78,6 +79,62 @@ TEST_F(VisualSettingsWindowTest, DeactivateThenOkWritesTheFile)
     EXPECT_TRUE(parcelEnabled) << "camera type 1 on the Image View";
     EXPECT_EQ(overlay.m_nFontScale, 25);
     EXPECT_EQ(ReadBack("Grid"), "25 0\n");
+}
+
+// Names a camera may send that look like a comment, a section line or a value of their own, or that
+// are no UTF-8 (a Latin-1 "Gruen"): hidden with OK, they are listed hidden after a restart, and the
+// file stays the program's own (no notice, and a second OK keeps no copy of it).
+TEST_F(VisualSettingsWindowTest, OddNamesStayHiddenAfterARestart)
+{
+    const std::vector<std::string> odd = {"#1", ";x", "  [a", "a=b", "[x]", "Gr\xfcn"};
+    const QImage hidden = QIcon(":/picturedrop/viewer/icon_280.png").pixmap(16).toImage();
+    // The list's items of the names, each as the user sees it.
+    const auto itemsOf = [&odd](CVisualSettingsDlg& dialog) {
+        std::vector<QListWidgetItem*> items;
+        for (const std::string& name : odd)
+            for (QListWidgetItem* item :
+                 dialog.findChild<QListWidget*>("ctl1040")->findItems(QString::fromStdString(name), Qt::MatchExactly))
+                items.push_back(item);
+        return items;
+    };
+    Start();
+    dlg->OnCommand(PageCommand(pdcmd::kImageView));
+    for (const std::string& name : odd)
+        dlg->ImageViewPage()->Overlay().m_visibility.Set(name, 1);
+    dlg->m_answerVisualSettings = [&](CVisualSettingsDlg& dialog) {
+        dialog.show();
+        for (QListWidgetItem* item : itemsOf(dialog))
+            item->setSelected(true);
+        dialog.findChild<QPushButton*>("ctl1067")->click();
+        dialog.findChild<QPushButton*>("ctl1")->click();
+        return dialog.result();
+    };
+    dlg->OnCommand(pdcmd::kSettings);
+    CloseWindow();
+
+    Start();
+    dlg->OnCommand(PageCommand(pdcmd::kImageView));
+    std::size_t listedHidden = 0;
+    bool notice = true;
+    dlg->m_answerVisualSettings = [&](CVisualSettingsDlg& dialog) {
+        dialog.show();
+        auto* label = dialog.findChild<QLabel*>("VisualSettingsIniDamage");
+        notice = label && label->isVisible();
+        for (QListWidgetItem* item : itemsOf(dialog))
+            listedHidden += item->icon().pixmap(16).toImage() == hidden;
+        dialog.findChild<QPushButton*>("ctl1")->click();
+        return dialog.result();
+    };
+    dlg->OnCommand(pdcmd::kSettings);
+    EXPECT_EQ(listedHidden, odd.size());
+    EXPECT_FALSE(notice);
+    EXPECT_FALSE(std::filesystem::exists(IniPath() + ".edited"));
+    EXPECT_FALSE(std::filesystem::exists(IniPath() + ".damaged"));
+    for (const std::string& name : odd) {
+        const int* shown = dlg->ImageViewPage()->Overlay().m_visibility.Find(name);
+        ASSERT_NE(shown, nullptr) << name;
+        EXPECT_EQ(*shown, 0) << name;
+    }
 }
 
 TEST_F(VisualSettingsWindowTest, CloseBoxKeepsTheFileButNotTheMap)

@@ -1,8 +1,10 @@
 // Fuzz target: a settings file of any content is read, written and read back to the same sections.
 // What the reader could not take or passed over is named by a line of the file, and what it writes is
-// always sound and holds no line it would pass over.
+// always sound and holds no line it would pass over. The same bytes, taken as names from outside (each
+// line, and the whole input), are written as value names, plain or escaped, and must all read back.
 
 #include "imagetransfer/base/IniFile.h"
+#include "imagetransfer/base/IniName.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -12,8 +14,67 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
+#include <string_view>
 #include <unistd.h>
+#include <utility>
+
+namespace {
+
+constexpr const char* kPlainNames = "Plain";
+constexpr const char* kEscapedNames = "Escaped";
+
+std::string StoredName(const std::string& name)
+{
+    return ininame::ReadsBackAsWritten(name) ? name : ininame::Escape(name);
+}
+
+// Each line of the input and the input whole, as far as a line of the file holds them, each with a
+// value of its own.
+std::map<std::string, int> NamesFromOutside(std::string_view input)
+{
+    std::map<std::string, int> names;
+    const auto add = [&names](std::string_view name) {
+        const auto value = static_cast<int>(names.size());
+        if (!name.empty() &&
+            StoredName(std::string(name)).size() + 2 + std::to_string(value).size() <= CIniFile::kMaxLineBytes)
+            names.try_emplace(std::string(name), value);
+    };
+    add(input);
+    for (std::string_view rest = input; !rest.empty();) {
+        const std::size_t end = std::min(rest.find('\n'), rest.size());
+        add(rest.substr(0, end));
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
+    return names;
+}
+
+void CheckNamesReadBack(const std::string& dir, std::string_view input)
+{
+    const std::map<std::string, int> names = NamesFromOutside(input);
+    CIniFile out(dir + "/names.ini");
+    for (const auto& [name, value] : names) {
+        const bool plain = ininame::ReadsBackAsWritten(name);
+        out.SetInt(plain ? kPlainNames : kEscapedNames, StoredName(name), value, true);
+    }
+    out.WriteFile();
+    CIniFile back(dir + "/names.ini");
+    if (!back.ReadFile() || !back.GetReadErrors().empty() || back.HasHandEdits())
+        __builtin_trap();
+    std::map<std::string, int> read;
+    for (const auto& [section, escaped] : {std::pair{kPlainNames, false}, std::pair{kEscapedNames, true}})
+        for (int i = 0; i < back.GetValueCount(section); ++i) {
+            const std::string stored = back.GetValueName(section, i);
+            const std::string name = escaped ? ininame::Unescape(stored) : stored;
+            if (!read.try_emplace(name, back.GetInt(section, stored)).second)
+                __builtin_trap();  // two stored forms of one name
+        }
+    if (read != names)
+        __builtin_trap();
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -25,6 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::fwrite(data, 1, size, f);
         std::fclose(f);
     }
+    CheckNamesReadBack(dir, std::string_view(reinterpret_cast<const char*>(data), size));
     CIniFile ini(path);
     if (!ini.ReadFile())
         return 0;

@@ -20,6 +20,7 @@ using namespace visualsettings;
 namespace {
 
 const char* const kScalings[] = {"25%", "50%", "75%", "100%", "150%", "200%"};
+constexpr int kNameRole = Qt::UserRole;
 
 QIcon IconOf(int value)
 {
@@ -112,7 +113,9 @@ CVisualSettingsDlg::CVisualSettingsDlg(QWidget* parent, CDiagOverlay& overlay) :
     m_overlay.GetItemNames(names);
     for (const std::string& name : names) {
         const int* value = m_overlay.m_visibility.Find(name);
-        new QListWidgetItem(IconOf(value ? *value : 1), QString::fromStdString(name), m_pNames);
+        auto* item = new QListWidgetItem(IconOf(value ? *value : 1), QString::fromStdString(name), m_pNames);
+        // The shown text of a name that is no UTF-8 is not its bytes: the buttons act on the bytes.
+        item->setData(kNameRole, QByteArray::fromStdString(name));
     }
     const QString scale = QStringLiteral("%1%").arg(m_overlay.m_nFontScale);
     m_pScaling->setCurrentIndex(-1);
@@ -134,7 +137,7 @@ void CVisualSettingsDlg::showEvent(QShowEvent* event)
 void CVisualSettingsDlg::SetSelected(int value)
 {
     for (QListWidgetItem* item : m_pNames->selectedItems()) {
-        m_overlay.m_visibility.Set(item->text().toStdString(), value);
+        m_overlay.m_visibility.Set(item->data(kNameRole).toByteArray().toStdString(), value);
         item->setIcon(IconOf(value));
     }
 }
