@@ -169,16 +169,14 @@ void ApplFrameMgr::LoadInitialContents()
     // A script named on the command line takes precedence over the immediate connect.
     if (!m_sScriptFile.isEmpty()) {
         m_pcoDocument->OpenStartupScript(m_sScriptFile);
-        return;
-    }
-    if (gb_InitMgr->ImmediateConnected()) {
+    } else if (gb_InitMgr->ImmediateConnected()) {
         if (m_pcoDocument->IdentifyConnectedDevice())
             m_pcoDocument->Upload();
         else
             m_pcoDocument->SetDeviceType(gb_InitMgr->LastDeviceType());
-        Refresh();
-        return;
     }
+    // The resource file leaves every menu and button as it was drawn; only the enable rules fit them
+    // to the document, also when the script was not opened and the document has no device type.
     Refresh();
 }
 

@@ -12,6 +12,10 @@
 #include "kit/GwTree.h"
 #include "pages/CDlgHandler.h"
 
+#include <QMenuBar>
+
+#include <algorithm>
+
 using namespace apptest;
 
 namespace {
@@ -31,6 +35,85 @@ void writeScript(const QString& file, const char* type)
     QFile script(file);
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
     script.write(QByteArray("[Norv AG, Script DXP Language]\r\n[DXP_Type_Target]\r\nType=") + type + "\r\n");
+}
+
+// Start-up scripts the program does not open: a type no family knows, a garbled type, a file that
+// is not there.
+struct RefusedStartupScript {
+    const char* name;
+    QByteArray text;  // empty: no file
+    const char* type;  // as the message names it; empty: the file is missing
+};
+
+std::vector<RefusedStartupScript> refusedStartupScripts()
+{
+    return {
+        {"type no family knows", "[Norv AG, Script DXP Language]\r\n[DXP_Type_Target]\r\nType=999\r\n", "999"},
+        {"NUL in the type", QByteArray("[Norv AG, Script DXP Language]\n[DXP_Type_Target]\nType=73x\0x\n", 60),
+         "73x\\x00x"},
+        {"path as the type", "[Norv AG, Script DXP Language]\n[DXP_Type_Target]\nType=../DevDescr/DXP73x\n",
+         "../DevDescr/DXP73x"},
+        {"CR CR LF line ends", "[Norv AG, Script DXP Language]\r\r\n[DXP_Type_Target]\r\r\nType=73x\r\r\n", "73x\\x0D"},
+        {"no file", "", ""},
+    };
+}
+
+// The script's text at the path; no file there for an empty text.
+void placeRefusedScript(const GwString& script, const QByteArray& text)
+{
+    QFile::remove(script.toQString());
+    if (text.isEmpty())
+        return;
+    QFile file(script.toQString());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(text), text.size());
+}
+
+// The titles of the menus the menu bar shows.
+std::vector<std::string> shownMenuTitles(GwCore* window)
+{
+    std::vector<std::string> titles;
+    GwCore* bar = window->child("MENUBAR");
+    auto* menuBar = bar ? qobject_cast<QMenuBar*>(bar->widget()) : nullptr;
+    if (!menuBar)
+        return titles;
+    for (const QAction* menu : menuBar->actions())
+        if (menu->isVisible())
+            titles.push_back(menu->text().toStdString());
+    return titles;
+}
+
+// Every item of the menu bar and the tool bars as the user meets it: shown, enabled, ticked. The
+// recent files are left out: the list is the user's history, not the document's state.
+std::vector<std::string> menuAndToolStates(GwCore* window)
+{
+    std::vector<std::string> states;
+    for (const char* bar : {"MENUBAR", "TOOLBAR", "SPECIAL_TOOLBAR"}) {
+        GwCore* items = window->child(bar);
+        if (!items)
+            continue;
+        items->walk_through_children([&](GwCore* item) {
+            const GwString id = item->id();
+            if (id.length() == 5 && id.startsWith("FILE"))
+                return;
+            states.push_back(id.str() + (item->is_visible() ? " shown" : " hidden") +
+                             (item->is_enabled() ? " enabled" : " disabled") + " " + std::to_string(item->value()));
+        });
+    }
+    return states;
+}
+
+// The states of two lists of the same items that differ, "was -> is".
+std::vector<std::string> statesThatDiffer(const std::vector<std::string>& was, const std::vector<std::string>& is)
+{
+    std::vector<std::string> diffs;
+    for (size_t i = 0; i < std::max(was.size(), is.size()); ++i) {
+        const std::string before = i < was.size() ? was[i] : "(none)";
+        const std::string after = i < is.size() ? is[i] : "(none)";
+        if (before != after)
+            diffs.push_back(before + " -> " + after);
+    }
+    return diffs;
 }
 
 }  // namespace
@@ -234,28 +317,10 @@ TEST_F(DeviceAppTest, FailedUploadSaysSoAndKeepsTheValuesHeldBefore)
 TEST_F(AppTest, StartupScriptOfAnUnusableTypeGivesTheMessageOfFileOpen)
 {
     writeIni({});
-    const struct {
-        const char* name;
-        QByteArray text;  // empty: no file
-        const char* type;  // as the message names it; empty: the file is missing
-    } cases[] = {
-        {"type no family knows", "[Norv AG, Script DXP Language]\r\n[DXP_Type_Target]\r\nType=999\r\n", "999"},
-        {"NUL in the type", QByteArray("[Norv AG, Script DXP Language]\n[DXP_Type_Target]\nType=73x\0x\n", 60),
-         "73x\\x00x"},
-        {"path as the type", "[Norv AG, Script DXP Language]\n[DXP_Type_Target]\nType=../DevDescr/DXP73x\n",
-         "../DevDescr/DXP73x"},
-        {"CR CR LF line ends", "[Norv AG, Script DXP Language]\r\r\n[DXP_Type_Target]\r\r\nType=73x\r\r\n", "73x\\x0D"},
-        {"no file", "", ""},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : refusedStartupScripts()) {
         SCOPED_TRACE(c.name);
         const GwString script = path("garbled.scl");
-        QFile::remove(script.toQString());
-        if (!c.text.isEmpty()) {
-            QFile file(script.toQString());
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            ASSERT_EQ(file.write(c.text), c.text.size());
-        }
+        ASSERT_NO_FATAL_FAILURE(placeRefusedScript(script, c.text));
         GwTest::reset();
         startProgram(script);
         const std::vector<GwString> atStart = boxTexts();
@@ -272,6 +337,37 @@ TEST_F(AppTest, StartupScriptOfAnUnusableTypeGivesTheMessageOfFileOpen)
         GwTest::queue_file(script);
         EXPECT_LE(doc()->ReadFromFile(child("OPEN")), 0);
         EXPECT_EQ(boxTexts(), atStart);
+        m_frame.reset();
+        gw_def_mgr()->reset();
+    }
+}
+
+// After a refused start-up script the window is as File > Close leaves it: one Device menu, no
+// Members menu, and nothing enabled that needs a device type - the same items shown, enabled and
+// ticked as after a type chosen in the list and closed again.
+TEST_F(AppTest, RefusedStartupScriptLeavesTheWindowAsFileCloseDoes)
+{
+    writeIni({});
+    for (const auto& c : refusedStartupScripts()) {
+        SCOPED_TRACE(c.name);
+        const GwString script = path("refused.scl");
+        ASSERT_NO_FATAL_FAILURE(placeRefusedScript(script, c.text));
+        startProgram(script);
+        ASSERT_EQ(doc()->GetRepository(), nullptr);
+        const std::vector<std::string> titles = shownMenuTitles(m_frame->window());
+        EXPECT_EQ(std::count(titles.begin(), titles.end(), "&Device"), 1) << ::testing::PrintToString(titles);
+        EXPECT_EQ(std::count(titles.begin(), titles.end(), "&Members"), 0) << ::testing::PrintToString(titles);
+        for (const char* item : {"SAVE", "TB_SAVE", "PRINT", "TB_PRINT", "FACTORY_DEFAULTS", "TB_FD", "OPERATING_DATA",
+                                 "TB_OPERATING_DATA", "ID_DEVICE_FUNCTIONS", "TB_DEVICE_FUNCTIONS"})
+            EXPECT_FALSE(child(item)->is_enabled()) << item;
+        const std::vector<std::string> atStart = menuAndToolStates(m_frame->window());
+
+        ASSERT_TRUE(GwTest::choose(child("SCANNER_TYPE"), "DXP73x"));
+        ASSERT_NE(doc()->GetRepository(), nullptr);
+        ASSERT_TRUE(GwTest::click(child("CLOSE")));
+        ASSERT_EQ(doc()->GetRepository(), nullptr);
+        EXPECT_EQ(shownMenuTitles(m_frame->window()), titles);
+        EXPECT_EQ(statesThatDiffer(atStart, menuAndToolStates(m_frame->window())), std::vector<std::string>{});
         m_frame.reset();
         gw_def_mgr()->reset();
     }
