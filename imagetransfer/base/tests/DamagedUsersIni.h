@@ -63,6 +63,11 @@ inline std::vector<DamagedUsersIni> EditedUsersIniCases(const std::string& sound
     comments.insert(comments.find("[bob]") + 7, "; set up for line 3\r\n# gate camera\r\nhall two\r\nPosition\r\n");
     cases.push_back({"comments and stray words", "; written by hand\r\n" + comments, kAlicePassword, kBobPassword});
 
+    // Keys that open nothing, written in another form: their lines alone are passed over.
+    std::string otherForms = WithBobLine(sound, "Position=", "  position = hall two");
+    otherForms = WithBobLine(otherForms, "Port=", "port=2121");
+    cases.push_back({"keys that open nothing in another form", otherForms, kAlicePassword, kBobPassword});
+
     std::string blanks = sound;
     blanks.replace(blanks.find("[bob]"), 5, " [bob] ");
     cases.push_back({"byte-order mark, blanks around a section line", "\xEF\xBB\xBF" + blanks, kAlicePassword,
@@ -75,11 +80,6 @@ inline std::vector<DamagedUsersIni> EditedUsersIniCases(const std::string& sound
     std::string otherCase = sound + BobSection(sound);
     otherCase.replace(otherCase.rfind("[bob]"), 5, "[ALICE]");
     cases.push_back({"account named again in another case", otherCase, kBobPassword, kBobPassword});
-
-    // Keys that open nothing, written in another form: their lines alone are passed over.
-    std::string otherForms = WithBobLine(sound, "Position=", "  position = hall two");
-    otherForms = WithBobLine(otherForms, "Port=", "port=2121");
-    cases.push_back({"keys that open nothing in another form", otherForms, kAlicePassword, kBobPassword});
     return cases;
 }
 
@@ -102,7 +102,14 @@ inline std::vector<DamagedUsersIni> DamagedUsersIniCases(const std::string& soun
     std::string nul = sound;
     nul.insert(nul.find("Directory=", nul.find("[bob]")) + 5, 1, '\0');
     cases.push_back({"NUL byte", nul, kAlicePassword, nullptr});
+    return cases;
+}
 
+// Damage of a person's making, kept apart from the damage above so that the suites that start the
+// program for each case stay within their time.
+inline std::vector<DamagedUsersIni> MeantLineUsersIniCases(const std::string& sound)
+{
+    std::vector<DamagedUsersIni> cases;
     // A line that may be bob's password, a right, his history limit or his folder, which the reader does
     // not take as that: what its default gives (an empty password accepts any, a right missing is
     // granted) may be more than the file says, so bob is not loaded.
