@@ -145,6 +145,7 @@ bool CIniFile::ReadFile()
     m_readErrors.clear();
     m_ignoredLines.clear();
     m_repeatedSections.clear();
+    m_lines.clear();
     m_sectionIndex.clear();
     m_damagedSections.clear();
     ReadState state;
@@ -216,6 +217,12 @@ void CIniFile::AddIgnoredLine(const ReadState& state, const char* what)
         m_ignoredLines.push_back({state.line, what});
 }
 
+void CIniFile::AddLine(const ReadState& state, CIniLine::Kind kind, std::string name)
+{
+    if (state.inSection)
+        m_lines.push_back({kind, state.line, state.section, std::move(name)});
+}
+
 bool CIniFile::IsSectionDamaged(const std::string& keyName) const
 {
     return m_damagedSections.count(keyName) != 0;
@@ -260,6 +267,7 @@ void CIniFile::ParseLine(const std::string& line, ReadState& state)
         return;
     if (trimmed.front() == ';' || trimmed.front() == '#') {
         AddIgnoredLine(state, "a comment");
+        AddLine(state, CIniLine::Kind::Comment, line);
         return;
     }
     if (trimmed.front() == '[') {
@@ -274,10 +282,12 @@ void CIniFile::ParseLine(const std::string& line, ReadState& state)
     if (eq == std::string::npos) {
         // A word the program never writes, such as a name whose "=" was forgotten: only this line goes.
         AddIgnoredLine(state, "neither a section nor a value");
+        AddLine(state, CIniLine::Kind::Word, line);
         return;
     }
     if (state.inSection)
         SetValue(state.section, line.substr(0, eq), line.substr(eq + 1), true);
+    AddLine(state, CIniLine::Kind::Value, line.substr(0, eq));
     state.pendingValue.clear();
 }
 

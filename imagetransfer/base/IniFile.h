@@ -15,6 +15,17 @@ struct CIniFileError {
     std::string text;
 };
 
+// A line of a settings file as the reader saw it, for the loaders that know their file's names: a value
+// line (name: the text before its first "="), a line without "=" or a comment (name: the whole line),
+// with the section it stands in.
+struct CIniLine {
+    enum class Kind { Value, Word, Comment };
+    Kind kind = Kind::Value;
+    int line = 0;
+    std::string section;
+    std::string name;
+};
+
 class CIniFile {
 public:
     // One line with its line end holds at most this many bytes; a longer line is not taken at all, so
@@ -49,6 +60,9 @@ public:
     // True when writing back what was read would lose what a person wrote: an ignored line, or a
     // section named twice, whose lines were joined and whose later values replaced earlier ones.
     bool HasHandEdits() const { return !m_ignoredLines.empty() || !m_repeatedSections.empty(); }
+    // The value lines, lines without "=" and comments of the last ReadFile that stood in a section, in
+    // file order; the lines of the comment section are its value.
+    const std::vector<CIniLine>& GetLines() const { return m_lines; }
     // Sections named by a second section line (the section goes on there): the line of the first
     // repetition and the name, each name once.
     const std::vector<CIniFileError>& GetRepeatedSections() const { return m_repeatedSections; }
@@ -98,6 +112,7 @@ private:
     void ParseLine(const std::string& line, ReadState& state);
     void AddReadError(ReadState& state, const std::string& text);
     void AddIgnoredLine(const ReadState& state, const char* what);
+    void AddLine(const ReadState& state, CIniLine::Kind kind, std::string name);
 
     std::string m_sPath;
     std::vector<key> m_keys;
@@ -110,6 +125,7 @@ private:
     std::vector<CIniFileError> m_readErrors;
     std::vector<CIniFileError> m_ignoredLines;
     std::vector<CIniFileError> m_repeatedSections;
+    std::vector<CIniLine> m_lines;
     std::set<std::string> m_damagedSections;
     std::string m_sLastError;
 };

@@ -3,6 +3,7 @@
 #include "imagetransfer/base/FileUtils.h"
 #include "imagetransfer/base/IniDamage.h"
 #include "imagetransfer/base/IniFile.h"
+#include "imagetransfer/base/IniNames.h"
 #include "imagetransfer/base/PasswordHash.h"
 #include "platform/SafePath.h"
 
@@ -44,9 +45,11 @@ std::string TrimTrailingSlashes(std::string path)
 
 // The keys of an account's section in Users.ini after its two password keys, in the order they are
 // written, each with its member and the value a missing key reads as. Saving and loading both go
-// through this table. Rights missing from a file read as a new folder's least privilege.
+// through this table. Rights missing from a file read as a new folder's least privilege. A guarded key
+// opens the account wider when a line meant as it is not taken and its default counts instead.
 struct AccountKey {
     const char* name;
+    bool guarded = false;
     std::string CUser::*text = nullptr;
     int CUser::*number = nullptr;
     std::string CUserDirectory::*homeText = nullptr;  // a folder: loses its trailing slashes on reading
@@ -59,17 +62,28 @@ const CUserDirectory kLeastPrivilege;
 
 const AccountKey kAccountKeys[] = {
     {.name = "Position", .text = &CUser::m_sPosition},
-    {.name = "MaxHistory", .number = &CUser::m_nMaxHistory, .numberDefault = 100},
-    {.name = "Directory", .homeText = &CUserDirectory::m_sPath},
-    {.name = "AllowDownload", .homeNumber = &CUserDirectory::m_bAllowDownload,
+    // A history limit lost reads as 100, and older images then go.
+    {.name = "MaxHistory", .guarded = true, .number = &CUser::m_nMaxHistory, .numberDefault = 100},
+    {.name = "Directory", .guarded = true, .homeText = &CUserDirectory::m_sPath},
+    {.name = "AllowDownload",
+     .guarded = true,
+     .homeNumber = &CUserDirectory::m_bAllowDownload,
      .numberDefault = kLeastPrivilege.m_bAllowDownload},
-    {.name = "AllowUpload", .homeNumber = &CUserDirectory::m_bAllowUpload,
+    {.name = "AllowUpload",
+     .guarded = true,
+     .homeNumber = &CUserDirectory::m_bAllowUpload,
      .numberDefault = kLeastPrivilege.m_bAllowUpload},
-    {.name = "AllowRename", .homeNumber = &CUserDirectory::m_bAllowRename,
+    {.name = "AllowRename",
+     .guarded = true,
+     .homeNumber = &CUserDirectory::m_bAllowRename,
      .numberDefault = kLeastPrivilege.m_bAllowRename},
-    {.name = "AllowDelete", .homeNumber = &CUserDirectory::m_bAllowDelete,
+    {.name = "AllowDelete",
+     .guarded = true,
+     .homeNumber = &CUserDirectory::m_bAllowDelete,
      .numberDefault = kLeastPrivilege.m_bAllowDelete},
-    {.name = "AllowCreateDir", .homeNumber = &CUserDirectory::m_bAllowCreateDir,
+    {.name = "AllowCreateDir",
+     .guarded = true,
+     .homeNumber = &CUserDirectory::m_bAllowCreateDir,
      .numberDefault = kLeastPrivilege.m_bAllowCreateDir},
     {.name = "IP-Address", .text = &CUser::m_sCameraAddress, .textDefault = CUser::kFactoryCameraAddress},
     {.name = "Port", .number = &CUser::m_nCameraPort, .numberDefault = 21},
@@ -79,6 +93,64 @@ const AccountKey kAccountKeys[] = {
     {.name = "FileTime", .number = &CUser::m_nFileTime, .numberDefault = 100},
     {.name = "BufferSize", .number = &CUser::m_nBufferSize, .numberDefault = 64},
 };
+
+// The keys written before the table's: the login password (an older file keeps it scrambled as
+// EncodedPwd), which a missing line leaves empty so that any password logs in, and the camera's own.
+const AccountKey kPasswordKeys[] = {
+    {.name = "PwdHash", .guarded = true}, {.name = "EncodedPwd", .guarded = true}, {.name = "CameraPwd"}};
+
+template <typename Visit>
+void ForEachAccountKey(Visit&& visit)
+{
+    for (const AccountKey& key : kPasswordKeys)
+        visit(key);
+    for (const AccountKey& key : kAccountKeys)
+        visit(key);
+}
+
+// A value line of one of the keys, as the program writes them: the reader took it.
+bool IsTakenKey(const CIniLine& line)
+{
+    bool taken = false;
+    ForEachAccountKey([&](const AccountKey& key) { taken = taken || line.name == key.name; });
+    return line.kind == CIniLine::Kind::Value && taken;
+}
+
+// Lines of an account's section that the reader did not take as one of its keys. One that may be meant
+// as a guarded key costs the account: the defaults it leaves (an empty password accepts any) may open
+// the account wider than its file says. Any other value line that names a key in another form is passed
+// over and named. Gives the lower-case names of the accounts refused.
+std::set<std::string> CheckAccountLines(const CIniFile& ini, std::vector<CIniFileError>& errors,
+                                        std::vector<CIniFileError>& notes)
+{
+    std::set<std::string> refused;
+    std::size_t named = 0;
+    for (const CIniLine& line : ini.GetLines()) {
+        if (line.section.empty() || IsTakenKey(line))
+            continue;
+        const AccountKey* meant = nullptr;
+        const AccountKey* otherForm = nullptr;
+        ForEachAccountKey([&](const AccountKey& key) {
+            if (!meant && key.guarded && ininames::MayBeMeantAs(line, key.name))
+                meant = &key;
+            if (!otherForm && line.kind == CIniLine::Kind::Value && ininames::IsOtherForm(line.name, key.name))
+                otherForm = &key;
+        });
+        const std::string account = "the account [" + Printable(line.section) + "]";
+        if (meant) {
+            refused.insert(LowerLoginName(line.section));
+            if (named++ < ininames::kMaxNamed)
+                errors.push_back({line.line,
+                                  std::string("a line that may be ") + meant->name + " of " + account +
+                                      ", not taken as it: the account is not loaded"});
+        } else if (otherForm && named++ < ininames::kMaxNamed) {
+            notes.push_back({line.line,
+                             std::string("ignored, ") + otherForm->name + " of " + account +
+                                 " written in another form than \"" + otherForm->name + "=\""});
+        }
+    }
+    return refused;
+}
 
 void SaveAccountKeys(CIniFile& ini, const std::string& section, const CUser& user, const CUserDirectory& home)
 {
@@ -401,6 +473,8 @@ CUserManager::ReadResult CUserManager::ReadAccounts(const std::string& path, std
     errors = ini.GetReadErrors();
     for (auto& ignored : inidamage::IgnoredNotes(ini))
         notes.push_back(std::move(ignored));
+    const std::set<std::string> refused = CheckAccountLines(ini, errors, notes);
+    inidamage::SortByLine(errors);
     // An account named twice: a section named again goes on there, the later value of a key wins;
     // and of two sections whose names match without case, the later account replaces the earlier
     // one, as adding an account of that name does.
@@ -420,7 +494,7 @@ CUserManager::ReadResult CUserManager::ReadAccounts(const std::string& path, std
         const std::string s = ini.GetKeyName(k);
         if (s.empty())
             continue;  // values before any section name no account
-        if (ini.IsSectionDamaged(s))
+        if (ini.IsSectionDamaged(s) || refused.count(LowerLoginName(s)))
             continue;
         // In a damaged file only an account with every key the program writes counts as whole: stray
         // bytes that happen to look like a section must not open an account without a password.

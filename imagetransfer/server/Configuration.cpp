@@ -3,7 +3,9 @@
 #include "imagetransfer/base/AppPaths.h"
 #include "imagetransfer/base/IniDamage.h"
 #include "imagetransfer/base/IniFile.h"
+#include "imagetransfer/base/IniNames.h"
 
+#include <array>
 #include <cstdio>
 
 namespace {
@@ -14,6 +16,77 @@ constexpr const char* kApplication = "Application Settings";
 constexpr const char* kLog = "Log Settings";
 constexpr int kNoCameraType = 2147483647;
 constexpr unsigned kMaxUsersLimit = 25;
+
+// Every section and key of the file as the program writes them.
+struct FileSection {
+    const char* name;
+    std::array<const char*, 5> keys;
+};
+constexpr FileSection kFileSections[] = {
+    {kServer, {"Port", "MaxUsers", "ConnectionTimeout", "RcvBufferSize", "MinDiskSpace"}},
+    {kCamera, {"Type"}},
+    {kUpload, {"PathSetBy", "JPEG-Streaming"}},
+    {kApplication, {"AlignRight", "AlwaysOnTop", "PwdProtection", "StartWithWindows"}},
+    {kLog, {"LogLevel", "LogFolder"}},
+};
+
+const FileSection* SectionNamed(const std::string& name, bool otherForm)
+{
+    for (const FileSection& section : kFileSections)
+        if (otherForm ? ininames::IsOtherForm(name, section.name) : name == section.name)
+            return &section;
+    return nullptr;
+}
+
+bool HoldsKey(const FileSection* section, const std::string& name)
+{
+    if (section)
+        for (const char* key : section->keys)
+            if (key && name == key)
+                return true;
+    return false;
+}
+
+// The key a value line names once blanks and case are set aside, and the section it is read in.
+const char* KeyNamed(const std::string& written, const FileSection*& home)
+{
+    for (const FileSection& section : kFileSections)
+        for (const char* key : section.keys)
+            if (key && ininames::IsSameName(written, key)) {
+                home = &section;
+                return key;
+            }
+    return nullptr;
+}
+
+// The lines of the file that name one of its sections or keys in another form, or a key outside its
+// section: the reader does not take them, and a rewrite would lose what the person meant by them.
+std::vector<CIniFileError> NamesNotTaken(CIniFile& ini)
+{
+    std::vector<CIniFileError> notes;
+    for (int k = 0; k < ini.GetKeyCount() && notes.size() < ininames::kMaxNamed; ++k)
+        if (const FileSection* meant = SectionNamed(ini.GetKeyName(k), true))
+            notes.push_back({ini.GetKeyLine(k),
+                             std::string("ignored, the section [") + meant->name +
+                                 "] written in another form: its lines are not read"});
+    for (const CIniLine& line : ini.GetLines()) {
+        if (notes.size() >= ininames::kMaxNamed)
+            break;
+        const FileSection* section = SectionNamed(line.section, false);
+        if (line.kind != CIniLine::Kind::Value || SectionNamed(line.section, true) || HoldsKey(section, line.name))
+            continue;
+        const FileSection* home = nullptr;
+        const char* key = KeyNamed(line.name, home);
+        if (!key)
+            continue;
+        if (home == section)
+            notes.push_back(
+                {line.line, std::string("ignored, ") + key + " written in another form than \"" + key + "=\""});
+        else
+            notes.push_back({line.line, std::string("ignored, ") + key + " is read in [" + home->name + "] only"});
+    }
+    return notes;
+}
 }  // namespace
 
 bool CConfiguration::ReadWriteConfiguration(bool save, const std::string& path)
@@ -33,6 +106,9 @@ bool CConfiguration::Load(const std::string& path)
         return false;
     m_loadErrors = ini.GetReadErrors();
     m_loadNotes = inidamage::Notes(ini);
+    for (auto& note : NamesNotTaken(ini))
+        m_loadNotes.push_back(std::move(note));
+    inidamage::SortByLine(m_loadNotes);
     // A section that held a line the reader could not take may hold values cut short: its keys keep
     // their defaults.
     const auto intOf = [&ini](const char* section, const char* key, int def) {

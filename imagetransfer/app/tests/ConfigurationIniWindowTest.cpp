@@ -100,7 +100,9 @@ TEST_F(ConfigurationIniWindowTest, HandEditedFileIsInForceAndKeptAsThePersonWrot
     const int port = FreeLoopbackPort();
     const std::string sound = "[FTP Server Settings]\r\nPort=" + std::to_string(port) +
         "\r\nMaxUsers=7\r\n\r\n[Camera]\r\nType=1\r\n\r\n[Log Settings]\r\nLogLevel=5\r\n\r\n";
-    const auto cases = basetest::EditedIniCases(sound, "[FTP Server Settings]", "MaxUsers=7");
+    auto cases = basetest::EditedIniCases(sound, "[FTP Server Settings]", "MaxUsers=7");
+    for (auto& c : basetest::OtherFormIniCases(sound, "[FTP Server Settings]", "MaxUsers=7", "9"))
+        cases.push_back(std::move(c));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         WriteBytes(c.bytes);

@@ -76,15 +76,11 @@ protected:
     {
         basetest::ExpectLogins(c, [this](const char* name, const char* password) { return LogsIn(name, password); });
     }
-};
 
-}  // namespace
-
-TEST_F(UsersIniWindowTest, DamagedFileIsShownKeptApartAndLeftAsItIs)
-{
-    const std::string sound = WriteSoundFile();
-    const auto cases = basetest::DamagedUsersIniCases(sound);
-    for (const auto& c : cases) {
+    // A damaged file at start: the page and the Server Trace say so, the accounts read whole log in and
+    // are listed, and closing leaves the file's bytes.
+    void ExpectDamageShownAndLeft(const basetest::DamagedUsersIni& c)
+    {
         SCOPED_TRACE(c.name);
         WriteBytes(c.bytes);
         Start();
@@ -95,15 +91,36 @@ TEST_F(UsersIniWindowTest, DamagedFileIsShownKeptApartAndLeftAsItIs)
         ExpectLogins(c);
         const bool aliceListed = !page->UserList()->findItems("alice", Qt::MatchExactly).isEmpty();
         EXPECT_EQ(aliceListed, c.alicePassword != nullptr);
+        const bool bobListed = !page->UserList()->findItems("bob", Qt::MatchExactly).isEmpty();
+        EXPECT_EQ(bobListed, c.bobPassword != nullptr);
         CloseWindow();
         EXPECT_EQ(ReadFile(UsersIni()), c.bytes) << "closing writes nothing over the damaged file";
     }
+};
+
+}  // namespace
+
+TEST_F(UsersIniWindowTest, DamagedFileIsShownKeptApartAndLeftAsItIs)
+{
+    const std::string sound = WriteSoundFile();
+    const auto cases = basetest::DamagedUsersIniCases(sound);
+    for (const auto& c : cases)
+        ExpectDamageShownAndLeft(c);
 
     // A change applied on the page is saved; the damaged bytes stay beside the new file.
     CUserManager reread;
     SaveOnThePageOver(cases.front().bytes, ".damaged", reread);
     EXPECT_TRUE(reread.CheckLogin("alice", basetest::kAlicePassword));
     EXPECT_FALSE(reread.CheckLogin("bob", basetest::kBobPassword));
+}
+
+// A line that may be an account's password or right, not taken as written: the account is neither
+// listed nor logs in, and the file is shown as damaged and left as it is.
+TEST_F(UsersIniWindowTest, LineMeantAsPasswordOrRightKeepsTheAccountOut)
+{
+    const std::string sound = WriteSoundFile();
+    for (const auto& c : basetest::MeantLineUsersIniCases(sound))
+        ExpectDamageShownAndLeft(c);
 }
 
 // An import takes the accounts Users.ini can keep; the others are named in the Server Trace with the

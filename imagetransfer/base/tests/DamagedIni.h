@@ -6,6 +6,7 @@
 // of each settings file run the same tables and check what the operator reads and what becomes of the
 // file's bytes.
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,32 @@ inline std::vector<DamagedIni> EditedIniCases(const std::string& sound, const st
     cases.push_back({"byte-order mark, blanks around a section line", "\xEF\xBB\xBF" + blanks, false});
     cases.push_back({"section named again", sound + "\r\n" + section + "\r\n" + valueLine + "\r\n"});
     return cases;
+}
+
+// A key and a section of a file written in another form than the program's, each beside a sound file
+// whose values all count: the reader does not take the line, which costs that line alone. valueLine: a
+// value line of the section ("MaxUsers=7"), which stays in force; otherValue: what the lines in
+// another form would give it.
+inline std::vector<DamagedIni> OtherFormIniCases(const std::string& sound, const std::string& section,
+                                                 const std::string& valueLine, const std::string& otherValue)
+{
+    const std::string name = valueLine.substr(0, valueLine.find('='));
+    const auto lower = [](std::string text) {
+        for (auto& c : text)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    };
+    const auto afterValue = [&](const std::string& line) {
+        std::string edited = sound;
+        edited.insert(edited.find(valueLine, edited.find(section)) + valueLine.size() + 2, line + "\r\n");
+        return edited;
+    };
+    return {
+        {"a key in another case", afterValue(lower(name) + "=" + otherValue)},
+        {"blanks around \"=\"", afterValue(name + " = " + otherValue)},
+        {"an indented key", afterValue("  " + name + "=" + otherValue)},
+        {"a section in another case", sound + lower(section) + "\r\n" + name + "=" + otherValue + "\r\n"},
+    };
 }
 
 // cutSection: a section line of the sound file ("[Log Settings]") that loses its "]"; nulAfter: a text

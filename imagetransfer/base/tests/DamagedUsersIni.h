@@ -32,6 +32,26 @@ inline std::string BobSection(const std::string& sound)
                                                                   : sound.substr(begin, end + 4 - begin);
 }
 
+// bob's line that begins with `start` (such as "PwdHash="), line end excluded, replaced by `line`.
+inline std::string WithBobLine(std::string sound, const std::string& start, const std::string& line)
+{
+    const auto at = sound.find("\r\n" + start, sound.find("[bob]"));
+    if (at == std::string::npos)
+        return {};
+    const auto begin = at + 2;
+    return sound.replace(begin, sound.find("\r\n", begin) - begin, line);
+}
+
+// bob's value of a key as the program wrote it.
+inline std::string BobValue(const std::string& sound, const std::string& key)
+{
+    const auto at = sound.find("\r\n" + key + "=", sound.find("[bob]"));
+    if (at == std::string::npos)
+        return {};
+    const auto begin = at + 3 + key.size();
+    return sound.substr(begin, sound.find("\r\n", begin) - begin);
+}
+
 // A person's edits: every line of the file counts but those without meaning. An account named twice
 // follows the rules of the settings files and of adding an account: a section named again goes on
 // (a later value wins), and of two names that differ only in case the later account counts. Here
@@ -42,6 +62,11 @@ inline std::vector<DamagedUsersIni> EditedUsersIniCases(const std::string& sound
     std::string comments = sound;
     comments.insert(comments.find("[bob]") + 7, "; set up for line 3\r\n# gate camera\r\nhall two\r\nPosition\r\n");
     cases.push_back({"comments and stray words", "; written by hand\r\n" + comments, kAlicePassword, kBobPassword});
+
+    // Keys that open nothing, written in another form: their lines alone are passed over.
+    std::string otherForms = WithBobLine(sound, "Position=", "  position = hall two");
+    otherForms = WithBobLine(otherForms, "Port=", "port=2121");
+    cases.push_back({"keys that open nothing in another form", otherForms, kAlicePassword, kBobPassword});
 
     std::string blanks = sound;
     blanks.replace(blanks.find("[bob]"), 5, " [bob] ");
@@ -77,6 +102,34 @@ inline std::vector<DamagedUsersIni> DamagedUsersIniCases(const std::string& soun
     std::string nul = sound;
     nul.insert(nul.find("Directory=", nul.find("[bob]")) + 5, 1, '\0');
     cases.push_back({"NUL byte", nul, kAlicePassword, nullptr});
+    return cases;
+}
+
+// Damage of a person's making, kept apart from the damage above so that the suites that start the
+// program for each case stay within their time.
+inline std::vector<DamagedUsersIni> MeantLineUsersIniCases(const std::string& sound)
+{
+    std::vector<DamagedUsersIni> cases;
+    // A line that may be bob's password, a right, his history limit or his folder, which the reader does
+    // not take as that: what its default gives (an empty password accepts any, a right missing is
+    // granted) may be more than the file says, so bob is not loaded.
+    const std::string hash = BobValue(sound, "PwdHash");
+    const struct {
+        const char* name;
+        const char* start;
+        std::string line;
+    } meantLines[] = {
+        {"the password's \"=\" lost", "PwdHash=", "PwdHash " + hash},
+        {"the password's key in another case", "PwdHash=", "pwdhash=" + hash},
+        {"blanks around the password's \"=\"", "PwdHash=", "PwdHash =" + hash},
+        {"the password's line indented", "PwdHash=", "  PwdHash=" + hash},
+        {"the password's line cut short", "PwdHash=", "PwdHa"},
+        {"the password's line commented out", "PwdHash=", "# PwdHash=" + hash},
+        {"a right indented", "AllowCreateDir=", "  AllowCreateDir=0"},
+        {"the history limit in another case", "MaxHistory=", "maxHistory=0"},
+    };
+    for (const auto& meant : meantLines)
+        cases.push_back({meant.name, WithBobLine(sound, meant.start, meant.line), kAlicePassword, nullptr});
     return cases;
 }
 

@@ -317,7 +317,10 @@ TEST_F(UserManagerTest, DamagedUsersIniNeverMergesAccountsNorIsRewritten)
     const auto logsIn = [](CUserManager& users) {
         return [&users](const char* name, const char* password) { return users.CheckLogin(name, password); };
     };
-    for (const auto& c : DamagedUsersIniCases(sound)) {
+    auto cases = DamagedUsersIniCases(sound);
+    for (auto& c : MeantLineUsersIniCases(sound))
+        cases.push_back(std::move(c));
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         WriteFileBytes(path, c.bytes);
         CUserManager started;

@@ -45,6 +45,36 @@ TEST_F(ConfigurationTest, LoadCorrectsOnlyMaxUsersAndLogLevel)
     EXPECT_EQ(untouched.m_nPort, 4321);
 }
 
+// A line naming a section or key of the file in another form, or a key outside its section, is not
+// taken: the value keeps its default and the line is named, so that the file is left as it is.
+TEST_F(ConfigurationTest, NamesInAnotherFormAreNamedNotTaken)
+{
+    struct Case {
+        const char* lines;  // after the camera type, from line 3 on
+        int noteLine;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"[FTP Server Settings]\n  Port=2121\n", 4, "ignored, Port written in another form than \"Port=\""},
+        {"[FTP Server Settings]\nport = 2121\n", 4, "ignored, Port written in another form than \"Port=\""},
+        {"[Upload Settings]\nPathSetBy = 0\n", 4, "ignored, PathSetBy written in another form than \"PathSetBy=\""},
+        {"[upload settings]\nPathSetBy=0\n", 3,
+         "ignored, the section [Upload Settings] written in another form: its lines are not read"},
+        {"Port=2121\nPathSetBy=0\n", 3, "ignored, Port is read in [FTP Server Settings] only"},
+    };
+    for (const Case& c : cases) {
+        WriteFileBytes(m_sTemp + "/Configuration.ini", std::string("[Camera]\nType=1\n") + c.lines);
+        CConfiguration config;
+        ASSERT_TRUE(config.ReadWriteConfiguration(false, m_sTemp + "/Configuration.ini"));
+        EXPECT_EQ(config.m_nPort, 21) << c.lines;
+        EXPECT_EQ(config.m_nPathSetBy, 1) << c.lines;
+        EXPECT_TRUE(config.m_loadErrors.empty()) << c.lines;
+        ASSERT_FALSE(config.m_loadNotes.empty()) << c.lines;
+        EXPECT_EQ(config.m_loadNotes.front().line, c.noteLine) << c.lines;
+        EXPECT_EQ(config.m_loadNotes.front().text, c.says) << c.lines;
+    }
+}
+
 TEST_F(ConfigurationTest, CameraTypeChoiceAndCommandLinePort)
 {
     WriteFileBytes(m_sTemp + "/Configuration.ini", "[Camera]\nType=7\n[FTP Server Settings]\nPort=2121\n");

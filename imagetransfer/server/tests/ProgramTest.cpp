@@ -250,13 +250,12 @@ TEST(ProgramTest, HangupReloadsFilesKeepsSessionsAndEndsRemovedAccounts)
 
 // A damaged Users.ini, at start and on SIGHUP: who can log in, what the operator is told, and the
 // file's bytes after the program ended.
-TEST(ProgramTest, DamagedUsersIniKeepsAccountsApartAndIsLeftAsItIs)
+namespace {
+void ExpectDamagedUsersIniLeftAsItIs(const std::string& temp, const std::string& sound,
+                                     const std::vector<DamagedUsersIni>& cases)
 {
-    const std::string temp = MakeTempDir();
     const std::string users = temp + "/config/Norv/PictureDrop/Users.ini";
-    const std::string sound = WriteAliceAndBob(temp);
-    ASSERT_FALSE(sound.empty());
-    for (const auto& c : DamagedUsersIniCases(sound)) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         WriteFileBytes(users, sound);
         {
@@ -288,10 +287,29 @@ TEST(ProgramTest, DamagedUsersIniKeepsAccountsApartAndIsLeftAsItIs)
         EXPECT_EQ(ReadFileBytes(users), c.bytes) << "after a start";
         EXPECT_FALSE(PathExists(users + ".damaged"));
     }
+}
+}  // namespace
+
+TEST(ProgramTest, DamagedUsersIniKeepsAccountsApartAndIsLeftAsItIs)
+{
+    const std::string temp = MakeTempDir();
+    const std::string sound = WriteAliceAndBob(temp);
+    ASSERT_FALSE(sound.empty());
+    ExpectDamagedUsersIniLeftAsItIs(temp, sound, DamagedUsersIniCases(sound));
     // Writing accounts over a damaged file waits for the operator.
     Program writer({"-writeusers", "-user:carol:pw:" + temp + "/ftp/carol"}, temp);
     EXPECT_EQ(writer.WaitExit(10s), 1);
     EXPECT_NE(writer.Output().find(" is damaged at line "), std::string::npos) << writer.Output();
+    RemoveTree(temp);
+}
+
+// A line that may be an account's password or right, not taken as written: the account stays out.
+TEST(ProgramTest, UsersIniLineMeantAsPasswordOrRightKeepsTheAccountOut)
+{
+    const std::string temp = MakeTempDir();
+    const std::string sound = WriteAliceAndBob(temp);
+    ASSERT_FALSE(sound.empty());
+    ExpectDamagedUsersIniLeftAsItIs(temp, sound, MeantLineUsersIniCases(sound));
     RemoveTree(temp);
 }
 
@@ -359,7 +377,11 @@ TEST(ProgramTest, HandEditedConfigurationIsTaken)
         const std::string sound = "[FTP Server Settings]\r\nPort=" + std::to_string(port) +
             "\r\nMinDiskSpace=" + std::to_string(minDiskSpace) +
             "\r\n\r\n[Camera]\r\nType=1\r\n\r\n[Log Settings]\r\nLogLevel=4\r\n\r\n";
-        return basetest::EditedIniCases(sound, "[FTP Server Settings]", "MinDiskSpace=" + std::to_string(minDiskSpace));
+        const std::string valueLine = "MinDiskSpace=" + std::to_string(minDiskSpace);
+        auto cases = basetest::EditedIniCases(sound, "[FTP Server Settings]", valueLine);
+        for (auto& c : basetest::OtherFormIniCases(sound, "[FTP Server Settings]", valueLine, "9"))
+            cases.push_back(std::move(c));
+        return cases;
     };
     for (std::size_t i = 0; i < edits(0, 3).size(); ++i) {
         const int port = testpaths::FreeLoopbackPort();
