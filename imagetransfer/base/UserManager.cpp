@@ -3,7 +3,7 @@
 #include "imagetransfer/base/FileUtils.h"
 #include "imagetransfer/base/IniDamage.h"
 #include "imagetransfer/base/IniFile.h"
-#include "imagetransfer/base/IniNames.h"
+#include "imagetransfer/base/IniKeyForms.h"
 #include "imagetransfer/base/PasswordHash.h"
 #include "platform/SafePath.h"
 
@@ -131,19 +131,19 @@ std::set<std::string> CheckAccountLines(const CIniFile& ini, std::vector<CIniFil
         const AccountKey* meant = nullptr;
         const AccountKey* otherForm = nullptr;
         ForEachAccountKey([&](const AccountKey& key) {
-            if (!meant && key.guarded && ininames::MayBeMeantAs(line, key.name))
+            if (!meant && key.guarded && inikeyforms::MayBeMeantAs(line, key.name))
                 meant = &key;
-            if (!otherForm && line.kind == CIniLine::Kind::Value && ininames::IsOtherForm(line.name, key.name))
+            if (!otherForm && line.kind == CIniLine::Kind::Value && inikeyforms::IsOtherForm(line.name, key.name))
                 otherForm = &key;
         });
         const std::string account = "the account [" + Printable(line.section) + "]";
         if (meant) {
             refused.insert(LowerLoginName(line.section));
-            if (named++ < ininames::kMaxNamed)
+            if (named++ < inikeyforms::kMaxNamed)
                 errors.push_back({line.line,
                                   std::string("a line that may be ") + meant->name + " of " + account +
                                       ", not taken as it: the account is not loaded"});
-        } else if (otherForm && named++ < ininames::kMaxNamed) {
+        } else if (otherForm && named++ < inikeyforms::kMaxNamed) {
             notes.push_back({line.line,
                              std::string("ignored, ") + otherForm->name + " of " + account +
                                  " written in another form than \"" + otherForm->name + "=\""});

@@ -3,7 +3,7 @@
 #include "imagetransfer/base/AppPaths.h"
 #include "imagetransfer/base/IniDamage.h"
 #include "imagetransfer/base/IniFile.h"
-#include "imagetransfer/base/IniNames.h"
+#include "imagetransfer/base/IniKeyForms.h"
 
 #include <array>
 #include <cstdio>
@@ -33,7 +33,7 @@ constexpr FileSection kFileSections[] = {
 const FileSection* SectionNamed(const std::string& name, bool otherForm)
 {
     for (const FileSection& section : kFileSections)
-        if (otherForm ? ininames::IsOtherForm(name, section.name) : name == section.name)
+        if (otherForm ? inikeyforms::IsOtherForm(name, section.name) : name == section.name)
             return &section;
     return nullptr;
 }
@@ -52,7 +52,7 @@ const char* KeyNamed(const std::string& written, const FileSection*& home)
 {
     for (const FileSection& section : kFileSections)
         for (const char* key : section.keys)
-            if (key && ininames::IsSameName(written, key)) {
+            if (key && inikeyforms::IsSameName(written, key)) {
                 home = &section;
                 return key;
             }
@@ -64,13 +64,13 @@ const char* KeyNamed(const std::string& written, const FileSection*& home)
 std::vector<CIniFileError> NamesNotTaken(CIniFile& ini)
 {
     std::vector<CIniFileError> notes;
-    for (int k = 0; k < ini.GetKeyCount() && notes.size() < ininames::kMaxNamed; ++k)
+    for (int k = 0; k < ini.GetKeyCount() && notes.size() < inikeyforms::kMaxNamed; ++k)
         if (const FileSection* meant = SectionNamed(ini.GetKeyName(k), true))
             notes.push_back({ini.GetKeyLine(k),
                              std::string("ignored, the section [") + meant->name +
                                  "] written in another form: its lines are not read"});
     for (const CIniLine& line : ini.GetLines()) {
-        if (notes.size() >= ininames::kMaxNamed)
+        if (notes.size() >= inikeyforms::kMaxNamed)
             break;
         const FileSection* section = SectionNamed(line.section, false);
         if (line.kind != CIniLine::Kind::Value || SectionNamed(line.section, true) || HoldsKey(section, line.name))

@@ -2,8 +2,8 @@
 
 #include "imagetransfer/base/AppPaths.h"
 #include "imagetransfer/base/IniDamage.h"
+#include "imagetransfer/base/IniEscapedName.h"
 #include "imagetransfer/base/IniFile.h"
-#include "imagetransfer/base/IniName.h"
 #include "imagetransfer/viewer/DiagXml.h"
 
 #include <algorithm>
@@ -149,7 +149,8 @@ bool CVisibilityMap::IsStorable(const std::string& name, int value)
 {
     if (name.empty())
         return false;
-    const std::size_t stored = ininame::ReadsBackAsWritten(name) ? name.size() : ininame::Escape(name).size();
+    const std::size_t stored =
+        iniescapedname::ReadsBackAsWritten(name) ? name.size() : iniescapedname::Escape(name).size();
     // The line as written: name, "=", value and the CR of its line end.
     return stored + 1 + std::to_string(value).size() + 1 <= CIniFile::kMaxLineBytes;
 }
@@ -606,11 +607,11 @@ bool CDiagOverlay::LoadSettingsFile(const std::string& path, bool save, bool del
         ini.SetInt(kSettingsSection, "FontScale", m_nFontScale, true);
         // Plain names first, so that "XML-Tags" follows "Settings" whatever name the map met first.
         for (const auto& [name, value] : m_visibility.Entries())
-            if (ininame::ReadsBackAsWritten(name))
+            if (iniescapedname::ReadsBackAsWritten(name))
                 ini.SetInt(kTagsSection, name, value, true);
         for (const auto& [name, value] : m_visibility.Entries())
-            if (!ininame::ReadsBackAsWritten(name))
-                ini.SetInt(kEscapedTagsSection, ininame::Escape(name), value, true);
+            if (!iniescapedname::ReadsBackAsWritten(name))
+                ini.SetInt(kEscapedTagsSection, iniescapedname::Escape(name), value, true);
         return ini.WriteFile();
     }
     if (path.empty() || !ini.ReadFile())
@@ -635,7 +636,7 @@ int CDiagOverlay::LoadTags(CIniFile& ini, const char* section, bool escaped)
     const int count = ini.GetValueCount(section);
     for (int i = 0; i < count; ++i) {
         const std::string stored = ini.GetValueName(section, i);
-        m_visibility.Set(escaped ? ininame::Unescape(stored) : stored, ToInt(ini.GetValue(section, stored)));
+        m_visibility.Set(escaped ? iniescapedname::Unescape(stored) : stored, ToInt(ini.GetValue(section, stored)));
     }
     return std::max(count, 0);
 }

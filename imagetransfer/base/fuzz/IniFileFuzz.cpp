@@ -3,8 +3,8 @@
 // always sound and holds no line it would pass over. The same bytes, taken as names from outside (each
 // line, and the whole input), are written as value names, plain or escaped, and must all read back.
 
+#include "imagetransfer/base/IniEscapedName.h"
 #include "imagetransfer/base/IniFile.h"
-#include "imagetransfer/base/IniName.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -27,7 +27,7 @@ constexpr const char* kEscapedNames = "Escaped";
 
 std::string StoredName(const std::string& name)
 {
-    return ininame::ReadsBackAsWritten(name) ? name : ininame::Escape(name);
+    return iniescapedname::ReadsBackAsWritten(name) ? name : iniescapedname::Escape(name);
 }
 
 // Each line of the input and the input whole, as far as a line of the file holds them, each with a
@@ -55,7 +55,7 @@ void CheckNamesReadBack(const std::string& dir, std::string_view input)
     const std::map<std::string, int> names = NamesFromOutside(input);
     CIniFile out(dir + "/names.ini");
     for (const auto& [name, value] : names) {
-        const bool plain = ininame::ReadsBackAsWritten(name);
+        const bool plain = iniescapedname::ReadsBackAsWritten(name);
         out.SetInt(plain ? kPlainNames : kEscapedNames, StoredName(name), value, true);
     }
     out.WriteFile();
@@ -66,7 +66,7 @@ void CheckNamesReadBack(const std::string& dir, std::string_view input)
     for (const auto& [section, escaped] : {std::pair{kPlainNames, false}, std::pair{kEscapedNames, true}})
         for (int i = 0; i < back.GetValueCount(section); ++i) {
             const std::string stored = back.GetValueName(section, i);
-            const std::string name = escaped ? ininame::Unescape(stored) : stored;
+            const std::string name = escaped ? iniescapedname::Unescape(stored) : stored;
             if (!read.try_emplace(name, back.GetInt(section, stored)).second)
                 __builtin_trap();  // two stored forms of one name
         }

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace ininame {
+namespace iniescapedname {
 
 // True when the line name + "=" + value reads back under this very name; false for an empty name.
 bool ReadsBackAsWritten(std::string_view name);
@@ -18,4 +18,4 @@ std::string Escape(std::string_view name);
 // that a form edited by hand still names something.
 std::string Unescape(std::string_view stored);
 
-}  // namespace ininame
+}  // namespace iniescapedname

@@ -1,4 +1,4 @@
-#include "imagetransfer/base/IniName.h"
+#include "imagetransfer/base/IniEscapedName.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ int HexValue(char c)
 
 }  // namespace
 
-namespace ininame {
+namespace iniescapedname {
 
 bool ReadsBackAsWritten(std::string_view name)
 {
@@ -87,4 +87,4 @@ std::string Unescape(std::string_view stored)
     return name;
 }
 
-}  // namespace ininame
+}  // namespace iniescapedname

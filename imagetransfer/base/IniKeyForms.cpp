@@ -1,8 +1,8 @@
-#include "imagetransfer/base/IniNames.h"
+#include "imagetransfer/base/IniKeyForms.h"
 
 #include <cctype>
 
-namespace ininames {
+namespace inikeyforms {
 namespace {
 
 bool IsBlankByte(char c)
@@ -80,4 +80,4 @@ bool MayBeMeantAs(const CIniLine& line, std::string_view key)
     return StartsWithNoCase(text, key) && !IsNameByte(text[key.size()]);
 }
 
-}  // namespace ininames
+}  // namespace inikeyforms

@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace ininames {
+namespace inikeyforms {
 
 // A file full of such lines names its first few; more of them say nothing new.
 inline constexpr std::size_t kMaxNamed = 20;
@@ -24,4 +24,4 @@ bool IsOtherForm(std::string_view written, std::string_view name);
 // taken and not meant here.
 bool MayBeMeantAs(const CIniLine& line, std::string_view key);
 
-}  // namespace ininames
+}  // namespace inikeyforms
