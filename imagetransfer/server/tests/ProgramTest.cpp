@@ -304,7 +304,7 @@ TEST(ProgramTest, DamagedUsersIniKeepsAccountsApartAndIsLeftAsItIs)
 }
 
 // A line that may be an account's password or right, not taken as written: the account stays out.
-TEST(ProgramTest, UsersIniLineMeantAsPasswordOrRightKeepsTheAccountOut)
+TEST(ProgramAccountLinesTest, UsersIniLineMeantAsPasswordOrRightKeepsTheAccountOut)
 {
     const std::string temp = MakeTempDir();
     const std::string sound = WriteAliceAndBob(temp);
