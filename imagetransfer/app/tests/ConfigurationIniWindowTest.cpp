@@ -283,6 +283,7 @@ TEST_F(ConfigurationIniWindowTest, ImportWithoutACameraTypeAsksAndLaterSavesWrit
 {
     WriteConfiguration();
     Start();
+    ASSERT_TRUE(WaitIdle()) << "the start's questions are behind";
     const std::string damaged = Folder("damaged.ini");
     std::ofstream(damaged, std::ios::binary) << "[FTP Server Settings]\r\nMaxUsers=9\r\n[Log Settings\r\n";
     auto title = AnswerNext(0);
