@@ -321,7 +321,10 @@ void CApplicationDlg::WireReceivedFiles()
     m_pGuard->m_removeEmptyFolder = [this](const std::string& path) { m_app.FileThread().QueueRemoveEmptyFolder(path); };
     m_pGuard->m_postTrace = [this](int level, const std::string& text) { Trace(level, QString::fromStdString(text)); };
     m_pGuard->m_directTrace = [this](int level, const std::string& text) { TraceDirect(level, text); };
-    m_onDiskSpaceTimer = [this] { m_pGuard->Run(static_cast<unsigned>(std::max(0, m_config.m_nMinDiskSpace))); };
+    m_onDiskSpaceTimer = [this] {
+        const int minimum = m_bCameraTypeDue ? m_nMinDiskSpaceUntilAnswered : m_config.m_nMinDiskSpace;
+        m_pGuard->Run(static_cast<unsigned>(std::max(0, minimum)));
+    };
     m_onStatusTimer = [this] {
         m_pGuard->StatusReport(m_cpuLoad.GetCPULoad(), static_cast<unsigned>(m_pStatistics->ActiveConnections()),
                                static_cast<unsigned>(m_pStatistics->FilesUploaded()), m_pStatistics->TotalUpload());
@@ -470,7 +473,8 @@ void CApplicationDlg::AskCameraType()
     const std::string configPath = m_app.GetAppDataFile("Configuration.ini", false);
     if (configPath.empty() || !answered.ReadWriteConfiguration(false, configPath))
         answered.m_nCameraType = chosen;
-    ApplyConfiguration(answered);
+    // Uploads run while the question waits: the answer must cut none of them.
+    ApplyConfiguration(answered, false);
     OnCommand(kReloadColumns);
     m_pImageView->FollowCameraType();
     if (m_pTunnelView->isVisible())
@@ -487,10 +491,15 @@ void CApplicationDlg::ApplyLogSettings()
     m_app.SetLogSettings(m_config.m_nLogLevel, logFolder);
 }
 
-void CApplicationDlg::ApplyConfiguration(const CConfiguration& edited)
+void CApplicationDlg::ApplyConfiguration(const CConfiguration& edited, bool restart)
 {
     const CConfigurationDiff diff = DiffConfiguration(m_config, edited);
-    if (diff.restartNeeded)
+    // A connection takes the server's settings when it is accepted; only the port needs a new
+    // listener. Without a restart the running connections keep theirs and the new ones take these.
+    const bool handOver =
+        diff.restartNeeded && !restart && edited.m_nPort == m_config.m_nPort && m_app.Server().IsRunning();
+    const bool restartNeeded = diff.restartNeeded && !handOver;
+    if (restartNeeded)
         StopServer(false);
     if (diff.warnClientPath)
         QMessageBox::warning(this, tr("Warning"), tr("Automatic deletion won't work if the upload path is set by the client."));
@@ -509,7 +518,9 @@ void CApplicationDlg::ApplyConfiguration(const CConfiguration& edited)
     SaveConfiguration(true);
     m_app.Settings().Write();
     ApplyLogSettings();
-    if (diff.restartNeeded && StartServer())
+    if (handOver)
+        ApplyServerSettings();
+    if (handOver || (restartNeeded && StartServer()))
         TraceDirect(kTraceInfo, "Server Configuration changed.");
     CopyConfigurationToPage();
 
@@ -569,12 +580,26 @@ void CApplicationDlg::ReadSettings()
         m_sKeptConfig = configPath;
         m_bKeptConfigDamaged = !m_config.m_loadErrors.empty();
     }
+    if (m_bCameraTypeDue)
+        m_nMinDiskSpaceUntilAnswered = MinDiskSpaceOfTheFile(configPath);
     CProgramSettings& s = m_app.Settings();
     s.Read();
     m_nShowDiagnostics = s.m_bShowDiagnostics;
     m_sCurrentPath = s.m_sCurrentPath;
     m_sCurUser = s.m_sCurUser;
     m_sFtpRoot = s.m_sFtpRoot;
+}
+
+int CApplicationDlg::MinDiskSpaceOfTheFile(const std::string& configPath) const
+{
+    // The preselected type's default minimum is nobody's choice, and what falls below it is deleted:
+    // until the answer the guard keeps to the file's own value, which holds for either type, or to
+    // none (the default of "MPT17x/12x").
+    CConfiguration mpt17x = m_config;
+    mpt17x.m_chooseCameraType = [](int) { return CConfiguration::kCameraTypeMpt17x; };
+    if (!mpt17x.ReadWriteConfiguration(false, configPath))
+        return 0;
+    return mpt17x.m_nMinDiskSpace;
 }
 
 void CApplicationDlg::ApplyPlacement()
@@ -706,7 +731,8 @@ void CApplicationDlg::OnPageBarSelection(int index)
 
 void CApplicationDlg::ApplyServerSettings()
 {
-    // All settings reach the server here, on the window's thread, while it is stopped.
+    // All settings reach the server here, on the window's thread: the listener takes them when it
+    // starts, a connection when it is accepted.
     const CProgramSettings& s = m_app.Settings();
     m_app.Server().ChangeSettings([&](CFtpSettings& server) {
         server.m_nPort = m_config.m_nPort;

@@ -89,7 +89,9 @@ public:
     void SwitchPage(int templateId);
     // Takes the edited configuration over (command 142): restarts the server only when a value it
     // listens with changed, so that the connections of the cameras survive everything else.
-    void ApplyConfiguration(const CConfiguration& edited);
+    // With restart false a changed server setting other than the port goes to the running server
+    // for the connections it accepts next, in place of a restart.
+    void ApplyConfiguration(const CConfiguration& edited, bool restart = true);
     CConfigurationPage* ConfigurationPage() const { return m_pConfiguration; }
     // Fills the Configuration page from a file (asking first when ask is set); the values in force
     // change only when the page is applied.
@@ -194,6 +196,7 @@ private:
     // The camera type the load took for a file without one, until the user chooses; another choice is
     // applied as a change on the Configuration page.
     void AskCameraType();
+    int MinDiskSpaceOfTheFile(const std::string& configPath) const;
     void ReadSettings();
     void ApplyPlacement();
     void ApplyImageInfoPanes();
@@ -253,6 +256,8 @@ private:
     bool m_bKeptConfigDamaged = false;
     // The file named no valid camera type and nobody has chosen one yet.
     bool m_bCameraTypeDue = false;
+    // The disk-space guard's minimum until then: the file's own value, or 0.
+    int m_nMinDiskSpaceUntilAnswered = 0;
     CEventQueue m_queue;
     CEventPump m_pump {m_queue, kRecordsPerTurn};
     CPullClients m_pullClients {m_queue};

@@ -6,6 +6,7 @@
 #include "imagetransfer/base/IniDamage.h"
 #include "imagetransfer/base/IniFile.h"
 #include "imagetransfer/base/UserManager.h"
+#include "imagetransfer/gui/SmallDialogs.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -64,11 +65,22 @@ bool CSettingsTransfer::ImportConfigurationFrom(const std::string& path, bool as
                                     QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return false;
     CConfiguration imported = current;
+    // The program's own way of asking (deferred at start) is not the import's: a file without a
+    // valid type is asked about here, once it is known to be taken.
+    bool typeMissing = false;
+    imported.m_chooseCameraType = [&typeMissing](int preselected) {
+        typeMissing = true;
+        return preselected;
+    };
     // A damaged file would fill the page with defaults in place of what it could not take.
-    if (!imported.ReadWriteConfiguration(false, path) || !imported.m_loadErrors.empty()) {
+    const bool read = imported.ReadWriteConfiguration(false, path) && imported.m_loadErrors.empty();
+    imported.m_chooseCameraType = nullptr;
+    if (!read) {
         QMessageBox::warning(m_pOwner, tr("Import"), CannotReadText(path, imported.m_loadErrors));
         return false;
     }
+    if (typeMissing && !ReadWithChosenType(path, current, imported))
+        return false;
     emit configurationImported(imported);
     const QStringList corrected = CorrectedValues(path, imported);
     if (!corrected.isEmpty())
@@ -76,6 +88,25 @@ bool CSettingsTransfer::ImportConfigurationFrom(const std::string& path, bool as
                              tr("%1 holds values that PictureDrop does not take:")
                                      .arg(QString::fromStdString(GetFileNameWithExt(path))) +
                                  QStringLiteral("\n") + corrected.join(QStringLiteral("\n")));
+    return true;
+}
+
+bool CSettingsTransfer::ReadWithChosenType(const std::string& path, const CConfiguration& current,
+                                           CConfiguration& imported)
+{
+    CChooseCameraTypeDialog dialog(CConfiguration::kCameraTypeMpt105, m_pOwner);
+    dialog.exec();
+    const int chosen = dialog.CameraType();
+    // The time-out's and the disk space's defaults follow the type: read the file again with it.
+    CConfiguration typed = current;
+    typed.m_chooseCameraType = [chosen](int) { return chosen; };
+    const bool read = typed.ReadWriteConfiguration(false, path) && typed.m_loadErrors.empty();
+    typed.m_chooseCameraType = nullptr;
+    if (!read) {
+        QMessageBox::warning(m_pOwner, tr("Import"), CannotReadText(path, typed.m_loadErrors));
+        return false;
+    }
+    imported = std::move(typed);
     return true;
 }
 

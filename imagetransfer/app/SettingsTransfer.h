@@ -34,6 +34,9 @@ signals:
     void accountSkipped(const QString& text);
 
 private:
+    // Asks for the camera type the file does not name and reads the file again with the answer;
+    // false (the refusal shown) when the file no longer reads.
+    bool ReadWithChosenType(const std::string& path, const CConfiguration& current, CConfiguration& imported);
     // The values of the file that the configuration's reader corrected, as the operator reads them.
     static QStringList CorrectedValues(const std::string& path, const CConfiguration& imported);
 

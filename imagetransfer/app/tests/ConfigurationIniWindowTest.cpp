@@ -10,6 +10,7 @@
 #include "imagetransfer/app/gui/TracePage.h"
 #include "imagetransfer/base/tests/DamagedIni.h"
 #include "imagetransfer/gui/PdTest.h"
+#include "imagetransfer/server/DiskSpaceGuard.h"
 #include "imagetransfer/viewer/gui/ImageViewPage.h"
 
 #include <QAction>
@@ -19,10 +20,17 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSpinBox>
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+#include <QProcess>
+
 #include <fstream>
+#include <functional>
+#include <memory>
 
 using namespace pdapptest;
 
@@ -63,7 +71,69 @@ protected:
         EXPECT_TRUE(dlg->ConfigurationPage()->DamageNotice()->isHidden());
         EXPECT_EQ(ReadFile(ConfigIni() + suffix), bytes);
     }
+
+    // Answers the next modal, after running whileAsked inside it: a camera-type question with the
+    // entry, anything else with OK. The title of what was answered ends up in the result.
+    static std::shared_ptr<QString> AnswerNext(int cameraType, std::function<void()> whileAsked = {})
+    {
+        auto title = std::make_shared<QString>();
+        pdtest::AnswerNextModal([=](QWidget* modal) {
+            if (whileAsked)
+                whileAsked();
+            if (auto* types = modal->findChild<QComboBox*>())
+                types->setCurrentIndex(cameraType);
+            *title = modal->windowTitle();
+            if (auto* box = qobject_cast<QMessageBox*>(modal))
+                box->buttons().front()->click();
+            else
+                qobject_cast<QDialog*>(modal)->accept();
+        });
+        return title;
+    }
+
+    static bool Answered(const std::shared_ptr<QString>& title)
+    {
+        return pdtest::ProcessUntil([&] { return !title->isEmpty() && !QApplication::activeModalWidget(); }, 60000);
+    }
+
+    static CConfiguration Reread(const std::string& path)
+    {
+        CConfiguration reread;
+        EXPECT_TRUE(reread.ReadWriteConfiguration(false, path));
+        EXPECT_TRUE(reread.m_loadErrors.empty());
+        return reread;
+    }
 };
+
+// Without "Type" and "MinDiskSpace"; the time-out is the type's default.
+constexpr const char* kUntyped =
+    "[FTP Server Settings]\r\nPort=0\r\nMaxUsers=7\r\n\r\n[Log Settings]\r\nLogLevel=5\r\n\r\n";
+
+// Three sessions of cam1 each send half of a 2 MB file, say "sending" and wait for a line before they
+// send the rest; each then prints the server's reply to the transfer.
+constexpr const char* kHalfwayUploads = R"(import ftplib, sys
+port = int(sys.argv[1])
+half = b'j' * (1024 * 1024)
+sessions = []
+for i in range(3):
+    f = ftplib.FTP()
+    f.connect('127.0.0.1', port, timeout=60)
+    f.login('cam1', 'cam1')
+    f.voidcmd('TYPE I')
+    conn = f.transfercmd('STOR s%d.jpg' % i)
+    conn.sendall(half)
+    sessions.append((f, conn))
+print('sending', flush=True)
+sys.stdin.readline()
+for f, conn in sessions:
+    try:
+        conn.sendall(half)
+        conn.close()
+        print('reply', f.voidresp(), flush=True)
+        f.quit()
+    except Exception as e:
+        print('failed', repr(e), flush=True)
+)";
 
 }  // namespace
 
@@ -207,4 +277,123 @@ TEST_F(ConfigurationIniWindowTest, ImportOfADamagedFileNamesTheLine)
     EXPECT_EQ(seen,
               QString::fromStdString("Cannot read " + accounts + ".\n" + accounts +
                                      " is damaged at line 2: control character."));
+}
+
+// An imported file without a valid camera type asks for it; a damaged one is refused before any
+// question. Neither takes the start's deferred question, so every save after them writes the file.
+TEST_F(ConfigurationIniWindowTest, ImportWithoutACameraTypeAsksAndLaterSavesWrite)
+{
+    WriteConfiguration();
+    Start();
+    ASSERT_TRUE(WaitIdle()) << "the start's questions are behind";
+    const std::string damaged = Folder("damaged.ini");
+    std::ofstream(damaged, std::ios::binary) << "[FTP Server Settings]\r\nMaxUsers=9\r\n[Log Settings\r\n";
+    auto title = AnswerNext(0);
+    EXPECT_FALSE(dlg->ImportConfigurationFrom(damaged, false));
+    EXPECT_EQ(*title, "Import") << "refused without a question";
+    CConfiguration edited = dlg->Configuration();
+    edited.m_nLogLevel = 4;
+    dlg->ApplyConfiguration(edited);
+    EXPECT_EQ(Reread(ConfigIni()).m_nLogLevel, 4);
+
+    const std::string untyped = Folder("untyped.ini");
+    std::ofstream(untyped, std::ios::binary) << "[FTP Server Settings]\r\nMaxUsers=9\r\n";
+    title = AnswerNext(0);
+    EXPECT_TRUE(dlg->ImportConfigurationFrom(untyped, false));
+    EXPECT_EQ(*title, "Choose Camera Type");
+    ASSERT_NO_FATAL_FAILURE(ShowPage(pdcmd::kConfiguration));
+    CConfigurationPage* page = dlg->ConfigurationPage();
+    EXPECT_EQ(page->findChild<QComboBox*>("Camera Type")->currentIndex(), 0);
+    EXPECT_EQ(page->findChild<QSpinBox*>("Connection Timeout")->value(), 1) << "the answer's default";
+    ASSERT_TRUE(page->Apply());
+    ASSERT_TRUE(WaitIdle());
+    CloseWindow();
+    const CConfiguration reread = Reread(ConfigIni());
+    EXPECT_EQ(reread.m_nCameraType, 0);
+    EXPECT_EQ(reread.m_nConnectionTimeout, 1);
+    EXPECT_EQ(reread.m_nMaxUsers, 9u);
+}
+
+// Uploads half sent when the start's question is answered go on to the end: the answer's new time-out
+// reaches the connections accepted after it, and none running is cut.
+TEST_F(ConfigurationIniWindowTest, AnsweringTheCameraTypeCutsNoRunningUpload)
+{
+    WriteBytes(kUntyped);
+    const std::string script = Folder("halfway.py");
+    std::ofstream(script) << kHalfwayUploads;
+    QProcess client;
+    client.setProcessChannelMode(QProcess::MergedChannels);
+    QByteArray said;
+    Start();
+    AddAccount("cam1", "cam1");
+    EXPECT_EQ(app->Server().GetSettings().m_nTimeout, 15);
+    const auto title = AnswerNext(0, [&] {
+        client.start(QStringLiteral(SYSTEM_PYTHON), {QString::fromStdString(script), QString::number(Port())});
+        ASSERT_TRUE(pdtest::ProcessUntil(
+            [&] {
+                said += client.readAll();
+                return said.contains("sending") || client.state() == QProcess::NotRunning;
+            },
+            60000));
+    });
+    ASSERT_TRUE(Answered(title));
+    ASSERT_TRUE(said.contains("sending")) << said.toStdString();
+    EXPECT_EQ(dlg->Configuration().m_nConnectionTimeout, 1);
+    EXPECT_EQ(app->Server().GetSettings().m_nTimeout, 1);
+
+    client.write("go\n");
+    ASSERT_TRUE(pdtest::ProcessUntil(
+        [&] {
+            said += client.readAll();
+            return client.state() == QProcess::NotRunning;
+        },
+        60000));
+    EXPECT_EQ(said.count("reply 226"), 3) << said.toStdString();
+    int whole = 0;
+    for (QDirIterator it(QString::fromStdString(Folder("ftp/cam1")), QDir::Files, QDirIterator::Subdirectories);
+         it.hasNext();)
+        whole += QFileInfo(it.next()).size() == 2 * 1024 * 1024 ? 1 : 0;
+    EXPECT_EQ(whole, 3);
+    EXPECT_TRUE(dlg->IsLedOnline());
+}
+
+// Until the camera type is answered, the disk-space guard deletes only below a minimum the file
+// names itself; the preselected type's default of 1 GB deletes nothing. 0.5 GB are free.
+TEST_F(ConfigurationIniWindowTest, DiskSpaceGuardWaitsForTheCameraType)
+{
+    const struct {
+        const char* extra;
+        int answer;
+        bool deletesWhileAsked, deletesAfter;
+    } cases[] = {
+        {"", 0, false, false},
+        {"", 1, false, true},
+        {"[FTP Server Settings]\r\nMinDiskSpace=2\r\n", 0, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.extra) + " answered " + std::to_string(c.answer));
+        WriteBytes(std::string(kUntyped) + c.extra);
+        Start();
+        AddAccount("cam1", "cam1");
+        dlg->OnCommand(pdcmd::kAccountsChanged);
+        QDir().mkpath(QString::fromStdString(Folder("ftp/cam1/2020/01/02/03")));
+        int removed = 0;
+        CDiskSpaceGuard& guard = dlg->DiskSpaceGuard();
+        guard.m_diskSpace = [](const std::string&, CDiskSpaceGuard::DiskSpace& space) {
+            space.freeBytes = 512ull * 1024 * 1024;
+            space.totalBytes = 100ull * 1024 * 1024 * 1024;
+            return true;
+        };
+        guard.m_removeFolder = [&removed](const std::string&) { ++removed; };
+        int removedWhileAsked = -1;
+        const auto title = AnswerNext(c.answer, [&] {
+            dlg->m_onDiskSpaceTimer();
+            removedWhileAsked = removed;
+        });
+        ASSERT_TRUE(Answered(title));
+        EXPECT_EQ(removedWhileAsked > 0, c.deletesWhileAsked);
+        dlg->m_onDiskSpaceTimer();
+        EXPECT_EQ(removed > removedWhileAsked, c.deletesAfter);
+        CloseWindow();
+    }
 }
