@@ -1,13 +1,11 @@
 #include "imagetransfer/base/IniEscapedName.h"
 
+#include "imagetransfer/base/IniFile.h"
+#include "platform/HexDigit.h"
+
 namespace {
 
 constexpr char kEscape = '%';
-
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
 
 // A byte the reader takes as damage (control bytes other than the tab) or as the end of the name.
 bool BreaksLine(unsigned char byte)
@@ -26,17 +24,6 @@ bool NeedsEscape(unsigned char byte)
     return byte < 0x20 || byte == 0x7f || byte == '=' || byte == kEscape || OpensOtherLine(static_cast<char>(byte));
 }
 
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 }  // namespace
 
 namespace iniescapedname {
@@ -47,7 +34,7 @@ bool ReadsBackAsWritten(std::string_view name)
         if (BreaksLine(static_cast<unsigned char>(c)))
             return false;
     for (char c : name)
-        if (!IsBlank(c))
+        if (!CIniFile::IsBlank(c))
             return !OpensOtherLine(c);
     return !name.empty();  // blanks alone: the reader keeps them as the name
 }
@@ -75,8 +62,8 @@ std::string Unescape(std::string_view stored)
     std::string name;
     name.reserve(stored.size());
     for (std::size_t i = 0; i < stored.size(); ++i) {
-        const int high = stored[i] == kEscape && i + 2 < stored.size() ? HexValue(stored[i + 1]) : -1;
-        const int low = high >= 0 ? HexValue(stored[i + 2]) : -1;
+        const int high = stored[i] == kEscape && i + 2 < stored.size() ? platform::HexDigitValue(stored[i + 1]) : -1;
+        const int low = high >= 0 ? platform::HexDigitValue(stored[i + 2]) : -1;
         if (low < 0) {
             name.push_back(stored[i]);
             continue;

@@ -84,22 +84,6 @@ bool ReadWhole(const std::string& path, std::string& text)
     return ok;
 }
 
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-// The line without the blanks at either end: a section line may stand indented or be followed by
-// blanks, and a line of blanks alone says nothing.
-std::string_view WithoutOuterBlanks(std::string_view line)
-{
-    while (!line.empty() && IsBlank(line.front()))
-        line.remove_prefix(1);
-    while (!line.empty() && IsBlank(line.back()))
-        line.remove_suffix(1);
-    return line;
-}
-
 std::string SectionName(std::string_view line)
 {
     std::size_t begin = 0;
@@ -245,7 +229,7 @@ void CIniFile::ParseLine(const std::string& line, ReadState& state)
         }
         return;
     }
-    const std::string_view trimmed = WithoutOuterBlanks(line);
+    const std::string_view trimmed = CIniFile::WithoutOuterBlanks(line);
     if (!trimmed.empty() && trimmed.front() == '[' && trimmed.back() == ']') {
         state.section = SectionName(trimmed);
         state.inSection = true;
@@ -453,4 +437,18 @@ bool CIniFile::SetValue(const std::string& keyName, const std::string& valueName
 bool CIniFile::SetInt(const std::string& keyName, const std::string& valueName, int value, bool create)
 {
     return SetValue(keyName, valueName, std::to_string(value), create);
+}
+
+bool CIniFile::IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+std::string_view CIniFile::WithoutOuterBlanks(std::string_view line)
+{
+    while (!line.empty() && IsBlank(line.front()))
+        line.remove_prefix(1);
+    while (!line.empty() && IsBlank(line.back()))
+        line.remove_suffix(1);
+    return line;
 }

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A line of a settings file that the reader did not take, by its number (the first line is 1), with
@@ -94,6 +95,11 @@ public:
 
     // Decimal conversion as the settings files use it: blanks, sign, digits; no digits give 0.
     static int ToInt(const std::string& text);
+    // The blanks the reader passes over around a section line, and around a line of blanks alone.
+    static bool IsBlank(char c);
+    // The line without the blanks at either end: a section line may stand indented or be followed by
+    // blanks, and a line of blanks alone says nothing.
+    static std::string_view WithoutOuterBlanks(std::string_view line);
     // Puts a copy of a file's bytes beside it under another name, replacing that one whole.
     static bool CopyFileReplacing(const std::string& from, const std::string& to, unsigned mode);
 

@@ -5,20 +5,6 @@
 namespace inikeyforms {
 namespace {
 
-bool IsBlankByte(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-std::string_view Trimmed(std::string_view text)
-{
-    while (!text.empty() && IsBlankByte(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsBlankByte(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
 char Lower(char c)
 {
     return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -44,12 +30,12 @@ bool IsNameByte(char c)
 // A comment that holds a key's line as the program writes it: "# PwdHash=..." or "; AllowUpload = 0".
 bool CommentHoldsKeyLine(std::string_view comment, std::string_view key)
 {
-    std::string_view text = Trimmed(comment);
-    while (!text.empty() && (text.front() == ';' || text.front() == '#' || IsBlankByte(text.front())))
+    std::string_view text = CIniFile::WithoutOuterBlanks(comment);
+    while (!text.empty() && (text.front() == ';' || text.front() == '#' || CIniFile::IsBlank(text.front())))
         text.remove_prefix(1);
     if (!StartsWithNoCase(text, key))
         return false;
-    const std::string_view rest = Trimmed(text.substr(key.size()));
+    const std::string_view rest = CIniFile::WithoutOuterBlanks(text.substr(key.size()));
     return !rest.empty() && rest.front() == '=';
 }
 
@@ -57,7 +43,7 @@ bool CommentHoldsKeyLine(std::string_view comment, std::string_view key)
 
 bool IsSameName(std::string_view written, std::string_view name)
 {
-    const std::string_view text = Trimmed(written);
+    const std::string_view text = CIniFile::WithoutOuterBlanks(written);
     return text.size() == name.size() && StartsWithNoCase(text, name);
 }
 
@@ -72,7 +58,7 @@ bool MayBeMeantAs(const CIniLine& line, std::string_view key)
         return CommentHoldsKeyLine(line.name, key);
     if (line.kind == CIniLine::Kind::Value && line.name == key)
         return false;
-    const std::string_view text = Trimmed(line.name);
+    const std::string_view text = CIniFile::WithoutOuterBlanks(line.name);
     if (text.empty())
         return false;
     if (text.size() <= key.size())
