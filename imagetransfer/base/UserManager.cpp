@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <ctime>
 #include <dirent.h>
+#include <map>
 #include <set>
 #include <sys/stat.h>
 
@@ -116,13 +117,31 @@ bool IsTakenKey(const CIniLine& line)
     return line.kind == CIniLine::Kind::Value && taken;
 }
 
+// The guarded key that no line of a section gives, from the names its taken lines give; the password
+// counts as given by either of its two keys. Nullptr when every guarded key is given.
+const AccountKey* GuardedKeyMissing(const std::set<std::string>& given)
+{
+    if (!given.count(kPasswordKeys[0].name) && !given.count(kPasswordKeys[1].name))
+        return &kPasswordKeys[0];
+    for (const AccountKey& key : kAccountKeys)
+        if (key.guarded && !given.count(key.name))
+            return &key;
+    return nullptr;
+}
+
 // Lines of an account's section that the reader did not take as one of its keys. One that may be meant
 // as a guarded key costs the account: the defaults it leaves (an empty password accepts any) may open
-// the account wider than its file says. Any other value line that names a key in another form is passed
-// over and named. Gives the lower-case names of the accounts refused.
+// the account wider than its file says. So does any other value line or word of a section that gives a
+// guarded key no line (a misspelt name, a stray byte before it): it may be that key. Any other value
+// line that names a key in another form is passed over and named. Gives the lower-case names of the
+// accounts refused.
 std::set<std::string> CheckAccountLines(const CIniFile& ini, std::vector<CIniFileError>& errors,
                                         std::vector<CIniFileError>& notes)
 {
+    std::map<std::string, std::set<std::string>> given;
+    for (const CIniLine& line : ini.GetLines())
+        if (IsTakenKey(line))
+            given[line.section].insert(line.name);
     std::set<std::string> refused;
     std::size_t named = 0;
     for (const CIniLine& line : ini.GetLines()) {
@@ -136,6 +155,8 @@ std::set<std::string> CheckAccountLines(const CIniFile& ini, std::vector<CIniFil
             if (!otherForm && line.kind == CIniLine::Kind::Value && inikeyforms::IsOtherForm(line.name, key.name))
                 otherForm = &key;
         });
+        if (!meant && line.kind != CIniLine::Kind::Comment)
+            meant = GuardedKeyMissing(given[line.section]);
         const std::string account = "the account [" + Printable(line.section) + "]";
         if (meant) {
             refused.insert(LowerLoginName(line.section));

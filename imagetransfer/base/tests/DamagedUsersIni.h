@@ -127,6 +127,9 @@ inline std::vector<DamagedUsersIni> MeantLineUsersIniCases(const std::string& so
         {"the password's line commented out", "PwdHash=", "# PwdHash=" + hash},
         {"a right indented", "AllowCreateDir=", "  AllowCreateDir=0"},
         {"the history limit in another case", "MaxHistory=", "maxHistory=0"},
+        // Names no key, and the key it may be has no line.
+        {"the password's key misspelt", "PwdHash=", "PwdHahs=" + hash},
+        {"a stray byte before a right", "AllowCreateDir=", std::string("\xC2\xA0") + "AllowCreateDir=0"},
     };
     for (const auto& meant : meantLines)
         cases.push_back({meant.name, WithBobLine(sound, meant.start, meant.line), kAlicePassword, nullptr});
