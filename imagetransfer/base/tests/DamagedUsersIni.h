@@ -133,6 +133,10 @@ inline std::vector<DamagedUsersIni> MeantLineUsersIniCases(const std::string& so
     };
     for (const auto& meant : meantLines)
         cases.push_back({meant.name, WithBobLine(sound, meant.start, meant.line), kAlicePassword, nullptr});
+    // bob's lines would count for alice: she would log in with his password and his rights.
+    std::string lostBracket = sound;
+    lostBracket.erase(lostBracket.find("[bob]"), 1);
+    cases.push_back({"a section line without its \"[\"", lostBracket, nullptr, nullptr});
     return cases;
 }
 
