@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <ctime>
 #include <dirent.h>
+#include <map>
 #include <set>
 #include <sys/stat.h>
 
@@ -116,13 +117,54 @@ bool IsTakenKey(const CIniLine& line)
     return line.kind == CIniLine::Kind::Value && taken;
 }
 
+// The first and the last line of a section that give a key.
+struct KeyLines {
+    int first = 0;
+    int last = 0;
+};
+using GivenKeys = std::map<std::string, KeyLines>;
+
+// The guarded key that no line of a section gives, from the keys its taken lines give; the password
+// counts as given by either of its two keys. Nullptr when every guarded key is given.
+const AccountKey* GuardedKeyMissing(const GivenKeys& given)
+{
+    if (!given.count(kPasswordKeys[0].name) && !given.count(kPasswordKeys[1].name))
+        return &kPasswordKeys[0];
+    for (const AccountKey& key : kAccountKeys)
+        if (key.guarded && !given.count(key.name))
+            return &key;
+    return nullptr;
+}
+
+// The guarded key that lines of the section give both above and below the line. A word there may be a
+// section line that lost a bracket, and the lines below it another account's, whose values would count
+// for this one.
+const AccountKey* GuardedKeyAround(const GivenKeys& given, int line)
+{
+    const AccountKey* around = nullptr;
+    ForEachAccountKey([&](const AccountKey& key) {
+        const auto lines = given.find(key.name);
+        if (!around && key.guarded && lines != given.end() && lines->second.first < line && line < lines->second.last)
+            around = &key;
+    });
+    return around;
+}
+
 // Lines of an account's section that the reader did not take as one of its keys. One that may be meant
 // as a guarded key costs the account: the defaults it leaves (an empty password accepts any) may open
-// the account wider than its file says. Any other value line that names a key in another form is passed
-// over and named. Gives the lower-case names of the accounts refused.
+// the account wider than its file says. So does any other value line or word of a section that gives a
+// guarded key no line (a misspelt name, a stray byte before it): it may be that key; and a word between
+// two lines of a guarded key. Any other value line that names a key in another form is passed over and
+// named. Gives the lower-case names of the accounts refused.
 std::set<std::string> CheckAccountLines(const CIniFile& ini, std::vector<CIniFileError>& errors,
                                         std::vector<CIniFileError>& notes)
 {
+    std::map<std::string, GivenKeys> given;
+    for (const CIniLine& line : ini.GetLines())
+        if (IsTakenKey(line)) {
+            const auto lines = given[line.section].try_emplace(line.name, KeyLines{line.line, line.line}).first;
+            lines->second.last = line.line;
+        }
     std::set<std::string> refused;
     std::size_t named = 0;
     for (const CIniLine& line : ini.GetLines()) {
@@ -136,13 +178,19 @@ std::set<std::string> CheckAccountLines(const CIniFile& ini, std::vector<CIniFil
             if (!otherForm && line.kind == CIniLine::Kind::Value && inikeyforms::IsOtherForm(line.name, key.name))
                 otherForm = &key;
         });
+        if (!meant && line.kind != CIniLine::Kind::Comment)
+            meant = GuardedKeyMissing(given[line.section]);
+        const AccountKey* around =
+            !meant && line.kind == CIniLine::Kind::Word ? GuardedKeyAround(given[line.section], line.line) : nullptr;
         const std::string account = "the account [" + Printable(line.section) + "]";
-        if (meant) {
+        if (meant || around) {
             refused.insert(LowerLoginName(line.section));
+            const std::string what = meant
+                ? std::string("a line that may be ") + meant->name + " of " + account + ", not taken as it"
+                : std::string("a line that may begin another account, between two lines of ") + around->name + " of " +
+                    account;
             if (named++ < inikeyforms::kMaxNamed)
-                errors.push_back({line.line,
-                                  std::string("a line that may be ") + meant->name + " of " + account +
-                                      ", not taken as it: the account is not loaded"});
+                errors.push_back({line.line, what + ": the account is not loaded"});
         } else if (otherForm && named++ < inikeyforms::kMaxNamed) {
             notes.push_back({line.line,
                              std::string("ignored, ") + otherForm->name + " of " + account +

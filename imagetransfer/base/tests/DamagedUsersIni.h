@@ -127,9 +127,16 @@ inline std::vector<DamagedUsersIni> MeantLineUsersIniCases(const std::string& so
         {"the password's line commented out", "PwdHash=", "# PwdHash=" + hash},
         {"a right indented", "AllowCreateDir=", "  AllowCreateDir=0"},
         {"the history limit in another case", "MaxHistory=", "maxHistory=0"},
+        // Names no key, and the key it may be has no line.
+        {"the password's key misspelt", "PwdHash=", "PwdHahs=" + hash},
+        {"a stray byte before a right", "AllowCreateDir=", std::string("\xC2\xA0") + "AllowCreateDir=0"},
     };
     for (const auto& meant : meantLines)
         cases.push_back({meant.name, WithBobLine(sound, meant.start, meant.line), kAlicePassword, nullptr});
+    // bob's lines would count for alice: she would log in with his password and his rights.
+    std::string lostBracket = sound;
+    lostBracket.erase(lostBracket.find("[bob]"), 1);
+    cases.push_back({"a section line without its \"[\"", lostBracket, nullptr, nullptr});
     return cases;
 }
 
