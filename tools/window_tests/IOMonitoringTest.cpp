@@ -471,7 +471,12 @@ TEST_F(IOMonitoringTest, LeftClickAndTrackButtonsMoveTheLists)
 
 // ---- the print-out
 
-TEST_F(IOMonitoringTest, PrintPutsTheChartAndTheMeasurementOnOnePage)
+// Printing runs in a process of its own: after it and the other cases in one process, LeakSanitizer's
+// scan at the exit now and again crashed on a stale thread-local slot of a library printing loads,
+// though every case had passed.
+using IOMonitoringPrintTest = IOMonitoringTest;
+
+TEST_F(IOMonitoringPrintTest, PrintPutsTheChartAndTheMeasurementOnOnePage)
 {
     CIOMonitoring& window = open({"Trigger 1", "Transmit"});
     records(8, 100);
