@@ -469,9 +469,8 @@ void CApplicationDlg::AskCameraType()
     // What the load takes from the file depends on the type (the time-out's and the disk space's
     // defaults): read it again with the answer, then apply it as a change on the Configuration page.
     CConfiguration answered = m_config;
-    answered.m_chooseCameraType = [chosen](int) { return chosen; };
     const std::string configPath = m_app.GetAppDataFile("Configuration.ini", false);
-    if (configPath.empty() || !answered.ReadWriteConfiguration(false, configPath))
+    if (configPath.empty() || !answered.LoadWithCameraType(configPath, chosen))
         answered.m_nCameraType = chosen;
     // Uploads run while the question waits: the answer must cut none of them.
     ApplyConfiguration(answered, false);
@@ -596,8 +595,7 @@ int CApplicationDlg::MinDiskSpaceOfTheFile(const std::string& configPath) const
     // until the answer the guard keeps to the file's own value, which holds for either type, or to
     // none (the default of "MPT17x/12x").
     CConfiguration mpt17x = m_config;
-    mpt17x.m_chooseCameraType = [](int) { return CConfiguration::kCameraTypeMpt17x; };
-    if (!mpt17x.ReadWriteConfiguration(false, configPath))
+    if (!mpt17x.LoadWithCameraType(configPath, CConfiguration::kCameraTypeMpt17x))
         return 0;
     return mpt17x.m_nMinDiskSpace;
 }

@@ -99,9 +99,8 @@ bool CSettingsTransfer::ReadWithChosenType(const std::string& path, const CConfi
     const int chosen = dialog.CameraType();
     // The time-out's and the disk space's defaults follow the type: read the file again with it.
     CConfiguration typed = current;
-    typed.m_chooseCameraType = [chosen](int) { return chosen; };
-    const bool read = typed.ReadWriteConfiguration(false, path) && typed.m_loadErrors.empty();
-    typed.m_chooseCameraType = nullptr;
+    typed.m_chooseCameraType = nullptr;  // an import asks in its own way, not as the start does
+    const bool read = typed.LoadWithCameraType(path, chosen) && typed.m_loadErrors.empty();
     if (!read) {
         QMessageBox::warning(m_pOwner, tr("Import"), CannotReadText(path, typed.m_loadErrors));
         return false;

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdio>
+#include <utility>
 
 namespace {
 constexpr const char* kServer = "FTP Server Settings";
@@ -95,6 +96,14 @@ bool CConfiguration::ReadWriteConfiguration(bool save, const std::string& path)
     if (file.empty())
         return false;
     return save ? Save(file) : Load(file);
+}
+
+bool CConfiguration::LoadWithCameraType(const std::string& path, int type)
+{
+    auto chooser = std::exchange(m_chooseCameraType, [type](int) { return type; });
+    const bool read = ReadWriteConfiguration(false, path);
+    m_chooseCameraType = std::move(chooser);
+    return read;
 }
 
 bool CConfiguration::Load(const std::string& path)

@@ -42,6 +42,9 @@ public:
     // Loads or saves the file; an empty path means "Configuration.ini" in the application-data folder.
     // A load of a missing or unreadable file returns false and changes nothing.
     bool ReadWriteConfiguration(bool save, const std::string& path = {});
+    // Loads the file as ReadWriteConfiguration does, taking type where it names no valid one: the
+    // time-out's and the disk space's defaults follow the type. The chooser stays as it was.
+    bool LoadWithCameraType(const std::string& path, int type);
 
 private:
     bool Load(const std::string& path);
