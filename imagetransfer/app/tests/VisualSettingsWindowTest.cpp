@@ -63,6 +63,23 @@ protected:
             return dialog.result();
         };
     }
+    // The Image View on cam1, drawn on a mid-grey picture whose XML outlines a box of that name.
+    CImageViewPage* ShowImageWithBox(const std::string& stem, const char* box)
+    {
+        dlg->OnCommand(PageCommand(pdcmd::kImageView));
+        CImageViewPage* page = dlg->ImageViewPage();
+        ChooseAccount(page, "ctl1103", "cam1");
+        QImage picture(200, 100, QImage::Format_Grayscale8);
+        picture.fill(128);
+        const std::string jpg = Folder(stem + ".jpg"), xml = Folder(stem + ".xml");
+        EXPECT_TRUE(picture.save(QString::fromStdString(jpg), "JPEG"));
+        std::ofstream(xml) << "<camera name=\"cam1\" device=\"MPT17x\"><image><trayindex>1</trayindex><box name=\""
+                           << box << "\" pos=\"20 20 180 20 180 80 20 80\" color=\"0 0 255\"/></image></camera>";
+        Upload(xml);  // first: the image's decoding reads it beside
+        Upload(jpg);
+        EXPECT_TRUE(pdtest::ProcessUntil([&] { return page->IsXmlLoaded() && page->DrawsUnderWay() == 0; }, 30000));
+        return page;
+    }
 };
 
 }  // namespace
@@ -165,22 +182,8 @@ TEST_F(VisualSettingsWindowTest, CloseBoxKeepsTheFileButNotTheMap)
 TEST_F(VisualSettingsWindowTest, ReloadShowsAndHidesTheNamedPrimitives)
 {
     ShowWithAccounts({"cam1"});
-    dlg->OnCommand(PageCommand(pdcmd::kImageView));
-    CImageViewPage* page = dlg->ImageViewPage();
-    auto* users = page->findChild<QComboBox*>("ctl1103");
-    users->setCurrentIndex(users->findText("cam1"));
-    emit users->activated(users->currentIndex());
-    QImage picture(200, 100, QImage::Format_Grayscale8);
-    picture.fill(128);
-    const std::string jpg = Folder("V.jpg"), xml = Folder("V.xml");
-    ASSERT_TRUE(picture.save(QString::fromStdString(jpg), "JPEG"));
-    std::ofstream(xml) << "<camera name=\"cam1\" device=\"MPT17x\"><image><trayindex>1</trayindex>"
-                          "<box name=\"Info\" pos=\"20 20 180 20 180 80 20 80\" color=\"0 0 255\"/></image></camera>";
-    for (const std::string& file : {jpg, xml}) {
-        std::string out;
-        ASSERT_EQ(RunCommand("curl -sS -T " + file + " --user cam1:cam1 ftp://127.0.0.1:" + std::to_string(Port()) + "/", &out), 0) << out;
-    }
-    ASSERT_TRUE(pdtest::ProcessUntil([&] { return page->IsXmlLoaded() && page->DrawsUnderWay() == 0; }, 30000));
+    CImageViewPage* page = ShowImageWithBox("V", "Info");
+    ASSERT_FALSE(HasFailure());
     dlg->OnCommand(pdcmd::kLiveMode);  // paused: the drawings follow the reloads only
     ASSERT_TRUE(pdtest::ProcessUntil([&] { return page->DrawsUnderWay() == 0; }));
     const auto blueAfter = [&](const char* button) {
@@ -261,18 +264,8 @@ TEST_F(VisualSettingsWindowTest, DamageNoticeOutlastsAnImageWithXml)
         std::filesystem::create_directories(SettingsFile(""));
         std::ofstream(IniPath(), std::ios::binary | std::ios::trunc) << c.bytes;
         ShowWithAccounts({"cam1"});
-        dlg->OnCommand(PageCommand(pdcmd::kImageView));
-        CImageViewPage* page = dlg->ImageViewPage();
-        ChooseAccount(page, "ctl1103", "cam1");
-        QImage picture(200, 100, QImage::Format_Grayscale8);
-        picture.fill(128);
-        const std::string jpg = Folder("D.jpg"), xml = Folder("D.xml");
-        ASSERT_TRUE(picture.save(QString::fromStdString(jpg), "JPEG"));
-        std::ofstream(xml) << "<camera name=\"cam1\" device=\"MPT17x\"><image><trayindex>1</trayindex>"
-                              "<box name=\"Grid\" pos=\"20 20 180 20 180 80 20 80\" color=\"0 0 255\"/></image></camera>";
-        Upload(xml);  // first: the image's decoding reads it beside
-        Upload(jpg);
-        ASSERT_TRUE(pdtest::ProcessUntil([&] { return page->IsXmlLoaded() && page->DrawsUnderWay() == 0; }, 30000));
+        ShowImageWithBox("D", "Grid");
+        ASSERT_FALSE(HasFailure());
         bool shown = false;
         dlg->m_answerVisualSettings = [&](CVisualSettingsDlg& dialog) {
             dialog.show();
